@@ -1,0 +1,203 @@
+#include "AppSettings.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QVariantMap>
+
+#include <cmath>
+
+namespace {
+
+// A present value that is not a number reads as 0, as QVariant's conversions do.
+int readInt(const QSettings &ini, const char *key, int fallback)
+{
+    const QVariant v = ini.value(QLatin1String(key));
+    return v.isValid() ? v.toInt() : fallback;
+}
+
+double readDouble(const QSettings &ini, const char *key, double fallback)
+{
+    const QVariant v = ini.value(QLatin1String(key));
+    return v.isValid() ? v.toDouble() : fallback;
+}
+
+// False only for "", "0" and "false" in any case.
+bool readBool(const QSettings &ini, const char *key, bool fallback)
+{
+    const QVariant v = ini.value(QLatin1String(key));
+    if (!v.isValid())
+        return fallback;
+    const QString s = v.toString().trimmed();
+    return !(s.isEmpty() || s == QLatin1String("0") || s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0);
+}
+
+} // namespace
+
+void AppSettings::applyDefaults(const QString &localeName)
+{
+    display = t_UnitDisplayOptions{0, 1, 0, 0, 0, 3, 0, 0};
+    pdf = t_PdfReport{};
+    pdf.visualExamHandle1 = 1.0;
+    pdf.visualExamHandle2 = 1.0;
+    language = localeName.split(QLatin1Char('_')).value(0).toUpper();
+    dataUsagePolicy = 0;
+    languageValidation.fill(0);
+    languageVersion = QStringLiteral("0.0");
+    screeningMode = false;
+    screeningPopUp = false;
+}
+
+bool AppSettings::load(const QString &path)
+{
+    if (!QFile::exists(path))
+        return false;
+    QSettings ini(path, QSettings::IniFormat);
+
+    ini.beginGroup(QStringLiteral("DISPLAY_CONFIGURATION"));
+    display.diopterPrecision = readInt(ini, "DIOPTER_PRECISION", 0);
+    display.axisPrecision = readInt(ini, "AXIS_PRECISION", 1);
+    display.cylinderNotation = readInt(ini, "CYL_NOTATION", 0);
+    display.eyeNotation = readInt(ini, "EYE_NOTATION", 0);
+    display.keratometryUnit = readInt(ini, "KERATOMETRY_UNIT", 0);
+    display.keratometryIndex = static_cast<int>(std::trunc(readDouble(ini, "KERATOMETRIC_INDEX", 0)));
+    display.matchCurrentDevice = readBool(ini, "MATCH_CURRENT_DEVICE", false) ? 1 : 0;
+    display.vaNotation = readInt(ini, "VA_NOTATION", 0);
+    ini.endGroup();
+
+    ini.beginGroup(QStringLiteral("PDF_REPORT"));
+    pdf.storeName = ini.value(QStringLiteral("STORE_NAME"), QString()).toString();
+    pdf.storeAddress = ini.value(QStringLiteral("STORE_ADDRESS"), QString()).toString();
+    pdf.storeLogoDir = ini.value(QStringLiteral("STORE_LOGO_DIR"), QString()).toString();
+    pdf.visualExamHandle1 = readDouble(ini, "VISUAL_EXAM_HANDLE_1", 1.0);
+    pdf.visualExamHandle2 = readDouble(ini, "VISUAL_EXAM_HANDLE_2", 1.0);
+    pdf.customMessage = ini.value(QStringLiteral("CUSTOM_MESSAGE"), QString()).toString();
+    pdf.customMessageCheck = readInt(ini, "CUSTOM_MESSAGE_CHECK", 0);
+    ini.endGroup();
+
+    ini.beginGroup(QStringLiteral("GENERAL_CONFIGURATION"));
+    language = ini.value(QStringLiteral("LANGUAGE"), QString()).toString();
+    dataUsagePolicy = readInt(ini, "DATA_PROTECTION_POLICY", 0);
+    ini.endGroup();
+
+    ini.beginGroup(QStringLiteral("LANGUAGE_VALIDATION"));
+    const auto &langs = LanguageCodes::all();
+    for (int i = 0; i < LanguageCodes::Count; ++i)
+        languageValidation[i] = readInt(ini, langs[i].code, 0);
+    languageVersion = ini.value(QStringLiteral("languageVersion"), QStringLiteral("0.0")).toString();
+    ini.endGroup();
+
+    ini.beginGroup(QStringLiteral("SCREENING"));
+    screeningMode = readBool(ini, "SCREENING_MODE", false);
+    screeningPopUp = readBool(ini, "SCREENING_POP_UP", false);
+    ini.endGroup();
+    return true;
+}
+
+bool AppSettings::save(const QString &path) const
+{
+    if (!QFile::exists(path)) {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
+        f.close();
+    }
+    QSettings ini(path, QSettings::IniFormat);
+
+    ini.beginGroup(QStringLiteral("DISPLAY_CONFIGURATION"));
+    ini.setValue(QStringLiteral("DIOPTER_PRECISION"), display.diopterPrecision);
+    ini.setValue(QStringLiteral("AXIS_PRECISION"), display.axisPrecision);
+    ini.setValue(QStringLiteral("CYL_NOTATION"), display.cylinderNotation);
+    ini.setValue(QStringLiteral("EYE_NOTATION"), display.eyeNotation);
+    ini.setValue(QStringLiteral("KERATOMETRY_UNIT"), display.keratometryUnit);
+    ini.setValue(QStringLiteral("KERATOMETRIC_INDEX"), display.keratometryIndex);
+    ini.setValue(QStringLiteral("MATCH_CURRENT_DEVICE"), display.matchCurrentDevice);
+    ini.setValue(QStringLiteral("VA_NOTATION"), display.vaNotation);
+    ini.endGroup();
+
+    ini.beginGroup(QStringLiteral("PDF_REPORT"));
+    ini.setValue(QStringLiteral("STORE_NAME"), pdf.storeName);
+    ini.setValue(QStringLiteral("STORE_ADDRESS"), pdf.storeAddress);
+    ini.setValue(QStringLiteral("STORE_LOGO_DIR"), pdf.storeLogoDir);
+    ini.setValue(QStringLiteral("VISUAL_EXAM_HANDLE_1"), pdf.visualExamHandle1);
+    ini.setValue(QStringLiteral("VISUAL_EXAM_HANDLE_2"), pdf.visualExamHandle2);
+    ini.setValue(QStringLiteral("CUSTOM_MESSAGE"), pdf.customMessage);
+    ini.setValue(QStringLiteral("CUSTOM_MESSAGE_CHECK"), pdf.customMessageCheck);
+    ini.endGroup();
+
+    ini.beginGroup(QStringLiteral("GENERAL_CONFIGURATION"));
+    ini.setValue(QStringLiteral("LANGUAGE"), language);
+    ini.setValue(QStringLiteral("DATA_PROTECTION_POLICY"), dataUsagePolicy);
+    ini.endGroup();
+
+    ini.beginGroup(QStringLiteral("LANGUAGE_VALIDATION"));
+    const auto &langs = LanguageCodes::all();
+    for (int i = 0; i < LanguageCodes::Count; ++i)
+        ini.setValue(QLatin1String(langs[i].code), languageValidation[i]);
+    ini.setValue(QStringLiteral("languageVersion"), languageVersion);
+    ini.endGroup();
+
+    ini.beginGroup(QStringLiteral("SCREENING"));
+    ini.setValue(QStringLiteral("SCREENING_MODE"), screeningMode);
+    ini.setValue(QStringLiteral("SCREENING_POP_UP"), screeningPopUp);
+    ini.endGroup();
+
+    ini.sync();
+    return true;
+}
+
+QJsonObject AppSettings::unitDisplayJson() const
+{
+    return QJsonObject{
+        {QStringLiteral("DiopterPrecision"), display.diopterPrecision},
+        {QStringLiteral("AxisPrecision"), display.axisPrecision},
+        {QStringLiteral("CylinderNotation"), display.cylinderNotation},
+        {QStringLiteral("EyeNotation"), display.eyeNotation},
+        {QStringLiteral("KeratometryUnit"), display.keratometryUnit},
+        {QStringLiteral("KeratometryIndex"), display.keratometryIndex},
+        {QStringLiteral("MatchCurrentDevice"), display.matchCurrentDevice},
+        {QStringLiteral("VaNotation"), display.vaNotation},
+    };
+}
+
+QJsonObject AppSettings::pdfConfigJson() const
+{
+    return QJsonObject{
+        {QStringLiteral("storeName"), pdf.storeName},
+        {QStringLiteral("storeAddress"), pdf.storeAddress},
+        {QStringLiteral("storeLogoDir"), pdf.storeLogoDir},
+        {QStringLiteral("visualExamHandle1"), pdf.visualExamHandle1},
+        {QStringLiteral("visualExamHandle2"), pdf.visualExamHandle2},
+        {QStringLiteral("customMessage"), pdf.customMessage},
+        {QStringLiteral("customMessageCheck"), pdf.customMessageCheck},
+    };
+}
+
+QJsonObject AppSettings::screeningJson() const
+{
+    return QJsonObject{
+        {QStringLiteral("SCREENING_MODE"), screeningMode},
+        {QStringLiteral("SCREENING_POP_UP"), screeningPopUp},
+    };
+}
+
+QJsonObject AppSettings::languageValidationJson() const
+{
+    QJsonObject out;
+    const auto &langs = LanguageCodes::all();
+    for (int i = 0; i < LanguageCodes::Count; ++i)
+        out.insert(QLatin1String(langs[i].code), languageValidation[i] != 0);
+    return out;
+}
+
+QVariantList AppSettings::buildLanguageOptions(const QJsonObject &validationJson)
+{
+    QVariantList out;
+    for (const auto &l : LanguageCodes::all()) {
+        const QJsonValue v = validationJson.value(QLatin1String(l.code));
+        out.append(QVariantMap{
+            {QStringLiteral("value"), QString::fromUtf8(l.shownName)},
+            {QStringLiteral("valid"), v.isBool() && v.toBool()},
+        });
+    }
+    return out;
+}

@@ -1,0 +1,95 @@
+#include "AppStartup.h"
+
+#include "DeviceShadowKeys.h"
+#include "MainController.h"
+#include "ProjectEnums.h"
+#include "ScreeningController.h"
+#include "ZvDicomWrapper.h"
+#include "ZvScreening.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QStyleFactory>
+#include <QSysInfo>
+#include <QUrl>
+
+int AppStartup::run(int argc, char **argv)
+{
+    const QString version =
+        QStringList{QStringLiteral("4"), QStringLiteral("1"), QStringLiteral("0")}.join(QLatin1Char('.'));
+    qputenv("QT_BLUETOOTH_BACKEND", "winrt");
+    qputenv("QT_LOGGING_RULES", "qt.bluetooth.*=true");
+    QCoreApplication::setApplicationVersion(version);
+
+    auto *app = new QApplication(argc, argv);
+    QString osName = QSysInfo::prettyProductName();
+
+    QString fontFamily;
+    const int fontId = QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/LiberationSans-Regular.ttf"));
+    const QStringList families = QFontDatabase::applicationFontFamilies(fontId);
+    if (!families.isEmpty()) {
+        fontFamily = families.first();
+        QApplication::setFont(QFont(fontFamily, -1, -1, false));
+    }
+
+    auto *controller = new MainController();
+    auto *enums = new ProjectEnums();
+    auto *shadowKeys = new DeviceShadowKeys();
+
+    qputenv("QSG_RHI_BACKEND", "opengl");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--incognito --disable-plugins --disable-extensions");
+
+    qmlRegisterType<ZvDicomWrapper>("DicomLib", 1, 0, "DicomWrapper");
+
+    auto *engine = new QQmlApplicationEngine();
+    engine->rootContext()->setContextProperty(QStringLiteral("QtOsName"), osName);
+    engine->setOfflineStoragePath(controller->getPatientsDir());
+
+    qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "MainController", controller);
+    qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", enums);
+    qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", shadowKeys);
+
+    auto *screening = new ZvScreening(engine);
+    engine->rootContext()->setContextProperty(QStringLiteral("ZvScreening"), screening);
+    screening->load();
+
+    auto *screeningController = new ScreeningController(screening, engine);
+    QString dbPath = QDir::toNativeSeparators(
+        engine->offlineStorageDatabaseFilePath(QStringLiteral("Patients_client_v2.0")) + QStringLiteral(".sqlite"));
+    screeningController->setDbPath(dbPath);
+    engine->rootContext()->setContextProperty(QStringLiteral("screeningController"), screeningController);
+
+    QUrl mainUrl(QStringLiteral("qrc:/main.qml"));
+    QObject::connect(
+        engine, &QQmlApplicationEngine::objectCreated, app,
+        [mainUrl](QObject *obj, const QUrl &objUrl) {
+            if (!obj && mainUrl == objUrl)
+                QCoreApplication::exit(-1);
+        },
+        Qt::QueuedConnection);
+    engine->load(mainUrl);
+
+    if (QSysInfo::productType() == QLatin1String("macos"))
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/images/icon.icns")));
+    else
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/images/icon.png")));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    const int result = QApplication::exec();
+
+    mainUrl = QUrl();
+    dbPath.clear();
+    delete engine;
+    delete shadowKeys;
+    delete enums;
+    delete controller;
+    fontFamily.clear();
+    osName.clear();
+    delete app;
+    return result;
+}

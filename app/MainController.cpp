@@ -1,0 +1,353 @@
+#include "MainController.h"
+
+#include "DbController.h"
+#include "DeviceShadowKeys.h"
+#include "SiteConfig.h"
+#include "Timing.h"
+#include "ZvDicomWrapper.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocale>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+constexpr int InactivityMs = 30 * 60 * 1000;
+constexpr unsigned long DbWorkerStopMs = 5000;
+constexpr unsigned long DbWorkerTerminateMs = 2000;
+constexpr unsigned long DicomStopMs = 2000;
+constexpr unsigned long BtStopMs = 3000;
+
+// Stops a thread: a polite quit first, termination when it does not end in time.
+void stopThread(QThread *thread, unsigned long politeMs, QDeadlineTimer afterTerminate, bool verbose,
+                const char *terminateNote = nullptr)
+{
+    thread->quit();
+    if (!thread->wait(politeMs)) {
+        if (verbose && terminateNote)
+            qDebug() << terminateNote;
+        thread->terminate();
+        thread->wait(afterTerminate);
+    }
+}
+} // namespace
+
+MainController::MainController(QObject *parent)
+    : QObject(parent)
+{
+    createAppFolders();
+    SiteConfig::setSettingsDir(settingsDir);
+
+    loadSettings();
+
+    qApp->installEventFilter(this);
+
+    initBluetoothManager();
+
+    databaseStatus = 1;
+    isDbSynced = true;
+
+    inactivityTimer = new QTimer(this);
+    inactivityTimer->setSingleShot(true);
+    inactivityTimer->setInterval(Timing::scaled(InactivityMs));
+    connect(inactivityTimer, &QTimer::timeout, this, &MainController::inactivityLogout);
+
+    dbWorker = new DbController(patientsDir);
+    dbWorkerThread = new QThread();
+    dbWorker->moveToThread(dbWorkerThread);
+    connect(dbWorkerThread, &QThread::started, this, [this]() {
+        if (verboseLogging)
+            qDebug() << "[MainController] Database worker thread started";
+    });
+    connect(dbWorker, SIGNAL(finished(QString)), this, SLOT(dbSavePatientFinished(QString)));
+    dbWorkerThread->start(QThread::InheritPriority);
+    dbWorkerRunning = true;
+
+    dicomThread = new QThread(this);
+    dicomWrapper = new ZvDicomWrapper(nullptr);
+    dicomWrapper->moveToThread(dicomThread);
+    connect(dicomWrapper, &ZvDicomWrapper::dicomCreated, this, &MainController::onDicomGenerationCompleted);
+    connect(dicomThread, &QThread::finished, dicomWrapper, &QObject::deleteLater);
+    dicomThread->start(QThread::InheritPriority);
+}
+
+MainController::~MainController()
+{
+    if (verboseLogging)
+        qDebug() << "[MainController::Destructor] Cleaning up resources";
+    qApp->removeEventFilter(this);
+
+    if (dbWorkerThread || dbWorker) {
+        if (verboseLogging)
+            qDebug() << "[MainController::Destructor] Stopping persistent database worker";
+        cleanupInProgress = true;
+        if (dbWorkerThread) {
+            stopThread(dbWorkerThread, DbWorkerStopMs, QDeadlineTimer(DbWorkerTerminateMs), verboseLogging,
+                       "[MainController::Destructor] Database worker thread did not stop cleanly, terminating");
+            delete dbWorkerThread;
+        }
+        delete dbWorker;
+        dbWorker = nullptr;
+        dbWorkerThread = nullptr;
+        dbWorkerRunning = false;
+        if (verboseLogging)
+            qDebug() << "[MainController::Destructor] Database worker cleaned up";
+    }
+
+    if (dicomThread) {
+        stopThread(dicomThread, DicomStopMs, QDeadlineTimer(QDeadlineTimer::Forever), verboseLogging);
+        dicomWrapper = nullptr;
+    }
+
+    if (btThread) {
+        stopThread(btThread, BtStopMs, QDeadlineTimer(QDeadlineTimer::Forever), verboseLogging);
+        btManager = nullptr;
+        delete btThread;
+        btThread = nullptr;
+    }
+
+    if (verboseLogging)
+        qDebug() << "[MainController::Destructor] Cleanup complete";
+}
+
+void MainController::createAppFolders()
+{
+    appDataDir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    bluetoothDir = appDataDir + QStringLiteral("/bluetooth");
+    patientsDir = appDataDir + QStringLiteral("/patients");
+    detailedResultsDir = appDataDir + QStringLiteral("/detailedResults/");
+    pdfReportDir = appDataDir + QStringLiteral("/pdfReport/");
+    settingsDir = appDataDir + QStringLiteral("/settings/");
+    deviceLogsDir = appDataDir + QStringLiteral("/deviceLogs/");
+
+    for (const QString &dir : {appDataDir, bluetoothDir, patientsDir, detailedResultsDir, pdfReportDir}) {
+        if (!QDir(dir).exists())
+            QDir().mkpath(dir);
+    }
+    if (!QDir(settingsDir).exists()) {
+        QDir().mkpath(settingsDir);
+        applyDefaultConfiguration();
+        saveSettings();
+    }
+    if (!QDir(deviceLogsDir).exists())
+        QDir().mkpath(deviceLogsDir);
+}
+
+void MainController::initBluetoothManager()
+{
+    // The Bluetooth thread; the connection manager that lives on it joins with the link layer.
+    btThread = new QThread();
+    btThread->start(QThread::InheritPriority);
+}
+
+bool MainController::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+        if (inactivityTimer)
+            Timing::start(inactivityTimer, InactivityMs);
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void MainController::resetInactivityTimer()
+{
+    if (inactivityTimer)
+        Timing::start(inactivityTimer, InactivityMs);
+}
+
+QString MainController::getPatientsDir()
+{
+    return patientsDir;
+}
+
+void MainController::onDicomGenerationCompleted(bool success, QString message)
+{
+    Q_UNUSED(success)
+    Q_UNUSED(message)
+}
+
+void MainController::dbSavePatientFinished(QString error)
+{
+    Q_UNUSED(error)
+}
+
+// ---- settings -------------------------------------------------------------------------
+
+void MainController::applyDefaultConfiguration()
+{
+    m_settings.applyDefaults(QLocale().name());
+}
+
+void MainController::loadSettings()
+{
+    if (!m_settings.load(settingsFilePath())) {
+        // A lost settings.ini is not worth a dead application: start over with defaults.
+        qWarning() << "[MainController] settings.ini is missing, writing default settings";
+        applyDefaultConfiguration();
+        saveSettings();
+        m_settings.load(settingsFilePath());
+    }
+}
+
+void MainController::saveSettings()
+{
+    if (!m_settings.save(settingsFilePath())) {
+        if (verboseLogging)
+            qDebug() << "**** ERROR: Could not create settings file: " << settingsFilePath();
+        qWarning() << "[MainController] settings.ini cannot be written; changes are kept until exit only";
+    }
+}
+
+void MainController::getUnitDisplayOptions()
+{
+    emit getUnitDisplayConfigurationResults(m_settings.unitDisplayJson());
+}
+
+void MainController::setUnitDisplayConfiguration(int diopterPrecision, int axisPrecision, int cylinderNotation,
+                                                 int eyeNotation, int keratometryUnit, int keratometryIndex,
+                                                 int matchCurrentDevice, int vaNotation)
+{
+    m_settings.display = t_UnitDisplayOptions{diopterPrecision, axisPrecision,    cylinderNotation,   eyeNotation,
+                                              keratometryUnit,  keratometryIndex, matchCurrentDevice, vaNotation};
+    saveSettings();
+    emit setUnitDisplayConfigurationResults();
+}
+
+void MainController::getPdfConfig()
+{
+    emit readFinished(m_settings.pdfConfigJson());
+}
+
+void MainController::setPdfConfig(QString storeName, QString storeAddress, QString storeLogoDir,
+                                  double visualExamHandle1, double visualExamHandle2, QString customMessage,
+                                  int customMessageCheck)
+{
+    m_settings.pdf = t_PdfReport{storeName,         storeAddress,  storeLogoDir,      visualExamHandle1,
+                                 visualExamHandle2, customMessage, customMessageCheck};
+    saveSettings();
+}
+
+void MainController::getScreeningOptions()
+{
+    emit getScreeningConfigurationResults(m_settings.screeningJson());
+}
+
+void MainController::setScreeningConfiguration(bool enable, bool showPopUp)
+{
+    m_settings.screeningMode = enable;
+    m_settings.screeningPopUp = showPopUp;
+    saveSettings();
+    emit setScreeningConfigurationResults();
+}
+
+void MainController::getLanguageValidationOptions()
+{
+    emit getLanguageValidationConfigurationResults(m_settings.languageValidationJson());
+}
+
+void MainController::getLanguageValidationVersion()
+{
+    emit getLanguageValidationVersionResult(m_settings.languageVersion);
+}
+
+void MainController::setLanguageValidationConfiguration(int EN, int ES, int NL, int FR, int DE, int IT, int NO, int PT,
+                                                        int SV, int ZH, int ZHT, int JA, int AR, int PL, int EL, int TR,
+                                                        int DK)
+{
+    m_settings.languageValidation = {EN, ES, NL, FR, DE, IT, NO, PT, SV, ZH, ZHT, JA, AR, PL, EL, TR, DK};
+    saveSettings();
+}
+
+void MainController::setLanguageValidationVersion(QString languageVersion)
+{
+    if (verboseLogging)
+        qDebug() << "[MainController] setLanguageValidationVersion" << languageVersion;
+    m_settings.languageVersion = languageVersion;
+    saveSettings();
+}
+
+QString MainController::getCurrentLanguage()
+{
+    return m_settings.language;
+}
+
+void MainController::setCurrentLanguage(QString newLanguage)
+{
+    m_settings.language = newLanguage;
+    saveSettings();
+    emit languageValuesSet();
+}
+
+int MainController::getDataUsagePolicy()
+{
+    return m_settings.dataUsagePolicy;
+}
+
+void MainController::setDataUsagePolicy(int dataUsage)
+{
+    m_settings.dataUsagePolicy = dataUsage;
+    saveSettings();
+}
+
+QVariantList MainController::buildLanguageOptions(QJsonObject validationJson)
+{
+    return AppSettings::buildLanguageOptions(validationJson);
+}
+
+void MainController::obtainWorldCountriesList()
+{
+    if (verboseLogging)
+        qDebug() << "[MainController] - obtainWorldCountriesList";
+    const QString path = QStringLiteral(":/assets/countriesList/countries.json");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        if (verboseLogging)
+            qDebug() << "Failed to open file:" << path;
+        return;
+    }
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &err);
+    if (err.error != QJsonParseError::NoError) {
+        if (verboseLogging)
+            qDebug() << "JSON parse error:" << err.errorString();
+        return;
+    }
+    if (!doc.isArray()) {
+        if (verboseLogging)
+            qDebug() << "Expected JSON array.";
+        return;
+    }
+    QStringList names;
+    for (const QJsonValue &v : doc.array()) {
+        if (!v.isObject())
+            continue;
+        const QString common =
+            v.toObject().value(QStringLiteral("name")).toObject().value(QStringLiteral("common")).toString();
+        if (!common.isEmpty())
+            names << common;
+    }
+    emit sendWorldCountriesListToQML(names);
+}
+
+void MainController::updateScreeningCfg(QVariantMap screeningCfg)
+{
+    DeviceShadowKeys keys;
+    emit newSettingsShadow(
+        QJsonObject{{keys.property("screening_cfg").toString(), QJsonObject::fromVariantMap(screeningCfg)}});
+}

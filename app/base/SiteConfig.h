@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// Site values and secrets of an installation (hosts, credentials, passphrases, salts, the
+// DICOM UID root). None is a constant of the code. A value is taken from, in this order:
+//   1. the environment variable "ZV_" + key (for tests and service technicians),
+//   2. site.ini in the settings folder (the installation's own values),
+//   3. the defaults shipped as the resource ":/assets/site/site-defaults.ini".
+// Values are never logged.
+class SiteConfig
+{
+public:
+    static constexpr const char *CloudBaseUrl = "CLOUD_BASE_URL";
+    static constexpr const char *CloudUser = "CLOUD_USER";
+    static constexpr const char *CloudPassword = "CLOUD_PASSWORD";
+    static constexpr const char *TrackerBaseUrl = "TRACKER_BASE_URL";
+    static constexpr const char *ConnectivityCheckUrl = "CONNECTIVITY_CHECK_URL";
+    static constexpr const char *FieldCipherPassphrase = "FIELD_CIPHER_PASSPHRASE";
+    static constexpr const char *SupportFilePassphrase = "SUPPORT_FILE_PASSPHRASE";
+    static constexpr const char *RecoverySalt = "RECOVERY_SALT";
+    static constexpr const char *PairingKey = "PAIRING_KEY";
+    static constexpr const char *DicomUidRoot = "DICOM_UID_ROOT";
+
+    static QString value(const char *key);
+
+    // The folder that holds site.ini; the controller sets it once it knows its settings folder.
+    static void setSettingsDir(const QString &dir);
+    static QString siteFilePath();
+
+    // Drops what was read, so the next value() reads the sources again (tests).
+    static void reload();
+};

@@ -1,0 +1,6 @@
+#include "DbController.h"
+
+DbController::DbController(const QString &patientsDir, QObject *parent)
+    : QObject(parent)
+    , m_patientsDir(patientsDir)
+{}

@@ -1,0 +1,6 @@
+import QtQuick
+
+Item {
+    // An unknown type: the root object cannot be created.
+    NoSuchTypeAnywhere {}
+}

@@ -1,0 +1,155 @@
+#include "AppSettings.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TstAppSettings : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath(QStringLiteral("settings.ini")); }
+
+    void writeRaw(const QString &group, const QString &key, const QVariant &value)
+    {
+        QSettings ini(path(), QSettings::IniFormat);
+        ini.beginGroup(group);
+        ini.setValue(key, value);
+        ini.endGroup();
+        ini.sync();
+    }
+
+private slots:
+    void init() { QFile::remove(path()); }
+
+    void firstRunDefaults_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en_US") << "en_US"
+                               << "EN";
+        QTest::newRow("da_DK kept as DA") << "da_DK"
+                                          << "DA";
+        QTest::newRow("nb_NO kept as NB") << "nb_NO"
+                                          << "NB";
+    }
+
+    void firstRunDefaults()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, language);
+        AppSettings s;
+        s.applyDefaults(locale);
+        QVERIFY(s.save(path()));
+
+        AppSettings r;
+        QVERIFY(r.load(path()));
+        QCOMPARE(r.language, language);
+        QCOMPARE(r.display.diopterPrecision, 0);
+        QCOMPARE(r.display.axisPrecision, 1);
+        QCOMPARE(r.display.keratometryIndex, 3);
+        QCOMPARE(r.display.matchCurrentDevice, 0);
+        QCOMPARE(r.pdf.visualExamHandle1, 1.0);
+        QCOMPARE(r.pdf.visualExamHandle2, 1.0);
+        QCOMPARE(r.languageVersion, QStringLiteral("0.0"));
+        for (int f : r.languageValidation)
+            QCOMPARE(f, 0);
+        QCOMPARE(r.screeningMode, false);
+
+        QSettings ini(path(), QSettings::IniFormat);
+        for (const char *key : {"DISPLAY_CONFIGURATION/KERATOMETRIC_INDEX", "PDF_REPORT/CUSTOM_MESSAGE_CHECK",
+                                "GENERAL_CONFIGURATION/DATA_PROTECTION_POLICY", "LANGUAGE_VALIDATION/DK",
+                                "LANGUAGE_VALIDATION/languageVersion", "SCREENING/SCREENING_POP_UP"})
+            QVERIFY2(ini.contains(QLatin1String(key)), key);
+    }
+
+    void roundTrip()
+    {
+        AppSettings s;
+        s.applyDefaults(QStringLiteral("en_US"));
+        s.display = {2, 0, 1, 1, 1, 4, 1, 3};
+        s.pdf = {QStringLiteral("Optica Sur"),
+                 QStringLiteral("Calle 1, Málaga"),
+                 QStringLiteral("/tmp/logo.png"),
+                 2.5,
+                 7.25,
+                 QStringLiteral("Gracias"),
+                 1};
+        s.language = QStringLiteral("ES");
+        s.dataUsagePolicy = 1;
+        s.languageValidation[16] = 1;
+        s.languageVersion = QStringLiteral("1.7");
+        s.screeningMode = true;
+        QVERIFY(s.save(path()));
+
+        AppSettings r;
+        QVERIFY(r.load(path()));
+        QCOMPARE(r.unitDisplayJson(), s.unitDisplayJson());
+        QCOMPARE(r.pdfConfigJson(), s.pdfConfigJson());
+        QCOMPARE(r.language, s.language);
+        QCOMPARE(r.dataUsagePolicy, 1);
+        QCOMPARE(r.languageValidationJson(), s.languageValidationJson());
+        QCOMPARE(r.languageVersion, s.languageVersion);
+        QCOMPARE(r.screeningJson(), s.screeningJson());
+    }
+
+    void readConversions()
+    {
+        writeRaw(QStringLiteral("DISPLAY_CONFIGURATION"), QStringLiteral("KERATOMETRIC_INDEX"), QStringLiteral("3.9"));
+        writeRaw(QStringLiteral("DISPLAY_CONFIGURATION"), QStringLiteral("MATCH_CURRENT_DEVICE"), 5);
+        writeRaw(QStringLiteral("DISPLAY_CONFIGURATION"), QStringLiteral("DIOPTER_PRECISION"), QStringLiteral("abc"));
+        writeRaw(QStringLiteral("SCREENING"), QStringLiteral("SCREENING_MODE"), QStringLiteral("FALSE"));
+        writeRaw(QStringLiteral("SCREENING"), QStringLiteral("SCREENING_POP_UP"), QStringLiteral("yes"));
+        writeRaw(QStringLiteral("LANGUAGE_VALIDATION"), QStringLiteral("FR"), 2);
+
+        AppSettings r;
+        QVERIFY(r.load(path()));
+        QCOMPARE(r.display.keratometryIndex, 3);
+        QCOMPARE(r.display.matchCurrentDevice, 1);
+        QCOMPARE(r.display.diopterPrecision, 0); // present but not a number
+        QCOMPARE(r.display.axisPrecision, 1);    // missing: read default
+        QCOMPARE(r.screeningMode, false);
+        QCOMPARE(r.screeningPopUp, true);
+        QCOMPARE(r.language, QString());
+        QCOMPARE(r.languageVersion, QStringLiteral("0.0"));
+        QCOMPARE(r.languageValidationJson().value(QStringLiteral("FR")).toBool(), true);
+
+        QVERIFY(r.save(path()));
+        QSettings ini(path(), QSettings::IniFormat);
+        QCOMPARE(ini.value(QStringLiteral("DISPLAY_CONFIGURATION/MATCH_CURRENT_DEVICE")).toInt(), 1);
+    }
+
+    void missingKeratometricIndexReadsZero()
+    {
+        writeRaw(QStringLiteral("GENERAL_CONFIGURATION"), QStringLiteral("LANGUAGE"), QStringLiteral("EN"));
+        AppSettings r;
+        QVERIFY(r.load(path()));
+        QCOMPARE(r.display.keratometryIndex, 0);
+    }
+
+    void missingFileIsReported()
+    {
+        AppSettings r;
+        QVERIFY(!r.load(path()));
+        QVERIFY(!r.save(dir.filePath(QStringLiteral("no/such/folder/settings.ini"))));
+    }
+
+    void languageOptions()
+    {
+        QVariantList empty = AppSettings::buildLanguageOptions({});
+        QCOMPARE(empty.size(), 17);
+        for (const QVariant &v : empty)
+            QCOMPARE(v.toMap().value(QStringLiteral("valid")).toBool(), false);
+        QCOMPARE(empty[9].toMap().value(QStringLiteral("value")).toString(), QStringLiteral("中文 (简体)"));
+        QCOMPARE(empty[16].toMap().value(QStringLiteral("value")).toString(), QStringLiteral("Danish"));
+
+        const QVariantList some = AppSettings::buildLanguageOptions(
+            QJsonObject{{QStringLiteral("ES"), true}, {QStringLiteral("FR"), 1}, {QStringLiteral("DK"), false}});
+        QCOMPARE(some[1].toMap().value(QStringLiteral("valid")).toBool(), true);
+        QCOMPARE(some[3].toMap().value(QStringLiteral("valid")).toBool(), false); // a number is not a boolean
+    }
+};
+
+QTEST_GUILESS_MAIN(TstAppSettings)
+#include "tst_appsettings.moc"

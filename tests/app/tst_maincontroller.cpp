@@ -1,0 +1,251 @@
+#include "MainController.h"
+#include "TestDataHome.h"
+#include "Timing.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QThread>
+#include <QtTest>
+
+#include <memory>
+
+class TstMainController : public QObject
+{
+    Q_OBJECT
+
+    static void sendInput(QEvent::Type type)
+    {
+        QObject target;
+        if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+            QKeyEvent ev(type, Qt::Key_A, Qt::NoModifier);
+            QCoreApplication::sendEvent(&target, &ev);
+        } else {
+            QMouseEvent ev(type, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&target, &ev);
+        }
+    }
+
+private slots:
+    void cleanup() { Timing::setScale(1.0); }
+
+    void firstRunCreatesFolderTreeAndDefaults()
+    {
+        TestDataHome home;
+        MainController c;
+        const QString root = home.appDataDir();
+        QVERIFY(root.startsWith(home.path()));
+        for (const char *sub :
+             {"", "/bluetooth", "/patients", "/detailedResults", "/pdfReport", "/settings", "/deviceLogs"})
+            QVERIFY2(QDir(root + QLatin1String(sub)).exists(), sub);
+        QCOMPARE(c.getPatientsDir(), root + QStringLiteral("/patients"));
+
+        QSettings ini(root + QStringLiteral("/settings/settings.ini"), QSettings::IniFormat);
+        QCOMPARE(ini.value(QStringLiteral("DISPLAY_CONFIGURATION/KERATOMETRIC_INDEX")).toInt(), 3);
+        QCOMPARE(ini.value(QStringLiteral("DISPLAY_CONFIGURATION/AXIS_PRECISION")).toInt(), 1);
+        QCOMPARE(ini.value(QStringLiteral("LANGUAGE_VALIDATION/languageVersion")).toString(), QStringLiteral("0.0"));
+        QCOMPARE(c.settings().display.keratometryIndex, 3);
+    }
+
+    void existingFolderIsNotReDefaulted()
+    {
+        TestDataHome home;
+        {
+            MainController first;
+            first.setUnitDisplayConfiguration(2, 2, 1, 1, 1, 1, 1, 2);
+        }
+        MainController second;
+        QCOMPARE(second.settings().display.diopterPrecision, 2);
+        QCOMPARE(second.settings().display.keratometryIndex, 1);
+    }
+
+    void lostSettingsFileIsRecreatedWithDefaults()
+    {
+        TestDataHome home;
+        {
+            MainController first;
+            first.setCurrentLanguage(QStringLiteral("FR"));
+        }
+        const QString ini = home.appDataDir() + QStringLiteral("/settings/settings.ini");
+        QVERIFY(QFile::remove(ini));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("settings.ini is missing")));
+        MainController second;
+        QVERIFY(QFile::exists(ini));
+        QCOMPARE(second.settings().display.keratometryIndex, 3);
+        QVERIFY(second.getCurrentLanguage() != QStringLiteral("FR"));
+    }
+
+    void settersWriteAndGettersAnswer()
+    {
+        TestDataHome home;
+        {
+            MainController c;
+            QSignalSpy setDisplay(&c, &MainController::setUnitDisplayConfigurationResults);
+            c.setUnitDisplayConfiguration(7, 1, 0, 1, 1, 4, 0, 3); // out of range kept as is
+            QCOMPARE(setDisplay.count(), 1);
+            c.setPdfConfig(QStringLiteral("Store"), QStringLiteral("Addr"), QStringLiteral("/l.png"), 3.5, 1.0,
+                           QStringLiteral("Hi"), 1);
+            QSignalSpy setScreen(&c, &MainController::setScreeningConfigurationResults);
+            c.setScreeningConfiguration(true, false);
+            QCOMPARE(setScreen.count(), 1);
+            c.setLanguageValidationConfiguration(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2);
+            c.setLanguageValidationVersion(QStringLiteral("2.3"));
+            QSignalSpy lang(&c, &MainController::languageValuesSet);
+            c.setCurrentLanguage(QStringLiteral("DE"));
+            QCOMPARE(lang.count(), 1);
+            c.setDataUsagePolicy(1);
+        }
+        MainController c;
+        QSignalSpy display(&c, &MainController::getUnitDisplayConfigurationResults);
+        c.getUnitDisplayOptions();
+        const QJsonObject d = display.takeFirst().at(0).toJsonObject();
+        QCOMPARE(d.value(QStringLiteral("DiopterPrecision")).toInt(), 7);
+        QCOMPARE(d.value(QStringLiteral("KeratometryIndex")).toInt(), 4);
+        QCOMPARE(d.value(QStringLiteral("VaNotation")).toInt(), 3);
+
+        QSignalSpy pdf(&c, &MainController::readFinished);
+        c.getPdfConfig();
+        const QJsonObject p = pdf.takeFirst().at(0).toJsonObject();
+        QCOMPARE(p.value(QStringLiteral("storeName")).toString(), QStringLiteral("Store"));
+        QCOMPARE(p.value(QStringLiteral("visualExamHandle1")).toDouble(), 3.5);
+        QCOMPARE(p.value(QStringLiteral("customMessageCheck")).toInt(), 1);
+
+        QSignalSpy screening(&c, &MainController::getScreeningConfigurationResults);
+        c.getScreeningOptions();
+        QCOMPARE(screening.takeFirst().at(0).toJsonObject(),
+                 QJsonObject({{QStringLiteral("SCREENING_MODE"), true}, {QStringLiteral("SCREENING_POP_UP"), false}}));
+
+        QSignalSpy validation(&c, &MainController::getLanguageValidationConfigurationResults);
+        c.getLanguageValidationOptions();
+        const QJsonObject v = validation.takeFirst().at(0).toJsonObject();
+        QCOMPARE(v.size(), 17);
+        QCOMPARE(v.value(QStringLiteral("EN")).toBool(), true);
+        QCOMPARE(v.value(QStringLiteral("DK")).toBool(), true);
+        QCOMPARE(v.value(QStringLiteral("ES")).toBool(), false);
+
+        QSignalSpy version(&c, &MainController::getLanguageValidationVersionResult);
+        c.getLanguageValidationVersion();
+        QCOMPARE(version.takeFirst().at(0).toString(), QStringLiteral("2.3"));
+        QCOMPARE(c.getCurrentLanguage(), QStringLiteral("DE"));
+        QCOMPARE(c.getDataUsagePolicy(), 1);
+    }
+
+    void countriesInFileOrder()
+    {
+        TestDataHome home;
+        MainController c;
+        QSignalSpy spy(&c, &MainController::sendWorldCountriesListToQML);
+        c.obtainWorldCountriesList();
+        QCOMPARE(spy.count(), 1);
+        const QStringList names = spy.takeFirst().at(0).toStringList();
+        QCOMPARE(names.size(), 250);
+        QCOMPARE(names.mid(0, 3), (QStringList{"Aruba", "Afghanistan", "Angola"}));
+    }
+
+    void screeningConfigGoesToTheDeviceNotTheFile()
+    {
+        TestDataHome home;
+        MainController c;
+        QFile ini(c.settingsFilePath());
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        const QByteArray before = ini.readAll();
+        ini.close();
+        QSignalSpy spy(&c, &MainController::newSettingsShadow);
+        c.updateScreeningCfg(QVariantMap{{QStringLiteral("version"), 2}});
+        QCOMPARE(spy.count(), 1);
+        const QJsonObject sent = spy.takeFirst().at(0).toJsonObject();
+        QCOMPARE(sent.keys(), QStringList{QStringLiteral("screening_cfg")});
+        QCOMPARE(sent.value(QStringLiteral("screening_cfg")).toObject().value(QStringLiteral("version")).toInt(), 2);
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QCOMPARE(ini.readAll(), before);
+    }
+
+    void inactivityLogoutAfterIdleTime()
+    {
+        TestDataHome home;
+        Timing::setScale(0.0001); // 30 minutes -> 180 ms
+        MainController c;
+        QSignalSpy logout(&c, &MainController::inactivityLogout);
+
+        // Nothing has started the countdown yet.
+        QTest::qWait(400);
+        QCOMPARE(logout.count(), 0);
+
+        c.resetInactivityTimer();
+        QTRY_COMPARE_WITH_TIMEOUT(logout.count(), 1, 3000);
+        QTest::qWait(400);
+        QCOMPARE(logout.count(), 1); // single shot: idle again until the next input
+    }
+
+    void inputKeepsTheLogoutAway()
+    {
+        TestDataHome home;
+        Timing::setScale(0.0001);
+        MainController c;
+        QSignalSpy logout(&c, &MainController::inactivityLogout);
+        QElapsedTimer t;
+        t.start();
+        const QEvent::Type kinds[] = {QEvent::MouseMove, QEvent::KeyPress, QEvent::MouseButtonPress};
+        int i = 0;
+        while (t.elapsed() < 700) {
+            sendInput(kinds[i++ % 3]);
+            QTest::qWait(40);
+        }
+        QCOMPARE(logout.count(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(logout.count(), 1, 3000);
+    }
+
+    void releasesDoNotStartTheCountdown()
+    {
+        TestDataHome home;
+        Timing::setScale(0.0001);
+        MainController c;
+        QSignalSpy logout(&c, &MainController::inactivityLogout);
+        sendInput(QEvent::KeyRelease);
+        sendInput(QEvent::MouseButtonRelease);
+        QTest::qWait(500);
+        QCOMPARE(logout.count(), 0);
+    }
+
+    void threadsStopPromptlyAtDestruction()
+    {
+        TestDataHome home;
+        auto c = std::make_unique<MainController>();
+        const QList<QThread *> owned = c->findChildren<QThread *>();
+        QCOMPARE(owned.size(), 1); // the DICOM thread; the others have no parent
+        QPointer<QThread> dicom = owned.first();
+        QVERIFY(dicom->isRunning());
+        QElapsedTimer t;
+        t.start();
+        c.reset();
+        QVERIFY(t.elapsed() < 1500);
+        QVERIFY(dicom.isNull());
+    }
+
+    void stuckDicomThreadIsTerminatedAfterItsBound()
+    {
+        TestDataHome home;
+        auto c = std::make_unique<MainController>();
+        QThread *dicom = c->findChildren<QThread *>().first();
+        auto *blocker = new QObject();
+        blocker->moveToThread(dicom);
+        QAtomicInt entered = 0;
+        QMetaObject::invokeMethod(blocker, [&entered]() {
+            entered = 1;
+            for (int i = 0; i < 400; ++i)
+                QThread::msleep(25); // ten seconds unless terminated
+        });
+        QTRY_COMPARE(entered.loadRelaxed(), 1);
+        QElapsedTimer t;
+        t.start();
+        c.reset();
+        const qint64 took = t.elapsed();
+        QVERIFY2(took >= 1900 && took < 6000, qPrintable(QString::number(took)));
+    }
+};
+
+QTEST_MAIN(TstMainController)
+#include "tst_maincontroller.moc"
