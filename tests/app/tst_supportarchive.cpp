@@ -94,8 +94,9 @@ private slots:
         QTest::addColumn<QString>("out");
         QTest::newRow("file url") << "  file:///home/u/logs.enc "
                                   << "/home/u/logs.enc";
-        QTest::newRow("drive url") << " file:///C:/Users/u/logs.enc "
-                                   << "C:/Users/u/logs.enc";
+#ifdef Q_OS_WIN
+        QTest::newRow("drive url") << " file:///C:/Users/u/logs.enc " << "C:/Users/u/logs.enc";
+#endif
         QTest::newRow("content uri") << "content://media/doc/12"
                                      << "content://media/doc/12";
         QTest::newRow("plain path") << "C:/Users/u/logs.enc"
