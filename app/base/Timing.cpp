@@ -53,3 +53,23 @@ void Timing::singleShot(int ms, QObject *context, std::function<void()> fn)
 {
     QTimer::singleShot(scaled(ms), context, std::move(fn));
 }
+
+namespace {
+// Julian day of the fixed date; 0 = follow the system clock.
+std::atomic<qint64> &fixedToday()
+{
+    static std::atomic<qint64> day{0};
+    return day;
+}
+} // namespace
+
+QDate Timing::today()
+{
+    const qint64 jd = fixedToday().load();
+    return jd != 0 ? QDate::fromJulianDay(jd) : QDate::currentDate();
+}
+
+void Timing::setToday(const QDate &date)
+{
+    fixedToday().store(date.isValid() ? date.toJulianDay() : 0);
+}
