@@ -3,6 +3,7 @@
 #include "DisplayRounding.h"
 #include "ZernikeCoefficients.h"
 
+#include <QStringList>
 #include <QVariantMap>
 
 #include <cmath>
@@ -36,8 +37,9 @@ void forEach(QVariantList &list, const std::function<void(QVariantMap &)> &fn)
 {
     for (QVariant &v : list) {
         QVariantMap m = v.toMap();
+        v = QVariant(); // m is then the only owner and is changed in place, not copied
         fn(m);
-        v = m;
+        v = std::move(m);
     }
 }
 
@@ -54,18 +56,31 @@ void pairwise(QVariantList &os, QVariantList &od, const QString &valueKey, const
     forEach(od, reset);
     const qsizetype pairs = std::min(os.size(), od.size());
     for (qsizetype p = 0; p < pairs; ++p) {
+        double value = 0.0;
+        if (!compute(od.at(p).toMap(), os.at(p).toMap(), &value))
+            continue;
         QVariantMap mOd = od.at(p).toMap();
         QVariantMap mOs = os.at(p).toMap();
-        double value = 0.0;
-        if (!compute(mOd, mOs, &value))
-            continue;
+        od[p] = QVariant();
+        os[p] = QVariant();
         for (QVariantMap *m : {&mOd, &mOs}) {
             m->insert(valueKey, value);
             m->insert(flagKey, true);
         }
-        od[p] = mOd;
-        os[p] = mOs;
+        od[p] = std::move(mOd);
+        os[p] = std::move(mOs);
     }
+}
+
+const QStringList &zernikeKeys()
+{
+    static const QStringList keys = [] {
+        QStringList k;
+        for (int j = 0; j <= 20; ++j)
+            k << QStringLiteral("zk%1").arg(j);
+        return k;
+    }();
+    return keys;
 }
 
 } // namespace
@@ -164,8 +179,8 @@ void ScreeningMetrics::calculateRmsHoa(QVariantList &measurements) const
         if (mode(m) != 2) {
             QList<double> coefficients;
             coefficients.reserve(21);
-            for (int j = 0; j <= 20; ++j)
-                coefficients.append(number(m, QStringLiteral("zk%1").arg(j)));
+            for (const QString &key : zernikeKeys())
+                coefficients.append(number(m, key));
             rms = ZernikeCoefficients::rmsHoa3mm(coefficients, number(m, QStringLiteral("spotSize")), &available);
         }
         m.insert(QStringLiteral("rmshoa"), rms);

@@ -34,41 +34,59 @@ QVariantMap notFound()
     return QVariantMap{{kPatientId, -1}, {kSerialNumber, QString()}, {kResetIndex, -1}};
 }
 
-QVariantMap measurementFromRow(const QSqlRecord &row, bool first)
+struct ColumnKey
 {
-    const auto col = [&row](const char *name) {
-        return row.value(QLatin1String(name));
-    };
+    QString key;
+    QString column;
+};
+
+// Measurement-map keys and the results columns they come from.
+const QList<ColumnKey> &columnKeys()
+{
+    static const QList<ColumnKey> table = [] {
+        QList<ColumnKey> t{
+            {QStringLiteral("goodResultNumber"), QStringLiteral("measurement_number")},
+            {QStringLiteral("s"), QStringLiteral("sphere")},
+            {QStringLiteral("c"), QStringLiteral("cylinder")},
+            {QStringLiteral("a"), QStringLiteral("axis")},
+            {QStringLiteral("se"), QStringLiteral("se")},
+            {QStringLiteral("measureMode"), QStringLiteral("measure_mode")},
+            {QStringLiteral("kErrorType"), QStringLiteral("k_error_type")},
+            {QStringLiteral("k1Mm"), QStringLiteral("k1_mm")},
+            {QStringLiteral("k2Mm"), QStringLiteral("k2_mm")},
+            {QStringLiteral("k1Diopter"), QStringLiteral("k1_diopter")},
+            {QStringLiteral("k2Diopter"), QStringLiteral("k2_diopter")},
+            {QStringLiteral("k1Axis"), QStringLiteral("k1_axis")},
+            {QStringLiteral("k2Axis"), QStringLiteral("k2_axis")},
+            {QStringLiteral("kAvgMm"), QStringLiteral("k_avg_mm")},
+            {QStringLiteral("kAvgDiopter"), QStringLiteral("k_avg_diopter")},
+            {QStringLiteral("kCylDiopter"), QStringLiteral("k_cyl_diopter")},
+            {QStringLiteral("kCylAxis"), QStringLiteral("k_cyl_axis")},
+            {QStringLiteral("spotSize"), QStringLiteral("pupil")},
+            {kSerialNumber, QStringLiteral("device_serial_number")},
+            {kPatientId, QStringLiteral("patient_id")},
+            {kResetIndex, QStringLiteral("reset_index")},
+        };
+        for (int n = 0; n <= 20; ++n)
+            t.append({QStringLiteral("zk%1").arg(n), QStringLiteral("zk%1").arg(n + 1)});
+        return t;
+    }();
+    return table;
+}
+
+// values: one per columnKeys() entry; a column the row lacks gives an invalid value.
+QVariantMap measurementFromValues(const QVariantList &values, bool first)
+{
     QVariantMap m{
         {QStringLiteral("display"), true},
-        {QStringLiteral("goodResultNumber"), col("measurement_number")},
-        {QStringLiteral("s"), col("sphere")},
-        {QStringLiteral("c"), col("cylinder")},
-        {QStringLiteral("a"), col("axis")},
-        {QStringLiteral("se"), col("se")},
-        {QStringLiteral("measureMode"), col("measure_mode")},
-        {QStringLiteral("kErrorType"), col("k_error_type")},
-        {QStringLiteral("k1Mm"), col("k1_mm")},
-        {QStringLiteral("k2Mm"), col("k2_mm")},
-        {QStringLiteral("k1Diopter"), col("k1_diopter")},
-        {QStringLiteral("k2Diopter"), col("k2_diopter")},
-        {QStringLiteral("k1Axis"), col("k1_axis")},
-        {QStringLiteral("k2Axis"), col("k2_axis")},
-        {QStringLiteral("kAvgMm"), col("k_avg_mm")},
-        {QStringLiteral("kAvgDiopter"), col("k_avg_diopter")},
-        {QStringLiteral("kCylDiopter"), col("k_cyl_diopter")},
-        {QStringLiteral("kCylAxis"), col("k_cyl_axis")},
-        {QStringLiteral("spotSize"), col("pupil")},
-        {kSerialNumber, col("device_serial_number")},
-        {kPatientId, col("patient_id")},
-        {kResetIndex, col("reset_index")},
         {QStringLiteral("screeningAvailable"), first},
         {QStringLiteral("anisometropiaAvailable"), false},
         {QStringLiteral("kAnisometropiaAvailable"), false},
         {QStringLiteral("rmshoaAvailable"), false},
     };
-    for (int n = 0; n <= 20; ++n)
-        m.insert(QStringLiteral("zk%1").arg(n), row.value(QStringLiteral("zk%1").arg(n + 1)));
+    const QList<ColumnKey> &keys = columnKeys();
+    for (int i = 0; i < keys.size(); ++i)
+        m.insert(keys.at(i).key, values.at(i));
     for (const char *key : {"hyperopia", "myopia", "astigmatism", "anisometropia", "strabismus", "kAnisometropia",
                             "kAstigmatism", "rmshoa"})
         m.insert(QLatin1String(key), 0.0);
@@ -247,13 +265,24 @@ QVariantList ScreeningWorker::loadResults(const QString &eye, int patientId, con
         qWarning() << "loadResults error:" << q.lastError().text();
         return {};
     }
-    QList<QSqlRecord> rows;
-    while (q.next())
-        rows.prepend(q.record()); // newest stored first
+    // Column positions of "SELECT *" are looked up once per batch, not by name per value.
+    if (m_columnIndexes.isEmpty()) {
+        const QSqlRecord record = q.record();
+        for (const ColumnKey &ck : columnKeys())
+            m_columnIndexes.append(record.indexOf(ck.column));
+    }
+    QList<QVariantList> rows;
+    while (q.next()) {
+        QVariantList values;
+        values.reserve(m_columnIndexes.size());
+        for (int index : std::as_const(m_columnIndexes))
+            values.append(index < 0 ? QVariant() : q.value(index));
+        rows.prepend(values); // newest stored first
+    }
     q.finish();
     QVariantList list;
     list.reserve(rows.size());
     for (int i = 0; i < rows.size(); ++i)
-        list.append(measurementFromRow(rows.at(i), i == 0));
+        list.append(measurementFromValues(rows.at(i), i == 0));
     return list;
 }

@@ -54,6 +54,7 @@ private:
 
     QString m_connectionName;
     QString m_passphrase;
+    QList<int> m_columnIndexes;
     // Prepared once per batch on the batch's connection.
     std::unique_ptr<QSqlQuery> m_lastRecordQuery;
     std::unique_ptr<QSqlQuery> m_patientQuery;
