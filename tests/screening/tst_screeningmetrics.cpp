@@ -82,6 +82,29 @@ private slots:
         QCOMPARE(DisplayRounding::roundAxisMap(axis, precision), expected);
     }
 
+    void displayAxisRounding_data()
+    {
+        QTest::addColumn<int>("axis");
+        QTest::addColumn<int>("precision");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("92 at 5") << 92 << 1 << 90;
+        QTest::newRow("93 at 5") << 93 << 1 << 95;
+        QTest::newRow("87 at 5") << 87 << 1 << 85;
+        QTest::newRow("178 at 5") << 178 << 1 << 180;
+        QTest::newRow("2 at 5") << 2 << 1 << 0;
+        QTest::newRow("175 at 10") << 175 << 2 << 180;
+        QTest::newRow("5 at 10") << 5 << 2 << 10;
+        QTest::newRow("47 at 1") << 47 << 0 << 47;
+    }
+    void displayAxisRounding()
+    {
+        QFETCH(int, axis);
+        QFETCH(int, precision);
+        QFETCH(int, expected);
+        DisplayRounding::roundAxis(axis, precision);
+        QCOMPARE(axis, expected);
+    }
+
     void displayTransposition()
     {
         double s = -1.0, c = -2.0, se = -2.0;
@@ -91,7 +114,17 @@ private slots:
         QCOMPARE(c, 2.0);
         QCOMPARE(a, 180); // display form; the map form gives 0
         QCOMPARE(se, -2.0);
+        double kc = -1.25;
+        int ka = 90;
+        DisplayRounding::transposeKeratometricCylinder(kc, ka, 1);
+        QCOMPARE(kc, 1.25);
+        QCOMPARE(ka, 180);
+        double s2 = 1.0, c2 = -2.0, a2 = 30.0;
+        DisplayRounding::transposeCylinderMap(s2, c2, a2, 1);
+        QCOMPARE(a2, 120.0);
         QCOMPARE(DisplayRounding::keratometricPower(7.5f, 3), 45.0f);
+        QCOMPARE(DisplayRounding::keratometricPower(8.0f, 0), 41.4375f);
+        QCOMPARE(DisplayRounding::keratometricPower(7.5f, 9), 45.0f);
         QCOMPARE(DisplayRounding::keratometricPowerMap(-1.0, 3), 0.0);
     }
 
