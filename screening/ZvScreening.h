@@ -15,9 +15,9 @@
 class ZvScreening : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(const QVariantMap &config READ config NOTIFY configChanged)
+    Q_PROPERTY(QVariantMap config READ config NOTIFY configChanged)
     Q_PROPERTY(QVariantList categoryList READ categoryList NOTIFY categoryListChanged)
-    Q_PROPERTY(const QString &configFilePath READ configFilePath CONSTANT)
+    Q_PROPERTY(QString configFilePath READ configFilePath CONSTANT)
 
 public:
     explicit ZvScreening(QObject *parent = nullptr);

@@ -90,6 +90,54 @@ private slots:
         m_home.reset();
     }
 
+    void publishedInterface()
+    {
+        const QMetaObject &mo = ZvScreening::staticMetaObject;
+        QStringList signalNames, invokables;
+        for (int i = mo.methodOffset(); i < mo.methodCount(); ++i) {
+            const QMetaMethod m = mo.method(i);
+            if (m.methodType() == QMetaMethod::Signal)
+                signalNames << QString::fromLatin1(m.name());
+            else if (m.methodType() == QMetaMethod::Method)
+                invokables << QString::fromLatin1(m.name());
+        }
+        QCOMPARE(signalNames,
+                 (QStringList{"configChanged", "configChangedShadow", "categoryListChanged", "categoryActiveChanged",
+                              "guidelineSelected", "guidelineNameChanged", "guidelineAdded", "guidelineRemoved",
+                              "riskFactorChanged", "fileLoaded", "fileSaved", "errorOccurred"}));
+        QCOMPARE(invokables, (QStringList{"load",
+                                          "save",
+                                          "save",
+                                          "importFrom",
+                                          "exportTo",
+                                          "documentsPath",
+                                          "categoryActive",
+                                          "setCategoryActive",
+                                          "guidelinesForCategory",
+                                          "selectedGuidelineName",
+                                          "selectedGuidelineId",
+                                          "selectGuideline",
+                                          "updateGuidelineName",
+                                          "deleteGuideline",
+                                          "createGuideline",
+                                          "riskFactors",
+                                          "updateRiskFactor",
+                                          "defaultRiskFactors",
+                                          "evaluate",
+                                          "evaluateAll",
+                                          "reevaluateAll",
+                                          "hasActiveCategories",
+                                          "hasActiveRiskFactors",
+                                          "hasActiveRiskFactors",
+                                          "selectedRiskFactors",
+                                          "getMeasurements",
+                                          "setMeasurements",
+                                          "getPatientAge",
+                                          "setPatientAge",
+                                          "validateConfig"}));
+        QVERIFY(mo.property(mo.indexOfProperty("configFilePath")).isConstant());
+    }
+
     void firstStartWritesTheDefault()
     {
         ZvScreening s;
