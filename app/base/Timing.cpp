@@ -70,3 +70,23 @@ void Timing::advanceClock(qint64 ms)
 {
     clockOffset().fetch_add(ms);
 }
+
+namespace {
+// Julian day of the fixed date; 0 = follow the system clock.
+std::atomic<qint64> &fixedToday()
+{
+    static std::atomic<qint64> day{0};
+    return day;
+}
+} // namespace
+
+QDate Timing::today()
+{
+    const qint64 jd = fixedToday().load();
+    return jd != 0 ? QDate::fromJulianDay(jd) : QDateTime::fromMSecsSinceEpoch(nowMs()).date();
+}
+
+void Timing::setToday(const QDate &date)
+{
+    fixedToday().store(date.isValid() ? date.toJulianDay() : 0);
+}

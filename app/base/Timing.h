@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QObject>
 #include <QTimer>
 
@@ -28,4 +29,9 @@ public:
 
     // Single-shot call of `fn` after the scaled delay, in the thread of `context`.
     static void singleShot(int ms, QObject *context, std::function<void()> fn);
+
+    // "Today" for ages and report dates: the local date, unless a test has fixed it.
+    static QDate today();
+    // An invalid date releases the clock again.
+    static void setToday(const QDate &date);
 };
