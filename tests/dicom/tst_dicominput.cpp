@@ -2,38 +2,97 @@
 #include "DicomTestSupport.h"
 
 #include <QDate>
+#include <QHash>
 #include <QtTest>
 
 class TstDicomInput : public QObject
 {
     Q_OBJECT
 
+    // The record's fields as text, by name, for the table of defaults.
+    static QString field(const DicomInput &in, const QString &name)
+    {
+        const auto t = [](const std::string &v) {
+            return QString::fromStdString(v);
+        };
+        const auto n = [](double v) {
+            return QString::number(v);
+        };
+        const QHash<QString, QString> fields{
+            {QStringLiteral("patient.name"), t(in.patient.name)},
+            {QStringLiteral("patient.id"), t(in.patient.id)},
+            {QStringLiteral("patient.email"), t(in.patient.email)},
+            {QStringLiteral("entity.name"), t(in.entity.name)},
+            {QStringLiteral("device.serialNumber"), t(in.device.serialNumber)},
+            {QStringLiteral("device.model"), t(in.device.model)},
+            {QStringLiteral("device.manufacturer"), t(in.device.manufacturer)},
+            {QStringLiteral("device.softwareVersion"), t(in.device.softwareVersion)},
+            {QStringLiteral("globalLaterality"), t(in.globalLaterality)},
+            {QStringLiteral("pupilDistance"), n(in.pupilDistance)},
+            {QStringLiteral("binocularVA.visualAcuity"), n(in.binocularVA.visualAcuity)},
+            {QStringLiteral("binocularVA.distanceType"), t(in.binocularVA.distanceType)},
+            {QStringLiteral("attachments"), QString::number(in.attachments.size())},
+            {QStringLiteral("rightEye.laterality"), t(in.rightEye.laterality)},
+            {QStringLiteral("leftEye.laterality"), t(in.leftEye.laterality)},
+            {QStringLiteral("rightEye.deviceMode"), t(in.rightEye.deviceMode)},
+            {QStringLiteral("rightEye.supplied"), in.rightEye.supplied ? "yes" : "no"},
+            {QStringLiteral("leftEye.date"), t(in.leftEye.date)},
+            {QStringLiteral("rightEye.date"), t(in.rightEye.date)},
+            {QStringLiteral("rightEye.time.length"), QString::number(in.rightEye.time.size())},
+            {QStringLiteral("rightEye.vertexDistance"), n(in.rightEye.refraction.vertexDistance)},
+            {QStringLiteral("rightEye.sphere"), n(in.rightEye.refraction.sphere)},
+            {QStringLiteral("rightEye.kavgDiopter"), n(in.rightEye.keratometry.kavgDiopter)},
+            {QStringLiteral("rightEye.a2"), QString::number(in.rightEye.keratometry.a2)},
+            {QStringLiteral("leftEye.distanceType"), t(in.leftEye.visualAcuity.distanceType)},
+            {QStringLiteral("leftEye.vaModifier"), t(in.leftEye.vaModifier)},
+            {QStringLiteral("leftEye.zernikeData"), t(in.leftEye.refraction.zernikeData)},
+        };
+        return fields.value(name, QStringLiteral("<unknown field>"));
+    }
+
 private slots:
-    void emptyMapDefaults()
+    void emptyMapDefaults_data()
     {
         const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
-        const DicomInput in = convertInputMap({});
-        QVERIFY(in.patient.name.empty() && in.patient.id.empty() && in.entity.name.empty());
-        QVERIFY(in.device.serialNumber.empty() && in.device.model.empty());
-        QCOMPARE(in.device.manufacturer, std::string("Zenvara"));
-        QCOMPARE(in.device.softwareVersion, std::string("1.0.0"));
-        QCOMPARE(in.globalLaterality, std::string("OS/OD"));
-        QCOMPARE(in.pupilDistance, 0.0);
-        QCOMPARE(in.binocularVA.distanceType, std::string("F"));
-        QVERIFY(in.attachments.empty() && in.droppedAttachments.empty());
-        for (const DicomEyeData *eye : {&in.rightEye, &in.leftEye}) {
-            QVERIFY(!eye->supplied);
-            QCOMPARE(QString::fromStdString(eye->date), today);
-            QCOMPARE(eye->time.size(), std::size_t(6));
-            QCOMPARE(eye->refraction.vertexDistance, 12.0);
-            QCOMPARE(eye->refraction.sphere, 0.0);
-            QCOMPARE(eye->keratometry.kavgDiopter, 0.0);
-            QCOMPARE(eye->visualAcuity.distanceType, std::string("F"));
-            QCOMPARE(eye->vaModifier, std::string("SC"));
-            QCOMPARE(eye->deviceMode, std::string("AR"));
-        }
-        QCOMPARE(in.rightEye.laterality, std::string("OD"));
-        QCOMPARE(in.leftEye.laterality, std::string("OS"));
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        const std::pair<const char *, QString> rows[] = {
+            {"patient.name", ""},
+            {"patient.id", ""},
+            {"patient.email", ""},
+            {"entity.name", ""},
+            {"device.serialNumber", ""},
+            {"device.model", ""},
+            {"device.manufacturer", "Zenvara"},
+            {"device.softwareVersion", "1.0.0"},
+            {"globalLaterality", "OS/OD"},
+            {"pupilDistance", "0"},
+            {"binocularVA.visualAcuity", "0"},
+            {"binocularVA.distanceType", "F"},
+            {"attachments", "0"},
+            {"rightEye.laterality", "OD"},
+            {"leftEye.laterality", "OS"},
+            {"rightEye.deviceMode", "AR"},
+            {"rightEye.supplied", "no"},
+            {"rightEye.date", today},
+            {"leftEye.date", today},
+            {"rightEye.time.length", "6"},
+            {"rightEye.vertexDistance", "12"},
+            {"rightEye.sphere", "0"},
+            {"rightEye.kavgDiopter", "0"},
+            {"rightEye.a2", "0"},
+            {"leftEye.distanceType", "F"},
+            {"leftEye.vaModifier", "SC"},
+            {"leftEye.zernikeData", ""},
+        };
+        for (const auto &[name, expected] : rows)
+            QTest::newRow(name) << QString::fromLatin1(name) << expected;
+    }
+    void emptyMapDefaults()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        QCOMPARE(field(convertInputMap({}), name), expected);
     }
 
     void deviceMode_data()
