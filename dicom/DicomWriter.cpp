@@ -370,7 +370,7 @@ bool writeDicomFile(const std::string &outputPath, const DicomInput &in, const P
     progress(95, "Saving DICOM file");
     const std::filesystem::path target = std::filesystem::u8path(outputPath);
     const std::filesystem::path tmp = std::filesystem::u8path(outputPath + ".tmp");
-    const OFCondition saved = file.saveFile(OFFilename(tmp.string().c_str()), EXS_LittleEndianExplicit,
+    const OFCondition saved = file.saveFile(OFFilename((outputPath + ".tmp").c_str()), EXS_LittleEndianExplicit,
                                             EET_UndefinedLength, EGL_recalcGL, EPD_noChange, 0, 0, EWM_createNewMeta);
     if (saved.bad()) {
         removeTemporary(tmp);
