@@ -2,6 +2,7 @@
 
 #include "DbController.h"
 #include "DeviceShadowKeys.h"
+#include "DicomRequestMap.h"
 #include "SiteConfig.h"
 #include "Timing.h"
 #include "ZvDicomWrapper.h"
@@ -178,10 +179,30 @@ QString MainController::getPatientsDir()
     return patientsDir;
 }
 
+void MainController::generateDicomReport()
+{
+    if (!DicomRequestMap::hasAnyMeasurement(reportRequest)) {
+        if (verboseLogging)
+            qDebug() << "[DICOM] No eye measurement data available. Aborting DICOM generation.";
+        emit dicomReportFinished(false, QStringLiteral("No eye measurement data available"));
+        return;
+    }
+    const QVariantMap map = DicomRequestMap::build(reportRequest, verboseLogging);
+    pendingDicomJobs.append(reportRequest);
+    QMetaObject::invokeMethod(dicomWrapper, "generateDicom", Qt::QueuedConnection,
+                              Q_ARG(QString, reportRequest.dicomPath), Q_ARG(QVariantMap, map));
+}
+
 void MainController::onDicomGenerationCompleted(bool success, QString message)
 {
-    Q_UNUSED(success)
-    Q_UNUSED(message)
+    // The wrapper answers its calls in order, one answer each.
+    const bool known = !pendingDicomJobs.isEmpty();
+    const ReportRequest job = known ? pendingDicomJobs.takeFirst() : ReportRequest();
+    if (success && known)
+        DicomRequestMap::deleteTemporaryDocuments(job, verboseLogging);
+    emit dicomReportFinished(success, message);
+    if (known && job.dicomPath == reportRequest.dicomPath && job.pdfPath == reportRequest.pdfPath)
+        reportRequest.needDicom = false;
 }
 
 void MainController::dbSavePatientFinished(QString error)

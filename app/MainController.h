@@ -2,8 +2,10 @@
 
 #include "AppSettings.h"
 #include "PinLock.h"
+#include "ReportRequest.h"
 
 #include <QJsonObject>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -85,6 +87,9 @@ signals:
     void sendWorldCountriesListToQML(QStringList countryList);
     void newSettingsShadow(QJsonObject settingsShadow);
 
+    // Outcome of a report's DICOM step.
+    void dicomReportFinished(bool success, QString message);
+
 private slots:
     void onDicomGenerationCompleted(bool success, QString message);
     void dbSavePatientFinished(QString error);
@@ -116,6 +121,14 @@ private:
 
     QThread *dicomThread = nullptr;
     ZvDicomWrapper *dicomWrapper = nullptr;
+
+    // DICOM step of a report: the request map is built by DicomRequestMap from reportRequest.
+    // Each request sent keeps its own copy until its answer, so that a report started meanwhile
+    // never has its documents deleted by an earlier answer.
+    void generateDicomReport();
+    ReportRequest reportRequest;
+    QList<ReportRequest> pendingDicomJobs;
+    friend class TstDicomRequestMap;
 
     QObject *btManager = nullptr;
     QThread *btThread = nullptr;
