@@ -1,5 +1,7 @@
 #include "Timing.h"
 
+#include <QMutex>
+#include <QMutexLocker>
 #include <QtGlobal>
 
 #include <atomic>
@@ -52,4 +54,34 @@ void Timing::start(QTimer *timer, int ms)
 void Timing::singleShot(int ms, QObject *context, std::function<void()> fn)
 {
     QTimer::singleShot(scaled(ms), context, std::move(fn));
+}
+
+namespace {
+QMutex &clockMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+QDateTime &fixedNow()
+{
+    static QDateTime value;
+    return value;
+}
+} // namespace
+
+QDateTime Timing::now()
+{
+    QMutexLocker lock(&clockMutex());
+    return fixedNow().isValid() ? fixedNow() : QDateTime::currentDateTime();
+}
+
+QDate Timing::today()
+{
+    return now().date();
+}
+
+void Timing::setFixedNow(const QDateTime &when)
+{
+    QMutexLocker lock(&clockMutex());
+    fixedNow() = when;
 }

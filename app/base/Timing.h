@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+#include <QDateTime>
 #include <QObject>
 #include <QTimer>
 
@@ -23,4 +25,10 @@ public:
 
     // Single-shot call of `fn` after the scaled delay, in the thread of `context`.
     static void singleShot(int ms, QObject *context, std::function<void()> fn);
+
+    // The clock of dates shown to the user (report dates, ages). Tests fix it with
+    // setFixedNow; an invalid date-time returns to the system clock.
+    static QDateTime now();
+    static QDate today();
+    static void setFixedNow(const QDateTime &when);
 };
