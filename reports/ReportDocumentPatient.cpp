@@ -5,6 +5,7 @@
 #include "Timing.h"
 
 #include <QPainter>
+#include <QTextLayout>
 
 namespace {
 
@@ -149,8 +150,22 @@ void ReportDocument::drawAdditionalComments(QPainter &painter, qreal x, qreal y)
     // The box ends 2 mm above the footer rule (276 mm at the driver's position); longer
     // comments are cut instead of running into the footer.
     const QRectF box(x, y + mm(8), mm(172), mm(30));
-    painter.save();
-    painter.setClipRect(box);
-    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, patientAdditionalComments);
-    painter.restore();
+    QTextLayout layout(patientAdditionalComments, reportFontBold, painter.device());
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal lineTop = 0;
+    QList<QTextLine> lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(box.width());
+        if (lineTop + line.height() > box.height())
+            break;
+        line.setPosition(QPointF(0, lineTop));
+        lineTop += line.height();
+        lines << line;
+    }
+    layout.endLayout();
+    for (const QTextLine &line : lines)
+        line.draw(&painter, box.topLeft());
 }
