@@ -10,6 +10,7 @@
 #include <QVariantMap>
 
 class QThread;
+class ReportController;
 class QTimer;
 class DbController;
 class ZvDicomWrapper;
@@ -55,6 +56,21 @@ public:
     Q_INVOKABLE void obtainWorldCountriesList();
     Q_INVOKABLE void updateScreeningCfg(QVariantMap screeningCfg);
 
+    // Patient reports (ReportController): the job id, 0 when another report is in progress.
+    Q_INVOKABLE int generatePdfReport(
+        QString patientName, QString patientID, QString patientBirthday, QString patientGender,
+        QString patientEthnicity, QString patientOccupation, QString patientStudentCurrentGrade,
+        QString patientAcademicQualification, QString patientPhone, QString patientEmail, QVariantMap patientAddress,
+        QString organizationName, QString organizationSite, QVariantMap patientUncorrectedVA,
+        QVariantList patientOcularConditions, QString patientOtherOcularConditions, bool patientCorrectionGiven,
+        QString patientAdditionalComments, QVariantMap selectedResultsOD, QVariantMap selectedResultsOS,
+        QVariantList subjectiveRefractionOD, QVariantList subjectiveRefractionOS, QVariantList currentGlassesOD,
+        QVariantList currentGlassesOS, int vaNotation, int cylynderNotation, QString pdfPath, QVariantList jpgPaths,
+        QString dicomPath, QVariantList componentList, bool useSubjRefr, bool needPDF, bool needJPG, bool needDicom,
+        bool dicomWithPDF, bool dicomWithJPG);
+    Q_INVOKABLE void copyStoreLogoToLocalFolder(QString sourcePath);
+    ReportController *reportController() const { return m_reports; }
+
     // Read access for the other back-end domains.
     const AppSettings &settings() const { return m_settings; }
     QString settingsFilePath() const { return settingsDir + QStringLiteral("settings.ini"); }
@@ -73,6 +89,7 @@ signals:
     void getPatientDisplayConfigurationResults(QJsonObject results);
     void sendWorldCountriesListToQML(QStringList countryList);
     void newSettingsShadow(QJsonObject settingsShadow);
+    void pdfReportFinished(int jobId, bool ok, QString error);
 
 private slots:
     void onDicomGenerationCompleted(bool success, QString message);
@@ -114,4 +131,5 @@ private:
     bool isDbSynced = true;
 
     AppSettings m_settings;
+    ReportController *m_reports = nullptr;
 };
