@@ -58,6 +58,7 @@ ReportDocument::ReportDocument()
     reportFontBold.setWordSpacing(-7);
 
     reportScreening = new ZvScreening(nullptr);
+    qRegisterMetaType<t_PdfReport>("t_PdfReport");
 }
 
 ReportDocument::~ReportDocument()
