@@ -1,6 +1,7 @@
 #include "PdfGenerator.h"
 
 #include "ReportDocument.h"
+#include "ZvScreening.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -109,6 +110,9 @@ void PdfGenerator::createReport()
     m_document = new ReportDocument();
     m_documentThread = new QThread();
     m_document->moveToThread(m_documentThread);
+    // The document's own screening engine has no parent; it is released on the report thread.
+    if (m_document->reportScreening)
+        m_document->reportScreening->moveToThread(m_documentThread);
 
     ReportDocument *document = m_document;
     // Runs in the document's thread inside the emission, before the relay is queued, so the
