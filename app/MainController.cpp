@@ -3,6 +3,7 @@
 #include "DbController.h"
 #include "DeviceShadowKeys.h"
 #include "DicomRequestMap.h"
+#include "ReportController.h"
 #include "SiteConfig.h"
 #include "Timing.h"
 #include "ZvDicomWrapper.h"
@@ -79,6 +80,15 @@ MainController::MainController(QObject *parent)
     connect(dicomWrapper, &ZvDicomWrapper::dicomCreated, this, &MainController::onDicomGenerationCompleted);
     connect(dicomThread, &QThread::finished, dicomWrapper, &QObject::deleteLater);
     dicomThread->start(QThread::InheritPriority);
+
+    m_reports = new ReportController(
+        appDataDir, [this]() { return m_settings.pdf; }, [this]() { return m_settings.language; }, this);
+    connect(m_reports, &ReportController::pdfReportFinished, this, &MainController::pdfReportFinished);
+    // The DICOM file of a report follows its PDF, from the arguments of that report.
+    connect(m_reports, &ReportController::dicomStepRequested, this, [this](bool) {
+        reportRequest = m_reports->request();
+        generateDicomReport();
+    });
 }
 
 MainController::~MainController()
@@ -103,6 +113,9 @@ MainController::~MainController()
         if (verboseLogging)
             qDebug() << "[MainController::Destructor] Database worker cleaned up";
     }
+
+    delete m_reports; // waits for a report still being drawn
+    m_reports = nullptr;
 
     if (dicomThread) {
         stopThread(dicomThread, DicomStopMs, QDeadlineTimer(QDeadlineTimer::Forever), verboseLogging);
@@ -400,4 +413,31 @@ bool MainController::checkPUK(QString enteredPUK)
 int MainController::loginLockRemainingSeconds()
 {
     return pinLock->lockRemainingSeconds();
+}
+
+// ---- patient reports --------------------------------------------------------------------
+
+int MainController::generatePdfReport(
+    QString patientName, QString patientID, QString patientBirthday, QString patientGender, QString patientEthnicity,
+    QString patientOccupation, QString patientStudentCurrentGrade, QString patientAcademicQualification,
+    QString patientPhone, QString patientEmail, QVariantMap patientAddress, QString organizationName,
+    QString organizationSite, QVariantMap patientUncorrectedVA, QVariantList patientOcularConditions,
+    QString patientOtherOcularConditions, bool patientCorrectionGiven, QString patientAdditionalComments,
+    QVariantMap selectedResultsOD, QVariantMap selectedResultsOS, QVariantList subjectiveRefractionOD,
+    QVariantList subjectiveRefractionOS, QVariantList currentGlassesOD, QVariantList currentGlassesOS, int vaNotation,
+    int cylynderNotation, QString pdfPath, QVariantList jpgPaths, QString dicomPath, QVariantList componentList,
+    bool useSubjRefr, bool needPDF, bool needJPG, bool needDicom, bool dicomWithPDF, bool dicomWithJPG)
+{
+    return m_reports->generatePdfReport(
+        patientName, patientID, patientBirthday, patientGender, patientEthnicity, patientOccupation,
+        patientStudentCurrentGrade, patientAcademicQualification, patientPhone, patientEmail, patientAddress,
+        organizationName, organizationSite, patientUncorrectedVA, patientOcularConditions, patientOtherOcularConditions,
+        patientCorrectionGiven, patientAdditionalComments, selectedResultsOD, selectedResultsOS, subjectiveRefractionOD,
+        subjectiveRefractionOS, currentGlassesOD, currentGlassesOS, vaNotation, cylynderNotation, pdfPath, jpgPaths,
+        dicomPath, componentList, useSubjRefr, needPDF, needJPG, needDicom, dicomWithPDF, dicomWithJPG);
+}
+
+void MainController::copyStoreLogoToLocalFolder(QString sourcePath)
+{
+    m_reports->copyStoreLogoToLocalFolder(sourcePath);
 }

@@ -15,6 +15,7 @@
 #include <memory>
 
 class QThread;
+class ReportController;
 class QTimer;
 class DbController;
 class ZvDicomWrapper;
@@ -66,6 +67,20 @@ public:
     Q_INVOKABLE bool checkPIN(QString enteredPIN);
     Q_INVOKABLE bool checkPUK(QString enteredPUK);
     Q_INVOKABLE int loginLockRemainingSeconds();
+    // Patient reports (ReportController): the job id, 0 when another report is in progress.
+    Q_INVOKABLE int generatePdfReport(
+        QString patientName, QString patientID, QString patientBirthday, QString patientGender,
+        QString patientEthnicity, QString patientOccupation, QString patientStudentCurrentGrade,
+        QString patientAcademicQualification, QString patientPhone, QString patientEmail, QVariantMap patientAddress,
+        QString organizationName, QString organizationSite, QVariantMap patientUncorrectedVA,
+        QVariantList patientOcularConditions, QString patientOtherOcularConditions, bool patientCorrectionGiven,
+        QString patientAdditionalComments, QVariantMap selectedResultsOD, QVariantMap selectedResultsOS,
+        QVariantList subjectiveRefractionOD, QVariantList subjectiveRefractionOS, QVariantList currentGlassesOD,
+        QVariantList currentGlassesOS, int vaNotation, int cylynderNotation, QString pdfPath, QVariantList jpgPaths,
+        QString dicomPath, QVariantList componentList, bool useSubjRefr, bool needPDF, bool needJPG, bool needDicom,
+        bool dicomWithPDF, bool dicomWithJPG);
+    Q_INVOKABLE void copyStoreLogoToLocalFolder(QString sourcePath);
+    ReportController *reportController() const { return m_reports; }
 
     // Read access for the other back-end domains.
     bool isLoggedIn() const { return pinLock && pinLock->loggedIn(); }
@@ -86,6 +101,7 @@ signals:
     void getPatientDisplayConfigurationResults(QJsonObject results);
     void sendWorldCountriesListToQML(QStringList countryList);
     void newSettingsShadow(QJsonObject settingsShadow);
+    void pdfReportFinished(int jobId, bool ok, QString error);
 
     // Outcome of a report's DICOM step.
     void dicomReportFinished(bool success, QString message);
@@ -139,4 +155,5 @@ private:
 
     AppSettings m_settings;
     std::unique_ptr<PinLock> pinLock;
+    ReportController *m_reports = nullptr;
 };

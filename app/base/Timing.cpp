@@ -1,6 +1,5 @@
 #include "Timing.h"
 
-#include <QDateTime>
 #include <QtGlobal>
 
 #include <atomic>
@@ -22,6 +21,13 @@ std::atomic<double> &scaleValue()
 }
 
 std::atomic<qint64> &clockOffset()
+{
+    static std::atomic<qint64> value{0};
+    return value;
+}
+
+// Milliseconds since the epoch of a fixed clock; 0 = follow the system clock.
+std::atomic<qint64> &fixedNowMs()
 {
     static std::atomic<qint64> value{0};
     return value;
@@ -63,7 +69,18 @@ void Timing::singleShot(int ms, QObject *context, std::function<void()> fn)
 
 qint64 Timing::nowMs()
 {
-    return QDateTime::currentMSecsSinceEpoch() + clockOffset().load();
+    const qint64 fixed = fixedNowMs().load();
+    return (fixed != 0 ? fixed : QDateTime::currentMSecsSinceEpoch()) + clockOffset().load();
+}
+
+QDateTime Timing::now()
+{
+    return QDateTime::fromMSecsSinceEpoch(nowMs());
+}
+
+QDate Timing::today()
+{
+    return now().date();
 }
 
 void Timing::advanceClock(qint64 ms)
@@ -71,22 +88,13 @@ void Timing::advanceClock(qint64 ms)
     clockOffset().fetch_add(ms);
 }
 
-namespace {
-// Julian day of the fixed date; 0 = follow the system clock.
-std::atomic<qint64> &fixedToday()
+void Timing::setFixedNow(const QDateTime &when)
 {
-    static std::atomic<qint64> day{0};
-    return day;
-}
-} // namespace
-
-QDate Timing::today()
-{
-    const qint64 jd = fixedToday().load();
-    return jd != 0 ? QDate::fromJulianDay(jd) : QDateTime::fromMSecsSinceEpoch(nowMs()).date();
+    clockOffset().store(0);
+    fixedNowMs().store(when.isValid() ? when.toMSecsSinceEpoch() : 0);
 }
 
 void Timing::setToday(const QDate &date)
 {
-    fixedToday().store(date.isValid() ? date.toJulianDay() : 0);
+    setFixedNow(date.isValid() ? QDateTime(date, QTime(12, 0)) : QDateTime());
 }
