@@ -101,6 +101,16 @@ MainController::~MainController()
             qDebug() << "[MainController::Destructor] Database worker cleaned up";
     }
 
+    if (dbLoaderThread) {
+        // An initialisation still running holds its own connection; let it end first.
+        dbLoaderThread->quit();
+        dbLoaderThread->wait();
+        delete dbLoader;
+        delete dbLoaderThread;
+        dbLoader = nullptr;
+        dbLoaderThread = nullptr;
+    }
+
     if (dicomThread) {
         stopThread(dicomThread, DicomStopMs, QDeadlineTimer(QDeadlineTimer::Forever), verboseLogging);
         dicomWrapper = nullptr;
@@ -185,6 +195,41 @@ void MainController::onDicomGenerationCompleted(bool success, QString message)
 void MainController::dbSavePatientFinished(QString error)
 {
     Q_UNUSED(error)
+}
+
+// ---- patient database initialisation ---------------------------------------------------
+
+void MainController::loadDatabase()
+{
+    if (dbLoader)
+        return;
+    // SQLite creates no folders; the file lives in the local storage's "Databases" folder.
+    QDir().mkpath(patientsDir + QStringLiteral("/Databases"));
+    dbLoader = new DbController(patientsDir);
+    dbLoaderThread = new QThread();
+    dbLoader->moveToThread(dbLoaderThread);
+    connect(dbLoaderThread, SIGNAL(started()), dbLoader, SLOT(initializeDatabase()));
+    connect(dbLoader, SIGNAL(finished(QString)), this, SLOT(deleteDbInitCtl()));
+    connect(dbLoader, SIGNAL(finished(QString)), this, SLOT(onDbInitFinished(QString)));
+    dbLoaderThread->start(QThread::InheritPriority);
+}
+
+void MainController::deleteDbInitCtl()
+{
+    if (!dbLoaderThread)
+        return;
+    dbLoaderThread->quit();
+    dbLoaderThread->wait();
+    dbLoader->deleteLater();
+    dbLoaderThread->deleteLater();
+    dbLoader = nullptr;
+    dbLoaderThread = nullptr;
+}
+
+void MainController::onDbInitFinished(QString status)
+{
+    if (status.isEmpty())
+        emit databaseUpdated();
 }
 
 // ---- settings -------------------------------------------------------------------------

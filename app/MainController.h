@@ -55,6 +55,20 @@ public:
     Q_INVOKABLE void obtainWorldCountriesList();
     Q_INVOKABLE void updateScreeningCfg(QVariantMap screeningCfg);
 
+    // Patient database initialisation: one loader at a time on a thread of its own.
+public:
+    Q_INVOKABLE void loadDatabase();
+signals:
+    void databaseUpdated();
+private slots:
+    void deleteDbInitCtl();
+    void onDbInitFinished(QString status);
+
+private:
+    DbController *dbLoader = nullptr;
+    QThread *dbLoaderThread = nullptr;
+
+public:
     // Read access for the other back-end domains.
     const AppSettings &settings() const { return m_settings; }
     QString settingsFilePath() const { return settingsDir + QStringLiteral("settings.ini"); }

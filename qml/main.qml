@@ -25,5 +25,8 @@ ApplicationWindow {
     }
 
     // Keep the singleton import in use so a broken back-end registration shows at start.
-    Component.onCompleted: MainController.getPatientsDir()
+    Component.onCompleted: {
+        MainController.getPatientsDir()
+        MainController.loadDatabase()
+    }
 }
