@@ -113,8 +113,11 @@ qint64 toInteger(double v)
 QVariant convert(const ColumnRule &rule, const QJsonValue &v)
 {
     switch (rule.conv) {
-    case Conv::Text:
-        return v.isString() ? v.toString() : QString();
+    case Conv::Text: {
+        // A null QString would bind as NULL; missing texts are stored empty.
+        const QString text = v.isString() ? v.toString() : QString();
+        return text.isNull() ? QStringLiteral("") : text;
+    }
     case Conv::Int:
         return v.isDouble() ? toInteger(v.toDouble()) : qint64(rule.fallback);
     case Conv::Significant6:

@@ -143,6 +143,13 @@ SELECT id, device_serial_number, patient_id, datetime, eye, measurement_number, 
 DROP TABLE results;
 ALTER TABLE new_results RENAME TO results;
 
+-- 001 creates quickstart; a file that skipped it still ends in the current set of tables.
+CREATE TABLE IF NOT EXISTS quickstart (
+    new_user INTEGER DEFAULT 1,
+    login_done INTEGER,
+    cache TEXT
+);
+
 CREATE TABLE IF NOT EXISTS __migrations (
     last_migration VARCHAR(10) NOT NULL,
     last_update DATE NOT NULL DEFAULT (date('now'))
