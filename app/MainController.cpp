@@ -66,7 +66,7 @@ MainController::MainController(QObject *parent)
         if (verboseLogging)
             qDebug() << "[MainController] Database worker thread started";
     });
-    connect(dbWorker, SIGNAL(finished(QString)), this, SLOT(dbSavePatientFinished(QString)));
+    connect(dbWorker, SIGNAL(finished(QString)), this, SLOT(dbSavePatientFinished(QString)), Qt::QueuedConnection);
     dbWorkerThread->start(QThread::InheritPriority);
     dbWorkerRunning = true;
 
@@ -89,6 +89,8 @@ MainController::~MainController()
             qDebug() << "[MainController::Destructor] Stopping persistent database worker";
         cleanupInProgress = true;
         if (dbWorkerThread) {
+            // A store pausing between busy retries gives up at once.
+            dbWorkerThread->requestInterruption();
             stopThread(dbWorkerThread, DbWorkerStopMs, QDeadlineTimer(DbWorkerTerminateMs), verboseLogging,
                        "[MainController::Destructor] Database worker thread did not stop cleanly, terminating");
             delete dbWorkerThread;

@@ -156,6 +156,20 @@ bool needsEncryption(QSqlDatabase db, const QString &passphrase)
            QLatin1String(DatabaseInitializer::NotEncryptedFlag);
 }
 
+// The record and frame look-ups of the synchronisation would otherwise scan whole tables.
+QString createLookupIndexes(DbConnection &conn)
+{
+    for (const char *statement :
+         {"CREATE INDEX IF NOT EXISTS idx_results_device_record ON results (device_serial_number, reset_index, "
+          "device_result_id)",
+          "CREATE INDEX IF NOT EXISTS idx_aberrometry_results_nframe ON aberrometry_db (results_id, nframe)",
+          "CREATE INDEX IF NOT EXISTS idx_keratometry_results_nframe ON keratometry_db (results_id, nframe)"}) {
+        if (!conn.exec(QLatin1String(statement)))
+            return conn.lastError();
+    }
+    return QString();
+}
+
 struct Counts
 {
     qint64 patients = -1;
@@ -220,6 +234,8 @@ DatabaseInitializer::Outcome DatabaseInitializer::run(const QString &basePath, b
         else
             error =
                 MigrationRunner::applyMigrationScript(db, QLatin1String(MigrationRunner::FreshScript), fresh, verbose);
+        if (error.isEmpty())
+            error = createLookupIndexes(conn);
         if (error.isEmpty() && !conn.commit())
             error = conn.lastError();
         if (!error.isEmpty()) {
@@ -248,6 +264,9 @@ DatabaseInitializer::Outcome DatabaseInitializer::run(const QString &basePath, b
             if (verbose)
                 qDebug() << "[migration] Migration 002 already applied (last_migration =" << version << ") — skipping";
             out.path = Path::Current;
+            const QString error = createLookupIndexes(conn);
+            if (!error.isEmpty())
+                out.status = MigrationFailed + error;
             return out;
         }
         out.path = Path::FromIntermediate;
@@ -304,6 +323,9 @@ DatabaseInitializer::Outcome DatabaseInitializer::run(const QString &basePath, b
     const Counts after = rowCounts(db);
     if (before.patients < 0 || before.results < 0 || !(before == after))
         return fail(QStringLiteral("row counts changed across 002"));
+    const QString indexError = createLookupIndexes(conn);
+    if (!indexError.isEmpty())
+        return fail(indexError);
     if (!conn.commit())
         return fail(conn.lastError());
     return out;

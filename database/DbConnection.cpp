@@ -68,7 +68,8 @@ bool DbConnection::open()
     if (m_open)
         return true;
     if (!m_db.open()) {
-        m_error = m_db.lastError().text();
+        m_sqlError = m_db.lastError();
+        m_error = m_sqlError.text();
         return false;
     }
     m_open = true;
@@ -87,7 +88,8 @@ bool DbConnection::exec(const QString &statement)
 {
     QSqlQuery q(m_db);
     if (!q.exec(statement)) {
-        m_error = q.lastError().text();
+        m_sqlError = q.lastError();
+        m_error = m_sqlError.text();
         return false;
     }
     return true;

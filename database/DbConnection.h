@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 
 // One connection of one database operation: registered under a name that no other call can
@@ -36,6 +37,7 @@ public:
     QSqlDatabase db() const { return m_db; }
     QString connectionName() const { return m_name; }
     QString lastError() const { return m_error; }
+    QSqlError lastSqlError() const { return m_sqlError; }
 
     // A write transaction that takes the write lock at once, so the busy timeout covers it.
     bool begin();
@@ -54,4 +56,5 @@ private:
     bool m_open = false;
     bool m_inTransaction = false;
     QString m_error;
+    QSqlError m_sqlError;
 };

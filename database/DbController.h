@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ResultRowBuilder.h"
+#include "SyncQueries.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -26,6 +27,25 @@ public:
     ~DbController() override;
 
     QString patientsDir() const { return m_basePath; }
+
+    // Hand-overs to the persistent worker, called from the controller's thread. A hand-over
+    // makes the worker busy until just before the run it feeds reports through finished(); one
+    // made while busy changes nothing and returns false.
+    bool setInfoToSave(const QJsonObject &data, const QString &serialNumber, int resetIndex);
+    bool setFrameInfoToSave(const QJsonObject &frames, const QString &serialNumber, int resetIndex, int frameOffset,
+                            int resultsId);
+    bool isBusy();
+    void setResultIdsToMark(const QList<int> &ids);
+
+    // What the synchronisation asks of the local database.
+    static int getConnectedResetIndex(const QString &basePath, const QString &serialNumber);
+    static LastIds getLastIds(const QString &basePath, const QString &serialNumber, int resetIndex);
+    static int countPatientMeasurements(const QString &basePath, int patientId, const QString &serialNumber,
+                                        int resetIndex);
+    static QString getLastMeasurementDateTime(const QString &basePath, int patientId, const QString &serialNumber,
+                                              int resetIndex);
+    static QList<PendingFrameEntry> pendingFrameEntries(const QString &basePath, const QString &serialNumber,
+                                                        int resetIndex);
 
     // Connections and schema.
     static QString patientDatabaseFile(const QString &basePath);
@@ -67,6 +87,10 @@ private slots:
     void markUploadedPatientResults();
 
 private:
+    bool claim();
+    void release();
+    QString saveDeviceRecords();
+
     QString m_basePath;
     bool m_verbose = false;
     QMutex m_busyLock;
