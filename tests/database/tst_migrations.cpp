@@ -79,6 +79,11 @@ void verifyCurrentSchema(const QString &file)
     expected.sort();
     QCOMPARE(resultCols, expected);
     QCOMPARE(columns(file, QStringLiteral("patients")), DbColumns::patientsColumns());
+    // The synchronisation's look-ups have their indexes on every path.
+    const QStringList indexes = objects(file, QStringLiteral("index"));
+    for (const char *name :
+         {"idx_results_device_record", "idx_aberrometry_results_nframe", "idx_keratometry_results_nframe"})
+        QVERIFY2(indexes.contains(QLatin1String(name)), name);
     QCOMPARE(columns(file, QStringLiteral("aberrometry_db")).size(), 35);
     QCOMPARE(columns(file, QStringLiteral("keratometry_db")).size(), 21);
 }
@@ -282,6 +287,19 @@ private slots:
         QCOMPARE(dump(t.backup()), before);
         QVERIFY(DatabaseInitializer::run(t.base()).status.startsWith(QLatin1String("initializeDatabase: migration")));
         QCOMPARE(dump(t.file()), before);
+    }
+
+    void currentFileGainsTheIndexes()
+    {
+        TempPatients t;
+        QCOMPARE(DatabaseInitializer::run(t.base()).status, QString());
+        QVERIFY(execSql(t.file(), QStringLiteral("DROP INDEX idx_results_device_record;\n"
+                                                 "DROP INDEX idx_keratometry_results_nframe;")));
+        const auto outcome = DatabaseInitializer::run(t.base());
+        QCOMPARE(outcome.status, QString());
+        QCOMPARE(outcome.path, Path::Current);
+        verifyCurrentSchema(t.file());
+        QVERIFY(!QFile::exists(t.backup()));
     }
 
     void existingBackupIsNeverOverwritten()
