@@ -106,8 +106,7 @@ MainController::~MainController()
     if (dbLoaderThread) {
         // An initialisation still running holds its own connection; let it end first.
         dbLoaderThread->quit();
-        dbLoaderThread->wait();
-        delete dbLoader;
+        dbLoaderThread->wait(); // the loader went with its thread's end
         delete dbLoaderThread;
         dbLoader = nullptr;
         dbLoaderThread = nullptr;
@@ -213,6 +212,8 @@ void MainController::loadDatabase()
     connect(dbLoaderThread, SIGNAL(started()), dbLoader, SLOT(initializeDatabase()));
     connect(dbLoader, SIGNAL(finished(QString)), this, SLOT(deleteDbInitCtl()));
     connect(dbLoader, SIGNAL(finished(QString)), this, SLOT(onDbInitFinished(QString)));
+    // The loader lives on its thread: it is deleted there as the thread ends.
+    connect(dbLoaderThread, &QThread::finished, dbLoader, &QObject::deleteLater);
     dbLoaderThread->start(QThread::InheritPriority);
 }
 
@@ -222,7 +223,6 @@ void MainController::deleteDbInitCtl()
         return;
     dbLoaderThread->quit();
     dbLoaderThread->wait();
-    dbLoader->deleteLater();
     dbLoaderThread->deleteLater();
     dbLoader = nullptr;
     dbLoaderThread = nullptr;

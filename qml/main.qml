@@ -24,7 +24,8 @@ ApplicationWindow {
         }
     }
 
-    // Keep the singleton import in use so a broken back-end registration shows at start.
+    // Keep the singleton import in use so a broken back-end registration shows at start, and
+    // bring the patient database to its current schema once the document has loaded.
     Component.onCompleted: {
         MainController.getPatientsDir()
         MainController.loadDatabase()
