@@ -17,7 +17,8 @@
 // instance is either the persistent worker that stores the device's records and frames, the
 // loader that initialises the file, or the upload reader or writer. The work itself lives in
 // the topic classes (DbConnection, MigrationRunner, DatabaseInitializer, ResultRowBuilder,
-// PatientOperations, LegacyImport); this class keeps the published names.
+// PatientOperations, LegacyImport, RecordStore, FrameStore, SyncQueries); this class keeps the
+// published names.
 class DbController : public QObject
 {
     Q_OBJECT
