@@ -70,7 +70,7 @@ MainController::MainController(QObject *parent)
         if (verboseLogging)
             qDebug() << "[MainController] Database worker thread started";
     });
-    connect(dbWorker, SIGNAL(finished(QString)), this, SLOT(dbSavePatientFinished(QString)));
+    connect(dbWorker, SIGNAL(finished(QString)), this, SLOT(dbSavePatientFinished(QString)), Qt::QueuedConnection);
     dbWorkerThread->start(QThread::InheritPriority);
     dbWorkerRunning = true;
 
@@ -102,6 +102,8 @@ MainController::~MainController()
             qDebug() << "[MainController::Destructor] Stopping persistent database worker";
         cleanupInProgress = true;
         if (dbWorkerThread) {
+            // A store pausing between busy retries gives up at once.
+            dbWorkerThread->requestInterruption();
             stopThread(dbWorkerThread, DbWorkerStopMs, QDeadlineTimer(DbWorkerTerminateMs), verboseLogging,
                        "[MainController::Destructor] Database worker thread did not stop cleanly, terminating");
             delete dbWorkerThread;
@@ -116,6 +118,14 @@ MainController::~MainController()
 
     delete m_reports; // waits for a report still being drawn
     m_reports = nullptr;
+    if (dbLoaderThread) {
+        // An initialisation still running holds its own connection; let it end first.
+        dbLoaderThread->quit();
+        dbLoaderThread->wait(); // the loader went with its thread's end
+        delete dbLoaderThread;
+        dbLoader = nullptr;
+        dbLoaderThread = nullptr;
+    }
 
     if (dicomThread) {
         stopThread(dicomThread, DicomStopMs, QDeadlineTimer(QDeadlineTimer::Forever), verboseLogging);
@@ -221,6 +231,42 @@ void MainController::onDicomGenerationCompleted(bool success, QString message)
 void MainController::dbSavePatientFinished(QString error)
 {
     Q_UNUSED(error)
+}
+
+// ---- patient database initialisation ---------------------------------------------------
+
+void MainController::loadDatabase()
+{
+    if (dbLoader)
+        return;
+    // SQLite creates no folders; the file lives in the local storage's "Databases" folder.
+    QDir().mkpath(patientsDir + QStringLiteral("/Databases"));
+    dbLoader = new DbController(patientsDir);
+    dbLoaderThread = new QThread();
+    dbLoader->moveToThread(dbLoaderThread);
+    connect(dbLoaderThread, SIGNAL(started()), dbLoader, SLOT(initializeDatabase()));
+    connect(dbLoader, SIGNAL(finished(QString)), this, SLOT(deleteDbInitCtl()));
+    connect(dbLoader, SIGNAL(finished(QString)), this, SLOT(onDbInitFinished(QString)));
+    // The loader lives on its thread: it is deleted there as the thread ends.
+    connect(dbLoaderThread, &QThread::finished, dbLoader, &QObject::deleteLater);
+    dbLoaderThread->start(QThread::InheritPriority);
+}
+
+void MainController::deleteDbInitCtl()
+{
+    if (!dbLoaderThread)
+        return;
+    dbLoaderThread->quit();
+    dbLoaderThread->wait();
+    dbLoaderThread->deleteLater();
+    dbLoader = nullptr;
+    dbLoaderThread = nullptr;
+}
+
+void MainController::onDbInitFinished(QString status)
+{
+    if (status.isEmpty())
+        emit databaseUpdated();
 }
 
 // ---- settings -------------------------------------------------------------------------

@@ -82,6 +82,20 @@ public:
     Q_INVOKABLE void copyStoreLogoToLocalFolder(QString sourcePath);
     ReportController *reportController() const { return m_reports; }
 
+    // Patient database initialisation: one loader at a time on a thread of its own.
+public:
+    Q_INVOKABLE void loadDatabase();
+signals:
+    void databaseUpdated();
+private slots:
+    void deleteDbInitCtl();
+    void onDbInitFinished(QString status);
+
+private:
+    DbController *dbLoader = nullptr;
+    QThread *dbLoaderThread = nullptr;
+
+public:
     // Read access for the other back-end domains.
     bool isLoggedIn() const { return pinLock && pinLock->loggedIn(); }
     const AppSettings &settings() const { return m_settings; }
