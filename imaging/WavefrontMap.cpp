@@ -16,11 +16,8 @@ constexpr int MiddleIndex = 128;
 
 cv::Mat colourBar()
 {
-    cv::Mat column(MapSide, 1, CV_8U);
-    for (int k = 0; k < MapSide; ++k)
-        column.at<uchar>(k, 0) = static_cast<uchar>(static_cast<int>(static_cast<float>(499 - k) * 0.511022031f));
     cv::Mat bar;
-    cv::repeat(column, 1, BarWidth, bar);
+    cv::repeat(colourBarColumn(), 1, BarWidth, bar);
     return bar;
 }
 
@@ -80,6 +77,14 @@ void drawLegend(QPainter &p, float maxValue)
     }
 }
 } // namespace
+
+cv::Mat colourBarColumn()
+{
+    cv::Mat column(MapSide, 1, CV_8U);
+    for (int k = 0; k < MapSide; ++k)
+        column.at<uchar>(k, 0) = static_cast<uchar>(static_cast<int>(static_cast<float>(499 - k) * 0.511022031f));
+    return column;
+}
 
 float legendLimit(float maxValue)
 {

@@ -17,6 +17,9 @@ constexpr int MapSide = 500;
 constexpr int BarLeft = 71;
 constexpr int BarWidth = 40;
 
+// The bar's 500 x 1 8-bit column, top row first: 255 at the top, 127 in rows 249 and 250, 0 in
+// the last two rows.
+cv::Mat colourBarColumn();
 // The legend's half-range m: the surface maximum rounded to 0.1 micrometre.
 float legendLimit(float maxValue);
 // Colour index of each sample on the legend's scale: -m -> 0, 0 -> middle, +m -> 255,
