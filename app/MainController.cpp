@@ -1,6 +1,7 @@
 #include "MainController.h"
 
 #include "DbController.h"
+#include "DetailedResultsJobRunner.h"
 #include "DeviceShadowKeys.h"
 #include "SiteConfig.h"
 #include "Timing.h"
@@ -69,6 +70,11 @@ MainController::MainController(QObject *parent)
     connect(dbWorker, SIGNAL(finished(QString)), this, SLOT(dbSavePatientFinished(QString)));
     dbWorkerThread->start(QThread::InheritPriority);
     dbWorkerRunning = true;
+
+    detailedResultsJobs = new DetailedResultsJobRunner(detailedResultsDir, this);
+    connect(detailedResultsJobs, &DetailedResultsJobRunner::sendSurfaces2QML, this, &MainController::sendSurfaces2QML);
+    connect(detailedResultsJobs, &DetailedResultsJobRunner::detailedResultsImagesSaved, this,
+            &MainController::detailedResultsImagesSaved);
 
     dicomThread = new QThread(this);
     dicomWrapper = new ZvDicomWrapper(nullptr);
@@ -169,6 +175,14 @@ void MainController::resetInactivityTimer()
 {
     if (inactivityTimer)
         Timing::start(inactivityTimer, InactivityMs);
+}
+
+void MainController::getDetailedResults(QVariantList zernikeCoefficients, QVariantList autorrefractionOneEye,
+                                        QVariantList subjectiveRefractionOneEye, QVariantList currentGlassesOneEye,
+                                        float pupilSize, int cylinderNotation)
+{
+    detailedResultsJobs->getDetailedResults(zernikeCoefficients, autorrefractionOneEye, subjectiveRefractionOneEye,
+                                            currentGlassesOneEye, pupilSize, cylinderNotation);
 }
 
 QString MainController::getPatientsDir()

@@ -2,6 +2,7 @@
 
 #include "AppSettings.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
@@ -12,6 +13,7 @@
 class QThread;
 class QTimer;
 class DbController;
+class DetailedResultsJobRunner;
 class ZvDicomWrapper;
 
 // The one back-end object behind the user interface (the QML singleton "MainController").
@@ -55,6 +57,11 @@ public:
     Q_INVOKABLE void obtainWorldCountriesList();
     Q_INVOKABLE void updateScreeningCfg(QVariantMap screeningCfg);
 
+    // Detailed results page (forwarded to DetailedResultsJobRunner).
+    Q_INVOKABLE void getDetailedResults(QVariantList zernikeCoefficients, QVariantList autorrefractionOneEye,
+                                        QVariantList subjectiveRefractionOneEye, QVariantList currentGlassesOneEye,
+                                        float pupilSize, int cylinderNotation);
+
     // Read access for the other back-end domains.
     const AppSettings &settings() const { return m_settings; }
     QString settingsFilePath() const { return settingsDir + QStringLiteral("settings.ini"); }
@@ -73,6 +80,10 @@ signals:
     void getPatientDisplayConfigurationResults(QJsonObject results);
     void sendWorldCountriesListToQML(QStringList countryList);
     void newSettingsShadow(QJsonObject settingsShadow);
+
+    void sendSurfaces2QML(QJsonArray surface, QJsonArray LOA_surface, QJsonArray HOA_surface, float arcmin,
+                          float axisWM, float axisWM_LOA, float axisWM_HOA, QVariantList zernikeList);
+    void detailedResultsImagesSaved();
 
 private slots:
     void onDicomGenerationCompleted(bool success, QString message);
@@ -102,6 +113,8 @@ private:
     QTimer *inactivityTimer = nullptr;
     bool inactivityPausedByConnection = false;
     bool verboseLogging = false;
+
+    DetailedResultsJobRunner *detailedResultsJobs = nullptr;
 
     QThread *dicomThread = nullptr;
     ZvDicomWrapper *dicomWrapper = nullptr;
