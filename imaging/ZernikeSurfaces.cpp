@@ -48,19 +48,27 @@ std::vector<PreparedTerm> prepareTerms(const ZernikeCoefficients &c)
 }
 
 // Evaluates the terms at one sample. The per-sample sum runs in index order so the full
-// surface accumulates exactly as a term-by-term sweep would.
+// surface accumulates exactly as a term-by-term sweep would. Powers and multiple angles come
+// from products and the angle-addition recurrence instead of pow, cos and sin per term.
 struct SampleBasis
 {
     double pw[MaxRadialOrder + 1];
     double cosm[MaxRadialOrder + 1];
     double sinm[MaxRadialOrder + 1];
 
-    void set(double rho, double theta)
+    void set(double x, double y, bool inside)
     {
-        for (int k = 0; k <= MaxRadialOrder; ++k) {
-            pw[k] = std::pow(rho, k);
-            cosm[k] = std::cos(k * theta);
-            sinm[k] = std::sin(k * theta);
+        const double r = std::sqrt(x * x + y * y);
+        // Outside the pupil rho is 0 and theta kept, so terms take their centre value there.
+        const double rho = inside ? r : 0.0;
+        const double c1 = r > 0 ? x / r : 1.0, s1 = r > 0 ? y / r : 0.0; // theta = atan2(y, x)
+        pw[0] = 1.0;
+        cosm[0] = 1.0;
+        sinm[0] = 0.0;
+        for (int k = 1; k <= MaxRadialOrder; ++k) {
+            pw[k] = pw[k - 1] * rho;
+            cosm[k] = cosm[k - 1] * c1 - sinm[k - 1] * s1;
+            sinm[k] = sinm[k - 1] * c1 + cosm[k - 1] * s1;
         }
     }
 
@@ -81,9 +89,18 @@ struct Evaluation
     Eigen::Matrix<bool, Eigen::Dynamic, Eigen::Dynamic> inside;
 };
 
-Evaluation evaluate(const Eigen::VectorXd &xs, const Eigen::VectorXd &ys, const ZernikeCoefficients &c, bool split)
+Evaluation evaluate(const Eigen::VectorXd &xs, const Eigen::VectorXd &ys, const ZernikeCoefficients &c, bool split,
+                    bool insideOnly)
 {
-    const std::vector<PreparedTerm> terms = prepareTerms(c);
+    std::vector<PreparedTerm> all = prepareTerms(c);
+    // Terms of coefficient 0 add nothing; dropping them keeps the per-sample work small.
+    std::vector<PreparedTerm> terms;
+    std::vector<int> index;
+    for (size_t j = 0; j < all.size(); ++j)
+        if (all[j].factor != 0) {
+            terms.push_back(all[j]);
+            index.push_back(static_cast<int>(j));
+        }
     const Eigen::Index rows = ys.size(), cols = xs.size();
     Evaluation e;
     e.full = Eigen::MatrixXd::Zero(rows, cols);
@@ -98,14 +115,15 @@ Evaluation evaluate(const Eigen::VectorXd &xs, const Eigen::VectorXd &ys, const 
             const double x = xs(col), y = ys(row);
             const bool in = x * x + y * y <= 1.0;
             e.inside(row, col) = in;
-            // Outside the pupil rho is 0 and theta kept, so terms take their centre value there.
-            b.set(in ? std::sqrt(x * x + y * y) : 0.0, std::atan2(y, x));
+            if (!in && insideOnly)
+                continue;
+            b.set(x, y, in);
             double full = 0, lower = 0, higher = 0;
             for (size_t j = 0; j < terms.size(); ++j) {
                 const double v = b.term(terms[j]);
                 full += v;
                 if (split) {
-                    if (static_cast<int>(j) <= LastLowerOrderIndex)
+                    if (index[j] <= LastLowerOrderIndex)
                         lower += v;
                     else
                         higher += v;
@@ -156,7 +174,7 @@ Eigen::VectorXd gridRowsY(unsigned a)
 WavefrontSurfaceSet calculateZernikeSurfaces(unsigned a, const ZernikeCoefficients &coefficients, bool withOrderSplit)
 {
     WavefrontSurfaceSet set;
-    Evaluation e = evaluate(gridColumnsX(a), gridRowsY(a), coefficients, withOrderSplit);
+    Evaluation e = evaluate(gridColumnsX(a), gridRowsY(a), coefficients, withOrderSplit, false);
     set.maxSurface = maxAbs(e.full);
     set.pupilMask = e.inside.select(Eigen::MatrixXd::Constant(a, a, 1.0), Eigen::MatrixXd::Constant(a, a, -1.0));
     set.surface = e.inside.select(e.full, Eigen::MatrixXd::Zero(a, a));
@@ -172,7 +190,7 @@ WavefrontSurfaceSet calculateZernikeSurfaces(unsigned a, const ZernikeCoefficien
 Eigen::MatrixXd zernikeWavefront(const Eigen::VectorXd &xs, const Eigen::VectorXd &ys,
                                  const ZernikeCoefficients &coefficients)
 {
-    return evaluate(xs, ys, coefficients, false).full;
+    return evaluate(xs, ys, coefficients, false, true).full;
 }
 
 PowerVector refractionToPowerVector(const QVariantList &refraction)

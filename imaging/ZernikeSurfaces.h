@@ -58,8 +58,7 @@ Eigen::VectorXd gridRowsY(unsigned a);
 WavefrontSurfaceSet calculateZernikeSurfaces(unsigned a, const ZernikeCoefficients &coefficients, bool withOrderSplit);
 
 // The full wavefront on an arbitrary rectangular sample lattice in pupil-normalised
-// coordinates (xs per column, ys per row); samples outside the unit circle hold the
-// pupil-centre value of the m = 0 terms, as on the square grid.
+// coordinates (xs per column, ys per row); samples outside the unit circle are 0.
 Eigen::MatrixXd zernikeWavefront(const Eigen::VectorXd &xs, const Eigen::VectorXd &ys,
                                  const ZernikeCoefficients &coefficients);
 
