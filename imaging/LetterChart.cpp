@@ -2,6 +2,8 @@
 
 #include "ImageOps.h"
 
+#include <algorithm>
+
 namespace Optics {
 
 namespace {

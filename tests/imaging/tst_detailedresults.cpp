@@ -215,6 +215,19 @@ private slots:
                 QImage(dir() + "LetterConvUncorrected" + tag + ".png"));
     }
 
+    void failedWritesAreLoggedAndTheJobEnds()
+    {
+        DetailedResults job(dir() + QStringLiteral("missing/"));
+        job.setDetailedValuesPDF({{"spotSize", 4.0}}, {}, {}, 1);
+        QSignalSpy saved(&job, &DetailedResults::allImagesSaved);
+        for (int i = 0; i < 8; ++i) // PSF.png and a letter for each of the four kinds
+            QTest::ignoreMessage(QtDebugMsg,
+                                 "[DetailedResults - SaveImages() -- There were an error while saving PSF]");
+        runSlot(job, "generateImagesFromPrescription");
+        QCOMPARE(saved.count(), 1);
+        QVERIFY(QDir(dir()).entryList(QDir::Files).isEmpty());
+    }
+
     void reportJobFallsBackToThreeMillimetres_data()
     {
         QTest::addColumn<QVariant>("spotSize");
