@@ -33,9 +33,8 @@ cv::Mat intensityOf(const cv::Mat &spectrum)
 {
     std::vector<cv::Mat> parts;
     cv::split(spectrum, parts);
-    cv::Mat intensity;
-    cv::magnitude(parts[0], parts[1], intensity);
-    return intensity.mul(intensity);
+    // D conj(D) = re^2 + im^2, without the square root and back.
+    return parts[0].mul(parts[0]) + parts[1].mul(parts[1]);
 }
 
 cv::Mat transformIntensity(const Eigen::MatrixXcd &pupil)
