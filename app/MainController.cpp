@@ -1,6 +1,8 @@
 #include "MainController.h"
 
 #include "DbController.h"
+#include "DetailedResults.h"
+#include "DetailedResultsJobRunner.h"
 #include "DeviceShadowKeys.h"
 #include "DicomRequestMap.h"
 #include "ReportController.h"
@@ -74,6 +76,11 @@ MainController::MainController(QObject *parent)
     dbWorkerThread->start(QThread::InheritPriority);
     dbWorkerRunning = true;
 
+    detailedResultsJobs = new DetailedResultsJobRunner(detailedResultsDir, this);
+    connect(detailedResultsJobs, &DetailedResultsJobRunner::sendSurfaces2QML, this, &MainController::sendSurfaces2QML);
+    connect(detailedResultsJobs, &DetailedResultsJobRunner::detailedResultsImagesSaved, this,
+            &MainController::detailedResultsImagesSaved);
+
     dicomThread = new QThread(this);
     dicomWrapper = new ZvDicomWrapper(nullptr);
     dicomWrapper->moveToThread(dicomThread);
@@ -83,6 +90,7 @@ MainController::MainController(QObject *parent)
 
     m_reports = new ReportController(
         appDataDir, [this]() { return m_settings.pdf; }, [this]() { return m_settings.language; }, this);
+    m_reports->setImageJobFactory([](const QString &dir) { return new DetailedResults(dir); });
     connect(m_reports, &ReportController::pdfReportFinished, this, &MainController::pdfReportFinished);
     // The DICOM file of a report follows its PDF, from the arguments of that report.
     connect(m_reports, &ReportController::dicomStepRequested, this, [this](bool) {
@@ -195,6 +203,14 @@ void MainController::resetInactivityTimer()
 {
     if (inactivityTimer)
         Timing::start(inactivityTimer, InactivityMs);
+}
+
+void MainController::getDetailedResults(QVariantList zernikeCoefficients, QVariantList autorrefractionOneEye,
+                                        QVariantList subjectiveRefractionOneEye, QVariantList currentGlassesOneEye,
+                                        float pupilSize, int cylinderNotation)
+{
+    detailedResultsJobs->getDetailedResults(zernikeCoefficients, autorrefractionOneEye, subjectiveRefractionOneEye,
+                                            currentGlassesOneEye, pupilSize, cylinderNotation);
 }
 
 QString MainController::getPatientsDir()

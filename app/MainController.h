@@ -4,6 +4,7 @@
 #include "PinLock.h"
 #include "ReportRequest.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -18,6 +19,7 @@ class QThread;
 class ReportController;
 class QTimer;
 class DbController;
+class DetailedResultsJobRunner;
 class ZvDicomWrapper;
 
 // The one back-end object behind the user interface (the QML singleton "MainController").
@@ -96,6 +98,11 @@ private:
     QThread *dbLoaderThread = nullptr;
 
 public:
+    // Detailed results page (forwarded to DetailedResultsJobRunner).
+    Q_INVOKABLE void getDetailedResults(QVariantList zernikeCoefficients, QVariantList autorrefractionOneEye,
+                                        QVariantList subjectiveRefractionOneEye, QVariantList currentGlassesOneEye,
+                                        float pupilSize, int cylinderNotation);
+
     // Read access for the other back-end domains.
     bool isLoggedIn() const { return pinLock && pinLock->loggedIn(); }
     const AppSettings &settings() const { return m_settings; }
@@ -119,6 +126,10 @@ signals:
 
     // Outcome of a report's DICOM step.
     void dicomReportFinished(bool success, QString message);
+
+    void sendSurfaces2QML(QJsonArray surface, QJsonArray LOA_surface, QJsonArray HOA_surface, float arcmin,
+                          float axisWM, float axisWM_LOA, float axisWM_HOA, QVariantList zernikeList);
+    void detailedResultsImagesSaved();
 
 private slots:
     void onDicomGenerationCompleted(bool success, QString message);
@@ -148,6 +159,8 @@ private:
     QTimer *inactivityTimer = nullptr;
     bool inactivityPausedByConnection = false;
     bool verboseLogging = false;
+
+    DetailedResultsJobRunner *detailedResultsJobs = nullptr;
 
     QThread *dicomThread = nullptr;
     ZvDicomWrapper *dicomWrapper = nullptr;
