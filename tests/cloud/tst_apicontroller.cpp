@@ -560,7 +560,7 @@ private slots:
         QFETCH(QByteArray, method);
         QFETCH(QByteArray, path);
         QFETCH(QStringList, requests);
-        Timing::setScale(0.01); // 300 ms for API calls, 1.2 s for downloads
+        Timing::setScale(0.02); // 600 ms for API calls, 2.4 s for downloads
         server->script(method, path, Reply::silent());
         scriptAppRun();
         auto job = appJob();
@@ -615,8 +615,8 @@ private slots:
                                      kWait);
             QTRY_COMPARE_WITH_TIMEOUT(server->requestsTo(kSavePath).size(), 1, kWait);
         }
-        // Let the save record's verbose reply line arrive.
-        QTest::qWait(50);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            capture.text().contains(QLatin1String("[API Controller - saveSoftwareVersionAWS] Success:")), kWait);
         const QString log = capture.text();
         QVERIFY(log.contains(QLatin1String("[API Controller - requestVersion]")));
         QVERIFY(log.contains(QLatin1String("[API Controller - packageReceived] data size:")));
