@@ -79,12 +79,15 @@ QNetworkAccessManager *ApiController::newManager(ManagerKind kind, ReplySlot slo
     return manager;
 }
 
+// Requests that carry the token or the credentials follow no redirect to another origin: the
+// headers and body would go along.
 QNetworkRequest ApiController::cloudRequest(const QUrl &url) const
 {
     QNetworkRequest request(url);
     // The gateway takes the raw token, no scheme word in front of it.
     request.setRawHeader("Authorization", m_idToken.toUtf8());
     request.setTransferTimeout(Timing::scaled(m_limits.apiTimeoutMs));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     return request;
 }
 
@@ -93,6 +96,7 @@ QNetworkRequest ApiController::trackerRequest(const QUrl &url, int timeoutMs) co
     QNetworkRequest request(url);
     request.setRawHeader("Authorization", QByteArrayLiteral("Bearer ") + m_wrikeToken.toUtf8());
     request.setTransferTimeout(Timing::scaled(timeoutMs));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     return request;
 }
 
@@ -146,6 +150,7 @@ void ApiController::requestToken()
     // named so that it does not warn on every authentication.
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
     request.setTransferTimeout(Timing::scaled(m_limits.apiTimeoutMs));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     if (m_verboseLogging)
         qDebug().noquote() << "[API Controller - requestToken] POST" << m_redactor.url(url);
     watchSize(manager->post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)), m_limits.maxReplyBytes);
@@ -373,6 +378,7 @@ void ApiController::saveSoftwareVersionAWS()
             QNetworkRequest request(url);
             request.setRawHeader("Authorization", idToken.toUtf8());
             request.setTransferTimeout(Timing::scaled(timeoutMs));
+            request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
             QNetworkReply *reply = manager->get(request);
             QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
                              [reply, maxBytes](qint64 received, qint64) {

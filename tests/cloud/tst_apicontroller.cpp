@@ -570,6 +570,23 @@ private slots:
         QCOMPARE(letters(server->requests()), requests);
     }
 
+    // The token goes to the cloud's own origin only, redirect or not.
+    void noRedirectToAnotherOrigin()
+    {
+        ScriptedHttpServer elsewhere;
+        QVERIFY(elsewhere.listen());
+        elsewhere.script("GET", kVersionPathApp, Reply::json(versionReply("9.9.9")));
+        Reply redirect = Reply::json("", 302);
+        redirect.headers.append(qMakePair(QByteArray("Location"), (elsewhere.baseUrl().toUtf8() + kVersionPathApp)));
+        server->script("POST", "/release/auth", Reply::json(authOk()));
+        server->script("GET", kVersionPathApp, redirect);
+        auto job = appJob();
+        job->start();
+        QTRY_VERIFY_WITH_TIMEOUT(job->isFinished(), kWait);
+        QVERIFY(!job->events().last().startsWith(QLatin1String("checkVersion")));
+        QVERIFY(elsewhere.requests().isEmpty());
+    }
+
     void oversizedBodiesAreAborted_data()
     {
         QTest::addColumn<QByteArray>("path");
