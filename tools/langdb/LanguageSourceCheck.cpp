@@ -92,8 +92,8 @@ QString LanguageSourceCheck::formDifference(const QString &english, const QStrin
 
     static const QList<QPair<QString, QRegularExpression>> kept{
         {QStringLiteral("names"), QRegularExpression(QStringLiteral("Zenvara One|One Pro|Halvorin"))},
-        // Short bracketed labels name views of the interface; a bracketed note is prose.
-        {QStringLiteral("labels"), QRegularExpression(QStringLiteral("\\[[^\\]:\\n]{1,24}\\]"))},
+        // Short bracketed labels name views of the interface; a bracketed note (with a colon) is prose.
+        {QStringLiteral("labels"), QRegularExpression(QStringLiteral("\\[[^\\]:\\x{FF1A}\\n]{1,24}\\]"))},
         {QStringLiteral("numbers"), QRegularExpression(QStringLiteral("[0-9]+"))},
         {QStringLiteral("units"),
          QRegularExpression(QStringLiteral("(?<![A-Za-z])(mm|GB)(?![A-Za-z])|(?<=[0-9] )D(?![A-Za-z])"))},
