@@ -62,6 +62,27 @@ public:
         return {};
     }
 
+    // A line as typed; the reply is the next line that is not a violation event.
+    QJsonObject controlRaw(const QByteArray &line)
+    {
+        m_control.write(line + "\n");
+        m_control.flush();
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 10000) {
+            while (m_control.canReadLine()) {
+                const QJsonObject reply = QJsonDocument::fromJson(m_control.readLine()).object();
+                if (reply.value("event").toString() == QLatin1String("violation"))
+                    violations << reply;
+                else
+                    return reply;
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            m_control.waitForReadyRead(5);
+        }
+        return {};
+    }
+
     QJsonArray transcript(const QString &since = {})
     {
         return control({{"cmd", "transcript"}, {"since", since}}).value("entries").toArray();

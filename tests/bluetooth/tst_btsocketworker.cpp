@@ -1,8 +1,11 @@
 #include "BtBackend.h"
 #include "BtSocketWorker.h"
 #include "BtStreamSocket.h"
+#include "DatabaseFrame.h"
+#include "ProtocolFrame.h"
 #include "SimBluetoothEnvironment.h"
 #include "SimDeviceProcess.h"
+#include "TransferFrame.h"
 
 #include "SiteConfig.h"
 #include "Timing.h"
@@ -65,7 +68,13 @@ private slots:
     void suppressedAcknowledgements();
     void keepAlive_data();
     void keepAlive();
+    void missingPongAloneKeepsLink();
+    void uiReadTimeout_data();
+    void uiReadTimeout();
     void silenceAfterNewSettings();
+    void binaryFramesAlwaysAcknowledged_data();
+    void binaryFramesAlwaysAcknowledged();
+    void malformedControlLine();
     void reconnectIsThrottled();
     void invalidLengthWordReconnects();
     void dbFrameGrowingKeptStalledDropped();
@@ -292,12 +301,14 @@ void TestBtSocketWorker::pairingAcceptedOutsideHandshakeIsRelayed()
 void TestBtSocketWorker::acknowledgementBytesAndOrder()
 {
     QVERIFY(startLink({}));
+    QSignalSpy flushed(worker.get(), &BtSocketWorker::dbOutboundInfoAckFlushed);
     control({{"cmd", "mark"}, {"name", "acks"}});
     const QJsonObject msg{{"response", "logMessagesAvailable"}, {"payload", QJsonObject{}}};
     for (const QJsonValue &id : {QJsonValue(17), QJsonValue(QJsonValue::Null), QJsonValue(0)})
         QCOMPARE(control({{"cmd", "send"}, {"message", msg}, {"messageId", id}}).value("event").toString(),
                  QStringLiteral("ok"));
     QTRY_COMPARE_WITH_TIMEOUT(sim->receivedOfKind("informationReceived").size(), 3, 5000);
+    QTRY_VERIFY(flushed.count() >= 1);
     QList<QByteArray> frames;
     for (const QJsonValue &v : sim->transcript("acks")) {
         const QJsonObject e = v.toObject();
@@ -354,6 +365,51 @@ void TestBtSocketWorker::keepAlive()
     }
 }
 
+void TestBtSocketWorker::missingPongAloneKeepsLink()
+{
+    // The ping's own write refreshes the activity time, so a lost pong by itself is no reason to
+    // reconnect; the next ping follows after the next idle period.
+    QVERIFY(startLink({}, "UI", true, {{{"fault", "noPong"}}}));
+    send(request("shadowState"));
+    QTRY_VERIFY_WITH_TIMEOUT(!lastResponse("shadowAvailable").isEmpty(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(sim->receivedOfKind("ping").size(), 2, ms(30000 + 15000) * 5);
+    QCOMPARE(errors->count(), 0);
+    QCOMPARE(disconnected->count(), 0);
+}
+
+void TestBtSocketWorker::uiReadTimeout_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<bool>("reconnects");
+    QTest::newRow("legacy firmware keeps the link") << "8.0.9" << false;
+    QTest::newRow("8.1.0 reconnects") << "8.1.0" << true;
+}
+
+void TestBtSocketWorker::uiReadTimeout()
+{
+    QFETCH(QString, version);
+    QFETCH(bool, reconnects);
+    QVERIFY(startLink({"--software-version", version, "--ack-timeout-ms", "60000"}));
+    send(request("shadowState"));
+    QTRY_VERIFY_WITH_TIMEOUT(!lastResponse("shadowAvailable").isEmpty(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(sim->receivedOfKind("informationReceived").size(), 1, 5000);
+    const int before = responses->count();
+    if (!reconnects)
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("UI read timeout"));
+    control({{"cmd", "fault"}, {"fault", "halfFrame"}});
+    control({{"cmd", "pushShadow"}});
+    if (reconnects) {
+        QTRY_COMPARE_WITH_TIMEOUT(errors->count(), 1, ms(20000) * 3);
+        QTRY_COMPARE_WITH_TIMEOUT(disconnected->count(), 1, 5000);
+    } else {
+        QTest::qWait(ms(20000) * 2);
+        QCOMPARE(errors->count(), 0);
+        QCOMPARE(disconnected->count(), 0);
+    }
+    QCOMPARE(responses->count(), before); // nothing half-decoded is handed on
+    sim.reset();
+}
+
 void TestBtSocketWorker::silenceAfterNewSettings()
 {
     QVERIFY(startLink({}, "UI", true, {{{"fault", "silentAfterNewSettings"}}}));
@@ -370,6 +426,64 @@ void TestBtSocketWorker::silenceAfterNewSettings()
     QCOMPARE(
         control({{"cmd", "getState"}}).value("state").toObject().value("settings").toObject().value("volume").toInt(),
         5);
+}
+
+void TestBtSocketWorker::binaryFramesAlwaysAcknowledged_data()
+{
+    QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<qint64>("id");
+    QTest::addColumn<bool>("emitted");
+    TransferFrameHeader h;
+    h.messageId = 9007199254740993LL;
+    h.chunkIndex = 1;
+    h.totalChunks = 2;
+    h.totalBytes = 10;
+    h.sentBytes = 10;
+    h.filename = "zv.log";
+    const QByteArray good = TransferFrame::buildTransferFrame(h, "0123456789");
+    QByteArray corrupt = good;
+    corrupt[corrupt.size() - 1] = 'X';
+    QByteArray db("ZVDB\x03\x02", 6);
+    const qint64 dbId = 77;
+    db.append(reinterpret_cast<const char *>(&dbId), 8); // little-endian host
+    db.append("\x00\x00\x00\x00\x00", 5);
+    QByteArray badKind = db;
+    badKind[4] = 9;
+    QTest::newRow("transfer frame") << good << h.messageId << true;
+    QTest::newRow("transfer frame, crc fails") << corrupt << h.messageId << false;
+    QTest::newRow("database frame, no records") << db << dbId << true;
+    QTest::newRow("database frame, kind 9") << badKind << dbId << false;
+}
+
+void TestBtSocketWorker::binaryFramesAlwaysAcknowledged()
+{
+    QFETCH(QByteArray, frame);
+    QFETCH(qint64, id);
+    QFETCH(bool, emitted);
+    QVERIFY(startLink({}));
+    control({{"cmd", "sendRaw"},
+             {"base64", QString::fromLatin1(ProtocolFrame::frameBinary(frame).toBase64())},
+             {"expectAck", id}});
+    QTRY_COMPARE_WITH_TIMEOUT(sim->receivedOfKind("informationReceived").size(), 1, 5000);
+    QCOMPARE(
+        sim->receivedOfKind("informationReceived").first().value("payload").toObject().value("messageId").toInteger(),
+        id);
+    QCOMPARE(responses->count(), emitted ? 1 : 0);
+    if (emitted && frame.startsWith("ZVTF")) {
+        const QJsonObject file =
+            lastResponse("fileTransfer").value("payload").toObject().value("files").toArray().at(0).toObject();
+        QCOMPARE(QByteArray::fromBase64(file.value("content").toString().toLatin1()), QByteArray("0123456789"));
+        QCOMPARE(lastResponse("fileTransfer").value("payload").toObject().value("eof").toBool(), true);
+    }
+    QCOMPARE(disconnected->count(), 0);
+}
+
+void TestBtSocketWorker::malformedControlLine()
+{
+    QVERIFY(startLink({}));
+    QCOMPARE(sim->controlRaw("{not json").value("event").toString(), QStringLiteral("error"));
+    QCOMPARE(control({{"cmd", "no-such-command"}}).value("event").toString(), QStringLiteral("error"));
+    QCOMPARE(control({{"cmd", "getState"}}).value("event").toString(), QStringLiteral("ok"));
 }
 
 void TestBtSocketWorker::reconnectIsThrottled()
