@@ -252,6 +252,18 @@ void TestProtocolFrame::compressedFrames()
     Run run = feed(reader, frame + frame, 5);
     QCOMPARE(run.payloads, (QList<QByteArray>{j, j}));
     QCOMPARE(reader.mode(), ProtocolFrame::NewRawFrame);
+    // A legacy device may leave the compressed bit set (legacy ignores it): the frame is first read
+    // raw, then found to be a serialised byte array, and the mode locks legacy.
+    for (int minus : {0, 4}) {
+        ProtocolFrameReader legacy;
+        const QByteArray body = json(60);
+        const QByteArray f =
+            be32((quint32(body.size()) + minus) | ProtocolFrame::compressedBit) + be32(quint32(body.size())) + body;
+        const Run r = feed(legacy, f);
+        QCOMPARE(r.payloads, QList<QByteArray>{body});
+        QCOMPARE(legacy.mode(), ProtocolFrame::LegacyQDataStreamFrame);
+        QVERIFY(!legacy.compressedFrame());
+    }
     // A bomb behind a small declared size is dropped; the next frame still reads.
     QByteArray bomb = qCompress(QByteArray(17 * 1024 * 1024, '\0'), 9);
     bomb[0] = 0, bomb[1] = 0, bomb[2] = 0, bomb[3] = 16;
