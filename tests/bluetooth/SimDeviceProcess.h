@@ -16,7 +16,7 @@ public:
     bool start(const QStringList &args)
     {
         m_process.setProgram(QStringLiteral(ZV_DEVICE_SIM_PATH));
-        m_process.setArguments(args);
+        m_process.setArguments(QStringList{"--exit-on-stdin-close"} + args);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start();
         if (!m_process.waitForStarted(5000))

@@ -11,6 +11,7 @@
 #include "Timing.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -75,6 +76,7 @@ private slots:
     void binaryFramesAlwaysAcknowledged_data();
     void binaryFramesAlwaysAcknowledged();
     void malformedControlLine();
+    void simulatorProfileAnnounceTranscript();
     void reconnectIsThrottled();
     void invalidLengthWordReconnects();
     void dbFrameGrowingKeptStalledDropped();
@@ -484,6 +486,42 @@ void TestBtSocketWorker::malformedControlLine()
     QCOMPARE(sim->controlRaw("{not json").value("event").toString(), QStringLiteral("error"));
     QCOMPARE(control({{"cmd", "no-such-command"}}).value("event").toString(), QStringLiteral("error"));
     QCOMPARE(control({{"cmd", "getState"}}).value("event").toString(), QStringLiteral("ok"));
+}
+
+void TestBtSocketWorker::simulatorProfileAnnounceTranscript()
+{
+    QTemporaryDir dir;
+    const QString profile = dir.filePath("profile.json");
+    QFile f(profile);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(R"({"softwareVersion":"8.2.0","framing":"legacy","cipherFlags":4,"state":{"serialNumber":"ZV1-TEST-7"}})");
+    f.close();
+    const QString env = dir.filePath("env.json");
+    const QString transcript = dir.filePath("transcript.jsonl");
+    QVERIFY(startLink({"--profile", profile, "--announce", env, "--transcript", transcript}));
+    SimBluetoothEnvironment::instance().clear();
+    QVERIFY(SimBluetoothEnvironment::instance().loadFile(env));
+    SimBluetoothEnvironment::Device device;
+    QVERIFY(SimBluetoothEnvironment::instance().findDevice(kDevice, &device));
+    QCOMPARE(device.name, QStringLiteral("Zenvara One SIM"));
+    QCOMPARE(device.uiPort, sim->uiPort);
+    QCOMPARE(device.dbPort, sim->dbPort);
+    QCOMPARE(int(worker->protocolFrameMode()), int(BtSocketWorker::LegacyQDataStreamFrame));
+    send(request("shadowState"));
+    QTRY_VERIFY_WITH_TIMEOUT(!lastResponse("shadowAvailable").isEmpty(), 5000);
+    const QJsonObject state = lastResponse("shadowAvailable").value("payload").toObject();
+    QCOMPARE(state.value("serialNumber").toString(), QStringLiteral("ZV1-TEST-7"));
+    QCOMPARE(state.value("softwareVersion").toString(), QStringLiteral("8.2.0"));
+    QTRY_COMPARE_WITH_TIMEOUT(sim->receivedOfKind("informationReceived").size(), 1, 5000);
+    QFile lines(transcript);
+    QVERIFY(lines.open(QIODevice::ReadOnly));
+    int withBytes = 0;
+    while (!lines.atEnd()) {
+        const QJsonObject e = QJsonDocument::fromJson(lines.readLine()).object();
+        QVERIFY(e.contains("t") && e.contains("socket"));
+        withBytes += e.contains("bytes") ? 1 : 0;
+    }
+    QVERIFY(withBytes >= 4);
 }
 
 void TestBtSocketWorker::reconnectIsThrottled()

@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QSaveFile>
+#include <QSocketNotifier>
 #include <QTextStream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -54,8 +57,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption transcript("transcript", "Transcript file (JSON lines).", "file");
     const QCommandLineOption announceFile("announce", "Write this device into a simulated-environment file.", "file");
     const QCommandLineOption address("address", "Device address for --announce.", "mac", "02:5A:56:00:00:01");
+    const QCommandLineOption stdinWatch("exit-on-stdin-close", "Quit when standard input closes (test runs).");
     parser.addOptions({uiPort, dbPort, controlPort, profileFile, version, framing, key, flags, code, ackTimeout,
-                       transcript, announceFile, address});
+                       transcript, announceFile, address, stdinWatch});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -113,6 +117,17 @@ int main(int argc, char *argv[])
         !announce(parser.value(announceFile), parser.value(address), sim.uiPort(), sim.dbPort(), &error)) {
         err << "cannot announce: " << error << "\n";
         return 1;
+    }
+    if (parser.isSet(stdinWatch)) {
+        // A test that dies without stopping us closes our standard input: do not linger.
+        auto *notifier = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [notifier] {
+            char buf[256];
+            if (::read(STDIN_FILENO, buf, sizeof buf) <= 0) {
+                notifier->setEnabled(false);
+                QCoreApplication::quit();
+            }
+        });
     }
     QTextStream out(stdout);
     out << QJsonDocument(
