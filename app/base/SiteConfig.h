@@ -20,6 +20,9 @@ public:
     static constexpr const char *SupportFilePassphrase = "SUPPORT_FILE_PASSPHRASE";
     static constexpr const char *RecoverySalt = "RECOVERY_SALT";
     static constexpr const char *PairingKey = "PAIRING_KEY";
+    static constexpr const char *PairingRequireIntegrity = "PAIRING_REQUIRE_INTEGRITY";
+    static constexpr const char *BtBackend = "BT_BACKEND";
+    static constexpr const char *BtSimEnvironment = "BT_SIM_ENV";
     static constexpr const char *DicomUidRoot = "DICOM_UID_ROOT";
 
     static QString value(const char *key);

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "SimWire.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QTcpServer>
+
+class SimConnection;
+class QTcpSocket;
+
+// The simulated Zenvara One: UI, DB and control ports on the loopback interface.
+class DeviceSim : public QObject
+{
+    Q_OBJECT
+public:
+    struct Profile
+    {
+        QString softwareVersion = QStringLiteral("8.1.0");
+        SimWire::Framing framing = SimWire::Framing::Raw;
+        quint64 pairingKey = 0x0123456789ABCDEFull; // test value
+        int cipherFlags = 2;
+        QString securityCode;
+        QJsonObject state;
+        int ackTimeoutMs = 5000;
+    };
+
+    explicit DeviceSim(const Profile &profile, QObject *parent = nullptr);
+
+    bool listen(quint16 uiPort, quint16 dbPort, quint16 controlPort, QString *error);
+    quint16 uiPort() const { return m_ui.serverPort(); }
+    quint16 dbPort() const { return m_db.serverPort(); }
+    quint16 controlPort() const { return m_control.serverPort(); }
+    void setTranscriptFile(const QString &path);
+
+    const Profile &profile() const { return m_profile; }
+    QJsonObject state() const;
+    qint64 nextMessageId() { return ++m_lastMessageId; }
+
+    // Faults, armed by flags or the control channel. One-shot faults are consumed by the
+    // socket they act on; "noPairing", "noPong" and "silentAfterNewSettings" stay until cleared.
+    void armFault(const QJsonObject &fault) { m_faults.append(fault); }
+    QJsonObject takeFault(const QString &name, const QString &socket);
+
+    void record(const QString &socket, const QString &direction, const QString &framing, const QByteArray &bytes,
+                const QByteArray &payload);
+    void violation(const QString &socket, const QString &what);
+    void mergeSettings(const QJsonObject &settings);
+
+    static QString helpText();
+
+private:
+    void acceptOn(QTcpServer *server, const QString &name);
+    void onControlLine(QTcpSocket *client, const QByteArray &line);
+    QJsonObject runCommand(const QJsonObject &cmd);
+    void emitEvent(const QJsonObject &event);
+    SimConnection *connection(const QString &name) const;
+
+    Profile m_profile;
+    QTcpServer m_ui, m_db, m_control;
+    QHash<QString, QPointer<SimConnection>> m_connections;
+    QList<QPointer<QTcpSocket>> m_controlClients;
+    QHash<QString, int> m_refuse;
+    QJsonArray m_faults;
+    qint64 m_lastMessageId = 0;
+    QElapsedTimer m_clock;
+    QJsonArray m_transcript;
+    QHash<QString, int> m_marks;
+    QFile m_transcriptFile;
+};

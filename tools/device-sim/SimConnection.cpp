@@ -1,0 +1,275 @@
+#include "SimConnection.h"
+
+#include "DeviceSim.h"
+
+#include <QJsonDocument>
+#include <QRandomGenerator>
+
+SimConnection::SimConnection(DeviceSim *sim, QTcpSocket *socket, const QString &name)
+    : QObject(sim)
+    , m_sim(sim)
+    , m_socket(socket)
+    , m_name(name)
+{
+    socket->setParent(this);
+    m_ackTimer.setSingleShot(true);
+    connect(&m_ackTimer, &QTimer::timeout, this, &SimConnection::onAckTimeout);
+    connect(socket, &QTcpSocket::readyRead, this, &SimConnection::onReadyRead);
+    connect(socket, &QTcpSocket::disconnected, this, [this] {
+        m_ackTimer.stop();
+        emit closed();
+        deleteLater();
+    });
+    startPairing();
+}
+
+void SimConnection::close()
+{
+    if (m_socket)
+        m_socket->disconnectFromHost();
+}
+
+void SimConnection::startPairing()
+{
+    if (!m_sim->takeFault(QStringLiteral("noPairing"), m_name).isEmpty())
+        return;
+    const QJsonObject late = m_sim->takeFault(QStringLiteral("latePairing"), m_name);
+    const int delay = late.value("ms").toInt(0);
+    QTimer::singleShot(delay, this, [this] {
+        m_challenge =
+            QStringLiteral("ZV-pair-%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+        QString text =
+            SimWire::encipher(m_challenge.toUtf8(), m_sim->profile().pairingKey, m_sim->profile().cipherFlags);
+        const QJsonObject corrupt = m_sim->takeFault(QStringLiteral("corruptChallenge"), m_name);
+        if (!corrupt.isEmpty()) {
+            QByteArray raw = QByteArray::fromBase64(text.toLatin1());
+            if (corrupt.value("how").toString() == QLatin1String("version2"))
+                raw[0] = 2;
+            else
+                raw[raw.size() - 1] = char(raw.at(raw.size() - 1) ^ 0x01);
+            text = QString::fromLatin1(raw.toBase64());
+        }
+        sendNow(QJsonObject{{"response", "pairingRequested"}, {"payload", QJsonObject{{"pairingMsg", text}}}});
+    });
+}
+
+void SimConnection::sendMessage(QJsonObject message, bool withId, const QJsonValue &explicitId)
+{
+    Outgoing out;
+    if (!explicitId.isUndefined()) {
+        if (!explicitId.isNull()) {
+            out.hasId = true;
+            out.id = explicitId.toInteger();
+            message.insert("messageId", out.id);
+        }
+        out.message = message;
+        m_queue.append(out);
+        pump();
+        return;
+    }
+    if (withId) {
+        out.hasId = true;
+        out.id = m_sim->nextMessageId();
+        message.insert("messageId", out.id);
+    }
+    out.message = message;
+    if (!withId) {
+        sendNow(message);
+        return;
+    }
+    m_queue.append(out);
+    pump();
+}
+
+void SimConnection::pump()
+{
+    while (!m_waitingAck && !m_queue.isEmpty()) {
+        Outgoing out = m_queue.takeFirst();
+        const QString kind = out.message.value("response").toString();
+        if (!m_sim->takeFault(QStringLiteral("drop:") + kind, m_name).isEmpty())
+            continue;
+        m_waitingAck = true;
+        m_inFlight = out;
+        const QJsonObject delay = m_sim->takeFault(QStringLiteral("delay:") + kind, m_name);
+        const int ms = delay.value("ms").toInt(0);
+        QTimer::singleShot(ms, this, [this, out] {
+            sendNow(out.message);
+            m_ackTimer.start(m_sim->profile().ackTimeoutMs);
+        });
+    }
+}
+
+void SimConnection::onAckTimeout()
+{
+    m_sim->violation(m_name, QStringLiteral("missing acknowledgement for messageId %1")
+                                 .arg(m_inFlight.hasId ? QString::number(m_inFlight.id) : QStringLiteral("none")));
+    m_waitingAck = false;
+    pump();
+}
+
+void SimConnection::sendNow(const QJsonObject &message)
+{
+    writeFrame(SimWire::json(message), QString());
+}
+
+void SimConnection::sendRaw(const QByteArray &bytes, const QString &what)
+{
+    if (!m_socket)
+        return;
+    m_socket->write(bytes);
+    m_sim->record(m_name, "out", what, bytes, QByteArray());
+}
+
+void SimConnection::expectAck(const QJsonValue &id)
+{
+    m_waitingAck = true;
+    m_inFlight = Outgoing();
+    m_inFlight.hasId = !id.isNull();
+    m_inFlight.id = id.toInteger(-1);
+    m_ackTimer.start(m_sim->profile().ackTimeoutMs);
+}
+
+void SimConnection::writeFrame(const QByteArray &payload, const QString &)
+{
+    if (!m_socket)
+        return;
+    SimWire::Framing framing = m_sim->profile().framing;
+    if (!m_sim->takeFault(QStringLiteral("otherFraming"), m_name).isEmpty())
+        framing = framing == SimWire::Framing::Raw ? SimWire::Framing::Legacy : SimWire::Framing::Raw;
+    QByteArray bytes = SimWire::frame(payload, framing);
+    if (!m_sim->takeFault(QStringLiteral("invalidLength"), m_name).isEmpty())
+        bytes = SimWire::be32(0) + bytes.mid(4);
+    if (!m_sim->takeFault(QStringLiteral("halfFrame"), m_name).isEmpty())
+        bytes = bytes.left(bytes.size() / 2);
+    const QJsonObject trickle = m_sim->takeFault(QStringLiteral("trickle"), m_name);
+    m_sim->record(m_name, "out", SimWire::framingName(framing), bytes, payload);
+    if (trickle.isEmpty()) {
+        m_socket->write(bytes);
+        return;
+    }
+    const int n = qMax(1, trickle.value("bytes").toInt(1));
+    const int every = qMax(1, trickle.value("everyMs").toInt(10));
+    auto *timer = new QTimer(this);
+    auto rest = std::make_shared<QByteArray>(bytes);
+    connect(timer, &QTimer::timeout, this, [this, timer, rest, n] {
+        if (!m_socket || rest->isEmpty()) {
+            timer->deleteLater();
+            return;
+        }
+        m_socket->write(rest->left(n));
+        rest->remove(0, qMin<qsizetype>(n, rest->size()));
+    });
+    timer->start(every);
+}
+
+void SimConnection::onReadyRead()
+{
+    if (!m_socket)
+        return;
+    m_buffer += m_socket->readAll();
+    for (;;) {
+        QByteArray payload;
+        bool legacy = false, invalid = false;
+        const QByteArray snapshot = m_buffer;
+        if (!SimWire::takeFrame(m_buffer, &payload, &legacy, &invalid)) {
+            if (invalid) {
+                m_sim->violation(m_name, QStringLiteral("invalid length word from the application"));
+                m_buffer.clear();
+            }
+            return;
+        }
+        m_sim->record(m_name, "in", legacy ? "legacy" : "raw", snapshot.left(snapshot.size() - m_buffer.size()),
+                      payload);
+        handle(payload, legacy);
+        if (!m_socket)
+            return;
+    }
+}
+
+void SimConnection::handle(const QByteArray &payload, bool legacy)
+{
+    const SimWire::Framing framing = m_sim->profile().framing;
+    const bool expectLegacy = framing == SimWire::Framing::Legacy || framing == SimWire::Framing::LegacyMinus4;
+    if (payload.startsWith("ZVTF"))
+        return; // transfers arrive in later versions of the simulator
+    if (legacy != expectLegacy && m_paired)
+        m_sim->violation(m_name, legacy ? QStringLiteral("legacy frame on a raw link")
+                                        : QStringLiteral("raw frame on a legacy link"));
+    const QJsonObject msg = QJsonDocument::fromJson(payload).object();
+    const QString kind = msg.value("request").toString();
+    const QJsonValue body = msg.value("payload");
+    if (kind.isEmpty()) {
+        m_sim->violation(m_name, QStringLiteral("message without request"));
+        return;
+    }
+    if (kind == QLatin1String("informationReceived")) {
+        if (!m_waitingAck && m_relayedPrompts > 0 && !msg.contains("payload")) {
+            --m_relayedPrompts;
+            return;
+        }
+        if (!m_waitingAck) {
+            m_sim->violation(m_name, QStringLiteral("unexpected acknowledgement"));
+            return;
+        }
+        const bool hasPayload = body.isObject() && body.toObject().contains("messageId");
+        const bool match = m_inFlight.hasId
+                               ? hasPayload && body.toObject().value("messageId").toInteger(-2) == m_inFlight.id
+                               : !msg.contains("payload");
+        if (!match)
+            m_sim->violation(m_name, QStringLiteral("wrong acknowledgement: %1").arg(QString::fromUtf8(payload)));
+        m_ackTimer.stop();
+        m_waitingAck = false;
+        pump();
+        return;
+    }
+    if (kind == QLatin1String("pairingAccepted")) {
+        if (body.toObject().value("pairingMsg").toString() != m_challenge || m_challenge.isEmpty()) {
+            m_sim->record(m_name, "event", "pairing", QByteArray(), "wrong pairing answer; closing");
+            close();
+            return;
+        }
+        if (m_name == QLatin1String("ui") && !m_sim->profile().securityCode.isEmpty()) {
+            m_awaitingCode = true;
+            sendNow(QJsonObject{{"response", "securityRequest"}});
+            return;
+        }
+        m_paired = true;
+        sendNow(QJsonObject{{"response", "pairingAccepted"}});
+        return;
+    }
+    if (kind == QLatin1String("securityResponse")) {
+        if (!m_awaitingCode) {
+            m_sim->violation(m_name, QStringLiteral("securityResponse without securityRequest"));
+            return;
+        }
+        if (body.toString() == m_sim->profile().securityCode) {
+            m_awaitingCode = false;
+            m_paired = true;
+            sendNow(QJsonObject{{"response", "pairingAccepted"}});
+            return;
+        }
+        sendNow(QJsonObject{{"response", "pairingRejected"}});
+        if (++m_codeTries >= 3) {
+            close();
+            return;
+        }
+        ++m_relayedPrompts;
+        sendNow(QJsonObject{{"response", "securityRequest"}});
+        return;
+    }
+    if (kind == QLatin1String("ping")) {
+        if (m_sim->takeFault(QStringLiteral("noPong"), m_name).isEmpty())
+            sendNow(QJsonObject{{"response", "pong"}});
+        return;
+    }
+    if (kind == QLatin1String("shadowState")) {
+        sendMessage(QJsonObject{{"response", "shadowAvailable"}, {"payload", m_sim->state()}});
+        return;
+    }
+    if (kind == QLatin1String("newSettings")) {
+        m_sim->mergeSettings(body.toObject());
+        if (m_sim->takeFault(QStringLiteral("silentAfterNewSettings"), m_name).isEmpty())
+            sendMessage(QJsonObject{{"response", "shadowAvailable"}, {"payload", m_sim->state()}});
+        return;
+    }
+}
