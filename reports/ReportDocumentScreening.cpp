@@ -177,8 +177,9 @@ void ReportDocument::drawScreeningDetailPage(QPainter &painter, qreal x, qreal y
                 const QRectF valueCell(cell.columnX, y, eyeW - mm(2) - icon, row);
                 painter.setPen(QPen(triggered ? FailedColour : TextColour));
                 painter.drawText(valueCell, Qt::AlignRight | vCentre, value);
+                // In the 5.3 mm kept free right of the value: placed further left it covers the value.
                 if (triggered && !redIcon.isNull())
-                    painter.drawImage(QRectF(valueCell.right() - mm(9), y + (row - icon) / 2, icon, icon), redIcon);
+                    painter.drawImage(QRectF(valueCell.right() + mm(2), y + (row - icon) / 2, icon, icon), redIcon);
             }
             y += row;
             if (r + 1 < rows.size()) {
