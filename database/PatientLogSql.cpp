@@ -2,13 +2,19 @@
 
 namespace {
 
+// A null text binds as NULL, which no "? = ''" test accepts: the caller's "no bound" is "".
+QString bound(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 BoundStatement withDateBounds(const QString &head, const QString &column, const QString &tail, const QString &dateFrom,
                               const QString &dateTo)
 {
     const QString iso = PatientLogSql::isoDateOf(column);
     BoundStatement s;
     s.statement = head + QStringLiteral(" WHERE (? = '' OR %1 >= ?) AND (? = '' OR %1 <= ?) ").arg(iso) + tail;
-    s.values = {dateFrom, dateFrom, dateTo, dateTo};
+    s.values = {bound(dateFrom), bound(dateFrom), bound(dateTo), bound(dateTo)};
     return s;
 }
 
@@ -30,7 +36,7 @@ BoundStatement PatientLogSql::resultRows(const QString &snFilter)
     BoundStatement s;
     s.statement = QStringLiteral("SELECT id, patient_id, device_serial_number, reset_index, datetime, study_ID, "
                                  "custom_id FROM results WHERE (? = '' OR device_serial_number = ?) ORDER BY id");
-    s.values = {snFilter, snFilter};
+    s.values = {bound(snFilter), bound(snFilter)};
     return s;
 }
 
