@@ -23,13 +23,15 @@
 class PatientFixture
 {
 public:
-    PatientFixture()
+    // root: an existing data folder (the controller's) instead of a temporary one.
+    explicit PatientFixture(const QString &dataFolder = QString())
+        : m_given(dataFolder)
     {
         QDir().mkpath(base() + QStringLiteral("/Databases"));
-        QDir().mkpath(m_root.path() + QStringLiteral("/settings"));
+        QDir().mkpath(root() + QStringLiteral("/settings"));
     }
-    QString root() const { return m_root.path(); }
-    QString base() const { return m_root.path() + QStringLiteral("/patients"); }
+    QString root() const { return m_given.isEmpty() ? m_root.path() : m_given; }
+    QString base() const { return root() + QStringLiteral("/patients"); }
     QString file() const { return DbConnection::patientDatabaseFile(base()); }
 
     static QString enc(const QString &plain) { return FieldCipher::encryptField(plain, FieldCipher::passphrase()); }
@@ -38,7 +40,7 @@ public:
 
     void setScreeningMode(bool on) const
     {
-        QFile f(m_root.path() + QStringLiteral("/settings/settings.ini"));
+        QFile f(root() + QStringLiteral("/settings/settings.ini"));
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             f.write(on ? "[SCREENING]\nSCREENING_MODE=true\n" : "[SCREENING]\nSCREENING_MODE=false\n");
     }
@@ -154,5 +156,6 @@ public:
     }
 
 private:
+    QString m_given;
     QTemporaryDir m_root;
 };
