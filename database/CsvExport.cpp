@@ -156,14 +156,22 @@ QString quotedIdentifier(const QString &name)
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
-QVariantMap rowByName(const QSqlQuery &q)
+// Column names of a query, read once: QSqlQuery::record() copies the whole current row.
+QStringList fieldNames(const QSqlQuery &q)
+{
+    QStringList names;
+    const QSqlRecord record = q.record();
+    for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i);
+    return names;
+}
+
+QVariantMap rowByName(const QSqlQuery &q, const QStringList &names)
 {
     QVariantMap row;
-    const QSqlRecord record = q.record();
-    for (int i = 0; i < record.count(); ++i) {
-        const QString name = record.fieldName(i);
-        if (!row.contains(name))
-            row.insert(name, q.value(i));
+    for (int i = 0; i < names.size(); ++i) {
+        if (!row.contains(names.at(i)))
+            row.insert(names.at(i), q.value(i));
     }
     return row;
 }
@@ -332,8 +340,9 @@ bool CsvExport::exportClaimed(const QString &basePath, const CsvExportOptions &o
         if (q.exec(QStringLiteral("SELECT r.*, p.subjective_prism_right, p.subjective_prism_left, p.patient_birthday "
                                   "FROM results r LEFT JOIN patients p ON p.study_ID = r.study_ID"))) {
             QList<QVariantMap> rows;
+            const QStringList names = fieldNames(q);
             while (q.next()) {
-                QVariantMap row = rowByName(q);
+                QVariantMap row = rowByName(q, names);
                 if (!accepted(row.value(QStringLiteral("device_serial_number")),
                               row.value(QStringLiteral("reset_index")), row.value(QStringLiteral("study_ID")),
                               row.value(QStringLiteral("patient_id"))))
@@ -374,6 +383,7 @@ bool CsvExport::exportClaimed(const QString &basePath, const CsvExportOptions &o
     for (const QString &c : patientColumns)
         patientEnciphered << enciphered.contains(c);
     const QString dash = QStringLiteral("-");
+    const QStringList mainNames = resultColumns + QStringList{QStringLiteral("reset_index")} + patientColumns;
 
     while (q.next()) {
         const QVariant serial = serialAt >= 0 ? q.value(serialAt) : QVariant();
@@ -453,14 +463,7 @@ bool CsvExport::exportClaimed(const QString &basePath, const CsvExportOptions &o
             fields << (patientEnciphered.at(j) ? FieldCipher::decryptField(text, passphrase) : text);
         }
         if (screeningOn) {
-            QVariantMap row;
-            for (int i = 0; i < q.record().count(); ++i) {
-                const QString name = i < nResult    ? resultColumns.at(i)
-                                     : i == resetAt ? QStringLiteral("reset_index")
-                                                    : patientColumns.at(i - resetAt - 1);
-                if (!row.contains(name))
-                    row.insert(name, q.value(i));
-            }
+            const QVariantMap row = rowByName(q, mainNames);
             int age = 60;
             const QVariantMap map = rowsHelper.rowEvaluationMap(row, pre, &age);
             appendScreeningFields(fields, categories, *screening, map, age, pre, ScreeningRows::seriesText(row));
