@@ -5,6 +5,7 @@
 #include "DetailedResultsJobRunner.h"
 #include "DeviceShadowKeys.h"
 #include "DicomRequestMap.h"
+#include "PatientService.h"
 #include "ReportController.h"
 #include "SiteConfig.h"
 #include "Timing.h"
@@ -97,6 +98,7 @@ MainController::MainController(QObject *parent)
         reportRequest = m_reports->request();
         generateDicomReport();
     });
+    patientService(); // removes an export file a crash left behind
 }
 
 MainController::~MainController()
@@ -283,6 +285,196 @@ void MainController::onDbInitFinished(QString status)
 {
     if (status.isEmpty())
         emit databaseUpdated();
+}
+
+// ---- patient and result operations ------------------------------------------------------
+
+PatientService *MainController::patientService()
+{
+    if (!m_patients) {
+        m_patients = new PatientService(
+            patientsDir, [this]() { return m_settings.display; }, this);
+        m_patients->setVerbose(verboseLogging);
+        connect(m_patients, &PatientService::databaseUpdated, this, &MainController::databaseUpdated);
+        connect(m_patients, &PatientService::databaseSaved, this, &MainController::databaseSaved);
+        connect(m_patients, &PatientService::exportFailed, this, &MainController::exportFailed);
+    }
+    return m_patients;
+}
+
+QString MainController::addPatient()
+{
+    return patientService()->addPatient();
+}
+
+QString MainController::createPatient(QString plainStudyId)
+{
+    return patientService()->createPatient(plainStudyId);
+}
+
+void MainController::assignResultToPatient(QString plainStudyId, int patientId, QString serialNumber, int resetIndex)
+{
+    patientService()->assignResultToPatient(plainStudyId, patientId, serialNumber, resetIndex);
+}
+
+void MainController::dbDeletePatient(QString studyId)
+{
+    patientService()->dbDeletePatient(studyId);
+}
+
+void MainController::dbDeleteRecord(int patientId, QString serialNumber, int resetIndex)
+{
+    patientService()->dbDeleteRecord(patientId, serialNumber, resetIndex);
+}
+
+void MainController::dbRestore()
+{
+    patientService()->dbRestore();
+}
+
+void MainController::updateOldDB()
+{
+    patientService()->updateOldDB();
+}
+
+QVariantList MainController::getAllPatients()
+{
+    return patientService()->getAllPatients();
+}
+
+int MainController::getAndUpdateQuickstart()
+{
+    return patientService()->getAndUpdateQuickstart();
+}
+
+int MainController::getConnectedResetIndex(QString serialNumber)
+{
+    return patientService()->getConnectedResetIndex(serialNumber);
+}
+
+QStringList MainController::getDistinctSerialNumbers(QString dateFrom, QString dateTo)
+{
+    return patientService()->getDistinctSerialNumbers(dateFrom, dateTo);
+}
+
+QVariantList MainController::getFilteredRecords(bool patientsTab, QString filter, QString connectedSN,
+                                                int connectedResetIdx, QString snFilter, QString dateFrom,
+                                                QString dateTo)
+{
+    return patientService()->getFilteredRecords(patientsTab, filter, connectedSN, connectedResetIdx, snFilter, dateFrom,
+                                                dateTo);
+}
+
+QVariantList MainController::getUnassignedFilteredRecords(QString filter)
+{
+    return patientService()->getUnassignedFilteredRecords(filter);
+}
+
+QVariantList MainController::getInfoRowsByStudyId(QString plainStudyId)
+{
+    return patientService()->getInfoRowsByStudyId(plainStudyId);
+}
+
+QVariantMap MainController::getPatient(QString plainStudyId)
+{
+    return patientService()->getPatient(plainStudyId);
+}
+
+QVariantList MainController::getResultsForEye(QString eye, int patientId, QString serialNumber, int resetIndex)
+{
+    return patientService()->getResultsForEye(eye, patientId, serialNumber, resetIndex);
+}
+
+QString MainController::getStudyIdForPatient(QString serialNumber, int patientId, int resetIndex)
+{
+    return patientService()->getStudyIdForPatient(serialNumber, patientId, resetIndex);
+}
+
+bool MainController::isStudyResultAssignedToPatient(QString studyId)
+{
+    return patientService()->isStudyResultAssignedToPatient(studyId);
+}
+
+bool MainController::studyIdExistsInPatients(QString plainStudyId)
+{
+    return patientService()->studyIdExistsInPatients(plainStudyId);
+}
+
+void MainController::unassignResult(QString date)
+{
+    patientService()->unassignResult(date);
+}
+
+bool MainController::unassignResult(QString date, int patientId, QString serialNumber, int resetIndex)
+{
+    return patientService()->unassignResult(date, patientId, serialNumber, resetIndex);
+}
+
+void MainController::updatePatientAddress(QVariantMap address, QString plainStudyId)
+{
+    patientService()->updatePatientAddress(address, plainStudyId);
+}
+
+void MainController::updatePatientEyeConditions(QVariantList conditions, QString plainStudyId)
+{
+    patientService()->updatePatientEyeConditions(conditions, plainStudyId);
+}
+
+void MainController::updatePatientField(QString field, QString value, QString plainStudyId)
+{
+    patientService()->updatePatientField(field, value, plainStudyId);
+}
+
+void MainController::updatePatientGlasses(QVariantList data, QString plainStudyId)
+{
+    patientService()->updatePatientGlasses(data, plainStudyId);
+}
+
+void MainController::updatePatientPrescription(QVariantList data, QString plainStudyId)
+{
+    patientService()->updatePatientPrescription(data, plainStudyId);
+}
+
+void MainController::updatePatientStudyId(QString newPlainId, QString oldPlainId)
+{
+    patientService()->updatePatientStudyId(newPlainId, oldPlainId);
+}
+
+void MainController::updatePatientVaUncorrected(QString od, QString os, QString bino, QString plainStudyId)
+{
+    patientService()->updatePatientVaUncorrected(od, os, bino, plainStudyId);
+}
+
+void MainController::updatePdfCounter(int patientId, QString serialNumber, int resetIndex, QString datetime,
+                                      QString eye, QString measureMode, QString softwareVersion)
+{
+    patientService()->updatePdfCounter(patientId, serialNumber, resetIndex, datetime, eye, measureMode,
+                                       softwareVersion);
+}
+
+void MainController::copyPatientInfo(QString plainStudyId)
+{
+    Q_UNUSED(plainStudyId) // the pages reload from the database themselves
+}
+
+void MainController::dbDownload()
+{
+    patientService()->dbDownload();
+}
+
+void MainController::exportSelectionToCSV(QVariantList list)
+{
+    patientService()->exportSelectionToCSV(list);
+}
+
+bool MainController::saveDatabase(QString path)
+{
+    return patientService()->saveDatabase(path);
+}
+
+bool MainController::exportToTextFile(QString filename, QString content)
+{
+    return patientService()->exportToTextFile(filename, content);
 }
 
 // ---- settings -------------------------------------------------------------------------

@@ -20,6 +20,7 @@ class ReportController;
 class QTimer;
 class DbController;
 class DetailedResultsJobRunner;
+class PatientService;
 class ZvDicomWrapper;
 
 // The one back-end object behind the user interface (the QML singleton "MainController").
@@ -96,6 +97,55 @@ private slots:
 private:
     DbController *dbLoader = nullptr;
     QThread *dbLoaderThread = nullptr;
+
+    // Patient and result operations (PatientService): forwarders with the patients folder.
+public:
+    Q_INVOKABLE QString addPatient();
+    Q_INVOKABLE QString createPatient(QString plainStudyId);
+    Q_INVOKABLE void assignResultToPatient(QString plainStudyId, int patientId, QString serialNumber, int resetIndex);
+    Q_INVOKABLE void dbDeletePatient(QString studyId);
+    Q_INVOKABLE void dbDeleteRecord(int patientId, QString serialNumber, int resetIndex);
+    Q_INVOKABLE void dbRestore();
+    Q_INVOKABLE void updateOldDB();
+    Q_INVOKABLE QVariantList getAllPatients();
+    Q_INVOKABLE int getAndUpdateQuickstart();
+    Q_INVOKABLE int getConnectedResetIndex(QString serialNumber);
+    Q_INVOKABLE QStringList getDistinctSerialNumbers(QString dateFrom = QString(), QString dateTo = QString());
+    Q_INVOKABLE QVariantList getFilteredRecords(bool patientsTab, QString filter, QString connectedSN,
+                                                int connectedResetIdx, QString snFilter = QString(),
+                                                QString dateFrom = QString(), QString dateTo = QString());
+    Q_INVOKABLE QVariantList getUnassignedFilteredRecords(QString filter);
+    Q_INVOKABLE QVariantList getInfoRowsByStudyId(QString plainStudyId);
+    Q_INVOKABLE QVariantMap getPatient(QString plainStudyId);
+    Q_INVOKABLE QVariantList getResultsForEye(QString eye, int patientId, QString serialNumber, int resetIndex);
+    Q_INVOKABLE QString getStudyIdForPatient(QString serialNumber, int patientId, int resetIndex);
+    Q_INVOKABLE bool isStudyResultAssignedToPatient(QString studyId);
+    Q_INVOKABLE bool studyIdExistsInPatients(QString plainStudyId);
+    Q_INVOKABLE void unassignResult(QString date);
+    // The pages name the series, so a minute shared with another series detaches only this one.
+    Q_INVOKABLE bool unassignResult(QString date, int patientId, QString serialNumber, int resetIndex);
+    Q_INVOKABLE void updatePatientAddress(QVariantMap address, QString plainStudyId);
+    Q_INVOKABLE void updatePatientEyeConditions(QVariantList conditions, QString plainStudyId);
+    Q_INVOKABLE void updatePatientField(QString field, QString value, QString plainStudyId);
+    Q_INVOKABLE void updatePatientGlasses(QVariantList data, QString plainStudyId);
+    Q_INVOKABLE void updatePatientPrescription(QVariantList data, QString plainStudyId);
+    Q_INVOKABLE void updatePatientStudyId(QString newPlainId, QString oldPlainId);
+    Q_INVOKABLE void updatePatientVaUncorrected(QString od, QString os, QString bino, QString plainStudyId);
+    Q_INVOKABLE void updatePdfCounter(int patientId, QString serialNumber, int resetIndex, QString datetime,
+                                      QString eye, QString measureMode, QString softwareVersion);
+    Q_INVOKABLE void copyPatientInfo(QString plainStudyId);
+    Q_INVOKABLE void dbDownload();
+    Q_INVOKABLE void exportSelectionToCSV(QVariantList list);
+    // path: the file dialog's URL (or an absolute path).
+    Q_INVOKABLE bool saveDatabase(QString path);
+    Q_INVOKABLE bool exportToTextFile(QString filename, QString content);
+    PatientService *patientService();
+signals:
+    void databaseSaved();
+    void exportFailed();
+
+private:
+    PatientService *m_patients = nullptr;
 
 public:
     // Detailed results page (forwarded to DetailedResultsJobRunner).

@@ -5,7 +5,10 @@
 #include "FrameStore.h"
 #include "LegacyImport.h"
 #include "MigrationRunner.h"
+#include "PatientEdits.h"
+#include "PatientLogQueries.h"
 #include "PatientOperations.h"
+#include "PatientReads.h"
 #include "RecordStore.h"
 #include "StudyIds.h"
 
@@ -100,6 +103,136 @@ QString DbController::valueOrDash(const QVariantList &list, int index, const QSt
 QString DbController::nextStudyId(const QString &id)
 {
     return StudyIds::nextStudyId(id);
+}
+
+QVariantList DbController::getAllPatients(const QString &basePath)
+{
+    return PatientReads::getAllPatients(basePath);
+}
+
+int DbController::getAndUpdateQuickstart(const QString &basePath)
+{
+    return PatientReads::getAndUpdateQuickstart(basePath);
+}
+
+QVariantMap DbController::getPatient(const QString &basePath, const QString &plainStudyId)
+{
+    return PatientReads::getPatient(basePath, plainStudyId);
+}
+
+QVariantList DbController::getResultsForEye(const QString &basePath, const QString &eye, int patientId,
+                                            const QString &serialNumber, int resetIndex)
+{
+    return PatientReads::getResultsForEye(basePath, eye, patientId, serialNumber, resetIndex);
+}
+
+QString DbController::getStudyIdForPatient(const QString &basePath, const QString &serialNumber, int patientId,
+                                           int resetIndex)
+{
+    return PatientReads::getStudyIdForPatient(basePath, serialNumber, patientId, resetIndex);
+}
+
+bool DbController::isStudyResultAssignedToPatient(const QString &basePath, const QString &plainStudyId)
+{
+    return PatientReads::isStudyResultAssignedToPatient(basePath, plainStudyId);
+}
+
+QString DbController::csvValueOrDash(const QString &value, const QString &column, bool blankDetail)
+{
+    return PatientReads::csvValueOrDash(value, column, blankDetail);
+}
+
+QJsonArray DbController::getFilteredRecords(const QString &basePath, bool patientsTab, const QString &filter,
+                                            const QString &connectedSN, int connectedResetIdx, const QString &snFilter,
+                                            const QString &dateFrom, const QString &dateTo)
+{
+    return PatientLogQueries::getFilteredRecords(basePath, patientsTab, filter, connectedSN, connectedResetIdx,
+                                                 snFilter, dateFrom, dateTo);
+}
+
+QJsonArray DbController::getUnassignedFilteredRecords(const QString &basePath, const QString &filter)
+{
+    return PatientLogQueries::getUnassignedFilteredRecords(basePath, filter);
+}
+
+QStringList DbController::getDistinctSerialNumbers(const QString &basePath, const QString &dateFrom,
+                                                   const QString &dateTo)
+{
+    return PatientLogQueries::getDistinctSerialNumbers(basePath, dateFrom, dateTo);
+}
+
+QVariantList DbController::getInfoRowsByStudyId(const QString &basePath, const QString &plainStudyId)
+{
+    return PatientLogQueries::getInfoRowsByStudyId(basePath, plainStudyId);
+}
+
+bool DbController::updatePatientField(const QString &basePath, const QString &field, const QString &value,
+                                      const QString &plainStudyId)
+{
+    return PatientEdits::updatePatientField(basePath, field, value, plainStudyId);
+}
+
+bool DbController::updatePatientAddress(const QString &basePath, const QVariantMap &address,
+                                        const QString &plainStudyId)
+{
+    return PatientEdits::updatePatientAddress(basePath, address, plainStudyId);
+}
+
+bool DbController::updatePatientEyeConditions(const QString &basePath, const QVariantList &conditions,
+                                              const QString &plainStudyId)
+{
+    return PatientEdits::updatePatientEyeConditions(basePath, conditions, plainStudyId);
+}
+
+bool DbController::updatePatientGlasses(const QString &basePath, const QVariantList &data, const QString &plainStudyId)
+{
+    return PatientEdits::updatePatientGlasses(basePath, data, plainStudyId);
+}
+
+bool DbController::updatePatientPrescription(const QString &basePath, const QVariantList &data,
+                                             const QString &plainStudyId)
+{
+    return PatientEdits::updatePatientPrescription(basePath, data, plainStudyId);
+}
+
+bool DbController::updatePatientVaUncorrected(const QString &basePath, const QString &od, const QString &os,
+                                              const QString &bino, const QString &plainStudyId)
+{
+    return PatientEdits::updatePatientVaUncorrected(basePath, od, os, bino, plainStudyId);
+}
+
+bool DbController::updatePatientStudyId(const QString &basePath, const QString &newPlainId, const QString &oldPlainId)
+{
+    return PatientEdits::updatePatientStudyId(basePath, newPlainId, oldPlainId);
+}
+
+bool DbController::studyIdExistsInPatients(const QString &basePath, const QString &plainStudyId)
+{
+    return PatientEdits::studyIdExistsInPatients(basePath, plainStudyId);
+}
+
+bool DbController::unassignResult(const QString &basePath, const QString &date)
+{
+    return PatientEdits::unassignResult(basePath, date);
+}
+
+bool DbController::unassignResult(const QString &basePath, const QString &date, int patientId,
+                                  const QString &serialNumber, int resetIndex)
+{
+    return PatientEdits::unassignResult(basePath, date, patientId, serialNumber, resetIndex);
+}
+
+bool DbController::updatePdfCounter(const QString &basePath, int patientId, const QString &serialNumber, int resetIndex,
+                                    const QString &datetime, const QString &eye, const QString &measureMode,
+                                    const QString &softwareVersion)
+{
+    return PatientEdits::updatePdfCounter(basePath, patientId, serialNumber, resetIndex, datetime, eye, measureMode,
+                                          softwareVersion);
+}
+
+bool DbController::exportToCSV(const QString &basePath, const CsvExportOptions &options, const QJsonArray &selection)
+{
+    return CsvExport::exportToCSV(basePath, options, selection);
 }
 
 bool DbController::updateOldDB(const QString &basePath)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CsvExport.h"
 #include "ResultRowBuilder.h"
 #include "SyncQueries.h"
 
@@ -11,7 +12,9 @@
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 
 // The patient database. Its class-level operations each open a connection of their own; an
 // instance is either the persistent worker that stores the device's records and frames, the
@@ -70,6 +73,49 @@ public:
     static bool refreshLastDatetime(QSqlDatabase db, const QString &encStudyId);
     static QString valueOrDash(const QVariantList &list, int index, const QString &key);
     static QString nextStudyId(const QString &id);
+
+    // Patient and result reads.
+    static QVariantList getAllPatients(const QString &basePath);
+    static int getAndUpdateQuickstart(const QString &basePath);
+    static QVariantMap getPatient(const QString &basePath, const QString &plainStudyId);
+    static QVariantList getResultsForEye(const QString &basePath, const QString &eye, int patientId,
+                                         const QString &serialNumber, int resetIndex);
+    static QString getStudyIdForPatient(const QString &basePath, const QString &serialNumber, int patientId,
+                                        int resetIndex);
+    static bool isStudyResultAssignedToPatient(const QString &basePath, const QString &plainStudyId);
+    static QString csvValueOrDash(const QString &value, const QString &column, bool blankDetail);
+
+    // Patient log.
+    static QJsonArray getFilteredRecords(const QString &basePath, bool patientsTab, const QString &filter,
+                                         const QString &connectedSN, int connectedResetIdx, const QString &snFilter,
+                                         const QString &dateFrom, const QString &dateTo);
+    static QJsonArray getUnassignedFilteredRecords(const QString &basePath, const QString &filter);
+    static QStringList getDistinctSerialNumbers(const QString &basePath, const QString &dateFrom,
+                                                const QString &dateTo);
+    static QVariantList getInfoRowsByStudyId(const QString &basePath, const QString &plainStudyId);
+
+    // Patient record edits.
+    static bool updatePatientField(const QString &basePath, const QString &field, const QString &value,
+                                   const QString &plainStudyId);
+    static bool updatePatientAddress(const QString &basePath, const QVariantMap &address, const QString &plainStudyId);
+    static bool updatePatientEyeConditions(const QString &basePath, const QVariantList &conditions,
+                                           const QString &plainStudyId);
+    static bool updatePatientGlasses(const QString &basePath, const QVariantList &data, const QString &plainStudyId);
+    static bool updatePatientPrescription(const QString &basePath, const QVariantList &data,
+                                          const QString &plainStudyId);
+    static bool updatePatientVaUncorrected(const QString &basePath, const QString &od, const QString &os,
+                                           const QString &bino, const QString &plainStudyId);
+    static bool updatePatientStudyId(const QString &basePath, const QString &newPlainId, const QString &oldPlainId);
+    static bool studyIdExistsInPatients(const QString &basePath, const QString &plainStudyId);
+    static bool unassignResult(const QString &basePath, const QString &date);
+    static bool unassignResult(const QString &basePath, const QString &date, int patientId, const QString &serialNumber,
+                               int resetIndex);
+    static bool updatePdfCounter(const QString &basePath, int patientId, const QString &serialNumber, int resetIndex,
+                                 const QString &datetime, const QString &eye, const QString &measureMode,
+                                 const QString &softwareVersion);
+
+    // CSV export to patientDB.csv in the patients folder; an empty selection exports everything.
+    static bool exportToCSV(const QString &basePath, const CsvExportOptions &options, const QJsonArray &selection);
 
     // Legacy import; true when nothing was left to import or the import committed.
     static bool updateOldDB(const QString &basePath);

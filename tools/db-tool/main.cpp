@@ -4,18 +4,27 @@
 //   db-tool store <patients folder> <packet.json> <serial> <reset>
 //   db-tool frames <patients folder> <chunk.json> <serial> <reset> --offset N [--results-id R]
 //   db-tool pending <patients folder> <serial> <reset>
+//   db-tool log <patients folder> [--patients] [--search t] [--sn s] [--from d] [--to d]
+//   db-tool export-csv <patients folder> [--notation n] [--screening]
+//   db-tool generate <patients folder> --results N
+#include "CsvExport.h"
 #include "DatabaseInitializer.h"
 #include "DbConnection.h"
 #include "FrameStore.h"
 #include "LegacyImport.h"
+#include "PatientLogQueries.h"
 #include "RecordStore.h"
+#include "ResultGenerator.h"
 #include "SyncQueries.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSettings>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QTextStream>
@@ -36,7 +45,11 @@ int usage()
                            "       db-tool store <patients folder> <packet.json> <serial> <reset>\n"
                            "       db-tool frames <patients folder> <chunk.json> <serial> <reset> --offset N "
                            "[--results-id R]\n"
-                           "       db-tool pending <patients folder> <serial> <reset>\n";
+                           "       db-tool pending <patients folder> <serial> <reset>\n"
+                           "       db-tool log <patients folder> [--patients] [--search t] [--sn s] [--from d] "
+                           "[--to d]\n"
+                           "       db-tool export-csv <patients folder> [--notation n] [--screening]\n"
+                           "       db-tool generate <patients folder> --results N\n";
     return 2;
 }
 
@@ -153,6 +166,57 @@ int pending(const QStringList &args)
     return 0;
 }
 
+// The value after an option, "" when absent.
+QString option(const QStringList &args, const char *name)
+{
+    const qsizetype at = args.indexOf(QLatin1String(name));
+    return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
+}
+
+int log(const QStringList &args, const QString &basePath)
+{
+    const bool patientsTab = args.contains(QLatin1String("--patients"));
+    const QJsonArray records =
+        PatientLogQueries::getFilteredRecords(basePath, patientsTab, option(args, "--search"), QString(), 0,
+                                              option(args, "--sn"), option(args, "--from"), option(args, "--to"));
+    out() << (patientsTab ? "patients: " : "results: ") << records.size() << '\n';
+    for (const QJsonValue &v : records) {
+        const QJsonObject o = v.toObject();
+        out() << o.value(QLatin1String("studyID")).toString() << '\t'
+              << o.value(QLatin1String("patientName")).toString() << '\t' << o.value(QLatin1String("date")).toString()
+              << '\t' << o.value(QLatin1String("serialNumber")).toString() << '\t'
+              << o.value(QLatin1String("patientId")).toInt() << '\t' << o.value(QLatin1String("resetIndex")).toInt()
+              << '\n';
+    }
+    return 0;
+}
+
+int exportCsv(const QStringList &args, const QString &basePath)
+{
+    // Screening mode is read from the settings beside the patients folder, as the application does.
+    if (args.contains(QLatin1String("--screening"))) {
+        const QString settings = QFileInfo(basePath).absolutePath() + QStringLiteral("/settings");
+        QDir().mkpath(settings);
+        QSettings ini(settings + QStringLiteral("/settings.ini"), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("SCREENING/SCREENING_MODE"), true);
+    }
+    CsvExportOptions options;
+    options.cylinderNotation = option(args, "--notation").toInt();
+    const bool ok = CsvExport::exportToCSV(basePath, options, QJsonArray());
+    out() << (ok ? "written: " : "failed: ") << CsvExport::csvFile(basePath) << '\n';
+    return ok ? 0 : 1;
+}
+
+int generate(const QStringList &args, const QString &basePath)
+{
+    const int results = option(args, "--results").toInt();
+    if (results < 2)
+        return usage();
+    const bool ok = ResultGenerator::generate(basePath, results);
+    out() << (ok ? "generated: " : "failed: ") << results << " results\n";
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -173,5 +237,11 @@ int main(int argc, char *argv[])
         return frames(args);
     if (command == QLatin1String("pending"))
         return pending(args);
+    if (command == QLatin1String("log"))
+        return log(args, basePath);
+    if (command == QLatin1String("export-csv"))
+        return exportCsv(args, basePath);
+    if (command == QLatin1String("generate"))
+        return generate(args, basePath);
     return usage();
 }

@@ -1,0 +1,313 @@
+#include "PatientService.h"
+
+#include "DbController.h"
+#include "SupportArchive.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QMutexLocker>
+#include <QSaveFile>
+#include <QStringConverter>
+#include <QTextStream>
+#include <QThreadPool>
+
+namespace {
+QVariantList toVariantList(const QJsonArray &array)
+{
+    return array.toVariantList();
+}
+} // namespace
+
+PatientService::PatientService(const QString &patientsDir, std::function<t_UnitDisplayOptions()> displayOptions,
+                               QObject *parent)
+    : QObject(parent)
+    , m_patientsDir(patientsDir)
+    , m_displayOptions(std::move(displayOptions))
+{
+    removeLeftoverExport();
+}
+
+PatientService::~PatientService()
+{
+    {
+        QMutexLocker lock(&m_taskLock);
+        while (m_tasks > 0)
+            m_taskDone.wait(&m_taskLock);
+    }
+    removeLeftoverExport();
+}
+
+QString PatientService::csvFile() const
+{
+    return CsvExport::csvFile(m_patientsDir);
+}
+
+void PatientService::removeLeftoverExport()
+{
+    // Not while another export (another controller, a tool) is writing it.
+    if (!CsvExport::tryClaim())
+        return;
+    QFile::remove(csvFile());
+    CsvExport::release();
+}
+
+QString PatientService::addPatient()
+{
+    return DbController::addPatient(m_patientsDir);
+}
+
+QString PatientService::createPatient(const QString &plainStudyId)
+{
+    return DbController::createPatient(m_patientsDir, plainStudyId);
+}
+
+bool PatientService::assignResultToPatient(const QString &plainStudyId, int patientId, const QString &serialNumber,
+                                           int resetIndex)
+{
+    return DbController::assignResultToPatient(m_patientsDir, plainStudyId, patientId, serialNumber, resetIndex);
+}
+
+bool PatientService::dbDeletePatient(const QString &studyId)
+{
+    const bool ok = DbController::dbDeletePatient(m_patientsDir, studyId);
+    emit databaseUpdated();
+    return ok;
+}
+
+bool PatientService::dbDeleteRecord(int patientId, const QString &serialNumber, int resetIndex)
+{
+    const bool ok = DbController::dbDeleteRecord(m_patientsDir, patientId, serialNumber, resetIndex);
+    emit databaseUpdated();
+    return ok;
+}
+
+bool PatientService::dbRestore()
+{
+    const bool ok = DbController::dbRestore(m_patientsDir);
+    emit databaseUpdated();
+    return ok;
+}
+
+bool PatientService::updateOldDB()
+{
+    return DbController::updateOldDB(m_patientsDir);
+}
+
+QVariantList PatientService::getAllPatients()
+{
+    return DbController::getAllPatients(m_patientsDir);
+}
+
+int PatientService::getAndUpdateQuickstart()
+{
+    return DbController::getAndUpdateQuickstart(m_patientsDir);
+}
+
+int PatientService::getConnectedResetIndex(const QString &serialNumber)
+{
+    return DbController::getConnectedResetIndex(m_patientsDir, serialNumber);
+}
+
+QStringList PatientService::getDistinctSerialNumbers(const QString &dateFrom, const QString &dateTo)
+{
+    return DbController::getDistinctSerialNumbers(m_patientsDir, dateFrom, dateTo);
+}
+
+QVariantList PatientService::getFilteredRecords(bool patientsTab, const QString &filter, const QString &connectedSN,
+                                                int connectedResetIdx, const QString &snFilter, const QString &dateFrom,
+                                                const QString &dateTo)
+{
+    return toVariantList(DbController::getFilteredRecords(m_patientsDir, patientsTab, filter, connectedSN,
+                                                          connectedResetIdx, snFilter, dateFrom, dateTo));
+}
+
+QVariantList PatientService::getUnassignedFilteredRecords(const QString &filter)
+{
+    return toVariantList(DbController::getUnassignedFilteredRecords(m_patientsDir, filter));
+}
+
+QVariantList PatientService::getInfoRowsByStudyId(const QString &plainStudyId)
+{
+    return DbController::getInfoRowsByStudyId(m_patientsDir, plainStudyId);
+}
+
+QVariantMap PatientService::getPatient(const QString &plainStudyId)
+{
+    return DbController::getPatient(m_patientsDir, plainStudyId);
+}
+
+QVariantList PatientService::getResultsForEye(const QString &eye, int patientId, const QString &serialNumber,
+                                              int resetIndex)
+{
+    return DbController::getResultsForEye(m_patientsDir, eye, patientId, serialNumber, resetIndex);
+}
+
+QString PatientService::getStudyIdForPatient(const QString &serialNumber, int patientId, int resetIndex)
+{
+    return DbController::getStudyIdForPatient(m_patientsDir, serialNumber, patientId, resetIndex);
+}
+
+bool PatientService::isStudyResultAssignedToPatient(const QString &studyId)
+{
+    return DbController::isStudyResultAssignedToPatient(m_patientsDir, studyId);
+}
+
+bool PatientService::studyIdExistsInPatients(const QString &plainStudyId)
+{
+    return DbController::studyIdExistsInPatients(m_patientsDir, plainStudyId);
+}
+
+bool PatientService::unassignResult(const QString &date)
+{
+    return DbController::unassignResult(m_patientsDir, date);
+}
+
+bool PatientService::unassignResult(const QString &date, int patientId, const QString &serialNumber, int resetIndex)
+{
+    return DbController::unassignResult(m_patientsDir, date, patientId, serialNumber, resetIndex);
+}
+
+bool PatientService::updatePatientAddress(const QVariantMap &address, const QString &plainStudyId)
+{
+    return DbController::updatePatientAddress(m_patientsDir, address, plainStudyId);
+}
+
+bool PatientService::updatePatientEyeConditions(const QVariantList &conditions, const QString &plainStudyId)
+{
+    return DbController::updatePatientEyeConditions(m_patientsDir, conditions, plainStudyId);
+}
+
+bool PatientService::updatePatientField(const QString &field, const QString &value, const QString &plainStudyId)
+{
+    return DbController::updatePatientField(m_patientsDir, field, value, plainStudyId);
+}
+
+bool PatientService::updatePatientGlasses(const QVariantList &data, const QString &plainStudyId)
+{
+    return DbController::updatePatientGlasses(m_patientsDir, data, plainStudyId);
+}
+
+bool PatientService::updatePatientPrescription(const QVariantList &data, const QString &plainStudyId)
+{
+    return DbController::updatePatientPrescription(m_patientsDir, data, plainStudyId);
+}
+
+bool PatientService::updatePatientStudyId(const QString &newPlainId, const QString &oldPlainId)
+{
+    return DbController::updatePatientStudyId(m_patientsDir, newPlainId, oldPlainId);
+}
+
+bool PatientService::updatePatientVaUncorrected(const QString &od, const QString &os, const QString &bino,
+                                                const QString &plainStudyId)
+{
+    return DbController::updatePatientVaUncorrected(m_patientsDir, od, os, bino, plainStudyId);
+}
+
+bool PatientService::updatePdfCounter(int patientId, const QString &serialNumber, int resetIndex,
+                                      const QString &datetime, const QString &eye, const QString &measureMode,
+                                      const QString &softwareVersion)
+{
+    return DbController::updatePdfCounter(m_patientsDir, patientId, serialNumber, resetIndex, datetime, eye,
+                                          measureMode, softwareVersion);
+}
+
+CsvExportOptions PatientService::exportOptions(const t_UnitDisplayOptions &display)
+{
+    CsvExportOptions o;
+    o.diopterPrecision = display.diopterPrecision;
+    o.axisPrecision = display.axisPrecision;
+    o.cylinderNotation = display.cylinderNotation;
+    o.keratometryIndex = display.keratometryIndex;
+    return o;
+}
+
+bool PatientService::dbDownload()
+{
+    const bool ok = DbController::exportToCSV(m_patientsDir, exportOptions(m_displayOptions()), QJsonArray());
+    if (ok)
+        emit databaseSaved();
+    else
+        emit exportFailed();
+    return ok;
+}
+
+void PatientService::exportSelectionToCSV(const QVariantList &list)
+{
+    // Claimed here, so a second request fails at once whichever thread it comes from.
+    if (!CsvExport::tryClaim()) {
+        emit exportFailed();
+        return;
+    }
+    const QString dir = m_patientsDir;
+    const CsvExportOptions options = exportOptions(m_displayOptions());
+    const QJsonArray selection = QJsonArray::fromVariantList(list);
+    {
+        QMutexLocker lock(&m_taskLock);
+        ++m_tasks;
+    }
+    QThreadPool::globalInstance()->start([this, dir, options, selection] {
+        const bool ok = CsvExport::exportClaimed(dir, options, selection, nullptr, QDate::currentDate());
+        CsvExport::release();
+        if (ok)
+            emit databaseSaved();
+        else
+            emit exportFailed();
+        QMutexLocker lock(&m_taskLock);
+        --m_tasks;
+        m_taskDone.wakeAll();
+    });
+}
+
+QString PatientService::absoluteLocalPath(const QString &selected)
+{
+    const QString path = SupportArchive::resolveUserSelectedPath(selected);
+    if (path.isEmpty() || QFileInfo(path).isRelative())
+        return QString();
+    return path;
+}
+
+bool PatientService::saveDatabase(const QString &path)
+{
+    const QString target = absoluteLocalPath(path);
+    bool ok = false;
+    if (!target.isEmpty() && CsvExport::tryClaim()) {
+        QFile source(csvFile());
+        if (source.open(QIODevice::ReadOnly)) {
+            QSaveFile out(target);
+            if (out.open(QIODevice::WriteOnly)) {
+                const QByteArray bytes = source.readAll();
+                ok = out.write(bytes) == bytes.size() && out.commit();
+            }
+            source.close();
+            if (ok)
+                QFile::remove(csvFile());
+        }
+        CsvExport::release();
+    }
+    if (!ok)
+        emit exportFailed();
+    return ok;
+}
+
+bool PatientService::exportToTextFile(const QString &filename, const QString &content)
+{
+    const QString target = absoluteLocalPath(filename);
+    QFile file(target);
+    if (target.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        if (m_verbose)
+            qDebug() << "Could not open the file for writing:" << file.errorString();
+        return false;
+    }
+    QTextStream stream(&file);
+    stream.setEncoding(QStringConverter::Utf8);
+    stream << content;
+    stream.flush();
+    const bool ok = stream.status() == QTextStream::Ok && file.error() == QFileDevice::NoError;
+    file.close();
+    if (m_verbose && ok)
+        qDebug() << "File successfully saved at:" << target;
+    return ok;
+}

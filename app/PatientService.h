@@ -1,0 +1,96 @@
+#pragma once
+
+#include "AppSettings.h"
+#include "CsvExport.h"
+
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QWaitCondition>
+
+#include <functional>
+
+// The controller's patient operations: forwarders to the patient database with the patients
+// folder, the CSV exports and the copy of their file to a place the user chose. The exported
+// file holds deciphered patient data, so it lives only until it is saved (and never past a
+// start or an exit).
+class PatientService : public QObject
+{
+    Q_OBJECT
+
+public:
+    PatientService(const QString &patientsDir, std::function<t_UnitDisplayOptions()> displayOptions,
+                   QObject *parent = nullptr);
+    // Waits for a selection export still running; removes its file if unsaved.
+    ~PatientService() override;
+
+    void setVerbose(bool verbose) { m_verbose = verbose; }
+    QString csvFile() const;
+
+    QString addPatient();
+    QString createPatient(const QString &plainStudyId);
+    bool assignResultToPatient(const QString &plainStudyId, int patientId, const QString &serialNumber, int resetIndex);
+    bool dbDeletePatient(const QString &studyId);
+    bool dbDeleteRecord(int patientId, const QString &serialNumber, int resetIndex);
+    bool dbRestore();
+    bool updateOldDB();
+
+    QVariantList getAllPatients();
+    int getAndUpdateQuickstart();
+    int getConnectedResetIndex(const QString &serialNumber);
+    QStringList getDistinctSerialNumbers(const QString &dateFrom, const QString &dateTo);
+    QVariantList getFilteredRecords(bool patientsTab, const QString &filter, const QString &connectedSN,
+                                    int connectedResetIdx, const QString &snFilter, const QString &dateFrom,
+                                    const QString &dateTo);
+    QVariantList getUnassignedFilteredRecords(const QString &filter);
+    QVariantList getInfoRowsByStudyId(const QString &plainStudyId);
+    QVariantMap getPatient(const QString &plainStudyId);
+    QVariantList getResultsForEye(const QString &eye, int patientId, const QString &serialNumber, int resetIndex);
+    QString getStudyIdForPatient(const QString &serialNumber, int patientId, int resetIndex);
+    bool isStudyResultAssignedToPatient(const QString &studyId);
+    bool studyIdExistsInPatients(const QString &plainStudyId);
+
+    bool unassignResult(const QString &date);
+    bool unassignResult(const QString &date, int patientId, const QString &serialNumber, int resetIndex);
+    bool updatePatientAddress(const QVariantMap &address, const QString &plainStudyId);
+    bool updatePatientEyeConditions(const QVariantList &conditions, const QString &plainStudyId);
+    bool updatePatientField(const QString &field, const QString &value, const QString &plainStudyId);
+    bool updatePatientGlasses(const QVariantList &data, const QString &plainStudyId);
+    bool updatePatientPrescription(const QVariantList &data, const QString &plainStudyId);
+    bool updatePatientStudyId(const QString &newPlainId, const QString &oldPlainId);
+    bool updatePatientVaUncorrected(const QString &od, const QString &os, const QString &bino,
+                                    const QString &plainStudyId);
+    bool updatePdfCounter(int patientId, const QString &serialNumber, int resetIndex, const QString &datetime,
+                          const QString &eye, const QString &measureMode, const QString &softwareVersion);
+
+    // Whole database on the calling thread: databaseSaved() or exportFailed().
+    bool dbDownload();
+    // Selection on the global pool with copies of everything; returns at once.
+    void exportSelectionToCSV(const QVariantList &list);
+    // Copies the exported file to what the file dialog returned (URL or absolute path) through a
+    // temporary file, then removes the export. exportFailed() on any failure.
+    bool saveDatabase(const QString &path);
+    bool exportToTextFile(const QString &filename, const QString &content);
+
+    static CsvExportOptions exportOptions(const t_UnitDisplayOptions &display);
+    // What a file dialog returned as an absolute local path; "" when it is not one.
+    static QString absoluteLocalPath(const QString &selected);
+
+signals:
+    void databaseUpdated();
+    void databaseSaved();
+    void exportFailed();
+
+private:
+    void removeLeftoverExport();
+
+    QString m_patientsDir;
+    std::function<t_UnitDisplayOptions()> m_displayOptions;
+    bool m_verbose = false;
+    QMutex m_taskLock;
+    QWaitCondition m_taskDone;
+    int m_tasks = 0;
+};

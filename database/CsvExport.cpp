@@ -1,0 +1,475 @@
+#include "CsvExport.h"
+
+#include "CsvFormat.h"
+#include "CsvScreeningSource.h"
+#include "DbConnection.h"
+#include "DisplayRounding.h"
+#include "ExportSelection.h"
+#include "FieldCipher.h"
+#include "PatientReads.h"
+#include "ScreeningRows.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSettings>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+std::atomic<bool> g_running{false};
+
+const char *const Categories[] = {"refraction", "keratometry", "aberrometry"};
+
+struct FactorColumn
+{
+    QString id;
+    QVariantMap config;
+    QVariantMap second;
+    bool merged = false;
+};
+
+struct CategoryColumns
+{
+    QString name;
+    QString guideline;
+    bool active = false;
+    QList<FactorColumn> factors;
+};
+
+QList<CategoryColumns> screeningColumns(const CsvScreeningSource &screening)
+{
+    QList<CategoryColumns> out;
+    for (const char *c : Categories) {
+        CategoryColumns cat;
+        cat.name = QLatin1String(c);
+        cat.active = screening.categoryActive(cat.name);
+        cat.guideline = screening.selectedGuidelineName(cat.name);
+        for (const QVariant &g : screening.guidelinesForCategory(cat.name)) {
+            const QVariantMap guideline = g.toMap();
+            if (!guideline.value(QStringLiteral("selected")).toBool())
+                continue;
+            bool pending = false;
+            QVariantMap firstHalf;
+            for (const QVariant &f : guideline.value(QStringLiteral("riskFactors")).toList()) {
+                const QVariantMap factor = f.toMap();
+                const QString id = factor.value(QStringLiteral("id")).toString();
+                if (id.contains(QLatin1String("oblique_astigmatism_1"), Qt::CaseInsensitive)) {
+                    pending = true;
+                    firstHalf = factor;
+                } else if (id.contains(QLatin1String("oblique_astigmatism_2"), Qt::CaseInsensitive)) {
+                    if (pending)
+                        cat.factors << FactorColumn{QStringLiteral("oblique_astigmatism"), firstHalf, factor, true};
+                    pending = false;
+                } else if (!id.isEmpty()) {
+                    cat.factors << FactorColumn{id, factor, {}, false};
+                }
+            }
+            break;
+        }
+        out << cat;
+    }
+    return out;
+}
+
+bool factorActive(const QVariantMap &config)
+{
+    return config.value(QStringLiteral("active"), true).toBool();
+}
+
+QString fixed2(const QVariantMap &m, const char *key)
+{
+    return QString::number(m.value(QLatin1String(key)).toDouble(), 'f', 2);
+}
+
+void appendScreeningFields(QStringList &fields, const QList<CategoryColumns> &categories,
+                           const CsvScreeningSource &screening, const QVariantMap &map, int age,
+                           const ScreeningRows::PrePass &pre, const QString &series)
+{
+    const QString dash = QStringLiteral("-");
+    for (const CategoryColumns &cat : categories) {
+        if (!cat.active) {
+            fields << dash;
+            for (qsizetype i = 0; i < cat.factors.size(); ++i)
+                fields << dash << dash;
+            fields << dash;
+            continue;
+        }
+        fields << cat.guideline;
+        const QVariantMap result = screening.evaluate(cat.name, map, age);
+        const bool passed = result.value(QStringLiteral("passed"), true).toBool();
+        QHash<QString, QVariantMap> byId;
+        for (const QVariant &r : result.value(QStringLiteral("results")).toList()) {
+            const QVariantMap m = r.toMap();
+            byId.insert(m.value(QStringLiteral("id")).toString(), m);
+        }
+        for (const FactorColumn &f : cat.factors) {
+            const bool active = factorActive(f.config) && (!f.merged || factorActive(f.second));
+            const auto it = byId.constFind(f.id);
+            if (!active || it == byId.cend() || it->value(QStringLiteral("skipped"), true).toBool()) {
+                fields << dash << dash;
+                continue;
+            }
+            const QVariantMap &r = *it;
+            if (f.merged) {
+                fields << QStringLiteral("%1 %2 and %3 %4 (%5)")
+                              .arg(r.value(QStringLiteral("opLower")).toString(), fixed2(r, "cutoffLower"),
+                                   r.value(QStringLiteral("opUpper")).toString(), fixed2(r, "cutoffUpper"),
+                                   fixed2(r, "value"));
+            } else {
+                fields << QStringLiteral("%1 %2 (%3)")
+                              .arg(f.config.value(QStringLiteral("comparison")).toString(), fixed2(r, "cutoff"),
+                                   fixed2(r, "value"));
+            }
+            fields << (r.value(QStringLiteral("triggered"), false).toBool() ? QStringLiteral("NOT PASS")
+                                                                            : QStringLiteral("PASS"));
+        }
+        fields << (passed ? QStringLiteral("PASS") : QStringLiteral("NOT PASS"));
+    }
+    const auto v = pre.verdicts.constFind(series);
+    if (v == pre.verdicts.cend() || !v->hasMeasurements)
+        fields << dash;
+    else
+        fields << (v->passed ? QStringLiteral("PASS") : QStringLiteral("NOT PASS"));
+}
+
+QStringList tableColumns(QSqlDatabase db, const QString &table, bool *ok)
+{
+    QStringList out;
+    QSqlQuery q(db);
+    *ok = q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+    while (*ok && q.next())
+        out << q.value(1).toString();
+    *ok = *ok && !out.isEmpty();
+    return out;
+}
+
+QString quotedIdentifier(const QString &name)
+{
+    QString n = name;
+    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+// Column names of a query, read once: QSqlQuery::record() copies the whole current row.
+QStringList fieldNames(const QSqlQuery &q)
+{
+    QStringList names;
+    const QSqlRecord record = q.record();
+    for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i);
+    return names;
+}
+
+QVariantMap rowByName(const QSqlQuery &q, const QStringList &names)
+{
+    QVariantMap row;
+    for (int i = 0; i < names.size(); ++i) {
+        if (!row.contains(names.at(i)))
+            row.insert(names.at(i), q.value(i));
+    }
+    return row;
+}
+
+// How a result column is written.
+enum class Kind { Plain, Refraction, ErrorType, Keratometry, Pupil };
+
+Kind kindOf(const QString &c)
+{
+    static const QStringList refraction{QStringLiteral("sphere"), QStringLiteral("cylinder"), QStringLiteral("axis"),
+                                        QStringLiteral("se")};
+    static const QStringList keratometry{QStringLiteral("k1_mm"),         QStringLiteral("k2_mm"),
+                                         QStringLiteral("k1_diopter"),    QStringLiteral("k2_diopter"),
+                                         QStringLiteral("k1_axis"),       QStringLiteral("k2_axis"),
+                                         QStringLiteral("k_avg_mm"),      QStringLiteral("k_avg_diopter"),
+                                         QStringLiteral("k_cyl_diopter"), QStringLiteral("k_cyl_axis")};
+    if (refraction.contains(c))
+        return Kind::Refraction;
+    if (keratometry.contains(c))
+        return Kind::Keratometry;
+    if (c == QLatin1String("k_error_type"))
+        return Kind::ErrorType;
+    if (c == QLatin1String("k_pupil"))
+        return Kind::Pupil;
+    return Kind::Plain;
+}
+
+} // namespace
+
+QString CsvExport::csvFile(const QString &basePath)
+{
+    return basePath + QStringLiteral("/patientDB.csv");
+}
+
+bool CsvExport::tryClaim()
+{
+    bool expected = false;
+    return g_running.compare_exchange_strong(expected, true);
+}
+
+void CsvExport::release()
+{
+    g_running.store(false);
+}
+
+bool CsvExport::screeningMode(const QString &basePath)
+{
+    const QString settings =
+        QFileInfo(basePath).absoluteDir().absolutePath() + QStringLiteral("/settings/settings.ini");
+    if (!QFileInfo::exists(settings))
+        return false;
+    QSettings ini(settings, QSettings::IniFormat);
+    return ini.value(QStringLiteral("SCREENING/SCREENING_MODE"), false).toBool();
+}
+
+bool CsvExport::exportToCSV(const QString &basePath, const CsvExportOptions &options, const QJsonArray &selection,
+                            CsvScreeningSource *screening, const QDate &today)
+{
+    if (!tryClaim())
+        return false;
+    const bool ok = exportClaimed(basePath, options, selection, screening, today);
+    release();
+    return ok;
+}
+
+bool CsvExport::exportClaimed(const QString &basePath, const CsvExportOptions &options, const QJsonArray &selection,
+                              CsvScreeningSource *screening, const QDate &today)
+{
+    QSaveFile file(csvFile(basePath));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    DbConnection conn(DbConnection::patientDatabaseFile(basePath), QStringLiteral("patientDB"));
+    if (!conn.open()) {
+        file.cancelWriting();
+        return false;
+    }
+    QSqlDatabase db = conn.db();
+    const QString passphrase = FieldCipher::passphrase();
+
+    bool ok = false;
+    QStringList resultColumns;
+    for (const QString &c : tableColumns(db, QStringLiteral("results"), &ok)) {
+        if (c != QLatin1String("pdf_counter") && c != QLatin1String("reset_index"))
+            resultColumns << c;
+    }
+    if (!ok)
+        return false;
+    QStringList patientColumns;
+    for (const QString &c : tableColumns(db, QStringLiteral("patients"), &ok)) {
+        if (c != QLatin1String("last_datetime") && c != QLatin1String("uploaded"))
+            patientColumns << c;
+    }
+    if (!ok)
+        return false;
+
+    const bool screeningOn = screeningMode(basePath);
+    std::unique_ptr<CsvScreeningSource> ownScreening;
+    QList<CategoryColumns> categories;
+    QStringList activeCategories;
+    if (screeningOn) {
+        if (!screening) {
+            ownScreening = std::make_unique<ZvScreeningSource>();
+            screening = ownScreening.get();
+        }
+        screening->load();
+        categories = screeningColumns(*screening);
+        for (const CategoryColumns &c : categories) {
+            if (c.active)
+                activeCategories << c.name;
+        }
+    }
+
+    QStringList header;
+    for (const QString &c : resultColumns)
+        header << CsvFormat::headerName(c);
+    header << patientColumns;
+    for (const CategoryColumns &cat : categories) {
+        header << cat.name + QStringLiteral("_guideline");
+        for (const FactorColumn &f : cat.factors) {
+            header << cat.name + QLatin1Char('_') + f.id + QStringLiteral("_comparator_cutoff_(value)")
+                   << cat.name + QLatin1Char('_') + f.id + QStringLiteral("_result");
+        }
+        header << cat.name + QStringLiteral("_result");
+    }
+    if (screeningOn)
+        header << QStringLiteral("screening_result");
+    auto writeLine = [&file](const QStringList &fields) {
+        QStringList out;
+        out.reserve(fields.size());
+        for (const QString &f : fields)
+            out << CsvFormat::field(f);
+        file.write(out.join(QLatin1Char(',')).toUtf8());
+        file.write("\n");
+    };
+    writeLine(header);
+
+    // First stage: the series the selection names.
+    ExportSelection::Series series;
+    const QList<ExportSelection::Entry> entries = ExportSelection::entries(selection);
+    for (const BoundStatement &s : ExportSelection::firstStage(entries, passphrase)) {
+        QSqlQuery q(db);
+        q.prepare(s.statement);
+        for (const QVariant &v : s.values)
+            q.addBindValue(v);
+        if (!q.exec())
+            return false;
+        while (q.next()) {
+            const ExportSelection::SeriesKey key{q.value(1).toString(), q.value(2).toInt(),
+                                                 q.value(3).isNull() ? QString() : q.value(3).toString()};
+            series[key].insert(q.value(0).toInt());
+        }
+    }
+    auto accepted = [&series](const QVariant &serial, const QVariant &reset, const QVariant &study,
+                              const QVariant &patient) {
+        return ExportSelection::accepts(series, serial.toString(), reset.toInt(),
+                                        study.isNull() ? QString() : study.toString(), patient.toInt());
+    };
+
+    ScreeningRows rowsHelper(ScreeningRows::Options{options.cylinderNotation, options.diopterPrecision,
+                                                    options.axisPrecision, options.keratometryIndex});
+    ScreeningRows::PrePass pre;
+    if (screeningOn) {
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("SELECT r.*, p.subjective_prism_right, p.subjective_prism_left, p.patient_birthday "
+                                  "FROM results r LEFT JOIN patients p ON p.study_ID = r.study_ID"))) {
+            QList<QVariantMap> rows;
+            const QStringList names = fieldNames(q);
+            while (q.next()) {
+                QVariantMap row = rowByName(q, names);
+                if (!accepted(row.value(QStringLiteral("device_serial_number")),
+                              row.value(QStringLiteral("reset_index")), row.value(QStringLiteral("study_ID")),
+                              row.value(QStringLiteral("patient_id"))))
+                    continue;
+                row.insert(
+                    QStringLiteral("patient_birthday"),
+                    FieldCipher::decryptField(row.value(QStringLiteral("patient_birthday")).toString(), passphrase));
+                rows << row;
+            }
+            pre = rowsHelper.prePass(rows, activeCategories, *screening, today);
+        }
+    }
+
+    // Main query: result columns, reset_index, patient columns (study_ID is the result's).
+    QStringList select;
+    for (const QString &c : resultColumns)
+        select << QStringLiteral("r.") + quotedIdentifier(c);
+    select << QStringLiteral("r.reset_index");
+    for (const QString &c : patientColumns)
+        select << (c == QLatin1String("study_ID") ? QStringLiteral("r.study_ID")
+                                                  : QStringLiteral("p.") + quotedIdentifier(c));
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT %1 FROM results r LEFT JOIN patients p ON p.study_ID = r.study_ID")
+                    .arg(select.join(QStringLiteral(", ")))))
+        return false;
+
+    const int nResult = static_cast<int>(resultColumns.size());
+    const int resetAt = nResult;
+    QList<Kind> kinds;
+    for (const QString &c : resultColumns)
+        kinds << kindOf(c);
+    const int serialAt = static_cast<int>(resultColumns.indexOf(QStringLiteral("device_serial_number")));
+    const int patientAt = static_cast<int>(resultColumns.indexOf(QStringLiteral("patient_id")));
+    const int studyAt = static_cast<int>(resultColumns.indexOf(QStringLiteral("study_ID")));
+    const QStringList &enciphered = FieldCipher::encryptedPatientFields();
+    QList<bool> patientEnciphered;
+    for (const QString &c : patientColumns)
+        patientEnciphered << enciphered.contains(c);
+    const QString dash = QStringLiteral("-");
+    const QStringList mainNames = resultColumns + QStringList{QStringLiteral("reset_index")} + patientColumns;
+
+    while (q.next()) {
+        const QVariant serial = serialAt >= 0 ? q.value(serialAt) : QVariant();
+        if (!accepted(serial, q.value(resetAt), studyAt >= 0 ? q.value(studyAt) : QVariant(),
+                      patientAt >= 0 ? q.value(patientAt) : QVariant()))
+            continue;
+        const bool model = serial.toString().startsWith(QLatin1Char('N'));
+        QStringList fields;
+        fields.reserve(header.size());
+        double sphere = 0, cylinder = 0, se = 0;
+        int axis = 0;
+        float k1 = 0, k2 = 0, kAvg = 0;
+        int k1Axis = 0, k2Axis = 0, kCylAxis = 0;
+        for (int i = 0; i < nResult; ++i) {
+            const QString &c = resultColumns.at(i);
+            const QVariant v = q.value(i);
+            switch (kinds.at(i)) {
+            case Kind::Refraction:
+                if (c == QLatin1String("sphere"))
+                    sphere = v.toFloat();
+                else if (c == QLatin1String("cylinder"))
+                    cylinder = v.toFloat();
+                else if (c == QLatin1String("se"))
+                    se = v.toFloat();
+                else
+                    axis = v.toInt();
+                break;
+            case Kind::ErrorType:
+                DisplayRounding::transposeCylinder(sphere, cylinder, axis, se, options.cylinderNotation);
+                DisplayRounding::roundAxis(axis, options.axisPrecision);
+                DisplayRounding::roundDiopter(sphere, options.diopterPrecision);
+                DisplayRounding::roundDiopter(cylinder, options.diopterPrecision);
+                DisplayRounding::roundDiopter(se, options.diopterPrecision);
+                fields << CsvFormat::general6(sphere) << CsvFormat::general6(cylinder) << QString::number(axis)
+                       << CsvFormat::general6(se);
+                fields << (model ? dash : CsvFormat::valueText(v));
+                break;
+            case Kind::Keratometry:
+                if (c == QLatin1String("k1_mm"))
+                    k1 = v.toFloat();
+                else if (c == QLatin1String("k2_mm"))
+                    k2 = v.toFloat();
+                else if (c == QLatin1String("k_avg_mm"))
+                    kAvg = v.toFloat();
+                else if (c == QLatin1String("k1_axis"))
+                    k1Axis = v.toInt();
+                else if (c == QLatin1String("k2_axis"))
+                    k2Axis = v.toInt();
+                else if (c == QLatin1String("k_cyl_axis"))
+                    kCylAxis = v.toInt();
+                break;
+            case Kind::Pupil: {
+                if (model) {
+                    for (int k = 0; k < 11; ++k)
+                        fields << dash;
+                    break;
+                }
+                const float p1 = DisplayRounding::keratometricPower(k1, options.keratometryIndex);
+                const float p2 = DisplayRounding::keratometricPower(k2, options.keratometryIndex);
+                const float pAvg = DisplayRounding::keratometricPower(kAvg, options.keratometryIndex);
+                double kCyl = static_cast<double>(p1) - static_cast<double>(p2);
+                int cylAxis = kCylAxis;
+                DisplayRounding::transposeKeratometricCylinder(kCyl, cylAxis, options.cylinderNotation);
+                fields << CsvFormat::general6(k1) << CsvFormat::general6(k2) << CsvFormat::general6(p1)
+                       << CsvFormat::general6(p2) << QString::number(k1Axis) << QString::number(k2Axis)
+                       << CsvFormat::general6(kAvg) << CsvFormat::general6(pAvg) << CsvFormat::general6(kCyl)
+                       << QString::number(cylAxis) << CsvFormat::valueText(v);
+                break;
+            }
+            case Kind::Plain:
+                fields << PatientReads::csvValueOrDash(CsvFormat::valueText(v), c, model);
+                break;
+            }
+        }
+        for (int j = 0; j < patientColumns.size(); ++j) {
+            const QString text = CsvFormat::valueText(q.value(resetAt + 1 + j));
+            fields << (patientEnciphered.at(j) ? FieldCipher::decryptField(text, passphrase) : text);
+        }
+        if (screeningOn) {
+            const QVariantMap row = rowByName(q, mainNames);
+            int age = 60;
+            const QVariantMap map = rowsHelper.rowEvaluationMap(row, pre, &age);
+            appendScreeningFields(fields, categories, *screening, map, age, pre, ScreeningRows::seriesText(row));
+        }
+        writeLine(fields);
+    }
+    q.finish();
+    return file.commit();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDate>
+#include <QJsonArray>
+#include <QString>
+
+class CsvScreeningSource;
+
+// The four unit display options the export formats with.
+struct CsvExportOptions
+{
+    int diopterPrecision = 0;
+    int axisPrecision = 0;
+    int cylinderNotation = 0;
+    int keratometryIndex = 3;
+};
+
+// Writes the patient database, or the selected part of it, to patientDB.csv in the patients
+// folder: one header line, then one line per result with its patient and, in screening mode,
+// the verdicts. The file holds deciphered patient data: it is written owner-only through a
+// temporary file, so a failed export leaves no partial file. One export runs at a time.
+class CsvExport
+{
+public:
+    static QString csvFile(const QString &basePath);
+
+    // The process-wide claim; an export started while one runs fails at once.
+    static bool tryClaim();
+    static void release();
+
+    // Claims, exports, releases. screening may be null: a private read-only ZvScreening is used
+    // when screening mode is on.
+    static bool exportToCSV(const QString &basePath, const CsvExportOptions &options, const QJsonArray &selection,
+                            CsvScreeningSource *screening = nullptr, const QDate &today = QDate::currentDate());
+    // The same for a caller that holds the claim.
+    static bool exportClaimed(const QString &basePath, const CsvExportOptions &options, const QJsonArray &selection,
+                              CsvScreeningSource *screening, const QDate &today);
+
+    // SCREENING/SCREENING_MODE of the settings file beside the patients folder; false without it.
+    static bool screeningMode(const QString &basePath);
+};

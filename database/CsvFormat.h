@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QVariant>
+
+// Field forms of patientDB.csv.
+class CsvFormat
+{
+public:
+    // Quoted (inner quotes doubled) when it holds the separator, a quote, LF or CR.
+    static QString quoteCsvField(const QString &field, QChar separator = QLatin1Char(','));
+    // A spreadsheet runs a cell beginning with =, +, -, @, tab or CR as a formula: such a field
+    // that is not a plain number (and not the lone "-") gets a leading "'".
+    static QString neutralizeFormula(const QString &field);
+    static bool isPlainNumber(const QString &field);
+    // The written field: neutralized, then quoted.
+    static QString field(const QString &text);
+
+    // General format, six significant digits, no trailing zeros.
+    static QString general6(double value);
+    // A database value as text: integers in decimal, reals in their shortest round-trip form,
+    // NULL empty.
+    static QString valueText(const QVariant &value);
+    // "zkN" (N = 1..21) becomes "zk(N-1)"; any other name stays.
+    static QString headerName(const QString &resultColumn);
+};

@@ -1,0 +1,192 @@
+#include "PatientLogQueries.h"
+
+#include "DbConnection.h"
+#include "FieldCipher.h"
+#include "PatientLogSql.h"
+#include "ResultGroups.h"
+#include "StoredDateTime.h"
+
+#include <QJsonObject>
+#include <QSqlQuery>
+#include <QThread>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <algorithm>
+
+namespace {
+
+bool run(QSqlQuery &q, const BoundStatement &s)
+{
+    if (!q.prepare(s.statement))
+        return false;
+    for (const QVariant &v : s.values)
+        q.addBindValue(v);
+    return q.exec();
+}
+
+QJsonObject logRecord(int patientId, const QString &name, const QString &date, int resetIndex, const QString &serial,
+                      const QString &studyId, bool connected)
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("patientId"), patientId);
+    o.insert(QStringLiteral("patientName"), name);
+    o.insert(QStringLiteral("date"), date);
+    o.insert(QStringLiteral("resetIndex"), resetIndex);
+    o.insert(QStringLiteral("serialNumber"), serial);
+    o.insert(QStringLiteral("studyID"), studyId);
+    o.insert(QStringLiteral("isConnected"), connected);
+    return o;
+}
+
+bool readGroups(QSqlDatabase db, const QString &snFilter, QList<ResultGroup> *groups)
+{
+    QSqlQuery q(db);
+    if (!run(q, PatientLogSql::resultRows(snFilter)))
+        return false;
+    QList<ResultGroups::Row> rows;
+    while (q.next()) {
+        ResultGroups::Row r;
+        r.id = q.value(0).toLongLong();
+        r.patientId = q.value(1).toInt();
+        r.serialNumber = q.value(2).toString();
+        r.resetIndex = q.value(3).toInt();
+        r.dateTime = q.value(4).toString();
+        r.studyId = q.value(5).toString();
+        r.customId = q.value(6).toString();
+        rows << r;
+    }
+    *groups = ResultGroups::group(rows);
+    ResultGroups::sortNewestFirst(*groups);
+    return true;
+}
+
+} // namespace
+
+bool PatientLogQueries::matchesSearch(const QString &search, const QStringList &fields)
+{
+    if (search.isEmpty())
+        return true;
+    return std::any_of(fields.begin(), fields.end(), [&](const QString &f) { return f.toLower().contains(search); });
+}
+
+QJsonArray PatientLogQueries::getFilteredRecords(const QString &basePath, bool patientsTab, const QString &filter,
+                                                 const QString &connectedSN, int connectedResetIdx,
+                                                 const QString &snFilter, const QString &dateFrom,
+                                                 const QString &dateTo)
+{
+    Q_UNUSED(connectedResetIdx) // every group of the connected device is highlighted
+    QJsonArray out;
+    const QString name =
+        QStringLiteral("patientDB_filter_%1").arg(reinterpret_cast<quintptr>(QThread::currentThreadId()));
+    DbConnection conn(DbConnection::patientDatabaseFile(basePath), name, DbConnection::BulkPragmas);
+    if (!conn.open())
+        return out;
+    const QString passphrase = FieldCipher::passphrase();
+    const QString search = filter.toLower();
+
+    if (patientsTab) {
+        QSqlQuery q(conn.db());
+        if (!run(q, PatientLogSql::patientsTab(dateFrom, dateTo)))
+            return out;
+        while (q.next()) {
+            const QString studyId = FieldCipher::decryptField(q.value(0).toString(), passphrase);
+            const QString patientName = FieldCipher::decryptField(q.value(1).toString(), passphrase);
+            const QString last = q.value(2).toString();
+            if (!matchesSearch(search, {studyId, patientName, last}))
+                continue;
+            out.append(logRecord(0, patientName, ResultGroups::datePart(last), 0, QString(), studyId, false));
+        }
+        return out;
+    }
+
+    QList<ResultGroup> groups;
+    if (!readGroups(conn.db(), snFilter, &groups))
+        return out;
+    for (const ResultGroup &g : groups) {
+        if (!ResultGroups::withinBounds(g.latestDateTime, dateFrom, dateTo))
+            continue;
+        const QString studyId = FieldCipher::decryptField(g.studyId, passphrase);
+        if (!matchesSearch(search, {studyId, g.serialNumber, g.customId, g.latestDateTime}))
+            continue;
+        const bool connected = !connectedSN.isEmpty() && connectedSN == g.serialNumber;
+        out.append(logRecord(g.patientId, QStringLiteral("-"), ResultGroups::datePart(g.latestDateTime), g.resetIndex,
+                             g.serialNumber, studyId, connected));
+    }
+    return out;
+}
+
+QJsonArray PatientLogQueries::getUnassignedFilteredRecords(const QString &basePath, const QString &filter)
+{
+    QJsonArray out;
+    DbConnection conn(DbConnection::patientDatabaseFile(basePath), QStringLiteral("patientDB_unassigned_filter"));
+    if (!conn.open())
+        return out;
+    QList<ResultGroup> groups;
+    if (!readGroups(conn.db(), QString(), &groups))
+        return out;
+    const QString passphrase = FieldCipher::passphrase();
+    const QString search = filter.toLower();
+    for (const ResultGroup &g : groups) {
+        const QString studyId = FieldCipher::decryptField(g.studyId, passphrase);
+        if (!studyId.isEmpty() && studyId != QLatin1String("-"))
+            continue;
+        const QString date = ResultGroups::datePart(g.latestDateTime);
+        if (!matchesSearch(search,
+                           {g.serialNumber, QStringLiteral("%1").arg(g.patientId, 4, 10, QLatin1Char('0')), date}))
+            continue;
+        out.append(logRecord(g.patientId, QStringLiteral("-"), date, g.resetIndex, g.serialNumber, studyId, false));
+    }
+    return out;
+}
+
+QStringList PatientLogQueries::getDistinctSerialNumbers(const QString &basePath, const QString &dateFrom,
+                                                        const QString &dateTo)
+{
+    QStringList out;
+    DbConnection conn(DbConnection::patientDatabaseFile(basePath), QStringLiteral("patientDB_serialNumbers"));
+    if (!conn.open())
+        return out;
+    QSqlQuery q(conn.db());
+    if (!run(q, PatientLogSql::distinctSerialNumbers(dateFrom, dateTo)))
+        return out;
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+QVariantList PatientLogQueries::getInfoRowsByStudyId(const QString &basePath, const QString &plainStudyId)
+{
+    QVariantList out;
+    if (plainStudyId.isEmpty() || plainStudyId == QLatin1String("-"))
+        return out;
+    DbConnection conn(DbConnection::patientDatabaseFile(basePath), QStringLiteral("patientDB_infoByStudyId"));
+    if (!conn.open())
+        return out;
+    QSqlQuery q(conn.db());
+    if (!run(q, PatientLogSql::studyRows(FieldCipher::encryptField(plainStudyId, FieldCipher::passphrase()))))
+        return out;
+    QList<ResultGroups::Row> rows;
+    qint64 order = 0;
+    while (q.next()) {
+        ResultGroups::Row r;
+        r.id = ++order;
+        r.patientId = q.value(0).toInt();
+        r.serialNumber = q.value(1).toString();
+        r.resetIndex = q.value(2).toInt();
+        r.dateTime = q.value(3).toString();
+        rows << r;
+    }
+    QList<ResultGroup> groups = ResultGroups::group(rows);
+    std::stable_sort(groups.begin(), groups.end(), [](const ResultGroup &a, const ResultGroup &b) {
+        return StoredDateTime::chronologicalKey(a.firstDateTime) < StoredDateTime::chronologicalKey(b.firstDateTime);
+    });
+    for (const ResultGroup &g : groups) {
+        QVariantMap key;
+        key.insert(QStringLiteral("patientId"), g.patientId);
+        key.insert(QStringLiteral("serialNumber"), g.serialNumber);
+        key.insert(QStringLiteral("resetIndex"), g.resetIndex);
+        out << key;
+    }
+    return out;
+}

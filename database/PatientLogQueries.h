@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+// The patient log's two tabs, the add-result dialog's unassigned groups, the serial-number
+// filter and the result groups of one study patient. Every text of the caller is bound or
+// compared in memory; none becomes statement text.
+class PatientLogQueries
+{
+public:
+    static QJsonArray getFilteredRecords(const QString &basePath, bool patientsTab, const QString &filter,
+                                         const QString &connectedSN, int connectedResetIdx, const QString &snFilter,
+                                         const QString &dateFrom, const QString &dateTo);
+    static QJsonArray getUnassignedFilteredRecords(const QString &basePath, const QString &filter);
+    static QStringList getDistinctSerialNumbers(const QString &basePath, const QString &dateFrom,
+                                                const QString &dateTo);
+    // {patientId, serialNumber, resetIndex} per group of that study ID, oldest first; an empty
+    // list for "" or "-" (a page without study ID lists nobody's results).
+    static QVariantList getInfoRowsByStudyId(const QString &basePath, const QString &plainStudyId);
+
+    // True when search (already lower-cased) is empty or one field, lower-cased, contains it.
+    static bool matchesSearch(const QString &search, const QStringList &fields);
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+// What the patient pages read of patients and stored results. Each call has its own
+// connection; a database that cannot be opened gives the call's empty result.
+class PatientReads
+{
+public:
+    // {"StudyId", "PatientName"} per patient, newest first, both deciphered.
+    static QVariantList getAllPatients(const QString &basePath);
+    // 1 once per database (the first-use tutorial), then 0.
+    static int getAndUpdateQuickstart(const QString &basePath);
+    // Every patients column as text by its name, the enciphered ones deciphered; {} when absent.
+    static QVariantMap getPatient(const QString &basePath, const QString &plainStudyId);
+    // One measurement map per stored row of that series and eye, highest id first.
+    static QVariantList getResultsForEye(const QString &basePath, const QString &eye, int patientId,
+                                         const QString &serialNumber, int resetIndex);
+    // The deciphered study ID of the series' first row; "-" without rows.
+    static QString getStudyIdForPatient(const QString &basePath, const QString &serialNumber, int patientId,
+                                        int resetIndex);
+    static bool isStudyResultAssignedToPatient(const QString &basePath, const QString &plainStudyId);
+
+    // The measurement map of one results row given by column name (the page's keys, neutral
+    // screening values).
+    static QVariantMap measurementMap(const QVariantMap &row);
+
+    // "-" for the 31 detail columns a model without aberrometry cannot measure, when blankDetail.
+    static QString csvValueOrDash(const QString &value, const QString &column, bool blankDetail);
+};

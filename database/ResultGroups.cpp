@@ -1,0 +1,66 @@
+#include "ResultGroups.h"
+
+#include "StoredDateTime.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+QList<ResultGroup> ResultGroups::group(const QList<Row> &rowsInIdOrder)
+{
+    QList<ResultGroup> groups;
+    QHash<QString, qsizetype> index;
+    for (const Row &r : rowsInIdOrder) {
+        const QString key = QStringLiteral("%1|%2|%3").arg(r.patientId).arg(r.serialNumber).arg(r.resetIndex);
+        auto it = index.find(key);
+        if (it == index.end()) {
+            ResultGroup g;
+            g.patientId = r.patientId;
+            g.serialNumber = r.serialNumber;
+            g.resetIndex = r.resetIndex;
+            g.latestDateTime = r.dateTime;
+            g.studyId = r.studyId;
+            g.customId = r.customId;
+            g.maxId = r.id;
+            g.firstDateTime = r.dateTime;
+            index.insert(key, groups.size());
+            groups << g;
+            continue;
+        }
+        ResultGroup &g = groups[*it];
+        g.maxId = std::max(g.maxId, r.id);
+        if (StoredDateTime::isLater(r.dateTime, g.latestDateTime)) {
+            g.latestDateTime = r.dateTime;
+            g.studyId = r.studyId;
+            g.customId = r.customId;
+        }
+    }
+    return groups;
+}
+
+void ResultGroups::sortNewestFirst(QList<ResultGroup> &groups)
+{
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const ResultGroup &a, const ResultGroup &b) { return a.maxId > b.maxId; });
+}
+
+QString ResultGroups::datePart(const QString &dateTime)
+{
+    const qsizetype blank = dateTime.indexOf(QLatin1Char(' '));
+    return blank < 0 ? dateTime : dateTime.left(blank);
+}
+
+QString ResultGroups::isoDate(const QString &dateTime)
+{
+    return dateTime.mid(6, 4) + QLatin1Char('-') + dateTime.mid(3, 2) + QLatin1Char('-') + dateTime.mid(0, 2);
+}
+
+bool ResultGroups::withinBounds(const QString &dateTime, const QString &dateFrom, const QString &dateTo)
+{
+    const QString iso = isoDate(dateTime);
+    if (!dateFrom.isEmpty() && iso < dateFrom)
+        return false;
+    if (!dateTo.isEmpty() && iso > dateTo)
+        return false;
+    return true;
+}

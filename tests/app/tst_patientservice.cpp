@@ -1,0 +1,142 @@
+#include "CsvExport.h"
+#include "MainController.h"
+#include "PatientFixture.h"
+#include "PatientService.h"
+#include "TestDataHome.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QUrl>
+#include <QtTest>
+
+namespace {
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+class TstPatientService : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void forwardersWithDefaultArguments()
+    {
+        TestDataHome home;
+        MainController c;
+        PatientFixture fx(home.appDataDir());
+        QVERIFY(fx.build());
+        QVariantList records;
+        // What QML does with fewer arguments: the defaults are empty texts.
+        QVERIFY(QMetaObject::invokeMethod(&c, "getFilteredRecords", Q_RETURN_ARG(QVariantList, records),
+                                          Q_ARG(bool, true), Q_ARG(QString, ""), Q_ARG(QString, ""), Q_ARG(int, 0)));
+        QCOMPARE(records.size(), 3);
+        QCOMPARE(records.at(2).typeId(), QMetaType::QVariantMap);
+        QCOMPARE(records.at(2).toMap().value("patientName").toString(), QString("John Smith"));
+        QStringList serials;
+        QVERIFY(QMetaObject::invokeMethod(&c, "getDistinctSerialNumbers", Q_RETURN_ARG(QStringList, serials)));
+        QCOMPARE(serials, (QStringList{"N0000002", "ZV100001"}));
+        QCOMPARE(c.getUnassignedFilteredRecords("").size(), 2);
+        QCOMPARE(c.getPatient("00002").value("patient_name").toString(), QString("Ann Lee"));
+        QCOMPARE(c.getStudyIdForPatient("ZV100001", 7, 2), QString("00002"));
+        QCOMPARE(c.getInfoRowsByStudyId("00001").size(), 2);
+        QCOMPARE(c.getConnectedResetIndex("ZV100001"), 2);
+        c.updatePatientField("patient_email", "a@b.c", "00002");
+        QCOMPARE(c.getPatient("00002").value("patient_email").toString(), QString("a@b.c"));
+        QVERIFY(c.unassignResult("15/03/2025 12:00", 7, "ZV100001", 2));
+        QVERIFY(!c.isStudyResultAssignedToPatient("00002"));
+    }
+
+    void deletesAlwaysReportAnUpdate()
+    {
+        TestDataHome home;
+        MainController c;
+        QSignalSpy updated(&c, &MainController::databaseUpdated);
+        c.dbDeletePatient("nobody"); // no database file yet
+        c.dbDeleteRecord(1, "X", 1);
+        c.dbRestore();
+        QCOMPARE(updated.size(), 3);
+    }
+
+    void downloadThenSave()
+    {
+        TestDataHome home;
+        MainController c;
+        PatientFixture fx(home.appDataDir());
+        QVERIFY(fx.build());
+        QSignalSpy saved(&c, &MainController::databaseSaved);
+        QSignalSpy failed(&c, &MainController::exportFailed);
+        const QString csv = c.getPatientsDir() + "/patientDB.csv";
+        QVERIFY(!c.saveDatabase(QUrl::fromLocalFile(home.path() + "/before.csv").toString()));
+        QVERIFY(!QFile::exists(home.path() + "/before.csv"));
+        QCOMPARE(failed.size(), 1);
+
+        c.dbDownload();
+        QCOMPARE(saved.size(), 1);
+        const QByteArray exported = readAll(csv);
+        QVERIFY(exported.startsWith("id,device_serial_number"));
+        QVERIFY(!c.saveDatabase("relative/out.csv")); // refused, the export stays for another try
+        QCOMPARE(failed.size(), 2);
+        QVERIFY(QFile::exists(csv));
+        const QString target = home.path() + "/chosen.csv";
+        QVERIFY(c.saveDatabase(QUrl::fromLocalFile(target).toString()));
+        QCOMPARE(readAll(target), exported);
+        QVERIFY(!QFile::exists(csv)); // the deciphered copy goes once saved
+        QCOMPARE(failed.size(), 2);
+    }
+
+    void exportsDoNotOverlap()
+    {
+        TestDataHome home;
+        MainController c;
+        PatientFixture fx(home.appDataDir());
+        QVERIFY(fx.build());
+        c.dbDownload();
+        const QByteArray whole = readAll(c.getPatientsDir() + "/patientDB.csv");
+        QSignalSpy saved(&c, &MainController::databaseSaved);
+        QSignalSpy failed(&c, &MainController::exportFailed);
+        c.exportSelectionToCSV({});
+        c.dbDownload(); // while the selection export holds the file
+        QCOMPARE(failed.size(), 1);
+        QTRY_COMPARE(saved.size(), 1);
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(readAll(c.getPatientsDir() + "/patientDB.csv"), whole);
+    }
+
+    void leftoverExportRemovedAtStartAndExit()
+    {
+        TestDataHome home;
+        const QString csv = home.appDataDir() + "/patients/patientDB.csv";
+        {
+            MainController c;
+            QFile f(csv);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("left behind");
+        }
+        QVERIFY(!QFile::exists(csv));
+        QDir().mkpath(home.appDataDir() + "/patients");
+        {
+            QFile f(csv);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("left behind");
+        }
+        MainController c;
+        QVERIFY(!QFile::exists(csv));
+    }
+
+    void textFileExport()
+    {
+        TestDataHome home;
+        MainController c;
+        QVERIFY(!c.exportToTextFile(home.path() + "/missing/folder/out.txt", "x"));
+        QVERIFY(!c.exportToTextFile("relative.txt", "x"));
+        const QString target = home.path() + "/out.txt";
+        QVERIFY(c.exportToTextFile(QUrl::fromLocalFile(target).toString(), QString::fromUtf8("Ω line\nsecond")));
+        QCOMPARE(readAll(target), QString::fromUtf8("Ω line\nsecond").toUtf8());
+    }
+};
+
+QTEST_MAIN(TstPatientService)
+#include "tst_patientservice.moc"

@@ -1,0 +1,390 @@
+#include "CsvExport.h"
+#include "CsvFormat.h"
+#include "DisplayRounding.h"
+#include "ExportSelection.h"
+#include "PatientFixture.h"
+#include "ScreeningRows.h"
+#include "ScriptedScreening.h"
+
+#include <QJsonObject>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+const QDate Today(2026, 12, 15);
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString goldenPath(const QString &name)
+{
+    return qEnvironmentVariable("ZV_TEST_SOURCE_DIR") + QStringLiteral("/tests/database/golden/") + name;
+}
+
+// Compares with the golden file; ZV_UPDATE_GOLDEN=1 rewrites it instead.
+void compareGolden(const QByteArray &actual, const QString &name)
+{
+    if (qEnvironmentVariableIsSet("ZV_UPDATE_GOLDEN")) {
+        QFile f(goldenPath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(actual);
+        return;
+    }
+    const QByteArray golden = readAll(goldenPath(name));
+    QVERIFY2(!golden.isEmpty(), qPrintable(name));
+    if (actual != golden) {
+        const QList<QByteArray> a = actual.split('\n'), g = golden.split('\n');
+        for (qsizetype i = 0; i < std::min(a.size(), g.size()); ++i)
+            QCOMPARE(a.at(i), g.at(i));
+        QCOMPARE(a.size(), g.size());
+    }
+}
+
+QJsonObject item(int patientId, const QString &serial, int reset, const QJsonValue &studyId)
+{
+    return QJsonObject{{"patientId", patientId}, {"serialNumber", serial}, {"resetIndex", reset}, {"studyId", studyId}};
+}
+
+// Records after the header; line breaks inside quoted fields do not count.
+int recordCount(const QByteArray &csv)
+{
+    int records = 0;
+    bool quoted = false;
+    for (char c : csv) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (c == '\n' && !quoted)
+            ++records;
+    }
+    return records - 1;
+}
+
+QVariantMap row(double sphere, double cylinder, double axis)
+{
+    return {{"sphere", sphere}, {"cylinder", cylinder}, {"axis", axis}, {"se", sphere + cylinder / 2}};
+}
+} // namespace
+
+class TstCsvExport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(m_fx.build()); }
+
+    void quoting_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("plain") << "Main St 5"
+                               << "Main St 5";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("comma and quotes") << "a, \"b\""
+                                          << "\"a, \"\"b\"\"\"";
+        QTest::newRow("line break") << "one\ntwo"
+                                    << "\"one\ntwo\"";
+        QTest::newRow("carriage return") << "one\rtwo"
+                                         << "\"one\rtwo\"";
+        QTest::newRow("formula") << "=1+2"
+                                 << "'=1+2";
+        QTest::newRow("formula with comma") << "=SUM(A1,A2)"
+                                            << "\"'=SUM(A1,A2)\"";
+        QTest::newRow("plus text") << "+CMD"
+                                   << "'+CMD";
+        QTest::newRow("at") << "@x"
+                            << "'@x";
+        QTest::newRow("tab") << "\tx"
+                             << "'\tx";
+        QTest::newRow("negative number") << "-3"
+                                         << "-3";
+        QTest::newRow("exponent") << "-1.5e-05"
+                                  << "-1.5e-05";
+        QTest::newRow("plus number") << "+2.25"
+                                     << "+2.25";
+        QTest::newRow("lone dash") << "-"
+                                   << "-";
+        QTest::newRow("dash text") << "-x"
+                                   << "'-x";
+    }
+    void quoting()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, written);
+        QCOMPARE(CsvFormat::field(field), written);
+    }
+
+    void valueForms()
+    {
+        QCOMPARE(CsvFormat::general6(-3.0), QString("-3"));
+        QCOMPARE(CsvFormat::general6(2.25), QString("2.25"));
+        QCOMPARE(CsvFormat::general6(332.0f / 7.8f), QString("42.5641"));
+        QCOMPARE(CsvFormat::valueText(QVariant(0.1)), QString("0.1"));
+        QCOMPARE(CsvFormat::valueText(QVariant(7)), QString("7"));
+        QCOMPARE(CsvFormat::valueText(QVariant(QMetaType(QMetaType::Double))), QString());
+        QCOMPARE(CsvFormat::headerName("zk1"), QString("zk0"));
+        QCOMPARE(CsvFormat::headerName("zk21"), QString("zk20"));
+        QCOMPARE(CsvFormat::headerName("zk22"), QString("zk22"));
+        QCOMPARE(CsvFormat::headerName("zkX"), QString("zkX"));
+    }
+
+    void displayRounding_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("precision");
+        QTest::addColumn<double>("display");
+        QTest::addColumn<double>("map");
+        QTest::newRow("-1.125 quarter") << -1.125 << 0 << -1.25 << -1.25;
+        QTest::newRow("1.125 quarter") << 1.125 << 0 << 1.25 << 1.25;
+        QTest::newRow("-0.0625 eighth") << -0.0625 << 1 << -0.125 << -0.125;
+        QTest::newRow("0.126 hundredth") << 0.126 << 2 << 0.13 << 0.13;
+        QTest::newRow("unknown precision") << 0.375 << 7 << 0.5 << 0.5;
+    }
+    void displayRounding()
+    {
+        QFETCH(double, value);
+        QFETCH(int, precision);
+        QFETCH(double, display);
+        QFETCH(double, map);
+        double v = value;
+        QCOMPARE(DisplayRounding::roundDiopter(v, precision), display);
+        QCOMPARE(DisplayRounding::roundDiopterMap(value, precision), map);
+    }
+
+    void negativeZeroOnlyInDisplayForm()
+    {
+        double v = -0.1;
+        DisplayRounding::roundDiopter(v, 0);
+        QVERIFY(std::signbit(v));
+        QVERIFY(!std::signbit(DisplayRounding::roundDiopterMap(-0.1, 0)));
+    }
+
+    void screeningMap_data()
+    {
+        QTest::addColumn<int>("notation");
+        QTest::addColumn<double>("s");
+        QTest::addColumn<double>("c");
+        QTest::addColumn<double>("a");
+        QTest::addColumn<double>("hyperopia");
+        QTest::addColumn<double>("myopia");
+        QTest::newRow("plus cylinder") << 1 << -3.0 << 2.0 << 0.0 << -1.0 << -3.0;
+        QTest::newRow("minus cylinder") << 0 << -1.0 << -2.0 << 90.0 << -1.0 << -3.0;
+    }
+    void screeningMap()
+    {
+        QFETCH(int, notation);
+        QFETCH(double, s);
+        QFETCH(double, c);
+        QFETCH(double, a);
+        QFETCH(double, hyperopia);
+        QFETCH(double, myopia);
+        const ScreeningRows rows({notation, 0, 1, 3});
+        QVariantMap r = row(-1.0, -2.0, 90);
+        r.insert("k_avg_mm", 7.5);
+        r.insert("k_cyl_diopter", -1.5);
+        const QVariantMap m = rows.buildScreeningMap(r);
+        QCOMPARE(m.value("s").toDouble(), s);
+        QCOMPARE(m.value("c").toDouble(), c);
+        QCOMPARE(m.value("a").toDouble(), a);
+        QCOMPARE(m.value("hyperopia").toDouble(), hyperopia);
+        QCOMPARE(m.value("myopia").toDouble(), myopia);
+        QCOMPARE(m.value("astigmatism").toDouble(), 2.0);
+        QCOMPARE(m.value("kAvgDiopter").toDouble(), 45.0);
+        QCOMPARE(m.value("kAstigmatism").toDouble(), 1.5);
+        QCOMPARE(m.value("kCylDiopter").toDouble(), notation == 1 ? 1.5 : -1.5);
+        QCOMPARE(m.value("k1Diopter").toDouble(), 0.0); // radius 0
+    }
+
+    void rmsHoa_data()
+    {
+        QTest::addColumn<double>("pupil");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("available");
+        QTest::addColumn<double>("rms");
+        QTest::newRow("pupil 2.9") << 2.9 << 0 << 7 << false << 0.0;
+        QTest::newRow("pupil 3, plain") << 3.0 << 0 << 7 << true << 1.0;
+        QTest::newRow("pupil 6, third order") << 6.0 << 0 << 7 << true << 0.125;
+        QTest::newRow("fifth order without partner") << 6.0 << 0 << 16 << true << 0.0;
+        QTest::newRow("fifth order into third") << 6.0 << 0 << 18 << true << std::sqrt(24.0) * 0.75 * 0.125;
+        QTest::newRow("keratometry mode") << 6.0 << 2 << 7 << false << 0.0;
+    }
+    void rmsHoa()
+    {
+        QFETCH(double, pupil);
+        QFETCH(int, mode);
+        QFETCH(int, column);
+        QFETCH(bool, available);
+        QFETCH(double, rms);
+        const ScreeningRows rows({0, 0, 1, 3});
+        QVariantMap r{{"pupil", pupil}, {"measure_mode", mode}, {QString("zk%1").arg(column), 1.0}};
+        QVariantMap m = rows.buildScreeningMap(r);
+        ScreeningRows::addRmsHoa(m);
+        QCOMPARE(m.value("rmshoaAvailable").toBool(), available);
+        QVERIFY(std::abs(m.value("rmshoa").toDouble() - rms) < 1e-12);
+    }
+
+    void age_data()
+    {
+        QTest::addColumn<QString>("birthday");
+        QTest::addColumn<int>("months");
+        QTest::newRow("d/m/y before the day") << "31/12/2020" << 71;
+        QTest::newRow("iso") << "2020-06-15" << 78;
+        QTest::newRow("padded") << "  2020-06-15 " << 78;
+        QTest::newRow("today") << "2026-12-15" << 60;
+        QTest::newRow("empty") << "" << 60;
+        QTest::newRow("not a date") << "31/02/2020" << 60;
+        QTest::newRow("two parts") << "12/2020" << 60;
+    }
+    void age()
+    {
+        QFETCH(QString, birthday);
+        QFETCH(int, months);
+        QCOMPARE(ScreeningRows::ageInMonths(birthday, Today), months);
+    }
+
+    void pairing()
+    {
+        // OD 1, 2, 3 and OS 2, 5 pair (1, 2) and (2, 5); OD 3 keeps only its prism.
+        QList<QVariantMap> rows;
+        auto add = [&](const char *eye, int number, double sphere) {
+            QVariantMap r = row(sphere, -0.5, 90);
+            r.insert("patient_id", 4);
+            r.insert("device_serial_number", "S");
+            r.insert("reset_index", 1);
+            r.insert("eye", eye);
+            r.insert("measurement_number", number);
+            r.insert("subjective_prism_right", "2.5");
+            r.insert("subjective_prism_left", "-");
+            rows << r;
+        };
+        add("OD", 1, -1.0);
+        add("OD", 2, -1.0);
+        add("OD", 3, -1.0);
+        add("OS", 2, -3.0);
+        add("OS", 5, -1.5);
+        ScriptedScreening screening;
+        const ScreeningRows helper({0, 0, 1, 3});
+        const ScreeningRows::PrePass pre = helper.prePass(rows, {"refraction"}, screening, Today);
+        QCOMPARE(pre.binocular.size(), 5);
+        QCOMPARE(pre.binocular.value("4|S|1|OD|1").anisometropia, 2.0);
+        QCOMPARE(pre.binocular.value("4|S|1|OS|2").anisometropia, 2.0);
+        QCOMPARE(pre.binocular.value("4|S|1|OD|2").anisometropia, 0.5);
+        QVERIFY(!pre.binocular.value("4|S|1|OD|3").anisometropiaAvailable);
+        QCOMPARE(pre.binocular.value("4|S|1|OD|3").prismRight, 2.5);
+        QCOMPARE(pre.binocular.value("4|S|1|OS|2").prismLeft, 0.0);
+        // the representative pair (OD 1, OS 2): myopia -3.5 of OS fails
+        QVERIFY(pre.verdicts.value("4|S|1").hasMeasurements);
+        QVERIFY(!pre.verdicts.value("4|S|1").passed);
+        QCOMPARE(pre.ageMonths.value("4|S|1"), 60);
+        int age = 0;
+        const QVariantMap m = helper.rowEvaluationMap(rows.at(0), pre, &age);
+        QCOMPARE(m.value("anisometropia").toDouble(), 2.0);
+        QCOMPARE(m.value("strabismus").toDouble(), 2.5);
+        QCOMPARE(age, 60);
+    }
+
+    void selectionEntries()
+    {
+        const QJsonArray selection{item(3, "ZV%", 1, "00012"), item(5, "ZV%", 1, "00012"), item(0, "ZV%", 1, "00013"),
+                                   QJsonObject{{"patientId", 4}, {"serialNumber", "X"}, {"resetIndex", 0}},
+                                   QJsonValue(12)};
+        QList<ExportSelection::Entry> entries = ExportSelection::entries(selection);
+        QCOMPARE(entries.size(), 2);
+        QCOMPARE(entries.at(0).patients, (QList<int>{3, 5}));
+        QVERIFY(!entries.at(0).allPatients);
+        QVERIFY(entries.at(1).allPatients);
+        QVariantList values;
+        const QString condition = ExportSelection::entryCondition(entries.at(0), "ENC", values);
+        QCOMPARE(condition, QString("(device_serial_number LIKE ? AND reset_index = ? AND study_ID LIKE ? AND "
+                                    "patient_id IN (?,?))"));
+        QCOMPARE(values, (QVariantList{"ZV%", 1, "ENC", 3, 5}));
+        QCOMPARE(ExportSelection::studyIdFilterClause(""), QString("study_ID IS NULL"));
+        // A very long selection is split into statements SQLite accepts.
+        QJsonArray many;
+        for (int i = 1; i <= 3000; ++i)
+            many.append(item(i, QString("S%1").arg(i), 1, QJsonValue::Null));
+        const QList<BoundStatement> statements =
+            ExportSelection::firstStage(ExportSelection::entries(many), FieldCipher::passphrase());
+        QVERIFY(statements.size() > 1);
+        for (const BoundStatement &s : statements)
+            QVERIFY(s.values.size() <= 900);
+    }
+
+    void selectionExports_data()
+    {
+        QTest::addColumn<QJsonArray>("selection");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("empty") << QJsonArray{} << 10;
+        QTest::newRow("incomplete items") << QJsonArray{QJsonObject{{"patientId", 1}}} << 10;
+        QTest::newRow("study patient everywhere") << QJsonArray{item(0, "%", 0, "00001")} << 4;
+        QTest::newRow("no study patient") << QJsonArray{item(0, "%", 0, QJsonValue::Null)} << 4;
+        QTest::newRow("one series") << QJsonArray{item(7, "ZV100001", 2, "00002")} << 2;
+        QTest::newRow("matches nothing") << QJsonArray{item(9, "XX", 1, "")} << 10;
+        QTest::newRow("study id is bound") << QJsonArray{item(0, "%", 0, "' OR 1=1 --")} << 10;
+    }
+    void selectionExports()
+    {
+        QFETCH(QJsonArray, selection);
+        QFETCH(int, lines);
+        m_fx.setScreeningMode(false);
+        QVERIFY(CsvExport::exportToCSV(m_fx.base(), {}, selection, nullptr, Today));
+        QCOMPARE(recordCount(readAll(CsvExport::csvFile(m_fx.base()))), lines);
+    }
+
+    void goldenScreeningOff()
+    {
+        m_fx.setScreeningMode(false);
+        CsvExportOptions options;
+        options.cylinderNotation = 1;
+        options.axisPrecision = 1;
+        ScriptedScreening screening;
+        QVERIFY(CsvExport::exportToCSV(m_fx.base(), options, {}, &screening, Today));
+        QVERIFY(!screening.loaded);
+        const QString path = CsvExport::csvFile(m_fx.base());
+        QCOMPARE(QFile::permissions(path),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+        compareGolden(readAll(path), "patientDB_notation1.csv");
+    }
+
+    void goldenScreeningOn()
+    {
+        m_fx.setScreeningMode(true);
+        ScriptedScreening screening;
+        QVERIFY(CsvExport::exportToCSV(m_fx.base(), {}, {}, &screening, Today));
+        QVERIFY(screening.loaded);
+        compareGolden(readAll(CsvExport::csvFile(m_fx.base())), "patientDB_screening.csv");
+        m_fx.setScreeningMode(false);
+    }
+
+    void oneExportAtATime()
+    {
+        QVERIFY(CsvExport::exportToCSV(m_fx.base(), {}, {}, nullptr, Today));
+        const QByteArray before = readAll(CsvExport::csvFile(m_fx.base()));
+        QVERIFY(CsvExport::tryClaim());
+        QVERIFY(
+            !CsvExport::exportToCSV(m_fx.base(), {}, {QJsonArray{item(7, "ZV100001", 2, "00002")}}, nullptr, Today));
+        CsvExport::release();
+        QCOMPARE(readAll(CsvExport::csvFile(m_fx.base())), before);
+    }
+
+    void unopenableDatabaseFails()
+    {
+        QTemporaryDir dir;
+        const QString base = dir.path() + "/patients";
+        QDir().mkpath(base); // no Databases folder: SQLite cannot create the file
+        QVERIFY(!CsvExport::exportToCSV(base, {}, {}, nullptr, Today));
+        QVERIFY(!QFile::exists(CsvExport::csvFile(base)));
+        QVERIFY(!QFile::exists(DbConnection::patientDatabaseFile(base)));
+    }
+
+private:
+    PatientFixture m_fx;
+};
+
+QTEST_GUILESS_MAIN(TstCsvExport)
+#include "tst_csvexport.moc"
