@@ -46,6 +46,8 @@ MainController::MainController(QObject *parent)
     SiteConfig::setSettingsDir(settingsDir);
 
     loadSettings();
+    pinLock = std::make_unique<PinLock>(settingsDir, patientsDir, SiteConfig::value(SiteConfig::RecoverySalt),
+                                        SiteConfig::value(SiteConfig::FieldCipherPassphrase));
 
     qApp->installEventFilter(this);
 
@@ -350,4 +352,31 @@ void MainController::updateScreeningCfg(QVariantMap screeningCfg)
     DeviceShadowKeys keys;
     emit newSettingsShadow(
         QJsonObject{{keys.property("screening_cfg").toString(), QJsonObject::fromVariantMap(screeningCfg)}});
+}
+
+// ---- PIN lock ---------------------------------------------------------------------------
+
+bool MainController::checkifLoginFileExists()
+{
+    return pinLock->loginFileExists();
+}
+
+QString MainController::generatePUK(QString pin)
+{
+    return pinLock->generatePUK(pin);
+}
+
+bool MainController::checkPIN(QString enteredPIN)
+{
+    return pinLock->checkPIN(enteredPIN);
+}
+
+bool MainController::checkPUK(QString enteredPUK)
+{
+    return pinLock->checkPUK(enteredPUK);
+}
+
+int MainController::loginLockRemainingSeconds()
+{
+    return pinLock->lockRemainingSeconds();
 }

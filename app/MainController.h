@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppSettings.h"
+#include "PinLock.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -8,6 +9,8 @@
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
+
+#include <memory>
 
 class QThread;
 class QTimer;
@@ -55,7 +58,15 @@ public:
     Q_INVOKABLE void obtainWorldCountriesList();
     Q_INVOKABLE void updateScreeningCfg(QVariantMap screeningCfg);
 
+    // PIN and recovery-code lock.
+    Q_INVOKABLE bool checkifLoginFileExists();
+    Q_INVOKABLE QString generatePUK(QString pin);
+    Q_INVOKABLE bool checkPIN(QString enteredPIN);
+    Q_INVOKABLE bool checkPUK(QString enteredPUK);
+    Q_INVOKABLE int loginLockRemainingSeconds();
+
     // Read access for the other back-end domains.
+    bool isLoggedIn() const { return pinLock && pinLock->loggedIn(); }
     const AppSettings &settings() const { return m_settings; }
     QString settingsFilePath() const { return settingsDir + QStringLiteral("settings.ini"); }
 
@@ -114,4 +125,5 @@ private:
     bool isDbSynced = true;
 
     AppSettings m_settings;
+    std::unique_ptr<PinLock> pinLock;
 };

@@ -1,5 +1,6 @@
 #include "Timing.h"
 
+#include <QDateTime>
 #include <QtGlobal>
 
 #include <atomic>
@@ -17,6 +18,12 @@ double initialScale()
 std::atomic<double> &scaleValue()
 {
     static std::atomic<double> value{initialScale()};
+    return value;
+}
+
+std::atomic<qint64> &clockOffset()
+{
+    static std::atomic<qint64> value{0};
     return value;
 }
 
@@ -52,4 +59,34 @@ void Timing::start(QTimer *timer, int ms)
 void Timing::singleShot(int ms, QObject *context, std::function<void()> fn)
 {
     QTimer::singleShot(scaled(ms), context, std::move(fn));
+}
+
+qint64 Timing::nowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch() + clockOffset().load();
+}
+
+void Timing::advanceClock(qint64 ms)
+{
+    clockOffset().fetch_add(ms);
+}
+
+namespace {
+// Julian day of the fixed date; 0 = follow the system clock.
+std::atomic<qint64> &fixedToday()
+{
+    static std::atomic<qint64> day{0};
+    return day;
+}
+} // namespace
+
+QDate Timing::today()
+{
+    const qint64 jd = fixedToday().load();
+    return jd != 0 ? QDate::fromJulianDay(jd) : QDateTime::fromMSecsSinceEpoch(nowMs()).date();
+}
+
+void Timing::setToday(const QDate &date)
+{
+    fixedToday().store(date.isValid() ? date.toJulianDay() : 0);
 }

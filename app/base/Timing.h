@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QObject>
 #include <QTimer>
 
@@ -21,6 +22,16 @@ public:
     // (Re)starts `timer` with the scaled interval.
     static void start(QTimer *timer, int ms);
 
+    // Wall-clock milliseconds since the epoch (UTC) as the application sees it; tests move it
+    // forward instead of waiting.
+    static qint64 nowMs();
+    static void advanceClock(qint64 ms);
+
     // Single-shot call of `fn` after the scaled delay, in the thread of `context`.
     static void singleShot(int ms, QObject *context, std::function<void()> fn);
+
+    // "Today" for ages and report dates: the local date, unless a test has fixed it.
+    static QDate today();
+    // An invalid date releases the clock again.
+    static void setToday(const QDate &date);
 };
