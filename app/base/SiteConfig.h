@@ -21,6 +21,7 @@ public:
     static constexpr const char *RecoverySalt = "RECOVERY_SALT";
     static constexpr const char *PairingKey = "PAIRING_KEY";
     static constexpr const char *DicomUidRoot = "DICOM_UID_ROOT";
+    static constexpr const char *MakerWebSiteUrl = "MAKER_WEBSITE_URL";
 
     static QString value(const char *key);
 
