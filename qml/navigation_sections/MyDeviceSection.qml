@@ -85,7 +85,7 @@ StackView {
             return
         }
 
-        if (updateMsg.opened && !(__forceFirmwareUpdate && status === ENUMS.CONNECTED))
+        if (updateMsg.visible && !(__forceFirmwareUpdate && status === ENUMS.CONNECTED))
             updateMsg.close()
 
         __btStatus = status
@@ -100,7 +100,7 @@ StackView {
                 __replaceTop(devNotConnectedPage)
             __forceFirmwareUpdate = false
             __mandatoryFirmwarePromptShown = false
-            if (updateMsg.opened)
+            if (updateMsg.visible)
                 updateMsg.close()
             break
         case ENUMS.CONNECTED:
@@ -207,7 +207,7 @@ StackView {
         if (!showErrorMsg)
             return
         checkMsg.close()
-        if (updateMsg.opened)
+        if (updateMsg.visible)
             updateMsg.close()
         showMsg(type)
         MainController.updateSettings("updateFirmware", false)

@@ -12,6 +12,9 @@ Popup {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    // No transitions: an owner closes and reopens a dialog in one turn to show it afresh.
+    enter: null
+    exit: null
     padding: 20
     closePolicy: Popup.NoAutoClose
 

@@ -41,6 +41,9 @@ Popup {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    // No transitions: an owner closes and reopens a dialog in one turn to show it afresh.
+    enter: null
+    exit: null
     width: 320
     padding: 20
     closePolicy: Popup.NoAutoClose
