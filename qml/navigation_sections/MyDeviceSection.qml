@@ -342,11 +342,12 @@ StackView {
             onOpenDeveloperSettings: myDeviceSection.push(develSettingsPage)
             onShowMsgs: myDeviceSection.__userFirmwareCheck()
 
-            // While a settings page exists, a back request pops the topmost page.
+            // While a settings page is in the stack, a back request pops the topmost page.
             Connections {
                 target: myDeviceSection
                 function onBackPressedChanged() {
-                    if (myDeviceSection.depth > 1)
+                    if (myDeviceSection.find(function (item) { return item === settingsPage }) !== null
+                            && myDeviceSection.depth > 1)
                         myDeviceSection.pop()
                 }
             }

@@ -138,6 +138,7 @@ StackView {
     Component {
         id: patientScreen
         PatientPage {
+            id: patientPage
             headerSelected: patientLogSection.__headerSelected
             patientId: patientLogSection.__patientId
             studyID: patientLogSection.__studyID
@@ -190,11 +191,13 @@ StackView {
             onLanguageSelectedChanged: newLanguageID => patientLogSection.languageSelectedChanged(newLanguageID)
             onSignOutBtnClicked: patientLogSection.signOutBtnClicked()
 
-            // The patient page answers a back request by going back to the records.
+            // The patient page answers a back request by going back to the records; a page
+            // already taken off the stack (still alive during its transition) does not.
             Connections {
                 target: patientLogSection
                 function onBackPressedChanged() {
-                    patientLogSection.__backTo(recordsScreen)
+                    if (patientLogSection.find(function (item) { return item === patientPage }) !== null)
+                        patientLogSection.__backTo(recordsScreen)
                 }
             }
         }
