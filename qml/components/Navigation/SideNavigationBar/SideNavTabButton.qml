@@ -6,6 +6,9 @@ import "../../../global/."
 TabButton {
     id: tabButton
 
+    // The column marks by isActive; a tab never holds a checked state of its own.
+    checkable: false
+
     required property int tabIndex
     required property bool isActive
     required property string activeIconSource

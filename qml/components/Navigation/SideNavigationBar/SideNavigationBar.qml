@@ -20,8 +20,8 @@ Pane {
     leftPadding: 0
     rightPadding: 0
 
-    // A click writes the inner bar's index imperatively, which ends its binding: keep the
-    // two in step from this side as well.
+    // A click writes the inner index imperatively, which ends its binding: keep the two in
+    // step from this side as well.
     onCurrentIndexChanged: {
         if (navTabBar.currentIndex !== currentIndex)
             navTabBar.currentIndex = currentIndex
@@ -35,23 +35,16 @@ Pane {
         width: sideNavBar.availableWidth
         height: navTabBar.count * sideNavBar.__tabItemSize
 
-        TabBar {
+        // The tab column. A TabBar lays its tabs out in a row and drops presses below its
+        // first row, so the column keeps the tab bar's index contract itself.
+        Item {
             id: navTabBar
             objectName: "navTabBar"
             anchors.fill: parent
-            currentIndex: sideNavBar.currentIndex
-            Material.background: "transparent"
-            Material.accent: "transparent"
-            background: Item {}
-            // One tab under the other, from the top.
-            contentItem: ListView {
-                model: navTabBar.contentModel
-                currentIndex: navTabBar.currentIndex
-                orientation: ListView.Vertical
-                interactive: false
-                spacing: 0
-                boundsBehavior: Flickable.StopAtBounds
-            }
+
+            property int currentIndex: sideNavBar.currentIndex
+            readonly property int count: 3
+
             onCurrentIndexChanged: {
                 if (sideNavBar.currentIndex !== currentIndex)
                     sideNavBar.currentIndex = currentIndex
@@ -62,33 +55,39 @@ Pane {
                 objectName: "patientLogTab"
                 width: Sizes.sideNavBarWidth
                 height: sideNavBar.__tabItemSize
-                tabIndex: TabBar.index
+                anchors.top: parent.top
+                tabIndex: 0
                 isActive: sideNavBar.currentIndex === tabIndex
                 activeIconSource: "qrc:/assets/images/PatientLogSelected.svg"
                 inactiveIconSource: "qrc:/assets/images/PatientLogNotSelected.svg"
                 tabLabel: HvLanguage.translatedText.PatientLog.Log
+                onClicked: navTabBar.currentIndex = tabIndex
             }
             SideNavTabButton {
                 id: myDeviceTab
                 objectName: "myDeviceTab"
                 width: Sizes.sideNavBarWidth
                 height: sideNavBar.__tabItemSize
-                tabIndex: TabBar.index
+                anchors.top: patientLogTab.bottom
+                tabIndex: 1
                 isActive: sideNavBar.currentIndex === tabIndex
                 activeIconSource: "qrc:/assets/images/MyDeviceSelected.svg"
                 inactiveIconSource: "qrc:/assets/images/MyDeviceNotSelected.svg"
                 tabLabel: HvLanguage.translatedText.Device.Device
+                onClicked: navTabBar.currentIndex = tabIndex
             }
             SideNavTabButton {
                 id: supportTab
                 objectName: "supportTab"
                 width: Sizes.sideNavBarWidth
                 height: sideNavBar.__tabItemSize
-                tabIndex: TabBar.index
+                anchors.top: myDeviceTab.bottom
+                tabIndex: 2
                 isActive: sideNavBar.currentIndex === tabIndex
                 activeIconSource: "qrc:/assets/images/SupportSelected.svg"
                 inactiveIconSource: "qrc:/assets/images/SupportNotSelected.svg"
                 tabLabel: HvLanguage.translatedText.Support.Support
+                onClicked: navTabBar.currentIndex = tabIndex
             }
         }
     }
