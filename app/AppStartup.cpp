@@ -4,6 +4,7 @@
 #include "MainController.h"
 #include "ProjectEnums.h"
 #include "ScreeningController.h"
+#include "SiteConfig.h"
 #include "ZvDicomWrapper.h"
 #include "ZvScreening.h"
 
@@ -48,6 +49,9 @@ int AppStartup::run(int argc, char **argv)
 
     auto *engine = new QQmlApplicationEngine();
     engine->rootContext()->setContextProperty(QStringLiteral("QtOsName"), osName);
+    // The side bar's logo opens this address; empty leaves the logo inert.
+    engine->rootContext()->setContextProperty(QStringLiteral("makerWebSiteUrl"),
+                                              SiteConfig::value(SiteConfig::MakerWebSiteUrl));
     engine->setOfflineStoragePath(controller->getPatientsDir());
 
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "MainController", controller);

@@ -8,7 +8,29 @@ set(ZV_QML_FILES
   store/qmldir
   store/viewportStore.qml
   components/Layout/PageContent.qml
-  components/Layout/TopNavBarContent.qml)
+  components/Layout/TopNavBarContent.qml
+  # The window shell, its sections and navigation bars.
+  qtquickcontrols2.conf
+  navigation_sections/MyDeviceSection.qml
+  navigation_sections/PatientLogSection.qml
+  components/Navigation/BottomNavigationBar/BottomNavigationBar.qml
+  components/Navigation/SideNavigationBar/SideNavigationBar.qml
+  components/Navigation/SideNavigationBar/SideNavTabButton.qml
+  # Placeholders of pages that later work replaces.
+  navigation_sections/LoginSection.qml
+  navigation_sections/SupportSection.qml
+  components/Messages/Message.qml
+  components/Messages/UpdateMessage.qml
+  components/Messages/QuickStartMessage.qml
+  components/MyDeviceSection/DeviceSettings/SettingsFloatingMenu.qml
+  components/Screening/ScreeningResultsPage.qml
+  screens/MyDeviceSection/DeviceNotConnectedPage.qml
+  screens/MyDeviceSection/DeviceConnectedPage.qml
+  screens/MyDeviceSection/DeviceSettingsPage.qml
+  screens/MyDeviceSection/DevelSettingsPage.qml
+  screens/MyDeviceSection/DetailedResults.qml
+  screens/PatientLog/RecordsPage.qml
+  screens/PatientLog/PatientPage.qml)
 # Documents declared "pragma Singleton".
 set(ZV_QML_SINGLETONS
   global/colors.qml

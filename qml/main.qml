@@ -1,33 +1,261 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import ZenvaraOne.Cpp.Extensions 1.0
+import "global/."
+import "store/."
+import "navigation_sections"
+import "components/Navigation/BottomNavigationBar"
+import "components/Navigation/SideNavigationBar"
+import "components/Messages"
+import "components/MyDeviceSection/DeviceSettings"
 
+// The application window: the login section or the main page with the three sections and
+// the two navigation bars. A logout replaces the main page, so no page state survives it.
 ApplicationWindow {
-    id: window
-    visible: true
-    width: 800
-    height: 600
-    title: "Zenvara One"
+    id: root
+    objectName: "root"
 
-    Column {
-        anchors.centerIn: parent
-        spacing: 12
-        Label {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "Zenvara One companion " + Qt.application.version
-            font.pixelSize: 24
+    title: "Companion App"
+    visible: true
+    width: generateInitialWidth()
+    height: generateInitialHeight()
+    minimumWidth: Sizes.minimumDesktopWidth
+    minimumHeight: Sizes.minimunDesktopHeight
+
+    property string __companionLanguage: MainController.getCurrentLanguage()
+    property ListModel __languageOptions: ListModel {}
+    property int __dataUsagePolicy: MainController.getDataUsagePolicy()
+    property bool __refresh: false
+    property bool __technicalSupportBusy: false
+    property bool __quickStarterGuideVisible: false
+
+    readonly property var __languageCodes: ["EN", "ES", "NL", "FR", "DE", "IT", "NO", "PT", "SV",
+        "ZH", "ZHT", "JA", "AR", "PL", "EL", "TR", "DK"]
+
+    function isPlatformDesktop() {
+        return Qt.platform.os !== "android" && Qt.platform.os !== "ios"
+    }
+
+    function generateInitialWidth() {
+        return Math.min(Sizes.preferredDesktopWidth, screen ? screen.width : Sizes.preferredDesktopWidth)
+    }
+
+    function generateInitialHeight() {
+        return Math.min(Sizes.preferredDesktopHeight, screen ? screen.height : Sizes.preferredDesktopHeight)
+    }
+
+    // Members of the controller that later back-end work publishes are called only once
+    // they exist.
+    function __callController(name) {
+        const method = MainController[name]
+        if (typeof method !== "function") {
+            console.warn("[main] MainController." + name + " is not available")
+            return undefined
         }
-        Label {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: QtOsName
-            font.pixelSize: 16
+        return method.apply(MainController, Array.prototype.slice.call(arguments, 1))
+    }
+
+    // A broken translation database must not stop the caller (the start-up would skip the
+    // screen type and a wide window would open in the small layout).
+    function __loadLanguage(code) {
+        try {
+            HvLanguage.updateLanguage(code)
+        } catch (e) {
+            console.warn("[main] Interface texts not loaded:", e)
         }
     }
 
-    // Keep the singleton import in use so a broken back-end registration shows at start, and
-    // bring the patient database to its current schema once the document has loaded.
+    function changeLanguage(newLanguageID) {
+        __companionLanguage = newLanguageID
+        __loadLanguage(__companionLanguage)
+    }
+
+    function languageCodeForRow(row) {
+        return (row >= 0 && row < __languageCodes.length) ? __languageCodes[row] : "EN"
+    }
+
+    function doLogout(dueToInactivity) {
+        __callController("disconnectFromDevice")
+        stack.replace(null, loginScreen)
+        if (dueToInactivity)
+            inactivityLogoutMsg.open()
+    }
+
     Component.onCompleted: {
-        MainController.getPatientsDir()
-        MainController.loadDatabase()
+        __callController("loadDatabase")
+        __callController("updateLanguageValidation")
+        MainController.getLanguageValidationOptions()
+        __callController("uploadPatientDbsToAWS")
+        __loadLanguage(__companionLanguage)
+        ViewportStore.updateScreenType(width, height)
+    }
+
+    onWidthChanged: ViewportStore.updateScreenType(width, height)
+    onHeightChanged: ViewportStore.updateHeight(height)
+
+    Connections {
+        target: MainController
+        ignoreUnknownSignals: true
+
+        function onGetLanguageValidationConfigurationResults(results) {
+            root.__languageOptions.clear()
+            const options = MainController.buildLanguageOptions(results)
+            for (let i = 0; i < options.length; ++i)
+                root.__languageOptions.append(options[i])
+        }
+        function onTechnicalSupportBusyChanged(busy) {
+            root.__technicalSupportBusy = busy
+        }
+        function onInactivityLogout() {
+            root.doLogout(true)
+        }
+    }
+
+    StackView {
+        id: stack
+        objectName: "stack"
+        anchors.fill: parent
+        initialItem: loginScreen
+    }
+
+    Component {
+        id: loginScreen
+        LoginSection {
+            language: root.__companionLanguage
+            languageOptions: root.__languageOptions
+            onLogin: {
+                stack.replace(null, mainPage)
+                MainController.resetInactivityTimer()
+            }
+            onLanguageSelectedChanged: newLanguageID => root.changeLanguage(newLanguageID)
+        }
+    }
+
+    Component {
+        id: mainPage
+        Item {
+            id: itemContainer
+            objectName: "itemContainer"
+
+            StackLayout {
+                id: mainstackLayout
+                objectName: "mainstackLayout"
+                width: sideNavBar.visible ? parent.width - Sizes.sideNavBarWidth : parent.width
+                height: parent.height
+                anchors.top: parent.top
+                anchors.right: parent.right
+                currentIndex: sideNavBar.currentIndex
+                onCurrentIndexChanged: root.__refresh = !root.__refresh
+
+                PatientLogSection {
+                    id: patientLogSection
+                    objectName: "patientLogSection"
+                    language: root.__companionLanguage
+                    languageOptions: root.__languageOptions
+                    dataUsagePolicy: root.__dataUsagePolicy
+                    refresh: root.__refresh
+                    active: sideNavBar.currentIndex === 0
+                    backPressed: false
+                    onLanguageSelectedChanged: newLanguageID => root.changeLanguage(newLanguageID)
+                    onSignOutBtnClicked: root.doLogout(false)
+                    onSendQuickstarter: value => root.__quickStarterGuideVisible = value !== 0
+                }
+                MyDeviceSection {
+                    id: myDeviceSection
+                    objectName: "myDeviceSection"
+                    language: root.__companionLanguage
+                    languageOptions: root.__languageOptions
+                    dataUsagePolicy: root.__dataUsagePolicy
+                    refresh: root.__refresh
+                    active: sideNavBar.currentIndex === 1
+                    backPressed: false
+                    onLanguageSelectedChanged: newLanguageID => root.changeLanguage(newLanguageID)
+                    onSignOutBtnClicked: root.doLogout(false)
+                }
+                SupportSection {
+                    id: supportSection
+                    objectName: "supportSection"
+                    language: root.__companionLanguage
+                    languageOptions: root.__languageOptions
+                    dataUsagePolicy: root.__dataUsagePolicy
+                    onLanguageSelectedChanged: newLanguageID => root.changeLanguage(newLanguageID)
+                    onSignOutBtnClicked: root.doLogout(false)
+                }
+            }
+
+            SideNavigationBar {
+                id: sideNavBar
+                objectName: "sideNavBar"
+                width: Sizes.sideNavBarWidth
+                height: parent.height
+                anchors.top: parent.top
+                anchors.left: parent.left
+                visible: ViewportStore.screenType === Sizes.ScreenSize.Large
+                enabled: !root.__technicalSupportBusy
+                currentIndex: 1
+                onCurrentIndexChanged: {
+                    if (bottomNavBar.currentIndex !== 2 - currentIndex)
+                        bottomNavBar.currentIndex = 2 - currentIndex
+                }
+                onLanguageClicked: floatingMenu.open()
+            }
+
+            BottomNavigationBar {
+                id: bottomNavBar
+                objectName: "bottomNavBar"
+                anchors.bottom: parent.bottom
+                anchors.left: parent.left
+                anchors.right: parent.right
+                visible: ViewportStore.screenType !== Sizes.ScreenSize.Large
+                enabled: !root.__technicalSupportBusy
+                currentIndex: 1
+                onCurrentIndexChanged: {
+                    if (sideNavBar.currentIndex !== 2 - currentIndex)
+                        sideNavBar.currentIndex = 2 - currentIndex
+                }
+            }
+
+            QuickStartMessage {
+                id: quickStart
+                objectName: "quickStart"
+                osName: QtOsName
+                visible: osName.indexOf("Windows") >= 0 && root.__quickStarterGuideVisible
+            }
+
+            SettingsFloatingMenu {
+                id: floatingMenu
+                objectName: "floatingMenu"
+                type: 0
+                optionsList: root.__languageOptions
+                title: HvLanguage.translatedText.Settings.Language
+                onOptionClicked: (opt, type) => {
+                    const row = (opt >= 0 && opt < root.__languageOptions.count) ? root.__languageOptions.get(opt) : null
+                    if (row && row.valid === false)
+                        translationMsg.open()
+                    root.changeLanguage(root.languageCodeForRow(opt))
+                }
+            }
+
+            Message {
+                id: translationMsg
+                objectName: "translationMsg"
+                msgType: Message.Type.Warning
+                primaryInfo: ""
+                secondaryInfo: HvLanguage.translatedText.Messages.TranslationMsg
+                standardButtons: Message.Buttons.Ok
+                onOkButtonClicked: close()
+            }
+        }
+    }
+
+    Message {
+        id: inactivityLogoutMsg
+        objectName: "inactivityLogoutMsg"
+        msgType: Message.Type.Warning
+        primaryInfo: ""
+        secondaryInfo: HvLanguage.translatedText.Messages.LogoutTimerPopUpMessage
+        standardButtons: Message.Buttons.Ok
+        onOkButtonClicked: close()
     }
 }

@@ -24,6 +24,7 @@ public:
     static constexpr const char *BtBackend = "BT_BACKEND";
     static constexpr const char *BtSimEnvironment = "BT_SIM_ENV";
     static constexpr const char *DicomUidRoot = "DICOM_UID_ROOT";
+    static constexpr const char *MakerWebSiteUrl = "MAKER_WEBSITE_URL";
 
     static QString value(const char *key);
 

@@ -4,6 +4,7 @@
 #include "FakeMainController.h"
 #include "ProjectEnums.h"
 #include "QmlTestSupport.h"
+#include "ShellTestSupport.h"
 
 #include <QQmlEngine>
 #include <QtQml>
@@ -23,9 +24,12 @@ void QmlTestSetup::applicationAvailable()
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", m_enums.get());
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", m_shadowKeys.get());
     qmlRegisterSingletonInstance("ZenvaraOne.Test", 1, 0, "TestSupport", m_support.get());
+    m_shell = std::make_unique<ShellTestSupport>();
+    qmlRegisterSingletonInstance("ZenvaraOne.Test", 1, 0, "ShellTestSupport", m_shell.get());
 }
 
 void QmlTestSetup::qmlEngineAvailable(QQmlEngine *engine)
 {
     engine->setOfflineStoragePath(m_storage.path());
+    m_shell->attach(engine);
 }

@@ -10,6 +10,7 @@ class FakeMainController;
 class ProjectEnums;
 class DeviceShadowKeys;
 class QmlTestSupport;
+class ShellTestSupport;
 
 // Set-up hook of the Qt Quick tests: registers the fake MainController beside the real
 // ENUMS and SHADOW_KEYS in ZenvaraOne.Cpp.Extensions 1.0, and points every test engine's
@@ -32,4 +33,5 @@ private:
     std::unique_ptr<ProjectEnums> m_enums;
     std::unique_ptr<DeviceShadowKeys> m_shadowKeys;
     std::unique_ptr<QmlTestSupport> m_support;
+    std::unique_ptr<ShellTestSupport> m_shell;
 };

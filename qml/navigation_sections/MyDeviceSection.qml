@@ -1,0 +1,453 @@
+import QtQuick
+import QtQuick.Controls
+import ZenvaraOne.Cpp.Extensions 1.0
+import "../global/."
+import "../screens/MyDeviceSection"
+import "../components/Screening"
+import "../components/Messages"
+
+// The My device section: a page stack that follows the Bluetooth link, and the dialogs of
+// the device's firmware update. Pages only signal; all stack changes happen here.
+StackView {
+    id: myDeviceSection
+    objectName: "myDeviceSection"
+
+    required property bool backPressed
+    required property bool refresh
+    required property string language
+    required property ListModel languageOptions
+    required property bool active
+    required property int dataUsagePolicy
+
+    signal deviceStackRoot(bool state)
+    signal languageSelectedChanged(string newLanguageID)
+    signal signOutBtnClicked
+
+    property int __btStatus: ENUMS.BTOFF
+    property ListModel __result: ListModel {}
+    property ListModel __currentGlasses: ListModel {}
+    property ListModel __subjectiveRefracion: ListModel {}
+    property string __eye: ""
+    property int __test: -1
+    property string __date: ""
+    property int __nTest: -1
+    property int __patientId: 0
+    property int __deviceModel: -1
+    property string __studyId: ""
+    property string __serialNumber: ""
+    property bool __deviceConnected: false
+    property string __lastScreeningPopUpSN: ""
+
+    // Firmware dialogs.
+    property bool showUpToDateMsg: false
+    property bool showErrorMsg: false
+    property bool __forceFirmwareUpdate: false
+    property bool __mandatoryFirmwarePromptShown: false
+    property bool __isDownloading: false
+    property int __batteryLevel: 0
+    property bool __batteryIsCharging: false
+    property real __availableMemory: 0.0
+
+    readonly property string __minimumFirmwareVersion: "8.1.0"
+
+    initialItem: devNotConnectedPage
+
+    onDepthChanged: deviceStackRoot(depth === 1)
+    on__BtStatusChanged: __isDownloading = false
+
+    function __topTitle() {
+        const top = currentItem
+        return (top && top.__title !== undefined) ? top.__title : ""
+    }
+
+    function __replaceTop(component) {
+        if (depth === 0)
+            push(component)
+        else
+            replace(currentItem, component)
+    }
+
+    // Pop one page (never the last) and put a fresh connected-device page on top.
+    function __backToConnectedPage() {
+        if (depth > 1)
+            pop()
+        __replaceTop(devConnectedPage)
+    }
+
+    function updateBluetoothStatus(status, name, mac, error) {
+        if (status === __btStatus) {
+            const title = __topTitle()
+            if ((status === ENUMS.BTON || status === ENUMS.BTOFF || status === ENUMS.SCANNING)
+                    && title === "DeviceConnectedPage")
+                __replaceTop(devNotConnectedPage)
+            else if (status === ENUMS.CONNECTED && title !== "DeviceConnectedPage")
+                __replaceTop(devConnectedPage)
+            return
+        }
+
+        if (updateMsg.visible && !(__forceFirmwareUpdate && status === ENUMS.CONNECTED))
+            updateMsg.close()
+
+        __btStatus = status
+
+        switch (status) {
+        case ENUMS.BTOFF:
+        case ENUMS.BTON:
+        case ENUMS.SCANNING:
+            if (status !== ENUMS.SCANNING)
+                __lastScreeningPopUpSN = ""
+            if ((status !== ENUMS.SCANNING || currentItem) && __topTitle() !== "DeviceNotConnectedPage")
+                __replaceTop(devNotConnectedPage)
+            __forceFirmwareUpdate = false
+            __mandatoryFirmwarePromptShown = false
+            if (updateMsg.visible)
+                updateMsg.close()
+            break
+        case ENUMS.CONNECTED:
+            if (__topTitle() !== "DeviceConnectedPage")
+                __replaceTop(devConnectedPage)
+            __mandatoryFirmwarePromptShown = false
+            break
+        default:
+            break
+        }
+    }
+
+    // The connected-device page counts tests backwards over the displayed rows only.
+    function __pickDisplayedResult(results, test) {
+        const shown = []
+        for (let i = 0; i < results.count; ++i) {
+            const row = results.get(i)
+            if (row.display === true)
+                shown.push(row)
+        }
+        let row = shown[shown.length - test]
+        if (row === undefined) {
+            const index = results.count - test
+            row = (index >= 0 && index < results.count) ? results.get(index) : undefined
+        }
+        return row
+    }
+
+    function __storeResult(row) {
+        if (row === undefined)
+            return
+        if (__result.count === 0)
+            __result.append(row)
+        else
+            __result.set(0, row)
+    }
+
+    function __copyModel(target, source) {
+        target.clear()
+        if (!source)
+            return
+        for (let i = 0; i < source.count; ++i)
+            target.append(source.get(i))
+    }
+
+    // Firmware versions compare by their first run of digits and dots, so text inside a
+    // version ("8.0 build 12") cannot join numbers into a newer one.
+    function isVersionLowerThan(version, minimum) {
+        function parts(text) {
+            const found = String(text === undefined || text === null ? "" : text).match(/[0-9.]+/)
+            const run = found ? found[0] : "0.0.0"
+            const split = run.split(".")
+            const numbers = []
+            for (let i = 0; i < 3; ++i) {
+                const part = split[i]
+                numbers.push(part === undefined || part.length === 0 ? 0 : parseInt(part, 10))
+            }
+            return numbers
+        }
+        const a = parts(version)
+        const b = parts(minimum)
+        for (let i = 0; i < 3; ++i) {
+            if (a[i] !== b[i])
+                return a[i] < b[i]
+        }
+        return false
+    }
+
+    function tryForceFirmwareUpdate() {
+        if (__btStatus !== ENUMS.CONNECTED || __mandatoryFirmwarePromptShown)
+            return
+        let version = "0.0.0"
+        try {
+            const shadow = JSON.parse(MainController.getDeviceShadow())
+            if (shadow.softwareVersion)
+                version = String(shadow.softwareVersion)
+        } catch (e) {
+            console.warn("[MyDeviceSection] Unreadable device state")
+        }
+        if (!isVersionLowerThan(version, __minimumFirmwareVersion)) {
+            __forceFirmwareUpdate = false
+            return
+        }
+        __forceFirmwareUpdate = true
+        __mandatoryFirmwarePromptShown = true
+        showErrorMsg = true
+        MainController.updateFirmware()
+    }
+
+    function showMsg(type) {
+        updateMsg.msgType = type
+        updateMsg.open()
+    }
+
+    function showOfflineUpdateMessage() {
+        offlineUpdateMsg.msgType = Message.Type.Warning
+        offlineUpdateMsg.primaryInfo = HvLanguage.translatedText.Messages.OfflineMsg1
+        offlineUpdateMsg.secondaryInfo = HvLanguage.translatedText.Messages.OfflineMsg1_2
+        offlineUpdateMsg.standardButtons = Message.Buttons.Ok
+        offlineUpdateMsg.open()
+    }
+
+    function __firmwareJobFailed(type) {
+        if (!showErrorMsg)
+            return
+        checkMsg.close()
+        if (updateMsg.visible)
+            updateMsg.close()
+        showMsg(type)
+        MainController.updateSettings("updateFirmware", false)
+        showErrorMsg = false
+    }
+
+    function __acceptUpdate() {
+        if (__batteryLevel > 40 && __batteryIsCharging && __availableMemory > 1.0) {
+            __isDownloading = true
+            showErrorMsg = true
+            updateMsg.forceUpdateMandatory = __forceFirmwareUpdate
+            updateMsg.close()
+            showMsg(UpdateMessage.Type.Installing)
+            MainController.updateSettings("updateFirmware", true)
+            MainController.downloadFirmware()
+        } else {
+            batteryMsg.open()
+        }
+    }
+
+    function __userFirmwareCheck() {
+        showUpToDateMsg = true
+        showErrorMsg = true
+        checkMsg.open()
+        MainController.updateFirmware()
+    }
+
+    // The controller's signals of this section (some land with later back-end work).
+    Connections {
+        target: MainController
+        ignoreUnknownSignals: true
+
+        function onBluetoothStatusChanged(status, name, mac, error) {
+            myDeviceSection.updateBluetoothStatus(status, name, mac, error)
+        }
+        function onDeviceShadowUpdated() {
+            myDeviceSection.tryForceFirmwareUpdate()
+            if (myDeviceSection.__btStatus !== ENUMS.CONNECTED && MainController.bluetoothStatus === ENUMS.CONNECTED)
+                myDeviceSection.updateBluetoothStatus(ENUMS.CONNECTED, "", "", "")
+        }
+        function onFirmwareAvailable(version, newFeatures) {
+            checkMsg.close()
+            if (version === "upToDate") {
+                if (myDeviceSection.showUpToDateMsg) {
+                    myDeviceSection.showMsg(UpdateMessage.Type.UpToDate)
+                    myDeviceSection.showUpToDateMsg = false
+                }
+                return
+            }
+            updateMsg.version = version
+            updateMsg.newFeatures = newFeatures
+            updateMsg.forceUpdateMandatory = myDeviceSection.__forceFirmwareUpdate
+            myDeviceSection.showMsg(UpdateMessage.Type.Update)
+        }
+        function onFirmwareUpdateCancel() {
+            updateMsg.close()
+        }
+        function onFirmwareNetworkError() {
+            myDeviceSection.__firmwareJobFailed(UpdateMessage.Type.NetworkError)
+        }
+        function onFirmwareServerError() {
+            myDeviceSection.__firmwareJobFailed(UpdateMessage.Type.ServerError)
+        }
+        function onFirmwareOfflineAvailable() {
+            myDeviceSection.showOfflineUpdateMessage()
+        }
+    }
+
+    Component {
+        id: devNotConnectedPage
+        DeviceNotConnectedPage {
+            language: myDeviceSection.language
+            languageOptions: myDeviceSection.languageOptions
+            dataUsagePolicy: myDeviceSection.dataUsagePolicy
+            onLanguageSelectedChanged: newLanguageID => myDeviceSection.languageSelectedChanged(newLanguageID)
+            onSignOutBtnClicked: myDeviceSection.signOutBtnClicked()
+        }
+    }
+
+    Component {
+        id: devConnectedPage
+        DeviceConnectedPage {
+            studyID: myDeviceSection.__studyId
+            prevPatientID: myDeviceSection.__patientId
+            language: myDeviceSection.language
+            languageOptions: myDeviceSection.languageOptions
+            refresh: myDeviceSection.refresh
+            active: myDeviceSection.active
+            lastScreeningPopUpSN: myDeviceSection.__lastScreeningPopUpSN
+
+            onShowSettingsScreen: myDeviceSection.push(devSettingsPage)
+            onDetailedResultBtnPressed: (studyID, results, eye, test, date, nTest, patientId, deviceModel, currentGlasses, subjectiveRefraction) => {
+                myDeviceSection.__studyId = studyID
+                myDeviceSection.__storeResult(myDeviceSection.__pickDisplayedResult(results, test))
+                myDeviceSection.__eye = eye
+                myDeviceSection.__test = test
+                myDeviceSection.__date = date
+                myDeviceSection.__nTest = nTest
+                myDeviceSection.__patientId = patientId
+                myDeviceSection.__deviceModel = deviceModel
+                myDeviceSection.__copyModel(myDeviceSection.__currentGlasses, currentGlasses)
+                myDeviceSection.__copyModel(myDeviceSection.__subjectiveRefracion, subjectiveRefraction)
+                myDeviceSection.__replaceTop(detailedResultsPage)
+            }
+            onScreeningResultBtnPressed: (studyID, eye, test, date, nTest, patientId, deviceModel, serialNumber, deviceConnected) => {
+                myDeviceSection.__studyId = studyID
+                myDeviceSection.__eye = eye
+                myDeviceSection.__test = test
+                myDeviceSection.__date = date
+                myDeviceSection.__nTest = nTest
+                myDeviceSection.__patientId = patientId
+                myDeviceSection.__deviceModel = deviceModel
+                myDeviceSection.__serialNumber = serialNumber
+                myDeviceSection.__deviceConnected = deviceConnected
+                myDeviceSection.__replaceTop(screeningResultsPage)
+            }
+            onRefreshPage: myDeviceSection.__backToConnectedPage()
+            onScreeningConfigMsgShown: sn => myDeviceSection.__lastScreeningPopUpSN = sn
+            onBatteryLevelChanged: batteryLevel => myDeviceSection.__batteryLevel = batteryLevel
+            onBatteryIsChargingChanged: batteryIsCharging => myDeviceSection.__batteryIsCharging = batteryIsCharging
+            onAvailableMemoryChanged: availableMemory => myDeviceSection.__availableMemory = availableMemory
+            onLanguageSelectedChanged: newLanguageID => myDeviceSection.languageSelectedChanged(newLanguageID)
+            onSignOutBtnClicked: myDeviceSection.signOutBtnClicked()
+        }
+    }
+
+    Component {
+        id: devSettingsPage
+        DeviceSettingsPage {
+            id: settingsPage
+            onCloseSettingsScreen: myDeviceSection.pop()
+            onOpenDeveloperSettings: myDeviceSection.push(develSettingsPage)
+            onShowMsgs: myDeviceSection.__userFirmwareCheck()
+
+            // While a settings page is in the stack, a back request pops the topmost page.
+            Connections {
+                target: myDeviceSection
+                function onBackPressedChanged() {
+                    if (myDeviceSection.find(function (item) { return item === settingsPage }) !== null
+                            && myDeviceSection.depth > 1)
+                        myDeviceSection.pop()
+                }
+            }
+        }
+    }
+
+    Component {
+        id: develSettingsPage
+        DevelSettingsPage {
+            onCloseDevelSettingsScreen: myDeviceSection.pop()
+        }
+    }
+
+    Component {
+        id: detailedResultsPage
+        DetailedResults {
+            result: myDeviceSection.__result
+            eye: myDeviceSection.__eye
+            test: myDeviceSection.__test
+            date: myDeviceSection.__date
+            nTest: myDeviceSection.__nTest
+            patientId: myDeviceSection.__patientId
+            studyId: myDeviceSection.__studyId
+            deviceModel: myDeviceSection.__deviceModel === ENUMS.ZVONE_PRO_KERATOMETRY
+            currentGlasses: myDeviceSection.__currentGlasses
+            subjectiveRefraction: myDeviceSection.__subjectiveRefracion
+            zernikesFromShadow: true
+            isDevicePage: true
+            language: myDeviceSection.language
+            languageOptions: myDeviceSection.languageOptions
+            onReturnBtnClicked: myDeviceSection.__backToConnectedPage()
+            onLanguageSelectedChanged: newLanguageID => myDeviceSection.languageSelectedChanged(newLanguageID)
+            onSignOutBtnClicked: myDeviceSection.signOutBtnClicked()
+        }
+    }
+
+    Component {
+        id: screeningResultsPage
+        ScreeningResultsPage {
+            eye: myDeviceSection.__eye
+            test: myDeviceSection.__test
+            date: myDeviceSection.__date
+            nTest: myDeviceSection.__nTest
+            patientId: myDeviceSection.__patientId
+            studyId: myDeviceSection.__studyId
+            deviceModel: myDeviceSection.__deviceModel === ENUMS.ZVONE_PRO_KERATOMETRY
+            serialNumber: myDeviceSection.__serialNumber
+            deviceConnected: myDeviceSection.__deviceConnected
+            isDevicePage: true
+            language: myDeviceSection.language
+            languageOptions: myDeviceSection.languageOptions
+            onReturnBtnClicked: myDeviceSection.__backToConnectedPage()
+            onLanguageSelectedChanged: newLanguageID => myDeviceSection.languageSelectedChanged(newLanguageID)
+            onSignOutBtnClicked: myDeviceSection.signOutBtnClicked()
+        }
+    }
+
+    UpdateMessage {
+        id: checkMsg
+        objectName: "checkMsg"
+        msgType: UpdateMessage.Type.Check
+        msgTarget: UpdateMessage.Target.Firmware
+        onCancelButtonClicked: {
+            close()
+            MainController.cancelFirmwareUpdate()
+        }
+    }
+
+    UpdateMessage {
+        id: updateMsg
+        objectName: "updateMsg"
+        msgTarget: UpdateMessage.Target.Firmware
+        isDownloading: myDeviceSection.__isDownloading
+        onOkButtonClicked: {
+            if (msgType === UpdateMessage.Type.Update)
+                myDeviceSection.__acceptUpdate()
+            else
+                close()
+        }
+        onCancelButtonClicked: {
+            if (myDeviceSection.__forceFirmwareUpdate)
+                return
+            close()
+            MainController.cancelFirmwareUpdate()
+        }
+    }
+
+    Message {
+        id: batteryMsg
+        objectName: "batteryMsg"
+        msgType: Message.Type.Warning
+        primaryInfo: ""
+        secondaryInfo: HvLanguage.translatedText.Messages.CannotUpdate2
+        standardButtons: Message.Buttons.Ok
+        onOkButtonClicked: close()
+    }
+
+    Message {
+        id: offlineUpdateMsg
+        objectName: "offlineUpdateMsg"
+        onOkButtonClicked: close()
+    }
+}

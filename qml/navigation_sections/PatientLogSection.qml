@@ -1,0 +1,249 @@
+import QtQuick
+import QtQuick.Controls
+import ZenvaraOne.Cpp.Extensions 1.0
+import "../global/."
+import "../screens/PatientLog"
+import "../screens/MyDeviceSection"
+import "../components/Screening"
+
+// The Patient log section: the records page with the patient page and the result pages
+// above it. What must outlive a page's re-creation is kept here and handed back in.
+StackView {
+    id: patientLogSection
+    objectName: "patientLogSection"
+
+    required property bool backPressed
+    required property bool refresh
+    required property string language
+    required property ListModel languageOptions
+    required property bool active
+    required property int dataUsagePolicy
+
+    signal stackRoot(bool state)
+    signal sendQuickstarter(int value)
+    signal languageSelectedChanged(string newLanguageID)
+    signal signOutBtnClicked
+
+    property string __filter: ""
+    property int __patientIndex: 0
+    property string __headerSelected: "Results"
+    property string __studyID: ""
+    property int __patientId: 0
+    property string __serialNumber: ""
+    property int __resetIndex: 0
+    // Follows the language until the first status report.
+    property string __statusText: HvLanguage.translatedText.PatientLog.NoSyncedYet
+    property int __dbStatus: ENUMS.SYNCED
+    property string __lastSync: ""
+    property ListModel __result: ListModel {}
+    property ListModel __currentGlasses: ListModel {}
+    property ListModel __subjectiveRefracion: ListModel {}
+    property string __eye: ""
+    property string __date: ""
+    property int __test: -1
+    property int __nTest: -1
+    property int __deviceModel: -1
+    property bool __deviceConnected: false
+    property bool __statusReported: false
+
+    initialItem: recordsScreen
+
+    onDepthChanged: {
+        if (depth === 2)
+            stackRoot(false)
+        else if (depth === 1)
+            stackRoot(true)
+    }
+
+    function __statusTextFor(status, lastSync) {
+        const texts = HvLanguage.translatedText.PatientLog
+        if (status === ENUMS.SYNCING)
+            return texts.Syncing
+        if (lastSync.length === 0)
+            return texts.NoSyncedYet
+        return texts.LastSync
+    }
+
+    function __replaceTop(component) {
+        if (depth === 0)
+            push(component)
+        else
+            replace(currentItem, component)
+    }
+
+    function __backTo(component) {
+        if (depth > 1)
+            pop()
+        __replaceTop(component)
+    }
+
+    function __copyModel(target, source) {
+        target.clear()
+        if (!source)
+            return
+        for (let i = 0; i < source.count; ++i)
+            target.append(source.get(i))
+    }
+
+    Connections {
+        target: MainController
+        ignoreUnknownSignals: true
+        function onDbStatusChanged(status, lastSync) {
+            patientLogSection.__lastSync = lastSync
+            patientLogSection.__dbStatus = status
+            patientLogSection.__statusReported = true
+            patientLogSection.__statusText = patientLogSection.__statusTextFor(status, lastSync)
+        }
+    }
+
+    Connections {
+        target: HvLanguage
+        function onTranslatedTextChanged() {
+            if (patientLogSection.__statusReported)
+                patientLogSection.__statusText = patientLogSection.__statusTextFor(patientLogSection.__dbStatus, patientLogSection.__lastSync)
+        }
+    }
+
+    Component {
+        id: recordsScreen
+        RecordsPage {
+            filter: patientLogSection.__filter
+            statusText: patientLogSection.__statusText
+            lastSync: patientLogSection.__lastSync
+            lastIdSelected: patientLogSection.__patientIndex
+            lastHeaderSelected: patientLogSection.__headerSelected
+            dataUsagePolicy: patientLogSection.dataUsagePolicy
+            language: patientLogSection.language
+            languageOptions: patientLogSection.languageOptions
+            active: patientLogSection.active
+
+            onRecordSelected: (studyID, recordId, patientIndex, serialNumber, resetIndex, headerSelected) => {
+                patientLogSection.__studyID = studyID
+                patientLogSection.__patientId = recordId
+                patientLogSection.__patientIndex = patientIndex
+                patientLogSection.__serialNumber = serialNumber
+                patientLogSection.__resetIndex = resetIndex
+                patientLogSection.__headerSelected = headerSelected
+                patientLogSection.push(patientScreen)
+            }
+            onSendQuickstart: quickStartValue => patientLogSection.sendQuickstarter(quickStartValue)
+            onFilterApplied: newfilter => patientLogSection.__filter = newfilter
+            onDeleteRecord: (patientId, serialNumber, resetIndex) => MainController.dbDeleteRecord(patientId, serialNumber, resetIndex)
+            onDeletePatient: studyId => MainController.dbDeletePatient(studyId)
+            onLanguageSelectedChanged: newLanguageID => patientLogSection.languageSelectedChanged(newLanguageID)
+            onSignOutBtnClicked: patientLogSection.signOutBtnClicked()
+        }
+    }
+
+    Component {
+        id: patientScreen
+        PatientPage {
+            id: patientPage
+            headerSelected: patientLogSection.__headerSelected
+            patientId: patientLogSection.__patientId
+            studyID: patientLogSection.__studyID
+            serialNumber: patientLogSection.__serialNumber
+            resetIndex: patientLogSection.__resetIndex
+            language: patientLogSection.language
+            languageOptions: patientLogSection.languageOptions
+            active: patientLogSection.active
+
+            onBackToRecords: patientLogSection.__backTo(recordsScreen)
+            onDeleteBtnClicked: (studyId, patientId, serialNumber, resetIndex) => {
+                // The tab the page was opened from decides what goes, not the page's content.
+                const header = patientLogSection.__headerSelected
+                patientLogSection.__backTo(recordsScreen)
+                if (header === "Results")
+                    MainController.dbDeleteRecord(patientId, serialNumber, resetIndex)
+                else if (header === "Patients")
+                    MainController.dbDeletePatient(studyId)
+            }
+            onDetailedResultBtnPressed: (results, eye, test, date, nTest, patientId, deviceModel, currentGlasses, subjectiveRefraction) => {
+                const index = results.count - test
+                if (index >= 0 && index < results.count) {
+                    const row = results.get(index)
+                    if (patientLogSection.__result.count === 0)
+                        patientLogSection.__result.append(row)
+                    else
+                        patientLogSection.__result.set(0, row)
+                }
+                patientLogSection.__eye = eye
+                patientLogSection.__test = test
+                patientLogSection.__date = date
+                patientLogSection.__nTest = nTest
+                patientLogSection.__patientId = Number(patientId)
+                patientLogSection.__deviceModel = deviceModel
+                patientLogSection.__copyModel(patientLogSection.__currentGlasses, currentGlasses)
+                patientLogSection.__copyModel(patientLogSection.__subjectiveRefracion, subjectiveRefraction)
+                patientLogSection.__replaceTop(detailedResultsPage)
+            }
+            onScreeningResultBtnPressed: (eye, test, date, nTest, patientId, deviceModel, serialNumber, deviceConnected) => {
+                patientLogSection.__eye = eye
+                patientLogSection.__test = test
+                patientLogSection.__date = date
+                patientLogSection.__nTest = nTest
+                patientLogSection.__patientId = Number(patientId)
+                patientLogSection.__deviceModel = deviceModel
+                patientLogSection.__serialNumber = serialNumber
+                patientLogSection.__deviceConnected = deviceConnected
+                patientLogSection.__replaceTop(screeningResultsPage)
+            }
+            onLanguageSelectedChanged: newLanguageID => patientLogSection.languageSelectedChanged(newLanguageID)
+            onSignOutBtnClicked: patientLogSection.signOutBtnClicked()
+
+            // The patient page answers a back request by going back to the records; a page
+            // already taken off the stack (still alive during its transition) does not.
+            Connections {
+                target: patientLogSection
+                function onBackPressedChanged() {
+                    if (patientLogSection.find(function (item) { return item === patientPage }) !== null)
+                        patientLogSection.__backTo(recordsScreen)
+                }
+            }
+        }
+    }
+
+    Component {
+        id: detailedResultsPage
+        DetailedResults {
+            result: patientLogSection.__result
+            eye: patientLogSection.__eye
+            test: patientLogSection.__test
+            date: patientLogSection.__date
+            nTest: patientLogSection.__nTest
+            patientId: patientLogSection.__patientId
+            studyId: patientLogSection.__studyID
+            deviceModel: patientLogSection.__deviceModel === ENUMS.ZVONE_PRO_KERATOMETRY
+            currentGlasses: patientLogSection.__currentGlasses
+            subjectiveRefraction: patientLogSection.__subjectiveRefracion
+            zernikesFromShadow: false
+            isDevicePage: false
+            language: patientLogSection.language
+            languageOptions: patientLogSection.languageOptions
+            onReturnBtnClicked: patientLogSection.__backTo(patientScreen)
+            onLanguageSelectedChanged: newLanguageID => patientLogSection.languageSelectedChanged(newLanguageID)
+            onSignOutBtnClicked: patientLogSection.signOutBtnClicked()
+        }
+    }
+
+    Component {
+        id: screeningResultsPage
+        ScreeningResultsPage {
+            eye: patientLogSection.__eye
+            test: patientLogSection.__test
+            date: patientLogSection.__date
+            nTest: patientLogSection.__nTest
+            patientId: patientLogSection.__patientId
+            studyId: patientLogSection.__studyID
+            deviceModel: patientLogSection.__deviceModel === ENUMS.ZVONE_PRO_KERATOMETRY
+            serialNumber: patientLogSection.__serialNumber
+            deviceConnected: patientLogSection.__deviceConnected
+            isDevicePage: false
+            language: patientLogSection.language
+            languageOptions: patientLogSection.languageOptions
+            onReturnBtnClicked: patientLogSection.__backTo(patientScreen)
+            onLanguageSelectedChanged: newLanguageID => patientLogSection.languageSelectedChanged(newLanguageID)
+            onSignOutBtnClicked: patientLogSection.signOutBtnClicked()
+        }
+    }
+}

@@ -1,0 +1,147 @@
+// Shows the application window with the fake controller, logged in, at the widths given on
+// the command line, saves one screenshot per width and checks which navigation bar shows.
+//   shell-preview <output dir> [width...]      (default widths: 1050 1051)
+// Exit code 0 when every probe holds. Runs on any platform plugin (xcb under Xvfb, offscreen).
+
+#include "DeviceShadowKeys.h"
+#include "FakeMainController.h"
+#include "ProjectEnums.h"
+#include "QmlTestSupport.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtDebug>
+
+namespace {
+
+void settle(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+bool isOrange(QColor c)
+{
+    return c.red() > 220 && c.green() > 70 && c.green() < 150 && c.blue() < 70;
+}
+
+// Any orange pixel in the rectangle.
+bool orangeIn(const QImage &image, QRect area)
+{
+    area = area.intersected(image.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (isOrange(image.pixelColor(x, y)))
+                return true;
+    return false;
+}
+
+bool probe(const QImage &image, int width, double dpr)
+{
+    const auto px = [dpr](int v) {
+        return int(v * dpr);
+    };
+    const int h = int(image.height() / dpr);
+    const bool large = width > 1050;
+    // Bottom bar: the current-tab line along its upper edge over the middle tab (My device).
+    const int third = width / 3;
+    const bool lineOverDevice = orangeIn(image, QRect(px(third + 10), px(h - 52), px(third - 20), px(5)));
+    const bool lineOverLog = orangeIn(image, QRect(px(10), px(h - 52), px(third - 20), px(5)));
+    // Side bar: the My device tab (second row, 50 high, below the pane's top padding).
+    const bool sideDeviceOrange = orangeIn(image, QRect(px(5), px(62), px(190), px(50)));
+    const bool sideLogOrange = orangeIn(image, QRect(px(5), px(12), px(190), px(45)));
+    bool ok = true;
+    if (large) {
+        if (!sideDeviceOrange || sideLogOrange) {
+            qWarning() << "[shell-preview]" << width << ": the side pane does not mark My device";
+            ok = false;
+        }
+        if (lineOverDevice) {
+            qWarning() << "[shell-preview]" << width << ": a bottom bar shows on a large screen";
+            ok = false;
+        }
+    } else {
+        if (!lineOverDevice || lineOverLog) {
+            qWarning() << "[shell-preview]" << width << ": no orange line over My device in the bottom bar";
+            ok = false;
+        }
+        if (sideDeviceOrange) {
+            qWarning() << "[shell-preview]" << width << ": the side pane shows on a narrow screen";
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const QString outDir = args.size() > 1 ? args.at(1) : QStringLiteral(".");
+    QList<int> widths;
+    for (int i = 2; i < args.size(); ++i)
+        widths << args.at(i).toInt();
+    if (widths.isEmpty())
+        widths = {1050, 1051};
+    QDir().mkpath(outDir);
+
+    QTemporaryDir storage;
+    FakeMainController controller;
+    controller.setProperty("loginFileExists", true);
+    ProjectEnums enums;
+    DeviceShadowKeys shadowKeys;
+    QmlTestSupport support(storage.path());
+    if (!support.installLanguageDatabase())
+        return 2;
+
+    qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "MainController", &controller);
+    qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", &enums);
+    qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", &shadowKeys);
+
+    QQmlApplicationEngine engine;
+    engine.setOfflineStoragePath(storage.path());
+    engine.rootContext()->setContextProperty(QStringLiteral("QtOsName"), QStringLiteral("Preview"));
+    engine.rootContext()->setContextProperty(QStringLiteral("makerWebSiteUrl"), QString());
+    engine.load(QUrl(QStringLiteral("qrc:/main.qml")));
+    if (engine.rootObjects().isEmpty())
+        return 2;
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    if (!window)
+        return 2;
+
+    // Log in through the login section's own signal.
+    auto *stack = window->findChild<QQuickItem *>(QStringLiteral("stack"));
+    QObject *login = stack ? stack->property("currentItem").value<QObject *>() : nullptr;
+    if (!login || !QMetaObject::invokeMethod(login, "login"))
+        return 2;
+    settle(600);
+
+    bool ok = true;
+    for (int width : widths) {
+        window->resize(width, 800);
+        settle(700);
+        const QImage shot = window->grabWindow();
+        const QString file = QDir(outDir).filePath(QStringLiteral("shell-%1.png").arg(width));
+        if (shot.isNull() || !shot.save(file)) {
+            qWarning() << "[shell-preview] cannot write" << file;
+            ok = false;
+            continue;
+        }
+        const bool probed = probe(shot, width, shot.width() / double(width));
+        qInfo().noquote() << "[shell-preview]" << file << (probed ? "ok" : "WRONG BAR");
+        ok = ok && probed;
+    }
+    return ok ? 0 : 1;
+}

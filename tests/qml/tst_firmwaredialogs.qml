@@ -1,0 +1,296 @@
+import QtQuick
+import QtTest
+import ZenvaraOne.Cpp.Extensions 1.0
+import "qrc:/global"
+import "qrc:/components/Messages"
+import "ShellTestUtils.js" as Utils
+
+// The firmware dialogs of the My device section: which answers show, the readiness rule,
+// the mandatory update and the version rule.
+TestCase {
+    id: testCase
+    name: "FirmwareDialogs"
+    when: windowShown
+    width: 800
+    height: 600
+
+    property var section: null
+    ListModel { id: languageOptions }
+
+    function createSection() {
+        const component = Qt.createComponent("qrc:/navigation_sections/MyDeviceSection.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        const s = component.createObject(testCase.parent, {
+            "width": 800, "height": 600, "backPressed": false, "refresh": false, "language": "EN",
+            "languageOptions": languageOptions, "active": true, "dataUsagePolicy": 0 })
+        verify(s !== null)
+        return s
+    }
+
+    function dialog(name) {
+        return Utils.deepFind(section, name)
+    }
+
+    function shadow(version, battery, charging, memory) {
+        return JSON.stringify({ "serialNumber": "ZV1", "softwareVersion": version, "availableMemory": memory,
+                                "battery": { "batteryLevel": battery, "isCharging": charging } })
+    }
+
+    function connect(version, battery, charging, memory) {
+        MainController.deviceShadow = shadow(version, battery, charging, memory)
+        MainController.bluetoothStatus = ENUMS.CONNECTED
+        MainController.bluetoothStatusChanged(ENUMS.CONNECTED, "", "", "")
+        compare(Utils.typeName(section.currentItem), "DeviceConnectedPage")
+    }
+
+    function init() {
+        HvLanguage.updateLanguage("EN")
+        MainController.bluetoothStatus = ENUMS.BTOFF
+        MainController.deviceShadow = "{}"
+        section = createSection()
+        MainController.clearCalls()
+    }
+
+    function cleanup() {
+        section.destroy()
+        section = null
+    }
+
+    function test_answersFollowTheFlags() {
+        const updateMsg = dialog("updateMsg")
+        const checkMsg = dialog("checkMsg")
+        // Not asked for: up to date and errors stay silent.
+        MainController.firmwareAvailable("upToDate", "")
+        MainController.firmwareNetworkError()
+        MainController.firmwareServerError()
+        compare(updateMsg.visible, false)
+        compare(MainController.calls.indexOf("updateSettings(updateFirmware,false)"), -1)
+        // Asked for by the user.
+        connect("8.2.0", 80, true, 4.0)
+        section.currentItem.showSettingsScreen()
+        MainController.clearCalls()
+        section.currentItem.showMsgs()
+        tryCompare(checkMsg, "visible", true)
+        compare(MainController.calls, ["updateFirmware()"])
+        MainController.firmwareAvailable("upToDate", "")
+        tryCompare(checkMsg, "visible", false)
+        tryCompare(updateMsg, "visible", true)
+        compare(updateMsg.msgType, UpdateMessage.Type.UpToDate)
+        compare(section.showUpToDateMsg, false)
+        updateMsg.okButtonClicked()
+        tryCompare(updateMsg, "visible", false)
+        // A second up-to-date answer shows nothing.
+        MainController.firmwareAvailable("upToDate", "")
+        tryCompare(updateMsg, "visible", false)
+    }
+
+    function test_offerAndCancel() {
+        const updateMsg = dialog("updateMsg")
+        connect("8.2.0", 80, true, 4.0)
+        MainController.firmwareAvailable("8.3.1", "Faster sync\nNew languages")
+        tryCompare(updateMsg, "visible", true)
+        compare(updateMsg.msgType, UpdateMessage.Type.Update)
+        compare(updateMsg.version, "8.3.1")
+        compare(updateMsg.forceUpdateMandatory, false)
+        verify(Utils.deepFind(updateMsg, "cancelButton").visible) // "Remind me later"
+        MainController.clearCalls()
+        updateMsg.cancelButtonClicked()
+        tryCompare(updateMsg, "visible", false)
+        compare(MainController.calls, ["cancelFirmwareUpdate()"])
+    }
+
+    function test_checkCancel() {
+        connect("8.2.0", 80, true, 4.0)
+        section.currentItem.showSettingsScreen()
+        section.currentItem.showMsgs()
+        MainController.clearCalls()
+        dialog("checkMsg").cancelButtonClicked()
+        tryCompare(dialog("checkMsg"), "visible", false)
+        compare(MainController.calls, ["cancelFirmwareUpdate()"])
+    }
+
+    function test_readiness_data() {
+        return [
+            { tag: "battery at 40", battery: 40, charging: true, memory: 4.0, ready: false },
+            { tag: "not charging", battery: 90, charging: false, memory: 4.0, ready: false },
+            { tag: "exactly 1.0 GB", battery: 90, charging: true, memory: 1.0, ready: false },
+            { tag: "41, charging, 1.01 GB", battery: 41, charging: true, memory: 1.01, ready: true },
+        ]
+    }
+
+    function test_readiness(data) {
+        const updateMsg = dialog("updateMsg")
+        const batteryMsg = dialog("batteryMsg")
+        connect("8.2.0", data.battery, data.charging, data.memory)
+        compare(section.__batteryLevel, data.battery)
+        compare(section.__batteryIsCharging, data.charging)
+        compare(section.__availableMemory, data.memory)
+        MainController.firmwareAvailable("8.3.1", "x")
+        MainController.clearCalls()
+        updateMsg.okButtonClicked()
+        if (data.ready) {
+            tryCompare(batteryMsg, "visible", false)
+            tryCompare(updateMsg, "visible", true)
+            compare(updateMsg.msgType, UpdateMessage.Type.Installing)
+            compare(section.__isDownloading, true)
+            verify(!Utils.deepFind(updateMsg, "cancelButton").visible)
+            compare(MainController.calls, ["updateSettings(updateFirmware,true)", "downloadFirmware()"])
+        } else {
+            tryCompare(batteryMsg, "visible", true)
+            tryCompare(updateMsg, "visible", true) // the offer stays under the refusal
+            compare(updateMsg.msgType, UpdateMessage.Type.Update)
+            compare(batteryMsg.secondaryInfo, HvLanguage.translatedText.Messages.CannotUpdate2)
+            compare(MainController.calls, [])
+        }
+    }
+
+    function test_failedDownloadShowsTheError_data() {
+        return [
+            { tag: "network", network: true, type: UpdateMessage.Type.NetworkError },
+            { tag: "server", network: false, type: UpdateMessage.Type.ServerError },
+        ]
+    }
+
+    function test_failedDownloadShowsTheError(data) {
+        const updateMsg = dialog("updateMsg")
+        connect("8.2.0", 90, true, 4.0)
+        // An offer from the page's own background check, then accepted.
+        MainController.firmwareAvailable("8.3.1", "x")
+        updateMsg.okButtonClicked()
+        compare(updateMsg.msgType, UpdateMessage.Type.Installing)
+        MainController.clearCalls()
+        if (data.network)
+            MainController.firmwareNetworkError()
+        else
+            MainController.firmwareServerError()
+        tryCompare(updateMsg, "visible", true)
+        compare(updateMsg.msgType, data.type)
+        verify(Utils.deepFind(updateMsg, "okButton").visible)
+        compare(MainController.calls, ["updateSettings(updateFirmware,false)"])
+        compare(section.showErrorMsg, false)
+        updateMsg.okButtonClicked()
+        tryCompare(updateMsg, "visible", false)
+    }
+
+    function test_userCheckNetworkError() {
+        connect("8.2.0", 90, true, 4.0)
+        section.currentItem.showSettingsScreen()
+        section.currentItem.showMsgs()
+        MainController.firmwareNetworkError()
+        tryCompare(dialog("checkMsg"), "visible", false)
+        compare(dialog("updateMsg").msgType, UpdateMessage.Type.NetworkError)
+        verify(MainController.calls.indexOf("updateSettings(updateFirmware,false)") >= 0)
+    }
+
+    function test_mandatoryUpdate() {
+        const updateMsg = dialog("updateMsg")
+        connect("8.0.12", 90, true, 4.0)
+        MainController.clearCalls()
+        MainController.deviceShadowUpdated()
+        compare(section.__forceFirmwareUpdate, true)
+        compare(section.__mandatoryFirmwarePromptShown, true)
+        verify(MainController.calls.indexOf("updateFirmware()") >= 0)
+        tryCompare(updateMsg, "visible", false) // only the answer opens the offer
+        // A second device state does not start another check.
+        MainController.clearCalls()
+        MainController.deviceShadowUpdated()
+        compare(MainController.calls.indexOf("updateFirmware()"), -1)
+        MainController.firmwareAvailable("8.3.1", "x")
+        tryCompare(updateMsg, "visible", true)
+        compare(updateMsg.forceUpdateMandatory, true)
+        verify(!Utils.deepFind(updateMsg, "cancelButton").visible)
+        MainController.clearCalls()
+        updateMsg.cancelButtonClicked()
+        tryCompare(updateMsg, "visible", true)
+        compare(MainController.calls, [])
+    }
+
+    function test_mandatoryOfferAndStatus_data() {
+        return [
+            { tag: "to connected keeps it", status: ENUMS.CONNECTED, open: true },
+            { tag: "to BTOFF closes it", status: ENUMS.BTOFF, open: false },
+            { tag: "to scanning closes it", status: ENUMS.SCANNING, open: false },
+            { tag: "to BTON closes it", status: ENUMS.BTON, open: false },
+        ]
+    }
+
+    function test_mandatoryOfferAndStatus(data) {
+        const updateMsg = dialog("updateMsg")
+        connect("7.9.0", 90, true, 4.0)
+        MainController.deviceShadowUpdated()
+        // The answer comes while the link is pairing again.
+        MainController.bluetoothStatusChanged(ENUMS.PAIRING, "", "", "")
+        compare(section.__forceFirmwareUpdate, true)
+        MainController.firmwareAvailable("8.3.1", "x")
+        tryCompare(updateMsg, "visible", true)
+        MainController.bluetoothStatusChanged(data.status, "", "", "")
+        tryCompare(updateMsg, "visible", data.open)
+        if (data.status !== ENUMS.CONNECTED)
+            compare(section.__forceFirmwareUpdate, false)
+    }
+
+    function test_pairingClosesOpenOffer() {
+        const updateMsg = dialog("updateMsg")
+        connect("8.2.0", 90, true, 4.0)
+        MainController.firmwareAvailable("8.3.1", "x")
+        tryCompare(updateMsg, "visible", true)
+        MainController.bluetoothStatusChanged(ENUMS.CONNECTED, "", "", "") // a repeat changes nothing
+        tryCompare(updateMsg, "visible", true)
+        MainController.bluetoothStatusChanged(ENUMS.PAIRING, "", "", "")
+        tryCompare(updateMsg, "visible", false)
+    }
+
+    function test_deviceStateBeforeConnectedSkipsTheRule() {
+        MainController.deviceShadow = shadow("8.0.0", 90, true, 4.0)
+        MainController.bluetoothStatus = ENUMS.CONNECTED
+        MainController.clearCalls()
+        MainController.deviceShadowUpdated()
+        compare(section.__btStatus, ENUMS.CONNECTED)
+        compare(section.__forceFirmwareUpdate, false)
+        MainController.deviceShadowUpdated()
+        compare(section.__forceFirmwareUpdate, true)
+    }
+
+    function test_firmwareUpdateCancelClosesDialog() {
+        connect("8.2.0", 90, true, 4.0)
+        MainController.firmwareAvailable("8.3.1", "x")
+        MainController.firmwareUpdateCancel()
+        tryCompare(dialog("updateMsg"), "visible", false)
+    }
+
+    function test_offlineReminder() {
+        const offline = dialog("offlineUpdateMsg")
+        MainController.firmwareOfflineAvailable()
+        tryCompare(offline, "visible", true)
+        compare(offline.msgType, Message.Type.Warning)
+        compare(offline.primaryInfo, "Firmware version available")
+        compare(offline.secondaryInfo, HvLanguage.translatedText.Messages.OfflineMsg1_2)
+        offline.okButtonClicked()
+        tryCompare(offline, "visible", false)
+    }
+
+    function test_versionLowerThan_data() {
+        return [
+            { tag: "8.0.12", version: "8.0.12", lower: true },
+            { tag: "8.0.9", version: "8.0.9", lower: true },
+            { tag: "8.1", version: "8.1", lower: false },
+            { tag: "8.1.0", version: "8.1.0", lower: false },
+            { tag: "8.1.0.7", version: "8.1.0.7", lower: false },
+            { tag: "8.1.0.5", version: "8.1.0.5", lower: false },
+            { tag: "empty", version: "", lower: true },
+            { tag: "missing", version: undefined, lower: true },
+            { tag: "leading letter", version: "v8.1.0", lower: false },
+            { tag: "v8.1.0-beta", version: "v8.1.0-beta", lower: false },
+            { tag: "8.0.1-rc2", version: "8.0.1-rc2", lower: true },
+            { tag: "text inside does not join numbers", version: "8.0 build 12", lower: true },
+            { tag: "8.0-beta1", version: "8.0-beta1", lower: true },
+            { tag: "no digits", version: "unknown", lower: true },
+            { tag: "9.0.0", version: "9.0.0", lower: false },
+            { tag: "10.0.0 numeric, not text", version: "10.0.0", lower: false },
+        ]
+    }
+
+    function test_versionLowerThan(data) {
+        compare(section.isVersionLowerThan(data.version, "8.1.0"), data.lower)
+    }
+}

@@ -1,0 +1,226 @@
+import QtQuick
+import QtTest
+import ZenvaraOne.Cpp.Extensions 1.0
+import "ShellTestUtils.js" as Utils
+
+// The My device section's page stack against the Bluetooth status and its pages' signals.
+TestCase {
+    id: testCase
+    name: "MyDeviceSection"
+    when: windowShown
+    width: 800
+    height: 600
+
+    property var section: null
+
+    ListModel { id: languageOptions }
+    ListModel { id: glasses; ListElement { sphere: "-1.00" } }
+    ListModel { id: subjective; ListElement { sphere: "-0.75" } }
+    ListModel {
+        id: results
+        ListElement { display: true; v: "a" }
+        ListElement { display: false; v: "b" }
+        ListElement { display: true; v: "c" }
+        ListElement { display: false; v: "d" }
+    }
+
+    SignalSpy {
+        id: rootSpy
+        signalName: "deviceStackRoot"
+    }
+
+    readonly property var statuses: ({ "BTOFF": 0, "BTON": 1, "PAIRING": 2, "SCANNING": 3, "CONNECTED": 4 })
+
+    function createSection() {
+        const component = Qt.createComponent("qrc:/navigation_sections/MyDeviceSection.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        const s = component.createObject(testCase.parent, {
+            "width": 800, "height": 600, "backPressed": false, "refresh": false, "language": "EN",
+            "languageOptions": languageOptions, "active": true, "dataUsagePolicy": 0 })
+        verify(s !== null)
+        return s
+    }
+
+    function init() {
+        MainController.bluetoothStatus = ENUMS.BTOFF
+        MainController.deviceShadow = JSON.stringify({ "serialNumber": "", "softwareVersion": "8.2.0" })
+        MainController.pairedDevicesList = ""
+        section = createSection()
+        rootSpy.target = section
+        rootSpy.clear()
+    }
+
+    function cleanup() {
+        section.destroy()
+        section = null
+    }
+
+    function fire(event) {
+        const top = section.currentItem
+        if (statuses[event] !== undefined) {
+            MainController.bluetoothStatusChanged(statuses[event], "", "", "")
+            return
+        }
+        switch (event) {
+        case "settings": top.showSettingsScreen(); break
+        case "devel": top.openDeveloperSettings(); break
+        case "closeDevel": top.closeDevelSettingsScreen(); break
+        case "closeSettings": top.closeSettingsScreen(); break
+        case "detailed": top.detailedResultBtnPressed("S1", results, "OD", 1, "2024-05-01", 2, 7, ENUMS.ZVONE_PRO_KERATOMETRY, glasses, subjective); break
+        case "screening": top.screeningResultBtnPressed("S2", "OS", 2, "2024-05-02", 3, 8, ENUMS.ZVONE, "SN9", true); break
+        case "return": top.returnBtnClicked(); break
+        case "refreshPage": top.refreshPage(); break
+        case "back": section.backPressed = !section.backPressed; break
+        default: fail("unknown event " + event)
+        }
+    }
+
+    function test_transitions_data() {
+        const NC = "DeviceNotConnectedPage", C = "DeviceConnectedPage", SET = "DeviceSettingsPage"
+        const DEV = "DevelSettingsPage", D = "DetailedResults", S = "ScreeningResultsPage"
+        return [
+            { tag: "first BTOFF only brings in line", setup: [], before: [NC], event: "BTOFF", after: [NC] },
+            { tag: "connect", setup: [], before: [NC], event: "CONNECTED", after: [C] },
+            { tag: "disconnect", setup: ["CONNECTED"], before: [C], event: "BTOFF", after: [NC] },
+            { tag: "scan from connected", setup: ["CONNECTED"], before: [C], event: "SCANNING", after: [NC] },
+            { tag: "BTON over settings", setup: ["CONNECTED", "settings"], before: [C, SET], event: "BTON", after: [C, NC] },
+            { tag: "BTOFF over developer", setup: ["CONNECTED", "settings", "devel"], before: [C, SET, DEV], event: "BTOFF", after: [C, SET, NC] },
+            { tag: "pairing keeps connected", setup: ["CONNECTED"], before: [C], event: "PAIRING", after: [C] },
+            { tag: "repeated pairing", setup: ["PAIRING"], before: [NC], event: "PAIRING", after: [NC] },
+            { tag: "repeated connected over settings", setup: ["CONNECTED", "settings"], before: [C, SET], event: "CONNECTED", after: [C, C] },
+            { tag: "repeated connected over detailed", setup: ["CONNECTED", "detailed"], before: [D], event: "CONNECTED", after: [C] },
+            { tag: "open settings", setup: ["CONNECTED"], before: [C], event: "settings", after: [C, SET] },
+            { tag: "open developer", setup: ["CONNECTED", "settings"], before: [C, SET], event: "devel", after: [C, SET, DEV] },
+            { tag: "close developer", setup: ["CONNECTED", "settings", "devel"], before: [C, SET, DEV], event: "closeDevel", after: [C, SET] },
+            { tag: "close settings", setup: ["CONNECTED", "settings"], before: [C, SET], event: "closeSettings", after: [C] },
+            { tag: "back over developer", setup: ["CONNECTED", "settings", "devel"], before: [C, SET, DEV], event: "back", after: [C, SET] },
+            { tag: "back over settings", setup: ["CONNECTED", "settings"], before: [C, SET], event: "back", after: [C] },
+            { tag: "back without settings", setup: ["CONNECTED"], before: [C], event: "back", after: [C] },
+            { tag: "detailed", setup: ["CONNECTED"], before: [C], event: "detailed", after: [D] },
+            { tag: "screening", setup: ["CONNECTED"], before: [C], event: "screening", after: [S] },
+            { tag: "return from detailed", setup: ["CONNECTED", "detailed"], before: [D], event: "return", after: [C] },
+            { tag: "return from screening", setup: ["CONNECTED", "screening"], before: [S], event: "return", after: [C] },
+            { tag: "return pops to one page", setup: ["CONNECTED", "settings", "CONNECTED", "detailed"], before: [C, D], event: "return", after: [C] },
+            { tag: "refresh page alone", setup: ["CONNECTED"], before: [C], event: "refreshPage", after: [C] },
+            { tag: "refresh page pops", setup: ["CONNECTED", "settings", "CONNECTED"], before: [C, C], event: "refreshPage", after: [C] },
+        ]
+    }
+
+    function test_transitions(data) {
+        for (const step of data.setup)
+            fire(step)
+        compare(Utils.stackNames(section), data.before)
+        const topBefore = section.currentItem
+        rootSpy.clear()
+        fire(data.event)
+        compare(Utils.stackNames(section), data.after)
+        if (rootSpy.count > 0)
+            compare(rootSpy.signalArguments[rootSpy.count - 1][0], section.depth === 1)
+        if (data.before.length !== data.after.length)
+            verify(rootSpy.count > 0)
+        if (data.event === "refreshPage" || data.event === "return")
+            verify(section.currentItem !== topBefore) // always a new page
+    }
+
+    function test_detailedPicksByDisplayFlag_data() {
+        return [
+            { tag: "test 1 is the last displayed", test: 1, v: "c" },
+            { tag: "test 2", test: 2, v: "a" },
+            { tag: "beyond the displayed rows falls back to the whole list", test: 3, v: "b" },
+        ]
+    }
+
+    function test_detailedPicksByDisplayFlag(data) {
+        fire("CONNECTED")
+        section.currentItem.detailedResultBtnPressed("S1", results, "OD", data.test, "d", 2, 7, ENUMS.ZVONE_PRO_KERATOMETRY, glasses, subjective)
+        compare(section.__result.count, 1)
+        compare(section.__result.get(0).v, data.v)
+        const page = section.currentItem
+        compare(page.test, data.test)
+        compare(page.deviceModel, true)
+        compare(page.isDevicePage, true)
+        compare(page.zernikesFromShadow, true)
+        compare(page.currentGlasses.get(0).sphere, "-1.00")
+    }
+
+    function test_twoDetailedOpeningsKeepOneRow() {
+        fire("CONNECTED")
+        section.currentItem.detailedResultBtnPressed("S1", results, "OD", 1, "d", 2, 7, 0, glasses, subjective)
+        fire("return")
+        section.currentItem.detailedResultBtnPressed("S1", results, "OD", 2, "d", 2, 7, 0, glasses, subjective)
+        compare(section.__result.count, 1)
+        compare(section.__result.get(0).v, "a")
+        compare(section.currentItem.deviceModel, false)
+    }
+
+    function test_returnPageGetsStoredStudy() {
+        fire("CONNECTED")
+        fire("screening")
+        fire("return")
+        compare(section.currentItem.studyID, "S2")
+        compare(section.currentItem.prevPatientID, 8)
+    }
+
+    function test_screeningPopUpSerial_data() {
+        return [
+            { tag: "scanning keeps it", event: "SCANNING", sn: "SN1" },
+            { tag: "BTON clears it", event: "BTON", sn: "" },
+            { tag: "BTOFF clears it", event: "BTOFF", sn: "" },
+        ]
+    }
+
+    function test_screeningPopUpSerial(data) {
+        fire("CONNECTED")
+        section.currentItem.screeningConfigMsgShown("SN1")
+        compare(section.__lastScreeningPopUpSN, "SN1")
+        fire(data.event)
+        compare(section.__lastScreeningPopUpSN, data.sn)
+        fire("CONNECTED")
+        compare(section.currentItem.lastScreeningPopUpSN, data.sn)
+    }
+
+    function test_deviceStateSwitchesToConnected() {
+        MainController.bluetoothStatus = ENUMS.CONNECTED
+        compare(section.__btStatus, ENUMS.BTOFF)
+        MainController.deviceShadowUpdated()
+        compare(section.__btStatus, ENUMS.CONNECTED)
+        compare(Utils.typeName(section.currentItem), "DeviceConnectedPage")
+    }
+
+    function test_pagesReEmitLanguageAndSignOut() {
+        const languageSpy = createTemporaryObject(signalSpy, testCase, { target: section, signalName: "languageSelectedChanged" })
+        const signOutSpy = createTemporaryObject(signalSpy, testCase, { target: section, signalName: "signOutBtnClicked" })
+        section.currentItem.languageSelectedChanged("FR")
+        fire("CONNECTED")
+        section.currentItem.signOutBtnClicked()
+        fire("detailed")
+        section.currentItem.languageSelectedChanged("DE")
+        compare(languageSpy.count, 2)
+        compare(languageSpy.signalArguments[1][0], "DE")
+        compare(signOutSpy.count, 1)
+    }
+
+    function test_discoveryPage() {
+        section.destroy()
+        MainController.pairedDevicesList = "Zenvara One,AA:BB:CC:DD:EE:01;Bench unit,AA:BB:CC:DD:EE:02"
+        MainController.bluetoothStatus = ENUMS.BTON
+        MainController.clearCalls()
+        section = createSection()
+        verify(MainController.calls.indexOf("startScanning()") >= 0)
+        verify(MainController.calls.indexOf("isDeviceNotConnectedPageActive(true)") >= 0)
+        const page = section.currentItem
+        MainController.bluetoothStatusChanged(ENUMS.SCANNING, "New unit", "AA:BB:CC:DD:EE:03", "")
+        const buttons = Utils.deepFind(page, "devicesModel")
+        compare(buttons.count, 3)
+        const button = Utils.deepFind(page, "connect_AA:BB:CC:DD:EE:03")
+        verify(button !== null)
+        tryCompare(button, "visible", true)
+        mouseClick(button)
+        verify(MainController.calls.indexOf("connectToDevice(AA:BB:CC:DD:EE:03)") >= 0)
+    }
+
+    Component {
+        id: signalSpy
+        SignalSpy {}
+    }
+}

@@ -1,0 +1,206 @@
+import QtQuick
+import QtTest
+import ZenvaraOne.Cpp.Extensions 1.0
+import "qrc:/global"
+import "ShellTestUtils.js" as Utils
+
+// The Patient log section: status text, deletions and the page stack.
+TestCase {
+    id: testCase
+    name: "PatientLogSection"
+    when: windowShown
+    width: 800
+    height: 600
+
+    property var section: null
+
+    ListModel { id: languageOptions }
+    ListModel { id: glasses; ListElement { sphere: "-1.00" } }
+    ListModel { id: subjective; ListElement { sphere: "-0.75" } }
+    ListModel {
+        id: results
+        ListElement { display: true; v: "a" }
+        ListElement { display: false; v: "b" }
+        ListElement { display: true; v: "c" }
+    }
+
+    SignalSpy {
+        id: rootSpy
+        signalName: "stackRoot"
+    }
+
+    function createSection() {
+        const component = Qt.createComponent("qrc:/navigation_sections/PatientLogSection.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        const s = component.createObject(testCase.parent, {
+            "width": 800, "height": 600, "backPressed": false, "refresh": false, "language": "EN",
+            "languageOptions": languageOptions, "active": true, "dataUsagePolicy": 1 })
+        verify(s !== null)
+        return s
+    }
+
+    function init() {
+        HvLanguage.updateLanguage("EN")
+        section = createSection()
+        rootSpy.target = section
+        rootSpy.clear()
+        MainController.clearCalls()
+    }
+
+    function cleanup() {
+        section.destroy()
+        section = null
+        HvLanguage.updateLanguage("EN")
+    }
+
+    function records() {
+        compare(Utils.typeName(section.currentItem), "RecordsPage")
+        return section.currentItem
+    }
+
+    function texts() {
+        return HvLanguage.translatedText.PatientLog
+    }
+
+    function fire(event) {
+        const top = section.currentItem
+        switch (event) {
+        case "openResult": top.recordSelected("ST1", 12, 4, "SN7", 2, "Results"); break
+        case "openPatient": top.recordSelected("ST2", 0, 0, "", 0, "Patients"); break
+        case "detailed": top.detailedResultBtnPressed(results, "OS", 1, "2024-05-01", 3, "12", ENUMS.ZVONE, glasses, subjective); break
+        case "screening": top.screeningResultBtnPressed("OD", 2, "2024-05-02", 3, "12", ENUMS.ZVONE_PRO_KERATOMETRY, "SN7", false); break
+        case "return": top.returnBtnClicked(); break
+        case "backToRecords": top.backToRecords(); break
+        case "delete": top.deleteBtnClicked("ST9", 99, "SNX", 5); break
+        case "back": section.backPressed = !section.backPressed; break
+        case "refresh": section.refresh = !section.refresh; break
+        default: fail("unknown event " + event)
+        }
+    }
+
+    function test_statusText_data() {
+        return [
+            { tag: "before any report", reports: [], text: "NoSyncedYet", time: "" },
+            { tag: "syncing with no time", reports: [[0, ""]], text: "Syncing", time: "" },
+            { tag: "syncing with the previous time", reports: [[0, "2024-05-01 10:00"]], text: "Syncing", time: "2024-05-01 10:00" },
+            { tag: "synced with no time", reports: [[1, ""]], text: "NoSyncedYet", time: "" },
+            { tag: "synced with a time", reports: [[0, ""], [1, "2024-05-02 11:30"]], text: "LastSync", time: "2024-05-02 11:30" },
+        ]
+    }
+
+    function test_statusText(data) {
+        for (const r of data.reports)
+            MainController.dbStatusChanged(r[0], r[1])
+        compare(records().statusText, texts()[data.text])
+        compare(records().lastSync, data.time)
+        compare(Utils.deepFind(records(), "statusTxt").text, texts()[data.text] + " " + data.time)
+        // Redone in the new language, with the same time.
+        HvLanguage.updateLanguage("ES")
+        verify(texts()[data.text] !== HvLanguage.translatedText.PatientLog.__missing__)
+        compare(records().statusText, texts()[data.text])
+        compare(records().lastSync, data.time)
+    }
+
+    function test_statusTextFollowsLanguage() {
+        const english = texts().LastSync
+        MainController.dbStatusChanged(1, "2024-05-02 11:30")
+        HvLanguage.updateLanguage("ES")
+        verify(texts().LastSync !== english)
+        compare(records().statusText, texts().LastSync)
+    }
+
+    function test_deletionFollowsTheOpeningTab_data() {
+        return [
+            { tag: "from Results", open: "openResult", call: "dbDeleteRecord(99,SNX,5)" },
+            { tag: "from Patients", open: "openPatient", call: "dbDeletePatient(ST9)" },
+        ]
+    }
+
+    function test_deletionFollowsTheOpeningTab(data) {
+        fire(data.open)
+        fire("delete")
+        compare(MainController.calls, [data.call])
+        compare(Utils.stackNames(section), ["RecordsPage"])
+    }
+
+    function test_recordsPageDeletions() {
+        records().deleteRecord(3, "SN1", 1)
+        records().deletePatient("ST5")
+        compare(MainController.calls, ["dbDeleteRecord(3,SN1,1)", "dbDeletePatient(ST5)"])
+    }
+
+    function test_transitions_data() {
+        const R = "RecordsPage", P = "PatientPage", D = "DetailedResults", S = "ScreeningResultsPage"
+        return [
+            { tag: "open a row", setup: [], before: [R], event: "openResult", after: [R, P], root: false },
+            { tag: "detailed", setup: ["openResult"], before: [R, P], event: "detailed", after: [R, D] },
+            { tag: "screening", setup: ["openResult"], before: [R, P], event: "screening", after: [R, S] },
+            { tag: "return from detailed", setup: ["openResult", "detailed"], before: [R, D], event: "return", after: [P], root: true },
+            { tag: "return from screening", setup: ["openResult", "screening"], before: [R, S], event: "return", after: [P], root: true },
+            { tag: "back to records", setup: ["openResult"], before: [R, P], event: "backToRecords", after: [R], root: true },
+            { tag: "back to records from a lone patient page", setup: ["openResult", "detailed", "return"], before: [P], event: "backToRecords", after: [R] },
+            { tag: "delete from a lone patient page", setup: ["openResult", "detailed", "return"], before: [P], event: "delete", after: [R] },
+            { tag: "back request over the patient page", setup: ["openResult"], before: [R, P], event: "back", after: [R], root: true },
+            { tag: "back request on records", setup: [], before: [R], event: "back", after: [R] },
+            { tag: "back request over detailed", setup: ["openResult", "detailed"], before: [R, D], event: "back", after: [R, D] },
+            { tag: "switching sections", setup: ["openResult"], before: [R, P], event: "refresh", after: [R, P] },
+        ]
+    }
+
+    function test_transitions(data) {
+        for (const step of data.setup)
+            fire(step)
+        compare(Utils.stackNames(section), data.before)
+        rootSpy.clear()
+        fire(data.event)
+        compare(Utils.stackNames(section), data.after)
+        if (data.root !== undefined) {
+            verify(rootSpy.count > 0)
+            compare(rootSpy.signalArguments[rootSpy.count - 1][0], data.root)
+        }
+    }
+
+    function test_pagesStartFromTheSectionState() {
+        records().filterApplied("smith")
+        fire("openResult")
+        const patient = section.currentItem
+        compare(patient.studyID, "ST1")
+        compare(patient.patientId, 12)
+        compare(patient.serialNumber, "SN7")
+        compare(patient.resetIndex, 2)
+        compare(patient.headerSelected, "Results")
+        fire("backToRecords")
+        compare(records().filter, "smith")
+        compare(records().lastIdSelected, 4)
+        compare(records().lastHeaderSelected, "Results")
+        compare(records().dataUsagePolicy, 1)
+    }
+
+    function test_detailedTakesTheRowCountedFromTheEnd() {
+        fire("openResult")
+        fire("detailed")
+        compare(section.__result.count, 1)
+        compare(section.__result.get(0).v, "c") // no display filter here
+        const page = section.currentItem
+        compare(page.isDevicePage, false)
+        compare(page.zernikesFromShadow, false)
+        compare(page.patientId, 12)
+        compare(page.deviceModel, false)
+        fire("return")
+        section.currentItem.detailedResultBtnPressed(results, "OS", 2, "d", 3, "12", ENUMS.ZVONE, glasses, subjective)
+        compare(section.__result.count, 1)
+        compare(section.__result.get(0).v, "b")
+    }
+
+    function test_quickstartIsPassedOn() {
+        const spy = createTemporaryObject(spyComponent, testCase, { target: section, signalName: "sendQuickstarter" })
+        records().sendQuickstart(1)
+        compare(spy.count, 1)
+        compare(spy.signalArguments[0][0], 1)
+    }
+
+    Component {
+        id: spyComponent
+        SignalSpy {}
+    }
+}

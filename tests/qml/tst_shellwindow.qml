@@ -1,0 +1,283 @@
+import QtQuick
+import QtTest
+import ZenvaraOne.Cpp.Extensions 1.0
+import ZenvaraOne.Test 1.0
+import "qrc:/global"
+import "qrc:/store"
+
+// The application window with the fake controller: start-up, layouts, navigation, the
+// language menu, login and logout.
+TestCase {
+    id: testCase
+    name: "ShellWindow"
+    when: windowShown
+
+    property var window: null
+
+    readonly property var allValid: ({ "EN": true, "ES": true, "NL": true, "FR": true, "DE": true, "IT": true,
+                                       "NO": true, "PT": true, "SV": true, "ZH": true, "ZHT": true, "JA": true,
+                                       "AR": true, "PL": true, "EL": true, "TR": true, "DK": true })
+
+    SignalSpy {
+        id: refreshSpy
+        signalName: "__refreshChanged"
+    }
+
+    function createWindow(width) {
+        const component = Qt.createComponent("qrc:/main.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        const w = component.createObject(null, width ? { "width": width } : {})
+        verify(w !== null)
+        return w
+    }
+
+    function logIn() {
+        const login = window.contentItem.children.length > 0 ? find("stack").currentItem : null
+        verify(login !== null && login.placeholder === true)
+        login.login()
+        tryVerify(function () { return find("mainstackLayout") !== null })
+        tryCompare(find("stack"), "busy", false)
+    }
+
+    function setWidth(w) {
+        window.width = w
+        tryCompare(window.contentItem, "width", w)
+        tryCompare(ViewportStore, "viewportWidth", w)
+    }
+
+    // Searches items and the non-visual objects they hold (the pop-ups) by objectName.
+    function deepFind(obj, name) {
+        if (!obj)
+            return null
+        if (obj.objectName === name)
+            return obj
+        const list = obj.data !== undefined ? obj.data : (obj.contentData !== undefined ? obj.contentData : [])
+        for (let i = 0; i < list.length; ++i) {
+            const found = deepFind(list[i], name)
+            if (found)
+                return found
+        }
+        if (obj.contentItem !== undefined && obj.contentItem !== null && obj.data === undefined)
+            return deepFind(obj.contentItem, name)
+        return null
+    }
+
+    function find(name) {
+        return deepFind(window, name)
+    }
+
+    function init() {
+        MainController.languageValidation = allValid
+        MainController.currentLanguage = "EN"
+        MainController.dataUsagePolicy = 1
+        MainController.loginFileExists = true
+        MainController.bluetoothStatus = ENUMS.BTOFF
+        ShellTestSupport.setOsName("Debian GNU/Linux 12 (bookworm)")
+        ShellTestSupport.setMakerWebSiteUrl("https://maker.test/")
+        ShellTestSupport.clearOpenedUrls()
+        ViewportStore.updateScreenType(400, 800)
+        MainController.clearCalls()
+        window = createWindow(1080)
+    }
+
+    function cleanup() {
+        if (window)
+            window.destroy()
+        window = null
+        TestSupport.installLanguageDatabase()
+    }
+
+    function callNames() {
+        return MainController.calls.map(function (c) { return c.substring(0, c.indexOf("(")) })
+    }
+
+    function test_startupOrder() {
+        const wanted = ["loadDatabase", "updateLanguageValidation", "getLanguageValidationOptions",
+                        "uploadPatientDbsToAWS", "setCurrentLanguage"]
+        const seen = callNames().filter(function (n) { return wanted.indexOf(n) >= 0 })
+        compare(seen, wanted)
+        compare(window.__languageOptions.count, 17)
+        compare(HvLanguage.translatedText.Settings.Language, "Language")
+        compare(ViewportStore.screenType, Sizes.ScreenSize.Large)
+        compare(find("stack").currentItem.placeholder, true) // the login section
+    }
+
+    function test_startupWithBrokenTranslationsStillSetsScreenType() {
+        window.destroy()
+        verify(TestSupport.installLanguageDatabase(["DROP TABLE Settings"]))
+        ViewportStore.updateScreenType(400, 800)
+        ignoreWarning(/Interface texts not loaded/)
+        window = createWindow(1200)
+        compare(ViewportStore.screenType, Sizes.ScreenSize.Large)
+    }
+
+    function test_layouts_data() {
+        return [
+            { tag: "576 small", width: 576, type: Sizes.ScreenSize.Small, side: false, sections: 576 },
+            { tag: "577 medium", width: 577, type: Sizes.ScreenSize.Medium, side: false, sections: 577 },
+            { tag: "1050 medium", width: 1050, type: Sizes.ScreenSize.Medium, side: false, sections: 1050 },
+            { tag: "1051 large", width: 1051, type: Sizes.ScreenSize.Large, side: true, sections: 851 },
+        ]
+    }
+
+    function test_layouts(data) {
+        logIn()
+        setWidth(data.width)
+        compare(ViewportStore.screenType, data.type)
+        const side = find("sideNavBar")
+        const bottom = find("bottomNavBar")
+        compare(side.visible, data.side)
+        compare(bottom.visible, !data.side)
+        compare(find("mainstackLayout").width, data.sections)
+        compare(find("mainstackLayout").x, data.width - data.sections)
+    }
+
+    function test_sideBarSupportTab() {
+        logIn()
+        setWidth(1200)
+        const side = find("sideNavBar")
+        const bottom = find("bottomNavBar")
+        const stackLayout = find("mainstackLayout")
+        compare(side.currentIndex, 1)
+        compare(bottom.currentIndex, 1)
+        refreshSpy.target = window
+        refreshSpy.clear()
+        mouseClick(findChild(side, "supportTab"))
+        compare(side.currentIndex, 2)
+        compare(bottom.currentIndex, 0)
+        compare(stackLayout.currentIndex, 2)
+        compare(refreshSpy.count, 1)
+        compare(find("patientLogSection").active, false)
+        compare(find("myDeviceSection").active, false)
+    }
+
+    function test_bottomBarLeftmostTab() {
+        logIn()
+        setWidth(800)
+        const side = find("sideNavBar")
+        const bottom = find("bottomNavBar")
+        const leftmost = findChild(bottom, "patientLogTab")
+        // The bar is turned: its last tab is drawn at the left end.
+        verify(leftmost.mapToItem(window.contentItem, leftmost.width / 2, 0).x < window.width / 3)
+        mouseClick(leftmost)
+        compare(bottom.currentIndex, 2)
+        compare(side.currentIndex, 0)
+        compare(find("mainstackLayout").currentIndex, 0)
+        compare(find("patientLogSection").active, true)
+    }
+
+    function test_barsLockedWhileSupportBusy() {
+        logIn()
+        setWidth(1200)
+        const side = find("sideNavBar")
+        const bottom = find("bottomNavBar")
+        MainController.technicalSupportBusyChanged(true)
+        mouseClick(findChild(side, "patientLogTab"))
+        compare(side.currentIndex, 1)
+        setWidth(800)
+        mouseClick(findChild(bottom, "supportTab"))
+        compare(bottom.currentIndex, 1)
+        MainController.technicalSupportBusyChanged(false)
+        mouseClick(findChild(bottom, "supportTab"))
+        compare(bottom.currentIndex, 0)
+        compare(side.currentIndex, 2)
+    }
+
+    function test_languageMenu_data() {
+        return [
+            { tag: "row 16 valid", row: 16, valid: true, code: "DK", notice: false },
+            { tag: "row 1 not valid", row: 1, valid: false, code: "ES", notice: true },
+            { tag: "row 0 valid", row: 0, valid: true, code: "EN", notice: false },
+            { tag: "row beyond", row: 17, valid: true, code: "EN", notice: false },
+        ]
+    }
+
+    function test_languageMenu(data) {
+        const flags = Object.assign({}, allValid)
+        if (!data.valid)
+            flags[["EN", "ES", "NL", "FR", "DE", "IT", "NO", "PT", "SV", "ZH", "ZHT", "JA", "AR", "PL", "EL", "TR", "DK"][data.row]] = false
+        MainController.getLanguageValidationConfigurationResults(flags)
+        logIn()
+        setWidth(1200)
+        const side = find("sideNavBar")
+        const menu = find("floatingMenu")
+        mouseClick(findChild(side, "languageBtn"))
+        tryCompare(menu, "opened", true)
+        menu.optionClicked(data.row, 0)
+        compare(window.__companionLanguage, data.code)
+        compare(HvLanguage.selectedLanguage, data.code)
+        compare(find("translationMsg").visible, data.notice)
+        compare(find("myDeviceSection").language, data.code)
+    }
+
+    function test_secondValidationAnswerRebuildsOptions() {
+        compare(window.__languageOptions.count, 17)
+        const flags = Object.assign({}, allValid)
+        flags.JA = false
+        MainController.getLanguageValidationConfigurationResults(flags)
+        compare(window.__languageOptions.count, 17)
+        const expected = MainController.buildLanguageOptions(flags)
+        for (let i = 0; i < 17; ++i) {
+            compare(window.__languageOptions.get(i).value, expected[i].value)
+            compare(window.__languageOptions.get(i).valid, expected[i].valid)
+        }
+        compare(window.__languageOptions.get(11).valid, false)
+        compare(window.__languageOptions.get(0).valid, true)
+    }
+
+    function test_loginGivesFreshSections() {
+        logIn()
+        setWidth(1200)
+        verify(MainController.calls.indexOf("resetInactivityTimer()") >= 0)
+        mouseClick(findChild(find("sideNavBar"), "supportTab"))
+        compare(find("sideNavBar").currentIndex, 2)
+        // Sign out from Support, log in again.
+        MainController.clearCalls()
+        const oldSection = find("myDeviceSection")
+        find("supportSection").signOutBtnClicked()
+        compare(MainController.calls[0], "disconnectFromDevice()")
+        tryVerify(function () { return find("mainstackLayout") === null })
+        verify(find("stack").currentItem.placeholder)
+        logIn()
+        compare(find("sideNavBar").currentIndex, 1)
+        compare(find("bottomNavBar").currentIndex, 1)
+        compare(find("mainstackLayout").currentIndex, 1)
+        verify(find("myDeviceSection") !== oldSection)
+        compare(find("myDeviceSection").depth, 1)
+    }
+
+    function test_inactivityWhileLoginShows() {
+        const before = find("stack").currentItem
+        MainController.clearCalls()
+        MainController.inactivityLogout()
+        compare(MainController.calls[0], "disconnectFromDevice()")
+        const after = find("stack").currentItem
+        verify(after !== before)
+        verify(after.placeholder)
+        tryCompare(find("inactivityLogoutMsg"), "opened", true)
+    }
+
+    function test_inactivityFromMainPage() {
+        logIn()
+        MainController.inactivityLogout()
+        tryVerify(function () { return find("mainstackLayout") === null })
+        tryCompare(find("inactivityLogoutMsg"), "opened", true)
+    }
+
+    function test_quickStartGuide_data() {
+        return [
+            { tag: "windows, due", os: "Windows 10 Version 22H2", value: 1, shown: true },
+            { tag: "windows, not due", os: "Windows 11 Version 23H2", value: 0, shown: false },
+            { tag: "linux, due", os: "Debian GNU/Linux 12 (bookworm)", value: 1, shown: false },
+        ]
+    }
+
+    function test_quickStartGuide(data) {
+        ShellTestSupport.setOsName(data.os)
+        logIn()
+        const records = find("patientLogSection").currentItem
+        compare(records.__title, "RecordsPage")
+        records.sendQuickstart(data.value)
+        compare(find("quickStart").visible, data.shown)
+    }
+}
