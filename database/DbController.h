@@ -2,6 +2,7 @@
 
 #include "ResultRowBuilder.h"
 #include "SyncQueries.h"
+#include "UploadRecord.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -70,6 +71,9 @@ public:
     static bool refreshLastDatetime(QSqlDatabase db, const QString &encStudyId);
     static QString valueOrDash(const QVariantList &list, int index, const QString &key);
     static QString nextStudyId(const QString &id);
+
+    // Upload payload of one record (pure).
+    static QJsonObject buildUploadMeasurement(const UploadRecord &record);
 
     // Legacy import; true when nothing was left to import or the import committed.
     static bool updateOldDB(const QString &basePath);
