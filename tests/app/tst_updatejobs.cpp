@@ -50,7 +50,8 @@ class TstUpdateJobs : public QObject
     std::unique_ptr<UpdateJobs> jobs()
     {
         settings.language = QStringLiteral("EN");
-        return std::make_unique<UpdateJobs>(&settings, [this]() { ++saves; }, dir->filePath("Databases"));
+        return std::make_unique<UpdateJobs>(
+            &settings, [this]() { ++saves; }, dir->filePath("Databases"));
     }
 
     QString databaseFile() const { return LanguageDatabase::databaseFile(dir->filePath("Databases")); }
@@ -78,9 +79,12 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("features");
         QTest::addColumn<bool>("jobKept");
-        QTest::newRow("newer") << QByteArray("8.2.0") << "8.2.0" << "Faster sync" << true;
-        QTest::newRow("same") << QByteArray("8.1.0") << "upToDate" << "" << false;
-        QTest::newRow("older") << QByteArray("8.0.9") << "upToDate" << "" << false;
+        QTest::newRow("newer") << QByteArray("8.2.0") << "8.2.0"
+                               << "Faster sync" << true;
+        QTest::newRow("same") << QByteArray("8.1.0") << "upToDate"
+                              << "" << false;
+        QTest::newRow("older") << QByteArray("8.0.9") << "upToDate"
+                               << "" << false;
     }
     void firmwareComparison()
     {

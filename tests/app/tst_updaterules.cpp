@@ -17,13 +17,20 @@ private slots:
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("minimum");
         QTest::addColumn<bool>("lower");
-        QTest::newRow("patch below") << "8.0.9" << "8.1.0" << true;
-        QTest::newRow("missing part is 0") << "8.1" << "8.1.0" << false;
-        QTest::newRow("letters removed") << "v8.1.0abc" << "8.1.0" << false;
-        QTest::newRow("numeric not text") << "10.0.0" << "9.9.9" << false;
-        QTest::newRow("fourth part ignored") << "8.1.0.5" << "8.1.0" << false;
-        QTest::newRow("empty") << "" << "8.1.0" << true;
-        QTest::newRow("build letter") << "8.1.0 (b)" << "8.1.0" << false;
+        QTest::newRow("patch below") << "8.0.9"
+                                     << "8.1.0" << true;
+        QTest::newRow("missing part is 0") << "8.1"
+                                           << "8.1.0" << false;
+        QTest::newRow("letters removed") << "v8.1.0abc"
+                                         << "8.1.0" << false;
+        QTest::newRow("numeric not text") << "10.0.0"
+                                          << "9.9.9" << false;
+        QTest::newRow("fourth part ignored") << "8.1.0.5"
+                                             << "8.1.0" << false;
+        QTest::newRow("empty") << ""
+                               << "8.1.0" << true;
+        QTest::newRow("build letter") << "8.1.0 (b)"
+                                      << "8.1.0" << false;
     }
     void versionRule()
     {
