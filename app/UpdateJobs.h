@@ -55,6 +55,8 @@ public slots:
     void firmwareOfflineCheck();
     void onFirmwareDownloadFailed();
     void onFirmwarePackage(QByteArray package);
+    // The package-address reply: its "sha256" (hex) and "size", when present, bind the download.
+    void onFirmwarePackageAddress(QJsonObject addressReply);
     void deleteFirmwareApiCtl();
     void deleteAppApiCtl();
     void deleteLangApiCtl();

@@ -199,6 +199,42 @@ private slots:
         QCOMPARE(serverError.count(), 1);
     }
 
+    void packageBoundToTheAnnouncedDigest()
+    {
+        auto j = jobs();
+        const QByteArray package("\x00\x01ZVFW", 6);
+        QSignalSpy ready(j.get(), &UpdateJobs::firmwarePackageReady);
+        QSignalSpy serverError(j.get(), &UpdateJobs::firmwareServerError);
+        j->onFirmwarePackageAddress(QJsonObject{{"url", "x"}, {"sha256", QString(64, QLatin1Char('a'))}});
+        j->onFirmwarePackage(package);
+        QCOMPARE(ready.count(), 0);
+        QCOMPARE(serverError.count(), 1);
+        j->onFirmwarePackageAddress(
+            QJsonObject{{"sha256", FirmwarePackageCheck::sha256Hex(package)}, {"size", double(package.size())}});
+        j->onFirmwarePackage(package);
+        QCOMPARE(ready.count(), 1);
+    }
+
+    void tokenExpiryDuringADownloadContinuesIt()
+    {
+        server->script("POST", "/release/auth", Reply::json(authOk()));
+        server->script("GET", kVersionPathDevice, Reply::json(versionReply("8.2.0")));
+        server->script("GET", kSavePath, Reply::json("{}"));
+        server->script("GET", kPackagePathDevice, Reply::json("{\"Message\":\"The incoming token has expired\"}"));
+        server->script("GET", kPackagePathDevice, Reply::json(urlReply("fw.bin")));
+        server->script("GET", "/download/fw.bin", Reply::bytes(QByteArray("\x00\x01ZVFW", 6)));
+        auto j = jobs();
+        j->setDevice(QStringLiteral("N1"), QStringLiteral("8.1.0"));
+        QSignalSpy offered(j.get(), &UpdateJobs::firmwareAvailable);
+        QSignalSpy ready(j.get(), &UpdateJobs::firmwarePackageReady);
+        j->updateFirmware();
+        QVERIFY(offered.wait(kWait));
+        j->downloadFirmware();
+        QVERIFY2(ready.wait(kWait), qPrintable(letters(server->requests()).join(',')));
+        QCOMPARE(offered.count(), 1); // the repeated version reply offered nothing
+        QCOMPARE(letters(server->requests()), QStringList({"A", "V", "P", "A", "V", "P", "D"}));
+    }
+
     void appComparison_data()
     {
         QTest::addColumn<QByteArray>("latest");
