@@ -6,9 +6,13 @@
 #include "DeviceShadowKeys.h"
 #include "DicomRequestMap.h"
 #include "PatientService.h"
+#include "LanguageDatabase.h"
 #include "ReportController.h"
 #include "SiteConfig.h"
+#include "SupportTicketJob.h"
 #include "Timing.h"
+#include "UpdateJobs.h"
+#include "UploadJobs.h"
 #include "ZvDicomWrapper.h"
 
 #include <QCoreApplication>
@@ -99,6 +103,8 @@ MainController::MainController(QObject *parent)
         generateDicomReport();
     });
     patientService(); // removes an export file a crash left behind
+
+    createCloudJobs();
 }
 
 MainController::~MainController()
@@ -283,8 +289,10 @@ void MainController::deleteDbInitCtl()
 
 void MainController::onDbInitFinished(QString status)
 {
-    if (status.isEmpty())
+    if (status.isEmpty()) {
+        m_uploads->setDatabaseReady();
         emit databaseUpdated();
+    }
 }
 
 // ---- patient and result operations ------------------------------------------------------
@@ -593,6 +601,7 @@ void MainController::setDataUsagePolicy(int dataUsage)
 {
     m_settings.dataUsagePolicy = dataUsage;
     saveSettings();
+    m_uploads->setConsent(dataUsage);
 }
 
 QVariantList MainController::buildLanguageOptions(QJsonObject validationJson)
@@ -656,7 +665,10 @@ QString MainController::generatePUK(QString pin)
 
 bool MainController::checkPIN(QString enteredPIN)
 {
-    return pinLock->checkPIN(enteredPIN);
+    const bool ok = pinLock->checkPIN(enteredPIN);
+    if (ok)
+        m_uploads->setLoggedIn();
+    return ok;
 }
 
 bool MainController::checkPUK(QString enteredPUK)
@@ -694,4 +706,107 @@ int MainController::generatePdfReport(
 void MainController::copyStoreLogoToLocalFolder(QString sourcePath)
 {
     m_reports->copyStoreLogoToLocalFolder(sourcePath);
+}
+
+// ---- cloud jobs ----------------------------------------------------------------------------
+
+void MainController::createCloudJobs()
+{
+    languageDbCheck();
+    m_updates = new UpdateJobs(
+        &m_settings, [this]() { saveSettings(); }, patientsDir + QStringLiteral("/Databases/"), this);
+    auto channel = [this]() {
+        return m_updates->updateFolder();
+    };
+    auto language = [this]() {
+        return m_settings.language;
+    };
+    m_uploads = new UploadJobs(patientsDir, channel, language, this);
+    m_uploads->setConsent(m_settings.dataUsagePolicy);
+    m_support = new SupportTicketJob(channel, language, this);
+
+    connect(m_updates, &UpdateJobs::firmwareAvailable, this, &MainController::firmwareAvailable);
+    connect(m_updates, &UpdateJobs::appAvailable, this, &MainController::appAvailable);
+    connect(m_updates, &UpdateJobs::firmwareOfflineAvailable, this, &MainController::firmwareOfflineAvailable);
+    connect(m_updates, &UpdateJobs::firmwareNetworkError, this, &MainController::firmwareNetworkError);
+    connect(m_updates, &UpdateJobs::firmwareServerError, this, &MainController::firmwareServerError);
+    connect(m_updates, &UpdateJobs::appNetworkError, this, &MainController::appNetworkError);
+    connect(m_updates, &UpdateJobs::appServerError, this, &MainController::appServerError);
+    connect(m_updates, &UpdateJobs::langNetworkError, this, &MainController::langNetworkError);
+    connect(m_updates, &UpdateJobs::langServerError, this, &MainController::langServerError);
+    connect(m_updates, &UpdateJobs::getLanguageValidationConfigurationResults, this,
+            &MainController::getLanguageValidationConfigurationResults);
+    connect(m_updates, &UpdateJobs::firmwarePackageReady, this, &MainController::requestNewFirmware);
+    connect(m_uploads, &UploadJobs::uploadNetworkError, this, &MainController::uploadNetworkError);
+    connect(m_uploads, &UploadJobs::uploadServerError, this, &MainController::uploadServerError);
+    connect(m_support, &SupportTicketJob::supportNetworkError, this, &MainController::supportNetworkError);
+    connect(m_support, &SupportTicketJob::supportServerError, this, &MainController::supportServerError);
+    connect(m_support, &SupportTicketJob::sendComplainFormToWrikeFinishedToQML, this,
+            &MainController::sendComplainFormToWrikeFinishedToQML);
+}
+
+void MainController::languageDbCheck()
+{
+    LanguageDatabase::startupCheck(patientsDir + QStringLiteral("/Databases/"));
+}
+
+void MainController::updateFirmware()
+{
+    m_updates->updateFirmware();
+}
+
+void MainController::updateApp()
+{
+    m_updates->updateApp();
+}
+
+void MainController::updateLanguageValidation()
+{
+    m_updates->updateLanguageValidation();
+}
+
+void MainController::downloadFirmware()
+{
+    m_updates->downloadFirmware();
+}
+
+void MainController::downloadApp()
+{
+    m_updates->downloadApp();
+}
+
+void MainController::cancelFirmwareUpdate()
+{
+    m_updates->cancelFirmwareUpdate();
+}
+
+void MainController::cancelAppUpdate()
+{
+    m_updates->cancelAppUpdate();
+}
+
+void MainController::cancelLangUpdate()
+{
+    m_updates->cancelLangUpdate();
+}
+
+bool MainController::isFirmwareVersionLowerThan(QString version, QString minimum)
+{
+    return UpdateJobs::isFirmwareVersionLowerThan(version, minimum);
+}
+
+void MainController::uploadPatientDbsToAWS()
+{
+    m_uploads->uploadPatientDbsToAWS();
+}
+
+void MainController::sendComplainFormToWrike(QString formData, QString uploadedFilepaths)
+{
+    m_support->sendComplainFormToWrike(formData, uploadedFilepaths);
+}
+
+void MainController::requestNewFirmware(QByteArray package)
+{
+    // The priority transfer to the device joins here with the device link.
+    Q_UNUSED(package);
 }

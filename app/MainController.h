@@ -22,6 +22,9 @@ class DbController;
 class DetailedResultsJobRunner;
 class PatientService;
 class ZvDicomWrapper;
+class UpdateJobs;
+class UploadJobs;
+class SupportTicketJob;
 
 // The one back-end object behind the user interface (the QML singleton "MainController").
 // It owns the local data folders, the long-lived worker threads and the settings, and
@@ -146,6 +149,49 @@ signals:
 
 private:
     PatientService *m_patients = nullptr;
+
+public:
+    // Cloud jobs: update checks and downloads (UpdateJobs), the measurement upload (UploadJobs)
+    // and the support ticket (SupportTicketJob).
+    Q_INVOKABLE void updateFirmware();
+    Q_INVOKABLE void updateApp();
+    Q_INVOKABLE void updateLanguageValidation();
+    Q_INVOKABLE void downloadFirmware();
+    Q_INVOKABLE void downloadApp();
+    Q_INVOKABLE void cancelFirmwareUpdate();
+    Q_INVOKABLE void cancelAppUpdate();
+    Q_INVOKABLE void cancelLangUpdate();
+    Q_INVOKABLE bool isFirmwareVersionLowerThan(QString version, QString minimum);
+    Q_INVOKABLE void uploadPatientDbsToAWS();
+    Q_INVOKABLE void sendComplainFormToWrike(QString formData, QString uploadedFilepaths);
+    // Installs the shipped translation database when the installed one is missing or outdated.
+    void languageDbCheck();
+    UpdateJobs *updateJobs() const { return m_updates; }
+    UploadJobs *uploadJobs() const { return m_uploads; }
+public slots:
+    // Hand-over of a checked firmware package to the device link.
+    void requestNewFirmware(QByteArray package);
+signals:
+    void firmwareAvailable(QString version, QString newFeatures);
+    void appAvailable(QString version, QString newFeatures);
+    void firmwareOfflineAvailable();
+    void firmwareNetworkError();
+    void firmwareServerError();
+    void appNetworkError();
+    void appServerError();
+    void langNetworkError();
+    void langServerError();
+    void uploadNetworkError();
+    void uploadServerError();
+    void supportNetworkError();
+    void supportServerError();
+    void sendComplainFormToWrikeFinishedToQML();
+
+private:
+    void createCloudJobs();
+    UpdateJobs *m_updates = nullptr;
+    UploadJobs *m_uploads = nullptr;
+    SupportTicketJob *m_support = nullptr;
 
 public:
     // Detailed results page (forwarded to DetailedResultsJobRunner).

@@ -2,6 +2,7 @@
 
 #include "DatabaseInitializer.h"
 #include "DbConnection.h"
+#include "FieldCipher.h"
 #include "FrameStore.h"
 #include "LegacyImport.h"
 #include "MigrationRunner.h"
@@ -11,7 +12,11 @@
 #include "PatientReads.h"
 #include "RecordStore.h"
 #include "StudyIds.h"
+#include "UploadMarker.h"
+#include "UploadPayload.h"
+#include "UploadReader.h"
 
+#include <QDate>
 #include <QDebug>
 #include <QJsonArray>
 #include <QMetaType>
@@ -392,11 +397,36 @@ void DbController::initializeDatabase()
 
 void DbController::obtainPatientDBsToUpload()
 {
-    // The upload reader joins with the upload records; until then nothing is pending.
-    emit sendDatabaseToUploadToMainController(QJsonArray(), QList<int>());
+    // The reader's connection has a name of its own (never the GUI thread's "patientDB").
+    QJsonArray database;
+    QList<int> ids;
+    {
+        DbConnection conn(patientDatabaseFile(m_basePath), QStringLiteral("uploadReader"));
+        if (conn.open()) {
+            QList<UploadRecord> records;
+            if (UploadReader::readUploadBatch(conn.db(), FieldCipher::passphrase(), QDate::currentDate(), &records,
+                                              &ids)) {
+                for (const UploadRecord &r : records)
+                    database.append(UploadPayload::buildUploadMeasurement(r));
+            } else {
+                ids.clear();
+            }
+        } else if (m_verbose) {
+            qDebug() << "[DbController] ERROR opening database for upload payload build";
+        }
+    }
+    if (m_verbose)
+        qDebug() << "[DbController] Upload payload (" << database.size() << "measurements)";
+    emit sendDatabaseToUploadToMainController(database, ids);
 }
 
 void DbController::markUploadedPatientResults()
 {
+    UploadMarker::markUploaded(patientDatabaseFile(m_basePath), m_resultIdsToMark, m_verbose);
     emit markUploadedPatientResultsFinished();
+}
+
+QJsonObject DbController::buildUploadMeasurement(const UploadRecord &record)
+{
+    return UploadPayload::buildUploadMeasurement(record);
 }

@@ -3,6 +3,7 @@
 #include "CsvExport.h"
 #include "ResultRowBuilder.h"
 #include "SyncQueries.h"
+#include "UploadRecord.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -116,6 +117,8 @@ public:
 
     // CSV export to patientDB.csv in the patients folder; an empty selection exports everything.
     static bool exportToCSV(const QString &basePath, const CsvExportOptions &options, const QJsonArray &selection);
+    // Upload payload of one record (pure).
+    static QJsonObject buildUploadMeasurement(const UploadRecord &record);
 
     // Legacy import; true when nothing was left to import or the import committed.
     static bool updateOldDB(const QString &basePath);

@@ -1,0 +1,220 @@
+#include "LanguageDatabase.h"
+
+#include "LanguageCodes.h"
+
+#include <QAtomicInt>
+#include <QCryptographicHash>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QThread>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+QString uniqueConnectionName(const char *what)
+{
+    static QAtomicInt counter;
+    return QStringLiteral("%1-%2-%3")
+        .arg(QLatin1String(what))
+        .arg(reinterpret_cast<quintptr>(QThread::currentThreadId()))
+        .arg(counter.fetchAndAddRelaxed(1));
+}
+
+// Replaces target by source; POSIX renames over an existing file atomically, other platforms
+// may refuse while the file is open.
+bool renameOver(const QString &source, const QString &target)
+{
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(source.toStdU16String()),
+                            std::filesystem::path(target.toStdU16String()), ec);
+    return !ec;
+}
+
+const QFileDevice::Permissions kAllReadWrite =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser |
+    QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+
+bool hasTechnicalSupport(const QString &file)
+{
+    bool current = false;
+    const QString name = uniqueConnectionName("langDbCheck");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            current = q.exec(QStringLiteral(
+                          "SELECT name FROM sqlite_master WHERE type='table' AND name='TechnicalSupport';")) &&
+                      q.next();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return current;
+}
+
+} // namespace
+
+QString LanguageDatabase::baseName()
+{
+    return QString::fromLatin1(QCryptographicHash::hash("Language", QCryptographicHash::Md5).toHex());
+}
+
+QString LanguageDatabase::databaseFile(const QString &databasesDir)
+{
+    return QDir(databasesDir).filePath(baseName() + QStringLiteral(".sqlite"));
+}
+
+QString LanguageDatabase::iniFile(const QString &databasesDir)
+{
+    return QDir(databasesDir).filePath(baseName() + QStringLiteral(".ini"));
+}
+
+LanguageDatabase::Resources LanguageDatabase::shippedResources()
+{
+    const QString stem = QStringLiteral(":/assets/languages/") + baseName();
+    return {stem + QStringLiteral(".sqlite"), stem + QStringLiteral(".ini")};
+}
+
+QStringList LanguageDatabase::requiredTables()
+{
+    return {QStringLiteral("Languages"),         QStringLiteral("Device"),
+            QStringLiteral("PatientLog"),        QStringLiteral("PatientRecord"),
+            QStringLiteral("PatientReportMenu"), QStringLiteral("QuickStart"),
+            QStringLiteral("Settings"),          QStringLiteral("Support"),
+            QStringLiteral("Messages"),          QStringLiteral("DetailedResults"),
+            QStringLiteral("TechnicalSupport"),  QStringLiteral("Login"),
+            QStringLiteral("Screening")};
+}
+
+bool LanguageDatabase::isSound(const QString &file, QString *reason)
+{
+    QString why;
+    const QString name = uniqueConnectionName("langDbValidate");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open()) {
+            why = QStringLiteral("cannot be opened");
+        } else {
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("PRAGMA integrity_check;")) || !q.next() ||
+                q.value(0).toString() != QLatin1String("ok")) {
+                why = QStringLiteral("integrity check failed");
+            } else {
+                QStringList needed{QStringLiteral("TextID")};
+                for (const LanguageCode &l : LanguageCodes::all())
+                    needed << QLatin1String(l.column);
+                for (const QString &table : requiredTables()) {
+                    const QSqlRecord rec = db.record(table);
+                    if (rec.isEmpty()) {
+                        why = QStringLiteral("table %1 missing").arg(table);
+                        break;
+                    }
+                    for (const QString &col : needed) {
+                        if (rec.indexOf(col) < 0) {
+                            why = QStringLiteral("column %1 missing in %2").arg(col, table);
+                            break;
+                        }
+                    }
+                    if (!why.isEmpty())
+                        break;
+                }
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (reason)
+        *reason = why;
+    return why.isEmpty();
+}
+
+LanguageDatabase::Install LanguageDatabase::install(const QString &databasesDir, const QByteArray &data)
+{
+    if (!QDir().mkpath(databasesDir)) {
+        qWarning() << "[LangDb] Cannot create the Databases folder";
+        return Install::Refused;
+    }
+    const QString target = databaseFile(databasesDir);
+    const QString temp = target + QStringLiteral(".download");
+    QFile::remove(temp);
+    {
+        QFile out(temp);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            qWarning() << "[LangDb] Cannot write the downloaded translation database";
+            return Install::Refused;
+        }
+        const bool complete = out.write(data) == data.size() && out.flush();
+        out.close();
+        if (!complete) {
+            QFile::remove(temp);
+            qWarning() << "[LangDb] Short write of the downloaded translation database";
+            return Install::Refused;
+        }
+    }
+    QString reason;
+    if (!isSound(temp, &reason)) {
+        QFile::remove(temp);
+        qWarning() << "[LangDb] Downloaded translation database refused:" << reason;
+        return Install::Refused;
+    }
+    QFile::setPermissions(temp, kAllReadWrite);
+    if (renameOver(temp, target))
+        return Install::Installed;
+    const QString pending = target + QStringLiteral(".new");
+    QFile::remove(pending);
+    if (QFile::rename(temp, pending)) {
+        qWarning() << "[LangDb] Translation database in use; installed at the next start";
+        return Install::Deferred;
+    }
+    QFile::remove(temp);
+    return Install::Refused;
+}
+
+void LanguageDatabase::startupCheck(const QString &databasesDir, const Resources &resources)
+{
+    if (!QDir().mkpath(databasesDir)) {
+        qWarning() << "[LangDbCheck] Cannot create the Databases folder";
+        return;
+    }
+    const QString target = databaseFile(databasesDir);
+    const QString old = target + QStringLiteral(".old");
+    const QString pending = target + QStringLiteral(".new");
+
+    if (QFile::exists(pending)) {
+        if (isSound(pending) && renameOver(pending, target))
+            qDebug() << "[LangDbCheck] Installed the translation database downloaded earlier";
+        QFile::remove(pending);
+    }
+
+    const bool exists = QFile::exists(target);
+    if (!exists || !hasTechnicalSupport(target)) {
+        if (exists) {
+            QFile::remove(old);
+            QFile::rename(target, old);
+        }
+        if (QFile::copy(resources.database, target)) {
+            QFile::setPermissions(target, kAllReadWrite);
+            qDebug() << "[LangDbCheck] Installed the shipped translation database";
+        } else {
+            // Without a shipped file the old one is still better than none.
+            QFile::remove(target);
+            if (exists)
+                QFile::rename(old, target);
+            qWarning() << "[LangDbCheck] Cannot install the shipped translation database";
+        }
+    }
+    if (!QFile::exists(iniFile(databasesDir)) && QFile::copy(resources.ini, iniFile(databasesDir)))
+        QFile::setPermissions(iniFile(databasesDir), kAllReadWrite);
+    QFile::remove(old);
+}

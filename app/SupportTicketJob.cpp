@@ -1,0 +1,65 @@
+#include "SupportTicketJob.h"
+
+#include "ApiController.h"
+#include "ProjectEnums.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+SupportTicketJob::SupportTicketJob(std::function<QString()> channel, std::function<QString()> language, QObject *parent)
+    : QObject(parent)
+    , m_channel(std::move(channel))
+    , m_language(std::move(language))
+{}
+
+SupportTicketJob::~SupportTicketJob()
+{
+    m_job.stopAndWait();
+}
+
+int SupportTicketJob::attachmentCount(const QJsonArray &uploadedFilepaths)
+{
+    int n = 0;
+    for (const QJsonValue &v : uploadedFilepaths) {
+        if (!v.toObject().value(QStringLiteral("path")).toString().isEmpty())
+            ++n;
+    }
+    return n;
+}
+
+void SupportTicketJob::sendComplainFormToWrike(QString formData, QString uploadedFilepaths)
+{
+    if (m_job.exists())
+        return;
+    m_job = CloudJobThread::create(ProjectEnums::ZVONE_PRO_KERATOMETRY, m_channel(), m_language());
+    ApiController *api = m_job.api();
+    connect(api, SIGNAL(authenticationFinished()), api, SLOT(obtainWrikeToken()));
+    connect(api, SIGNAL(networkError()), this, SIGNAL(supportNetworkError()));
+    connect(api, SIGNAL(networkError()), this, SLOT(deleteTechnicalSupportApiCtl()));
+    connect(api, SIGNAL(serverError()), this, SIGNAL(supportServerError()));
+    connect(api, SIGNAL(serverError()), this, SLOT(deleteTechnicalSupportApiCtl()));
+
+    const QJsonObject form = QJsonDocument::fromJson(formData.toUtf8()).object();
+    const QJsonArray files = QJsonDocument::fromJson(uploadedFilepaths.toUtf8()).array();
+    // Decided by the paths themselves: a list of empty paths has no attachment end to wait for.
+    const char *last = SIGNAL(uploadTaskToWrikeFinished());
+    if (attachmentCount(files) > 0) {
+        connect(api, SIGNAL(uploadTaskToWrikeFinished()), api, SLOT(uploadAttachmentsToWrikeTask()));
+        last = SIGNAL(uploadAttachmentToWrikeFinished());
+    }
+    connect(api, last, this, SLOT(deleteTechnicalSupportApiCtl()));
+    connect(api, last, this, SIGNAL(sendComplainFormToWrikeFinishedToQML()));
+    m_job.endOn(last);
+    m_job.endOn(SIGNAL(serverError()));
+    m_job.endOn(SIGNAL(networkError()));
+    api->setComplainData(form, files);
+    m_job.start();
+}
+
+void SupportTicketJob::deleteTechnicalSupportApiCtl()
+{
+    const QObject *s = sender();
+    if (s && s != this && !m_job.owns(s))
+        return;
+    m_job.release();
+}

@@ -1,0 +1,299 @@
+#include "UpdateJobs.h"
+
+#include "ApiController.h"
+#include "AppSettings.h"
+#include "LanguageCodes.h"
+#include "LanguageDatabase.h"
+#include "ProjectEnums.h"
+#include "UpdateVersions.h"
+
+#include <QDebug>
+#include <QThread>
+
+#ifndef ZV_APP_VERSION
+#define ZV_APP_VERSION "0.0.0"
+#endif
+
+UpdateJobs::UpdateJobs(AppSettings *settings, std::function<void()> saveSettings, const QString &databasesDir,
+                       QObject *parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_saveSettings(std::move(saveSettings))
+    , m_databasesDir(databasesDir)
+    , m_appVersion(QStringLiteral(ZV_APP_VERSION))
+{}
+
+UpdateJobs::~UpdateJobs()
+{
+    m_firmware.stopAndWait();
+    m_app.stopAndWait();
+    m_language.stopAndWait();
+}
+
+void UpdateJobs::setDevice(const QString &serialNumber, const QString &softwareVersion, const QString &updateFolder)
+{
+    m_serialNumber = serialNumber;
+    m_softwareVersion = softwareVersion;
+    m_updateFolder = updateFolder.isEmpty() ? QStringLiteral("Release") : updateFolder;
+}
+
+bool UpdateJobs::isFirmwareVersionLowerThan(const QString &version, const QString &minimum)
+{
+    return UpdateVersions::isLowerThan(version, minimum);
+}
+
+bool UpdateJobs::fromOtherJob(const CloudJobThread &job) const
+{
+    // A queued signal of a job released meanwhile must not act on its successor.
+    const QObject *s = sender();
+    return s && s != this && !job.owns(s);
+}
+
+// ---- firmware ---------------------------------------------------------------------------
+
+void UpdateJobs::updateFirmware()
+{
+    m_firmware.release();
+    m_firmwareOffered = false;
+    m_firmwareDownloadAccepted = false;
+    m_packageExpectation = {};
+
+    int deviceType = ProjectEnums::ZVONE;
+    if (m_serialNumber.startsWith(QLatin1Char('K')))
+        deviceType = ProjectEnums::ZVONE_PRO_KERATOMETRY;
+    const QString channel = m_softwareVersion == QLatin1String("6.0.3") ? QStringLiteral("Patch") : m_updateFolder;
+
+    m_firmware = CloudJobThread::create(deviceType, channel, m_settings->language);
+    ApiController *api = m_firmware.api();
+    connect(api, SIGNAL(authenticationFinished()), api, SLOT(requestVersion()));
+    connect(api, SIGNAL(checkVersion(QString, QString)), this, SLOT(checkFirmwareVersion(QString, QString)));
+    connect(api, SIGNAL(checkVersion(QString, QString)), api, SLOT(saveSoftwareVersionAWS()));
+    connect(this, SIGNAL(getFirmware()), api, SLOT(requestSoftwareUrl()));
+    connect(api, SIGNAL(networkError()), this, SLOT(onFirmwareDownloadFailed()));
+    connect(api, SIGNAL(networkError()), this, SIGNAL(firmwareNetworkError()));
+    connect(api, SIGNAL(networkError()), this, SLOT(firmwareOfflineCheck()));
+    connect(api, SIGNAL(networkError()), this, SLOT(deleteFirmwareApiCtl()));
+    connect(api, SIGNAL(serverError()), this, SLOT(onFirmwareDownloadFailed()));
+    connect(api, SIGNAL(serverError()), this, SIGNAL(firmwareServerError()));
+    connect(api, SIGNAL(serverError()), this, SLOT(deleteFirmwareApiCtl()));
+    connect(api, SIGNAL(softwarePkgAvailable(QByteArray)), this, SLOT(onFirmwarePackage(QByteArray)));
+    connect(api, SIGNAL(softwarePkgAvailable(QByteArray)), this, SLOT(deleteFirmwareApiCtl()));
+    m_firmware.endOn(SIGNAL(softwarePkgAvailable(QByteArray)));
+    m_firmware.endOn(SIGNAL(serverError()));
+    m_firmware.endOn(SIGNAL(networkError()));
+    api->setDeviceInfoValues(m_serialNumber, m_softwareVersion);
+    m_firmware.start();
+}
+
+void UpdateJobs::downloadFirmware()
+{
+    if (!m_firmware.exists() || !m_firmwareOffered)
+        return;
+    m_firmwareDownloadAccepted = true;
+    emit getFirmware();
+}
+
+void UpdateJobs::cancelFirmwareUpdate()
+{
+    if (!m_firmware.exists())
+        return;
+    m_firmware.stopAndWait();
+    m_firmwareOffered = false;
+    m_firmwareDownloadAccepted = false;
+}
+
+void UpdateJobs::checkFirmwareVersion(QString latestVersion, QString newFeatures)
+{
+    if (fromOtherJob(m_firmware))
+        return;
+    // A repeated version reply (after a token expiry) during an accepted download continues it.
+    if (m_firmwareDownloadAccepted) {
+        emit getFirmware();
+        return;
+    }
+    if (m_softwareVersion.isEmpty())
+        return;
+    if (UpdateVersions::firmwareIsNewer(m_softwareVersion, latestVersion)) {
+        m_firmwareOffered = true;
+        emit firmwareAvailable(latestVersion, newFeatures);
+        return;
+    }
+    m_firmware.release();
+    emit firmwareAvailable(QStringLiteral("upToDate"), QString());
+}
+
+void UpdateJobs::onFirmwarePackage(QByteArray package)
+{
+    if (fromOtherJob(m_firmware))
+        return;
+    const QString refusal = FirmwarePackageCheck::refusal(package, m_packageExpectation);
+    qDebug() << "[UpdateJobs] Firmware package" << package.size() << "bytes, SHA-256"
+             << FirmwarePackageCheck::sha256Hex(package);
+    m_firmwareOffered = false;
+    m_firmwareDownloadAccepted = false;
+    if (!refusal.isEmpty()) {
+        qWarning() << "[UpdateJobs] Firmware package refused:" << refusal;
+        onFirmwareDownloadFailed();
+        emit firmwareServerError();
+        return;
+    }
+    emit firmwarePackageReady(package);
+}
+
+void UpdateJobs::onFirmwarePackageAddress(QJsonObject addressReply)
+{
+    if (fromOtherJob(m_firmware))
+        return;
+    m_packageExpectation = {};
+    const QJsonValue sha = addressReply.value(QStringLiteral("sha256"));
+    if (sha.isString())
+        m_packageExpectation.sha256Hex = sha.toString();
+    const QJsonValue size = addressReply.value(QStringLiteral("size"));
+    if (size.isDouble())
+        m_packageExpectation.size = static_cast<qint64>(size.toDouble());
+    else if (size.isString() && !size.toString().isEmpty())
+        m_packageExpectation.size = size.toString().toLongLong();
+}
+
+void UpdateJobs::firmwareOfflineCheck()
+{
+    if (UpdateVersions::compareParts(m_softwareVersion, QStringLiteral("6.0.4"), 3) < 0)
+        emit firmwareOfflineAvailable();
+}
+
+void UpdateJobs::onFirmwareDownloadFailed()
+{
+    m_firmwareDownloadAccepted = false;
+    emit firmwareDownloadFailed();
+}
+
+void UpdateJobs::deleteFirmwareApiCtl()
+{
+    if (fromOtherJob(m_firmware))
+        return;
+    m_firmware.release();
+}
+
+// ---- application ------------------------------------------------------------------------
+
+void UpdateJobs::updateApp()
+{
+    m_app.release();
+    m_app = CloudJobThread::create(ProjectEnums::ZVONE_COMPANION_APP, m_updateFolder, m_settings->language);
+    ApiController *api = m_app.api();
+    connect(api, SIGNAL(authenticationFinished()), api, SLOT(requestVersion()));
+    connect(api, SIGNAL(checkVersion(QString, QString)), this, SLOT(checkAppVersion(QString, QString)));
+    connect(this, SIGNAL(getApp()), api, SLOT(requestSoftwareUrl()));
+    connect(api, SIGNAL(networkError()), this, SIGNAL(appNetworkError()));
+    connect(api, SIGNAL(networkError()), this, SLOT(deleteAppApiCtl()));
+    connect(api, SIGNAL(serverError()), this, SIGNAL(appServerError()));
+    connect(api, SIGNAL(serverError()), this, SLOT(deleteAppApiCtl()));
+    // A downloaded application package is dropped: nothing stores or opens it.
+    connect(api, SIGNAL(softwarePkgAvailable(QByteArray)), this, SLOT(deleteAppApiCtl()));
+    m_app.endOn(SIGNAL(softwarePkgAvailable(QByteArray)));
+    m_app.endOn(SIGNAL(serverError()));
+    m_app.endOn(SIGNAL(networkError()));
+    m_app.start();
+}
+
+void UpdateJobs::downloadApp()
+{
+    emit getApp();
+}
+
+void UpdateJobs::cancelAppUpdate()
+{
+    m_app.stopAndWait();
+}
+
+void UpdateJobs::checkAppVersion(QString latestVersion, QString newFeatures)
+{
+    if (fromOtherJob(m_app))
+        return;
+    if (UpdateVersions::appIsNewer(m_appVersion, latestVersion))
+        emit appAvailable(latestVersion, newFeatures);
+    else
+        emit appAvailable(QStringLiteral("upToDate"), QString());
+}
+
+void UpdateJobs::deleteAppApiCtl()
+{
+    if (fromOtherJob(m_app))
+        return;
+    m_app.release();
+}
+
+// ---- translation ------------------------------------------------------------------------
+
+void UpdateJobs::updateLanguageValidation()
+{
+    m_language.release();
+    m_language = CloudJobThread::create(ProjectEnums::ZVONE_COMPANION_APP, m_updateFolder, m_settings->language);
+    ApiController *api = m_language.api();
+    connect(api, SIGNAL(authenticationFinished()), api, SLOT(requestLanguageValidation()));
+    connect(api, SIGNAL(networkError()), this, SIGNAL(langNetworkError()));
+    connect(api, SIGNAL(networkError()), this, SLOT(deleteLangApiCtl()));
+    connect(api, SIGNAL(serverError()), this, SIGNAL(langServerError()));
+    connect(api, SIGNAL(serverError()), this, SLOT(deleteLangApiCtl()));
+    connect(api, SIGNAL(languageValidationAvailable(QJsonObject)), this,
+            SLOT(languageValidationAvailable(QJsonObject)));
+    connect(api, SIGNAL(checkLanguageVersion(QString)), this, SLOT(checkLanguageVersion(QString)));
+    connect(this, SIGNAL(getLanguage()), api, SLOT(requestLanguageUrl()));
+    connect(api, SIGNAL(languageDatabaseAvailable(QByteArray)), this, SLOT(saveLanguageDatabase(QByteArray)));
+    connect(api, SIGNAL(languageDatabaseAvailable(QByteArray)), this, SLOT(deleteLangApiCtl()));
+    m_language.endOn(SIGNAL(languageDatabaseAvailable(QByteArray)));
+    m_language.endOn(SIGNAL(serverError()));
+    m_language.endOn(SIGNAL(networkError()));
+    m_language.start();
+}
+
+void UpdateJobs::cancelLangUpdate()
+{
+    m_language.stopAndWait();
+}
+
+void UpdateJobs::checkLanguageVersion(QString latestVersion)
+{
+    if (fromOtherJob(m_language))
+        return;
+    m_latestLanguageVersion = latestVersion;
+    if (UpdateVersions::languageIsNewer(m_settings->languageVersion, latestVersion))
+        emit getLanguage();
+    else
+        m_language.release();
+}
+
+void UpdateJobs::languageValidationAvailable(QJsonObject languageValidation)
+{
+    const auto &codes = LanguageCodes::all();
+    for (int i = 0; i < LanguageCodes::Count; ++i)
+        m_settings->languageValidation[i] =
+            languageValidation.value(QLatin1String(codes[i].code)).toBool(false) ? 1 : 0;
+    m_saveSettings();
+    emit getLanguageValidationConfigurationResults(languageValidation);
+}
+
+void UpdateJobs::saveLanguageDatabase(QByteArray dataReceived)
+{
+    if (fromOtherJob(m_language))
+        return;
+    switch (LanguageDatabase::install(m_databasesDir, dataReceived)) {
+    case LanguageDatabase::Install::Installed:
+        m_settings->languageVersion = m_latestLanguageVersion;
+        m_saveSettings();
+        break;
+    case LanguageDatabase::Install::Deferred:
+        // Installed at the next start; the version follows once it is in place.
+        break;
+    case LanguageDatabase::Install::Refused:
+        emit langServerError();
+        break;
+    }
+}
+
+void UpdateJobs::deleteLangApiCtl()
+{
+    if (fromOtherJob(m_language))
+        return;
+    m_language.release();
+}

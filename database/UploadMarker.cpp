@@ -1,0 +1,58 @@
+#include "UploadMarker.h"
+
+#include "DbConnection.h"
+
+#include <QDebug>
+#include <QStringList>
+
+bool UploadMarker::markUploaded(const QString &databaseFile, const QList<int> &ids, bool verbose)
+{
+    if (ids.isEmpty()) {
+        if (verbose)
+            qDebug() << "[DbController] No result ids to mark as uploaded.";
+        return true;
+    }
+    DbConnection conn(databaseFile, QStringLiteral("uploadWriter"));
+    if (verbose)
+        qDebug() << "[DbController] Opening DB to mark uploaded results";
+    if (!conn.open()) {
+        if (verbose)
+            qDebug() << "[DbController] ERROR opening database";
+        return false;
+    }
+    // Only integers reach the statement text.
+    QStringList list;
+    for (int id : ids)
+        list << QString::number(id);
+    const QString inList = list.join(QLatin1Char(','));
+    if (!conn.begin())
+        return false;
+    const struct
+    {
+        const char *sql;
+        const char *error;
+    } steps[] = {
+        {"UPDATE results SET uploaded = 1 WHERE id IN (%1);", "[DbController] ERROR updating results:"},
+        {"DELETE FROM aberrometry_db WHERE results_id IN (%1);",
+         "[DbController] ERROR deleting aberrometry_db frames:"},
+        {"DELETE FROM keratometry_db WHERE results_id IN (%1);",
+         "[DbController] ERROR deleting keratometry_db frames:"},
+    };
+    for (const auto &step : steps) {
+        if (!conn.exec(QString::fromLatin1(step.sql).arg(inList))) {
+            qWarning() << step.error << conn.lastError();
+            conn.rollback();
+            qWarning() << "[DbController] Transaction rolled back.";
+            return false;
+        }
+    }
+    if (!conn.commit()) {
+        conn.rollback();
+        return false;
+    }
+    if (verbose) {
+        qDebug() << "[DbController] Results marked as uploaded and frames deleted:" << ids.size();
+        qDebug() << "[DbController] Closed DB after marking uploaded results.";
+    }
+    return true;
+}

@@ -1,0 +1,333 @@
+#include "AppSettings.h"
+#include "CloudTestFixture.h"
+#include "LanguageDatabase.h"
+#include "LanguageDbFixture.h"
+#include "ScriptedHttpServer.h"
+#include "SiteConfig.h"
+#include "UpdateJobs.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace CloudTest;
+using Reply = ScriptedHttpServer::Reply;
+
+namespace {
+
+constexpr int kWait = 10000;
+const QByteArray kVersionPathDevice = "/release/software-version/zenvara-one";
+const QByteArray kPackagePathDevice = "/release/software-package/zenvara-one";
+const QByteArray kVersionPathApp = "/release/software-version/zenvara-one-companion-app";
+const QByteArray kValidationPath = "/release/language-validation-companion-app";
+const QByteArray kDatabasePath = "/release/language-database-companion-app";
+const QByteArray kSavePath = "/release/save-software-version-records-companion-app";
+
+QByteArray versionReply(const QByteArray &version)
+{
+    return "{\"version\":\"" + version +
+           "\",\"newFeaturesJson\":\"{\\\"EN\\\":\\\"Faster sync\\\",\\\"DE\\\":\\\"Schneller\\\"}\"}";
+}
+
+QByteArray urlReply(const QByteArray &file)
+{
+    return "{\"url\":\"{{BASE}}/download/" + file + "?" + DownloadQuery + "\"}";
+}
+
+} // namespace
+
+class TstUpdateJobs : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ScriptedHttpServer> server;
+    std::unique_ptr<QTemporaryDir> dir;
+    AppSettings settings;
+    int saves = 0;
+
+    std::unique_ptr<UpdateJobs> jobs()
+    {
+        settings.language = QStringLiteral("EN");
+        return std::make_unique<UpdateJobs>(
+            &settings, [this]() { ++saves; }, dir->filePath("Databases"));
+    }
+
+    QString databaseFile() const { return LanguageDatabase::databaseFile(dir->filePath("Databases")); }
+
+private slots:
+    void init()
+    {
+        server = std::make_unique<ScriptedHttpServer>();
+        QVERIFY(server->listen());
+        pointSiteAt(*server);
+        SiteConfig::reload();
+        dir = std::make_unique<QTemporaryDir>();
+        settings = AppSettings();
+        saves = 0;
+    }
+    void cleanup()
+    {
+        server.reset();
+        dir.reset();
+    }
+
+    void firmwareComparison_data()
+    {
+        QTest::addColumn<QByteArray>("latest");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("features");
+        QTest::addColumn<bool>("jobKept");
+        QTest::newRow("newer") << QByteArray("8.2.0") << "8.2.0"
+                               << "Faster sync" << true;
+        QTest::newRow("same") << QByteArray("8.1.0") << "upToDate"
+                              << "" << false;
+        QTest::newRow("older") << QByteArray("8.0.9") << "upToDate"
+                               << "" << false;
+    }
+    void firmwareComparison()
+    {
+        QFETCH(QByteArray, latest);
+        QFETCH(QString, shown);
+        QFETCH(QString, features);
+        QFETCH(bool, jobKept);
+        server->script("POST", "/release/auth", Reply::json(authOk()));
+        server->script("GET", kVersionPathDevice, Reply::json(versionReply(latest)));
+        server->script("GET", kSavePath, Reply::json("{}"));
+        auto j = jobs();
+        j->setDevice(QStringLiteral("N0001234"), QStringLiteral("8.1.0 (b)"), QStringLiteral("Beta"));
+        QSignalSpy offered(j.get(), &UpdateJobs::firmwareAvailable);
+        j->updateFirmware();
+        QVERIFY(offered.wait(kWait));
+        QCOMPARE(offered.at(0).at(0).toString(), shown);
+        QCOMPARE(offered.at(0).at(1).toString(), features);
+        QCOMPARE(j->hasFirmwareJob(), jobKept);
+        const auto versions = server->requestsTo(kVersionPathDevice);
+        QCOMPARE(versions.size(), 1);
+        QCOMPARE(versions.first().query, QByteArray("device-model=Zenvara%20One&develStage=Beta"));
+    }
+
+    void keratometrySerialAndPatchChannel()
+    {
+        server->script("POST", "/release/auth", Reply::json(authOk()));
+        server->script("GET", kVersionPathDevice, Reply::json(versionReply("6.0.3")));
+        auto j = jobs();
+        j->setDevice(QStringLiteral("K7700001"), QStringLiteral("6.0.3"), QStringLiteral("Release"));
+        QSignalSpy offered(j.get(), &UpdateJobs::firmwareAvailable);
+        j->updateFirmware();
+        QVERIFY(offered.wait(kWait));
+        QCOMPARE(server->requestsTo(kVersionPathDevice).first().query,
+                 QByteArray("device-model=Zenvara%20One%20Pro%20Keratometry&develStage=Patch"));
+    }
+
+    void unreachableCloudGivesTheOfflineHintToOldDevices_data()
+    {
+        QTest::addColumn<QString>("deviceVersion");
+        QTest::addColumn<bool>("hint");
+        QTest::newRow("6.0.3") << "6.0.3" << true;
+        QTest::newRow("6.0.4") << "6.0.4" << false;
+    }
+    void unreachableCloudGivesTheOfflineHintToOldDevices()
+    {
+        QFETCH(QString, deviceVersion);
+        QFETCH(bool, hint);
+        server.reset(); // nothing listens at the configured address any more
+        auto j = jobs();
+        j->setDevice(QStringLiteral("N1"), deviceVersion);
+        QSignalSpy network(j.get(), &UpdateJobs::firmwareNetworkError);
+        QSignalSpy offline(j.get(), &UpdateJobs::firmwareOfflineAvailable);
+        QSignalSpy failed(j.get(), &UpdateJobs::firmwareDownloadFailed);
+        j->updateFirmware();
+        QVERIFY(network.wait(kWait));
+        QCoreApplication::processEvents();
+        QCOMPARE(offline.count(), hint ? 1 : 0);
+        QCOMPARE(failed.count(), 1);
+        QTRY_VERIFY(!j->hasFirmwareJob());
+    }
+
+    void firmwareDownload_data()
+    {
+        QTest::addColumn<QByteArray>("package");
+        QTest::addColumn<bool>("handedOver");
+        QTest::newRow("binary") << QByteArray("\x00\x01ZVFW\xfe\xff", 8) << true;
+        QTest::newRow("html error page") << QByteArray("  <html><body>Bad gateway</body></html>") << false;
+        QTest::newRow("json error") << QByteArray("{\"errorMessage\":\"nope\"}") << false;
+    }
+    void firmwareDownload()
+    {
+        QFETCH(QByteArray, package);
+        QFETCH(bool, handedOver);
+        server->script("POST", "/release/auth", Reply::json(authOk()));
+        server->script("GET", kVersionPathDevice, Reply::json(versionReply("8.2.0")));
+        server->script("GET", kSavePath, Reply::json("{}"));
+        server->script("GET", kPackagePathDevice, Reply::json(urlReply("fw.bin")));
+        server->script("GET", "/download/fw.bin", Reply::bytes(package));
+        auto j = jobs();
+        j->setDevice(QStringLiteral("N1"), QStringLiteral("8.1.0"));
+        QSignalSpy offered(j.get(), &UpdateJobs::firmwareAvailable);
+        QSignalSpy ready(j.get(), &UpdateJobs::firmwarePackageReady);
+        QSignalSpy serverError(j.get(), &UpdateJobs::firmwareServerError);
+        QSignalSpy failed(j.get(), &UpdateJobs::firmwareDownloadFailed);
+
+        j->downloadFirmware(); // nothing offered yet: no request
+        j->updateFirmware();
+        QVERIFY(offered.wait(kWait));
+        j->downloadFirmware();
+        QTRY_VERIFY_WITH_TIMEOUT(ready.count() + serverError.count() > 0, kWait);
+        QTRY_VERIFY(!j->hasFirmwareJob());
+        if (handedOver) {
+            QCOMPARE(ready.count(), 1);
+            QCOMPARE(ready.at(0).at(0).toByteArray(), package);
+            QCOMPARE(serverError.count(), 0);
+        } else {
+            QCOMPARE(ready.count(), 0);
+            QVERIFY(serverError.count() >= 1);
+            QCOMPARE(failed.count(), serverError.count());
+        }
+        QCOMPARE(server->requestsTo(kPackagePathDevice).size(), 1);
+    }
+
+    void emptyPackageNeverReachesTheDevice()
+    {
+        auto j = jobs();
+        j->setDevice(QStringLiteral("N1"), QStringLiteral("8.1.0"));
+        QSignalSpy ready(j.get(), &UpdateJobs::firmwarePackageReady);
+        QSignalSpy serverError(j.get(), &UpdateJobs::firmwareServerError);
+        j->onFirmwarePackage(QByteArray());
+        QCOMPARE(ready.count(), 0);
+        QCOMPARE(serverError.count(), 1);
+    }
+
+    void packageBoundToTheAnnouncedDigest()
+    {
+        auto j = jobs();
+        const QByteArray package("\x00\x01ZVFW", 6);
+        QSignalSpy ready(j.get(), &UpdateJobs::firmwarePackageReady);
+        QSignalSpy serverError(j.get(), &UpdateJobs::firmwareServerError);
+        j->onFirmwarePackageAddress(QJsonObject{{"url", "x"}, {"sha256", QString(64, QLatin1Char('a'))}});
+        j->onFirmwarePackage(package);
+        QCOMPARE(ready.count(), 0);
+        QCOMPARE(serverError.count(), 1);
+        j->onFirmwarePackageAddress(
+            QJsonObject{{"sha256", FirmwarePackageCheck::sha256Hex(package)}, {"size", double(package.size())}});
+        j->onFirmwarePackage(package);
+        QCOMPARE(ready.count(), 1);
+    }
+
+    void tokenExpiryDuringADownloadContinuesIt()
+    {
+        server->script("POST", "/release/auth", Reply::json(authOk()));
+        server->script("GET", kVersionPathDevice, Reply::json(versionReply("8.2.0")));
+        server->script("GET", kSavePath, Reply::json("{}"));
+        server->script("GET", kPackagePathDevice, Reply::json("{\"Message\":\"The incoming token has expired\"}"));
+        server->script("GET", kPackagePathDevice, Reply::json(urlReply("fw.bin")));
+        server->script("GET", "/download/fw.bin", Reply::bytes(QByteArray("\x00\x01ZVFW", 6)));
+        auto j = jobs();
+        j->setDevice(QStringLiteral("N1"), QStringLiteral("8.1.0"));
+        QSignalSpy offered(j.get(), &UpdateJobs::firmwareAvailable);
+        QSignalSpy ready(j.get(), &UpdateJobs::firmwarePackageReady);
+        j->updateFirmware();
+        QVERIFY(offered.wait(kWait));
+        j->downloadFirmware();
+        QVERIFY2(ready.wait(kWait), qPrintable(letters(server->requests()).join(',')));
+        QCOMPARE(offered.count(), 1); // the repeated version reply offered nothing
+        QCOMPARE(letters(server->requests()), QStringList({"A", "V", "P", "A", "V", "P", "D"}));
+    }
+
+    void appComparison_data()
+    {
+        QTest::addColumn<QByteArray>("latest");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("newer") << QByteArray("4.2.0") << "4.2.0";
+        QTest::newRow("same") << QByteArray("4.1.0") << "upToDate";
+    }
+    void appComparison()
+    {
+        QFETCH(QByteArray, latest);
+        QFETCH(QString, shown);
+        server->script("POST", "/release/auth", Reply::json(authOk()));
+        server->script("GET", kVersionPathApp, Reply::json(versionReply(latest)));
+        auto j = jobs();
+        j->setAppVersion(QStringLiteral("4.1.0"));
+        QSignalSpy offered(j.get(), &UpdateJobs::appAvailable);
+        j->updateApp();
+        QVERIFY(offered.wait(kWait));
+        QCOMPARE(offered.at(0).at(0).toString(), shown);
+        j->cancelAppUpdate();
+        QVERIFY(!j->hasAppJob());
+        j->cancelAppUpdate(); // without a job: nothing
+    }
+
+    void languageFlagsAndEqualVersions()
+    {
+        server->script("POST", "/release/auth", Reply::json(authOk()));
+        server->script("GET", kValidationPath, Reply::json("{\"languageVersion\":\"2.3.9\",\"EN\":true,\"DE\":true}"));
+        settings.languageVersion = QStringLiteral("2.3.1");
+        settings.languageValidation.fill(1);
+        auto j = jobs();
+        QSignalSpy results(j.get(), &UpdateJobs::getLanguageValidationConfigurationResults);
+        j->updateLanguageValidation();
+        QVERIFY(results.wait(kWait));
+        QCOMPARE(results.at(0).at(0).toJsonObject().value("languageVersion").toString(), QStringLiteral("2.3.9"));
+        QCOMPARE(settings.languageValidation[0], 1); // EN
+        QCOMPARE(settings.languageValidation[4], 1); // DE
+        QCOMPARE(settings.languageValidation[1], 0); // ES missing
+        QCOMPARE(settings.languageValidation[16], 0);
+        QVERIFY(saves >= 1);
+        QTRY_VERIFY(!j->hasLanguageJob());
+        QCOMPARE(server->requestsTo(kDatabasePath).size(), 0);
+        QCOMPARE(settings.languageVersion, QStringLiteral("2.3.1"));
+    }
+
+    void languageDownload_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("valid") << "valid" << true;
+        QTest::newRow("html") << "html" << false;
+        QTest::newRow("truncated") << "truncated" << false;
+        QTest::newRow("without Screening") << "noScreening" << false;
+    }
+    void languageDownload()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, installed);
+        QVERIFY(QDir().mkpath(dir->filePath("Databases")));
+        QVERIFY(langfixture::write(databaseFile(), "installed"));
+        const QByteArray before = langfixture::readFile(databaseFile());
+        QByteArray body;
+        if (kind == "valid")
+            body = langfixture::bytes(dir->path(), "newer");
+        else if (kind == "html")
+            body = "<html>denied</html>";
+        else if (kind == "truncated")
+            body = langfixture::bytes(dir->path(), "newer").left(5000);
+        else
+            body = langfixture::bytes(dir->path(), "newer", {QStringLiteral("Screening")});
+
+        server->script("POST", "/release/auth", Reply::json(authOk()));
+        server->script("GET", kValidationPath, Reply::json("{\"languageVersion\":\"2.5\",\"EN\":true}"));
+        server->script("GET", kDatabasePath, Reply::json(urlReply("lang.sqlite")));
+        server->script("GET", "/download/lang.sqlite", Reply::bytes(body));
+        settings.languageVersion = QStringLiteral("2.4");
+        auto j = jobs();
+        QSignalSpy serverError(j.get(), &UpdateJobs::langServerError);
+        j->updateLanguageValidation();
+        QTRY_VERIFY_WITH_TIMEOUT(server->requestsTo("/download/lang.sqlite").size() == 1, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!j->hasLanguageJob(), kWait);
+        QCoreApplication::processEvents();
+        if (installed) {
+            QCOMPARE(settings.languageVersion, QStringLiteral("2.5"));
+            QCOMPARE(langfixture::readFile(databaseFile()), body);
+            QCOMPARE(serverError.count(), 0);
+        } else {
+            QCOMPARE(settings.languageVersion, QStringLiteral("2.4"));
+            QCOMPARE(langfixture::readFile(databaseFile()), before);
+            QVERIFY(serverError.count() >= 1);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TstUpdateJobs)
+#include "tst_updatejobs.moc"

@@ -1,0 +1,189 @@
+#include "FirmwarePackageCheck.h"
+#include "LanguageDatabase.h"
+#include "LanguageDbFixture.h"
+#include "UpdateVersions.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TstUpdateRules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void versionRule_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("minimum");
+        QTest::addColumn<bool>("lower");
+        QTest::newRow("patch below") << "8.0.9"
+                                     << "8.1.0" << true;
+        QTest::newRow("missing part is 0") << "8.1"
+                                           << "8.1.0" << false;
+        QTest::newRow("letters removed") << "v8.1.0abc"
+                                         << "8.1.0" << false;
+        QTest::newRow("numeric not text") << "10.0.0"
+                                          << "9.9.9" << false;
+        QTest::newRow("fourth part ignored") << "8.1.0.5"
+                                             << "8.1.0" << false;
+        QTest::newRow("empty") << ""
+                               << "8.1.0" << true;
+        QTest::newRow("build letter") << "8.1.0 (b)"
+                                      << "8.1.0" << false;
+    }
+    void versionRule()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, minimum);
+        QFETCH(bool, lower);
+        QCOMPARE(UpdateVersions::isLowerThan(version, minimum), lower);
+    }
+
+    void comparisons()
+    {
+        QVERIFY(UpdateVersions::firmwareIsNewer("8.1.0 (b)", "8.2.0"));
+        QVERIFY(!UpdateVersions::firmwareIsNewer("8.1.0 (b)", "8.1.0"));
+        QCOMPARE(UpdateVersions::cleanFirmwareVersion("beta"), QStringLiteral("0.0.0"));
+        QVERIFY(UpdateVersions::appIsNewer("4.1.0", "4.2.0"));
+        QVERIFY(!UpdateVersions::appIsNewer("4.1.0", "4.1.0"));
+        QVERIFY(!UpdateVersions::languageIsNewer("2.3.1", "2.3.9"));
+        QVERIFY(UpdateVersions::languageIsNewer("2.3", "2.4"));
+        QVERIFY(UpdateVersions::compareParts("6.0.3", "6.0.4", 3) < 0);
+    }
+
+    void firmwarePackage_data()
+    {
+        QTest::addColumn<QByteArray>("package");
+        QTest::addColumn<QString>("sha256");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("accepted");
+        const QByteArray bin("\x00\x01\x02ZVFW\xff", 8);
+        const QString digest = FirmwarePackageCheck::sha256Hex(bin);
+        QTest::newRow("binary") << bin << QString() << qint64(-1) << true;
+        QTest::newRow("binary matching digest and size") << bin << digest.toUpper() << qint64(8) << true;
+        QTest::newRow("empty") << QByteArray() << QString() << qint64(-1) << false;
+        QTest::newRow("blanks only") << QByteArray(" \n\t") << QString() << qint64(-1) << false;
+        QTest::newRow("html page") << QByteArray("\r\n  <html><body>503</body></html>") << QString() << qint64(-1)
+                                   << false;
+        QTest::newRow("xml refusal") << QByteArray("<?xml version=\"1.0\"?><Error/>") << QString() << qint64(-1)
+                                     << false;
+        QTest::newRow("json error") << QByteArray("{\"message\":\"expired\"}") << QString() << qint64(-1) << false;
+        QTest::newRow("off its sha256") << bin << QString(64, QLatin1Char('0')) << qint64(-1) << false;
+        QTest::newRow("off its size") << bin << QString() << qint64(9) << false;
+    }
+    void firmwarePackage()
+    {
+        QFETCH(QByteArray, package);
+        QFETCH(QString, sha256);
+        QFETCH(qint64, size);
+        QFETCH(bool, accepted);
+        FirmwarePackageCheck::Expectation e;
+        e.sha256Hex = sha256;
+        if (size >= 0)
+            e.size = size;
+        QCOMPARE(FirmwarePackageCheck::refusal(package, e).isEmpty(), accepted);
+    }
+
+    void languageFileNames()
+    {
+        QCOMPARE(LanguageDatabase::baseName(), QStringLiteral("4994a8ffeba4ac3140beb89e8d41f174"));
+        QCOMPARE(LanguageDatabase::shippedResources().database,
+                 QStringLiteral(":/assets/languages/4994a8ffeba4ac3140beb89e8d41f174.sqlite"));
+    }
+
+    void downloadedDatabaseInstallation_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("valid newer file") << "valid" << true;
+        QTest::newRow("html body") << "html" << false;
+        QTest::newRow("truncated file") << "truncated" << false;
+        QTest::newRow("without Screening") << "noScreening" << false;
+        QTest::newRow("empty") << "empty" << false;
+    }
+    void downloadedDatabaseInstallation()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, installed);
+        QTemporaryDir dir;
+        const QString dbDir = dir.filePath("Databases");
+        QVERIFY(QDir().mkpath(dbDir));
+        const QString target = LanguageDatabase::databaseFile(dbDir);
+        QVERIFY(langfixture::write(target, "installed"));
+        const QByteArray before = langfixture::readFile(target);
+
+        QByteArray data;
+        if (kind == "valid")
+            data = langfixture::bytes(dir.path(), "newer");
+        else if (kind == "html")
+            data = "<html><body>Access denied</body></html>";
+        else if (kind == "truncated")
+            data = langfixture::bytes(dir.path(), "newer").left(3000);
+        else if (kind == "noScreening")
+            data = langfixture::bytes(dir.path(), "newer", {QStringLiteral("Screening")});
+        QVERIFY(kind == "empty" || !data.isEmpty());
+
+        const auto result = LanguageDatabase::install(dbDir, data);
+        QCOMPARE(result == LanguageDatabase::Install::Installed, installed);
+        if (installed)
+            QCOMPARE(langfixture::readFile(target), data);
+        else
+            QCOMPARE(langfixture::readFile(target), before);
+        QCOMPARE(QDir(dbDir).entryList(QDir::Files), QStringList{QFileInfo(target).fileName()});
+    }
+
+    void startupInstallsShippedFileOverAnOutdatedOne()
+    {
+        QTemporaryDir dir;
+        const QString dbDir = dir.filePath("Databases");
+        const LanguageDatabase::Resources shipped{dir.filePath("shipped.sqlite"), dir.filePath("shipped.ini")};
+        QVERIFY(langfixture::write(shipped.database, "shipped"));
+        QVERIFY(langfixture::writeFile(shipped.ini, "[General]\n"));
+        QVERIFY(QDir().mkpath(dbDir));
+        const QString target = LanguageDatabase::databaseFile(dbDir);
+        QVERIFY(langfixture::write(target, "outdated", {QStringLiteral("TechnicalSupport")}));
+
+        LanguageDatabase::startupCheck(dbDir, shipped);
+        QCOMPARE(langfixture::readFile(target), langfixture::readFile(shipped.database));
+        QVERIFY(QFile::exists(LanguageDatabase::iniFile(dbDir)));
+        QVERIFY(!QFile::exists(target + ".old"));
+        QVERIFY(QFileInfo(target).isWritable());
+
+        // A current file stays as it is.
+        QVERIFY(langfixture::write(target, "current"));
+        const QByteArray current = langfixture::readFile(target);
+        LanguageDatabase::startupCheck(dbDir, shipped);
+        QCOMPARE(langfixture::readFile(target), current);
+    }
+
+    void startupWithoutShippedFileKeepsTheInstalledOne()
+    {
+        QTemporaryDir dir;
+        const QString dbDir = dir.filePath("Databases");
+        QVERIFY(QDir().mkpath(dbDir));
+        const QString target = LanguageDatabase::databaseFile(dbDir);
+        QVERIFY(langfixture::write(target, "outdated", {QStringLiteral("TechnicalSupport")}));
+        const QByteArray before = langfixture::readFile(target);
+        LanguageDatabase::startupCheck(dbDir, {dir.filePath("missing.sqlite"), dir.filePath("missing.ini")});
+        QCOMPARE(langfixture::readFile(target), before);
+        QVERIFY(!QFile::exists(target + ".old"));
+    }
+
+    void startupInstallsADeferredDownload()
+    {
+        QTemporaryDir dir;
+        const QString dbDir = dir.filePath("Databases");
+        QVERIFY(QDir().mkpath(dbDir));
+        const QString target = LanguageDatabase::databaseFile(dbDir);
+        QVERIFY(langfixture::write(target, "installed"));
+        QVERIFY(langfixture::write(target + ".new", "deferred"));
+        const QByteArray deferred = langfixture::readFile(target + ".new");
+        LanguageDatabase::startupCheck(dbDir, {dir.filePath("missing.sqlite"), dir.filePath("missing.ini")});
+        QCOMPARE(langfixture::readFile(target), deferred);
+        QVERIFY(!QFile::exists(target + ".new"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstUpdateRules)
+#include "tst_updaterules.moc"
