@@ -76,6 +76,16 @@ void UpdateJobs::updateFirmware()
     connect(api, SIGNAL(serverError()), this, SLOT(onFirmwareDownloadFailed()));
     connect(api, SIGNAL(serverError()), this, SIGNAL(firmwareServerError()));
     connect(api, SIGNAL(serverError()), this, SLOT(deleteFirmwareApiCtl()));
+    // The address reply may announce the package's digest and size: hand it over, read on the
+    // job's thread at the moment the package arrives, ahead of the package itself.
+    connect(
+        api, &ApiController::softwarePkgAvailable, api,
+        [this, api]() {
+            const QJsonObject reply = api->packageAddressReply();
+            QMetaObject::invokeMethod(
+                this, [this, reply]() { onFirmwarePackageAddress(reply); }, Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
     connect(api, SIGNAL(softwarePkgAvailable(QByteArray)), this, SLOT(onFirmwarePackage(QByteArray)));
     connect(api, SIGNAL(softwarePkgAvailable(QByteArray)), this, SLOT(deleteFirmwareApiCtl()));
     m_firmware.endOn(SIGNAL(softwarePkgAvailable(QByteArray)));

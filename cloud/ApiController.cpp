@@ -336,9 +336,11 @@ void ApiController::urlReceived(QNetworkReply *reply)
 {
     const ReplyClassifier::Result r = classifyCloudReply(reply, ReplyClassifier::Endpoint::SoftwareUrl, "urlReceived");
     reply->deleteLater();
-    if (r.outcome == ReplyClassifier::Outcome::Success)
+    if (r.outcome == ReplyClassifier::Outcome::Success) {
+        m_packageAddressReply = r.object;
         startDownload(ReplyClassifier::stringMember(r.object, QStringLiteral("url")), &ApiController::packageReceived,
                       "urlReceived");
+    }
 }
 
 void ApiController::packageReceived(QNetworkReply *reply)

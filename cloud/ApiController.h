@@ -37,6 +37,10 @@ public:
     ApiController(int deviceType, QString develStage, QString languageKey);
     ~ApiController() override;
 
+    // The package-address reply of the last package download (its "sha256" and "size" bind the
+    // package). Written before softwarePkgAvailable is emitted, never after.
+    QJsonObject packageAddressReply() const { return m_packageAddressReply; }
+
     // Not slots: detailed debug lines and the bounds of the exchanges (tests shorten them).
     void setVerboseLogging(bool on) { m_verboseLogging = on; }
     void setLimits(const CloudLimits &limits) { m_limits = limits; }
@@ -83,6 +87,7 @@ private slots:
     void uploadPatientDbResponseReceived(QNetworkReply *reply);
 
 private:
+    QJsonObject m_packageAddressReply;
     // One manager per kind of request; a new request of a kind replaces (and releases) the last.
     enum ManagerKind {
         AuthManager,

@@ -31,9 +31,10 @@ QByteArray versionReply(const QByteArray &version)
            "\",\"newFeaturesJson\":\"{\\\"EN\\\":\\\"Faster sync\\\",\\\"DE\\\":\\\"Schneller\\\"}\"}";
 }
 
-QByteArray urlReply(const QByteArray &file)
+QByteArray urlReply(const QByteArray &file, const QByteArray &sha256 = QByteArray())
 {
-    return "{\"url\":\"{{BASE}}/download/" + file + "?" + DownloadQuery + "\"}";
+    const QByteArray digest = sha256.isEmpty() ? QByteArray() : ",\"sha256\":\"" + sha256 + "\"";
+    return "{\"url\":\"{{BASE}}/download/" + file + "?" + DownloadQuery + "\"" + digest + "}";
 }
 
 } // namespace
@@ -149,19 +150,26 @@ private slots:
     void firmwareDownload_data()
     {
         QTest::addColumn<QByteArray>("package");
+        QTest::addColumn<QByteArray>("announcedSha256");
         QTest::addColumn<bool>("handedOver");
-        QTest::newRow("binary") << QByteArray("\x00\x01ZVFW\xfe\xff", 8) << true;
-        QTest::newRow("html error page") << QByteArray("  <html><body>Bad gateway</body></html>") << false;
-        QTest::newRow("json error") << QByteArray("{\"errorMessage\":\"nope\"}") << false;
+        const QByteArray binary("\x00\x01ZVFW\xfe\xff", 8);
+        QTest::newRow("binary") << binary << QByteArray() << true;
+        QTest::newRow("binary, digest announced")
+            << binary << FirmwarePackageCheck::sha256Hex(binary).toLatin1() << true;
+        QTest::newRow("binary, other digest announced") << binary << QByteArray(64, 'a') << false;
+        QTest::newRow("html error page") << QByteArray("  <html><body>Bad gateway</body></html>") << QByteArray()
+                                         << false;
+        QTest::newRow("json error") << QByteArray("{\"errorMessage\":\"nope\"}") << QByteArray() << false;
     }
     void firmwareDownload()
     {
         QFETCH(QByteArray, package);
+        QFETCH(QByteArray, announcedSha256);
         QFETCH(bool, handedOver);
         server->script("POST", "/release/auth", Reply::json(authOk()));
         server->script("GET", kVersionPathDevice, Reply::json(versionReply("8.2.0")));
         server->script("GET", kSavePath, Reply::json("{}"));
-        server->script("GET", kPackagePathDevice, Reply::json(urlReply("fw.bin")));
+        server->script("GET", kPackagePathDevice, Reply::json(urlReply("fw.bin", announcedSha256)));
         server->script("GET", "/download/fw.bin", Reply::bytes(package));
         auto j = jobs();
         j->setDevice(QStringLiteral("N1"), QStringLiteral("8.1.0"));
