@@ -1,7 +1,11 @@
 #include "MainController.h"
 
 #include "DbController.h"
+#include "DetailedResults.h"
+#include "DetailedResultsJobRunner.h"
 #include "DeviceShadowKeys.h"
+#include "DicomRequestMap.h"
+#include "ReportController.h"
 #include "SiteConfig.h"
 #include "Timing.h"
 #include "ZvDicomWrapper.h"
@@ -46,6 +50,8 @@ MainController::MainController(QObject *parent)
     SiteConfig::setSettingsDir(settingsDir);
 
     loadSettings();
+    pinLock = std::make_unique<PinLock>(settingsDir, patientsDir, SiteConfig::value(SiteConfig::RecoverySalt),
+                                        SiteConfig::value(SiteConfig::FieldCipherPassphrase));
 
     qApp->installEventFilter(this);
 
@@ -66,9 +72,14 @@ MainController::MainController(QObject *parent)
         if (verboseLogging)
             qDebug() << "[MainController] Database worker thread started";
     });
-    connect(dbWorker, SIGNAL(finished(QString)), this, SLOT(dbSavePatientFinished(QString)));
+    connect(dbWorker, SIGNAL(finished(QString)), this, SLOT(dbSavePatientFinished(QString)), Qt::QueuedConnection);
     dbWorkerThread->start(QThread::InheritPriority);
     dbWorkerRunning = true;
+
+    detailedResultsJobs = new DetailedResultsJobRunner(detailedResultsDir, this);
+    connect(detailedResultsJobs, &DetailedResultsJobRunner::sendSurfaces2QML, this, &MainController::sendSurfaces2QML);
+    connect(detailedResultsJobs, &DetailedResultsJobRunner::detailedResultsImagesSaved, this,
+            &MainController::detailedResultsImagesSaved);
 
     dicomThread = new QThread(this);
     dicomWrapper = new ZvDicomWrapper(nullptr);
@@ -76,6 +87,16 @@ MainController::MainController(QObject *parent)
     connect(dicomWrapper, &ZvDicomWrapper::dicomCreated, this, &MainController::onDicomGenerationCompleted);
     connect(dicomThread, &QThread::finished, dicomWrapper, &QObject::deleteLater);
     dicomThread->start(QThread::InheritPriority);
+
+    m_reports = new ReportController(
+        appDataDir, [this]() { return m_settings.pdf; }, [this]() { return m_settings.language; }, this);
+    m_reports->setImageJobFactory([](const QString &dir) { return new DetailedResults(dir); });
+    connect(m_reports, &ReportController::pdfReportFinished, this, &MainController::pdfReportFinished);
+    // The DICOM file of a report follows its PDF, from the arguments of that report.
+    connect(m_reports, &ReportController::dicomStepRequested, this, [this](bool) {
+        reportRequest = m_reports->request();
+        generateDicomReport();
+    });
 }
 
 MainController::~MainController()
@@ -89,6 +110,8 @@ MainController::~MainController()
             qDebug() << "[MainController::Destructor] Stopping persistent database worker";
         cleanupInProgress = true;
         if (dbWorkerThread) {
+            // A store pausing between busy retries gives up at once.
+            dbWorkerThread->requestInterruption();
             stopThread(dbWorkerThread, DbWorkerStopMs, QDeadlineTimer(DbWorkerTerminateMs), verboseLogging,
                        "[MainController::Destructor] Database worker thread did not stop cleanly, terminating");
             delete dbWorkerThread;
@@ -99,6 +122,17 @@ MainController::~MainController()
         dbWorkerRunning = false;
         if (verboseLogging)
             qDebug() << "[MainController::Destructor] Database worker cleaned up";
+    }
+
+    delete m_reports; // waits for a report still being drawn
+    m_reports = nullptr;
+    if (dbLoaderThread) {
+        // An initialisation still running holds its own connection; let it end first.
+        dbLoaderThread->quit();
+        dbLoaderThread->wait(); // the loader went with its thread's end
+        delete dbLoaderThread;
+        dbLoader = nullptr;
+        dbLoaderThread = nullptr;
     }
 
     if (dicomThread) {
@@ -171,20 +205,84 @@ void MainController::resetInactivityTimer()
         Timing::start(inactivityTimer, InactivityMs);
 }
 
+void MainController::getDetailedResults(QVariantList zernikeCoefficients, QVariantList autorrefractionOneEye,
+                                        QVariantList subjectiveRefractionOneEye, QVariantList currentGlassesOneEye,
+                                        float pupilSize, int cylinderNotation)
+{
+    detailedResultsJobs->getDetailedResults(zernikeCoefficients, autorrefractionOneEye, subjectiveRefractionOneEye,
+                                            currentGlassesOneEye, pupilSize, cylinderNotation);
+}
+
 QString MainController::getPatientsDir()
 {
     return patientsDir;
 }
 
+void MainController::generateDicomReport()
+{
+    if (!DicomRequestMap::hasAnyMeasurement(reportRequest)) {
+        if (verboseLogging)
+            qDebug() << "[DICOM] No eye measurement data available. Aborting DICOM generation.";
+        emit dicomReportFinished(false, QStringLiteral("No eye measurement data available"));
+        return;
+    }
+    const QVariantMap map = DicomRequestMap::build(reportRequest, verboseLogging);
+    pendingDicomJobs.append(reportRequest);
+    QMetaObject::invokeMethod(dicomWrapper, "generateDicom", Qt::QueuedConnection,
+                              Q_ARG(QString, reportRequest.dicomPath), Q_ARG(QVariantMap, map));
+}
+
 void MainController::onDicomGenerationCompleted(bool success, QString message)
 {
-    Q_UNUSED(success)
-    Q_UNUSED(message)
+    // The wrapper answers its calls in order, one answer each.
+    const bool known = !pendingDicomJobs.isEmpty();
+    const ReportRequest job = known ? pendingDicomJobs.takeFirst() : ReportRequest();
+    if (success && known)
+        DicomRequestMap::deleteTemporaryDocuments(job, verboseLogging);
+    emit dicomReportFinished(success, message);
+    if (known && job.dicomPath == reportRequest.dicomPath && job.pdfPath == reportRequest.pdfPath)
+        reportRequest.needDicom = false;
 }
 
 void MainController::dbSavePatientFinished(QString error)
 {
     Q_UNUSED(error)
+}
+
+// ---- patient database initialisation ---------------------------------------------------
+
+void MainController::loadDatabase()
+{
+    if (dbLoader)
+        return;
+    // SQLite creates no folders; the file lives in the local storage's "Databases" folder.
+    QDir().mkpath(patientsDir + QStringLiteral("/Databases"));
+    dbLoader = new DbController(patientsDir);
+    dbLoaderThread = new QThread();
+    dbLoader->moveToThread(dbLoaderThread);
+    connect(dbLoaderThread, SIGNAL(started()), dbLoader, SLOT(initializeDatabase()));
+    connect(dbLoader, SIGNAL(finished(QString)), this, SLOT(deleteDbInitCtl()));
+    connect(dbLoader, SIGNAL(finished(QString)), this, SLOT(onDbInitFinished(QString)));
+    // The loader lives on its thread: it is deleted there as the thread ends.
+    connect(dbLoaderThread, &QThread::finished, dbLoader, &QObject::deleteLater);
+    dbLoaderThread->start(QThread::InheritPriority);
+}
+
+void MainController::deleteDbInitCtl()
+{
+    if (!dbLoaderThread)
+        return;
+    dbLoaderThread->quit();
+    dbLoaderThread->wait();
+    dbLoaderThread->deleteLater();
+    dbLoader = nullptr;
+    dbLoaderThread = nullptr;
+}
+
+void MainController::onDbInitFinished(QString status)
+{
+    if (status.isEmpty())
+        emit databaseUpdated();
 }
 
 // ---- settings -------------------------------------------------------------------------
@@ -350,4 +448,58 @@ void MainController::updateScreeningCfg(QVariantMap screeningCfg)
     DeviceShadowKeys keys;
     emit newSettingsShadow(
         QJsonObject{{keys.property("screening_cfg").toString(), QJsonObject::fromVariantMap(screeningCfg)}});
+}
+
+// ---- PIN lock ---------------------------------------------------------------------------
+
+bool MainController::checkifLoginFileExists()
+{
+    return pinLock->loginFileExists();
+}
+
+QString MainController::generatePUK(QString pin)
+{
+    return pinLock->generatePUK(pin);
+}
+
+bool MainController::checkPIN(QString enteredPIN)
+{
+    return pinLock->checkPIN(enteredPIN);
+}
+
+bool MainController::checkPUK(QString enteredPUK)
+{
+    return pinLock->checkPUK(enteredPUK);
+}
+
+int MainController::loginLockRemainingSeconds()
+{
+    return pinLock->lockRemainingSeconds();
+}
+
+// ---- patient reports --------------------------------------------------------------------
+
+int MainController::generatePdfReport(
+    QString patientName, QString patientID, QString patientBirthday, QString patientGender, QString patientEthnicity,
+    QString patientOccupation, QString patientStudentCurrentGrade, QString patientAcademicQualification,
+    QString patientPhone, QString patientEmail, QVariantMap patientAddress, QString organizationName,
+    QString organizationSite, QVariantMap patientUncorrectedVA, QVariantList patientOcularConditions,
+    QString patientOtherOcularConditions, bool patientCorrectionGiven, QString patientAdditionalComments,
+    QVariantMap selectedResultsOD, QVariantMap selectedResultsOS, QVariantList subjectiveRefractionOD,
+    QVariantList subjectiveRefractionOS, QVariantList currentGlassesOD, QVariantList currentGlassesOS, int vaNotation,
+    int cylynderNotation, QString pdfPath, QVariantList jpgPaths, QString dicomPath, QVariantList componentList,
+    bool useSubjRefr, bool needPDF, bool needJPG, bool needDicom, bool dicomWithPDF, bool dicomWithJPG)
+{
+    return m_reports->generatePdfReport(
+        patientName, patientID, patientBirthday, patientGender, patientEthnicity, patientOccupation,
+        patientStudentCurrentGrade, patientAcademicQualification, patientPhone, patientEmail, patientAddress,
+        organizationName, organizationSite, patientUncorrectedVA, patientOcularConditions, patientOtherOcularConditions,
+        patientCorrectionGiven, patientAdditionalComments, selectedResultsOD, selectedResultsOS, subjectiveRefractionOD,
+        subjectiveRefractionOS, currentGlassesOD, currentGlassesOS, vaNotation, cylynderNotation, pdfPath, jpgPaths,
+        dicomPath, componentList, useSubjRefr, needPDF, needJPG, needDicom, dicomWithPDF, dicomWithJPG);
+}
+
+void MainController::copyStoreLogoToLocalFolder(QString sourcePath)
+{
+    m_reports->copyStoreLogoToLocalFolder(sourcePath);
 }

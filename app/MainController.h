@@ -1,17 +1,25 @@
 #pragma once
 
 #include "AppSettings.h"
+#include "PinLock.h"
+#include "ReportRequest.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <memory>
+
 class QThread;
+class ReportController;
 class QTimer;
 class DbController;
+class DetailedResultsJobRunner;
 class ZvDicomWrapper;
 
 // The one back-end object behind the user interface (the QML singleton "MainController").
@@ -55,7 +63,48 @@ public:
     Q_INVOKABLE void obtainWorldCountriesList();
     Q_INVOKABLE void updateScreeningCfg(QVariantMap screeningCfg);
 
+    // PIN and recovery-code lock.
+    Q_INVOKABLE bool checkifLoginFileExists();
+    Q_INVOKABLE QString generatePUK(QString pin);
+    Q_INVOKABLE bool checkPIN(QString enteredPIN);
+    Q_INVOKABLE bool checkPUK(QString enteredPUK);
+    Q_INVOKABLE int loginLockRemainingSeconds();
+    // Patient reports (ReportController): the job id, 0 when another report is in progress.
+    Q_INVOKABLE int generatePdfReport(
+        QString patientName, QString patientID, QString patientBirthday, QString patientGender,
+        QString patientEthnicity, QString patientOccupation, QString patientStudentCurrentGrade,
+        QString patientAcademicQualification, QString patientPhone, QString patientEmail, QVariantMap patientAddress,
+        QString organizationName, QString organizationSite, QVariantMap patientUncorrectedVA,
+        QVariantList patientOcularConditions, QString patientOtherOcularConditions, bool patientCorrectionGiven,
+        QString patientAdditionalComments, QVariantMap selectedResultsOD, QVariantMap selectedResultsOS,
+        QVariantList subjectiveRefractionOD, QVariantList subjectiveRefractionOS, QVariantList currentGlassesOD,
+        QVariantList currentGlassesOS, int vaNotation, int cylynderNotation, QString pdfPath, QVariantList jpgPaths,
+        QString dicomPath, QVariantList componentList, bool useSubjRefr, bool needPDF, bool needJPG, bool needDicom,
+        bool dicomWithPDF, bool dicomWithJPG);
+    Q_INVOKABLE void copyStoreLogoToLocalFolder(QString sourcePath);
+    ReportController *reportController() const { return m_reports; }
+
+    // Patient database initialisation: one loader at a time on a thread of its own.
+public:
+    Q_INVOKABLE void loadDatabase();
+signals:
+    void databaseUpdated();
+private slots:
+    void deleteDbInitCtl();
+    void onDbInitFinished(QString status);
+
+private:
+    DbController *dbLoader = nullptr;
+    QThread *dbLoaderThread = nullptr;
+
+public:
+    // Detailed results page (forwarded to DetailedResultsJobRunner).
+    Q_INVOKABLE void getDetailedResults(QVariantList zernikeCoefficients, QVariantList autorrefractionOneEye,
+                                        QVariantList subjectiveRefractionOneEye, QVariantList currentGlassesOneEye,
+                                        float pupilSize, int cylinderNotation);
+
     // Read access for the other back-end domains.
+    bool isLoggedIn() const { return pinLock && pinLock->loggedIn(); }
     const AppSettings &settings() const { return m_settings; }
     QString settingsFilePath() const { return settingsDir + QStringLiteral("settings.ini"); }
 
@@ -73,6 +122,14 @@ signals:
     void getPatientDisplayConfigurationResults(QJsonObject results);
     void sendWorldCountriesListToQML(QStringList countryList);
     void newSettingsShadow(QJsonObject settingsShadow);
+    void pdfReportFinished(int jobId, bool ok, QString error);
+
+    // Outcome of a report's DICOM step.
+    void dicomReportFinished(bool success, QString message);
+
+    void sendSurfaces2QML(QJsonArray surface, QJsonArray LOA_surface, QJsonArray HOA_surface, float arcmin,
+                          float axisWM, float axisWM_LOA, float axisWM_HOA, QVariantList zernikeList);
+    void detailedResultsImagesSaved();
 
 private slots:
     void onDicomGenerationCompleted(bool success, QString message);
@@ -103,8 +160,18 @@ private:
     bool inactivityPausedByConnection = false;
     bool verboseLogging = false;
 
+    DetailedResultsJobRunner *detailedResultsJobs = nullptr;
+
     QThread *dicomThread = nullptr;
     ZvDicomWrapper *dicomWrapper = nullptr;
+
+    // DICOM step of a report: the request map is built by DicomRequestMap from reportRequest.
+    // Each request sent keeps its own copy until its answer, so that a report started meanwhile
+    // never has its documents deleted by an earlier answer.
+    void generateDicomReport();
+    ReportRequest reportRequest;
+    QList<ReportRequest> pendingDicomJobs;
+    friend class TstDicomRequestMap;
 
     QObject *btManager = nullptr;
     QThread *btThread = nullptr;
@@ -114,4 +181,6 @@ private:
     bool isDbSynced = true;
 
     AppSettings m_settings;
+    std::unique_ptr<PinLock> pinLock;
+    ReportController *m_reports = nullptr;
 };

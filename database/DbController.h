@@ -1,22 +1,109 @@
 #pragma once
 
-#include <QObject>
-#include <QString>
+#include "ResultRowBuilder.h"
+#include "SyncQueries.h"
 
-// The patient database. Its operations open their own named connections; an instance is the
-// persistent worker that stores the device's records and frames during synchronisation.
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+// The patient database. Its class-level operations each open a connection of their own; an
+// instance is either the persistent worker that stores the device's records and frames, the
+// loader that initialises the file, or the upload reader or writer. The work itself lives in
+// the topic classes (DbConnection, MigrationRunner, DatabaseInitializer, ResultRowBuilder,
+// PatientOperations, LegacyImport, RecordStore, FrameStore, SyncQueries); this class keeps the
+// published names.
 class DbController : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit DbController(const QString &patientsDir, QObject *parent = nullptr);
+    explicit DbController(const QString &basePath, QObject *parent = nullptr);
+    ~DbController() override;
 
-    QString patientsDir() const { return m_patientsDir; }
+    QString patientsDir() const { return m_basePath; }
+
+    // Hand-overs to the persistent worker, called from the controller's thread. A hand-over
+    // makes the worker busy until just before the run it feeds reports through finished(); one
+    // made while busy changes nothing and returns false.
+    bool setInfoToSave(const QJsonObject &data, const QString &serialNumber, int resetIndex);
+    bool setFrameInfoToSave(const QJsonObject &frames, const QString &serialNumber, int resetIndex, int frameOffset,
+                            int resultsId);
+    bool isBusy();
+    void setResultIdsToMark(const QList<int> &ids);
+
+    // What the synchronisation asks of the local database.
+    static int getConnectedResetIndex(const QString &basePath, const QString &serialNumber);
+    static LastIds getLastIds(const QString &basePath, const QString &serialNumber, int resetIndex);
+    static int countPatientMeasurements(const QString &basePath, int patientId, const QString &serialNumber,
+                                        int resetIndex);
+    static QString getLastMeasurementDateTime(const QString &basePath, int patientId, const QString &serialNumber,
+                                              int resetIndex);
+    static QList<PendingFrameEntry> pendingFrameEntries(const QString &basePath, const QString &serialNumber,
+                                                        int resetIndex);
+
+    // Connections and schema.
+    static QString patientDatabaseFile(const QString &basePath);
+    static void applyConnectionPragmas(QSqlDatabase db);
+    static QString applyMigrationScript(QSqlDatabase db, const QString &resourcePath,
+                                        const QMap<QString, QString> &placeholders, bool verbose);
+    static QString backupBeforeMigration(QSqlDatabase db, const QString &version);
+
+    // Result rows.
+    static QString resultsInsertColumns();
+    static BoundStatement buildResultsInsert(const QJsonObject &record, const QString &serialNumber, int resetIndex);
+
+    // Patient operations.
+    static QString addPatient(const QString &basePath);
+    static QString createPatient(const QString &basePath, const QString &plainStudyId);
+    static bool assignResultToPatient(const QString &basePath, const QString &plainStudyId, int patientId,
+                                      const QString &serialNumber, int resetIndex);
+    static bool dbDeletePatient(const QString &basePath, const QString &plainStudyId);
+    static bool dbDeleteRecord(const QString &basePath, int patientId, const QString &serialNumber, int resetIndex);
+    static bool dbRestore(const QString &basePath);
+    static bool refreshLastDatetime(QSqlDatabase db, const QString &encStudyId);
+    static QString valueOrDash(const QVariantList &list, int index, const QString &key);
+    static QString nextStudyId(const QString &id);
+
+    // Legacy import; true when nothing was left to import or the import committed.
+    static bool updateOldDB(const QString &basePath);
 
 signals:
-    void finished(QString error);
+    void finished(QString status);
+    void sendDatabaseToUploadToMainController(QJsonArray database, QList<int> resultIds);
+    void markUploadedPatientResultsFinished();
+
+private slots:
+    void doWork();
+    void processData();
+    void processFrameData();
+    void initializeDatabase();
+    void obtainPatientDBsToUpload();
+    void markUploadedPatientResults();
 
 private:
-    QString m_patientsDir;
+    bool claim();
+    void release();
+    QString saveDeviceRecords();
+
+    QString m_basePath;
+    bool m_verbose = false;
+    QMutex m_busyLock;
+    bool m_busy = false;
+    QMutex m_dataLock;
+    QJsonObject m_pendingRecords;
+    QString m_pendingRecordsSerial;
+    int m_pendingRecordsResetIndex = 0;
+    QJsonObject m_pendingFrames;
+    QString m_pendingFramesSerial;
+    int m_pendingFramesResetIndex = 0;
+    int m_pendingFramesOffset = 0;
+    int m_pendingFramesResultId = -1;
+    QList<int> m_resultIdsToMark;
 };

@@ -1,14 +1,48 @@
 #include "ZvDicomWrapper.h"
 
+#include "DicomDictionary.h"
+#include "DicomInput.h"
+#include "DicomLogger.h"
+#include "DicomWriter.h"
+
+#include <QDebug>
+
+namespace {
+
+void forwardToQtLog(LogLevel level, const std::string &message)
+{
+    const QString text = QString::fromStdString(message);
+    if (level == LogLevel::Warn || level == LogLevel::Error)
+        qWarning() << "[DICOM]" << text;
+    else
+        qDebug() << "[DICOM]" << text;
+}
+
+} // namespace
+
 ZvDicomWrapper::ZvDicomWrapper(QObject *parent)
     : QObject(parent)
-{}
+{
+    static const bool callbackInstalled = [] {
+        DicomLogger::instance().setCallback(forwardToQtLog);
+        return true;
+    }();
+    static const bool dictionaryLoaded = loadDataDictionary();
+    Q_UNUSED(callbackInstalled)
+    Q_UNUSED(dictionaryLoaded)
+}
 
-// The DICOM writer arrives with the DICOM export; until then every request fails openly.
 bool ZvDicomWrapper::generateDicom(QString outputPath, QVariantMap data)
 {
-    Q_UNUSED(outputPath)
-    Q_UNUSED(data)
-    emit dicomCreated(false, QStringLiteral("[ERROR] There was an error trying to generate DICOM"));
-    return false;
+    const DicomInput input = convertInputMap(data);
+    const ProgressCallback progress = [this](int percentage, const std::string &stage, bool log) {
+        const QString text = QString::fromStdString(stage);
+        emit progressChanged(percentage, text);
+        if (log)
+            qDebug() << "Progress:" << percentage << "%" << text;
+    };
+    const bool ok = writeDicomFile(outputPath.toStdString(), input, progress);
+    emit dicomCreated(ok, ok ? QStringLiteral("DICOM generated successfully: ") + outputPath
+                             : QStringLiteral("[ERROR] There was an error trying to generate DICOM"));
+    return ok;
 }

@@ -24,6 +24,10 @@ ApplicationWindow {
         }
     }
 
-    // Keep the singleton import in use so a broken back-end registration shows at start.
-    Component.onCompleted: MainController.getPatientsDir()
+    // Keep the singleton import in use so a broken back-end registration shows at start, and
+    // bring the patient database to its current schema once the document has loaded.
+    Component.onCompleted: {
+        MainController.getPatientsDir()
+        MainController.loadDatabase()
+    }
 }

@@ -20,6 +20,19 @@ std::atomic<double> &scaleValue()
     return value;
 }
 
+std::atomic<qint64> &clockOffset()
+{
+    static std::atomic<qint64> value{0};
+    return value;
+}
+
+// Milliseconds since the epoch of a fixed clock; 0 = follow the system clock.
+std::atomic<qint64> &fixedNowMs()
+{
+    static std::atomic<qint64> value{0};
+    return value;
+}
+
 } // namespace
 
 int Timing::scaled(int ms)
@@ -52,4 +65,36 @@ void Timing::start(QTimer *timer, int ms)
 void Timing::singleShot(int ms, QObject *context, std::function<void()> fn)
 {
     QTimer::singleShot(scaled(ms), context, std::move(fn));
+}
+
+qint64 Timing::nowMs()
+{
+    const qint64 fixed = fixedNowMs().load();
+    return (fixed != 0 ? fixed : QDateTime::currentMSecsSinceEpoch()) + clockOffset().load();
+}
+
+QDateTime Timing::now()
+{
+    return QDateTime::fromMSecsSinceEpoch(nowMs());
+}
+
+QDate Timing::today()
+{
+    return now().date();
+}
+
+void Timing::advanceClock(qint64 ms)
+{
+    clockOffset().fetch_add(ms);
+}
+
+void Timing::setFixedNow(const QDateTime &when)
+{
+    clockOffset().store(0);
+    fixedNowMs().store(when.isValid() ? when.toMSecsSinceEpoch() : 0);
+}
+
+void Timing::setToday(const QDate &date)
+{
+    setFixedNow(date.isValid() ? QDateTime(date, QTime(12, 0)) : QDateTime());
 }

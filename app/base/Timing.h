@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+#include <QDateTime>
 #include <QObject>
 #include <QTimer>
 
@@ -7,7 +9,8 @@
 
 // Every protocol, synchronisation and inactivity delay goes through here. The scale is 1 in
 // production; tests (or ZV_TIME_SCALE in the environment) shrink it so that end-to-end runs
-// exercise the real timer logic in a fraction of the time.
+// exercise the real timer logic in a fraction of the time. The application's clock lives here
+// too, so tests can fix or move time instead of waiting.
 class Timing
 {
 public:
@@ -23,4 +26,16 @@ public:
 
     // Single-shot call of `fn` after the scaled delay, in the thread of `context`.
     static void singleShot(int ms, QObject *context, std::function<void()> fn);
+
+    // Wall-clock milliseconds since the epoch (UTC) as the application sees it.
+    static qint64 nowMs();
+    // The local date-time and date of the same clock (report dates, ages).
+    static QDateTime now();
+    static QDate today();
+
+    // Tests: move the clock forward, or fix it (an invalid value returns to the system clock;
+    // a fixed date is taken at noon).
+    static void advanceClock(qint64 ms);
+    static void setFixedNow(const QDateTime &when);
+    static void setToday(const QDate &date);
 };

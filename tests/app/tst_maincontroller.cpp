@@ -227,6 +227,9 @@ private slots:
 
     void stuckDicomThreadIsTerminatedAfterItsBound()
     {
+#ifdef ZV_SANITIZED_BUILD
+        QSKIP("thread termination unwinds through the sanitizer runtime");
+#endif
         TestDataHome home;
         auto c = std::make_unique<MainController>();
         QThread *dicom = c->findChildren<QThread *>().first();

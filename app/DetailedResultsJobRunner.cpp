@@ -1,0 +1,64 @@
+#include "DetailedResultsJobRunner.h"
+
+#include "DetailedResults.h"
+
+#include <QDebug>
+#include <QThread>
+
+DetailedResultsJobRunner::DetailedResultsJobRunner(QString dir, QObject *parent)
+    : QObject(parent)
+    , detailedResultsDir(std::move(dir))
+{}
+
+DetailedResultsJobRunner::~DetailedResultsJobRunner()
+{
+    // A job cannot be interrupted; let it finish before its worker goes.
+    if (detailedResultsThread) {
+        detailedResultsThread->quit();
+        detailedResultsThread->wait();
+    }
+    delete detailedResultsCtl;
+    delete detailedResultsThread;
+}
+
+void DetailedResultsJobRunner::getDetailedResults(QVariantList zernikeCoefficients, QVariantList autorrefractionOneEye,
+                                                  QVariantList subjectiveRefractionOneEye,
+                                                  QVariantList currentGlassesOneEye, float pupilSize,
+                                                  int cylinderNotation)
+{
+    if (detailedResultsCtl) {
+        if (verboseLogging)
+            qDebug() << "[Main Controller] Detailed Results not possible";
+        return;
+    }
+    detailedResultsCtl = new DetailedResults(detailedResultsDir);
+    detailedResultsThread = new QThread();
+    detailedResultsCtl->moveToThread(detailedResultsThread);
+
+    DetailedResults *worker = detailedResultsCtl;
+    connect(detailedResultsThread, SIGNAL(started()), worker, SLOT(generateImagesforDetailedResultsPage()));
+    connect(worker, &DetailedResults::sendSurfaces2MainController, this, &DetailedResultsJobRunner::sendSurfaces2QML);
+    // Clean-up first, so the page may ask again as soon as it hears the images are saved.
+    connect(worker, &DetailedResults::allImagesSaved, this, &DetailedResultsJobRunner::deleteDetailedResultsCtl);
+    connect(worker, &DetailedResults::allImagesSaved, detailedResultsThread, &QThread::quit, Qt::DirectConnection);
+    connect(worker, &DetailedResults::allImagesSaved, this, &DetailedResultsJobRunner::detailedResultsImagesSaved);
+
+    worker->setZernikeValues(zernikeCoefficients, pupilSize, autorrefractionOneEye, subjectiveRefractionOneEye,
+                             currentGlassesOneEye, cylinderNotation);
+    detailedResultsThread->start(QThread::InheritPriority);
+}
+
+void DetailedResultsJobRunner::deleteDetailedResultsCtl()
+{
+    if (!detailedResultsCtl)
+        return;
+    if (verboseLogging)
+        qDebug() << "[Main Controller] Deleting deleteDetailedResultsCtl";
+    // allImagesSaved has told the thread to quit; the worker goes only once the thread is done
+    // with it (the job slot may still be returning).
+    detailedResultsThread->wait();
+    delete detailedResultsCtl;
+    detailedResultsCtl = nullptr;
+    delete detailedResultsThread;
+    detailedResultsThread = nullptr;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+
+class DetailedResults;
+class QThread;
+
+// Runs the detailed-results page job: at most one DetailedResults worker at a time on a thread
+// of its own, its signals relayed on the GUI thread. A request while a job runs is dropped.
+class DetailedResultsJobRunner : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DetailedResultsJobRunner(QString detailedResultsDir, QObject *parent = nullptr);
+    ~DetailedResultsJobRunner() override;
+
+    bool isRunning() const { return detailedResultsCtl != nullptr; }
+
+    void getDetailedResults(QVariantList zernikeCoefficients, QVariantList autorrefractionOneEye,
+                            QVariantList subjectiveRefractionOneEye, QVariantList currentGlassesOneEye, float pupilSize,
+                            int cylinderNotation);
+
+signals:
+    void sendSurfaces2QML(QJsonArray surface, QJsonArray LOA_surface, QJsonArray HOA_surface, float arcmin,
+                          float axisWM, float axisWM_LOA, float axisWM_HOA, QVariantList zernikeList);
+    void detailedResultsImagesSaved();
+
+private slots:
+    void deleteDetailedResultsCtl();
+
+private:
+    QString detailedResultsDir;
+    DetailedResults *detailedResultsCtl = nullptr;
+    QThread *detailedResultsThread = nullptr;
+    bool verboseLogging = false;
+};

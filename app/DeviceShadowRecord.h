@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+// The connected device's state as the device reports it ("shadowState"/"shadowAvailable"):
+// identity, firmware, battery, temperatures, the current patient's results per eye, the
+// device settings and its screening configuration. Pure data: applying a report and
+// serialising it back are plain functions.
+class DeviceShadowRecord
+{
+public:
+    DeviceShadowRecord();
+
+    // Every member back to its reset value; isFoggingResult is kept.
+    void reset();
+
+    // Applies a device report. Absent keys keep their value, a present key of the wrong type
+    // takes its fallback. Returns true when the report carried "softwareVersion".
+    bool apply(const QJsonObject &payload);
+
+    // The record as the device's JSON object: 12 top-level members, 31 settings.
+    QJsonObject toJson() const;
+    QJsonObject settingsJson() const { return m_settings; }
+
+    // True from firmware 8.1.0 on; an empty version is not modern.
+    static bool supportsModernDbSync(const QString &softwareVersion);
+
+    QString serialNumber;
+    int resetIndex = 1;
+    QString softwareVersion;
+    int deviceModel = 0;
+    int currentState = 0;
+    float availableMemory = 0.0f;
+    int batteryLevel = 0;
+    bool isCharging = false;
+    float cpuTemperature = 0.0f;
+    float devTemperature = 0.0f;
+    QDateTime lastTemperatureReading;
+    int patientID = 0;
+    QJsonArray rightEye;
+    QJsonArray leftEye;
+    QJsonObject screeningCfg;
+    bool isFoggingResult = false;
+
+    QString updateFolder() const { return m_settings.value(QStringLiteral("updateFolder")).toString(); }
+    void setUpdateFolder(const QString &folder) { m_settings.insert(QStringLiteral("updateFolder"), folder); }
+
+private:
+    QJsonObject m_settings;
+};

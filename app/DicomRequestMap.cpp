@@ -1,0 +1,207 @@
+#include "DicomRequestMap.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QVariantList>
+
+namespace {
+
+QVariantMap eyeMap(const QVariantMap &m)
+{
+    const auto num = [&m](const char *key) {
+        return m.value(QLatin1String(key)).toDouble();
+    };
+    const auto integer = [&m](const char *key) {
+        return m.value(QLatin1String(key)).toInt();
+    };
+
+    QDateTime when =
+        QDateTime::fromString(m.value(QStringLiteral("dateTime")).toString(), QStringLiteral("dd/MM/yyyy HH:mm"));
+    if (!when.isValid())
+        when = QDateTime::currentDateTime();
+
+    QVariantMap eye;
+    eye.insert(QStringLiteral("date"), when.toString(QStringLiteral("yyyyMMdd")));
+    eye.insert(QStringLiteral("time"), when.toString(QStringLiteral("HHmmss")));
+    eye.insert(QStringLiteral("mode"), DicomRequestMap::measurementMode(m));
+    eye.insert(QStringLiteral("sphere"), num("s"));
+    eye.insert(QStringLiteral("cylinder"), num("c"));
+    eye.insert(QStringLiteral("axis"), num("a"));
+    eye.insert(QStringLiteral("sphericalEquivalent"), num("se"));
+    eye.insert(QStringLiteral("vertexDistance"), 12.0);
+    eye.insert(QStringLiteral("spotSize"), num("spotSize"));
+    eye.insert(QStringLiteral("zernikeData"), DicomRequestMap::zernikeData(m));
+    eye.insert(QStringLiteral("kavgMm"), num("kAvgMm"));
+    eye.insert(QStringLiteral("kavgDiopter"), num("kAvgDiopter"));
+    eye.insert(QStringLiteral("ck"), num("kCylDiopter"));
+    eye.insert(QStringLiteral("ak"), integer("kCylAxis"));
+    eye.insert(QStringLiteral("k1Mm"), num("k1Mm"));
+    eye.insert(QStringLiteral("k1Diopter"), num("k1Diopter"));
+    eye.insert(QStringLiteral("a1"), integer("k1Axis"));
+    eye.insert(QStringLiteral("k2Mm"), num("k2Mm"));
+    eye.insert(QStringLiteral("k2Diopter"), num("k2Diopter"));
+    eye.insert(QStringLiteral("a2"), integer("k2Axis"));
+    eye.insert(QStringLiteral("pupilSize"), num("kPupilSize"));
+    eye.insert(QStringLiteral("pupilSizeMax"), num("kPupilSizeMax"));
+    eye.insert(QStringLiteral("pupilSizeMin"), num("kPupilSizeMin"));
+    eye.insert(QStringLiteral("pupilSizeSTD"), num("kPupilSizeSTD"));
+    eye.insert(QStringLiteral("visualAcuity"), 0.0);
+    eye.insert(QStringLiteral("distanceType"), QStringLiteral("F"));
+    eye.insert(QStringLiteral("vaModifier"), QStringLiteral("SC"));
+    return eye;
+}
+
+QVariantMap attachment(const QByteArray &bytes, const QString &name, const char *mime)
+{
+    return QVariantMap{{QStringLiteral("buffer"), bytes},
+                       {QStringLiteral("filename"), name},
+                       {QStringLiteral("mimeType"), QString::fromLatin1(mime)}};
+}
+
+} // namespace
+
+bool DicomRequestMap::hasMeasurement(const QVariantMap &measurement)
+{
+    return !measurement.isEmpty() && measurement.contains(QStringLiteral("s"));
+}
+
+bool DicomRequestMap::hasAnyMeasurement(const ReportRequest &r)
+{
+    return hasMeasurement(r.selectedResultsOD) || hasMeasurement(r.selectedResultsOS);
+}
+
+QString DicomRequestMap::personName(const QString &name)
+{
+    QString out = name.isEmpty() ? QStringLiteral("Anonymous") : name;
+    for (QChar &c : out) {
+        if (c == QLatin1Char('^') || c == QLatin1Char('=') || c == QLatin1Char('\\'))
+            c = QLatin1Char(' ');
+    }
+    int carets = 0;
+    for (QChar &c : out) {
+        if (c == QLatin1Char(' ') && carets < 4) {
+            c = QLatin1Char('^');
+            ++carets;
+        }
+    }
+    return out;
+}
+
+QString DicomRequestMap::measurementMode(const QVariantMap &m)
+{
+    const int measureMode = m.value(QStringLiteral("measureMode")).toInt();
+    if (measureMode == 2)
+        return QStringLiteral("K");
+    if (measureMode == 1 || !m.value(QStringLiteral("serialNumber")).toString().startsWith(QLatin1Char('K')) ||
+        m.value(QStringLiteral("kErrorType")).toInt() != 0)
+        return QStringLiteral("AR");
+    return QStringLiteral("AR+K");
+}
+
+QString DicomRequestMap::deviceModel(const QString &serialNumber)
+{
+    return serialNumber.startsWith(QLatin1Char('K')) ? QStringLiteral("Zenvara One Pro")
+                                                     : QStringLiteral("Zenvara One");
+}
+
+QString DicomRequestMap::zernikeData(const QVariantMap &m)
+{
+    QStringList parts;
+    for (int k = 0; k <= 20; ++k) {
+        const QString key = QStringLiteral("zk") + QString::number(k);
+        if (m.contains(key))
+            parts << QString::number(m.value(key).toDouble(), 'f', 4);
+    }
+    return parts.join(QLatin1Char(';'));
+}
+
+QVariantMap DicomRequestMap::build(const ReportRequest &r, bool verbose)
+{
+    const bool right = hasMeasurement(r.selectedResultsOD);
+    const bool left = hasMeasurement(r.selectedResultsOS);
+    const QVariantMap &source = right ? r.selectedResultsOD : r.selectedResultsOS;
+
+    const QDate birth = QDate::fromString(r.patientBirthday, QStringLiteral("dd/MM/yyyy"));
+    const QVariantMap patient{
+        {QStringLiteral("name"), personName(r.patientName)},
+        {QStringLiteral("id"), r.patientID.isEmpty() ? QStringLiteral("UNKNOWN") : r.patientID},
+        {QStringLiteral("birthDate"), birth.isValid() ? birth.toString(QStringLiteral("yyyyMMdd")) : QString()},
+        {QStringLiteral("sex"), r.patientGender.isEmpty() ? QStringLiteral("U") : r.patientGender},
+        {QStringLiteral("ethnicity"), r.patientEthnicity},
+        {QStringLiteral("occupation"), r.patientOccupation},
+        {QStringLiteral("address"), r.patientAddress.value(QStringLiteral("AddressLine1")).toString() +
+                                        QLatin1Char(' ') + r.patientAddress.value(QStringLiteral("City")).toString()},
+        {QStringLiteral("phoneNumber"), r.patientPhone},
+        {QStringLiteral("email"), r.patientEmail}};
+    const QVariantMap entity{
+        {QStringLiteral("name"), r.organizationName.isEmpty() ? QStringLiteral("Halvorin Inc") : r.organizationName},
+        {QStringLiteral("location"), r.organizationSite.isEmpty() ? QStringLiteral("UNDIFINED") : r.organizationSite}};
+    const QString serial = source.value(QStringLiteral("serialNumber")).toString();
+    const QVariantMap device{{QStringLiteral("serialNumber"), serial},
+                             {QStringLiteral("manufacturer"), QStringLiteral("Halvorin")},
+                             {QStringLiteral("model"), deviceModel(serial)},
+                             {QStringLiteral("softwareVersion"), source.value(QStringLiteral("softwareVersion"))}};
+
+    QVariantMap map{
+        {QStringLiteral("patient"), patient}, {QStringLiteral("entity"), entity}, {QStringLiteral("device"), device}};
+    if (right)
+        map.insert(QStringLiteral("rightEye"), eyeMap(r.selectedResultsOD));
+    if (left)
+        map.insert(QStringLiteral("leftEye"), eyeMap(r.selectedResultsOS));
+    map.insert(QStringLiteral("globalLaterality"),
+               right && left ? QStringLiteral("OS/OD") : (right ? QStringLiteral("OD") : QStringLiteral("OS")));
+    map.insert(QStringLiteral("pupilDistance"), 0.0);
+    map.insert(QStringLiteral("binocularVA"), QVariantMap{{QStringLiteral("visualAcuity"), 0.0},
+                                                          {QStringLiteral("distanceType"), QStringLiteral("F")}});
+
+    QVariantList attachments;
+    if (r.dicomWithPDF) {
+        QFile pdf(r.pdfPath);
+        if (!r.pdfPath.isEmpty() && pdf.exists() && pdf.open(QIODevice::ReadOnly))
+            attachments << attachment(pdf.readAll(), QFileInfo(r.pdfPath).fileName(), "application/pdf");
+    }
+    if (r.dicomWithJPG) {
+        for (const auto &entry : r.jpgPaths) {
+            const QString path = QVariant(entry).toString();
+            if (path.isEmpty())
+                continue;
+            QFile jpg(path);
+            const QByteArray bytes = jpg.open(QIODevice::ReadOnly) ? jpg.readAll() : QByteArray();
+            if (bytes.isEmpty()) {
+                if (verbose)
+                    qDebug() << "[DICOM] Failed to read JPG:" << path;
+                continue;
+            }
+            QString name = QFileInfo(path).fileName();
+            if (name.isEmpty())
+                name = QStringLiteral("image.jpg");
+            attachments << attachment(bytes, name, "image/jpeg");
+            if (verbose)
+                qDebug() << "[DICOM] Added JPG attachment:" << name << "(" << bytes.size() << "bytes)";
+        }
+    }
+    if (!attachments.isEmpty())
+        map.insert(QStringLiteral("attachments"), attachments);
+    return map;
+}
+
+void DicomRequestMap::deleteTemporaryDocuments(const ReportRequest &r, bool verbose)
+{
+    if (!r.needPDF && r.dicomWithPDF && !r.pdfPath.isEmpty() && QFile::exists(r.pdfPath)) {
+        const bool removed = QFile::remove(r.pdfPath);
+        if (verbose)
+            qDebug() << (removed ? "[DICOM] Deleted temporary PDF:" : "[DICOM] Failed to delete PDF:") << r.pdfPath;
+    }
+    if (!r.needJPG && r.dicomWithJPG) {
+        for (const auto &entry : r.jpgPaths) {
+            const QString path = QVariant(entry).toString();
+            if (path.isEmpty() || !QFile::exists(path))
+                continue;
+            const bool removed = QFile::remove(path);
+            if (verbose)
+                qDebug() << (removed ? "[DICOM] Deleted temporary JPG:" : "[DICOM] Failed to delete JPG:") << path;
+        }
+    }
+}

@@ -1,0 +1,290 @@
+#include "ReportController.h"
+
+#include "PdfGenerator.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+namespace {
+
+// Stands in for the result-imaging worker until one is plugged in: it writes no images
+// (the report then shows blank areas) and reports at once.
+class NoReportImagesJob : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+public slots:
+    void setDetailedValuesPDF(QVariantMap, QVariantList, QVariantList, int) {}
+    void generateImagesFromPrescription() { emit allImagesSaved(); }
+
+signals:
+    void allImagesSaved();
+};
+
+void stopAndDelete(QObject *&worker, QThread *&thread)
+{
+    if (thread) {
+        thread->quit();
+        thread->wait();
+    }
+    delete worker;
+    worker = nullptr;
+    delete thread;
+    thread = nullptr;
+}
+
+} // namespace
+
+ReportController::ReportController(QString appDataDir, std::function<t_PdfReport()> configuration,
+                                   std::function<QString()> languageCode, QObject *parent)
+    : QObject(parent)
+    , appDataDir(std::move(appDataDir))
+    , m_configuration(std::move(configuration))
+    , m_languageCode(std::move(languageCode))
+{
+    detailedResultsDir = this->appDataDir + QStringLiteral("/detailedResults/");
+    pdfReportDir = this->appDataDir + QStringLiteral("/pdfReport/");
+    qRegisterMetaType<t_PdfReport>("t_PdfReport");
+    connect(this, &ReportController::pdfReportStart, this, &ReportController::startGeneratorThread);
+}
+
+ReportController::~ReportController()
+{
+    stopAndDelete(detailedResultsCtlOD, detailedResultsThreadOD);
+    stopAndDelete(detailedResultsCtlOS, detailedResultsThreadOS);
+    if (pdfGeneratorThread) {
+        // A report that is still being drawn is let finish; its generator goes with it.
+        pdfGeneratorThread->wait();
+    }
+    QObject *generator = pdfGenerator;
+    pdfGenerator = nullptr;
+    stopAndDelete(generator, pdfGeneratorThread);
+}
+
+bool ReportController::busy() const
+{
+    return detailedResultsCtlOD || detailedResultsCtlOS || pdfGenerator;
+}
+
+QStringList ReportController::reportImageNames(const QString &eye)
+{
+    return {QStringLiteral("LetterConvUncorrected") + eye + QStringLiteral(".png"),
+            QStringLiteral("LetterConvCurrentGlasses") + eye + QStringLiteral(".png"),
+            QStringLiteral("LetterConvSubjectiveRefraction") + eye + QStringLiteral(".png"),
+            QStringLiteral("LetterConvAutorrefraction") + eye + QStringLiteral(".png"),
+            QStringLiteral("wavefrontMap_LOAHOA_") + eye + QStringLiteral(".png"),
+            QStringLiteral("wavefrontMap_LOA_") + eye + QStringLiteral(".png"),
+            QStringLiteral("wavefrontMap_HOA_") + eye + QStringLiteral(".png")};
+}
+
+int ReportController::generatePdfReport(
+    QString patientName, QString patientID, QString patientBirthday, QString patientGender, QString patientEthnicity,
+    QString patientOccupation, QString patientStudentCurrentGrade, QString patientAcademicQualification,
+    QString patientPhone, QString patientEmail, QVariantMap patientAddress, QString organizationName,
+    QString organizationSite, QVariantMap patientUncorrectedVA, QVariantList patientOcularConditions,
+    QString patientOtherOcularConditions, bool patientCorrectionGiven, QString patientAdditionalComments,
+    QVariantMap selectedResultsOD, QVariantMap selectedResultsOS, QVariantList subjectiveRefractionOD,
+    QVariantList subjectiveRefractionOS, QVariantList currentGlassesOD, QVariantList currentGlassesOS, int vaNotation,
+    int cylynderNotation, QString pdfPath, QVariantList jpgPaths, QString dicomPath, QVariantList componentList,
+    bool useSubjRefr, bool needPDF, bool needJPG, bool needDicom, bool dicomWithPDF, bool dicomWithJPG)
+{
+    // One report at a time: a request during another's images or PDF would mix their images
+    // and state, so it is refused before it changes anything.
+    if (detailedResultsCtlOD) {
+        if (verboseLogging)
+            qDebug() << "[Main Controller] Cannot call detailedResulsCtlOD, as it is already running";
+        return 0;
+    }
+    if (detailedResultsCtlOS) {
+        if (verboseLogging)
+            qDebug() << "[Main Controller] Cannot call detailedResulsCtlOS, as it is already running";
+        return 0;
+    }
+    if (pdfGenerator) {
+        if (verboseLogging)
+            qDebug() << "[Main Controller] Pdf Generator not possible";
+        return 0;
+    }
+
+    m_request = ReportRequest{patientName,       patientID,         patientBirthday,   patientGender,  patientEthnicity,
+                              patientOccupation, patientPhone,      patientEmail,      patientAddress, organizationName,
+                              organizationSite,  selectedResultsOD, selectedResultsOS, pdfPath,        jpgPaths,
+                              dicomPath,         needPDF,           needJPG,           needDicom,      dicomWithPDF,
+                              dicomWithJPG};
+    m_currentJobId = ++m_lastJobId;
+
+    // The visual-acuity and the wavefront pages both read the eyes' images.
+    const bool needsImages = componentList.value(3).toMap().value(QStringLiteral("checked")).toBool() ||
+                             componentList.value(4).toMap().value(QStringLiteral("checked")).toBool();
+
+    pdfGenerator = new PdfGenerator(pdfReportDir, m_configuration ? m_configuration() : t_PdfReport());
+    pdfGeneratorThread = new QThread();
+    pdfGenerator->moveToThread(pdfGeneratorThread);
+    connect(pdfGeneratorThread, SIGNAL(started()), pdfGenerator, SLOT(createReport()));
+    if (needPDF)
+        connect(pdfGenerator, SIGNAL(pdfFinished(bool)), pdfGenerator, SLOT(pdfViewer(bool)));
+    connect(pdfGenerator, SIGNAL(pdfFinished(bool)), this, SLOT(onGeneratorFinished(bool)));
+    connect(pdfGenerator, SIGNAL(pdfFinished(bool)), pdfGeneratorThread, SLOT(quit()), Qt::DirectConnection);
+    pdfGenerator->setReportData(
+        patientName, patientID, patientBirthday, patientGender, patientEthnicity, patientOccupation,
+        patientStudentCurrentGrade, patientAcademicQualification, patientPhone, patientEmail, patientAddress,
+        organizationName, organizationSite, patientUncorrectedVA, patientOcularConditions, patientOtherOcularConditions,
+        patientCorrectionGiven, patientAdditionalComments, selectedResultsOD, selectedResultsOS, subjectiveRefractionOD,
+        subjectiveRefractionOS, currentGlassesOD, currentGlassesOS, vaNotation, cylynderNotation, componentList,
+        pdfPath, jpgPaths, dicomPath, useSubjRefr, m_languageCode ? m_languageCode() : QString(),
+        needPDF || dicomWithPDF, needJPG || dicomWithJPG);
+
+    if (!needsImages) {
+        startGeneratorThread();
+        return m_currentJobId;
+    }
+
+    imagesDoneOD = false;
+    imagesDoneOS = false;
+    // A failed job leaves blanks, never an earlier report's images.
+    removeReportImages();
+    detailedResultsCtlOD = startImageJob(selectedResultsOD, subjectiveRefractionOD, currentGlassesOD, 1,
+                                         &detailedResultsThreadOD, SLOT(ODDetailedResultFinished()));
+    detailedResultsCtlOS = startImageJob(selectedResultsOS, subjectiveRefractionOS, currentGlassesOS, 2,
+                                         &detailedResultsThreadOS, SLOT(OSDetailedResultFinished()));
+    return m_currentJobId;
+}
+
+QObject *ReportController::startImageJob(const QVariantMap &measurement, const QVariantList &subjective,
+                                         const QVariantList &glasses, int eye, QThread **thread,
+                                         const char *finishedSlot)
+{
+    QObject *job = m_imageJobFactory ? m_imageJobFactory(detailedResultsDir) : nullptr;
+    if (!job)
+        job = new NoReportImagesJob();
+    *thread = new QThread();
+    job->moveToThread(*thread);
+    connect(*thread, SIGNAL(started()), job, SLOT(generateImagesFromPrescription()));
+    connect(job, SIGNAL(allImagesSaved()), *thread, SLOT(quit()), Qt::DirectConnection);
+    connect(job, SIGNAL(allImagesSaved()), this, finishedSlot);
+    QMetaObject::invokeMethod(job, "setDetailedValuesPDF", Qt::DirectConnection, Q_ARG(QVariantMap, measurement),
+                              Q_ARG(QVariantList, subjective), Q_ARG(QVariantList, glasses), Q_ARG(int, eye));
+    (*thread)->start(QThread::InheritPriority);
+    return job;
+}
+
+void ReportController::removeReportImages()
+{
+    for (const QString eye : {QStringLiteral("OD"), QStringLiteral("OS")}) {
+        for (const QString &name : reportImageNames(eye))
+            QFile::remove(detailedResultsDir + name);
+    }
+}
+
+void ReportController::startGeneratorThread()
+{
+    if (pdfGeneratorThread && !pdfGeneratorThread->isRunning() && !pdfGeneratorThread->isFinished())
+        pdfGeneratorThread->start(QThread::InheritPriority);
+}
+
+void ReportController::ODDetailedResultFinished()
+{
+    imagesDoneOD = true;
+    if (verboseLogging)
+        qDebug() << "Checking if both eyes saved";
+    bothEyesDetailedResultFinished();
+    deleteDetailedResultsCtlOD();
+}
+
+void ReportController::OSDetailedResultFinished()
+{
+    imagesDoneOS = true;
+    if (verboseLogging)
+        qDebug() << "Checking if both eyes saved";
+    bothEyesDetailedResultFinished();
+    deleteDetailedResultsCtlOS();
+}
+
+void ReportController::bothEyesDetailedResultFinished()
+{
+    if (imagesDoneOD && imagesDoneOS) {
+        imagesDoneOD = false;
+        imagesDoneOS = false;
+        emit pdfReportStart();
+    }
+}
+
+void ReportController::deleteDetailedResultsCtlOD()
+{
+    if (!detailedResultsCtlOD)
+        return;
+    if (verboseLogging)
+        qDebug() << "[Main Controller] Deleting deleteDetailedResultsCtlOD";
+    stopAndDelete(detailedResultsCtlOD, detailedResultsThreadOD);
+}
+
+void ReportController::deleteDetailedResultsCtlOS()
+{
+    if (!detailedResultsCtlOS)
+        return;
+    if (verboseLogging)
+        qDebug() << "[Main Controller] Deleting deleteDetailedResultsCtlOS";
+    stopAndDelete(detailedResultsCtlOS, detailedResultsThreadOS);
+}
+
+void ReportController::onGeneratorFinished(bool status)
+{
+    const int jobId = m_currentJobId;
+    const QString error = status ? QString() : (pdfGenerator ? pdfGenerator->errorText() : QString());
+    deleteGeneratePdfReportCtl();
+    emit pdfReportFinished(jobId, status, error);
+    if (m_request.needDicom)
+        onPdfGenerationCompleted(status);
+}
+
+void ReportController::deleteGeneratePdfReportCtl()
+{
+    if (!pdfGenerator)
+        return;
+    QObject *generator = pdfGenerator;
+    pdfGenerator = nullptr;
+    stopAndDelete(generator, pdfGeneratorThread);
+}
+
+void ReportController::onPdfGenerationCompleted(bool success)
+{
+    if (verboseLogging)
+        qDebug() << "[Main Controller] PDF completed:" << success;
+    if (m_request.needDicom)
+        emit dicomStepRequested(success);
+}
+
+void ReportController::copyStoreLogoToLocalFolder(QString sourcePath)
+{
+    const QString destination = appDataDir + QStringLiteral("/detailedResults/storeLogo.png");
+    // Choosing the copied logo again must not delete the very file to be copied.
+    const QFileInfo source(sourcePath);
+    const QFileInfo target(destination);
+    if (source.exists() && target.exists() && source.canonicalFilePath() == target.canonicalFilePath())
+        return;
+    if (QFile::exists(destination) && !QFile::remove(destination)) {
+        if (verboseLogging)
+            qDebug() << "Failed to remove existing destination file:" << destination;
+        return;
+    }
+    if (!QFile::exists(sourcePath)) {
+        if (verboseLogging)
+            qDebug() << "[MainController] The source file does not exist:" << sourcePath;
+        return;
+    }
+    QFile file(sourcePath);
+    if (file.copy(destination)) {
+        if (verboseLogging)
+            qDebug() << "File successfully copied to:" << destination;
+    } else if (verboseLogging) {
+        qDebug() << "Error copying file:" << file.errorString();
+    }
+}
+
+#include "ReportController.moc"

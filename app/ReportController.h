@@ -1,0 +1,99 @@
+#pragma once
+
+#include "AppSettings.h"
+#include "ReportRequest.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
+
+class PdfGenerator;
+class QThread;
+
+// The report half of the controller: the two eyes' report images, then the PDF generator,
+// then the hand-over to the DICOM step. One report at a time.
+class ReportController : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Creates the result-imaging worker of one eye's report images: a QObject with the slots
+    // setDetailedValuesPDF(QVariantMap,QVariantList,QVariantList,int) and
+    // generateImagesFromPrescription() and the signal allImagesSaved().
+    using ImageJobFactory = std::function<QObject *(const QString &detailedResultsDir)>;
+
+    ReportController(QString appDataDir, std::function<t_PdfReport()> configuration,
+                     std::function<QString()> languageCode, QObject *parent = nullptr);
+    ~ReportController() override;
+
+    void setImageJobFactory(ImageJobFactory factory) { m_imageJobFactory = std::move(factory); }
+    void setVerboseLogging(bool on) { verboseLogging = on; }
+
+    // The job id, or 0 when refused because another report is still being made.
+    int generatePdfReport(QString patientName, QString patientID, QString patientBirthday, QString patientGender,
+                          QString patientEthnicity, QString patientOccupation, QString patientStudentCurrentGrade,
+                          QString patientAcademicQualification, QString patientPhone, QString patientEmail,
+                          QVariantMap patientAddress, QString organizationName, QString organizationSite,
+                          QVariantMap patientUncorrectedVA, QVariantList patientOcularConditions,
+                          QString patientOtherOcularConditions, bool patientCorrectionGiven,
+                          QString patientAdditionalComments, QVariantMap selectedResultsOD,
+                          QVariantMap selectedResultsOS, QVariantList subjectiveRefractionOD,
+                          QVariantList subjectiveRefractionOS, QVariantList currentGlassesOD,
+                          QVariantList currentGlassesOS, int vaNotation, int cylynderNotation, QString pdfPath,
+                          QVariantList jpgPaths, QString dicomPath, QVariantList componentList, bool useSubjRefr,
+                          bool needPDF, bool needJPG, bool needDicom, bool dicomWithPDF, bool dicomWithJPG);
+
+    void copyStoreLogoToLocalFolder(QString sourcePath);
+
+    const ReportRequest &request() const { return m_request; }
+    bool busy() const;
+
+    // The report images of one eye, as the imaging jobs name them.
+    static QStringList reportImageNames(const QString &eye);
+
+signals:
+    void pdfReportStart();
+    void pdfReportFinished(int jobId, bool ok, QString error);
+    // The PDF step is over and a DICOM file was asked for: the DICOM step takes over.
+    void dicomStepRequested(bool pdfSuccess);
+
+private slots:
+    void ODDetailedResultFinished();
+    void OSDetailedResultFinished();
+    void bothEyesDetailedResultFinished();
+    void deleteDetailedResultsCtlOD();
+    void deleteDetailedResultsCtlOS();
+    void deleteGeneratePdfReportCtl();
+    void onPdfGenerationCompleted(bool success);
+    void onGeneratorFinished(bool status);
+
+private:
+    QObject *startImageJob(const QVariantMap &measurement, const QVariantList &subjective, const QVariantList &glasses,
+                           int eye, QThread **thread, const char *finishedSlot);
+    void removeReportImages();
+    void startGeneratorThread();
+
+    QString appDataDir;
+    QString detailedResultsDir;
+    QString pdfReportDir;
+    std::function<t_PdfReport()> m_configuration;
+    std::function<QString()> m_languageCode;
+    ImageJobFactory m_imageJobFactory;
+    bool verboseLogging = false;
+
+    QObject *detailedResultsCtlOD = nullptr;
+    QThread *detailedResultsThreadOD = nullptr;
+    QObject *detailedResultsCtlOS = nullptr;
+    QThread *detailedResultsThreadOS = nullptr;
+    bool imagesDoneOD = false;
+    bool imagesDoneOS = false;
+
+    PdfGenerator *pdfGenerator = nullptr;
+    QThread *pdfGeneratorThread = nullptr;
+    int m_currentJobId = 0;
+    int m_lastJobId = 0;
+    ReportRequest m_request;
+};

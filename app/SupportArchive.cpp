@@ -1,0 +1,90 @@
+#include "SupportArchive.h"
+
+#include "FieldCipher.h"
+#include "SiteConfig.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUrl>
+
+bool SupportArchive::verbose = false;
+
+QJsonObject SupportArchive::readScrambledJsonFile(const QString &path, const QString &passphrase)
+{
+    QByteArray bytes;
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly))
+        bytes = f.readAll();
+    else if (verbose)
+        qDebug() << "Cannot open encrypted file:" << path;
+    if (bytes.isEmpty()) {
+        if (verbose)
+            qDebug() << "Encrypted file is empty.";
+        return {};
+    }
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson(FieldCipher::xorWithKeyDigest(bytes, passphrase, 0), &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject()) {
+        if (verbose)
+            qDebug() << "Decryption succeeded, but JSON is invalid:" << err.errorString();
+        return {};
+    }
+    return doc.object();
+}
+
+bool SupportArchive::writeScrambledJsonFile(const QJsonObject &object, const QString &passphrase, const QString &path,
+                                            bool append)
+{
+    const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    QFile f(path);
+    const QIODevice::OpenMode mode =
+        append ? (QIODevice::WriteOnly | QIODevice::Append) : (QIODevice::WriteOnly | QIODevice::Truncate);
+    if (!f.open(mode)) {
+        if (verbose)
+            qDebug() << "Cannot write:" << path;
+        return false;
+    }
+    const qint64 start = append ? f.size() : 0;
+    const qint64 written = f.write(FieldCipher::xorWithKeyDigest(text, passphrase, start));
+    f.close();
+    return written == text.size();
+}
+
+bool SupportArchive::extractImportPayloadFromConfig(const QJsonObject &config, QByteArray *outBytes, QString *outPath,
+                                                    QString *outFilename)
+{
+    if (!outBytes || !outPath || !outFilename)
+        return false;
+    const QJsonArray files = config.value(QStringLiteral("files")).toArray();
+    if (files.isEmpty() || !files.first().isObject())
+        return false;
+    const QJsonObject first = files.first().toObject();
+    *outPath = first.value(QStringLiteral("path")).toString();
+    *outFilename = first.value(QStringLiteral("filename")).toString();
+    *outBytes = QByteArray::fromBase64(first.value(QStringLiteral("content")).toString().toLatin1());
+    return !outBytes->isEmpty();
+}
+
+QString SupportArchive::resolveUserSelectedPath(const QString &filePath)
+{
+    const QString text = filePath.trimmed();
+    if (text.isEmpty())
+        return text;
+    if (text.startsWith(QLatin1String("content://")))
+        return text;
+    const QUrl url(text, QUrl::TolerantMode);
+    if (url.isLocalFile() && !url.toLocalFile().isEmpty())
+        return url.toLocalFile();
+    if (text.startsWith(QLatin1String("file:///")))
+        return text.mid(8);
+    if (text.startsWith(QLatin1String("file://")))
+        return text.mid(7);
+    return text;
+}
+
+QString SupportArchive::passphrase()
+{
+    return SiteConfig::value(SiteConfig::SupportFilePassphrase);
+}

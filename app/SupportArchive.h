@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+// The scrambled support-file format ("EncArchive"): compact JSON of one object whose bytes
+// XOR the SHA-256 digest of the support-file passphrase, counted from the start of the file.
+class SupportArchive
+{
+public:
+    // Missing, unreadable, empty, wrongly scrambled or non-object files give an empty object.
+    static QJsonObject readScrambledJsonFile(const QString &path, const QString &passphrase);
+    // An append continues the key stream of the bytes already in the file.
+    static bool writeScrambledJsonFile(const QJsonObject &object, const QString &passphrase, const QString &path,
+                                       bool append);
+    // The first entry of "files": its bytes, device path and file name. False when the outputs
+    // are missing, the first entry is not an object or its content decodes empty.
+    static bool extractImportPayloadFromConfig(const QJsonObject &config, QByteArray *outBytes, QString *outPath,
+                                               QString *outFilename);
+    // A local path for what a QML file dialog returned (URL or path).
+    static QString resolveUserSelectedPath(const QString &filePath);
+
+    static QString passphrase();
+
+    static bool verbose;
+};

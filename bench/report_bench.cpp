@@ -1,0 +1,139 @@
+// report_bench: a full report (both eyes "K...", every component, fixture images) timed as
+// the PDF alone, the PDF with its 300-dpi JPG pages, and through generatePdfReport with both
+// eyes' image jobs. Budgets on one core: 0.5 s, 2 s and 4 s.
+#include "MainController.h"
+#include "PdfGenerator.h"
+#include "ReportController.h"
+#include "ReportDocument.h"
+#include "TranslationFixture.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+// Writes fixture images under the report names, as the imaging worker would.
+class FixtureImageJob : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit FixtureImageJob(QString dir)
+        : m_dir(std::move(dir))
+    {}
+
+public slots:
+    void setDetailedValuesPDF(QVariantMap, QVariantList, QVariantList, int eye) { m_eye = eye; }
+    void generateImagesFromPrescription()
+    {
+        QImage image(400, 400, QImage::Format_RGB32);
+        image.fill(QColor(40, 90, 160));
+        for (const QString &name : ReportController::reportImageNames(m_eye == 1 ? "OD" : "OS"))
+            image.save(m_dir + name);
+        emit allImagesSaved();
+    }
+
+signals:
+    void allImagesSaved();
+
+private:
+    QString m_dir;
+    int m_eye = 1;
+};
+
+QVariantMap eye(const char *serial)
+{
+    QVariantMap m{{"serialNumber", serial},
+                  {"measureMode", 0},
+                  {"dateTime", "01/03/2026 10:00:12"},
+                  {"softwareVersion", "8.2.1"},
+                  {"s", -1.25},
+                  {"c", -0.5},
+                  {"a", 90},
+                  {"se", -1.5},
+                  {"spotSize", 4.6},
+                  {"kErrorType", 0},
+                  {"kPupilSize", 4.2}};
+    for (int i = 0; i <= 20; ++i)
+        m.insert(QStringLiteral("zk%1").arg(i), 0.01 * i);
+    return m;
+}
+
+QVariantList allComponents()
+{
+    QVariantList list;
+    for (int i = 0; i < 7; ++i)
+        list << QVariantMap{{"checked", true}};
+    return list;
+}
+
+double documentRun(const QString &dir, bool jpg)
+{
+    ReportDocument doc;
+    QVariantList jpgs;
+    for (int i = 1; i <= 8; ++i)
+        jpgs << QStringLiteral("%1/p%2.jpg").arg(dir).arg(i);
+    const QVariantList dashes(8, QStringLiteral("-"));
+    doc.setReportData("Ann", "ID", "15/03/2016", "F", "", "", "", "", "", "", {}, "", "", {}, {}, "", false, "",
+                      eye("K1"), eye("K2"), dashes, dashes, dashes, dashes, 1, 0, allComponents(), dir + "/bench.pdf",
+                      jpgs, "", false, "EN", t_PdfReport(), true, jpg);
+    QElapsedTimer t;
+    t.start();
+    QMetaObject::invokeMethod(&doc, "doReportPdf", Qt::DirectConnection);
+    return t.nsecsElapsed() / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTextStream out(stdout);
+
+    MainController controller;
+    TranslationFixture::install();
+    PdfGenerator::setUrlOpener([](const QUrl &) {});
+    controller.reportController()->setImageJobFactory([](const QString &dir) { return new FixtureImageJob(dir); });
+    const QString dir = home.path() + "/out";
+    QDir().mkpath(dir);
+
+    documentRun(dir, false); // warm-up: fonts and resources
+    const double pdf = documentRun(dir, false);
+    const double pdfJpg = documentRun(dir, true);
+
+    QVariantList jpgs;
+    for (int i = 1; i <= 8; ++i)
+        jpgs << QStringLiteral("%1/c%2.jpg").arg(dir).arg(i);
+    const QVariantList dashes(8, QStringLiteral("-"));
+    QSignalSpy finished(&controller, &MainController::pdfReportFinished);
+    QElapsedTimer t;
+    t.start();
+    controller.generatePdfReport("Ann", "ID", "15/03/2016", "F", "", "", "", "", "", "", {}, "", "", {}, {}, "", false,
+                                 "", eye("K1"), eye("K2"), dashes, dashes, dashes, dashes, 1, 0, dir + "/c.pdf", jpgs,
+                                 "", allComponents(), false, true, true, false, false, false);
+    finished.wait(60000);
+    const double full = t.nsecsElapsed() / 1e9;
+
+    const auto line = [&out](const char *what, double seconds, double budget) {
+        out << what << ": " << QString::number(seconds, 'f', 3) << " s (budget " << budget << " s) "
+            << (seconds < budget ? "ok" : "OVER") << Qt::endl;
+    };
+    line("PDF", pdf, 0.5);
+    line("PDF + JPG pages", pdfJpg, 2.0);
+    line("generatePdfReport with image jobs", full, 4.0);
+    return finished.isEmpty() ? 1 : 0;
+}
+
+#include "report_bench.moc"

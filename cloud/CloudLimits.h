@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Bounds of every cloud and tracker exchange. A hung service or an endless body must end a job
+// instead of holding it (and the owner's one-job-at-a-time rule) forever. Time-outs are nominal
+// and go through Timing::scaled when a request is built.
+struct CloudLimits
+{
+    int apiTimeoutMs = 30000;
+    int transferTimeoutMs = 120000; // downloads and the measurement upload
+    qint64 maxReplyBytes = 16LL * 1024 * 1024;
+    qint64 maxDownloadBytes = 512LL * 1024 * 1024;
+    int maxReauthentications = 2;
+};

@@ -1,0 +1,339 @@
+#include "DatabaseInitializer.h"
+
+#include "ScreeningIndexes.h"
+
+#include "DbConnection.h"
+#include "FieldCipher.h"
+#include "MigrationRunner.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QMap>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <QVector>
+
+namespace {
+
+const QString CannotCreate = QStringLiteral("initializeDatabase: cannot create DB");
+const QString CannotOpen = QStringLiteral("initializeDatabase: cannot open DB");
+const QString MigrationFailed = QStringLiteral("initializeDatabase: migration failed: ");
+const QString BackupFailed = QStringLiteral("initializeDatabase: backup failed: ");
+
+// -1 when the query fails.
+qint64 scalar(QSqlDatabase db, const QString &statement)
+{
+    QSqlQuery q(db);
+    if (!q.exec(statement) || !q.next())
+        return -1;
+    return q.value(0).toLongLong();
+}
+
+bool tableExists(QSqlDatabase db, const QString &table, bool *ok)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name=?"));
+    q.addBindValue(table);
+    *ok = q.exec() && q.next();
+    return *ok && q.value(0).toInt() > 0;
+}
+
+bool columnExists(QSqlDatabase db, const QString &table, const QString &column)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
+        return false;
+    while (q.next()) {
+        if (q.value(1).toString() == column)
+            return true;
+    }
+    return false;
+}
+
+int schemaVersion(QSqlDatabase db)
+{
+    bool ok = false;
+    if (!tableExists(db, QStringLiteral("__migrations"), &ok))
+        return 0;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT last_migration FROM __migrations LIMIT 1")) || !q.next())
+        return 0;
+    return q.value(0).toString().trimmed().toInt();
+}
+
+// Enciphers what the writers before the cipher left plain. Only reached for a file that had no
+// patients table, so patients is empty and the study IDs sit in info; 'cc' (no patient) stays
+// for 002 to recognise, and an info.study_ID that 001 has just added holds the enciphered default.
+QString encryptLegacyFields(QSqlDatabase db, bool infoHadStudyId, const QString &encEncrypted,
+                            const QString &passphrase, bool verbose)
+{
+    if (verbose)
+        qDebug() << "[DbController - initializeDatabase] Running one-time encryption migration";
+    const QStringList fields = FieldCipher::encryptedPatientFields();
+
+    struct Row
+    {
+        qint64 rowid;
+        QVariantList values;
+    };
+    QVector<Row> rows;
+    {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT rowid, %1 FROM patients").arg(fields.join(QStringLiteral(", ")))))
+            return q.lastError().text();
+        while (q.next()) {
+            Row row{q.value(0).toLongLong(), {}};
+            bool any = false;
+            for (int i = 0; i < fields.size(); ++i) {
+                const QVariant v = q.value(i + 1);
+                const QString text = v.toString();
+                if (v.isNull() || text.isEmpty()) {
+                    row.values << v;
+                } else {
+                    row.values << FieldCipher::encryptField(text, passphrase);
+                    any = true;
+                }
+            }
+            if (any)
+                rows << row;
+        }
+    }
+    QStringList sets;
+    for (const QString &f : fields)
+        sets << f + QStringLiteral(" = ?");
+    for (const Row &row : rows) {
+        QSqlQuery u(db);
+        u.prepare(QStringLiteral("UPDATE patients SET %1 WHERE rowid = ?").arg(sets.join(QStringLiteral(", "))));
+        for (const QVariant &v : row.values)
+            u.addBindValue(v);
+        u.addBindValue(row.rowid);
+        if (!u.exec())
+            return u.lastError().text();
+    }
+
+    if (infoHadStudyId) {
+        QVector<QPair<qint64, QString>> ids;
+        {
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("SELECT rowid, study_ID FROM info")))
+                return q.lastError().text();
+            while (q.next()) {
+                const QString id = q.value(1).toString();
+                if (!id.isEmpty() && id != QLatin1String("cc"))
+                    ids.append({q.value(0).toLongLong(), id});
+            }
+        }
+        for (const auto &id : ids) {
+            QSqlQuery u(db);
+            u.prepare(QStringLiteral("UPDATE info SET study_ID = ? WHERE rowid = ?"));
+            u.addBindValue(FieldCipher::encryptField(id.second, passphrase));
+            u.addBindValue(id.first);
+            if (!u.exec())
+                return u.lastError().text();
+        }
+    }
+
+    QSqlQuery u(db);
+    u.prepare(QStringLiteral("UPDATE quickstart SET cache = ?"));
+    u.addBindValue(encEncrypted);
+    if (!u.exec())
+        return u.lastError().text();
+    if (verbose)
+        qDebug() << "[DbController - initializeDatabase] Encryption migration complete";
+    return QString();
+}
+
+// The cipher's writers mark the state in quickstart.cache; a NULL or empty cache comes from a
+// writer that predates the cipher.
+bool needsEncryption(QSqlDatabase db, const QString &passphrase)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT cache FROM quickstart LIMIT 1")) || !q.next())
+        return false;
+    const QVariant cache = q.value(0);
+    if (cache.isNull() || cache.toString().isEmpty())
+        return true;
+    return FieldCipher::decryptField(cache.toString(), passphrase).trimmed() ==
+           QLatin1String(DatabaseInitializer::NotEncryptedFlag);
+}
+
+// The record and frame look-ups of the synchronisation would otherwise scan whole tables.
+QString createLookupIndexes(DbConnection &conn)
+{
+    for (const char *statement :
+         {"CREATE INDEX IF NOT EXISTS idx_results_device_record ON results (device_serial_number, reset_index, "
+          "device_result_id)",
+          "CREATE INDEX IF NOT EXISTS idx_aberrometry_results_nframe ON aberrometry_db (results_id, nframe)",
+          "CREATE INDEX IF NOT EXISTS idx_keratometry_results_nframe ON keratometry_db (results_id, nframe)"}) {
+        if (!conn.exec(QLatin1String(statement)))
+            return conn.lastError();
+    }
+    // The batch screening's per-row queries.
+    for (const QString &statement : ScreeningIndexes::statements()) {
+        if (!conn.exec(statement))
+            return conn.lastError();
+    }
+    return QString();
+}
+
+struct Counts
+{
+    qint64 patients = -1;
+    qint64 results = -1;
+    bool operator==(const Counts &o) const { return patients == o.patients && results == o.results; }
+};
+
+Counts rowCounts(QSqlDatabase db)
+{
+    return {scalar(db, QStringLiteral("SELECT COUNT(*) FROM patients")),
+            scalar(db, QStringLiteral("SELECT COUNT(*) FROM results"))};
+}
+
+} // namespace
+
+QString DatabaseInitializer::pathName(Path path)
+{
+    switch (path) {
+    case Path::None:
+        return QStringLiteral("none");
+    case Path::Fresh:
+        return QStringLiteral("fresh schema");
+    case Path::Current:
+        return QStringLiteral("already current");
+    case Path::FromIntermediate:
+        return QStringLiteral("migrated 002");
+    case Path::FromLegacy:
+        return QStringLiteral("migrated 001, 002");
+    }
+    return QString();
+}
+
+DatabaseInitializer::Outcome DatabaseInitializer::run(const QString &basePath, bool verbose)
+{
+    Outcome out;
+    const QString passphrase = FieldCipher::passphrase();
+    const QString file = DbConnection::patientDatabaseFile(basePath);
+    QMap<QString, QString> placeholders;
+    placeholders.insert(QStringLiteral("ENC_DEFAULT_ID"), FieldCipher::encryptField(QStringLiteral("-"), passphrase));
+    const QString encNotEncrypted = FieldCipher::encryptField(QLatin1String(NotEncryptedFlag), passphrase);
+    const QString encEncrypted = FieldCipher::encryptField(QLatin1String(EncryptedMarker), passphrase);
+
+    const bool existed = QFile::exists(file);
+    DbConnection conn(file, QStringLiteral("initDB"));
+    if (!conn.open()) {
+        if (verbose)
+            qDebug() << (existed ? "[DbController - initializeDatabase] Cannot open DB:"
+                                 : "[DbController - initializeDatabase] Cannot create DB:")
+                     << conn.lastError();
+        out.status = existed ? CannotOpen : CannotCreate;
+        return out;
+    }
+    QSqlDatabase db = conn.db();
+
+    if (!existed) {
+        out.path = Path::Fresh;
+        QMap<QString, QString> fresh = placeholders;
+        fresh.insert(QStringLiteral("ENC_MARKER"), encEncrypted);
+        QString error;
+        if (!conn.begin())
+            error = conn.lastError();
+        else
+            error =
+                MigrationRunner::applyMigrationScript(db, QLatin1String(MigrationRunner::FreshScript), fresh, verbose);
+        if (error.isEmpty())
+            error = createLookupIndexes(conn);
+        if (error.isEmpty() && !conn.commit())
+            error = conn.lastError();
+        if (!error.isEmpty()) {
+            conn.rollback();
+            out.status = MigrationFailed + error;
+            // The file was created by this run; without it the next start is a fresh install again.
+            conn.db().close();
+            QFile::remove(file);
+        }
+        return out;
+    }
+
+    bool queried = false;
+    const bool hasPatients = tableExists(db, QStringLiteral("patients"), &queried);
+    if (!queried) {
+        // Not a database (or unreadable): leave the file alone.
+        out.status = CannotOpen;
+        return out;
+    }
+
+    if (hasPatients) {
+        if (verbose)
+            qDebug() << "[DbController - initializeDatabase] patients found — checking pending migrations";
+        const int version = schemaVersion(db);
+        if (version >= 2) {
+            if (verbose)
+                qDebug() << "[migration] Migration 002 already applied (last_migration =" << version << ") — skipping";
+            out.path = Path::Current;
+            const QString error = createLookupIndexes(conn);
+            if (!error.isEmpty())
+                out.status = MigrationFailed + error;
+            return out;
+        }
+        out.path = Path::FromIntermediate;
+    } else {
+        if (verbose)
+            qDebug() << "[DbController - initializeDatabase] patients not found — applying from migration 001";
+        out.path = Path::FromLegacy;
+    }
+
+    // The copy is taken of the untouched file, before its first script.
+    const QString backupError = MigrationRunner::backupBeforeMigration(db, QStringLiteral("002"), verbose);
+    if (!backupError.isEmpty()) {
+        out.status = BackupFailed + backupError;
+        return out;
+    }
+    out.backupPath = MigrationRunner::backupPath(file, QStringLiteral("002"));
+
+    auto fail = [&](const QString &error) {
+        conn.rollback();
+        out.status = MigrationFailed + error;
+        out.encrypted = false;
+        qWarning() << "[DbController - initializeDatabase] migration rolled back:" << error;
+        return out;
+    };
+
+    if (!conn.begin())
+        return fail(conn.lastError());
+
+    if (!hasPatients) {
+        bool ok = false;
+        const bool infoHadStudyId = tableExists(db, QStringLiteral("info"), &ok) &&
+                                    columnExists(db, QStringLiteral("info"), QStringLiteral("study_ID"));
+        QMap<QString, QString> first = placeholders;
+        first.insert(QStringLiteral("UNENCRYPTED_FLAG"), encNotEncrypted);
+        QString error = MigrationRunner::applyMigrationScript(
+            db, QLatin1String(MigrationRunner::FirstModificationScript), first, verbose);
+        if (!error.isEmpty())
+            return fail(error);
+        if (needsEncryption(db, passphrase)) {
+            error = encryptLegacyFields(db, infoHadStudyId, encEncrypted, passphrase, verbose);
+            if (!error.isEmpty())
+                return fail(error);
+            out.encrypted = true;
+        }
+        if (verbose)
+            qDebug() << "[DbController - initializeDatabase] Applying migration 002";
+    }
+
+    const Counts before = rowCounts(db);
+    const QString error = MigrationRunner::applyMigrationScript(
+        db, QLatin1String(MigrationRunner::MigrationsTableScript), placeholders, verbose);
+    if (!error.isEmpty())
+        return fail(error);
+    const Counts after = rowCounts(db);
+    if (before.patients < 0 || before.results < 0 || !(before == after))
+        return fail(QStringLiteral("row counts changed across 002"));
+    const QString indexError = createLookupIndexes(conn);
+    if (!indexError.isEmpty())
+        return fail(indexError);
+    if (!conn.commit())
+        return fail(conn.lastError());
+    return out;
+}

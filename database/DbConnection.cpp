@@ -1,0 +1,127 @@
+#include "DbConnection.h"
+
+#include "Timing.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+
+#include <atomic>
+
+namespace {
+constexpr int BusyTimeoutMs = 5000;
+
+QString uniqueName(const QString &operationName)
+{
+    static std::atomic<quint64> counter{0};
+    return operationName + QLatin1Char('_') + QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId())) +
+           QLatin1Char('_') + QString::number(++counter);
+}
+} // namespace
+
+DbConnection::DbConnection(const QString &filePath, const QString &operationName, int options)
+    : m_name(uniqueName(operationName))
+    , m_filePath(filePath)
+    , m_options(options)
+{
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    m_db.setDatabaseName(m_filePath);
+    if (m_options & ReadOnly)
+        m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+}
+
+DbConnection::~DbConnection()
+{
+    if (m_inTransaction)
+        rollback();
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+QString DbConnection::patientDatabaseFileName()
+{
+    // MD5 of "Patients_client_v2.0": the local-storage name the QML engine gives the same file.
+    return QStringLiteral("1fc772e13bdba3fa5e142a8e26d9c21c.sqlite");
+}
+
+QString DbConnection::patientDatabaseFile(const QString &basePath)
+{
+    return basePath + QStringLiteral("/Databases/") + patientDatabaseFileName();
+}
+
+int DbConnection::busyTimeoutMs()
+{
+    return Timing::scaled(BusyTimeoutMs);
+}
+
+void DbConnection::applyConnectionPragmas(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(busyTimeoutMs()));
+    q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    q.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+}
+
+bool DbConnection::open()
+{
+    if (m_open)
+        return true;
+    if (!m_db.open()) {
+        m_sqlError = m_db.lastError();
+        m_error = m_sqlError.text();
+        return false;
+    }
+    m_open = true;
+    {
+        QSqlQuery q(m_db);
+        q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(busyTimeoutMs()));
+    }
+    if (m_options & BulkPragmas)
+        applyConnectionPragmas(m_db);
+    if (m_options & ForeignKeys)
+        exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    return true;
+}
+
+bool DbConnection::exec(const QString &statement)
+{
+    QSqlQuery q(m_db);
+    if (!q.exec(statement)) {
+        m_sqlError = q.lastError();
+        m_error = m_sqlError.text();
+        return false;
+    }
+    return true;
+}
+
+bool DbConnection::begin()
+{
+    if (!m_open || m_inTransaction)
+        return false;
+    if (!exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return false;
+    m_inTransaction = true;
+    return true;
+}
+
+bool DbConnection::commit()
+{
+    if (!m_inTransaction)
+        return false;
+    if (!exec(QStringLiteral("COMMIT"))) {
+        rollback();
+        return false;
+    }
+    m_inTransaction = false;
+    return true;
+}
+
+void DbConnection::rollback()
+{
+    if (!m_inTransaction)
+        return;
+    QSqlQuery q(m_db);
+    q.exec(QStringLiteral("ROLLBACK"));
+    m_inTransaction = false;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+
+// One connection of one database operation: registered under a name that no other call can
+// share (the operation's name, the thread and a process-wide counter), opened with a busy
+// timeout, and removed from Qt's registry when the scope ends, also after a failure.
+// Queries on it must be destroyed before the scope.
+class DbConnection
+{
+public:
+    enum Option {
+        NoOptions = 0,
+        BulkPragmas = 1, // applyConnectionPragmas: WAL journal, synchronous NORMAL
+        ForeignKeys = 2, // the deleting operations rely on the cascades
+        ReadOnly = 4,    // never create the file (legacy imports)
+    };
+
+    DbConnection(const QString &filePath, const QString &operationName, int options = NoOptions);
+    ~DbConnection();
+    DbConnection(const DbConnection &) = delete;
+    DbConnection &operator=(const DbConnection &) = delete;
+
+    // The patient database file below a patients folder.
+    static QString patientDatabaseFile(const QString &basePath);
+    static QString patientDatabaseFileName();
+
+    // "PRAGMA busy_timeout", "journal_mode = WAL", "synchronous = NORMAL"; results not examined.
+    static void applyConnectionPragmas(QSqlDatabase db);
+    // The busy timeout every connection gets, in milliseconds (scaled in tests).
+    static int busyTimeoutMs();
+
+    bool open();
+    bool isOpen() const { return m_open; }
+    QSqlDatabase db() const { return m_db; }
+    QString connectionName() const { return m_name; }
+    QString lastError() const { return m_error; }
+    QSqlError lastSqlError() const { return m_sqlError; }
+
+    // A write transaction that takes the write lock at once, so the busy timeout covers it.
+    bool begin();
+    bool commit();
+    void rollback();
+    bool inTransaction() const { return m_inTransaction; }
+
+    // Runs one statement without bound values; records the driver's text on failure.
+    bool exec(const QString &statement);
+
+private:
+    QString m_name;
+    QString m_filePath;
+    int m_options;
+    QSqlDatabase m_db;
+    bool m_open = false;
+    bool m_inTransaction = false;
+    QString m_error;
+    QSqlError m_sqlError;
+};

@@ -1,0 +1,101 @@
+#include "FrameRows.h"
+
+#include <QJsonValue>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const char *const AberrometryInsert =
+    "INSERT INTO aberrometry_db "
+    "(patient_id,eye,measurement_number,nframe,m,j0,j45,pupil,x_center,y_center,num_spots,m_chern,zk1,zk2,zk3,zk4,"
+    "zk5,zk6,zk7,zk8,zk9,zk10,zk11,zk12,zk13,zk14,zk15,zk16,zk17,zk18,zk19,zk20,zk21,results_id) VALUES "
+    "(:pid,:eye,:mn,:nframe,:m,:j0,:j45,:pupil,:xc,:yc,:ns,:mc,:zk1,:zk2,:zk3,:zk4,:zk5,:zk6,:zk7,:zk8,:zk9,:zk10,"
+    ":zk11,:zk12,:zk13,:zk14,:zk15,:zk16,:zk17,:zk18,:zk19,:zk20,:zk21,:rid)";
+
+const char *const KeratometryInsert =
+    "INSERT INTO keratometry_db "
+    "(patient_id,eye,measurement_number,nframe,distance,pupil_size,pupil_x_center,pupil_y_center,hint,hext,ext_std,"
+    "or_center_x,or_center_y,ir_center_x,ir_center_y,kavg,k1,k2,angle,results_id) VALUES "
+    "(:pid,:eye,:mn,:nframe,:dist,:ps,:pxc,:pyc,:hint,:hext,:estd,:orx,:ory,:irx,:iry,:kavg,:k1,:k2,:angle,:rid)";
+
+struct Field
+{
+    const char *key;
+    const char *placeholder;
+};
+
+const Field AberrometryReals[] = {{"m", ":m"},         {"j0", ":j0"},       {"j45", ":j45"},      {"pupil", ":pupil"},
+                                  {"x_center", ":xc"}, {"y_center", ":yc"}, {"num_spots", ":ns"}, {"m_chern", ":mc"}};
+
+const Field KeratometryReals[] = {{"distance", ":dist"},
+                                  {"pupil_size", ":ps"},
+                                  {"pupil_x_center", ":pxc"},
+                                  {"pupil_y_center", ":pyc"},
+                                  {"hint", ":hint"},
+                                  {"hext", ":hext"},
+                                  {"ext_std", ":estd"},
+                                  {"or_center_x", ":orx"},
+                                  {"or_center_y", ":ory"},
+                                  {"ir_center_x", ":irx"},
+                                  {"ir_center_y", ":iry"},
+                                  {"kavg", ":kavg"},
+                                  {"k1", ":k1"},
+                                  {"k2", ":k2"}};
+
+double realOf(const QJsonValue &v)
+{
+    return v.isDouble() ? v.toDouble() : 0.0;
+}
+
+} // namespace
+
+int FrameRows::intOf(const QJsonValue &value, int fallback)
+{
+    if (!value.isDouble())
+        return fallback;
+    const double v = value.toDouble();
+    if (std::isnan(v))
+        return fallback;
+    constexpr double lo = std::numeric_limits<int>::min();
+    constexpr double hi = std::numeric_limits<int>::max();
+    const double t = std::trunc(v);
+    return static_cast<int>(t < lo ? lo : (t > hi ? hi : t));
+}
+
+QString FrameRows::arrayKey(Kind kind)
+{
+    return kind == Kind::Aberrometry ? QStringLiteral("aberrometry_frames") : QStringLiteral("keratometry_frames");
+}
+
+QString FrameRows::table(Kind kind)
+{
+    return kind == Kind::Aberrometry ? QStringLiteral("aberrometry_db") : QStringLiteral("keratometry_db");
+}
+
+bool FrameRows::prepareInsert(QSqlQuery &query, Kind kind)
+{
+    return query.prepare(QLatin1String(kind == Kind::Aberrometry ? AberrometryInsert : KeratometryInsert));
+}
+
+bool FrameRows::insert(QSqlQuery &prepared, Kind kind, const QJsonObject &frame, int patientId, const QString &eye,
+                       int measurementNumber, qint64 resultsId)
+{
+    prepared.bindValue(QStringLiteral(":pid"), patientId);
+    prepared.bindValue(QStringLiteral(":eye"), eye.isNull() ? QStringLiteral("") : eye);
+    prepared.bindValue(QStringLiteral(":mn"), measurementNumber);
+    prepared.bindValue(QStringLiteral(":nframe"), intOf(frame.value(QLatin1String("nframe")), 0));
+    prepared.bindValue(QStringLiteral(":rid"), resultsId);
+    if (kind == Kind::Aberrometry) {
+        for (const Field &f : AberrometryReals)
+            prepared.bindValue(QLatin1String(f.placeholder), realOf(frame.value(QLatin1String(f.key))));
+        for (int i = 1; i <= 21; ++i)
+            prepared.bindValue(QStringLiteral(":zk%1").arg(i), realOf(frame.value(QStringLiteral("zk%1").arg(i))));
+    } else {
+        for (const Field &f : KeratometryReals)
+            prepared.bindValue(QLatin1String(f.placeholder), realOf(frame.value(QLatin1String(f.key))));
+        prepared.bindValue(QStringLiteral(":angle"), intOf(frame.value(QLatin1String("angle")), 0));
+    }
+    return prepared.exec();
+}

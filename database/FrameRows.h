@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+
+// The two frame tables' inserts, prepared once per record or chunk and executed per frame.
+// Every value is bound; a missing or mistyped key binds 0.
+class FrameRows
+{
+public:
+    enum class Kind { Aberrometry, Keratometry };
+
+    static QString arrayKey(Kind kind); // "aberrometry_frames", "keratometry_frames"
+    static QString table(Kind kind);    // "aberrometry_db", "keratometry_db"
+
+    // Prepares the kind's insert on db; false on a driver error (left in the query).
+    static bool prepareInsert(QSqlQuery &query, Kind kind);
+    static bool insert(QSqlQuery &prepared, Kind kind, const QJsonObject &frame, int patientId, const QString &eye,
+                       int measurementNumber, qint64 resultsId);
+
+    // Integer of a JSON value (truncated, clamped to int), or fallback when not a number.
+    static int intOf(const QJsonValue &value, int fallback);
+};

@@ -1,0 +1,156 @@
+#include "FrameStore.h"
+
+#include "BusyRetry.h"
+#include "DbConnection.h"
+#include "FrameRows.h"
+
+#include <QJsonArray>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+using Kind = FrameRows::Kind;
+
+const QString MissingKeys = QStringLiteral("missing measurement key fields");
+const QString NotFound = QStringLiteral("processFrameData: result not found");
+const QString Ambiguous = QStringLiteral("processFrameData: ambiguous measurement key");
+
+struct Key
+{
+    int patientId = -1;
+    QString eye;
+    int measurementNumber = -1;
+    bool valid() const { return patientId >= 0 && !eye.isEmpty() && measurementNumber >= 0; }
+};
+
+// The number of rows matched (0, 1 or 2 meaning "more than one"), the id when exactly one.
+struct Match
+{
+    int count = 0;
+    qint64 id = -1;
+    bool failed = false;
+    QSqlError error;
+};
+
+Match match(QSqlQuery &q)
+{
+    Match m;
+    if (!q.exec()) {
+        m.failed = true;
+        m.error = q.lastError();
+        return m;
+    }
+    while (q.next() && m.count < 2) {
+        m.id = q.value(0).toLongLong();
+        ++m.count;
+    }
+    q.finish();
+    return m;
+}
+
+Match findByKey(QSqlDatabase db, const QString &keyColumn, const Key &key, const QString &serialNumber, int resetIndex)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT id FROM results WHERE device_serial_number = :sn AND reset_index = :ridx AND "
+                             "%1 = :pid AND TRIM(eye) = :eye AND measurement_number = :mn LIMIT 2")
+                  .arg(keyColumn));
+    q.bindValue(QStringLiteral(":sn"), serialNumber);
+    q.bindValue(QStringLiteral(":ridx"), resetIndex);
+    q.bindValue(QStringLiteral(":pid"), key.patientId);
+    q.bindValue(QStringLiteral(":eye"), key.eye);
+    q.bindValue(QStringLiteral(":mn"), key.measurementNumber);
+    return match(q);
+}
+
+BusyRetry::Attempt storeOnce(const QString &basePath, const QJsonObject &chunk, const Key &key,
+                             const QString &serialNumber, int resetIndex, int frameOffset, int resultsId)
+{
+    DbConnection conn(DbConnection::patientDatabaseFile(basePath), QStringLiteral("frameDB"),
+                      DbConnection::BulkPragmas);
+    if (!conn.open())
+        return BusyRetry::failure(conn.lastSqlError(), QString());
+    if (!conn.begin())
+        return BusyRetry::failure(conn.lastSqlError(), QStringLiteral("processFrameData: failed to start transaction"));
+    QSqlDatabase db = conn.db();
+
+    Match found;
+    if (resultsId >= 1) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT id FROM results WHERE id = :rid"));
+        q.bindValue(QStringLiteral(":rid"), resultsId);
+        found = match(q);
+    } else {
+        found = findByKey(db, QStringLiteral("patient_id"), key, serialNumber, resetIndex);
+        // The device may send its result id in "patient_id".
+        if (!found.failed && found.count == 0)
+            found = findByKey(db, QStringLiteral("device_result_id"), key, serialNumber, resetIndex);
+    }
+    if (found.failed)
+        return BusyRetry::failure(found.error, QString());
+    if (found.count == 0)
+        return {NotFound, false};
+    if (found.count > 1)
+        return {Ambiguous, false};
+
+    for (Kind kind : {Kind::Aberrometry, Kind::Keratometry}) {
+        const QJsonArray frames = chunk.value(FrameRows::arrayKey(kind)).toArray();
+        if (frames.isEmpty())
+            continue;
+        if (frameOffset == 0) {
+            QSqlQuery del(db);
+            del.prepare(QStringLiteral("DELETE FROM %1 WHERE results_id = :rid").arg(FrameRows::table(kind)));
+            del.bindValue(QStringLiteral(":rid"), found.id);
+            if (!del.exec())
+                return BusyRetry::failure(del.lastError(), QString());
+        } else {
+            // A chunk delivered again replaces its own frame numbers instead of duplicating them.
+            QSet<int> numbers;
+            for (const QJsonValue &frame : frames) {
+                const QJsonValue n = frame.toObject().value(QLatin1String("nframe"));
+                if (n.isDouble())
+                    numbers.insert(FrameRows::intOf(n, 0));
+            }
+            QSqlQuery del(db);
+            del.prepare(QStringLiteral("DELETE FROM %1 WHERE results_id = :rid AND nframe = :nframe")
+                            .arg(FrameRows::table(kind)));
+            for (int n : numbers) {
+                del.bindValue(QStringLiteral(":rid"), found.id);
+                del.bindValue(QStringLiteral(":nframe"), n);
+                if (!del.exec())
+                    return BusyRetry::failure(del.lastError(), QString());
+            }
+        }
+        QSqlQuery ins(db);
+        if (!FrameRows::prepareInsert(ins, kind))
+            return BusyRetry::failure(ins.lastError(), QString());
+        for (const QJsonValue &frame : frames) {
+            if (!FrameRows::insert(ins, kind, frame.toObject(), key.patientId, key.eye, key.measurementNumber,
+                                   found.id))
+                return BusyRetry::failure(ins.lastError(), QString());
+        }
+    }
+    if (!conn.commit())
+        return BusyRetry::failure(conn.lastSqlError(), QString());
+    return {};
+}
+
+} // namespace
+
+QString FrameStore::save(const QString &basePath, const QJsonObject &chunk, const QString &serialNumber, int resetIndex,
+                         int frameOffset, int resultsId)
+{
+    Key key;
+    key.patientId = FrameRows::intOf(chunk.value(QLatin1String("patient_id")), -1);
+    const QJsonValue eye = chunk.value(QLatin1String("eye"));
+    key.eye = eye.isString() ? eye.toString().trimmed() : QString();
+    key.measurementNumber = FrameRows::intOf(chunk.value(QLatin1String("measurement_number")), -1);
+    if (resultsId < 1)
+        resultsId = FrameRows::intOf(chunk.value(QLatin1String("results_id")), -1);
+    if (resultsId < 1 && !key.valid())
+        return MissingKeys;
+    return BusyRetry::run(
+        [&] { return storeOnce(basePath, chunk, key, serialNumber, resetIndex, frameOffset, resultsId); });
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+// Stores one chunk of frames of one measurement in one transaction. The row is found by the
+// local results id alone when one is given, else by the measurement key, which must match
+// exactly one row. Storing a chunk twice changes nothing: the result's rows of the chunk's frame
+// numbers are replaced, and a chunk at offset 0 replaces all rows of its kind.
+class FrameStore
+{
+public:
+    static QString save(const QString &basePath, const QJsonObject &chunk, const QString &serialNumber, int resetIndex,
+                        int frameOffset, int resultsId);
+};

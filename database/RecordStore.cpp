@@ -1,0 +1,92 @@
+#include "RecordStore.h"
+
+#include "BusyRetry.h"
+#include "DbConnection.h"
+#include "FrameRows.h"
+#include "ResultRowBuilder.h"
+
+#include <QJsonArray>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+using Kind = FrameRows::Kind;
+
+BusyRetry::Attempt storeOnce(const QString &basePath, const QJsonArray &records, const QString &serialNumber,
+                             int resetIndex)
+{
+    DbConnection conn(DbConnection::patientDatabaseFile(basePath), QStringLiteral("patientDB"),
+                      DbConnection::BulkPragmas);
+    if (!conn.open())
+        return BusyRetry::failure(conn.lastSqlError(), QString());
+    if (!conn.begin())
+        return BusyRetry::failure(conn.lastSqlError(), QStringLiteral("Failed to start database transaction"));
+    QSqlDatabase db = conn.db();
+
+    QSqlQuery lookup(db);
+    lookup.prepare(QStringLiteral("SELECT id FROM results WHERE device_serial_number = :sn AND reset_index = :ridx AND "
+                                  "device_result_id = :drid LIMIT 1"));
+    for (const QJsonValue &value : records) {
+        const QJsonObject record = value.toObject();
+        const int patientId = FrameRows::intOf(record.value(QLatin1String("patient_id")), 0);
+        const QJsonValue eyeValue = record.value(QLatin1String("eye"));
+        const QString eye = eyeValue.isString() ? eyeValue.toString() : QString();
+        const int measurementNumber = FrameRows::intOf(record.value(QLatin1String("measurement_number")), 0);
+        const int deviceResultId = FrameRows::intOf(record.value(QLatin1String("id")), 0);
+
+        lookup.bindValue(QStringLiteral(":sn"), serialNumber);
+        lookup.bindValue(QStringLiteral(":ridx"), resetIndex);
+        lookup.bindValue(QStringLiteral(":drid"), deviceResultId);
+        if (!lookup.exec())
+            return BusyRetry::failure(lookup.lastError(), QString());
+        qint64 rowId = lookup.next() ? lookup.value(0).toLongLong() : -1;
+        lookup.finish();
+
+        if (rowId < 0) {
+            const BoundStatement insert = ResultRowBuilder::buildResultsInsert(record, serialNumber, resetIndex);
+            QSqlQuery q(db);
+            q.prepare(insert.statement);
+            for (const QVariant &v : insert.values)
+                q.addBindValue(v);
+            if (!q.exec())
+                return BusyRetry::failure(q.lastError(), QString());
+            rowId = q.lastInsertId().toLongLong();
+        }
+
+        // A record re-sent without frames (a header after a reconnect) keeps what was fetched.
+        for (Kind kind : {Kind::Aberrometry, Kind::Keratometry}) {
+            const QJsonArray frames = record.value(FrameRows::arrayKey(kind)).toArray();
+            if (frames.isEmpty())
+                continue;
+            QSqlQuery del(db);
+            del.prepare(QStringLiteral("DELETE FROM %1 WHERE results_id = :rid").arg(FrameRows::table(kind)));
+            del.bindValue(QStringLiteral(":rid"), rowId);
+            if (!del.exec())
+                return BusyRetry::failure(del.lastError(), QString());
+            QSqlQuery ins(db);
+            if (!FrameRows::prepareInsert(ins, kind))
+                return BusyRetry::failure(ins.lastError(), QString());
+            for (const QJsonValue &frame : frames) {
+                if (!FrameRows::insert(ins, kind, frame.toObject(), patientId, eye, measurementNumber, rowId))
+                    return BusyRetry::failure(ins.lastError(), QString());
+            }
+        }
+    }
+    lookup.finish();
+    if (!conn.commit())
+        return BusyRetry::failure(conn.lastSqlError(), QStringLiteral("Failed to commit database transaction"));
+    return {};
+}
+
+} // namespace
+
+QString RecordStore::save(const QString &basePath, const QJsonObject &packet, const QString &serialNumber,
+                          int resetIndex)
+{
+    const QJsonArray records = packet.value(QLatin1String("database")).toArray();
+    if (records.isEmpty())
+        return QString();
+    return BusyRetry::run([&] { return storeOnce(basePath, records, serialNumber, resetIndex); });
+}

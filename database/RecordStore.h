@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+// Stores one packet of device records ({"database": [records]}) in one transaction: a new
+// results row per record not yet stored (serial number, reset index, device result id), an
+// existing row left unchanged, and the frames a record carries replacing that kind's rows.
+// Any failing statement rolls the whole packet back; busy locks are retried.
+class RecordStore
+{
+public:
+    static QString save(const QString &basePath, const QJsonObject &packet, const QString &serialNumber,
+                        int resetIndex);
+};

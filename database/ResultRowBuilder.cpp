@@ -1,0 +1,183 @@
+#include "ResultRowBuilder.h"
+
+#include <QJsonValue>
+#include <QStringList>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+enum class Conv {
+    Text,
+    Int,
+    Significant6,
+    Decimals6,
+    Flag,
+    NullableInt,
+    NullableSignificant6,
+};
+
+struct ColumnRule
+{
+    const char *column;
+    const char *key; // record key; nullptr for the batch's serial number and reset index
+    Conv conv;
+    int fallback;
+};
+
+// The insert columns in order, each with its record key, conversion and missing-key value.
+const ColumnRule *rules(qsizetype *count)
+{
+    static const ColumnRule table[] = {
+        {"device_serial_number", nullptr, Conv::Text, 0},
+        {"device_result_id", "id", Conv::Int, 0},
+        {"patient_id", "patient_id", Conv::Int, 0},
+        {"datetime", "datetime", Conv::Text, 0},
+        {"eye", "eye", Conv::Text, 0},
+        {"measurement_number", "measurement_number", Conv::Int, 0},
+        {"acq_time", "acq_time", Conv::Int, 10},
+        {"abe_cam_frame_rate", "abe_cam_frame_rate", Conv::Int, 8},
+        {"ker_cam_frame_rate", "ker_cam_frame_rate", Conv::Int, 17},
+        {"k_distance", "distance", Conv::NullableSignificant6, 0},
+        {"sphere", "sphere", Conv::Significant6, 0},
+        {"cylinder", "cylinder", Conv::Significant6, 0},
+        {"axis", "axis", Conv::Int, 0},
+        {"se", "se", Conv::Significant6, 0},
+        {"m", "m", Conv::Decimals6, 0},
+        {"j0", "j0", Conv::Decimals6, 0},
+        {"j45", "j45", Conv::Decimals6, 0},
+        {"pupil", "pupil", Conv::Decimals6, 0},
+        {"x_center", "x_center", Conv::Decimals6, 0},
+        {"y_center", "y_center", Conv::Decimals6, 0},
+        {"num_spots", "num_spots", Conv::Decimals6, 0},
+        {"m_chern", "m_chern", Conv::Decimals6, 0},
+        {"zk1", "zk1", Conv::Decimals6, 0},
+        {"zk2", "zk2", Conv::Decimals6, 0},
+        {"zk3", "zk3", Conv::Decimals6, 0},
+        {"zk4", "zk4", Conv::Decimals6, 0},
+        {"zk5", "zk5", Conv::Decimals6, 0},
+        {"zk6", "zk6", Conv::Decimals6, 0},
+        {"zk7", "zk7", Conv::Decimals6, 0},
+        {"zk8", "zk8", Conv::Decimals6, 0},
+        {"zk9", "zk9", Conv::Decimals6, 0},
+        {"zk10", "zk10", Conv::Decimals6, 0},
+        {"zk11", "zk11", Conv::Decimals6, 0},
+        {"zk12", "zk12", Conv::Decimals6, 0},
+        {"zk13", "zk13", Conv::Decimals6, 0},
+        {"zk14", "zk14", Conv::Decimals6, 0},
+        {"zk15", "zk15", Conv::Decimals6, 0},
+        {"zk16", "zk16", Conv::Decimals6, 0},
+        {"zk17", "zk17", Conv::Decimals6, 0},
+        {"zk18", "zk18", Conv::Decimals6, 0},
+        {"zk19", "zk19", Conv::Decimals6, 0},
+        {"zk20", "zk20", Conv::Decimals6, 0},
+        {"zk21", "zk21", Conv::Decimals6, 0},
+        {"k_error_type", "k_error_type", Conv::Int, 0},
+        {"k1_mm", "k1_mm", Conv::Significant6, 0},
+        {"k2_mm", "k2_mm", Conv::Significant6, 0},
+        {"k1_diopter", "k1_diopter", Conv::Significant6, 0},
+        {"k2_diopter", "k2_diopter", Conv::Significant6, 0},
+        {"k1_axis", "k1_axis", Conv::Int, 0},
+        {"k2_axis", "k2_axis", Conv::Int, 0},
+        {"k_avg_mm", "k_avg_mm", Conv::Significant6, 0},
+        {"k_avg_diopter", "k_avg_diopter", Conv::Significant6, 0},
+        {"k_cyl_diopter", "k_cyl_diopter", Conv::Significant6, 0},
+        {"k_cyl_axis", "k_cyl_axis", Conv::Int, 0},
+        {"k_pupil", "k_pupil", Conv::Significant6, 0},
+        {"k_pupil_max", "k_pupil_max", Conv::Significant6, 0},
+        {"k_pupil_min", "k_pupil_min", Conv::Significant6, 0},
+        {"k_pupil_std", "k_pupil_std", Conv::Significant6, 0},
+        {"measure_mode", "measure_mode", Conv::Int, 0},
+        {"reset_index", nullptr, Conv::Int, 0},
+        {"softwareVersion", "softwareVersion", Conv::Text, 0},
+        {"is_fogging", "is_fogging", Conv::Flag, 0},
+        {"expected_abe_count", "temporal_rxs_count", Conv::NullableInt, 0},
+        {"expected_ker_count", "temporal_ker_count", Conv::NullableInt, 0},
+    };
+    *count = static_cast<qsizetype>(sizeof(table) / sizeof(table[0]));
+    return table;
+}
+
+// Whole numbers of the device fit an int; anything beyond is clamped rather than overflowed.
+qint64 toInteger(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    const double t = std::trunc(v);
+    constexpr double lo = std::numeric_limits<int>::min();
+    constexpr double hi = std::numeric_limits<int>::max();
+    return static_cast<qint64>(t < lo ? lo : (t > hi ? hi : t));
+}
+
+QVariant convert(const ColumnRule &rule, const QJsonValue &v)
+{
+    switch (rule.conv) {
+    case Conv::Text: {
+        // A null QString would bind as NULL; missing texts are stored empty.
+        const QString text = v.isString() ? v.toString() : QString();
+        return text.isNull() ? QStringLiteral("") : text;
+    }
+    case Conv::Int:
+        return v.isDouble() ? toInteger(v.toDouble()) : qint64(rule.fallback);
+    case Conv::Significant6:
+        return v.isDouble() ? ResultRowBuilder::roundSignificant6(v.toDouble()) : double(rule.fallback);
+    case Conv::Decimals6:
+        return v.isDouble() ? ResultRowBuilder::roundDecimals6(v.toDouble()) : double(rule.fallback);
+    case Conv::Flag:
+        if (v.isBool())
+            return qint64(v.toBool() ? 1 : 0);
+        return v.isDouble() ? qint64(v.toDouble() != 0.0 ? 1 : 0) : qint64(0);
+    case Conv::NullableInt:
+        return v.isDouble() ? QVariant(toInteger(v.toDouble())) : QVariant();
+    case Conv::NullableSignificant6:
+        return v.isDouble() ? QVariant(ResultRowBuilder::roundSignificant6(v.toDouble())) : QVariant();
+    }
+    return QVariant();
+}
+
+} // namespace
+
+double ResultRowBuilder::roundSignificant6(double value)
+{
+    return QString::number(value, 'g', 6).toDouble();
+}
+
+double ResultRowBuilder::roundDecimals6(double value)
+{
+    return QString::number(value, 'f', 6).toDouble();
+}
+
+QString ResultRowBuilder::resultsInsertColumns()
+{
+    qsizetype n = 0;
+    const ColumnRule *table = rules(&n);
+    QStringList names;
+    for (qsizetype i = 0; i < n; ++i)
+        names << QLatin1String(table[i].column);
+    return names.join(QLatin1Char(','));
+}
+
+BoundStatement ResultRowBuilder::buildResultsInsert(const QJsonObject &record, const QString &serialNumber,
+                                                    int resetIndex)
+{
+    qsizetype n = 0;
+    const ColumnRule *table = rules(&n);
+    BoundStatement out;
+    QStringList marks;
+    for (qsizetype i = 0; i < n; ++i) {
+        const ColumnRule &rule = table[i];
+        marks << QStringLiteral("?");
+        if (!rule.key) {
+            if (qstrcmp(rule.column, "device_serial_number") == 0)
+                out.values << serialNumber;
+            else
+                out.values << qint64(resetIndex);
+            continue;
+        }
+        out.values << convert(rule, record.value(QLatin1String(rule.key)));
+    }
+    out.statement = QStringLiteral("INSERT INTO results (%1) VALUES (%2)")
+                        .arg(resultsInsertColumns(), marks.join(QLatin1Char(',')));
+    return out;
+}

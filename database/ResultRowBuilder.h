@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <QVariantList>
+
+// A statement and the values to bind to it, in placeholder order.
+struct BoundStatement
+{
+    QString statement;
+    QVariantList values;
+};
+
+// Turns one device measurement record into the insert of a new results row. Pure: every value
+// is converted, rounded and bound; nothing of the record becomes statement text.
+class ResultRowBuilder
+{
+public:
+    // The 64 insert columns joined by "," without spaces.
+    static QString resultsInsertColumns();
+
+    static BoundStatement buildResultsInsert(const QJsonObject &record, const QString &serialNumber, int resetIndex);
+
+    // Six significant digits (general format) and six decimal places, as stored.
+    static double roundSignificant6(double value);
+    static double roundDecimals6(double value);
+};

@@ -1,0 +1,119 @@
+#include "SyncQueries.h"
+
+#include "DbConnection.h"
+#include "StoredDateTime.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+int SyncQueries::getConnectedResetIndex(const QString &basePath, const QString &serialNumber)
+{
+    if (serialNumber.isEmpty())
+        return 0;
+    DbConnection conn(DbConnection::patientDatabaseFile(basePath), QStringLiteral("patientDB_resetIdx"));
+    if (!conn.open())
+        return 0;
+    QSqlQuery q(conn.db());
+    q.prepare(QStringLiteral("SELECT reset_index FROM results WHERE device_serial_number = ? ORDER BY reset_index "
+                             "DESC LIMIT 1"));
+    q.addBindValue(serialNumber);
+    if (!q.exec() || !q.next())
+        return 0;
+    return q.value(0).toInt();
+}
+
+LastIds SyncQueries::getLastIds(const QString &basePath, const QString &serialNumber, int resetIndex)
+{
+    LastIds ids;
+    DbConnection conn(DbConnection::patientDatabaseFile(basePath), QStringLiteral("patientDB_lastId"),
+                      DbConnection::BulkPragmas);
+    if (!conn.open())
+        return ids;
+    QSqlQuery q(conn.db());
+    q.prepare(QStringLiteral("SELECT MAX(device_result_id), MAX(patient_id) FROM results WHERE device_serial_number = "
+                             ":sn AND reset_index = :ridx"));
+    q.bindValue(QStringLiteral(":sn"), serialNumber);
+    q.bindValue(QStringLiteral(":ridx"), resetIndex);
+    if (!q.exec() || !q.next())
+        return ids;
+    ids.lastResultId = q.value(0).toInt();
+    ids.lastPatientId = q.value(1).toInt();
+    return ids;
+}
+
+int SyncQueries::countPatientMeasurements(const QString &basePath, int patientId, const QString &serialNumber,
+                                          int resetIndex)
+{
+    DbConnection conn(DbConnection::patientDatabaseFile(basePath), QStringLiteral("patientDB"));
+    if (!conn.open())
+        return 0;
+    QSqlQuery q(conn.db());
+    q.prepare(QStringLiteral(
+        "SELECT COUNT(*) FROM results WHERE patient_id = ? AND device_serial_number = ? AND reset_index = ?"));
+    q.addBindValue(patientId);
+    q.addBindValue(serialNumber);
+    q.addBindValue(resetIndex);
+    if (!q.exec() || !q.next())
+        return 0;
+    return q.value(0).toInt();
+}
+
+QString SyncQueries::getLastMeasurementDateTime(const QString &basePath, int patientId, const QString &serialNumber,
+                                                int resetIndex)
+{
+    DbConnection conn(DbConnection::patientDatabaseFile(basePath), QStringLiteral("patientDB"));
+    if (!conn.open())
+        return QString();
+    QSqlQuery q(conn.db());
+    q.prepare(QStringLiteral("SELECT datetime FROM results WHERE patient_id = ? AND device_serial_number = ? AND "
+                             "reset_index = ? AND datetime IS NOT NULL ORDER BY %1 DESC LIMIT 1")
+                  .arg(StoredDateTime::sqlKey(QStringLiteral("datetime"))));
+    q.addBindValue(patientId);
+    q.addBindValue(serialNumber);
+    q.addBindValue(resetIndex);
+    if (!q.exec() || !q.next())
+        return QString();
+    return q.value(0).toString();
+}
+
+QList<PendingFrameEntry> SyncQueries::pendingFrameEntries(const QString &basePath, const QString &serialNumber,
+                                                          int resetIndex)
+{
+    QList<PendingFrameEntry> entries;
+    DbConnection conn(DbConnection::patientDatabaseFile(basePath), QStringLiteral("pendingFrames"),
+                      DbConnection::BulkPragmas);
+    if (!conn.open())
+        return entries;
+    QSqlQuery q(conn.db());
+    q.prepare(QStringLiteral(
+        "SELECT r.patient_id, r.eye, r.measurement_number, r.expected_abe_count, r.expected_ker_count, r.id, "
+        "(SELECT COUNT(*) FROM aberrometry_db a WHERE a.results_id = r.id), "
+        "(SELECT COUNT(*) FROM keratometry_db k WHERE k.results_id = r.id) "
+        "FROM results r WHERE r.device_serial_number = :sn AND r.reset_index = :ridx AND r.uploaded = 0 "
+        "ORDER BY r.patient_id ASC, r.eye ASC, r.measurement_number ASC, r.device_result_id ASC"));
+    q.bindValue(QStringLiteral(":sn"), serialNumber);
+    q.bindValue(QStringLiteral(":ridx"), resetIndex);
+    if (!q.exec())
+        return entries;
+    while (q.next()) {
+        PendingFrameEntry e;
+        e.patientId = q.value(0).toInt();
+        e.eye = q.value(1).toString().trimmed();
+        e.measurementNumber = q.value(2).toInt();
+        e.expectedAbe = q.value(3).toInt(); // NULL reads 0
+        e.expectedKer = q.value(4).toInt();
+        e.resultsId = q.value(5).toInt();
+        e.storedAbe = q.value(6).toInt();
+        e.storedKer = q.value(7).toInt();
+        // Nothing announced and nothing stored: expect a full page of the kind.
+        if (e.expectedAbe <= 0 && e.storedAbe == 0)
+            e.expectedAbe = DefaultAbeFrames;
+        if (e.expectedKer <= 0 && e.storedKer == 0)
+            e.expectedKer = DefaultKerFrames;
+        const bool abePending = e.expectedAbe > 0 && e.storedAbe < e.expectedAbe;
+        const bool kerPending = e.expectedKer > 0 && e.storedKer < e.expectedKer;
+        if (abePending || kerPending)
+            entries << e;
+    }
+    return entries;
+}

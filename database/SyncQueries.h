@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The highest device ids stored for one device and reset index.
+struct LastIds
+{
+    int lastPatientId = 0;
+    int lastResultId = 0;
+};
+
+// A stored result whose frames are not all stored yet.
+struct PendingFrameEntry
+{
+    int resultsId = -1;
+    int patientId = 0;
+    QString eye;
+    int measurementNumber = 0;
+    int expectedAbe = 0;
+    int expectedKer = 0;
+    int storedAbe = 0;
+    int storedKer = 0;
+};
+
+// What the synchronisation asks of the local database. Read-only; every failure gives the
+// empty or zero result.
+class SyncQueries
+{
+public:
+    // Frames a device result has when it announced none (also the request page sizes).
+    static constexpr int DefaultAbeFrames = 80;
+    static constexpr int DefaultKerFrames = 170;
+
+    static int getConnectedResetIndex(const QString &basePath, const QString &serialNumber);
+    static LastIds getLastIds(const QString &basePath, const QString &serialNumber, int resetIndex);
+    static int countPatientMeasurements(const QString &basePath, int patientId, const QString &serialNumber,
+                                        int resetIndex);
+    static QString getLastMeasurementDateTime(const QString &basePath, int patientId, const QString &serialNumber,
+                                              int resetIndex);
+    static QList<PendingFrameEntry> pendingFrameEntries(const QString &basePath, const QString &serialNumber,
+                                                        int resetIndex);
+};

@@ -1,0 +1,68 @@
+pragma Singleton
+import QtQuick
+import QtQuick.LocalStorage
+import ZenvaraOne.Cpp.Extensions 1.0
+import "HvLanguageStructure.js" as Structure
+
+// Every interface text, in the language loaded last. Pages read
+// HvLanguage.translatedText.<table>.<TextID>; only updateLanguage writes it.
+QtObject {
+    // Tables and TextIDs are fixed by the generated structure; loads only replace texts.
+    property var translatedText: Structure.emptyTexts()
+    property string selectedLanguage: ""
+    // Language code -> column of the translation database, in the order of the language list.
+    readonly property var languagesAvailable: ({
+            "EN": "English",
+            "ES": "Spanish",
+            "NL": "Dutch",
+            "FR": "French",
+            "DE": "German",
+            "IT": "Italian",
+            "NO": "Norwegian",
+            "PT": "Portuguese",
+            "SV": "Swedish",
+            "ZH": "Chinese",
+            "ZHT": "TraditionalChinese",
+            "JA": "Japanese",
+            "AR": "Arabic",
+            "PL": "Polish",
+            "EL": "Greek",
+            "TR": "Turkish",
+            "DK": "Danish"
+        })
+
+    function updateLanguage(lang) {
+        let code = "EN"
+        for (const known in languagesAvailable) {
+            if (known === lang)
+                code = known
+        }
+        const column = languagesAvailable[code]
+
+        const db = LocalStorage.openDatabaseSync("Language", "1.0", "LanguageDatabase", 1000000)
+        // Fill a copy so that a failing statement leaves the published texts untouched; a
+        // TextID without a row keeps the text it had.
+        const loaded = {}
+        for (const table in translatedText)
+            loaded[table] = Object.assign({}, translatedText[table])
+        db.transaction(function (tx) {
+            for (const table in loaded) {
+                // Both names come from the fixed tables above, never from the caller.
+                const result = tx.executeSql("SELECT TextID, " + column + " FROM " + table + ";")
+                const texts = loaded[table]
+                for (let i = 0; i < result.rows.length; ++i) {
+                    const row = result.rows.item(i)
+                    const id = String(row.TextID)
+                    if (!Object.prototype.hasOwnProperty.call(texts, id))
+                        continue
+                    const value = row[column]
+                    // A cell without a value must not show as "null" where pages join texts.
+                    texts[id] = (value === null || value === undefined) ? "" : String(value)
+                }
+            }
+        })
+        translatedText = loaded
+        selectedLanguage = code
+        MainController.setCurrentLanguage(code)
+    }
+}

@@ -1,0 +1,173 @@
+#include "PdfGenerator.h"
+
+#include "ReportDocument.h"
+#include "ZvScreening.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QMutexLocker>
+#include <QThread>
+
+namespace {
+
+QMutex &openerMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+PdfGenerator::UrlOpener &urlOpener()
+{
+    static PdfGenerator::UrlOpener opener = [](const QUrl &url) {
+        // The desktop services belong to the GUI thread.
+        QMetaObject::invokeMethod(
+            qApp, [url]() { QDesktopServices::openUrl(url); }, Qt::QueuedConnection);
+    };
+    return opener;
+}
+
+const int metaTypesRegistered = [] {
+    qRegisterMetaType<t_PdfReport>("t_PdfReport");
+    return 0;
+}();
+
+} // namespace
+
+PdfGenerator::PdfGenerator(QString pdfReportDir, t_PdfReport configuration)
+    : m_pdfReportDir(std::move(pdfReportDir))
+    , m_configuration(std::move(configuration))
+{
+    qRegisterMetaType<t_PdfReport>("t_PdfReport");
+}
+
+PdfGenerator::~PdfGenerator()
+{
+    deleteReportObj();
+}
+
+QString PdfGenerator::errorText() const
+{
+    QMutexLocker lock(&m_errorMutex);
+    return m_errorText;
+}
+
+void PdfGenerator::setUrlOpener(UrlOpener opener)
+{
+    QMutexLocker lock(&openerMutex());
+    urlOpener() = std::move(opener);
+}
+
+void PdfGenerator::setReportData(
+    QString patientName, QString patientID, QString patientBirthday, QString patientGender, QString patientEthnicity,
+    QString patientOccupation, QString patientStudentCurrentGrade, QString patientAcademicQualification,
+    QString patientPhone, QString patientEmail, QVariantMap patientAddress, QString organizationName,
+    QString organizationSite, QVariantMap patientUncorrectedVA, QVariantList patientOcularConditions,
+    QString patientOtherOcularConditions, bool patientCorrectionGiven, QString patientAdditionalComments,
+    QVariantMap autorrefractionOD, QVariantMap autorrefractionOS, QVariantList subjectiveRefractionOD,
+    QVariantList subjectiveRefractionOS, QVariantList currentGlassesOD, QVariantList currentGlassesOS, int vaNotation,
+    int cylinderNotation, QVariantList componentList, QString pdfPath, QVariantList jpgPaths, QString dicomPath,
+    bool useSubjRefr, QString languageID, bool needPDF, bool needJPG)
+{
+    m_input = Input{patientName,
+                    patientID,
+                    patientBirthday,
+                    patientGender,
+                    patientEthnicity,
+                    patientOccupation,
+                    patientStudentCurrentGrade,
+                    patientAcademicQualification,
+                    patientPhone,
+                    patientEmail,
+                    patientAddress,
+                    organizationName,
+                    organizationSite,
+                    patientUncorrectedVA,
+                    patientOcularConditions,
+                    patientOtherOcularConditions,
+                    patientCorrectionGiven,
+                    patientAdditionalComments,
+                    autorrefractionOD,
+                    autorrefractionOS,
+                    subjectiveRefractionOD,
+                    subjectiveRefractionOS,
+                    currentGlassesOD,
+                    currentGlassesOS,
+                    vaNotation,
+                    cylinderNotation,
+                    componentList,
+                    pdfPath,
+                    jpgPaths,
+                    dicomPath,
+                    useSubjRefr,
+                    languageID,
+                    needPDF,
+                    needJPG};
+}
+
+void PdfGenerator::createReport()
+{
+    m_document = new ReportDocument();
+    m_documentThread = new QThread();
+    m_document->moveToThread(m_documentThread);
+    // The document's own screening engine has no parent; it is released on the report thread.
+    if (m_document->reportScreening)
+        m_document->reportScreening->moveToThread(m_documentThread);
+
+    ReportDocument *document = m_document;
+    // Runs in the document's thread inside the emission, before the relay is queued, so the
+    // failure text is in place when the receivers of pdfFinished look at it.
+    connect(
+        document, &ReportDocument::pdfFinished, document,
+        [this, document]() {
+            QMutexLocker lock(&m_errorMutex);
+            m_errorText = document->errorText();
+        },
+        Qt::DirectConnection);
+    connect(m_documentThread, SIGNAL(started()), document, SLOT(doReportPdf()));
+    connect(document, SIGNAL(pdfFinished(bool)), this, SIGNAL(pdfFinished(bool)));
+    connect(document, SIGNAL(pdfFinished(bool)), this, SLOT(deleteReportObj()));
+    connect(document, SIGNAL(pdfFinished(bool)), m_documentThread, SLOT(quit()), Qt::DirectConnection);
+
+    const Input &in = m_input;
+    document->setReportData(in.patientName, in.patientID, in.patientBirthday, in.patientGender, in.patientEthnicity,
+                            in.patientOccupation, in.patientStudentCurrentGrade, in.patientAcademicQualification,
+                            in.patientPhone, in.patientEmail, in.patientAddress, in.organizationName,
+                            in.organizationSite, in.patientUncorrectedVA, in.patientOcularConditions,
+                            in.patientOtherOcularConditions, in.patientCorrectionGiven, in.patientAdditionalComments,
+                            in.autorrefractionOD, in.autorrefractionOS, in.subjectiveRefractionOD,
+                            in.subjectiveRefractionOS, in.currentGlassesOD, in.currentGlassesOS, in.vaNotation,
+                            in.cylinderNotation, in.componentList, in.pdfPath, in.jpgPaths, in.dicomPath,
+                            in.useSubjRefr, in.languageID, m_configuration, in.needPDF, in.needJPG);
+    m_documentThread->start(QThread::InheritPriority);
+}
+
+void PdfGenerator::deleteReportObj()
+{
+    if (!m_document)
+        return;
+    // The document is destroyed only once its thread no longer runs it.
+    if (m_documentThread) {
+        m_documentThread->quit();
+        m_documentThread->wait();
+    }
+    delete m_document;
+    m_document = nullptr;
+    delete m_documentThread;
+    m_documentThread = nullptr;
+}
+
+void PdfGenerator::pdfViewer(bool status)
+{
+    if (!status) {
+        qDebug() << "Error creating PDF";
+        return;
+    }
+    UrlOpener opener;
+    {
+        QMutexLocker lock(&openerMutex());
+        opener = urlOpener();
+    }
+    if (opener)
+        opener(QUrl::fromLocalFile(m_input.pdfPath));
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "PdfReportMetaType.h"
+
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
+
+class QThread;
+class ReportDocument;
+
+// The job behind one patient report: hands the input to a ReportDocument on a thread of its
+// own, relays its completion and, when asked, opens the finished PDF.
+class PdfGenerator : public QObject
+{
+    Q_OBJECT
+
+public:
+    PdfGenerator(QString pdfReportDir, t_PdfReport configuration);
+    ~PdfGenerator() override;
+
+    // The failing step's message of the finished report, "" after success.
+    QString errorText() const;
+
+    // How finished PDFs are opened; the desktop's URL handler unless replaced (tests do).
+    using UrlOpener = std::function<void(const QUrl &)>;
+    static void setUrlOpener(UrlOpener opener);
+
+signals:
+    void pdfFinished(bool status);
+
+public slots:
+    void setReportData(QString patientName, QString patientID, QString patientBirthday, QString patientGender,
+                       QString patientEthnicity, QString patientOccupation, QString patientStudentCurrentGrade,
+                       QString patientAcademicQualification, QString patientPhone, QString patientEmail,
+                       QVariantMap patientAddress, QString organizationName, QString organizationSite,
+                       QVariantMap patientUncorrectedVA, QVariantList patientOcularConditions,
+                       QString patientOtherOcularConditions, bool patientCorrectionGiven,
+                       QString patientAdditionalComments, QVariantMap autorrefractionOD, QVariantMap autorrefractionOS,
+                       QVariantList subjectiveRefractionOD, QVariantList subjectiveRefractionOS,
+                       QVariantList currentGlassesOD, QVariantList currentGlassesOS, int vaNotation,
+                       int cylinderNotation, QVariantList componentList, QString pdfPath, QVariantList jpgPaths,
+                       QString dicomPath, bool useSubjRefr, QString languageID, bool needPDF, bool needJPG);
+
+private slots:
+    void deleteReportObj();
+    void createReport();
+    void pdfViewer(bool status);
+
+private:
+    struct Input
+    {
+        QString patientName, patientID, patientBirthday, patientGender, patientEthnicity, patientOccupation,
+            patientStudentCurrentGrade, patientAcademicQualification, patientPhone, patientEmail;
+        QVariantMap patientAddress;
+        QString organizationName, organizationSite;
+        QVariantMap patientUncorrectedVA;
+        QVariantList patientOcularConditions;
+        QString patientOtherOcularConditions;
+        bool patientCorrectionGiven = false;
+        QString patientAdditionalComments;
+        QVariantMap autorrefractionOD, autorrefractionOS;
+        QVariantList subjectiveRefractionOD, subjectiveRefractionOS, currentGlassesOD, currentGlassesOS;
+        int vaNotation = 1;
+        int cylinderNotation = 0;
+        QVariantList componentList;
+        QString pdfPath;
+        QVariantList jpgPaths;
+        QString dicomPath;
+        bool useSubjRefr = false;
+        QString languageID;
+        bool needPDF = true;
+        bool needJPG = false;
+    };
+
+    QString m_pdfReportDir;
+    t_PdfReport m_configuration;
+    Input m_input;
+    ReportDocument *m_document = nullptr;
+    QThread *m_documentThread = nullptr;
+    mutable QMutex m_errorMutex;
+    QString m_errorText;
+};

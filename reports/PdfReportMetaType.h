@@ -1,0 +1,8 @@
+#pragma once
+
+#include "AppSettings.h"
+
+#include <QMetaType>
+
+// The report customisation travels as a slot argument of the report classes.
+Q_DECLARE_METATYPE(t_PdfReport)

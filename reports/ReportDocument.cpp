@@ -1,0 +1,308 @@
+#include "ReportDocument.h"
+
+#include "ReportValues.h"
+#include "Timing.h"
+#include "ZvScreening.h"
+
+#include <QAtomicInt>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QImage>
+#include <QMutex>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <cmath>
+
+namespace {
+
+// Registers a resource font once per process and returns its first family ("" on failure).
+QString reportFontFamily(const QString &resource)
+{
+    static QMutex mutex;
+    static QMap<QString, QString> families;
+    QMutexLocker lock(&mutex);
+    const auto it = families.constFind(resource);
+    if (it != families.constEnd())
+        return it.value();
+    const int id = QFontDatabase::addApplicationFont(resource);
+    const QString family = id < 0 ? QString() : QFontDatabase::applicationFontFamilies(id).value(0);
+    families.insert(resource, family);
+    return family;
+}
+
+QAtomicInt documentSerial;
+
+} // namespace
+
+ReportDocument::ReportDocument()
+{
+    const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    textDatabasePath = ReportTextTable::defaultDatabasePath();
+    storeLogoPath = dataDir + QStringLiteral("/detailedResults/storeLogo.png");
+    detailedResultsDir = dataDir + QStringLiteral("/detailedResults/");
+
+    const QString extraBold = reportFontFamily(QStringLiteral(":/assets/fonts/pdf_report/LibreFranklin-ExtraBold.ttf"));
+    if (!extraBold.isEmpty())
+        reportFontExtraBold.setFamily(extraBold);
+    reportFontExtraBold.setWeight(QFont::ExtraBold);
+    reportFontExtraBold.setWordSpacing(-7);
+    const QString bold = reportFontFamily(QStringLiteral(":/assets/fonts/pdf_report/LibreFranklin-Bold.ttf"));
+    if (!bold.isEmpty())
+        reportFontBold.setFamily(bold);
+    reportFontBold.setWordSpacing(-7);
+
+    reportScreening = new ZvScreening(nullptr);
+    qRegisterMetaType<t_PdfReport>("t_PdfReport");
+}
+
+ReportDocument::~ReportDocument()
+{
+    releaseScreening();
+}
+
+QString ReportDocument::logMarToDecimal(const QVariant &value)
+{
+    return ReportValues::logMarToDecimal(value);
+}
+
+QString ReportDocument::logMarToSnellen(int numerator, const QVariant &value)
+{
+    return ReportValues::logMarToSnellen(numerator, value);
+}
+
+int ReportDocument::ageInMonths(const QString &birthday)
+{
+    return ReportValues::ageInMonths(birthday, Timing::today());
+}
+
+QString ReportDocument::reportText(const ReportTextTable::Texts &texts, const QString &textId, const QString &fallback)
+{
+    return ReportTextTable::lookup(texts, textId, fallback);
+}
+
+ReportTextTable::Texts ReportDocument::loadTextTable(const QString &languageCode, const QString &table) const
+{
+    // A name of this document's own, so that two reports never share a connection.
+    const QString connection = QStringLiteral("reportTexts_%1_%2")
+                                   .arg(reinterpret_cast<quintptr>(this), 0, 16)
+                                   .arg(documentSerial.fetchAndAddRelaxed(1));
+    return ReportTextTable::load(textDatabasePath, languageCode, table, connection);
+}
+
+ReportPagePlan::Flags ReportDocument::flags() const
+{
+    ReportPagePlan::Flags f;
+    f.patientInfo = showPatientInfo;
+    f.refraction = showRefraction;
+    f.keratometry = showKeratometry;
+    f.visualAcuity = showVisualAcuity;
+    f.wavefrontMaps = showWavefrontMaps;
+    f.zernikeCoefs = showZernikeCoefs;
+    f.screening = showScreening;
+    return f;
+}
+
+void ReportDocument::releaseScreening()
+{
+    delete reportScreening;
+    reportScreening = nullptr;
+}
+
+// ---- page driver -----------------------------------------------------------------------
+
+void ReportDocument::doReportPdf()
+{
+    detailedResultsTexts = loadTextTable(languageID, QStringLiteral("DetailedResults"));
+    screeningTexts = loadTextTable(languageID, QStringLiteral("Screening"));
+
+    const bool written = writePdf();
+
+    releaseScreening();
+    if (hasMeasurementOD)
+        screeningResultOD.clear();
+    if (hasMeasurementOS)
+        screeningResultOS.clear();
+    if (showScreening && (hasMeasurementOD || hasMeasurementOS)) {
+        for (const char *category : {"refraction", "keratometry", "aberrometry"}) {
+            reportRiskFactors[QLatin1String(category)].clear();
+            reportGuidelineName[QLatin1String(category)] = QString();
+        }
+    }
+
+    if (!written)
+        return finish(false, m_errorText);
+    if (!QFileInfo(pdfPath).isFile())
+        return finish(false, QStringLiteral("[PDF] The PDF file was not written"));
+    if (!needJPG)
+        return finish(true, QString());
+
+    QStringList paths;
+    for (const QVariant &p : jpgPaths) {
+        const QString path = p.toString();
+        if (!path.isEmpty())
+            paths << path;
+    }
+    if (paths.isEmpty()) {
+        const QString message = QStringLiteral("[PDF] No JPG output paths provided");
+        qWarning().noquote() << message;
+        return finish(false, message);
+    }
+    QString error;
+    if (!renderPdfToJpg(pdfPath, paths, 300, &error))
+        return finish(false, error);
+    if (!needPDF)
+        QFile::remove(pdfPath);
+    finish(true, QString());
+}
+
+void ReportDocument::finish(bool ok, const QString &error)
+{
+    m_errorText = ok ? QString() : (error.isEmpty() ? QStringLiteral("[PDF] The report could not be written") : error);
+    emit pdfFinished(ok);
+}
+
+bool ReportDocument::writePdf()
+{
+    // The PDF goes to a temporary file beside pdfPath that replaces it only when every step
+    // succeeded, so a failed run never leaves a stale or half-written report behind as a result.
+    QSaveFile file(pdfPath);
+    if (pdfPath.isEmpty() || !file.open(QIODevice::WriteOnly)) {
+        m_errorText = QStringLiteral("[PDF] Cannot create the PDF file: ") + pdfPath;
+        return false;
+    }
+    QPdfWriter writer(&file);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    writer.setCreator(QStringLiteral("Zenvara One companion"));
+
+    const bool leftQualifies = ReportValues::hasAberrometry(autorrefractionOS);
+    const bool rightQualifies = ReportValues::hasAberrometry(autorrefractionOD);
+    const QList<ReportPagePlan::Page> pages = ReportPagePlan::pages(flags(), leftQualifies, rightQualifies);
+    pageCounter = 0;
+    pageTotal = static_cast<int>(pages.size());
+    dotsPerMm = writer.resolution() / 25.4;
+
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        file.cancelWriting();
+        m_errorText = QStringLiteral("[PDF] Cannot start drawing the PDF file: ") + pdfPath;
+        return false;
+    }
+    bool ok = true;
+    for (int i = 0; i < pages.size(); ++i) {
+        if (i > 0 && !writer.newPage()) {
+            ok = false;
+            m_errorText = QStringLiteral("[PDF] Cannot start page %1 of the PDF file").arg(i + 1);
+            break;
+        }
+        drawPage(painter, pages.at(i), i == 0);
+    }
+    if (!painter.end() && ok) {
+        ok = false;
+        m_errorText = QStringLiteral("[PDF] Cannot finish the PDF file: ") + pdfPath;
+    }
+    if (!ok) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        m_errorText = QStringLiteral("[PDF] Cannot save the PDF file: ") + pdfPath;
+        return false;
+    }
+    return true;
+}
+
+void ReportDocument::drawPage(QPainter &painter, const ReportPagePlan::Page &page, bool first)
+{
+    drawPageHeader(painter, mm(19), mm(8), first);
+    switch (page.kind) {
+    case ReportPagePlan::Kind::Patient:
+        drawBasicInfo(painter, mm(19), mm(42));
+        drawAdditionalInfo(painter, mm(19), mm(87));
+        drawOcularHealth(painter, mm(19), mm(173));
+        drawAdditionalComments(painter, mm(19), mm(236));
+        break;
+    case ReportPagePlan::Kind::Results: {
+        const ReportPagePlan::ResultsLayout layout = ReportPagePlan::resultsLayout(flags());
+        if (layout.screeningSummary >= 0)
+            drawScreeningSummaryBand(painter, mm(19), mm(layout.screeningSummary), false);
+        if (layout.refraction >= 0)
+            drawRefractionComparison(painter, mm(19), mm(layout.refraction));
+        if (layout.keratometry >= 0)
+            drawKeratometrySection(painter, mm(19), mm(layout.keratometry));
+        if (layout.visualAcuity >= 0)
+            drawVisualAcuitySimulation(painter, mm(19), mm(layout.visualAcuity));
+        break;
+    }
+    case ReportPagePlan::Kind::Wavefront:
+        drawWavefrontMapsPage(painter, mm(19), mm(42), page.wavefrontOrdinal);
+        break;
+    case ReportPagePlan::Kind::Zernike:
+        drawZernikeCoefficientsPage(painter, mm(19), mm(42));
+        break;
+    case ReportPagePlan::Kind::Screening:
+        drawScreeningDetailPage(painter, mm(19), mm(42));
+        break;
+    }
+    drawPageFooter(painter, mm(18.3), mm(276));
+}
+
+// ---- JPG pages ---------------------------------------------------------------------------
+
+bool ReportDocument::renderPdfToJpg(const QString &pdfPath, const QStringList &outputPaths, int dpi, QString *error)
+{
+    const auto fail = [error](const QString &message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    QPdfDocument document;
+    if (document.load(pdfPath) != QPdfDocument::Error::None)
+        return fail(QStringLiteral("[PDF] Cannot read the PDF file for the JPG pages"));
+    const int n = document.pageCount();
+    if (n < 1)
+        return fail(QStringLiteral("[PDF] The PDF file has no pages"));
+    if (outputPaths.size() < n) {
+        const QString message = QStringLiteral("[PDF] Not enough output paths provided: %1 paths for %2 pages")
+                                    .arg(outputPaths.size())
+                                    .arg(n);
+        qWarning().noquote() << message;
+        return fail(message);
+    }
+    QStringList failed;
+    for (int i = 0; i < n; ++i) {
+        const QSizeF points = document.pagePointSize(i);
+        const QSize pixels(static_cast<int>(points.width() * dpi / 72.0),
+                           static_cast<int>(points.height() * dpi / 72.0));
+        QImage rendered = pixels.isEmpty() ? QImage() : document.render(i, pixels);
+        if (rendered.isNull()) {
+            failed << QString::number(i + 1);
+            continue;
+        }
+        QImage page(rendered.size(), QImage::Format_ARGB32);
+        page.fill(Qt::white);
+        {
+            QPainter p(&page);
+            p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+            p.drawImage(0, 0, rendered);
+        }
+        const int dotsPerMetre = static_cast<int>(std::trunc(dpi / 0.0254));
+        page.setDotsPerMeterX(dotsPerMetre);
+        page.setDotsPerMeterY(dotsPerMetre);
+        if (!page.save(outputPaths.at(i), "JPG", 90))
+            failed << QString::number(i + 1);
+    }
+    if (!failed.isEmpty()) {
+        const QString message =
+            QStringLiteral("[PDF] JPG pages not saved: %1 of %2").arg(failed.join(QStringLiteral(", "))).arg(n);
+        qWarning().noquote() << message;
+        return fail(message);
+    }
+    return true;
+}

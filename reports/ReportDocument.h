@@ -1,0 +1,159 @@
+#pragma once
+
+#include "PdfReportMetaType.h"
+#include "ReportPagePlan.h"
+#include "ReportTextTable.h"
+#include "ResultBoxContext.h"
+
+#include <QFont>
+#include <QMap>
+#include <QObject>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+
+class QPainter;
+class ZvScreening;
+
+// One patient report: the input of one request, drawn page by page into an A4 PDF (and
+// optionally one JPG per page) on the report thread. Every length is in device units of the
+// PDF writer (dotsPerMm per millimetre).
+class ReportDocument : public QObject
+{
+    Q_OBJECT
+
+public:
+    ReportDocument();
+    ~ReportDocument() override;
+
+    // Outcome text of the last run: "" after success, else the failing step's message.
+    QString errorText() const { return m_errorText; }
+
+    // ---- conversions (also used on the generator thread)
+    static QString logMarToDecimal(const QVariant &value);
+    static QString logMarToSnellen(int numerator, const QVariant &value);
+    static int ageInMonths(const QString &birthday);
+    static QString reportText(const ReportTextTable::Texts &texts, const QString &textId,
+                              const QString &fallback = QString());
+    // Loads one table of the translation database through a connection of this document.
+    ReportTextTable::Texts loadTextTable(const QString &languageCode, const QString &table) const;
+
+    static bool renderPdfToJpg(const QString &pdfPath, const QStringList &outputPaths, int dpi,
+                               QString *error = nullptr);
+
+    // ---- page furniture and patient page
+    void drawPageHeader(QPainter &painter, qreal x, qreal y, bool withTitleBlock);
+    void drawPageFooter(QPainter &painter, qreal x, qreal y);
+    void drawBasicInfo(QPainter &painter, qreal x, qreal y);
+    void drawAdditionalInfo(QPainter &painter, qreal x, qreal y);
+    void drawOcularHealth(QPainter &painter, qreal x, qreal y);
+    void drawAdditionalComments(QPainter &painter, qreal x, qreal y);
+
+    // ---- sections of the results and later pages
+    void drawScreeningSummaryBand(QPainter &painter, qreal x, qreal y, bool detailMode);
+    void drawRefractionComparison(QPainter &painter, qreal x, qreal y);
+    void drawKeratometrySection(QPainter &painter, qreal x, qreal y);
+    void drawVisualAcuitySimulation(QPainter &painter, qreal x0, qreal y0);
+    void drawWavefrontMapsPage(QPainter &painter, qreal x0, qreal y0, int pageNumber);
+    void drawZernikeCoefficientsPage(QPainter &painter, qreal x0, qreal y0);
+    void drawScreeningDetailPage(QPainter &painter, qreal x, qreal y);
+
+    // ---- drawing primitives
+    void drawCheckbox(QPainter &painter, const QRect &square, const QString &labelKey, bool checked);
+    // Starts a results box: rows then run from its top with a 0.3 mm "#272727" pen.
+    void beginResultBox(QPainter &painter, const QRectF &box, const QVariantMap &measurement);
+    void drawResultRow(const QString &label, const QString &value1, const QString &value2, qreal height, bool rule,
+                       bool foggingIcon);
+    void drawPupilValueRow(const QString &labelKey, const QString &measurementKey);
+    static QString formatSignedValue(const QVariantMap &map, const QString &key, const QString &unit,
+                                     const QString &fallback);
+    void drawPupilSizeBlock(const QVariantMap &map);
+    const ResultBoxContext &resultBox() const { return box; }
+
+    // Device units of a length in millimetres, exact and truncated to whole units.
+    qreal mm(double millimetres) const { return millimetres * dotsPerMm; }
+    int mmInt(double millimetres) const { return static_cast<int>(millimetres * dotsPerMm); }
+
+    // ---- state shared by the drawers
+    ReportTextTable::Texts detailedResultsTexts;
+    ReportTextTable::Texts screeningTexts;
+    QFont reportFontExtraBold;
+    QFont reportFontBold;
+    double dotsPerMm = 1200.0 / 25.4;
+    int pageCounter = 0;
+    int pageTotal = 0;
+    // Files the document reads; the local data folder's unless a caller points them elsewhere.
+    QString textDatabasePath;
+    QString storeLogoPath;
+    QString detailedResultsDir;
+
+    // ---- report input (setReportData)
+    QString patientName, patientID, patientBirthday, patientGender, patientEthnicity, patientOccupation,
+        patientStudentCurrentGrade, patientAcademicQualification, patientPhone, patientEmail;
+    QVariantMap patientAddress;
+    QString organizationName, organizationSite;
+    QVariantMap patientUncorrectedVA;
+    QVariantList patientOcularConditions;
+    QString patientOtherOcularConditions;
+    bool patientCorrectionGiven = false;
+    QString patientAdditionalComments;
+    QVariantMap autorrefractionOD, autorrefractionOS;
+    QVariantList subjectiveRefractionOD, subjectiveRefractionOS, currentGlassesOD, currentGlassesOS;
+    int vaNotation = 1;
+    int cylinderNotation = 0;
+    QVariantList componentList;
+    QString pdfPath;
+    QVariantList jpgPaths;
+    QString dicomPath;
+    bool useSubjRefr = false;
+    QString languageID;
+    t_PdfReport configuration;
+    bool needPDF = true;
+    bool needJPG = false;
+
+    // ---- derived input
+    bool showPatientInfo = true, showRefraction = true, showKeratometry = true, showVisualAcuity = true,
+         showWavefrontMaps = true, showZernikeCoefs = true, showScreening = true;
+    bool hasMeasurementOD = false, hasMeasurementOS = false;
+    QString reportSoftwareVersion;
+    int rxAgreementOD = -2, rxAgreementOS = -2;
+    ZvScreening *reportScreening = nullptr;
+    QVariantMap screeningResultOD, screeningResultOS;
+    QMap<QString, QString> reportGuidelineName;    // by category
+    QMap<QString, QVariantList> reportRiskFactors; // by category
+
+    ReportPagePlan::Flags flags() const;
+
+signals:
+    void pdfFinished(bool status);
+
+public slots:
+    void setReportData(QString patientName, QString patientID, QString patientBirthday, QString patientGender,
+                       QString patientEthnicity, QString patientOccupation, QString patientStudentCurrentGrade,
+                       QString patientAcademicQualification, QString patientPhone, QString patientEmail,
+                       QVariantMap patientAddress, QString organizationName, QString organizationSite,
+                       QVariantMap patientUncorrectedVA, QVariantList patientOcularConditions,
+                       QString patientOtherOcularConditions, bool patientCorrectionGiven,
+                       QString patientAdditionalComments, QVariantMap autorrefractionOD, QVariantMap autorrefractionOS,
+                       QVariantList subjectiveRefractionOD, QVariantList subjectiveRefractionOS,
+                       QVariantList currentGlassesOD, QVariantList currentGlassesOS, int vaNotation,
+                       int cylinderNotation, QVariantList componentList, QString pdfPath, QVariantList jpgPaths,
+                       QString dicomPath, bool useSubjRefr, QString languageID, t_PdfReport configuration, bool needPDF,
+                       bool needJPG);
+
+private slots:
+    void doReportPdf();
+
+private:
+    void applySubjectiveRefraction(QVariantMap &measurement, const QVariantList &subjective);
+    bool writePdf();
+    void drawPage(QPainter &painter, const ReportPagePlan::Page &page, bool first);
+    void finish(bool ok, const QString &error);
+    void releaseScreening();
+    void drawRowText(QPainter &painter, qreal x, qreal top, const QString &labelKey, const QString &value);
+
+    ResultBoxContext box;
+    QString m_errorText;
+};

@@ -1,0 +1,90 @@
+#include "ReportTextTable.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QVariant>
+
+#include <array>
+#include <utility>
+
+namespace {
+
+const std::array<std::pair<const char *, const char *>, 17> &languageColumns()
+{
+    static const std::array<std::pair<const char *, const char *>, 17> table{{
+        {"EN", "English"},
+        {"ES", "Spanish"},
+        {"NL", "Dutch"},
+        {"FR", "French"},
+        {"DE", "German"},
+        {"IT", "Italian"},
+        {"NO", "Norwegian"},
+        {"PT", "Portuguese"},
+        {"SV", "Swedish"},
+        {"ZH", "Chinese"},
+        {"ZHT", "TraditionalChinese"},
+        {"JA", "Japanese"},
+        {"AR", "Arabic"},
+        {"PL", "Polish"},
+        {"EL", "Greek"},
+        {"TR", "Turkish"},
+        {"DK", "Danish"},
+    }};
+    return table;
+}
+
+} // namespace
+
+QString ReportTextTable::columnForCode(const QString &languageCode)
+{
+    for (const auto &[code, column] : languageColumns()) {
+        if (languageCode == QLatin1String(code))
+            return QLatin1String(column);
+    }
+    return QStringLiteral("English");
+}
+
+bool ReportTextTable::isReportTable(const QString &table)
+{
+    return table == QLatin1String("DetailedResults") || table == QLatin1String("Screening");
+}
+
+ReportTextTable::Texts ReportTextTable::load(const QString &databasePath, const QString &languageCode,
+                                             const QString &table, const QString &connectionName)
+{
+    Texts texts;
+    // The table and column names go into the statement text, so only fixed names pass.
+    if (!isReportTable(table) || !QFileInfo(databasePath).isFile())
+        return texts;
+    const QString column = columnForCode(languageCode);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        db.setDatabaseName(databasePath);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(QStringLiteral("SELECT TextID, %1 FROM %2").arg(column, table))) {
+                while (query.next())
+                    texts.insert(query.value(0).toString(), query.value(1).toString());
+            }
+            query.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+    return texts;
+}
+
+QString ReportTextTable::lookup(const Texts &texts, const QString &textId, const QString &fallback)
+{
+    const auto it = texts.constFind(textId);
+    return it == texts.constEnd() ? fallback : it.value();
+}
+
+QString ReportTextTable::defaultDatabasePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+           QStringLiteral("/patients/Databases/4994a8ffeba4ac3140beb89e8d41f174.sqlite");
+}

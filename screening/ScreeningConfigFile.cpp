@@ -1,0 +1,64 @@
+#include "ScreeningConfigFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QSaveFile>
+
+ScreeningConfigFile::ReadStatus ScreeningConfigFile::read(const QString &path, QVariantMap *config, QString *errorText)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return ReadStatus::NotOpened;
+    const QByteArray bytes = file.readAll();
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        if (errorText)
+            *errorText = parseError.errorString();
+        return ReadStatus::ParseError;
+    }
+    if (config)
+        *config = doc.isObject() ? doc.object().toVariantMap() : QVariantMap{};
+    return ReadStatus::Read;
+}
+
+QByteArray ScreeningConfigFile::serialize(const QVariantMap &config)
+{
+    // QJsonObject keeps its keys sorted; Indented uses four spaces.
+    return QJsonDocument(QJsonObject::fromVariantMap(config)).toJson(QJsonDocument::Indented);
+}
+
+bool ScreeningConfigFile::write(const QString &path, const QVariantMap &config, bool textMode, QString *errorText,
+                                bool createFolder)
+{
+    if (createFolder)
+        QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    QIODevice::OpenMode mode = QIODevice::WriteOnly;
+    if (textMode)
+        mode |= QIODevice::Text;
+    if (!file.open(mode)) {
+        if (errorText)
+            *errorText = file.errorString();
+        return false;
+    }
+    const QByteArray bytes = serialize(config);
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        if (errorText)
+            *errorText = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+bool ScreeningConfigFile::keepDamagedCopy(const QString &path)
+{
+    const QString backup = path + QStringLiteral(".bak");
+    QFile::remove(backup);
+    return QFile::copy(path, backup);
+}

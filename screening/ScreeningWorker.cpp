@@ -1,0 +1,288 @@
+#include "ScreeningWorker.h"
+
+#include "FieldCipher.h"
+#include "ScreeningMetrics.h"
+#include "Timing.h"
+#include "ZvScreening.h"
+
+#include <QDate>
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QUuid>
+
+namespace {
+
+const QString kPatientId = QStringLiteral("patientId");
+const QString kSerialNumber = QStringLiteral("serialNumber");
+const QString kResetIndex = QStringLiteral("resetIndex");
+
+// The newest measurement of a series decides: "dd/MM/yyyy HH:mm[:ss]" reordered to
+// yyyyMMdd HH:mm, seconds not compared.
+const char *kLastRecordSql =
+    "SELECT patient_id, device_serial_number, reset_index FROM results WHERE study_ID = ? "
+    "GROUP BY patient_id, device_serial_number, reset_index "
+    "ORDER BY MAX(substr(datetime, 7, 4) || substr(datetime, 4, 2) || substr(datetime, 1, 2) || "
+    "substr(datetime, 12, 5)) DESC LIMIT 1";
+const char *kPatientSql = "SELECT patient_birthday, subjective_prism_right, subjective_prism_left FROM patients "
+                          "WHERE study_ID = ? LIMIT 1";
+const char *kResultsSql =
+    "SELECT * FROM results WHERE patient_id = ? AND eye = ? AND device_serial_number = ? AND reset_index = ?";
+
+QVariantMap notFound()
+{
+    return QVariantMap{{kPatientId, -1}, {kSerialNumber, QString()}, {kResetIndex, -1}};
+}
+
+struct ColumnKey
+{
+    QString key;
+    QString column;
+};
+
+// Measurement-map keys and the results columns they come from.
+const QList<ColumnKey> &columnKeys()
+{
+    static const QList<ColumnKey> table = [] {
+        QList<ColumnKey> t{
+            {QStringLiteral("goodResultNumber"), QStringLiteral("measurement_number")},
+            {QStringLiteral("s"), QStringLiteral("sphere")},
+            {QStringLiteral("c"), QStringLiteral("cylinder")},
+            {QStringLiteral("a"), QStringLiteral("axis")},
+            {QStringLiteral("se"), QStringLiteral("se")},
+            {QStringLiteral("measureMode"), QStringLiteral("measure_mode")},
+            {QStringLiteral("kErrorType"), QStringLiteral("k_error_type")},
+            {QStringLiteral("k1Mm"), QStringLiteral("k1_mm")},
+            {QStringLiteral("k2Mm"), QStringLiteral("k2_mm")},
+            {QStringLiteral("k1Diopter"), QStringLiteral("k1_diopter")},
+            {QStringLiteral("k2Diopter"), QStringLiteral("k2_diopter")},
+            {QStringLiteral("k1Axis"), QStringLiteral("k1_axis")},
+            {QStringLiteral("k2Axis"), QStringLiteral("k2_axis")},
+            {QStringLiteral("kAvgMm"), QStringLiteral("k_avg_mm")},
+            {QStringLiteral("kAvgDiopter"), QStringLiteral("k_avg_diopter")},
+            {QStringLiteral("kCylDiopter"), QStringLiteral("k_cyl_diopter")},
+            {QStringLiteral("kCylAxis"), QStringLiteral("k_cyl_axis")},
+            {QStringLiteral("spotSize"), QStringLiteral("pupil")},
+            {kSerialNumber, QStringLiteral("device_serial_number")},
+            {kPatientId, QStringLiteral("patient_id")},
+            {kResetIndex, QStringLiteral("reset_index")},
+        };
+        for (int n = 0; n <= 20; ++n)
+            t.append({QStringLiteral("zk%1").arg(n), QStringLiteral("zk%1").arg(n + 1)});
+        return t;
+    }();
+    return table;
+}
+
+// values: one per columnKeys() entry; a column the row lacks gives an invalid value.
+QVariantMap measurementFromValues(const QVariantList &values, bool first)
+{
+    QVariantMap m{
+        {QStringLiteral("display"), true},
+        {QStringLiteral("screeningAvailable"), first},
+        {QStringLiteral("anisometropiaAvailable"), false},
+        {QStringLiteral("kAnisometropiaAvailable"), false},
+        {QStringLiteral("rmshoaAvailable"), false},
+    };
+    const QList<ColumnKey> &keys = columnKeys();
+    for (int i = 0; i < keys.size(); ++i)
+        m.insert(keys.at(i).key, values.at(i));
+    for (const char *key : {"hyperopia", "myopia", "astigmatism", "anisometropia", "strabismus", "kAnisometropia",
+                            "kAstigmatism", "rmshoa"})
+        m.insert(QLatin1String(key), 0.0);
+    return m;
+}
+
+QVariantMap firstAvailable(const QVariantList &list)
+{
+    for (const QVariant &v : list) {
+        const QVariantMap m = v.toMap();
+        if (m.value(QStringLiteral("screeningAvailable")).toBool())
+            return m;
+    }
+    return {};
+}
+
+} // namespace
+
+ScreeningWorker::ScreeningWorker(QObject *parent)
+    : QObject(parent)
+    , m_connectionName(QUuid::createUuid().toString(QUuid::WithBraces))
+{}
+
+ScreeningWorker::~ScreeningWorker()
+{
+    m_lastRecordQuery.reset();
+    m_patientQuery.reset();
+    m_resultsQuery.reset();
+    if (QSqlDatabase::contains(m_connectionName))
+        QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+int ScreeningWorker::ageInMonths(const QString &birthday, const QDate &today)
+{
+    const QStringList parts = birthday.split(QLatin1Char('/'), Qt::KeepEmptyParts);
+    if (parts.size() != 3)
+        return 60;
+    bool okDay = false, okMonth = false, okYear = false;
+    const int day = parts.at(0).toInt(&okDay, 10);
+    const int month = parts.at(1).toInt(&okMonth, 10);
+    const int year = parts.at(2).toInt(&okYear, 10);
+    // Arithmetic over a date that does not exist has no meaning.
+    if (!okDay || !okMonth || !okYear || !QDate(year, month, day).isValid())
+        return 60;
+    int months = (today.year() - year) * 12 + today.month() - month;
+    if (today.day() < day)
+        --months;
+    return months > 0 ? months : 60;
+}
+
+void ScreeningWorker::run()
+{
+    ZvScreening screening;
+    screening.adoptConfig(config);
+    const ScreeningMetrics metrics(cylinderNotation, diopterPrecision, axisPrecision);
+    m_passphrase = FieldCipher::passphrase();
+
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+        db.setDatabaseName(dbPath);
+        if (!db.open()) {
+            emit error(QStringLiteral("ScreeningWorker: could not open database: ") + db.lastError().text());
+            emit finished();
+            return;
+        }
+        m_lastRecordQuery = std::make_unique<QSqlQuery>(db);
+        m_patientQuery = std::make_unique<QSqlQuery>(db);
+        m_resultsQuery = std::make_unique<QSqlQuery>(db);
+        for (QSqlQuery *q : {m_lastRecordQuery.get(), m_patientQuery.get(), m_resultsQuery.get()})
+            q->setForwardOnly(true);
+        m_lastRecordQuery->prepare(QLatin1String(kLastRecordSql));
+        m_patientQuery->prepare(QLatin1String(kPatientSql));
+        m_resultsQuery->prepare(QLatin1String(kResultsSql));
+
+        for (int index = 0; index < records.size(); ++index) {
+            if (cancelFlag->load())
+                break;
+            const QVariantMap row = records.at(index).toMap();
+            const QString studyId = row.value(QStringLiteral("studyID")).toString();
+            const QString encStudyId = studyId.isEmpty() ? QString() : FieldCipher::encryptField(studyId, m_passphrase);
+
+            const QVariantMap info = fetchPatientInfo(encStudyId);
+            const double ageMonths = info.value(QStringLiteral("ageMonths"), 60).toDouble();
+            const double prismOD = info.value(QStringLiteral("prismOD"), 0).toDouble();
+            const double prismOS = info.value(QStringLiteral("prismOS"), 0).toDouble();
+
+            QVariantMap series = row;
+            if (!allRecordsMode) {
+                series = fetchLastRecord(encStudyId);
+                if (series.value(kPatientId).toInt() == -1) {
+                    emit resultReady(index, true);
+                    continue;
+                }
+            }
+            const int patientId = series.value(kPatientId).toInt();
+            const QString serialNumber = series.value(kSerialNumber).toString();
+            const int resetIndex = series.value(kResetIndex).toInt();
+
+            QVariantList od = loadResults(QStringLiteral("OD"), patientId, serialNumber, resetIndex);
+            QVariantList os = loadResults(QStringLiteral("OS"), patientId, serialNumber, resetIndex);
+            metrics.deriveAll(od, os, prismOD, prismOS);
+
+            bool evaluated = false;
+            bool passed = true;
+            for (const QVariantList *eye : {&od, &os}) {
+                const QVariantMap measurement = firstAvailable(*eye);
+                if (measurement.isEmpty())
+                    continue;
+                evaluated = true;
+                const QVariantMap result = screening.evaluateAll(measurement, static_cast<int>(ageMonths));
+                if (!result.isEmpty() && !result.value(QStringLiteral("passed"), true).toBool())
+                    passed = false;
+            }
+            emit resultReady(index, evaluated ? passed : true);
+        }
+
+        m_lastRecordQuery.reset();
+        m_patientQuery.reset();
+        m_resultsQuery.reset();
+        db.close();
+    }
+    emit finished();
+}
+
+QVariantMap ScreeningWorker::fetchLastRecord(const QString &encStudyId)
+{
+    QVariantMap result = notFound();
+    if (encStudyId.isEmpty())
+        return result;
+    QSqlQuery &q = *m_lastRecordQuery;
+    q.bindValue(0, encStudyId);
+    if (!q.exec()) {
+        qWarning() << "[fetchLastRecord] query FAILED:" << q.lastError().text();
+        return result;
+    }
+    if (q.next()) {
+        result.insert(kPatientId, q.value(0).toInt());
+        result.insert(kSerialNumber, q.value(1).toString());
+        result.insert(kResetIndex, q.value(2).toInt());
+    }
+    q.finish();
+    return result;
+}
+
+QVariantMap ScreeningWorker::fetchPatientInfo(const QString &encStudyId)
+{
+    QVariantMap info{
+        {QStringLiteral("ageMonths"), 60.0}, {QStringLiteral("prismOD"), 0.0}, {QStringLiteral("prismOS"), 0.0}};
+    if (encStudyId.isEmpty())
+        return info;
+    QSqlQuery &q = *m_patientQuery;
+    q.bindValue(0, encStudyId);
+    if (!q.exec() || !q.next())
+        return info;
+    const QString birthday = q.value(0).toString();
+    if (!birthday.isEmpty()) {
+        const QString plain = FieldCipher::decryptField(birthday, m_passphrase);
+        info.insert(QStringLiteral("ageMonths"), double(ageInMonths(plain, Timing::today())));
+    }
+    // The prism columns default to "-": text that is not a number reads as 0.
+    info.insert(QStringLiteral("prismOD"), q.value(1).toDouble());
+    info.insert(QStringLiteral("prismOS"), q.value(2).toDouble());
+    q.finish();
+    return info;
+}
+
+QVariantList ScreeningWorker::loadResults(const QString &eye, int patientId, const QString &serialNumber,
+                                          int resetIndex)
+{
+    QSqlQuery &q = *m_resultsQuery;
+    q.bindValue(0, patientId);
+    q.bindValue(1, eye);
+    q.bindValue(2, serialNumber);
+    q.bindValue(3, resetIndex);
+    if (!q.exec()) {
+        qWarning() << "loadResults error:" << q.lastError().text();
+        return {};
+    }
+    // Column positions of "SELECT *" are looked up once per batch, not by name per value.
+    if (m_columnIndexes.isEmpty()) {
+        const QSqlRecord record = q.record();
+        for (const ColumnKey &ck : columnKeys())
+            m_columnIndexes.append(record.indexOf(ck.column));
+    }
+    QList<QVariantList> rows;
+    while (q.next()) {
+        QVariantList values;
+        values.reserve(m_columnIndexes.size());
+        for (int index : std::as_const(m_columnIndexes))
+            values.append(index < 0 ? QVariant() : q.value(index));
+        rows.prepend(values); // newest stored first
+    }
+    q.finish();
+    QVariantList list;
+    list.reserve(rows.size());
+    for (int i = 0; i < rows.size(); ++i)
+        list.append(measurementFromValues(rows.at(i), i == 0));
+    return list;
+}

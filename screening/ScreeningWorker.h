@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDate>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <atomic>
+#include <memory>
+
+// One batch screening run on a thread of its own: per row the patient's age and prisms, one
+// result series of both eyes, the derived screening values and one pass/fail per row index.
+class ScreeningWorker : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ScreeningWorker(QObject *parent = nullptr);
+    ~ScreeningWorker() override;
+
+    // Set by the controller before the worker moves to its thread.
+    QVariantMap config;
+    QVariantList records;
+    bool allRecordsMode = false;
+    QString dbPath;
+    int cylinderNotation = 0;
+    int diopterPrecision = 0;
+    int axisPrecision = 0;
+    int keratometryIndex = 0;
+    // Checked before each row; the controller sets it to end the run early.
+    std::shared_ptr<std::atomic<bool>> cancelFlag = std::make_shared<std::atomic<bool>>(false);
+
+    QString connectionName() const { return m_connectionName; }
+
+    // Months from a "dd/MM/yyyy" birthday to today; 60 when it does not give a valid date or
+    // gives no positive age.
+    static int ageInMonths(const QString &birthday, const QDate &today);
+
+signals:
+    void resultReady(int index, bool passed);
+    void finished();
+    void error(QString message);
+
+public slots:
+    void run();
+
+private:
+    QVariantMap fetchLastRecord(const QString &encStudyId);
+    QVariantMap fetchPatientInfo(const QString &encStudyId);
+    QVariantList loadResults(const QString &eye, int patientId, const QString &serialNumber, int resetIndex);
+
+    QString m_connectionName;
+    QString m_passphrase;
+    QList<int> m_columnIndexes;
+    // Prepared once per batch on the batch's connection.
+    std::unique_ptr<QSqlQuery> m_lastRecordQuery;
+    std::unique_ptr<QSqlQuery> m_patientQuery;
+    std::unique_ptr<QSqlQuery> m_resultsQuery;
+};

@@ -1,0 +1,349 @@
+#include "DatabaseInitializer.h"
+#include "DbColumns.h"
+#include "DbController.h"
+#include "DbTestSupport.h"
+
+#include <QSignalSpy>
+
+using namespace dbtest;
+using Path = DatabaseInitializer::Path;
+
+namespace {
+
+const QStringList CurrentTables{QStringLiteral("__migrations"),   QStringLiteral("aberrometry_db"),
+                                QStringLiteral("keratometry_db"), QStringLiteral("patients"),
+                                QStringLiteral("quickstart"),     QStringLiteral("results")};
+
+// An installation of an earlier version: info with plain study IDs, results without keys.
+QString legacyFixture(bool quickstartRow)
+{
+    QString sql = QStringLiteral(
+        "CREATE TABLE info (id INTEGER, device_serial_number VARCHAR(8), patient_id INTEGER, last_datetime CHAR(19), "
+        "patient_gender VARCHAR(20), patient_birthday VARCHAR(50), custom_id VARCHAR(20), reset_index INTEGER "
+        "DEFAULT 1, study_ID VARCHAR(100));\n"
+        "INSERT INTO info (id, device_serial_number, patient_id, custom_id, reset_index, study_ID) VALUES "
+        "(1, 'K100', 1, 'c1', 1, 'John'), (2, 'K100', 2, 'c2', 1, 'cc'), (3, 'K100', 3, 'c3', 1, '0012'), "
+        "(4, 'K100', 4, 'c4', 1, 'abcd'), (5, 'K100', 5, 'c5', 1, 'Zoë');\n");
+    sql += legacyResultsTable();
+    sql += QStringLiteral("INSERT INTO results (id, device_serial_number, patient_id, datetime, eye, reset_index, "
+                          "sphere) VALUES "
+                          "(11, 'K100', 1, '01/02/2024 10:00', 'OD', 1, -1.25), "
+                          "(12, 'K100', 1, '01/02/2024 10:01', 'OS', 1, -1.5), "
+                          "(13, 'K100', 2, '02/02/2024 10:00', 'OD', 1, 0.5), "
+                          "(14, 'K100', 3, '03/02/2024 10:00', 'OD', 1, 0), "
+                          "(15, 'K100', 4, '04/02/2024 10:00', 'OD', 1, 0), "
+                          "(16, 'K100', 5, '05/02/2024 10:00', 'OD', 1, 0), "
+                          "(17, 'K100', 9, '06/02/2024 10:00', 'OD', 1, 0);\n");
+    if (quickstartRow)
+        sql += QStringLiteral("CREATE TABLE quickstart (new_user INTEGER DEFAULT 1);\n"
+                              "INSERT INTO quickstart (new_user) VALUES (0);\n");
+    return sql;
+}
+
+// patients already exists (the intermediate shape) but the register is missing.
+QString intermediateFixture(bool duplicateStudyIds)
+{
+    QString sql = QStringLiteral("CREATE TABLE patients (study_ID VARCHAR(50), patient_name VARCHAR(100), "
+                                 "uploaded INTEGER DEFAULT 0);\n");
+    // 002 copies every current column: complete the shape from the current list.
+    for (const QString &c : DbColumns::patientsColumns()) {
+        if (c != QLatin1String("study_ID") && c != QLatin1String("patient_name"))
+            sql += QStringLiteral("ALTER TABLE patients ADD COLUMN %1 TEXT;\n").arg(c);
+    }
+    sql += QStringLiteral("INSERT INTO patients (study_ID, patient_name) VALUES ('%1', '%2');\n")
+               .arg(enc(QStringLiteral("P1")), enc(QStringLiteral("Ann")));
+    if (duplicateStudyIds)
+        sql += QStringLiteral("INSERT INTO patients (study_ID, patient_name) VALUES ('%1', '%2');\n")
+                   .arg(enc(QStringLiteral("P1")), enc(QStringLiteral("Bob")));
+    sql += legacyResultsTable();
+    sql += QStringLiteral("ALTER TABLE results ADD COLUMN pdf_counter INTEGER DEFAULT 0;\n"
+                          "INSERT INTO results (id, device_serial_number, patient_id, datetime, eye) VALUES "
+                          "(5, 'K7', 1, '01/01/2024 09:00', 'OD');\n"
+                          "CREATE TABLE info (id INTEGER, device_serial_number VARCHAR(8), patient_id INTEGER, "
+                          "custom_id VARCHAR(20), reset_index INTEGER DEFAULT 1, study_ID VARCHAR(100));\n");
+    sql += QStringLiteral("INSERT INTO info (device_serial_number, patient_id, reset_index, study_ID) VALUES "
+                          "('K7', 1, 1, '%1');\n")
+               .arg(enc(QStringLiteral("P1")));
+    return sql;
+}
+
+void verifyCurrentSchema(const QString &file)
+{
+    QCOMPARE(objects(file, QStringLiteral("table")), CurrentTables);
+    QCOMPARE(objects(file, QStringLiteral("trigger")), QStringList{QStringLiteral("__migrations_update_date")});
+    QCOMPARE(scalar(file, QStringLiteral("SELECT last_migration FROM __migrations")).toString(), QStringLiteral("002"));
+    QCOMPARE(scalar(file, QStringLiteral("SELECT COUNT(*) FROM __migrations")).toInt(), 1);
+    QStringList resultCols = columns(file, QStringLiteral("results"));
+    QStringList expected = DbColumns::resultsColumns();
+    resultCols.sort();
+    expected.sort();
+    QCOMPARE(resultCols, expected);
+    QCOMPARE(columns(file, QStringLiteral("patients")), DbColumns::patientsColumns());
+    // The synchronisation's look-ups have their indexes on every path.
+    const QStringList indexes = objects(file, QStringLiteral("index"));
+    for (const char *name :
+         {"idx_results_device_record", "idx_aberrometry_results_nframe", "idx_keratometry_results_nframe"})
+        QVERIFY2(indexes.contains(QLatin1String(name)), name);
+    QCOMPARE(columns(file, QStringLiteral("aberrometry_db")).size(), 35);
+    QCOMPARE(columns(file, QStringLiteral("keratometry_db")).size(), 21);
+}
+
+} // namespace
+
+class TstMigrations : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void splitter_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QStringList>("statements");
+        QTest::newRow("two statements") << "CREATE TABLE a (x);\nINSERT INTO a VALUES (1);\n"
+                                        << QStringList{"CREATE TABLE a (x)", "INSERT INTO a VALUES (1)"};
+        QTest::newRow("line comments skipped") << "-- intro; with a semicolon\n  // another;\nSELECT 1;\n"
+                                               << QStringList{"SELECT 1"};
+        QTest::newRow("trigger body is one statement")
+            << "CREATE TRIGGER t AFTER UPDATE ON a\nBEGIN\n    UPDATE a SET x = 1;\n    UPDATE a SET x = 2;\nEND;\n"
+               "SELECT 2;"
+            << QStringList{"CREATE TRIGGER t AFTER UPDATE ON a\nBEGIN\n    UPDATE a SET x = 1;\n    UPDATE a SET x = "
+                           "2;\nEND",
+                           "SELECT 2"};
+        QTest::newRow("lower-case begin end") << "create trigger t after update on a\nbegin\nselect 1;\nend\n;"
+                                              << QStringList{"create trigger t after update on a\nbegin\nselect "
+                                                             "1;\nend"};
+        QTest::newRow("last statement without semicolon") << "SELECT 1;\nSELECT 2\n"
+                                                          << QStringList{"SELECT 1", "SELECT 2"};
+        QTest::newRow("multi-line statement and empty ones") << "INSERT INTO a\nVALUES (1);\n;\n\n"
+                                                             << QStringList{"INSERT INTO a\nVALUES (1)"};
+        QTest::newRow("block comment stays with its statement")
+            << "/* note */\nSELECT 1;" << QStringList{"/* note */\nSELECT 1"};
+    }
+    void splitter()
+    {
+        QFETCH(QString, script);
+        QFETCH(QStringList, statements);
+        QCOMPARE(MigrationRunner::splitStatements(script), statements);
+    }
+
+    void placeholders()
+    {
+        QMap<QString, QString> map{{QStringLiteral("A"), QStringLiteral("1")}, {QStringLiteral("B"), QString()}};
+        QCOMPARE(MigrationRunner::fillPlaceholders(QStringLiteral("{{A}}{{B}}{{a}}{{C}}{{A}}"), map),
+                 QStringLiteral("1{{a}}{{C}}1"));
+    }
+
+    void shippedScriptsSplitCleanly()
+    {
+        // Every shipped statement must reach SQLite whole: the trigger as one statement.
+        for (const char *path : {MigrationRunner::FreshScript, MigrationRunner::MigrationsTableScript}) {
+            QFile f{QString::fromLatin1(path)};
+            QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
+            const QStringList statements = MigrationRunner::splitStatements(QString::fromUtf8(f.readAll()));
+            int triggers = 0;
+            for (const QString &s : statements) {
+                if (s.startsWith(QLatin1String("CREATE TRIGGER"))) {
+                    ++triggers;
+                    QVERIFY(s.endsWith(QLatin1String("END")));
+                }
+            }
+            QCOMPARE(triggers, 1);
+        }
+    }
+
+    void freshFile()
+    {
+        TempPatients t;
+        const auto outcome = DatabaseInitializer::run(t.base());
+        QCOMPARE(outcome.status, QString());
+        QCOMPARE(outcome.path, Path::Fresh);
+        verifyCurrentSchema(t.file());
+        QCOMPARE(columns(t.file(), QStringLiteral("results")), DbColumns::resultsColumns());
+        QVERIFY(!QFile::exists(t.backup()));
+        QVERIFY(outcome.backupPath.isEmpty());
+
+        // The defaults carry the enciphered dash and the enciphered marker, never a fixed ciphertext.
+        QVERIFY(execSql(t.file(), QStringLiteral("INSERT INTO quickstart DEFAULT VALUES;\n"
+                                                 "INSERT INTO patients DEFAULT VALUES;")));
+        QCOMPARE(dec(scalar(t.file(), QStringLiteral("SELECT cache FROM quickstart")).toString()),
+                 QStringLiteral("ENCRYPTED DB"));
+        QCOMPARE(scalar(t.file(), QStringLiteral("SELECT study_ID FROM patients")).toString(),
+                 enc(QStringLiteral("-")));
+        QCOMPARE(scalar(t.file(), QStringLiteral("SELECT new_user FROM quickstart")).toInt(), 1);
+
+        const QString before = dump(t.file());
+        const auto again = DatabaseInitializer::run(t.base());
+        QCOMPARE(again.status, QString());
+        QCOMPARE(again.path, Path::Current);
+        QCOMPARE(dump(t.file()), before);
+        QVERIFY(!QFile::exists(t.backup()));
+    }
+
+    void olderFiles_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<int>("path");
+        QTest::addColumn<int>("results");
+        QTest::newRow("empty file") << QString() << int(Path::FromLegacy) << 0;
+        QTest::newRow("legacy with quickstart row") << legacyFixture(true) << int(Path::FromLegacy) << 7;
+        QTest::newRow("legacy without quickstart") << legacyFixture(false) << int(Path::FromLegacy) << 7;
+        QTest::newRow("intermediate without register")
+            << intermediateFixture(false) << int(Path::FromIntermediate) << 1;
+    }
+    void olderFiles()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(int, path);
+        QFETCH(int, results);
+        TempPatients t;
+        {
+            QFile f(t.file());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        if (!fixture.isEmpty())
+            QVERIFY(execSql(t.file(), fixture));
+        const QString original = dump(t.file());
+
+        const auto outcome = DatabaseInitializer::run(t.base());
+        QCOMPARE(outcome.status, QString());
+        QCOMPARE(int(outcome.path), path);
+        verifyCurrentSchema(t.file());
+        QCOMPARE(scalar(t.file(), QStringLiteral("SELECT COUNT(*) FROM results")).toInt(), results);
+        if (path == int(Path::FromLegacy)) {
+            QVERIFY(outcome.encrypted);
+            QCOMPARE(scalar(t.file(), QStringLiteral("SELECT COUNT(*) FROM quickstart")).toInt(), 1);
+            QCOMPARE(dec(scalar(t.file(), QStringLiteral("SELECT cache FROM quickstart")).toString()),
+                     QStringLiteral("ENCRYPTED DB"));
+        }
+        // One backup, of the file as it was.
+        QCOMPARE(outcome.backupPath, t.backup());
+        QVERIFY(QFile::exists(t.backup()));
+        QCOMPARE(dump(t.backup()), original);
+        QCOMPARE(QDir(t.databasesDir()).entryList({QStringLiteral("*.bak")}, QDir::Files).size(), 1);
+
+        const QString migrated = dump(t.file());
+        const auto again = DatabaseInitializer::run(t.base());
+        QCOMPARE(again.path, Path::Current);
+        QCOMPARE(dump(t.file()), migrated);
+    }
+
+    void legacyValuesCarriedOver()
+    {
+        TempPatients t;
+        QVERIFY(execSql(t.file(), legacyFixture(true)));
+        QCOMPARE(DatabaseInitializer::run(t.base()).status, QString());
+
+        const QList<QVariantList> r = rows(
+            t.file(), QStringLiteral("SELECT id, device_result_id, study_ID, custom_id, sphere FROM results ORDER BY "
+                                     "device_result_id"));
+        QCOMPARE(r.size(), 7);
+        const QStringList plainIds{"John", "John", "", "0012", "abcd", "Zoë", ""};
+        for (int i = 0; i < r.size(); ++i) {
+            QCOMPARE(r.at(i).at(0).toInt(), i + 1);  // new local ids
+            QCOMPARE(r.at(i).at(1).toInt(), 11 + i); // the old id kept as the device's
+            if (plainIds.at(i).isEmpty()) {
+                QVERIFY2(r.at(i).at(2).isNull(), "cc and no info row give an unassigned result");
+            } else {
+                // Hex-looking legacy IDs are enciphered too, so they read back as written.
+                QCOMPARE(dec(r.at(i).at(2).toString()), plainIds.at(i));
+            }
+        }
+        QCOMPARE(r.at(0).at(3).toString(), QStringLiteral("c1"));
+        QCOMPARE(r.at(0).at(4).toDouble(), -1.25);
+        QCOMPARE(scalar(t.file(), QStringLiteral("SELECT acq_time FROM results WHERE id = 1")).toInt(), 10);
+    }
+
+    void failingMigrationLeavesFileUnchanged_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("driverText");
+        // The intermediate patients table had no key; 002's keyed copy refuses the duplicate.
+        QTest::newRow("duplicate study ID in 002") << intermediateFixture(true) << "UNIQUE";
+        // 002 copies softwareVersion, which this legacy results table never had: 001 is undone too.
+        QTest::newRow("legacy results lacking a column")
+            << QStringLiteral("CREATE TABLE results (id INTEGER, device_serial_number VARCHAR(8));\n"
+                              "INSERT INTO results VALUES (1, 'K1');")
+            << "no such column";
+    }
+    void failingMigrationLeavesFileUnchanged()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, driverText);
+        TempPatients t;
+        QVERIFY(execSql(t.file(), fixture));
+        const QString before = dump(t.file());
+
+        DbController loader(t.base());
+        QSignalSpy finished(&loader, &DbController::finished);
+        QVERIFY(QMetaObject::invokeMethod(&loader, "initializeDatabase", Qt::DirectConnection));
+        QCOMPARE(finished.count(), 1);
+        const QString status = finished.first().first().toString();
+        QVERIFY2(status.startsWith(QLatin1String("initializeDatabase: migration failed: ")), qPrintable(status));
+        QVERIFY2(status.contains(driverText), qPrintable(status));
+        QCOMPARE(dump(t.file()), before);
+
+        // The next start tries again, with the backup of the untouched file already in place.
+        QVERIFY(QFile::exists(t.backup()));
+        QCOMPARE(dump(t.backup()), before);
+        QVERIFY(DatabaseInitializer::run(t.base()).status.startsWith(QLatin1String("initializeDatabase: migration")));
+        QCOMPARE(dump(t.file()), before);
+    }
+
+    void currentFileGainsTheIndexes()
+    {
+        TempPatients t;
+        QCOMPARE(DatabaseInitializer::run(t.base()).status, QString());
+        QVERIFY(execSql(t.file(), QStringLiteral("DROP INDEX idx_results_device_record;\n"
+                                                 "DROP INDEX idx_keratometry_results_nframe;")));
+        const auto outcome = DatabaseInitializer::run(t.base());
+        QCOMPARE(outcome.status, QString());
+        QCOMPARE(outcome.path, Path::Current);
+        verifyCurrentSchema(t.file());
+        QVERIFY(!QFile::exists(t.backup()));
+    }
+
+    void existingBackupIsNeverOverwritten()
+    {
+        TempPatients t;
+        QVERIFY(execSql(t.file(), intermediateFixture(false)));
+        {
+            QFile old(t.backup());
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("earlier backup");
+        }
+        QCOMPARE(DatabaseInitializer::run(t.base()).status, QString());
+        QFile old(t.backup());
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("earlier backup"));
+    }
+
+    void badFiles()
+    {
+        {
+            // Not a database: reported, and the bytes stay as they were.
+            TempPatients t;
+            QFile f(t.file());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            const QByteArray junk(4096, 'x');
+            f.write(junk);
+            f.close();
+            DbController loader(t.base());
+            QSignalSpy finished(&loader, &DbController::finished);
+            QVERIFY(QMetaObject::invokeMethod(&loader, "initializeDatabase", Qt::DirectConnection));
+            QCOMPARE(finished.count(), 1);
+            QCOMPARE(finished.first().first().toString(), QStringLiteral("initializeDatabase: cannot open DB"));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), junk);
+            QVERIFY(!QFile::exists(t.backup()));
+        }
+        {
+            // No "Databases" folder: SQLite creates none.
+            TempPatients t(false);
+            QCOMPARE(DatabaseInitializer::run(t.base()).status, QStringLiteral("initializeDatabase: cannot create DB"));
+            QVERIFY(!QDir(t.databasesDir()).exists());
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TstMigrations)
+#include "tst_migrations.moc"

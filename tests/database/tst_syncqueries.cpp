@@ -1,0 +1,151 @@
+#include "DatabaseInitializer.h"
+#include "DbController.h"
+#include "DbTestSupport.h"
+
+#include <memory>
+
+using namespace dbtest;
+
+namespace {
+
+// One result with the given expected counts, stored frames and upload flag.
+qint64 addResult(const QString &file, int patientId, const QString &eye, int measurementNumber, int deviceResultId,
+                 const QVariant &expectedAbe, const QVariant &expectedKer, int storedAbe, int storedKer,
+                 int uploaded = 0)
+{
+    DbConnection conn(file, QStringLiteral("fixture"));
+    if (!conn.open())
+        return -1;
+    QSqlQuery q(conn.db());
+    q.prepare(QStringLiteral("INSERT INTO results (device_serial_number, reset_index, patient_id, eye, "
+                             "measurement_number, device_result_id, expected_abe_count, expected_ker_count, uploaded) "
+                             "VALUES ('K100', 1, ?, ?, ?, ?, ?, ?, ?)"));
+    for (const QVariant &v :
+         QVariantList{patientId, eye, measurementNumber, deviceResultId, expectedAbe, expectedKer, uploaded})
+        q.addBindValue(v);
+    if (!q.exec())
+        return -1;
+    const qint64 id = q.lastInsertId().toLongLong();
+    for (int i = 0; i < storedAbe; ++i)
+        QSqlQuery(conn.db()).exec(
+            QStringLiteral("INSERT INTO aberrometry_db (results_id, nframe) VALUES (%1, %2)").arg(id).arg(i));
+    for (int i = 0; i < storedKer; ++i)
+        QSqlQuery(conn.db()).exec(
+            QStringLiteral("INSERT INTO keratometry_db (results_id, nframe) VALUES (%1, %2)").arg(id).arg(i));
+    return id;
+}
+
+std::unique_ptr<TempPatients> freshDatabase()
+{
+    auto t = std::make_unique<TempPatients>();
+    if (!DatabaseInitializer::run(t->base()).status.isEmpty())
+        return nullptr;
+    return t;
+}
+
+} // namespace
+
+class TstSyncQueries : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pendingEntries_data()
+    {
+        QTest::addColumn<QVariant>("expectedAbe");
+        QTest::addColumn<QVariant>("expectedKer");
+        QTest::addColumn<int>("storedAbe");
+        QTest::addColumn<int>("storedKer");
+        QTest::addColumn<bool>("pending");
+        QTest::addColumn<int>("effectiveAbe");
+        QTest::addColumn<int>("effectiveKer");
+        QTest::newRow("nothing announced or stored") << QVariant() << QVariant() << 0 << 0 << true << 80 << 170;
+        QTest::newRow("some aberrometry, no keratometry") << QVariant() << QVariant() << 12 << 0 << true << 0 << 170;
+        QTest::newRow("keratometry announced 0, none stored")
+            << QVariant(80) << QVariant(0) << 80 << 0 << true << 80 << 170;
+        QTest::newRow("complete") << QVariant(80) << QVariant(25) << 80 << 25 << false << 80 << 25;
+        QTest::newRow("half the aberrometry") << QVariant(80) << QVariant(25) << 40 << 25 << true << 80 << 25;
+    }
+    void pendingEntries()
+    {
+        QFETCH(QVariant, expectedAbe);
+        QFETCH(QVariant, expectedKer);
+        QFETCH(int, storedAbe);
+        QFETCH(int, storedKer);
+        QFETCH(bool, pending);
+        QFETCH(int, effectiveAbe);
+        QFETCH(int, effectiveKer);
+        auto t = freshDatabase();
+        QVERIFY(t);
+        const qint64 id = addResult(t->file(), 3, " OD ", 2, 9, expectedAbe, expectedKer, storedAbe, storedKer);
+        // An uploaded result is never pending, whatever its frames.
+        addResult(t->file(), 3, "OS", 2, 10, QVariant(), QVariant(), 0, 0, 1);
+        const QList<PendingFrameEntry> entries = DbController::pendingFrameEntries(t->base(), "K100", 1);
+        QCOMPARE(entries.size(), pending ? 1 : 0);
+        if (!pending)
+            return;
+        const PendingFrameEntry &e = entries.first();
+        QCOMPARE(e.resultsId, int(id));
+        QCOMPARE(e.patientId, 3);
+        QCOMPARE(e.eye, QStringLiteral("OD"));
+        QCOMPARE(e.measurementNumber, 2);
+        QCOMPARE(e.expectedAbe, effectiveAbe);
+        QCOMPARE(e.expectedKer, effectiveKer);
+        QCOMPARE(e.storedAbe, storedAbe);
+        QCOMPARE(e.storedKer, storedKer);
+    }
+
+    void pendingOrder()
+    {
+        auto t = freshDatabase();
+        QVERIFY(t);
+        addResult(t->file(), 2, "OD", 1, 5, {}, {}, 0, 0);
+        addResult(t->file(), 1, "OS", 1, 4, {}, {}, 0, 0);
+        addResult(t->file(), 1, "OD", 2, 3, {}, {}, 0, 0);
+        addResult(t->file(), 1, "OD", 1, 2, {}, {}, 0, 0);
+        addResult(t->file(), 1, "OD", 1, 1, {}, {}, 0, 0);
+        QList<int> order;
+        for (const PendingFrameEntry &e : DbController::pendingFrameEntries(t->base(), "K100", 1))
+            order << e.resultsId;
+        QCOMPARE(order, (QList<int>{5, 4, 3, 2, 1}));
+        QVERIFY(DbController::pendingFrameEntries(t->base(), "K100", 2).isEmpty());
+    }
+
+    void bookkeeping()
+    {
+        auto t = freshDatabase();
+        QVERIFY(t);
+        const LastIds none = DbController::getLastIds(t->base(), "K100", 1);
+        QCOMPARE(none.lastPatientId, 0);
+        QCOMPARE(none.lastResultId, 0);
+        insertResult(t->file(), 4, "K100", 1, "30/12/2023 18:00");
+        insertResult(t->file(), 4, "K100", 1, "02/01/2024 08:00");
+        insertResult(t->file(), 4, "K100", 1, "02/01/2024 07:59:59");
+        insertResult(t->file(), 2, "K100", 1, "05/05/2025 10:00");
+        insertResult(t->file(), 9, "K100", 3, "05/05/2025 10:00");
+        QVERIFY(execSql(t->file(), QStringLiteral("UPDATE results SET device_result_id = id * 10;")));
+        const LastIds ids = DbController::getLastIds(t->base(), "K100", 1);
+        QCOMPARE(ids.lastPatientId, 4);
+        QCOMPARE(ids.lastResultId, 40);
+        QCOMPARE(DbController::countPatientMeasurements(t->base(), 4, "K100", 1), 3);
+        QCOMPARE(DbController::countPatientMeasurements(t->base(), 4, "K100", 2), 0);
+        QCOMPARE(DbController::getLastMeasurementDateTime(t->base(), 4, "K100", 1), QStringLiteral("02/01/2024 08:00"));
+        QCOMPARE(DbController::getLastMeasurementDateTime(t->base(), 7, "K100", 1), QString());
+        QCOMPARE(DbController::getConnectedResetIndex(t->base(), "K100"), 3);
+        QCOMPARE(DbController::getConnectedResetIndex(t->base(), ""), 0);
+        QCOMPARE(DbController::getConnectedResetIndex(t->base(), "K555"), 0);
+    }
+
+    void failureValuesWithoutDatabase()
+    {
+        TempPatients t(false);
+        QCOMPARE(DbController::getLastIds(t.base(), "K100", 1).lastResultId, 0);
+        QCOMPARE(DbController::countPatientMeasurements(t.base(), 1, "K100", 1), 0);
+        QCOMPARE(DbController::getLastMeasurementDateTime(t.base(), 1, "K100", 1), QString());
+        QCOMPARE(DbController::getConnectedResetIndex(t.base(), "K100"), 0);
+        QVERIFY(DbController::pendingFrameEntries(t.base(), "K100", 1).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstSyncQueries)
+#include "tst_syncqueries.moc"

@@ -1,0 +1,270 @@
+#include "DicomRequestMap.h"
+#include "DicomTestSupport.h"
+#include "MainController.h"
+#include "TestDataHome.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QVariantMap measurement(const QString &serial, const QString &version)
+{
+    return {{QStringLiteral("s"), -1.25},
+            {QStringLiteral("c"), -0.5},
+            {QStringLiteral("a"), 90},
+            {QStringLiteral("se"), -1.5},
+            {QStringLiteral("spotSize"), 4.0},
+            {QStringLiteral("kAvgDiopter"), 43.5},
+            {QStringLiteral("k1Diopter"), 43.0},
+            {QStringLiteral("k2Diopter"), 44.0},
+            {QStringLiteral("kCylAxis"), 175.6},
+            {QStringLiteral("dateTime"), QStringLiteral("12/03/2026 10:15")},
+            {QStringLiteral("serialNumber"), serial},
+            {QStringLiteral("softwareVersion"), version}};
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+class TstDicomRequestMap : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    ReportRequest documentsRequest(bool needPDF, bool needJPG)
+    {
+        ReportRequest r;
+        r.patientName = QStringLiteral("Jane Doe");
+        r.patientID = QStringLiteral("P-1");
+        r.selectedResultsOD = measurement(QStringLiteral("K100"), QStringLiteral("8.1.2"));
+        r.pdfPath = dir.filePath(QStringLiteral("report.pdf"));
+        r.jpgPaths = {dir.filePath(QStringLiteral("page1.jpg")), QString(), dir.filePath(QStringLiteral("gone.jpg"))};
+        r.dicomPath = dir.filePath(QStringLiteral("report.dcm"));
+        r.needPDF = needPDF;
+        r.needJPG = needJPG;
+        r.needDicom = true;
+        r.dicomWithPDF = true;
+        r.dicomWithJPG = true;
+        writeFile(r.pdfPath, tinyPdf());
+        writeFile(dir.filePath(QStringLiteral("page1.jpg")), tinyJpeg());
+        return r;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        qputenv("ZV_DICOM_UID_ROOT", testUidRoot());
+    }
+
+    void leftEyeOnly()
+    {
+        ReportRequest r;
+        r.selectedResultsOS = measurement(QStringLiteral("N200"), QStringLiteral("7.9.1"));
+        r.selectedResultsOD = {{QStringLiteral("c"), -1.0}}; // no "s": no measurement
+        const QVariantMap map = DicomRequestMap::build(r, false);
+        QVERIFY(!map.contains(QStringLiteral("rightEye")));
+        QVERIFY(map.contains(QStringLiteral("leftEye")));
+        QCOMPARE(map.value(QStringLiteral("globalLaterality")).toString(), QStringLiteral("OS"));
+        const QVariantMap device = map.value(QStringLiteral("device")).toMap();
+        QCOMPARE(device.value(QStringLiteral("serialNumber")).toString(), QStringLiteral("N200"));
+        QCOMPARE(device.value(QStringLiteral("softwareVersion")).toString(), QStringLiteral("7.9.1"));
+        QCOMPARE(device.value(QStringLiteral("model")).toString(), QStringLiteral("Zenvara One"));
+        QCOMPARE(device.value(QStringLiteral("manufacturer")).toString(), QStringLiteral("Halvorin"));
+        const QVariantMap eye = map.value(QStringLiteral("leftEye")).toMap();
+        QCOMPARE(eye.value(QStringLiteral("date")).toString(), QStringLiteral("20260312"));
+        QCOMPARE(eye.value(QStringLiteral("time")).toString(), QStringLiteral("101500"));
+        QCOMPARE(eye.value(QStringLiteral("mode")).toString(), QStringLiteral("AR"));
+        QCOMPARE(eye.value(QStringLiteral("sphere")).toDouble(), -1.25);
+        QCOMPARE(eye.value(QStringLiteral("ak")).toInt(), 176);
+        QCOMPARE(eye.value(QStringLiteral("vertexDistance")).toDouble(), 12.0);
+        QVERIFY(!map.contains(QStringLiteral("attachments")));
+        QCOMPARE(map.value(QStringLiteral("pupilDistance")).toDouble(), 0.0);
+        QCOMPARE(map.value(QStringLiteral("binocularVA")).toMap().value(QStringLiteral("distanceType")).toString(),
+                 QStringLiteral("F"));
+    }
+
+    void patientAndEntityDefaults()
+    {
+        ReportRequest r;
+        r.selectedResultsOD = measurement(QStringLiteral("K100"), QStringLiteral("8.1.2"));
+        r.patientBirthday = QStringLiteral("31/02/1990");
+        const QVariantMap map = DicomRequestMap::build(r, false);
+        const QVariantMap patient = map.value(QStringLiteral("patient")).toMap();
+        QCOMPARE(patient.value(QStringLiteral("name")).toString(), QStringLiteral("Anonymous"));
+        QCOMPARE(patient.value(QStringLiteral("id")).toString(), QStringLiteral("UNKNOWN"));
+        QCOMPARE(patient.value(QStringLiteral("sex")).toString(), QStringLiteral("U"));
+        QCOMPARE(patient.value(QStringLiteral("birthDate")).toString(), QString());
+        QCOMPARE(patient.value(QStringLiteral("address")).toString(), QStringLiteral(" "));
+        const QVariantMap entity = map.value(QStringLiteral("entity")).toMap();
+        QCOMPARE(entity.value(QStringLiteral("name")).toString(), QStringLiteral("Halvorin Inc"));
+        QCOMPARE(entity.value(QStringLiteral("location")).toString(), QStringLiteral("UNDIFINED"));
+        QCOMPARE(map.value(QStringLiteral("device")).toMap().value(QStringLiteral("model")).toString(),
+                 QStringLiteral("Zenvara One Pro"));
+
+        r.patientBirthday = QStringLiteral("07/03/1985");
+        r.patientAddress = {{QStringLiteral("AddressLine1"), QStringLiteral("1 Main St")},
+                            {QStringLiteral("City"), QStringLiteral("Springfield")}};
+        const QVariantMap p2 = DicomRequestMap::build(r, false).value(QStringLiteral("patient")).toMap();
+        QCOMPARE(p2.value(QStringLiteral("birthDate")).toString(), QStringLiteral("19850307"));
+        QCOMPARE(p2.value(QStringLiteral("address")).toString(), QStringLiteral("1 Main St Springfield"));
+    }
+
+    void personName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("three words") << "Jane Mary Doe"
+                                     << "Jane^Mary^Doe";
+        QTest::newRow("at most four carets") << "a b c d e f"
+                                             << "a^b^c^d^e f";
+        QTest::newRow("typed separators") << "A^B=C\\D"
+                                          << "A^B^C^D";
+        QTest::newRow("empty") << ""
+                               << "Anonymous";
+    }
+    void personName()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, name);
+        QCOMPARE(DicomRequestMap::personName(typed), name);
+    }
+
+    void measurementMode_data()
+    {
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<QVariant>("measureMode");
+        QTest::addColumn<int>("kError");
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("keratometry only") << "K1" << QVariant(2) << 0 << "K";
+        QTest::newRow("autorefraction only") << "K1" << QVariant(1) << 0 << "AR";
+        QTest::newRow("model without keratometry") << "N1" << QVariant(0) << 0 << "AR";
+        QTest::newRow("keratometry error") << "K1" << QVariant(0) << 4 << "AR";
+        QTest::newRow("both") << "K1" << QVariant(0) << 0 << "AR+K";
+        QTest::newRow("mode as text") << "K1" << QVariant(QStringLiteral("2")) << 0 << "K";
+    }
+    void measurementMode()
+    {
+        QFETCH(QString, serial);
+        QFETCH(QVariant, measureMode);
+        QFETCH(int, kError);
+        QFETCH(QString, mode);
+        const QVariantMap m{{QStringLiteral("s"), 0.0},
+                            {QStringLiteral("serialNumber"), serial},
+                            {QStringLiteral("measureMode"), measureMode},
+                            {QStringLiteral("kErrorType"), kError}};
+        QCOMPARE(DicomRequestMap::measurementMode(m), mode);
+    }
+
+    void zernikeList()
+    {
+        QVariantMap all;
+        for (int k = 0; k <= 20; ++k)
+            all.insert(QStringLiteral("zk%1").arg(k), k * 0.1);
+        QCOMPARE(DicomRequestMap::zernikeData(all).count(QLatin1Char(';')), 20);
+        const QVariantMap two{{QStringLiteral("zk7"), 0.25}, {QStringLiteral("zk3"), -1.5}};
+        QCOMPARE(DicomRequestMap::zernikeData(two), QStringLiteral("-1.5000;0.2500"));
+        QCOMPARE(DicomRequestMap::zernikeData({}), QString());
+    }
+
+    void attachmentsRead()
+    {
+        ReportRequest r = documentsRequest(false, false);
+        const QVariantList list = DicomRequestMap::build(r, false).value(QStringLiteral("attachments")).toList();
+        QCOMPARE(list.size(), 2); // the missing page is left out
+        QCOMPARE(list.at(0).toMap().value(QStringLiteral("filename")).toString(), QStringLiteral("report.pdf"));
+        QCOMPARE(list.at(0).toMap().value(QStringLiteral("mimeType")).toString(), QStringLiteral("application/pdf"));
+        QCOMPARE(list.at(0).toMap().value(QStringLiteral("buffer")).toByteArray(), tinyPdf());
+        QCOMPARE(list.at(1).toMap().value(QStringLiteral("filename")).toString(), QStringLiteral("page1.jpg"));
+        QCOMPARE(list.at(1).toMap().value(QStringLiteral("mimeType")).toString(), QStringLiteral("image/jpeg"));
+        r.dicomWithPDF = r.dicomWithJPG = false;
+        QVERIFY(!DicomRequestMap::build(r, false).contains(QStringLiteral("attachments")));
+    }
+
+    void controllerWithoutMeasurement()
+    {
+        TestDataHome home;
+        MainController c;
+        c.reportRequest = documentsRequest(false, false);
+        c.reportRequest.selectedResultsOD.clear();
+        QSignalSpy finished(&c, &MainController::dicomReportFinished);
+        c.generateDicomReport();
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toBool(), false);
+        QCOMPARE(finished.at(0).at(1).toString(), QStringLiteral("No eye measurement data available"));
+        QVERIFY(QFile::exists(c.reportRequest.pdfPath));
+        QVERIFY(!QFile::exists(c.reportRequest.dicomPath));
+    }
+
+    // Documents go only after the DICOM file holds them, and only those made for it.
+    void controllerDeletesOnlyTemporaryDocuments_data()
+    {
+        QTest::addColumn<bool>("needPDF");
+        QTest::addColumn<bool>("needJPG");
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("made for DICOM") << false << false << true;
+        QTest::newRow("asked for by the user") << true << true << true;
+        QTest::newRow("DICOM failed") << false << false << false;
+    }
+    void controllerDeletesOnlyTemporaryDocuments()
+    {
+        QFETCH(bool, needPDF);
+        QFETCH(bool, needJPG);
+        QFETCH(bool, writable);
+        TestDataHome home;
+        MainController c;
+        c.reportRequest = documentsRequest(needPDF, needJPG);
+        if (!writable)
+            c.reportRequest.dicomPath = dir.filePath(QStringLiteral("no-such-folder/report.dcm"));
+        QFile::remove(c.reportRequest.dicomPath);
+        QSignalSpy finished(&c, &MainController::dicomReportFinished);
+        c.generateDicomReport();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+        QCOMPARE(finished.at(0).at(0).toBool(), writable);
+        const QString pdf = c.reportRequest.pdfPath;
+        const QString jpg = dir.filePath(QStringLiteral("page1.jpg"));
+        if (writable) {
+            QCOMPARE(finished.at(0).at(1).toString(),
+                     QStringLiteral("DICOM generated successfully: ") + c.reportRequest.dicomPath);
+            QVERIFY(loadDicom(c.reportRequest.dicomPath));
+            QVERIFY(!c.reportRequest.needDicom);
+        } else {
+            QCOMPARE(finished.at(0).at(1).toString(),
+                     QStringLiteral("[ERROR] There was an error trying to generate DICOM"));
+        }
+        const bool keep = !writable || needPDF;
+        QCOMPARE(QFile::exists(pdf), keep);
+        QCOMPARE(QFile::exists(jpg), !writable || needJPG);
+    }
+
+    // A report started while an earlier DICOM file is being written keeps its documents.
+    void earlierAnswerUsesItsOwnRequest()
+    {
+        TestDataHome home;
+        MainController c;
+        c.reportRequest = documentsRequest(true, true); // user keeps these
+        QSignalSpy finished(&c, &MainController::dicomReportFinished);
+        c.generateDicomReport();
+        // the next report, DICOM-only, stored before the first answer arrives
+        c.reportRequest.needPDF = false;
+        c.reportRequest.needJPG = false;
+        c.reportRequest.dicomPath = dir.filePath(QStringLiteral("next.dcm"));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+        QVERIFY(QFile::exists(c.reportRequest.pdfPath));
+        QVERIFY(c.reportRequest.needDicom);
+    }
+};
+
+QTEST_MAIN(TstDicomRequestMap)
+#include "tst_dicomrequestmap.moc"

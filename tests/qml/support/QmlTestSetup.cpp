@@ -1,0 +1,31 @@
+#include "QmlTestSetup.h"
+
+#include "DeviceShadowKeys.h"
+#include "FakeMainController.h"
+#include "ProjectEnums.h"
+#include "QmlTestSupport.h"
+
+#include <QQmlEngine>
+#include <QtQml>
+
+QmlTestSetup::QmlTestSetup() = default;
+QmlTestSetup::~QmlTestSetup() = default;
+
+void QmlTestSetup::applicationAvailable()
+{
+    m_controller = std::make_unique<FakeMainController>();
+    m_enums = std::make_unique<ProjectEnums>();
+    m_shadowKeys = std::make_unique<DeviceShadowKeys>();
+    m_support = std::make_unique<QmlTestSupport>(m_storage.path());
+    m_support->installLanguageDatabase();
+
+    qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "MainController", m_controller.get());
+    qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", m_enums.get());
+    qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", m_shadowKeys.get());
+    qmlRegisterSingletonInstance("ZenvaraOne.Test", 1, 0, "TestSupport", m_support.get());
+}
+
+void QmlTestSetup::qmlEngineAvailable(QQmlEngine *engine)
+{
+    engine->setOfflineStoragePath(m_storage.path());
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class QQmlEngine;
+class FakeMainController;
+class ProjectEnums;
+class DeviceShadowKeys;
+class QmlTestSupport;
+
+// Set-up hook of the Qt Quick tests: registers the fake MainController beside the real
+// ENUMS and SHADOW_KEYS in ZenvaraOne.Cpp.Extensions 1.0, and points every test engine's
+// offline storage at a private folder that holds the shipped translation database.
+class QmlTestSetup : public QObject
+{
+    Q_OBJECT
+
+public:
+    QmlTestSetup();
+    ~QmlTestSetup() override;
+
+public slots:
+    void applicationAvailable();
+    void qmlEngineAvailable(QQmlEngine *engine);
+
+private:
+    QTemporaryDir m_storage;
+    std::unique_ptr<FakeMainController> m_controller;
+    std::unique_ptr<ProjectEnums> m_enums;
+    std::unique_ptr<DeviceShadowKeys> m_shadowKeys;
+    std::unique_ptr<QmlTestSupport> m_support;
+};

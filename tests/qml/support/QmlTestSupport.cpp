@@ -1,0 +1,51 @@
+#include "QmlTestSupport.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtDebug>
+
+QmlTestSupport::QmlTestSupport(const QString &storagePath, QObject *parent)
+    : QObject(parent)
+    , m_storagePath(storagePath)
+{}
+
+bool QmlTestSupport::installLanguageDatabase(const QStringList &statements)
+{
+    // The local storage names both its connection and its file after the MD5 of "Language".
+    const QString id = QString::fromLatin1(QCryptographicHash::hash("Language", QCryptographicHash::Md5).toHex());
+    if (QSqlDatabase::contains(id))
+        QSqlDatabase::database(id, false).close();
+
+    const QString dir = m_storagePath + QStringLiteral("/Databases/");
+    QDir().mkpath(dir);
+    const QString db = dir + id + QStringLiteral(".sqlite");
+    const QString ini = dir + id + QStringLiteral(".ini");
+    QFile::remove(db);
+    QFile::remove(ini);
+    if (!QFile::copy(QStringLiteral(ZV_LANGUAGE_DB), db) || !QFile::copy(QStringLiteral(ZV_LANGUAGE_INI), ini)) {
+        qWarning() << "[QmlTestSupport] cannot copy the language database into" << dir;
+        return false;
+    }
+    QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+
+    bool ok = true;
+    {
+        QSqlDatabase edit = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("qml_test_edit"));
+        edit.setDatabaseName(db);
+        ok = edit.open();
+        QSqlQuery query(edit);
+        for (const QString &statement : statements) {
+            if (ok && !query.exec(statement)) {
+                qWarning() << "[QmlTestSupport]" << statement << query.lastError().text();
+                ok = false;
+            }
+        }
+        edit.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("qml_test_edit"));
+    return ok;
+}

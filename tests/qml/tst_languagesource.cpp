@@ -1,0 +1,182 @@
+#include "LanguageAllowList.h"
+#include "LanguageAssetWriter.h"
+#include "LanguageSource.h"
+#include "LanguageSourceCheck.h"
+#include "LanguageVocabulary.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+using Mutation = std::function<void(QList<LanguageRow> &)>;
+Q_DECLARE_METATYPE(Mutation)
+
+class TestLanguageSource : public QObject
+{
+    Q_OBJECT
+
+private:
+    QList<LanguageRow> m_rows;
+    LanguageAllowList m_allow;
+
+    static LanguageRow &row(QList<LanguageRow> &rows, const QString &table, const QString &id)
+    {
+        for (LanguageRow &r : rows) {
+            if (r.table == table && r.textId == id)
+                return r;
+        }
+        qFatal("no row %s/%s", qPrintable(table), qPrintable(id));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QFile source(QStringLiteral(ZV_LANGUAGE_SOURCE));
+        QFile allow(QStringLiteral(ZV_LANGUAGE_ALLOWLIST));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QVERIFY(allow.open(QIODevice::ReadOnly));
+        QString error;
+        QVERIFY2(LanguageSource::parse(source.readAll(), &m_rows, &error), qPrintable(error));
+        QVERIFY2(m_allow.parse(allow.readAll(), &error), qPrintable(error));
+    }
+
+    void shippedSourcePasses()
+    {
+        const QStringList findings = LanguageSourceCheck::check(m_rows, m_allow);
+        QVERIFY2(findings.isEmpty(), qPrintable(findings.mid(0, 10).join(QLatin1Char('\n'))));
+        QCOMPARE(m_rows.size(), 549);
+        QCOMPARE(LanguageVocabulary::totalRows(), 549);
+        QCOMPARE(LanguageVocabulary::totalStructureIds(), 497);
+    }
+
+    void brokenSourceRefused_data()
+    {
+        QTest::addColumn<Mutation>("mutation");
+        QTest::addColumn<QString>("finding");
+
+        QTest::newRow("missing row") << Mutation([](QList<LanguageRow> &rows) {
+            rows.removeIf([](const LanguageRow &r) { return r.table == QLatin1String("Device") && r.textId == "Add"; });
+        }) << "table Device: 7 rows, expected 8";
+        QTest::newRow("lost trailing blank") << Mutation([](QList<LanguageRow> &rows) {
+            auto &cell = row(rows, "Settings", "ConnectedTo").texts["Spanish"];
+            cell = cell->trimmed();
+        }) << "(Settings/ConnectedTo), column Spanish: trailing blanks";
+        QTest::newRow("lost line break") << Mutation([](QList<LanguageRow> &rows) {
+            auto &cell = row(rows, "Login", "QuickStartLoginInformativeText1").texts["German"];
+            cell = cell->trimmed();
+        }) << "(Login/QuickStartLoginInformativeText1), column German: 0 line breaks, English has 1";
+        QTest::newRow("empty Greek cell")
+            << Mutation([](QList<LanguageRow> &rows) { row(rows, "Device", "Add").texts["Greek"] = QString(); })
+            << "(Device/Add), column Greek: empty";
+        QTest::newRow("no value in a text cell")
+            << Mutation([](QList<LanguageRow> &rows) { row(rows, "Device", "Add").texts["Polish"] = std::nullopt; })
+            << "(Device/Add), column Polish: empty";
+        QTest::newRow("repeated TextID") << Mutation([](QList<LanguageRow> &rows) {
+            LanguageRow copy = row(rows, "Screening", "Pass");
+            copy.structure = false;
+            rows.append(copy);
+        }) << "(Screening/Pass): repeats a TextID of its table";
+        QTest::newRow("translated name") << Mutation([](QList<LanguageRow> &rows) {
+            auto &cell = row(rows, "Messages", "BTError4_2").texts["French"];
+            cell = cell->replace(QLatin1String("Zenvara One"), QLatin1String("Zenvara Un"));
+        }) << "(Messages/BTError4_2), column French: names";
+        QTest::newRow("translated label") << Mutation([](QList<LanguageRow> &rows) {
+            auto &cell = row(rows, "DetailedResults", "RetinalImageTooltip").texts["Italian"];
+            cell = cell->replace(QLatin1String("[Uncorrected]"), QLatin1String("[Non corretto]"));
+        }) << "(DetailedResults/RetinalImageTooltip), column Italian: labels";
+        QTest::newRow("changed number") << Mutation([](QList<LanguageRow> &rows) {
+            auto &cell = row(rows, "Messages", "CannotUpdate2").texts["Dutch"];
+            cell = cell->replace(QLatin1String("40"), QLatin1String("50"));
+        }) << "(Messages/CannotUpdate2), column Dutch: numbers";
+        QTest::newRow("lost narrow no-break space") << Mutation([](QList<LanguageRow> &rows) {
+            auto &cell = row(rows, "Messages", "CannotUpdate2").texts["Swedish"];
+            cell = cell->replace(QChar(0x202F), QLatin1Char(' '));
+        }) << "(Messages/CannotUpdate2), column Swedish: symbols";
+        QTest::newRow("Chinese without Han") << Mutation([](QList<LanguageRow> &rows) {
+            row(rows, "Device", "Add").texts["Chinese"] = QStringLiteral("Add a device");
+        }) << "(Device/Add), column Chinese: no Han script";
+        QTest::newRow("same as English") << Mutation([](QList<LanguageRow> &rows) {
+            row(rows, "Device", "Add").texts["Turkish"] = QStringLiteral("Add device");
+        }) << "(Device/Add), column Turkish: same as English";
+        QTest::newRow("Danish OU with a value") << Mutation([](QList<LanguageRow> &rows) {
+            row(rows, "PatientRecord", "OU").texts["Danish"] = QStringLiteral("OU");
+        }) << "(PatientRecord/OU), column Danish: must hold no value";
+        QTest::newRow("data protection translated") << Mutation([](QList<LanguageRow> &rows) {
+            row(rows, "Login", "DataProtectionContent").texts["Spanish"] = QStringLiteral("(Por definir)");
+        }) << "(Login/DataProtectionContent), column Spanish: must hold an empty text";
+        QTest::newRow("English named in Danish") << Mutation([](QList<LanguageRow> &rows) {
+            row(rows, "Languages", "EN").texts["Danish"] = QStringLiteral("Engelsk");
+        }) << "(Languages/EN), column Danish: must hold no value";
+    }
+
+    void brokenSourceRefused()
+    {
+        QFETCH(Mutation, mutation);
+        QFETCH(QString, finding);
+        QList<LanguageRow> rows = m_rows;
+        mutation(rows);
+        const QStringList findings = LanguageSourceCheck::check(rows, m_allow);
+        QVERIFY2(!findings.filter(finding).isEmpty(), qPrintable(findings.join(QLatin1Char('\n'))));
+    }
+
+    void malformedLineRefused()
+    {
+        QList<LanguageRow> rows;
+        QString error;
+        QVERIFY(!LanguageSource::parse("{\"table\":\"Device\",\"id\":\"Add\"}\n", &rows, &error));
+        QVERIFY(error.startsWith(QLatin1String("line 1")));
+    }
+
+    void writtenDatabase()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Language.sqlite"));
+        QString error;
+        QVERIFY2(LanguageAssetWriter::writeDatabase(m_rows, path, &error), qPrintable(error));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            int total = 0;
+            for (const LanguageTable &t : LanguageVocabulary::tables()) {
+                QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t.name))));
+                QVERIFY(q.next());
+                QCOMPARE(q.value(0).toInt(), t.rows);
+                total += q.value(0).toInt();
+            }
+            QCOMPARE(total, 549);
+
+            QVERIFY(q.exec(QStringLiteral("PRAGMA table_info(Screening)")));
+            QStringList columns;
+            while (q.next())
+                columns << q.value(1).toString();
+            QCOMPARE(columns, QStringList{QStringLiteral("TextID")} + LanguageVocabulary::columns());
+
+            QVERIFY(q.exec(QStringLiteral("SELECT English FROM DetailedResults WHERE TextID='PatientName'")));
+            QStringList names;
+            while (q.next())
+                names << q.value(0).toString();
+            QCOMPARE(names, (QStringList{QStringLiteral("PATIENT NAME"), QStringLiteral("Name:")}));
+
+            // No value stays distinct from an empty text.
+            QVERIFY(q.exec(QStringLiteral("SELECT Danish IS NULL, Spanish FROM PatientRecord WHERE TextID='OU'")));
+            QVERIFY(q.next());
+            QVERIFY(q.value(0).toBool());
+            QVERIFY(q.exec(
+                QStringLiteral("SELECT Spanish IS NULL, Spanish FROM Login WHERE TextID='DataProtectionContent'")));
+            QVERIFY(q.next());
+            QVERIFY(!q.value(0).toBool());
+            QCOMPARE(q.value(1).toString(), QString());
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("check"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLanguageSource)
+#include "tst_languagesource.moc"

@@ -1,0 +1,312 @@
+#include "MainController.h"
+#include "PdfGenerator.h"
+#include "ReportController.h"
+#include "TestDataHome.h"
+#include "Timing.h"
+#include "TranslationFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMutex>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+
+// Stands in for the result-imaging worker: writes small PNGs under the report names, and
+// can be held back to keep a report in progress.
+class FakeImageJob : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Log
+    {
+        QMutex mutex;
+        QList<int> eyes;
+        QStringList foundAtStart; // report images present when a job started
+        QSemaphore *gate = nullptr;
+    };
+    static Log &log()
+    {
+        static Log l;
+        return l;
+    }
+
+    explicit FakeImageJob(QString dir)
+        : m_dir(std::move(dir))
+    {}
+
+public slots:
+    void setDetailedValuesPDF(QVariantMap, QVariantList, QVariantList, int eye) { m_eye = eye; }
+    void generateImagesFromPrescription()
+    {
+        const QString eye = m_eye == 1 ? "OD" : "OS";
+        {
+            QMutexLocker lock(&log().mutex);
+            log().eyes << m_eye;
+            for (const QString &name : ReportController::reportImageNames(eye)) {
+                if (QFile::exists(m_dir + name))
+                    log().foundAtStart << name;
+            }
+        }
+        if (log().gate)
+            log().gate->acquire();
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        for (const QString &name : ReportController::reportImageNames(eye))
+            image.save(m_dir + name);
+        emit allImagesSaved();
+    }
+
+signals:
+    void allImagesSaved();
+
+private:
+    QString m_dir;
+    int m_eye = 0;
+};
+
+namespace {
+
+QVariantList components(std::initializer_list<bool> checked)
+{
+    QVariantList list;
+    for (bool c : checked)
+        list << QVariantMap{{"checked", c}};
+    return list;
+}
+
+struct Call
+{
+    QString name = "Ann Example";
+    QString pdfPath;
+    QVariantList componentList = components({1, 0, 0, 0, 0, 0, 0});
+    bool needPDF = true, needJPG = false, needDicom = false, dicomWithPDF = false;
+};
+
+int request(ReportController &c, const Call &call)
+{
+    const QVariantMap od{{"serialNumber", "K1"}, {"measureMode", 0}, {"se", -1.0}};
+    const QVariantList dashes(8, QStringLiteral("-"));
+    return c.generatePdfReport(call.name, "ID-1", "15/03/2016", "F", "", "", "", "", "", "", {}, "", "", {}, {}, "",
+                               false, "", od, od, dashes, dashes, dashes, dashes, 1, 0, call.pdfPath, {}, "",
+                               call.componentList, false, call.needPDF, call.needJPG, call.needDicom, call.dicomWithPDF,
+                               false);
+}
+
+} // namespace
+
+class TestReportController : public QObject
+{
+    Q_OBJECT
+
+    TestDataHome home;
+    QString appData;
+    QList<QUrl> opened;
+    QMutex openedMutex;
+
+    ReportController *makeController()
+    {
+        auto *c = new ReportController(
+            appData, [] { return t_PdfReport(); }, [] { return QString("EN"); });
+        c->setImageJobFactory([](const QString &dir) { return new FakeImageJob(dir); });
+        return c;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Timing::setFixedNow(QDateTime(QDate(2026, 3, 14), QTime(12, 0)));
+        appData = home.appDataDir();
+        QVERIFY(QDir().mkpath(appData + "/detailedResults"));
+        QVERIFY(QDir().mkpath(appData + "/pdfReport"));
+        QVERIFY(TranslationFixture::install());
+        PdfGenerator::setUrlOpener([this](const QUrl &url) {
+            QMutexLocker lock(&openedMutex);
+            opened << url;
+        });
+    }
+    void init()
+    {
+        opened.clear();
+        QMutexLocker lock(&FakeImageJob::log().mutex);
+        FakeImageJob::log().eyes.clear();
+        FakeImageJob::log().foundAtStart.clear();
+        FakeImageJob::log().gate = nullptr;
+    }
+
+    void patientOnlyStartsNoImageJobs()
+    {
+        std::unique_ptr<ReportController> c(makeController());
+        QSignalSpy finished(c.get(), &ReportController::pdfReportFinished);
+        QSignalSpy start(c.get(), &ReportController::pdfReportStart);
+        Call call;
+        call.pdfPath = appData + "/pdfReport/a.pdf";
+        const int id = request(*c, call);
+        QVERIFY(id > 0);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.at(0).at(0).toInt(), id);
+        QCOMPARE(finished.at(0).at(1).toBool(), true);
+        QCOMPARE(finished.at(0).at(2).toString(), QString());
+        QVERIFY(FakeImageJob::log().eyes.isEmpty());
+        QCOMPARE(start.size(), 0);
+        QVERIFY(QFile::exists(call.pdfPath));
+        QTRY_COMPARE(opened.size(), 1);
+        QCOMPARE(opened.at(0), QUrl::fromLocalFile(call.pdfPath));
+        QVERIFY(!c->busy());
+    }
+
+    // The wavefront pages read the eyes' images too; stale ones never survive into a report.
+    void wavefrontMapsMakeTheirOwnImages_data()
+    {
+        QTest::addColumn<QVariantList>("componentList");
+        QTest::newRow("wavefront maps alone") << components({0, 0, 0, 0, 1, 0, 0});
+        QTest::newRow("visual acuity alone") << components({0, 0, 0, 1, 0, 0, 0});
+    }
+    void wavefrontMapsMakeTheirOwnImages()
+    {
+        QFETCH(QVariantList, componentList);
+        for (const QString eye : {"OD", "OS"}) {
+            for (const QString &name : ReportController::reportImageNames(eye)) {
+                QFile f(appData + "/detailedResults/" + name);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write("old");
+            }
+        }
+        std::unique_ptr<ReportController> c(makeController());
+        QSignalSpy finished(c.get(), &ReportController::pdfReportFinished);
+        QSignalSpy start(c.get(), &ReportController::pdfReportStart);
+        Call call;
+        call.componentList = componentList;
+        call.pdfPath = appData + "/pdfReport/w.pdf";
+        QVERIFY(request(*c, call) > 0);
+        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.at(0).at(1).toBool());
+        QCOMPARE(start.size(), 1);
+        QList<int> eyes = FakeImageJob::log().eyes;
+        std::sort(eyes.begin(), eyes.end());
+        QCOMPARE(eyes, (QList<int>{1, 2}));
+        QVERIFY2(FakeImageJob::log().foundAtStart.isEmpty(), qPrintable(FakeImageJob::log().foundAtStart.join(",")));
+        QCOMPARE(QImage(appData + "/detailedResults/wavefrontMap_LOA_OS.png").size(), QSize(8, 8));
+    }
+
+    void requestDuringReportIsRefused()
+    {
+        QSemaphore gate;
+        FakeImageJob::log().gate = &gate;
+        std::unique_ptr<ReportController> c(makeController());
+        QSignalSpy finished(c.get(), &ReportController::pdfReportFinished);
+        Call first;
+        first.componentList = components({1, 0, 0, 1, 0, 0, 0});
+        first.pdfPath = appData + "/pdfReport/first.pdf";
+        const int id = request(*c, first);
+        QVERIFY(id > 0);
+        QTRY_COMPARE(FakeImageJob::log().eyes.size(), 2);
+
+        // The first report's images are already being made; a marker shows that nothing is deleted.
+        const QString marker = appData + "/detailedResults/LetterConvUncorrectedOD.png";
+        QImage(4, 4, QImage::Format_RGB32).save(marker);
+        Call second;
+        second.name = "Other Patient";
+        second.componentList = components({1, 0, 0, 1, 1, 0, 0});
+        second.pdfPath = appData + "/pdfReport/second.pdf";
+        QCOMPARE(request(*c, second), 0);
+        QCOMPARE(c->request().patientName, QString("Ann Example"));
+        QCOMPARE(c->request().pdfPath, first.pdfPath);
+        QVERIFY(QFile::exists(marker));
+        QCOMPARE(FakeImageJob::log().eyes.size(), 2);
+
+        gate.release(2);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.at(0).at(0).toInt(), id);
+        QVERIFY(!QFile::exists(second.pdfPath));
+        FakeImageJob::log().gate = nullptr;
+
+        // Refused while the PDF itself is drawn, accepted afterwards.
+        Call third;
+        third.pdfPath = appData + "/pdfReport/third.pdf";
+        const int thirdId = request(*c, third);
+        QCOMPARE(thirdId, id + 1);
+        QCOMPARE(request(*c, second), 0);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.at(1).at(0).toInt(), thirdId);
+    }
+
+    void failureReportsTheStep()
+    {
+        std::unique_ptr<ReportController> c(makeController());
+        QSignalSpy finished(c.get(), &ReportController::pdfReportFinished);
+        Call call;
+        call.pdfPath = appData + "/no/such/folder/x.pdf";
+        QTest::ignoreMessage(QtDebugMsg, "Error creating PDF");
+        const int id = request(*c, call);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.at(0).at(0).toInt(), id);
+        QCOMPARE(finished.at(0).at(1).toBool(), false);
+        QVERIFY(finished.at(0).at(2).toString().startsWith("[PDF] Cannot create the PDF file"));
+        QTest::qWait(20);
+        QVERIFY(opened.isEmpty());
+    }
+
+    // A PDF wanted only inside the DICOM file is written, not opened, then handed over.
+    void pdfForDicomOnly()
+    {
+        std::unique_ptr<ReportController> c(makeController());
+        QSignalSpy finished(c.get(), &ReportController::pdfReportFinished);
+        QSignalSpy dicom(c.get(), &ReportController::dicomStepRequested);
+        Call call;
+        call.pdfPath = appData + "/pdfReport/dicom.pdf";
+        call.needPDF = false;
+        call.needDicom = true;
+        call.dicomWithPDF = true;
+        request(*c, call);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(dicom.size(), 1);
+        QCOMPARE(dicom.at(0).at(0).toBool(), true);
+        QVERIFY(QFile::exists(call.pdfPath));
+        QTest::qWait(20);
+        QVERIFY(opened.isEmpty());
+        QVERIFY(c->request().needDicom);
+    }
+
+    void storeLogo()
+    {
+        std::unique_ptr<ReportController> c(makeController());
+        const QString destination = appData + "/detailedResults/storeLogo.png";
+        const QString source = home.path() + "/logo.png";
+        QImage(20, 10, QImage::Format_RGB32).save(source);
+        c->copyStoreLogoToLocalFolder(source);
+        QCOMPARE(QImage(destination).size(), QSize(20, 10));
+        // Choosing the copy itself keeps it.
+        c->copyStoreLogoToLocalFolder(destination);
+        QCOMPARE(QImage(destination).size(), QSize(20, 10));
+        c->copyStoreLogoToLocalFolder(appData + "/detailedResults/../detailedResults/storeLogo.png");
+        QVERIFY(QFile::exists(destination));
+        // A source that does not exist removes the old logo and copies nothing.
+        c->copyStoreLogoToLocalFolder(home.path() + "/missing.png");
+        QVERIFY(!QFile::exists(destination));
+    }
+
+    void throughMainController()
+    {
+        MainController controller;
+        QSignalSpy finished(&controller, &MainController::pdfReportFinished);
+        const QVariantList dashes(8, QStringLiteral("-"));
+        const QString pdf = appData + "/pdfReport/main.pdf";
+        const int id =
+            controller.generatePdfReport("Ann", "ID", "15/03/2016", "", "", "", "", "", "", "", {}, "", "", {}, {}, "",
+                                         false, "", {}, {}, dashes, dashes, dashes, dashes, 1, 0, pdf, {}, "",
+                                         components({1, 0, 0, 0, 0, 0, 0}), false, true, false, false, false, false);
+        QVERIFY(id > 0);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.at(0).at(0).toInt(), id);
+        QVERIFY(finished.at(0).at(1).toBool());
+        QVERIFY(QFile::exists(pdf));
+    }
+};
+
+QTEST_MAIN(TestReportController)
+#include "tst_reportcontroller.moc"

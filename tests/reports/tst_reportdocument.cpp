@@ -1,0 +1,643 @@
+#include "PdfGenerator.h"
+#include "RecordingPaintDevice.h"
+#include "ReportDocument.h"
+#include "TestDataHome.h"
+#include "Timing.h"
+#include "TranslationFixture.h"
+
+#include <QDir>
+#include <QImage>
+#include <QLocale>
+#include <QMetaMethod>
+#include <QPainter>
+#include <QTest>
+
+namespace {
+
+using Rec = RecordingPaintDevice;
+
+double mm(qreal units)
+{
+    return Rec::toMm(units);
+}
+
+QVariantList components(std::initializer_list<bool> checked)
+{
+    QVariantList list;
+    for (bool c : checked)
+        list << QVariantMap{{"key", "x"}, {"checked", c}};
+    return list;
+}
+
+QVariantList prescription(std::initializer_list<const char *> values)
+{
+    QVariantList list;
+    for (const char *v : values)
+        list << QString::fromUtf8(v);
+    return list;
+}
+
+struct Input
+{
+    QVariantMap uncorrected{{"OD", "0.30"}, {"OS", "0.0"}, {"Bino", "0.10"}};
+    QVariantMap od, os;
+    QVariantList subjOD = prescription({"-", "-", "-", "-", "-", "-", "-", "-"});
+    QVariantList subjOS = prescription({"-", "-", "-", "-", "-", "-", "-", "-"});
+    QVariantList glassesOD = prescription({"-", "-", "-", "-", "-", "-", "-", "-"});
+    QVariantList glassesOS = prescription({"-", "-", "-", "-", "-", "-", "-", "-"});
+    int vaNotation = 1;
+    QVariantList componentList = components({true, true, true, true, true, true, true});
+    bool useSubjRefr = false;
+    t_PdfReport configuration;
+};
+
+void feed(ReportDocument &doc, const Input &in)
+{
+    doc.setReportData("Ann Example", "S-1", "15/03/2016", "F", "E1", "O1", "G1", "Q1", "555", "a@b.c",
+                      QVariantMap{{"AddressLine1", "1 Road"}, {"PostalCode", "1234"}, {"Country", "Land"}}, "Org",
+                      "Site", in.uncorrected, QVariantList(), "", false, "", in.od, in.os, in.subjOD, in.subjOS,
+                      in.glassesOD, in.glassesOS, in.vaNotation, 0, in.componentList, "/tmp/x.pdf", QVariantList(), "",
+                      in.useSubjRefr, "EN", in.configuration, true, false);
+}
+
+} // namespace
+
+class TestReportDocument : public QObject
+{
+    Q_OBJECT
+
+    TestDataHome home;
+
+    void loadEnglish(ReportDocument &doc)
+    {
+        doc.detailedResultsTexts = TranslationFixture::detailedResultsEnglish();
+        doc.screeningTexts = TranslationFixture::screeningEnglish();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        Timing::setFixedNow(QDateTime(QDate(2026, 3, 14), QTime(12, 0)));
+    }
+    void cleanupTestCase() { Timing::setFixedNow(QDateTime()); }
+
+    // ---- report input ------------------------------------------------------------------
+
+    void componentFlags_data()
+    {
+        QTest::addColumn<QVariantList>("list");
+        QTest::addColumn<QList<bool>>("flags");
+        QTest::newRow("all false") << components({0, 0, 0, 0, 0, 0, 0}) << QList<bool>{0, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("short list") << components({1, 0, 1}) << QList<bool>{1, 0, 1, 0, 0, 0, 0};
+        QVariantList named;
+        for (int i = 0; i < 7; ++i)
+            named << QVariantMap{{"name", "n"}, {"checked", i % 2 == 0}};
+        QTest::newRow("name instead of key") << named << QList<bool>{1, 0, 1, 0, 1, 0, 1};
+    }
+    void componentFlags()
+    {
+        QFETCH(QVariantList, list);
+        QFETCH(QList<bool>, flags);
+        ReportDocument doc;
+        Input in;
+        in.componentList = list;
+        feed(doc, in);
+        QCOMPARE((QList<bool>{doc.showPatientInfo, doc.showRefraction, doc.showKeratometry, doc.showVisualAcuity,
+                              doc.showWavefrontMaps, doc.showZernikeCoefs, doc.showScreening}),
+                 flags);
+    }
+
+    void visualAcuityNotation()
+    {
+        ReportDocument doc;
+        Input in;
+        in.vaNotation = 3;
+        in.uncorrected = {{"OD", "0.30"}, {"Bino", "0.30"}};
+        in.subjOD = prescription({"-1.00", "-0.50", "90", "-1.25", "-", "-", "0.30", "-0.1"});
+        feed(doc, in);
+        QCOMPARE(doc.patientUncorrectedVA.value("OD").toString(), QString("6/12"));
+        QCOMPARE(doc.patientUncorrectedVA.value("OS").toString(), QString("-"));
+        QCOMPARE(doc.patientUncorrectedVA.value("Bino").toString(), QString("0.30"));
+        QCOMPARE(doc.subjectiveRefractionOD.at(6).toString(), QString("6/12"));
+        QCOMPARE(doc.subjectiveRefractionOD.at(7).toString(), QString("6/5"));
+        QCOMPARE(doc.currentGlassesOS.at(7).toString(), QString("-"));
+    }
+
+    // A missing subjective value stays missing: no 0.00 refraction and no agreement claim.
+    void subjectiveRefractionPlaceholders()
+    {
+        ReportDocument doc;
+        Input in;
+        in.useSubjRefr = true;
+        in.od = {{"s", -2.0}, {"c", -0.5}, {"a", 90}, {"se", -2.25}, {"isFoggingResult", true}, {"serialNumber", "K1"}};
+        in.glassesOD = prescription({"-1.00", "-0.75", "90", "-", "-", "-", "-", "-"});
+        in.subjOS = prescription({"+1.00", "-0.50", "180", "0.75", "-", "-", "0.10", "0.00"});
+        feed(doc, in);
+        QVERIFY(doc.hasMeasurementOD);
+        QVERIFY(!doc.hasMeasurementOS); // the subjective keys do not make a measurement
+        for (const char *key : {"s", "c", "a", "se", "add", "prism", "isFoggingResult"})
+            QVERIFY2(!doc.autorrefractionOD.contains(key), key);
+        QCOMPARE(doc.autorrefractionOD.value("serialNumber").toString(), QString("K1"));
+        QCOMPARE(doc.rxAgreementOD, -2);
+        QCOMPARE(doc.currentGlassesOD.at(3).toString(), QString("-1.50"));
+
+        QCOMPARE(doc.autorrefractionOS.value("s").typeId(), int(QMetaType::Double));
+        QCOMPARE(doc.autorrefractionOS.value("s").toDouble(), 1.0);
+        QCOMPARE(doc.autorrefractionOS.value("a").toDouble(), 180.0);
+        QVERIFY(!doc.autorrefractionOS.contains("add"));
+        QCOMPARE(doc.autorrefractionOS.value("vaf").toString(), QString("0.00"));
+        QCOMPARE(doc.rxAgreementOS, -1);
+    }
+
+    void agreementUsesThreshold()
+    {
+        ReportDocument doc;
+        Input in;
+        in.od = {{"se", -1.0}};
+        in.os = {{"se", -1.0}};
+        in.glassesOD = prescription({"-", "-", "-", "-2.00", "-", "-", "-", "-"});
+        in.glassesOS = prescription({"-", "-", "-", "-1.75", "-", "-", "-", "-"});
+        feed(doc, in);
+        QCOMPARE(doc.rxAgreementOD, 1);
+        QCOMPARE(doc.rxAgreementOS, 0);
+        in.configuration.visualExamHandle1 = 1.5;
+        ReportDocument wide;
+        feed(wide, in);
+        QCOMPARE(wide.rxAgreementOD, 0);
+    }
+
+    void softwareVersionWithSeconds()
+    {
+        ReportDocument doc;
+        Input in;
+        in.od = {{"dateTime", "01/03/2026 10:00:30"}, {"softwareVersion", "8.2.0"}};
+        in.os = {{"dateTime", "01/03/2026 10:00:10"}, {"softwareVersion", "8.1.0"}};
+        feed(doc, in);
+        QCOMPARE(doc.reportSoftwareVersion, QString("8.2.0"));
+    }
+
+    // ---- meta-object interface ---------------------------------------------------------
+
+    void metaObjectIndices()
+    {
+        const QMetaObject &g = PdfGenerator::staticMetaObject;
+        const int go = g.methodOffset();
+        QCOMPARE(g.methodCount() - go, 5);
+        QCOMPARE(g.method(go + 0).methodSignature(), QByteArray("pdfFinished(bool)"));
+        QCOMPARE(g.method(go + 0).methodType(), QMetaMethod::Signal);
+        QCOMPARE(g.method(go + 1).name(), QByteArray("setReportData"));
+        QCOMPARE(g.method(go + 1).parameterCount(), 34);
+        QCOMPARE(g.method(go + 1).access(), QMetaMethod::Public);
+        QCOMPARE(g.method(go + 2).methodSignature(), QByteArray("deleteReportObj()"));
+        QCOMPARE(g.method(go + 2).access(), QMetaMethod::Private);
+        QCOMPARE(g.method(go + 3).methodSignature(), QByteArray("createReport()"));
+        QCOMPARE(g.method(go + 4).methodSignature(), QByteArray("pdfViewer(bool)"));
+        QCOMPARE(g.method(go + 4).access(), QMetaMethod::Private);
+        QCOMPARE(g.propertyCount(), g.propertyOffset());
+        QCOMPARE(QMetaMethod::fromSignal(&PdfGenerator::pdfFinished).methodIndex() - go, 0);
+
+        const QMetaObject &d = ReportDocument::staticMetaObject;
+        const int dof = d.methodOffset();
+        QCOMPARE(d.methodCount() - dof, 3);
+        QCOMPARE(d.method(dof + 0).methodSignature(), QByteArray("pdfFinished(bool)"));
+        QCOMPARE(d.method(dof + 1).name(), QByteArray("setReportData"));
+        QCOMPARE(d.method(dof + 1).parameterCount(), 35);
+        QCOMPARE(d.method(dof + 1).parameterTypeName(32), QByteArray("t_PdfReport"));
+        QCOMPARE(d.method(dof + 1).parameterNames().at(25), QByteArray("cylinderNotation"));
+        QCOMPARE(d.method(dof + 2).methodSignature(), QByteArray("doReportPdf()"));
+        QCOMPARE(d.method(dof + 2).access(), QMetaMethod::Private);
+        QCOMPARE(QMetaMethod::fromSignal(&ReportDocument::pdfFinished).methodIndex() - dof, 0);
+
+        ReportDocument doc;
+        QVERIFY(doc.qt_metacast("ReportDocument") == &doc);
+        QVERIFY(!doc.qt_metacast("PdfGenerator"));
+    }
+
+    void metaTypes()
+    {
+        const QMetaType pdf = QMetaType::fromName("t_PdfReport");
+        QVERIFY(pdf.isValid());
+        void *raw = pdf.create();
+        const auto *config = static_cast<const t_PdfReport *>(raw);
+        QCOMPARE(config->visualExamHandle1, 1.0);
+        QCOMPARE(config->visualExamHandle2, 100.0);
+        QCOMPARE(config->customMessageCheck, 0);
+        pdf.destroy(raw);
+
+        const QMetaType doc = QMetaType::fromType<ReportDocument>();
+        QCOMPARE(QByteArray(doc.name()), QByteArray("ReportDocument"));
+        QVERIFY(doc.iface()->defaultCtr != nullptr);
+        QVERIFY(doc.iface()->copyCtr == nullptr);
+        const QMetaType gen = QMetaType::fromType<PdfGenerator>();
+        QCOMPARE(QByteArray(gen.name()), QByteArray("PdfGenerator"));
+        QVERIFY(gen.iface()->defaultCtr == nullptr);
+    }
+
+    // Invocation by index with the argument array stores what the direct call stores.
+    void setReportDataByIndex()
+    {
+        QString s[13] = {"N", "ID", "15/03/2016", "G", "E", "O", "Gr", "Q", "P", "M", "", "Org", "Site"};
+        QVariantMap address{{"City", "C"}}, va{{"OD", "0.30"}}, od{{"se", -1.0}}, os;
+        QVariantList conditions, subjOD = prescription({"-", "-", "-", "-", "-", "-", "-", "-"}), subjOS = subjOD,
+                                 glOD = prescription({"-", "-", "-", "-1.75", "-", "-", "-", "-"}), glOS = subjOD,
+                                 comps = components({1, 0, 0, 0, 0, 0, 0}), jpgs;
+        QString other, comments, pdf = "/tmp/a.pdf", dicom, lang = "ES";
+        bool correction = true, subj = false, needPdf = true, needJpg = false;
+        int vaN = 0, cylN = 1;
+        t_PdfReport config;
+        config.storeName = "Store";
+        void *args[] = {nullptr,   &s[0], &s[1],    &s[2],   &s[3],   &s[4], &s[5],       &s[6],    &s[7],
+                        &s[8],     &s[9], &address, &s[11],  &s[12],  &va,   &conditions, &other,   &correction,
+                        &comments, &od,   &os,      &subjOD, &subjOS, &glOD, &glOS,       &vaN,     &cylN,
+                        &comps,    &pdf,  &jpgs,    &dicom,  &subj,   &lang, &config,     &needPdf, &needJpg};
+        ReportDocument doc;
+        const int index = ReportDocument::staticMetaObject.methodOffset() + 1;
+        doc.qt_metacall(QMetaObject::InvokeMetaMethod, index, args);
+        QCOMPARE(doc.patientBirthday, QString("15/03/2016"));
+        QCOMPARE(doc.patientAddress.value("City").toString(), QString("C"));
+        QCOMPARE(doc.patientUncorrectedVA.value("OD").toString(), QString("0.50"));
+        QCOMPARE(doc.cylinderNotation, 1);
+        QCOMPARE(doc.languageID, QString("ES"));
+        QCOMPARE(doc.configuration.storeName, QString("Store"));
+        QVERIFY(doc.patientCorrectionGiven);
+        QVERIFY(doc.showPatientInfo && !doc.showScreening);
+        QCOMPARE(doc.rxAgreementOD, 0);
+    }
+
+    // ---- header ---------------------------------------------------------------------------
+
+    void headerTitleBlockOnFirstPageOnly()
+    {
+        ReportDocument doc;
+        loadEnglish(doc);
+        doc.storeLogoPath = home.path() + "/none.png";
+        doc.configuration.storeName = "Optics Store";
+        doc.configuration.storeAddress = "High Street 1";
+        doc.configuration.customMessage = "Thank you";
+        doc.configuration.customMessageCheck = 1;
+        Rec page;
+        {
+            QPainter p(&page);
+            doc.drawPageHeader(p, doc.mm(19), doc.mm(8), true);
+        }
+        const auto title = page.textsContaining("Visual Exam Report");
+        QCOMPARE(title.size(), 1);
+        QVERIFY(mm(title[0].baseline.x()) > 74 && mm(title[0].baseline.x()) < 100);
+        QVERIFY(mm(title[0].baseline.y()) > 8 && mm(title[0].baseline.y()) < 20);
+        const auto store = page.textsContaining("Optics Store");
+        QCOMPARE(store.size(), 1);
+        QVERIFY(mm(store[0].baseline.y()) > 22 && mm(store[0].baseline.y()) < 30);
+        const auto date = page.textsContaining("Date:    14/03/2026");
+        QCOMPARE(date.size(), 1);
+        QVERIFY(qAbs(mm(date[0].baseline.x()) - 156) < 0.5);
+        const auto message = page.textsContaining("Thank you");
+        QCOMPARE(message.size(), 1);
+        QVERIFY(mm(message[0].baseline.x()) > 136 && mm(message[0].baseline.x()) < 190);
+
+        page.clear();
+        {
+            QPainter p(&page);
+            doc.drawPageHeader(p, doc.mm(19), doc.mm(8), false);
+        }
+        QVERIFY(page.texts.isEmpty());
+
+        doc.configuration.customMessageCheck = 2;
+        {
+            QPainter p(&page);
+            doc.drawPageHeader(p, doc.mm(19), doc.mm(8), true);
+        }
+        QVERIFY(page.textsContaining("Thank you").isEmpty());
+        QVERIFY(!page.textsContaining("Optics Store").isEmpty());
+    }
+
+    void storeLogo_data()
+    {
+        QTest::addColumn<QSize>("pixels");
+        QTest::addColumn<QSizeF>("drawnMm");
+        QTest::newRow("20x10") << QSize(20, 10) << QSizeF(20, 10);
+        QTest::newRow("500x100") << QSize(500, 100) << QSizeF(50, 10);
+        QTest::newRow("100x300") << QSize(100, 300) << QSizeF(10, 30);
+    }
+    void storeLogo()
+    {
+        QFETCH(QSize, pixels);
+        QFETCH(QSizeF, drawnMm);
+        ReportDocument doc;
+        doc.storeLogoPath = home.path() + "/storeLogo.png";
+        QImage logo(pixels, QImage::Format_RGB32);
+        logo.fill(Qt::red);
+        QVERIFY(logo.save(doc.storeLogoPath));
+        for (bool first : {true, false}) {
+            Rec page;
+            {
+                QPainter p(&page);
+                doc.drawPageHeader(p, doc.mm(19), doc.mm(8), first);
+            }
+            QCOMPARE(page.images.size(), 1);
+            const QRectF r = page.images[0].target;
+            QVERIFY(qAbs(mm(r.width()) - drawnMm.width()) < 0.05);
+            QVERIFY(qAbs(mm(r.height()) - drawnMm.height()) < 0.05);
+            QVERIFY(qAbs(mm(r.left()) - 19) < 0.05);
+            // Centred vertically in the 30 mm box at 8 mm.
+            QVERIFY(qAbs(mm(r.center().y()) - 23) < 0.05);
+        }
+    }
+
+    // ---- footer -----------------------------------------------------------------------------
+
+    void footerLines_data()
+    {
+        QTest::addColumn<QString>("os");
+        QTest::addColumn<QString>("od");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("one N device") << "N123"
+                                      << "N123"
+                                      << "8.1.0" << QStringList{"Zenvara One", "SN  N123", "v 8.1.0", "2/3"}
+                                      << QStringList{"Pro", "|"};
+        QTest::newRow("K left, N right") << "K9"
+                                         << "N1"
+                                         << "" << QStringList{"Zenvara One Pro | Zenvara One", "SN  K9 | N1", "2/3"}
+                                         << QStringList{"v "};
+        QTest::newRow("no serial") << ""
+                                   << ""
+                                   << "" << QStringList{"2/3", "THIS IS NOT A PRESCRIPTION"}
+                                   << QStringList{"Zenvara", "SN"};
+    }
+    void footerLines()
+    {
+        QFETCH(QString, os);
+        QFETCH(QString, od);
+        QFETCH(QString, version);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, absent);
+        ReportDocument doc;
+        loadEnglish(doc);
+        if (!os.isEmpty())
+            doc.autorrefractionOS = {{"serialNumber", os}};
+        if (!od.isEmpty())
+            doc.autorrefractionOD = {{"serialNumber", od}};
+        doc.reportSoftwareVersion = version;
+        doc.pageCounter = 1;
+        doc.pageTotal = 3;
+        Rec page;
+        {
+            QPainter p(&page);
+            doc.drawPageFooter(p, doc.mm(18.3), doc.mm(276));
+        }
+        QCOMPARE(doc.pageCounter, 2);
+        QStringList all;
+        for (const auto &t : page.texts)
+            all << t.text;
+        for (const QString &e : expected)
+            QVERIFY2(all.contains(e), qPrintable(e + " not in " + all.join(" / ")));
+        for (const QString &a : absent)
+            QVERIFY2(!all.join(" / ").contains(a), qPrintable(a));
+
+        const auto number = page.textsContaining("2/3");
+        QVERIFY(mm(number[0].baseline.y()) > 284.5 && mm(number[0].baseline.y()) < 288.5);
+        QVERIFY(qAbs(mm(number[0].baseline.x()) - 104.3) < 3);
+        const auto notice = page.textsContaining("NOT A PRESCRIPTION");
+        QVERIFY(mm(notice[0].baseline.y()) > 278.5 && mm(notice[0].baseline.y()) < 282.5);
+        QCOMPARE(notice[0].colour, QColor("#A7A9AC"));
+        if (!os.isEmpty()) {
+            const auto serial = page.textsContaining("SN  ");
+            QVERIFY(mm(serial[0].baseline.y()) > 281.5 && mm(serial[0].baseline.y()) < 285.5);
+            QVERIFY(mm(serial[0].baseline.x()) > 150 && mm(serial[0].baseline.x()) < 190.6);
+        }
+
+        QCOMPARE(page.lines.size(), 1);
+        QVERIFY(qAbs(mm(page.lines[0].line.x1()) - 18.3) < 0.05);
+        QVERIFY(qAbs(mm(page.lines[0].line.x2()) - 190.3) < 0.05);
+        QCOMPARE(page.images.size(), 1); // maker logo
+        const QRectF logo = page.images[0].target;
+        QVERIFY(qAbs(mm(logo.left()) - 18.3) < 0.05);
+        QVERIFY(qAbs(mm(logo.top()) - 283.5) < 0.05);
+        QVERIFY(qAbs(mm(logo.width()) - 31.3) < 0.2);
+        QVERIFY(qAbs(mm(logo.height()) - 8.4) < 0.2);
+    }
+
+    // ---- patient page ---------------------------------------------------------------------
+
+    void age_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("14 March") << QDate(2026, 3, 14) << "15/03/2016 (9 Years)";
+        QTest::newRow("15 March") << QDate(2026, 3, 15) << "15/03/2016 (9 Years)";
+        QTest::newRow("16 March") << QDate(2026, 3, 16) << "15/03/2016 (10 Years)";
+    }
+    void age()
+    {
+        QFETCH(QDate, today);
+        QFETCH(QString, text);
+        Timing::setFixedNow(QDateTime(today, QTime(9, 0)));
+        ReportDocument doc;
+        loadEnglish(doc);
+        doc.patientBirthday = "15/03/2016";
+        Rec page;
+        {
+            QPainter p(&page);
+            doc.drawBasicInfo(p, doc.mm(19), doc.mm(42));
+        }
+        Timing::setFixedNow(QDateTime(QDate(2026, 3, 14), QTime(12, 0)));
+        const auto found = page.textsContaining(text);
+        QCOMPARE(found.size(), 1);
+        QVERIFY(qAbs(mm(found[0].baseline.x()) - 84) < 0.5);
+        QVERIFY(mm(found[0].baseline.y()) > 68 && mm(found[0].baseline.y()) < 72);
+        QCOMPARE(page.textsContaining("--").size(), 2); // empty name and gender
+        QCOMPARE(page.textsContaining("Name:").size(), 1);
+    }
+
+    void basicInfoPlaceholders()
+    {
+        ReportDocument doc;
+        loadEnglish(doc);
+        doc.patientBirthday = "2016-03-15";
+        Rec page;
+        {
+            QPainter p(&page);
+            doc.drawBasicInfo(p, doc.mm(19), doc.mm(42));
+        }
+        QCOMPARE(page.textsContaining("2016-03-15 (- Years)").size(), 1);
+        QCOMPARE(page.textsContaining("--").size(), 2); // name and gender; the ID stays empty
+        QCOMPARE(page.lines.size(), 1);
+        QVERIFY(qAbs(mm(page.lines[0].line.y1()) - 48) < 0.05);
+        QVERIFY(qAbs(page.lines[0].width - int(doc.mm(1))) < 1e-9);
+    }
+
+    void addressLines()
+    {
+        ReportDocument doc;
+        loadEnglish(doc);
+        doc.patientAddress = {
+            {"AddressLine1", "1 Road"}, {"AddressLine2", ""}, {"PostalCode", "1234"}, {"Country", "Land"}};
+        Rec page;
+        {
+            QPainter p(&page);
+            doc.drawAdditionalInfo(p, doc.mm(19), doc.mm(87));
+        }
+        QStringList valueColumn;
+        for (const auto &t : page.texts) {
+            const double y = mm(t.baseline.y());
+            if (qAbs(mm(t.baseline.x()) - 84) < 0.5 && y > 131 && y < 151)
+                valueColumn << t.text;
+        }
+        QCOMPARE(valueColumn, (QStringList{"1 Road", "--", "1234", "--", "Land"}));
+        // Organisation rows lie 22 mm below the address row.
+        const auto org = page.textsContaining("Organization name:");
+        QVERIFY(mm(org[0].baseline.y()) > 153 && mm(org[0].baseline.y()) < 157);
+    }
+
+    void ocularConditions()
+    {
+        ReportDocument doc;
+        loadEnglish(doc);
+        const QStringList keys{"Cataracts", "CornealInflammation", "CornealOpacity", "DryEye",    "Glaucoma",
+                               "HighIOP",   "Keratoconus",         "Presbyopia",     "Pterygium", "Strabismus"};
+        for (const QString &k : keys)
+            doc.patientOcularConditions << QVariantMap{{"key", k}, {"checked", k == "Strabismus"}};
+        doc.patientCorrectionGiven = true;
+        Rec page;
+        {
+            QPainter p(&page);
+            doc.drawOcularHealth(p, doc.mm(19), doc.mm(173));
+        }
+        QList<QRectF> filled, empty;
+        for (const auto &s : page.shapes) {
+            if (s.brush == QColor("#FF6C00"))
+                filled << s.bounds;
+            else if (s.brush == QColor("#FFFFFF") && s.bounds.width() > doc.mm(3.5))
+                empty << s.bounds;
+        }
+        QCOMPARE(empty.size(), 9);
+        QCOMPARE(filled.size(), 2);
+        // Strabismus: last column of the second row; correction given: right of its label.
+        QVERIFY(qAbs(mm(filled[0].left()) - (19 + 144)) < 0.1);
+        QVERIFY(qAbs(mm(filled[0].top()) - (173 + 28)) < 0.1);
+        QVERIFY(qAbs(mm(filled[1].left()) - (19 + 65)) < 0.1);
+        QVERIFY(qAbs(mm(filled[1].top()) - (173 + 48)) < 0.1);
+        QCOMPARE(page.textsContaining("Strabismus").size(), 1);
+        QCOMPARE(page.textsContaining("--").size(), 1); // other conditions
+    }
+
+    void commentsStopAboveFooter()
+    {
+        ReportDocument doc;
+        loadEnglish(doc);
+        doc.patientAdditionalComments = QString("Long comment line. ").repeated(400);
+        Rec page;
+        {
+            QPainter p(&page);
+            doc.drawAdditionalComments(p, doc.mm(19), doc.mm(236));
+        }
+        double lowest = 0;
+        for (const auto &t : page.texts)
+            lowest = std::max(lowest, mm(t.baseline.y()));
+        QVERIFY(lowest > 265);
+        QVERIFY2(lowest <= 274, qPrintable(QString::number(lowest)));
+    }
+
+    // ---- primitives ------------------------------------------------------------------------
+
+    void pupilBlock_data()
+    {
+        QTest::addColumn<QVariantMap>("map");
+        QTest::addColumn<QStringList>("values");
+        QTest::newRow("values") << QVariantMap{{"kPupilSize", 4.256},
+                                               {"kPupilSizeSTD", 0.31},
+                                               {"kPupilSizeMax", 5.0},
+                                               {"kPupilSizeMin", 3.9}}
+                                << QStringList{"4.26 mm", "0.31 mm", "5.00 mm", "3.90 mm"};
+        QTest::newRow("no mean") << QVariantMap{{"kPupilSize", 0}, {"kPupilSizeMax", 5.1}}
+                                 << QStringList{" - mm", " - mm", " - mm", " - mm"};
+    }
+    void pupilBlock()
+    {
+        QFETCH(QVariantMap, map);
+        QFETCH(QStringList, values);
+        ReportDocument doc;
+        loadEnglish(doc);
+        Rec page;
+        {
+            QPainter p(&page);
+            doc.beginResultBox(p, QRectF(doc.mm(19), doc.mm(100), doc.mm(84), doc.mm(60)), map);
+            doc.drawPupilSizeBlock(map);
+        }
+        QStringList got;
+        for (const auto &t : page.texts) {
+            if (t.text.endsWith("mm"))
+                got << t.text;
+        }
+        QCOMPARE(got, values);
+        QVERIFY(qAbs(mm(doc.resultBox().y) - 128.5) < 0.01); // 1 mm + five 5.5 mm rows
+        QCOMPARE(page.lines.size(), 1 + 4);                  // the top rule, no rule under "Minimum"
+    }
+
+    void resultRowCells()
+    {
+        ReportDocument doc;
+        Rec page;
+        {
+            QPainter p(&page);
+            doc.beginResultBox(p, QRectF(doc.mm(10), doc.mm(10), doc.mm(100), doc.mm(60)), {});
+            doc.drawResultRow("L", "A", "B", doc.mm(5.5), false, true);
+            doc.drawResultRow("L2", "", "", doc.mm(5.5), true, false);
+        }
+        QCOMPARE(page.texts.size(), 3 + 1);
+        QVERIFY(qAbs(mm(page.textsContaining("A")[0].baseline.x()) - 55) < 0.1);
+        QVERIFY(qAbs(mm(page.textsContaining("B")[0].baseline.x()) - 82.5) < 0.1);
+        QCOMPARE(page.lines.size(), 1);
+        QVERIFY(qAbs(mm(page.lines[0].line.y1()) - 21) < 0.05);
+        QCOMPARE(page.images.size(), 1); // fogging icon at the end of the label cell
+        QVERIFY(qAbs(mm(page.images[0].target.left()) - 50.5) < 0.1);
+    }
+
+    void signedValue_data()
+    {
+        QTest::addColumn<QVariantMap>("map");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("positive") << QVariantMap{{"v", 1.5}} << "+1.50 D";
+        QTest::newRow("negative") << QVariantMap{{"v", -0.25}} << "-0.25 D";
+        QTest::newRow("zero") << QVariantMap{{"v", 0}} << "0.00 D";
+        QTest::newRow("missing") << QVariantMap{} << "- D";
+    }
+    void signedValue()
+    {
+        QFETCH(QVariantMap, map);
+        QFETCH(QString, expected);
+        QCOMPARE(ReportDocument::formatSignedValue(map, "v", "D", "- D"), expected);
+    }
+
+    void checkboxLabelBox()
+    {
+        ReportDocument doc;
+        loadEnglish(doc);
+        Rec page;
+        const QRect square(int(doc.mm(20)), int(doc.mm(50)), int(doc.mm(4)), int(doc.mm(4)));
+        {
+            QPainter p(&page);
+            doc.drawCheckbox(p, square, "DryEye", false);
+        }
+        QCOMPARE(page.shapes.size(), 1);
+        QVERIFY(page.shapes[0].penVisible);
+        const auto label = page.textsContaining("Dry eye");
+        QCOMPARE(label.size(), 1);
+        QVERIFY(qAbs(mm(label[0].baseline.x()) - 25.5) < 0.1);
+        QVERIFY(mm(label[0].baseline.y()) > 50 && mm(label[0].baseline.y()) < 54);
+
+        page.clear();
+        {
+            QPainter p(&page);
+            doc.drawCheckbox(p, square, "DryEye", true);
+        }
+        QVERIFY(!page.shapes[0].penVisible);
+        QCOMPARE(page.shapes[0].brush, QColor("#FF6C00"));
+        QVERIFY(page.shapes.size() > 1); // the tick
+    }
+};
+
+QTEST_MAIN(TestReportDocument)
+#include "tst_reportdocument.moc"

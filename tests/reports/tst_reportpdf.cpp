@@ -1,0 +1,293 @@
+#include "ReportDocument.h"
+#include "TestDataHome.h"
+#include "Timing.h"
+#include "TranslationFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QLocale>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QString run(const QString &program, const QStringList &args, int *exitCode = nullptr)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(30000);
+    if (exitCode)
+        *exitCode = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QVariantMap measurement(const QString &serial, int mode = 0)
+{
+    return {{"serialNumber", serial},
+            {"measureMode", mode},
+            {"dateTime", "01/03/2026 10:00:00"},
+            {"softwareVersion", "8.2.1"},
+            {"s", -1.25},
+            {"c", -0.5},
+            {"a", 90},
+            {"se", -1.5}};
+}
+
+QVariantList components(std::initializer_list<bool> checked)
+{
+    QVariantList list;
+    for (bool c : checked)
+        list << QVariantMap{{"checked", c}};
+    return list;
+}
+
+QVariantList dashes()
+{
+    return QVariantList(8, QStringLiteral("-"));
+}
+
+struct Request
+{
+    QVariantList componentList = components({1, 0, 0, 0, 0, 0, 0});
+    QVariantMap od = measurement("K1001");
+    QVariantMap os = measurement("K1001");
+    QString pdfPath;
+    QVariantList jpgPaths;
+    bool needPDF = true;
+    bool needJPG = false;
+};
+
+bool produce(ReportDocument &doc, const Request &r)
+{
+    doc.setReportData("Ann Example", "STUDY-7", "15/03/2016", "Female", "", "", "", "", "", "", {}, "", "",
+                      {{"OD", "0.1"}, {"OS", "0.2"}}, {}, "", false, "Comment text", r.od, r.os, dashes(), dashes(),
+                      dashes(), dashes(), 1, 0, r.componentList, r.pdfPath, r.jpgPaths, "", false, "EN", t_PdfReport(),
+                      r.needPDF, r.needJPG);
+    QSignalSpy spy(&doc, &ReportDocument::pdfFinished);
+    QMetaObject::invokeMethod(&doc, "doReportPdf", Qt::DirectConnection);
+    if (spy.size() != 1)
+        return false;
+    return spy.at(0).at(0).toBool();
+}
+
+int pageCount(const QString &pdf)
+{
+    const QString info = run("pdfinfo", {pdf});
+    return QRegularExpression("Pages:\\s+(\\d+)").match(info).captured(1).toInt();
+}
+
+} // namespace
+
+class TestReportPdf : public QObject
+{
+    Q_OBJECT
+
+    TestDataHome home;
+    QString out;
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        Timing::setFixedNow(QDateTime(QDate(2026, 3, 14), QTime(12, 0)));
+        QVERIFY(TranslationFixture::install());
+        out = home.path() + "/out";
+        QVERIFY(QDir().mkpath(out));
+    }
+
+    void pages_data()
+    {
+        QTest::addColumn<QVariantList>("componentList");
+        QTest::addColumn<QVariantMap>("od");
+        QTest::addColumn<QVariantMap>("os");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("patient only") << components({1, 0, 0, 0, 0, 0, 0}) << measurement("K1") << measurement("K1")
+                                      << 1;
+        QTest::newRow("patient and two wavefront eyes")
+            << components({1, 0, 0, 0, 1, 0, 0}) << measurement("K1") << measurement("K2") << 3;
+        QTest::newRow("lower-case k") << components({1, 0, 0, 0, 1, 0, 0}) << measurement("k1") << measurement("k2")
+                                      << 1;
+        QTest::newRow("left keratometry-only")
+            << components({0, 0, 0, 0, 1, 0, 0}) << measurement("K1") << measurement("K2", 2) << 1;
+        QTest::newRow("everything") << components({1, 1, 1, 1, 1, 1, 1}) << measurement("K1") << measurement("N2") << 5;
+    }
+    void pages()
+    {
+        QFETCH(QVariantList, componentList);
+        QFETCH(QVariantMap, od);
+        QFETCH(QVariantMap, os);
+        QFETCH(int, pages);
+        ReportDocument doc;
+        Request r;
+        r.componentList = componentList;
+        r.od = od;
+        r.os = os;
+        r.pdfPath = out + "/pages.pdf";
+        QVERIFY(produce(doc, r));
+        QCOMPARE(pageCount(r.pdfPath), pages);
+        QVERIFY(run("pdfinfo", {r.pdfPath}).contains("(A4)"));
+        for (int i = 1; i <= pages; ++i) {
+            const QString text =
+                run("pdftotext", {"-f", QString::number(i), "-l", QString::number(i), "-layout", r.pdfPath, "-"});
+            QVERIFY2(text.contains(QString("%1/%2").arg(i).arg(pages)), qPrintable(text));
+            QVERIFY(text.contains("THIS IS NOT A PRESCRIPTION"));
+            QCOMPARE(text.contains("Visual Exam Report"), i == 1);
+        }
+        int rc = -1;
+        run("qpdf", {"--check", r.pdfPath}, &rc);
+        QCOMPARE(rc, 0);
+    }
+
+    void patientPageText()
+    {
+        ReportDocument doc;
+        Request r;
+        r.pdfPath = out + "/patient.pdf";
+        QVERIFY(produce(doc, r));
+        const QString text = run("pdftotext", {"-layout", r.pdfPath, "-"});
+        for (const char *part : {"Ann Example", "STUDY-7", "15/03/2016 \\(9 Years\\)", "Female", "Comment text",
+                                 "Zenvara One Pro", "SN\\s+K1001", "v 8\\.2\\.1", "Date:\\s+14/03/2026"})
+            QVERIFY2(text.contains(QRegularExpression(QString::fromUtf8(part))), part);
+
+        // Positions on the page in mm from the word boxes (points).
+        const QString bbox = run("pdftotext", {"-bbox", r.pdfPath, "-"});
+        const QRegularExpression word("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                                      "yMax=\"([\\d.]+)\">([^<]*)</word>");
+        QMap<QString, QRectF> boxes;
+        for (auto it = word.globalMatch(bbox); it.hasNext();) {
+            const auto m = it.next();
+            const double k = 25.4 / 72.0;
+            boxes.insert(m.captured(5), QRectF(QPointF(m.captured(1).toDouble() * k, m.captured(2).toDouble() * k),
+                                               QPointF(m.captured(3).toDouble() * k, m.captured(4).toDouble() * k)));
+        }
+        QVERIFY(boxes.contains("1/1"));
+        QVERIFY(boxes["1/1"].top() > 284 && boxes["1/1"].bottom() < 289.5);
+        QVERIFY(qAbs(boxes["1/1"].center().x() - 104.3) < 2);
+        QVERIFY(boxes.contains("STUDY-7"));
+        QVERIFY(qAbs(boxes["STUDY-7"].left() - 84) < 0.5);
+        QVERIFY(boxes["STUDY-7"].top() > 55.5 && boxes["STUDY-7"].bottom() < 60.5);
+    }
+
+    void jpgOutput_data()
+    {
+        QTest::addColumn<QVariantList>("componentList");
+        QTest::addColumn<int>("paths"); // -1: two empty texts
+        QTest::addColumn<bool>("needPDF");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<bool>("pdfRemains");
+        QTest::addColumn<int>("jpgs");
+        QTest::addColumn<QString>("message");
+        const QVariantList threePages = components({1, 0, 0, 0, 1, 0, 0});
+        QTest::newRow("no paths") << threePages << -1 << true << false << true << 0
+                                  << "[PDF] No JPG output paths provided";
+        QTest::newRow("not enough paths") << threePages << 2 << true << false << true << 0
+                                          << "[PDF] Not enough output paths provided: 2 paths for 3 pages";
+        QTest::newRow("JPG only") << threePages << 3 << false << true << false << 3 << "";
+        QTest::newRow("PDF and JPG") << components({1, 0, 0, 0, 0, 0, 0}) << 1 << true << true << true << 1 << "";
+    }
+    void jpgOutput()
+    {
+        QFETCH(QVariantList, componentList);
+        QFETCH(int, paths);
+        QFETCH(bool, needPDF);
+        QFETCH(bool, ok);
+        QFETCH(bool, pdfRemains);
+        QFETCH(int, jpgs);
+        QFETCH(QString, message);
+        const QString dir = out + "/" + QTest::currentDataTag();
+        QVERIFY(QDir().mkpath(dir));
+        Request r;
+        r.componentList = componentList;
+        r.pdfPath = dir + "/report.pdf";
+        r.needPDF = needPDF;
+        r.needJPG = true;
+        if (paths < 0)
+            r.jpgPaths = {"", ""};
+        for (int i = 1; i <= paths; ++i)
+            r.jpgPaths << QString("%1/page%2.jpg").arg(dir).arg(i);
+        if (!message.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(message));
+        ReportDocument doc;
+        QCOMPARE(produce(doc, r), ok);
+        QCOMPARE(doc.errorText(), message);
+        QCOMPARE(QFile::exists(r.pdfPath), pdfRemains);
+        const QStringList written = QDir(dir).entryList({"*.jpg"});
+        QCOMPARE(written.size(), jpgs);
+        for (const QString &name : written) {
+            QImageReader reader(dir + "/" + name);
+            QCOMPARE(reader.format(), QByteArray("jpeg"));
+            const QImage image = reader.read();
+            // A4 is 595 x 842 pt in the file: 595 * 300 / 72 truncated.
+            QCOMPARE(image.size(), QSize(2479, 3508));
+            QCOMPARE(image.dotsPerMeterX(), 11811);
+        }
+    }
+
+    // One page that cannot be saved fails the whole output and keeps the PDF.
+    void failedJpgPage()
+    {
+        const QString dir = out + "/failedPage";
+        QVERIFY(QDir().mkpath(dir));
+        Request r;
+        r.componentList = components({1, 0, 0, 0, 1, 0, 0});
+        r.pdfPath = dir + "/report.pdf";
+        r.needPDF = false;
+        r.needJPG = true;
+        r.jpgPaths = {dir + "/p1.jpg", dir + "/missing/p2.jpg", dir + "/p3.jpg"};
+        QTest::ignoreMessage(QtWarningMsg, "[PDF] JPG pages not saved: 2 of 3");
+        ReportDocument doc;
+        QVERIFY(!produce(doc, r));
+        QVERIFY(QFile::exists(r.pdfPath));
+        QVERIFY(doc.errorText().contains("not saved"));
+    }
+
+    void missingFolder()
+    {
+        ReportDocument doc;
+        Request r;
+        r.pdfPath = out + "/no/such/folder/report.pdf";
+        QVERIFY(!produce(doc, r));
+        QVERIFY(!QFile::exists(r.pdfPath));
+        QVERIFY(doc.errorText().startsWith("[PDF] Cannot create the PDF file"));
+    }
+
+    // A writer that fails half-way leaves the earlier PDF as it was and reports the failure.
+    void failingWriteKeepsOldPdf()
+    {
+        const QString path = out + "/old.pdf";
+        const QByteArray old = "%PDF-1.4 old report\n";
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(old);
+        }
+        rlimit previous{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tiny = previous;
+        tiny.rlim_cur = 8 * 1024; // smaller than any report with its fonts
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+        ReportDocument doc;
+        Request r;
+        r.pdfPath = path;
+        const bool ok = produce(doc, r);
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, oldHandler);
+        QVERIFY(!ok);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), old);
+        QVERIFY(!doc.errorText().isEmpty());
+        QCOMPARE(QDir(out).entryList({"old.pdf*"}).size(), 1); // no temporary file left
+    }
+};
+
+QTEST_MAIN(TestReportPdf)
+#include "tst_reportpdf.moc"

@@ -1,0 +1,251 @@
+#include "ScreeningController.h"
+#include "ScreeningFixtureDb.h"
+#include "ScreeningWorker.h"
+#include "SiteConfig.h"
+#include "TestDataHome.h"
+#include "Timing.h"
+#include "ZvScreening.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+// Refraction only: hyperopia above 3.0 D under 60 months, above 1.0 D from 60 months.
+QVariantMap ageSensitiveConfig()
+{
+    const QVariantMap rf{{"id", "hyperopia"},  {"variableKey", "finalS"}, {"comparison", ">"}, {"cutoffLower", 3.0},
+                         {"cutoffUpper", 1.0}, {"ageCutoffMonths", 60},   {"active", true}};
+    const QVariantMap g{{"id", "g"}, {"name", "G"}, {"selected", true}, {"riskFactors", QVariantList{rf}}};
+    return {{"refraction", QVariantMap{{"active", true}, {"guidelines", QVariantList{g}}}},
+            {"keratometry", QVariantMap{{"active", false}}},
+            {"aberrometry", QVariantMap{{"active", false}}}};
+}
+
+QVariantMap row(const QString &studyId, int patientId = 0, const QString &serial = {}, int resetIndex = 0)
+{
+    return {{"studyID", studyId}, {"patientId", patientId}, {"serialNumber", serial}, {"resetIndex", resetIndex}};
+}
+
+struct Collected
+{
+    QList<int> indexes;
+    QList<bool> passed;
+    QList<int> runIds;
+    QList<int> finishedRuns;
+    QStringList errors;
+    QStringList order;
+};
+
+void collect(ScreeningController *c, Collected *out)
+{
+    QObject::connect(c, &ScreeningController::resultReady, c, [out](int index, bool passed, int runId) {
+        out->indexes << index;
+        out->passed << passed;
+        out->runIds << runId;
+        out->order << QStringLiteral("result");
+    });
+    QObject::connect(c, &ScreeningController::finished, c, [out](int runId) {
+        out->finishedRuns << runId;
+        out->order << QStringLiteral("finished");
+    });
+    QObject::connect(c, &ScreeningController::errorOccurred, c, [out](const QString &m, int) {
+        out->errors << m;
+        out->order << QStringLiteral("error");
+    });
+}
+
+} // namespace
+
+class TstScreeningBatch : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestDataHome m_home;
+    QString m_dbPath;
+    std::unique_ptr<ZvScreening> m_screening;
+
+    QList<bool> runBatch(const QVariantList &records, bool allRecordsMode, Collected *out = nullptr)
+    {
+        Collected local;
+        Collected *c = out ? out : &local;
+        ScreeningController controller(m_screening.get());
+        controller.setDbPath(m_dbPath);
+        collect(&controller, c);
+        const int runId = controller.startScreening(records, allRecordsMode, 0, 0, 0, 3);
+        if (!QTest::qWaitFor([&] { return !c->finishedRuns.isEmpty(); }, 10000))
+            qWarning() << "batch did not finish";
+        for (int id : std::as_const(c->runIds))
+            if (id != runId)
+                qWarning() << "foreign run id" << id;
+        return c->passed;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("ZV_FIELD_CIPHER_PASSPHRASE", "batch-test-passphrase");
+        SiteConfig::reload();
+        m_dbPath = m_home.path() + "/patients.sqlite";
+        ScreeningFixtureDb db(m_dbPath);
+        db.addPatient("00001", "15/06/2020", "1.5", "-");
+        db.addPatient("00002", "31/02/2020"); // no such date
+        db.addPatient("00003", "2020-06-15"); // not dd/MM/yyyy
+        // 00001: series A measured on 01/01 and 02/03/2024, the later (stored last) at +2.00 D;
+        // series B last measured on 28/02/2024. Chronologically A is the latest (as text, B).
+        db.addResult("00001", 1, "K100", 0, "OD", "01/01/2024 10:00:00", {{"sphere", 0.0}});
+        db.addResult("00001", 2, "K200", 0, "OD", "28/02/2024 12:00:00", {{"sphere", 5.0}});
+        db.addResult("00001", 1, "K100", 0, "OD", "02/03/2024 09:00:00", {{"sphere", 2.0}});
+        // 00002: one series, OS only, +2.00 D.
+        db.addResult("00002", 7, "K700", 1, "OS", "05/05/2024 08:00:00", {{"sphere", 2.0}});
+        // 00003: +2.00 D both eyes.
+        db.addResult("00003", 8, "K800", 0, "OD", "05/05/2024 08:00:00", {{"sphere", 2.0}});
+        db.addResult("00003", 8, "K800", 0, "OS", "05/05/2024 08:00:00", {{"sphere", 0.0}});
+        // Unassigned series with a big hyperopia.
+        db.addResult("", 9, "K900", 0, "OD", "05/05/2024 08:00:00", {{"sphere", 4.0}});
+        QVERIFY(db.ok());
+        m_screening = std::make_unique<ZvScreening>();
+        m_screening->adoptConfig(ageSensitiveConfig());
+    }
+    void cleanup() { Timing::setToday(QDate()); }
+    void cleanupTestCase() { m_screening.reset(); }
+
+    void ageInMonths_data()
+    {
+        QTest::addColumn<QString>("birthday");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<int>("months");
+        QTest::newRow("day before") << "15/06/2020" << QDate(2025, 6, 14) << 59;
+        QTest::newRow("on the day") << "15/06/2020" << QDate(2025, 6, 15) << 60;
+        QTest::newRow("31st") << "31/12/2020" << QDate(2026, 12, 15) << 71;
+        QTest::newRow("today: no positive age") << "15/06/2025" << QDate(2025, 6, 15) << 60;
+        QTest::newRow("invalid date") << "31/02/2020" << QDate(2025, 6, 15) << 60;
+        QTest::newRow("not numbers") << "aa/bb/cccc" << QDate(2025, 6, 15) << 60;
+        QTest::newRow("two parts") << "06/2020" << QDate(2025, 6, 15) << 60;
+        QTest::newRow("one month") << "14/05/2025" << QDate(2025, 6, 15) << 1;
+    }
+    void ageInMonths()
+    {
+        QFETCH(QString, birthday);
+        QFETCH(QDate, today);
+        QFETCH(int, months);
+        QCOMPARE(ScreeningWorker::ageInMonths(birthday, today), months);
+    }
+
+    void patientsTab_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QList<bool>>("expected");
+        // Rows: 00001 (59 or 60 months, latest series A), "" (passes at once), 00002 (invalid
+        // birthday: 60 months, OS only), 00003 (ISO birthday: 60 months), 00099 (no patient).
+        QTest::newRow("59 months") << QDate(2025, 6, 14) << QList<bool>{true, true, false, false, true};
+        QTest::newRow("60 months") << QDate(2025, 6, 15) << QList<bool>{false, true, false, false, true};
+    }
+    void patientsTab()
+    {
+        QFETCH(QDate, today);
+        QFETCH(QList<bool>, expected);
+        Timing::setToday(today);
+        Collected c;
+        const QList<bool> passed =
+            runBatch({row("00001"), row(""), row("00002"), row("00003"), row("00099")}, false, &c);
+        QCOMPARE(passed, expected);
+        QCOMPARE(c.indexes, (QList<int>{0, 1, 2, 3, 4}));
+        QCOMPARE(c.order.last(), QStringLiteral("finished"));
+        QCOMPARE(c.order.count("finished"), 1);
+    }
+
+    void resultsTab()
+    {
+        Timing::setToday(QDate(2025, 6, 14));
+        // Own series per row; an empty study ID is screened at 60 months.
+        const QList<bool> passed = runBatch(
+            {row("00001", 2, "K200", 0), row("", 9, "K900", 0), row("00001", 1, "K100", 0), row("00099", 5, "K500", 0)},
+            true);
+        QCOMPARE(passed, (QList<bool>{false, false, true, true}));
+    }
+
+    void emptyBatchAndOpenFailure()
+    {
+        Collected c;
+        runBatch({}, true, &c);
+        QCOMPARE(c.order, QStringList{"finished"});
+
+        ScreeningController controller(m_screening.get());
+        controller.setDbPath(m_home.path() + "/no/such/folder/db.sqlite");
+        Collected f;
+        collect(&controller, &f);
+        controller.startScreening({row("00001")}, false, 0, 0, 0, 0);
+        QTRY_COMPARE(f.order, (QStringList{"error", "finished"}));
+        QVERIFY(f.errors.first().startsWith("ScreeningWorker: could not open database: "));
+    }
+
+    void configCopiedAtStart()
+    {
+        Timing::setToday(QDate(2025, 6, 15));
+        ZvScreening live;
+        live.adoptConfig(ageSensitiveConfig());
+        ScreeningController controller(&live);
+        controller.setDbPath(m_dbPath);
+        Collected c;
+        collect(&controller, &c);
+        controller.startScreening({row("00001")}, false, 0, 0, 0, 0);
+        live.adoptConfig({{"refraction", QVariantMap{{"active", false}}}});
+        QTRY_COMPARE(c.finishedRuns.size(), 1);
+        QCOMPARE(c.passed, QList<bool>{false});
+    }
+
+    void restartPassesOnlyTheNewRun()
+    {
+        ScreeningController controller(m_screening.get());
+        controller.setDbPath(m_dbPath);
+        Collected c;
+        collect(&controller, &c);
+        QVariantList many;
+        for (int i = 0; i < 3000; ++i)
+            many << row("00001");
+        const int first = controller.startScreening(many, false, 0, 0, 0, 0);
+        QTRY_VERIFY(!c.runIds.isEmpty()); // the first run is passing rows on
+        const qsizetype before = c.runIds.size();
+        const int second = controller.startScreening({row("00002"), row("00003")}, false, 0, 0, 0, 0);
+        QVERIFY(second != first);
+        QTRY_COMPARE(c.finishedRuns, QList<int>{second});
+        QTest::qWait(50);
+        // Rows of the first run still queued at the restart are dropped.
+        QCOMPARE(c.runIds.mid(before), (QList<int>{second, second}));
+        QCOMPARE(c.indexes.mid(before), (QList<int>{0, 1}));
+        QCOMPARE(c.finishedRuns, QList<int>{second});
+    }
+
+    void cancelReturnsAtOnceAndFinishes()
+    {
+        ScreeningController controller(m_screening.get());
+        controller.setDbPath(m_dbPath);
+        Collected c;
+        collect(&controller, &c);
+        QVariantList many;
+        for (int i = 0; i < 3000; ++i)
+            many << row("00001");
+        const int id = controller.startScreening(many, false, 0, 0, 0, 0);
+        controller.cancel();
+        QTRY_COMPARE(c.finishedRuns, QList<int>{id});
+        QVERIFY(c.indexes.size() < many.size());
+    }
+
+    void cleanExitWithABatchRunning()
+    {
+        auto *controller = new ScreeningController(m_screening.get());
+        controller->setDbPath(m_dbPath);
+        QVariantList many;
+        for (int i = 0; i < 3000; ++i)
+            many << row("00001");
+        controller->startScreening(many, false, 0, 0, 0, 0);
+        QTest::qWait(10);
+        delete controller; // joins the batch thread (at most one row) instead of aborting
+        QVERIFY(true);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstScreeningBatch)
+#include "tst_screeningbatch.moc"

@@ -1,0 +1,177 @@
+// Developer tool for the patient database:
+//   db-tool init <patients folder>           create or migrate; print tables, version, backup
+//   db-tool import-legacy <patients folder>  import a legacy local-storage results database
+//   db-tool store <patients folder> <packet.json> <serial> <reset>
+//   db-tool frames <patients folder> <chunk.json> <serial> <reset> --offset N [--results-id R]
+//   db-tool pending <patients folder> <serial> <reset>
+#include "DatabaseInitializer.h"
+#include "DbConnection.h"
+#include "FrameStore.h"
+#include "LegacyImport.h"
+#include "RecordStore.h"
+#include "SyncQueries.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QTextStream>
+#include <QVariant>
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+int usage()
+{
+    QTextStream(stderr) << "usage: db-tool init <patients folder>\n"
+                           "       db-tool import-legacy <patients folder>\n"
+                           "       db-tool store <patients folder> <packet.json> <serial> <reset>\n"
+                           "       db-tool frames <patients folder> <chunk.json> <serial> <reset> --offset N "
+                           "[--results-id R]\n"
+                           "       db-tool pending <patients folder> <serial> <reset>\n";
+    return 2;
+}
+
+void printSchema(const QString &basePath)
+{
+    DbConnection conn(DbConnection::patientDatabaseFile(basePath), QStringLiteral("dbTool"));
+    if (!conn.open())
+        return;
+    QSqlQuery q(conn.db());
+    q.exec(QStringLiteral("SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY type, name"));
+    while (q.next())
+        out() << q.value(0).toString() << ": " << q.value(1).toString() << '\n';
+    q.finish();
+    if (q.exec(QStringLiteral("SELECT last_migration FROM __migrations LIMIT 1")) && q.next())
+        out() << "version: " << q.value(0).toString() << '\n';
+}
+
+int init(const QString &basePath)
+{
+    QDir().mkpath(basePath + QStringLiteral("/Databases"));
+    const DatabaseInitializer::Outcome outcome = DatabaseInitializer::run(basePath);
+    out() << "database: " << DbConnection::patientDatabaseFile(basePath) << '\n';
+    if (!outcome.status.isEmpty()) {
+        out() << "error: " << outcome.status << '\n';
+        return 1;
+    }
+    out() << "path: " << DatabaseInitializer::pathName(outcome.path) << '\n';
+    if (outcome.encrypted)
+        out() << "field encryption: applied\n";
+    if (!outcome.backupPath.isEmpty())
+        out() << "backup: " << outcome.backupPath << '\n';
+    printSchema(basePath);
+    return 0;
+}
+
+int importLegacy(const QString &basePath)
+{
+    switch (LegacyImport::run(basePath, true)) {
+    case LegacyImport::Outcome::NothingToImport:
+        out() << "nothing to import\n";
+        return 0;
+    case LegacyImport::Outcome::Imported:
+        out() << "imported\n";
+        return 0;
+    case LegacyImport::Outcome::Failed:
+        out() << "import failed\n";
+        return 1;
+    }
+    return 1;
+}
+
+bool readJson(const QString &path, QJsonObject *object)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        QTextStream(stderr) << "cannot read " << path << '\n';
+        return false;
+    }
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
+    if (!doc.isObject()) {
+        QTextStream(stderr) << path << ": not a JSON object (" << error.errorString() << ")\n";
+        return false;
+    }
+    *object = doc.object();
+    return true;
+}
+
+int printStatus(const QString &status)
+{
+    out() << "status: \"" << status << "\"\n";
+    return status.isEmpty() ? 0 : 1;
+}
+
+int store(const QStringList &args)
+{
+    QJsonObject packet;
+    if (args.size() < 6 || !readJson(args.at(3), &packet))
+        return usage();
+    return printStatus(RecordStore::save(QDir(args.at(2)).absolutePath(), packet, args.at(4), args.at(5).toInt()));
+}
+
+int frames(const QStringList &args)
+{
+    QJsonObject chunk;
+    if (args.size() < 6 || !readJson(args.at(3), &chunk))
+        return usage();
+    int offset = 0;
+    int resultsId = -1;
+    for (int i = 6; i + 1 < args.size(); i += 2) {
+        if (args.at(i) == QLatin1String("--offset"))
+            offset = args.at(i + 1).toInt();
+        else if (args.at(i) == QLatin1String("--results-id"))
+            resultsId = args.at(i + 1).toInt();
+        else
+            return usage();
+    }
+    return printStatus(
+        FrameStore::save(QDir(args.at(2)).absolutePath(), chunk, args.at(4), args.at(5).toInt(), offset, resultsId));
+}
+
+int pending(const QStringList &args)
+{
+    if (args.size() < 5)
+        return usage();
+    const QList<PendingFrameEntry> entries =
+        SyncQueries::pendingFrameEntries(QDir(args.at(2)).absolutePath(), args.at(3), args.at(4).toInt());
+    out() << "pending: " << entries.size() << '\n';
+    for (const PendingFrameEntry &e : entries)
+        out() << "resultsId=" << e.resultsId << " patientId=" << e.patientId << " eye=" << e.eye
+              << " measurementNumber=" << e.measurementNumber << " expectedAbe=" << e.expectedAbe
+              << " expectedKer=" << e.expectedKer << " storedAbe=" << e.storedAbe << " storedKer=" << e.storedKer
+              << '\n';
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 3)
+        return usage();
+    const QString command = args.at(1);
+    const QString basePath = QDir(args.at(2)).absolutePath();
+    if (command == QLatin1String("init"))
+        return init(basePath);
+    if (command == QLatin1String("import-legacy"))
+        return importLegacy(basePath);
+    if (command == QLatin1String("store"))
+        return store(args);
+    if (command == QLatin1String("frames"))
+        return frames(args);
+    if (command == QLatin1String("pending"))
+        return pending(args);
+    return usage();
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "LanguageSource.h"
+
+#include <QList>
+#include <QString>
+
+// Writes what the application ships from a checked source: the SQLite file of the QML
+// local storage named "Language", its ".ini", and the empty text structure of HvLanguage.
+class LanguageAssetWriter
+{
+public:
+    static bool writeDatabase(const QList<LanguageRow> &rows, const QString &path, QString *error);
+    static bool writeIni(const QString &path, QString *error);
+    static bool writeStructure(const QList<LanguageRow> &rows, const QString &path, QString *error);
+};

@@ -1,0 +1,123 @@
+// report-cli REQUEST.json OUTDIR
+// Runs one report request (the 36 arguments of generatePdfReport as a JSON object keyed by
+// argument name) through MainController in a private local data folder under OUTDIR, and
+// prints the files written and the URL the desktop would open.
+#include "MainController.h"
+#include "PdfGenerator.h"
+#include "TranslationFixture.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+#include <QTimer>
+#include <QUrl>
+
+#include <cstdio>
+
+namespace {
+
+QString resolve(const QString &outDir, const QString &path)
+{
+    return path.isEmpty() || QFileInfo(path).isAbsolute() ? path : outDir + QLatin1Char('/') + path;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: report-cli REQUEST.json OUTDIR\n");
+        return 2;
+    }
+    const QString requestPath = QString::fromLocal8Bit(argv[1]);
+    const QString outDir = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
+    QDir().mkpath(outDir);
+    qputenv("XDG_DATA_HOME", QFile::encodeName(outDir + QStringLiteral("/data")));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("zenvara-companion"));
+    QTextStream out(stdout);
+
+    QFile file(requestPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", argv[1]);
+        return 2;
+    }
+    QJsonParseError parseError;
+    const QJsonObject r = QJsonDocument::fromJson(file.readAll(), &parseError).object();
+    if (parseError.error != QJsonParseError::NoError) {
+        std::fprintf(stderr, "not a JSON object: %s\n", qPrintable(parseError.errorString()));
+        return 2;
+    }
+
+    MainController controller;
+    if (!TranslationFixture::install()) {
+        std::fprintf(stderr, "cannot write the translation database\n");
+        return 1;
+    }
+    PdfGenerator::setUrlOpener([&out](const QUrl &url) { out << "would open: " << url.toString() << Qt::endl; });
+
+    const auto s = [&r](const char *key) {
+        return r.value(QLatin1String(key)).toString();
+    };
+    const auto m = [&r](const char *key) {
+        return r.value(QLatin1String(key)).toObject().toVariantMap();
+    };
+    const auto l = [&r](const char *key) {
+        return r.value(QLatin1String(key)).toArray().toVariantList();
+    };
+    const auto b = [&r](const char *key, bool fallback = false) {
+        return r.value(QLatin1String(key)).toBool(fallback);
+    };
+    const auto i = [&r](const char *key) {
+        return r.value(QLatin1String(key)).toInt();
+    };
+
+    const QString pdfPath = resolve(outDir, s("pdfPath").isEmpty() ? QStringLiteral("report.pdf") : s("pdfPath"));
+    QVariantList jpgPaths;
+    for (const QVariant &p : l("jpgPaths"))
+        jpgPaths << resolve(outDir, p.toString());
+
+    bool done = false, ok = false;
+    QString error;
+    QEventLoop loop;
+    QObject::connect(&controller, &MainController::pdfReportFinished, &loop,
+                     [&](int, bool success, const QString &message) {
+                         done = true;
+                         ok = success;
+                         error = message;
+                         loop.quit();
+                     });
+    const int jobId = controller.generatePdfReport(
+        s("patientName"), s("patientID"), s("patientBirthday"), s("patientGender"), s("patientEthnicity"),
+        s("patientOccupation"), s("patientStudentCurrentGrade"), s("patientAcademicQualification"), s("patientPhone"),
+        s("patientEmail"), m("patientAddress"), s("organizationName"), s("organizationSite"), m("patientUncorrectedVA"),
+        l("patientOcularConditions"), s("patientOtherOcularConditions"), b("patientCorrectionGiven"),
+        s("patientAdditionalComments"), m("selectedResultsOD"), m("selectedResultsOS"), l("subjectiveRefractionOD"),
+        l("subjectiveRefractionOS"), l("currentGlassesOD"), l("currentGlassesOS"), i("vaNotation"),
+        i("cylynderNotation"), pdfPath, jpgPaths, resolve(outDir, s("dicomPath")), l("componentList"), b("useSubjRefr"),
+        b("needPDF", true), b("needJPG"), b("needDicom"), b("dicomWithPDF"), b("dicomWithJPG"));
+    if (jobId == 0) {
+        std::fprintf(stderr, "request refused\n");
+        return 1;
+    }
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    if (!done)
+        loop.exec();
+    QCoreApplication::processEvents();
+    if (!done) {
+        std::fprintf(stderr, "timed out\n");
+        return 1;
+    }
+    out << "job " << jobId << (ok ? " finished" : " failed: ") << error << Qt::endl;
+    for (const QString &f : QDir(outDir).entryList(QDir::Files, QDir::Name))
+        out << "file: " << outDir << '/' << f << Qt::endl;
+    return ok ? 0 : 1;
+}
