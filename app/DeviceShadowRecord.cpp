@@ -238,5 +238,5 @@ bool DeviceShadowRecord::supportsModernDbSync(const QString &version)
 {
     if (version.trimmed().isEmpty())
         return false;
-    return !VersionCompare::versionLess(version, QStringLiteral("8.1.0"));
+    return !versionLess(version, QStringLiteral("8.1.0"));
 }

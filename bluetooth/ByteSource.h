@@ -12,7 +12,7 @@ public:
     virtual QByteArray read(qint64 maxSize) = 0;
 };
 
-// A byte source over an in-memory buffer that can be fed piece by piece.
+// A byte source over an in-memory buffer that can be fed a little at a time.
 class BufferByteSource : public ByteSource
 {
 public:

@@ -240,6 +240,9 @@ void ReportDocument::drawPage(QPainter &painter, const ReportPagePlan::Page &pag
             drawVisualAcuitySimulation(painter, mm(19), mm(layout.visualAcuity));
         break;
     }
+    case ReportPagePlan::Kind::Simulation:
+        drawVisualAcuitySimulation(painter, mm(19), mm(ReportPagePlan::simulationOwnPageTop));
+        break;
     case ReportPagePlan::Kind::Wavefront:
         drawWavefrontMapsPage(painter, mm(19), mm(42), page.wavefrontOrdinal);
         break;

@@ -60,6 +60,25 @@ public:
     void drawZernikeCoefficientsPage(QPainter &painter, qreal x0, qreal y0);
     void drawScreeningDetailPage(QPainter &painter, qreal x, qreal y);
 
+    // ---- parts of the sections
+    // One eye's results box (left eye unless rightEye), 60 mm high: refraction or keratometry rows.
+    void drawExamResultsBox(QPainter &painter, qreal x, qreal y, qreal width, bool keratometry, bool rightEye);
+    void drawWavefrontMapRow(QPainter &painter, qreal x, qreal y, int mapIndex);
+    // eye 1: left eye; any other value: right eye.
+    void drawZernikeChartsBlock(QPainter &painter, qreal x, qreal y, int eye);
+    void drawLowOrderChart(QPainter &painter, const QRectF &rect, const QVariantMap &measurement);
+    void drawHighOrderChart(QPainter &painter, const QRectF &rect, const QVariantMap &measurement);
+
+    // ---- screening data of the report
+    // Adds the derived screening keys to both measurement maps (run by setReportData).
+    void computeScreeningMetrics();
+    QVariantList categoryRiskFactors(const QString &category) const;
+    QString categoryGuidelineName(const QString &category) const;
+    QString categoryLabel(const QString &category) const;
+    QString riskFactorLabel(const QString &riskFactorId) const;
+    static QVariantMap riskFactorResult(const QVariantMap &evaluation, const QString &category,
+                                        const QString &riskFactorId);
+
     // ---- drawing primitives
     void drawCheckbox(QPainter &painter, const QRect &square, const QString &labelKey, bool checked);
     // Starts a results box: rows then run from its top with a 0.3 mm "#272727" pen.
@@ -153,6 +172,9 @@ private:
     void finish(bool ok, const QString &error);
     void releaseScreening();
     void drawRowText(QPainter &painter, qreal x, qreal top, const QString &labelKey, const QString &value);
+    void drawAdvancedHeading(QPainter &painter, qreal x0, qreal y0);
+    void drawChart(QPainter &painter, const QRectF &rect, const QVariantMap &measurement, bool highOrder);
+    void evaluateScreening();
 
     ResultBoxContext box;
     QString m_errorText;

@@ -114,7 +114,9 @@ void ReportDocument::setReportData(
     rxAgreementOS = ReportValues::agreementCode(this->autorrefractionOS, element(this->currentGlassesOS, 3), threshold);
     rxAgreementOD = ReportValues::agreementCode(this->autorrefractionOD, element(this->currentGlassesOD, 3), threshold);
 
-    // 9. The screening evaluation joins with the screening sections.
+    // 9. The screening evaluation with the document's own engine.
+    if (showScreening)
+        evaluateScreening();
 }
 
 void ReportDocument::applySubjectiveRefraction(QVariantMap &measurement, const QVariantList &subjective)

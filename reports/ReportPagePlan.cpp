@@ -7,6 +7,8 @@ QList<ReportPagePlan::Page> ReportPagePlan::pages(const Flags &flags, bool leftE
         list.append({Kind::Patient, 0});
     if (flags.refraction || flags.keratometry || flags.visualAcuity || flags.screening)
         list.append({Kind::Results, 0});
+    if (resultsLayout(flags).visualAcuityOwnPage)
+        list.append({Kind::Simulation, 0});
     if (flags.wavefrontMaps) {
         const int eyes = (leftEyeAberrometry ? 1 : 0) + (rightEyeAberrometry ? 1 : 0);
         for (int ordinal = 1; ordinal <= eyes; ++ordinal)
@@ -35,7 +37,11 @@ ReportPagePlan::ResultsLayout ReportPagePlan::resultsLayout(const Flags &flags)
         layout.keratometry = y;
         y += flags.refraction ? 73 : 80;
     }
-    if (flags.visualAcuity)
-        layout.visualAcuity = y;
+    if (flags.visualAcuity) {
+        if (y + simulationHeight > lowestSimulationBottom)
+            layout.visualAcuityOwnPage = true;
+        else
+            layout.visualAcuity = y;
+    }
     return layout;
 }

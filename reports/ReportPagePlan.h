@@ -17,7 +17,9 @@ public:
         bool screening = true;
     };
 
-    enum class Kind { Patient, Results, Wavefront, Zernike, Screening };
+    // Simulation: the visual-acuity simulation on a page of its own, when the results page is too
+    // full for it (its lower image row would cover the legend and the footer).
+    enum class Kind { Patient, Results, Simulation, Wavefront, Zernike, Screening };
 
     struct Page
     {
@@ -32,7 +34,14 @@ public:
         double refraction = -1;
         double keratometry = -1;
         double visualAcuity = -1;
+        bool visualAcuityOwnPage = false;
     };
+
+    // The simulation's drawn extent below its top and the lowest top that keeps it clear of
+    // the legend and the footer; on a page of its own it starts at simulationOwnPageTop.
+    static constexpr double simulationHeight = 85;
+    static constexpr double lowestSimulationBottom = 259;
+    static constexpr double simulationOwnPageTop = 38;
 
     static QList<Page> pages(const Flags &flags, bool leftEyeAberrometry, bool rightEyeAberrometry);
     static ResultsLayout resultsLayout(const Flags &flags);

@@ -38,10 +38,10 @@ private slots:
         QTest::addColumn<QByteArray>("report");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QJsonValue>("expected");
-        QTest::newRow("battery level only") << QByteArray(R"({"battery":{"batteryLevel":40}})")
-                                            << "battery/batteryLevel" << QJsonValue(40);
-        QTest::newRow("charging untouched") << QByteArray(R"({"battery":{"batteryLevel":40}})") << "battery/isCharging"
-                                            << QJsonValue(false);
+        QTest::newRow("battery level only")
+            << QByteArray(R"({"battery":{"batteryLevel":40}})") << "battery/batteryLevel" << QJsonValue(40);
+        QTest::newRow("charging untouched")
+            << QByteArray(R"({"battery":{"batteryLevel":40}})") << "battery/isCharging" << QJsonValue(false);
         QTest::newRow("level as text") << QByteArray(R"({"battery":{"batteryLevel":"40"}})") << "battery/batteryLevel"
                                        << QJsonValue(1);
         QTest::newRow("brightness as text") << QByteArray(R"({"settings":{"screenBrightness":"x"}})")
@@ -49,36 +49,36 @@ private slots:
         QTest::newRow("state 3") << QByteArray(R"({"currentState":3})") << "currentState" << QJsonValue(0);
         QTest::newRow("state -1") << QByteArray(R"({"currentState":-1})") << "currentState" << QJsonValue(0);
         QTest::newRow("state 2") << QByteArray(R"({"currentState":2})") << "currentState" << QJsonValue(2);
-        QTest::newRow("reset index beyond 32 bits") << QByteArray(R"({"resetIndex":1e12})") << "resetIndex"
-                                                    << QJsonValue(0);
+        QTest::newRow("reset index beyond 32 bits")
+            << QByteArray(R"({"resetIndex":1e12})") << "resetIndex" << QJsonValue(0);
         QTest::newRow("fractional int") << QByteArray(R"({"deviceModel":1.5})") << "deviceModel" << QJsonValue(0);
-        QTest::newRow("memory beyond float") << QByteArray(R"({"availableMemory":1e300})") << "availableMemory"
-                                             << QJsonValue(0.0);
-        QTest::newRow("version not text") << QByteArray(R"({"softwareVersion":8})") << "softwareVersion"
-                                          << QJsonValue(QStringLiteral("0.0.1"));
+        QTest::newRow("memory beyond float")
+            << QByteArray(R"({"availableMemory":1e300})") << "availableMemory" << QJsonValue(0.0);
+        QTest::newRow("version not text")
+            << QByteArray(R"({"softwareVersion":8})") << "softwareVersion" << QJsonValue(QStringLiteral("0.0.1"));
         QTest::newRow("temperature valid")
             << QByteArray(R"({"temperature":{"lastTemperatureReading":"2024-05-06 07:08:09"}})")
             << "temperature/lastTemperatureReading" << QJsonValue(QStringLiteral("2024-05-06 07:08:09"));
         QTest::newRow("temperature other format")
             << QByteArray(R"({"temperature":{"lastTemperatureReading":"06/05/2024 07:08"}})")
             << "temperature/lastTemperatureReading" << QJsonValue(QString());
-        QTest::newRow("temperature number") << QByteArray(R"({"temperature":{"lastTemperatureReading":5}})")
-                                            << "temperature/lastTemperatureReading"
-                                            << QJsonValue(QStringLiteral("2023-02-01 12:00:00"));
+        QTest::newRow("temperature number")
+            << QByteArray(R"({"temperature":{"lastTemperatureReading":5}})") << "temperature/lastTemperatureReading"
+            << QJsonValue(QStringLiteral("2023-02-01 12:00:00"));
         QTest::newRow("cpu temperature text") << QByteArray(R"({"temperature":{"cpuTemperature":"hot"}})")
                                               << "temperature/cpuTemperature" << QJsonValue(30.0);
         QTest::newRow("localTime not read") << QByteArray(R"({"settings":{"localTime":"2024-01-01 10:00"}})")
                                             << "settings/localTime" << QJsonValue(QString());
         QTest::newRow("updateFolder not read") << QByteArray(R"({"settings":{"updateFolder":"Beta"}})")
                                                << "settings/updateFolder" << QJsonValue(QStringLiteral("Release"));
-        QTest::newRow("bt_port wrong type") << QByteArray(R"({"settings":{"bt_port":true}})") << "settings/bt_port"
-                                            << QJsonValue(1);
-        QTest::newRow("keratometric index wrong type") << QByteArray(R"({"settings":{"keratometricIdx":"3"}})")
-                                                       << "settings/keratometricIdx" << QJsonValue(0);
-        QTest::newRow("screening cfg not an object") << QByteArray(R"({"screening_cfg":[1]})") << "screening_cfg"
-                                                     << QJsonValue(QJsonObject());
-        QTest::newRow("battery not an object") << QByteArray(R"({"battery":7})") << "battery/batteryLevel"
-                                               << QJsonValue(0);
+        QTest::newRow("bt_port wrong type")
+            << QByteArray(R"({"settings":{"bt_port":true}})") << "settings/bt_port" << QJsonValue(1);
+        QTest::newRow("keratometric index wrong type")
+            << QByteArray(R"({"settings":{"keratometricIdx":"3"}})") << "settings/keratometricIdx" << QJsonValue(0);
+        QTest::newRow("screening cfg not an object")
+            << QByteArray(R"({"screening_cfg":[1]})") << "screening_cfg" << QJsonValue(QJsonObject());
+        QTest::newRow("battery not an object")
+            << QByteArray(R"({"battery":7})") << "battery/batteryLevel" << QJsonValue(0);
     }
 
     void conversions()
@@ -97,7 +97,8 @@ private slots:
     void resultsReplaceBothEyes()
     {
         DeviceShadowRecord r;
-        r.apply(parse(R"({"results":{"patientID":3,"rightEye":[{"display":1}],"leftEye":[{"display":2},{"display":3}]}})"));
+        r.apply(
+            parse(R"({"results":{"patientID":3,"rightEye":[{"display":1}],"leftEye":[{"display":2},{"display":3}]}})"));
         QCOMPARE(r.leftEye.size(), 2);
         r.apply(parse(R"({"results":{"patientID":4,"rightEye":[{"display":1},{"display":5}]}})"));
         QCOMPARE(r.patientID, 4);

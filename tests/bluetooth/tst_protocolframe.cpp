@@ -33,7 +33,7 @@ struct Run
     int modeNotices = 0;
 };
 
-// Feeds `stream` in pieces of `chunk` bytes (0: whole) and collects what the reader reports.
+// Feeds `stream` in chunks of `chunk` bytes (0: whole) and collects what the reader reports.
 Run feed(ProtocolFrameReader &reader, const QByteArray &stream, int chunk = 0, bool discard = false)
 {
     Run run;

@@ -116,7 +116,8 @@ private slots:
                                       << 1;
         QTest::newRow("left keratometry-only")
             << components({0, 0, 0, 0, 1, 0, 0}) << measurement("K1") << measurement("K2", 2) << 1;
-        QTest::newRow("everything") << components({1, 1, 1, 1, 1, 1, 1}) << measurement("K1") << measurement("N2") << 5;
+        // patient, results, simulation, one wavefront eye, Zernike, screening
+        QTest::newRow("everything") << components({1, 1, 1, 1, 1, 1, 1}) << measurement("K1") << measurement("N2") << 6;
     }
     void pages()
     {

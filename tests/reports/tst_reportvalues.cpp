@@ -216,7 +216,7 @@ private slots:
         const QVariantMap kOnly{{"serialNumber", "K123"}, {"measureMode", 2}};
         const QVariantMap lowerK{{"serialNumber", "k123"}, {"measureMode", 0}};
         const int P = int(Kind::Patient), R = int(Kind::Results), W = int(Kind::Wavefront), Z = int(Kind::Zernike),
-                  S = int(Kind::Screening);
+                  S = int(Kind::Screening), V = int(Kind::Simulation);
         QTest::newRow("patient only") << QList<bool>{1, 0, 0, 0, 0, 0, 0} << k << k << QList<int>{P} << QList<int>{0};
         QTest::newRow("refraction and keratometry")
             << QList<bool>{0, 1, 1, 0, 0, 0, 0} << k << k << QList<int>{R} << QList<int>{0};
@@ -230,8 +230,11 @@ private slots:
                                       << QList<int>{};
         QTest::newRow("empty maps") << QList<bool>{0, 0, 0, 0, 1, 1, 0} << QVariantMap() << QVariantMap()
                                     << QList<int>{Z} << QList<int>{0};
-        QTest::newRow("everything") << QList<bool>{1, 1, 1, 1, 1, 1, 1} << k << k << QList<int>{P, R, W, W, Z, S}
-                                    << QList<int>{0, 0, 1, 2, 0, 0};
+        // All four results sections: the simulation moves to a page of its own after the results.
+        QTest::newRow("everything") << QList<bool>{1, 1, 1, 1, 1, 1, 1} << k << k << QList<int>{P, R, V, W, W, Z, S}
+                                    << QList<int>{0, 0, 0, 1, 2, 0, 0};
+        QTest::newRow("three results sections")
+            << QList<bool>{1, 1, 1, 1, 0, 0, 0} << k << k << QList<int>{P, R} << QList<int>{0, 0};
     }
     void pages()
     {
@@ -255,15 +258,19 @@ private slots:
     {
         QTest::addColumn<QList<bool>>("flags");  // refraction, keratometry, va, screening
         QTest::addColumn<QList<double>>("tops"); // summary, refraction, keratometry, va
-        QTest::newRow("all four") << QList<bool>{1, 1, 1, 1} << QList<double>{38, 56, 119, 192};
-        QTest::newRow("no summary") << QList<bool>{1, 1, 1, 0} << QList<double>{-1, 38, 101, 174};
-        QTest::newRow("no refraction") << QList<bool>{0, 1, 1, 0} << QList<double>{-1, -1, 38, 118};
-        QTest::newRow("summary, no refraction") << QList<bool>{0, 1, 1, 1} << QList<double>{38, -1, 56, 136};
+        QTest::addColumn<bool>("ownPage");
+        // At 192 mm the simulation's lower row (to 277 mm) would cover the legend and the footer.
+        QTest::newRow("all four") << QList<bool>{1, 1, 1, 1} << QList<double>{38, 56, 119, -1} << true;
+        QTest::newRow("no summary") << QList<bool>{1, 1, 1, 0} << QList<double>{-1, 38, 101, 174} << false;
+        QTest::newRow("no refraction") << QList<bool>{0, 1, 1, 0} << QList<double>{-1, -1, 38, 118} << false;
+        QTest::newRow("summary, no refraction") << QList<bool>{0, 1, 1, 1} << QList<double>{38, -1, 56, 136} << false;
+        QTest::newRow("summary and refraction") << QList<bool>{1, 0, 1, 1} << QList<double>{38, 56, -1, 119} << false;
     }
     void resultsLayout()
     {
         QFETCH(QList<bool>, flags);
         QFETCH(QList<double>, tops);
+        QFETCH(bool, ownPage);
         ReportPagePlan::Flags f;
         f.refraction = flags[0];
         f.keratometry = flags[1];
@@ -272,6 +279,7 @@ private slots:
         const auto layout = ReportPagePlan::resultsLayout(f);
         QCOMPARE(QList<double>({layout.screeningSummary, layout.refraction, layout.keratometry, layout.visualAcuity}),
                  tops);
+        QCOMPARE(layout.visualAcuityOwnPage, ownPage);
     }
 };
 

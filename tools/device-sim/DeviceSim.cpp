@@ -262,7 +262,7 @@ Faults ({"cmd":"fault","fault":NAME, "socket":"ui"|"db" optional, ...}):
   drop:KIND                    the next message of that kind is not sent
   delay:KIND {ms}              the next message of that kind waits ms
   halfFrame                    half of the next frame, then nothing
-  trickle {bytes, everyMs}     the next frame in pieces
+  trickle {bytes, everyMs}     the next frame a few bytes at a time
   invalidLength                the next frame with the length word 00000000
   otherFraming                 the next frame in the other framing
 
