@@ -57,12 +57,13 @@ BtManager::BtManager(const QString &baseDir)
 
 BtManager::~BtManager()
 {
+    // Deleted here rather than later: the manager usually goes as its thread ends, when no event
+    // loop is left to run a deferred deletion. The worker's destructor closes its socket.
     for (BtSocketWorker *w : {uiWorker, dbWorker}) {
         if (!w)
             continue;
         disconnect(w, nullptr, this, nullptr);
-        QMetaObject::invokeMethod(w, "disconnectFromDevice", Qt::QueuedConnection);
-        w->deleteLater();
+        delete w;
     }
     uiWorker = dbWorker = nullptr;
     delete scanner;
