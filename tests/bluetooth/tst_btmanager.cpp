@@ -76,9 +76,9 @@ QJsonObject request(const QString &kind, int id = 0)
 }
 
 // How the application framed its first message to the device.
-QString firstInFraming(SimDeviceProcess *sim)
+QString firstInFraming(SimDeviceProcess *sim, const QString &since = {})
 {
-    for (const QJsonValue &v : sim->transcript()) {
+    for (const QJsonValue &v : sim->transcript(since)) {
         const QJsonObject e = v.toObject();
         if (e.value("dir").toString() == QLatin1String("in") && e.contains("json"))
             return e.value("framing").toString();
@@ -100,6 +100,7 @@ private slots:
     void connectsDiscoveredDeviceOnUiService();
     void refusedFirstAttemptRetriesInLegacy();
     void connectWhileBusyReportsNothing();
+    void reconnectKeepsLearntFraming();
     void hostClosedReconnectsThreeTimes();
     void dbRequestsWaitForDbLink();
     void transferRouting();
@@ -273,6 +274,21 @@ void TestBtManager::refusedFirstAttemptRetriesInLegacy()
     QVERIFY(sim->transcriptViolations().isEmpty());
     QCOMPARE(sim->received().first().value("request").toString(), QStringLiteral("pairingAccepted"));
     QCOMPARE(firstInFraming(sim), QStringLiteral("legacy"));
+}
+
+void TestBtManager::reconnectKeepsLearntFraming()
+{
+    SimDeviceProcess *sim = startSim({"--framing", "legacy", "--software-version", "8.0.9"});
+    QVERIFY(sim);
+    makeManager();
+    QVERIFY(connectTo(kDeviceA));
+    QCOMPARE(firstInFraming(sim), QStringLiteral("legacy")); // learnt from the device's first message
+    control({{"cmd", "mark"}, {"name", "lost"}});
+    control({{"cmd", "close"}, {"socket", "ui"}});
+    QTRY_COMPARE(manager->state(), int(ProjectEnums::BTON));
+    QTRY_COMPARE_WITH_TIMEOUT(manager->state(), int(ProjectEnums::CONNECTED), 5000);
+    QCOMPARE(firstInFraming(sim, "lost"), QStringLiteral("legacy"));
+    QVERIFY(sim->transcriptViolations().isEmpty());
 }
 
 void TestBtManager::connectWhileBusyReportsNothing()
