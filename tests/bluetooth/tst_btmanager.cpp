@@ -108,6 +108,7 @@ private slots:
     void legacyFirmwareOpensNoDbLink();
     void osPairingOutcomes_data();
     void osPairingOutcomes();
+    void osPairingErrorReportsAndRetries();
     void powerOnStartsScan();
     void scanReportsEachDeviceOnce();
     void scanStopAndErrors_data();
@@ -459,6 +460,29 @@ void TestBtManager::osPairingOutcomes()
         QVERIFY(!manager->hasUiWorker());
         QVERIFY(!delays.delays().contains(1000)); // no reconnect
     }
+}
+
+void TestBtManager::osPairingErrorReportsAndRetries()
+{
+    QVERIFY(startSim({}));
+    auto a = SimBluetoothEnvironment::instance().adapter();
+    a.paired.clear();
+    a.pairingDelayMs = 100000; // the answer never comes in this test
+    SimBluetoothEnvironment::instance().setAdapter(a);
+    makeManager();
+    manager->startScanning();
+    QTRY_VERIFY(statuses(*status).count(3) >= 2);
+    manager->connectToDevice(kDeviceA.toString());
+    delays.clear();
+    QSignalSpy started(manager.get(), &BtManager::startScanningStarted);
+    QVERIFY(QMetaObject::invokeMethod(manager.get(), "localDevicePairingError",
+                                      Q_ARG(QBluetoothLocalDevice::Error, QBluetoothLocalDevice::PairingError)));
+    QCOMPARE(errors->count(), 1);
+    QCOMPARE(errors->first().at(0).value<ProjectEnums::BluetoothConnectionError>(), ProjectEnums::PAIRING_ERROR);
+    // From SCANNING the adapter-on rule reports BTON; the reconnect comes 1000 ms later.
+    QCOMPARE(manager->state(), int(ProjectEnums::BTON));
+    QCOMPARE(delays.delays().first(), 1000);
+    QCOMPARE(started.count(), 0);
 }
 
 void TestBtManager::powerOnStartsScan()
