@@ -1,5 +1,7 @@
 #include "MainController.h"
 
+#include "BluetoothControl.h"
+
 #include "DbController.h"
 #include "DetailedResults.h"
 #include "DetailedResultsJobRunner.h"
@@ -148,12 +150,8 @@ MainController::~MainController()
         dicomWrapper = nullptr;
     }
 
-    if (btThread) {
-        stopThread(btThread, BtStopMs, QDeadlineTimer(QDeadlineTimer::Forever), verboseLogging);
-        btManager = nullptr;
-        delete btThread;
-        btThread = nullptr;
-    }
+    if (bluetooth)
+        bluetooth->stop(BtStopMs);
 
     if (verboseLogging)
         qDebug() << "[MainController::Destructor] Cleanup complete";
@@ -182,12 +180,146 @@ void MainController::createAppFolders()
         QDir().mkpath(deviceLogsDir);
 }
 
+// ---- Bluetooth control ------------------------------------------------------------------
+
 void MainController::initBluetoothManager()
 {
-    // The Bluetooth thread; the connection manager that lives on it joins with the link layer.
-    btThread = new QThread();
-    btThread->start(QThread::InheritPriority);
+    BluetoothControl::Hooks hooks;
+    hooks.pauseInactivity = [this] {
+        if (inactivityTimer && inactivityTimer->isActive()) {
+            inactivityTimer->stop();
+            inactivityPausedByConnection = true;
+        }
+    };
+    hooks.resumeInactivity = [this] {
+        if (inactivityPausedByConnection) {
+            inactivityPausedByConnection = false;
+            if (inactivityTimer)
+                Timing::start(inactivityTimer, InactivityMs);
+        }
+    };
+    hooks.markDatabaseSynced = [this](bool interrupted) {
+        markDatabaseSynced(interrupted);
+    };
+    bluetooth = new BluetoothControl(this, bluetoothDir, std::move(hooks), verboseLogging);
+    connect(bluetooth, &BluetoothControl::bluetoothStatusChanged, this, &MainController::bluetoothStatusChanged);
+    connect(bluetooth, &BluetoothControl::pairedDevicesListChanged, this, &MainController::pairedDevicesListChanged);
+    connect(bluetooth, &BluetoothControl::btConnectionErrorOccurred, this, &MainController::btConnectionErrorOccurred);
+    connect(bluetooth, &BluetoothControl::btScanErrorOccurred, this, &MainController::btScanErrorOccurred);
+    connect(bluetooth, &BluetoothControl::newAlias, this, &MainController::newAlias);
+    connect(bluetooth, &BluetoothControl::bluetoothSecurityRequested, this,
+            &MainController::bluetoothSecurityRequested);
+    connect(bluetooth, &BluetoothControl::badSecurityCode, this, &MainController::badSecurityCode);
+    connect(bluetooth, &BluetoothControl::startScanningStarted, this, &MainController::startScanningStarted);
+    connect(bluetooth, &BluetoothControl::bluetoothStatusRetrieved, this, &MainController::bluetoothStatusRetrieved);
+    bluetooth->init();
 }
+
+int MainController::bluetoothStatus() const
+{
+    return bluetooth->status();
+}
+
+QString MainController::pairedDevicesList() const
+{
+    return bluetooth->pairedDevicesList();
+}
+
+void MainController::turnBtOnOff(bool onOff)
+{
+    bluetooth->turnBtOnOff(onOff);
+}
+
+void MainController::startScanning()
+{
+    bluetooth->startScanning();
+}
+
+void MainController::stopScanning()
+{
+    bluetooth->stopScanning();
+}
+
+void MainController::deletePairedDevice(QString macAddress)
+{
+    bluetooth->deletePairedDevice(macAddress);
+}
+
+void MainController::connectToDevice(QString macAddress)
+{
+    bluetooth->connectToDevice(macAddress);
+}
+
+void MainController::disconnectFromDevice()
+{
+    bluetooth->disconnectFromDevice();
+}
+
+void MainController::sendBtSecurityCode(QString securityCode)
+{
+    bluetooth->sendBtSecurityCode(securityCode);
+}
+
+bool MainController::isNoLocalAdapterAvailable()
+{
+    return bluetooth->isNoLocalAdapterAvailable();
+}
+
+void MainController::manualDisconnectCheck()
+{
+    bluetooth->manualDisconnectCheck();
+}
+
+void MainController::isDeviceNotConnectedPageActive(bool isActive)
+{
+    bluetooth->isDeviceNotConnectedPageActive(isActive);
+}
+
+void MainController::getBluetoothStatus()
+{
+    bluetooth->getBluetoothStatus();
+}
+
+void MainController::setAlias(QString alias)
+{
+    bluetooth->setAlias(alias);
+}
+
+QString MainController::getAlias()
+{
+    return bluetooth->getAlias();
+}
+
+void MainController::markDatabaseSynced(bool interrupted)
+{
+    databaseStatus = ProjectEnums::SYNCED;
+    if (interrupted) {
+        // A copy cut short by a lost link is not a finished synchronisation.
+        isDbSynced = false;
+    } else {
+        lastSync = Timing::now().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+        isDbSynced = true;
+    }
+    emit dbStatusChanged(databaseStatus, lastSync);
+}
+
+void MainController::handleBtServerResponse(QJsonObject response)
+{
+    Q_UNUSED(response)
+}
+
+void MainController::handleResetDatabaseConnection() {}
+
+void MainController::requestNewSettingsShadow(QJsonObject settingsShadow)
+{
+    Q_UNUSED(settingsShadow)
+}
+
+void MainController::dbConnected() {}
+
+void MainController::onDbOutboundInfoAckFlushed() {}
+
+void MainController::onDbRxFrameDropped() {}
 
 bool MainController::eventFilter(QObject *watched, QEvent *event)
 {

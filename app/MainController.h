@@ -2,6 +2,7 @@
 
 #include "AppSettings.h"
 #include "PinLock.h"
+#include "ProjectEnums.h"
 #include "ReportRequest.h"
 
 #include <QJsonArray>
@@ -15,6 +16,7 @@
 
 #include <memory>
 
+class BluetoothControl;
 class QThread;
 class ReportController;
 class QTimer;
@@ -88,6 +90,57 @@ public:
     Q_INVOKABLE void copyStoreLogoToLocalFolder(QString sourcePath);
     ReportController *reportController() const { return m_reports; }
 
+    // ---- Bluetooth control (forwarded to BluetoothControl) ----
+    Q_PROPERTY(int bluetoothStatus READ bluetoothStatus NOTIFY bluetoothStatusChanged)
+    Q_PROPERTY(QString pairedDevicesList READ pairedDevicesList NOTIFY pairedDevicesListChanged)
+public:
+    int bluetoothStatus() const;
+    QString pairedDevicesList() const;
+    Q_INVOKABLE void turnBtOnOff(bool onOff);
+    Q_INVOKABLE void startScanning();
+    Q_INVOKABLE void stopScanning();
+    Q_INVOKABLE void deletePairedDevice(QString macAddress);
+    Q_INVOKABLE void connectToDevice(QString macAddress);
+    Q_INVOKABLE void disconnectFromDevice();
+    Q_INVOKABLE void sendBtSecurityCode(QString securityCode);
+    Q_INVOKABLE bool isNoLocalAdapterAvailable();
+    Q_INVOKABLE void manualDisconnectCheck();
+    Q_INVOKABLE void isDeviceNotConnectedPageActive(bool isActive);
+    Q_INVOKABLE void getBluetoothStatus();
+    Q_INVOKABLE void setAlias(QString alias);
+    Q_INVOKABLE QString getAlias();
+    BluetoothControl *bluetoothControl() const { return bluetooth; }
+    QString lastSyncText() const { return lastSync; }
+    bool databaseSynced() const { return isDbSynced; }
+signals:
+    void bluetoothStatusChanged(int status, QString name, QString mac, QString error);
+    void pairedDevicesListChanged(QString nameMacList);
+    void btConnectionErrorOccurred(ProjectEnums::BluetoothConnectionError e);
+    void btScanErrorOccurred(ProjectEnums::BluetoothScanError e);
+    void newAlias(QString alias);
+    void bluetoothSecurityRequested();
+    void badSecurityCode();
+    void startScanningStarted();
+    void bluetoothStatusRetrieved(int _btStatus);
+    void bluetoothLocalAdapterError();
+    void bluetoothOffMac();
+    void dbStatusChanged(int status, QString lastSync);
+private slots:
+    // Filled by the device-state, synchronisation and transfer work.
+    void handleBtServerResponse(QJsonObject response);
+    void handleResetDatabaseConnection();
+    void requestNewSettingsShadow(QJsonObject settingsShadow);
+    void dbConnected();
+    void onDbOutboundInfoAckFlushed();
+    void onDbRxFrameDropped();
+
+private:
+    // Status SYNCED after a finished copy (a fresh lastSync) or an interrupted one (kept, not synced).
+    void markDatabaseSynced(bool interrupted = false);
+    BluetoothControl *bluetooth = nullptr;
+    QString lastSync;
+    // ---- end of Bluetooth control ----
+public:
     // Patient database initialisation: one loader at a time on a thread of its own.
 public:
     Q_INVOKABLE void loadDatabase();
@@ -268,10 +321,6 @@ private:
     ReportRequest reportRequest;
     QList<ReportRequest> pendingDicomJobs;
     friend class TstDicomRequestMap;
-
-    QObject *btManager = nullptr;
-    QThread *btThread = nullptr;
-    bool noLocalAdapter = false;
 
     int databaseStatus = 1; // SYNCED
     bool isDbSynced = true;

@@ -2,6 +2,7 @@
 
 #include "BtBackend.h"
 #include "BtStreamSocket.h"
+#include "BtThreadCheck.h"
 #include "DatabaseFrame.h"
 #include "PairingCipher.h"
 #include "ProtocolMessage.h"
@@ -122,6 +123,7 @@ QTimer *BtSocketWorker::ensureTimer(QPointer<QTimer> &timer, bool singleShot, vo
 
 void BtSocketWorker::connectToDevice()
 {
+    ZV_ASSERT_OWN_THREAD();
     if (!m_socket)
         return;
     if (m_socket->state() != QBluetoothSocket::SocketState::UnconnectedState) {
@@ -212,6 +214,7 @@ void BtSocketWorker::reconnectUISocket()
 
 void BtSocketWorker::disconnectFromDevice()
 {
+    ZV_ASSERT_OWN_THREAD();
     if (!m_socket)
         return;
     m_intentionalDisconnect = true;
@@ -225,6 +228,7 @@ void BtSocketWorker::disconnectFromDevice()
 
 void BtSocketWorker::socketErrorDetected()
 {
+    ZV_ASSERT_OWN_THREAD();
     reconnectUISocket();
 }
 
@@ -232,6 +236,7 @@ void BtSocketWorker::socketErrorDetected()
 
 void BtSocketWorker::startPairingTimer()
 {
+    ZV_ASSERT_OWN_THREAD();
     Timing::start(ensureTimer(m_pairingTimer, true, &BtSocketWorker::disconnectFromDevice), kPairingMs);
 }
 
@@ -327,6 +332,7 @@ void BtSocketWorker::lockFrameMode(ProtocolFrame::Mode mode)
 
 void BtSocketWorker::readSocketData()
 {
+    ZV_ASSERT_OWN_THREAD();
     stopSendingTimer();
     if (!m_socket)
         return;
@@ -448,6 +454,7 @@ void BtSocketWorker::handlePayload(const QByteArray &payload)
 
 void BtSocketWorker::resetBlockSize()
 {
+    ZV_ASSERT_OWN_THREAD();
     stopReadingTimer();
     if (isDb()) {
         g_dbRxInProgress.store(false);
@@ -516,6 +523,7 @@ void BtSocketWorker::onReadingTimeout()
 
 void BtSocketWorker::abortPartialDbFrame()
 {
+    ZV_ASSERT_OWN_THREAD();
     if (!isDb() || m_reader.blockSize() == 0)
         return;
     resetBlockSize();
@@ -539,6 +547,7 @@ bool BtSocketWorker::writeFrame(const QByteArray &frame, bool dbFlush)
 
 void BtSocketWorker::sendRequest(QJsonObject request)
 {
+    ZV_ASSERT_OWN_THREAD();
     {
         QMutexLocker guard(&m_writeLock);
         m_writeInProgress = true;
@@ -558,6 +567,7 @@ void BtSocketWorker::sendRequest(QJsonObject request)
 
 void BtSocketWorker::sendBinaryPayload(QByteArray payload)
 {
+    ZV_ASSERT_OWN_THREAD();
     {
         QMutexLocker guard(&m_writeLock);
         m_writeInProgress = true;
@@ -620,6 +630,7 @@ void BtSocketWorker::drainOneAck()
 
 void BtSocketWorker::setSuppressInfoAcks(bool suppress)
 {
+    ZV_ASSERT_OWN_THREAD();
     m_suppressInfoAcks = suppress;
     if (suppress) {
         m_ackQueue.clear();
@@ -631,11 +642,13 @@ void BtSocketWorker::setSuppressInfoAcks(bool suppress)
 
 void BtSocketWorker::setProtocolFrameMode(ProtocolFrameMode mode)
 {
+    ZV_ASSERT_OWN_THREAD();
     m_reader.setMode(ProtocolFrame::Mode(mode));
 }
 
 void BtSocketWorker::applyProtocolFrameMode(int mode)
 {
+    ZV_ASSERT_OWN_THREAD();
     if (mode == 1) {
         lockFrameMode(ProtocolFrame::LegacyQDataStreamFrame);
         m_keepAliveAllowed = false;

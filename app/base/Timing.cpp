@@ -1,5 +1,6 @@
 #include "Timing.h"
 
+#include <QMutex>
 #include <QtGlobal>
 
 #include <atomic>
@@ -33,6 +34,18 @@ std::atomic<qint64> &fixedNowMs()
     return value;
 }
 
+QMutex &observerLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+Timing::DelayObserver &delayObserver()
+{
+    static Timing::DelayObserver observer;
+    return observer;
+}
+
 } // namespace
 
 int Timing::scaled(int ms)
@@ -64,7 +77,18 @@ void Timing::start(QTimer *timer, int ms)
 
 void Timing::singleShot(int ms, QObject *context, std::function<void()> fn)
 {
+    {
+        QMutexLocker guard(&observerLock());
+        if (delayObserver())
+            delayObserver()(ms, context);
+    }
     QTimer::singleShot(scaled(ms), context, std::move(fn));
+}
+
+void Timing::setDelayObserver(DelayObserver observer)
+{
+    QMutexLocker guard(&observerLock());
+    delayObserver() = std::move(observer);
 }
 
 qint64 Timing::nowMs()

@@ -26,6 +26,9 @@ public:
 
     // Single-shot call of `fn` after the scaled delay, in the thread of `context`.
     static void singleShot(int ms, QObject *context, std::function<void()> fn);
+    // Tests: sees every nominal delay asked of singleShot, with its context (nullptr: none).
+    using DelayObserver = std::function<void(int ms, QObject *context)>;
+    static void setDelayObserver(DelayObserver observer);
 
     // Wall-clock milliseconds since the epoch (UTC) as the application sees it.
     static qint64 nowMs();

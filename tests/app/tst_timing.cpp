@@ -42,6 +42,25 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(fired, 2000);
         QVERIFY(t.elapsed() < 2000);
     }
+
+    void delayObserverSeesNominalDelays()
+    {
+        Timing::setScale(0.01);
+        QObject context, other;
+        QList<int> seen;
+        Timing::setDelayObserver([&](int ms, QObject *c) {
+            if (c == &context)
+                seen << ms;
+        });
+        bool fired = false;
+        Timing::singleShot(1000, &context, [&] { fired = true; });
+        Timing::singleShot(2000, &other, [] {});
+        Timing::setDelayObserver({});
+        Timing::singleShot(4000, &context, [] {});
+        QCOMPARE(seen, QList<int>{1000});
+        QTRY_VERIFY(fired);
+        Timing::setScale(1.0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstTiming)

@@ -1,0 +1,261 @@
+#include "BluetoothControl.h"
+
+#include "BtManager.h"
+#include "Timing.h"
+
+#include <QDebug>
+#include <QMetaEnum>
+#include <QThread>
+
+namespace {
+constexpr int kErrorRecheckMs = 100;
+constexpr int kAdapterRecheckMs = 1000;
+
+const char *stateName(int status)
+{
+    const char *key = QMetaEnum::fromType<ProjectEnums::BluetoothStates>().valueToKey(status);
+    return key ? key : "?";
+}
+} // namespace
+
+BluetoothControl::BluetoothControl(QObject *controller, const QString &bluetoothDir, Hooks hooks, bool verbose)
+    : QObject(controller)
+    , controller(controller)
+    , bluetoothDir(bluetoothDir)
+    , hooks(std::move(hooks))
+    , verboseLogging(verbose)
+{
+    noLocalAdapter = BtManager::checkLocalAdapterAvailability();
+}
+
+BluetoothControl::~BluetoothControl()
+{
+    stop(3000);
+}
+
+void BluetoothControl::wire(BtManager *m)
+{
+    connect(m, SIGNAL(bluetoothStatusChanged(int, QString, QString, QString)), this,
+            SLOT(updateBluetoothStatus(int, QString, QString, QString)));
+    connect(m, SIGNAL(pairedDevicesListChanged(QString)), this, SLOT(updateListOfPairedDevices(QString)));
+    connect(m, SIGNAL(connectionErrorOccurred(ProjectEnums::BluetoothConnectionError)), this,
+            SLOT(handleBtConnectionError(ProjectEnums::BluetoothConnectionError)));
+    connect(m, SIGNAL(startScanningStarted()), this, SIGNAL(startScanningStarted()));
+    connect(m, SIGNAL(scanErrorOccurred(ProjectEnums::BluetoothScanError)), this,
+            SLOT(handleBtScanError(ProjectEnums::BluetoothScanError)));
+    connect(m, SIGNAL(serverResponded(QJsonObject)), controller, SLOT(handleBtServerResponse(QJsonObject)));
+    connect(m, SIGNAL(bluetoothSecurityRequested()), this, SIGNAL(bluetoothSecurityRequested()));
+    connect(m, SIGNAL(badSecurityCode()), this, SIGNAL(badSecurityCode()));
+    connect(m, SIGNAL(resetDatabaseConnectionRequired()), controller, SLOT(handleResetDatabaseConnection()));
+}
+
+void BluetoothControl::init()
+{
+    if (verboseLogging)
+        qDebug() << "[MainController] initBluetoothManager";
+    btManager = new BtManager(bluetoothDir);
+    wire(btManager);
+    connect(controller, SIGNAL(newSettingsShadow(QJsonObject)), controller,
+            SLOT(requestNewSettingsShadow(QJsonObject)));
+    connect(this, SIGNAL(newAlias(QString)), btManager, SLOT(setAlias(QString)));
+    connect(btManager, SIGNAL(dbConnectionEstablished()), controller, SLOT(dbConnected()));
+    connect(btManager, SIGNAL(dbOutboundInfoAckFlushed()), controller, SLOT(onDbOutboundInfoAckFlushed()));
+    connect(btManager, SIGNAL(dbRxFrameDropped()), controller, SLOT(onDbRxFrameDropped()));
+    connect(btManager, SIGNAL(bluetoothOffMac()), this, SLOT(checkLocalAdapterMacSlot()));
+
+    btStatus = btManager->state();
+    pairedDevices = btManager->pairedDevicesString(false);
+
+    btThread = new QThread();
+    btManager->moveToThread(btThread);
+    connect(btThread, &QThread::finished, btManager, &QObject::deleteLater);
+    btThread->start(QThread::InheritPriority);
+}
+
+void BluetoothControl::stop(unsigned long ms)
+{
+    if (!btThread)
+        return;
+    btThread->quit();
+    if (!btThread->wait(ms)) {
+        btThread->terminate();
+        btThread->wait();
+    }
+    btManager = nullptr;
+    delete btThread;
+    btThread = nullptr;
+}
+
+void BluetoothControl::turnBtOnOff(bool onOff)
+{
+    if (btManager)
+        btManager->setBluetoothPower(onOff);
+}
+
+void BluetoothControl::startScanning()
+{
+    if (btManager)
+        btManager->startScanning();
+}
+
+void BluetoothControl::stopScanning()
+{
+    if (btManager)
+        btManager->stopScanning();
+}
+
+void BluetoothControl::deletePairedDevice(const QString &macAddress)
+{
+    if (btManager)
+        btManager->deletePairedDevice(macAddress);
+}
+
+void BluetoothControl::connectToDevice(const QString &macAddress)
+{
+    manualDisconnect = false;
+    if (btManager)
+        btManager->connectToDevice(macAddress);
+}
+
+void BluetoothControl::disconnectFromDevice()
+{
+    if (hooks.cancelLogsExport)
+        hooks.cancelLogsExport();
+    manualDisconnect = true;
+    if (hooks.clearSyncState)
+        hooks.clearSyncState();
+    if (btManager)
+        btManager->disconnectFromDevice();
+    if (hooks.initDeviceShadow)
+        hooks.initDeviceShadow();
+    btStatus = ProjectEnums::BTON;
+    emit bluetoothStatusChanged(ProjectEnums::BTON, QString(), QString(), QString());
+}
+
+bool BluetoothControl::sendRequest(const QJsonObject &request)
+{
+    return btManager && btManager->sendRequest(request);
+}
+
+void BluetoothControl::sendBtSecurityCode(const QString &securityCode)
+{
+    if (securityCode.isEmpty()) {
+        // The user cancelled the prompt.
+        if (btManager)
+            btManager->disconnectFromDevice();
+        return;
+    }
+    if (!sendRequest(QJsonObject{{"request", "securityResponse"}, {"payload", securityCode}}) && verboseLogging)
+        qDebug() << "[Main Controller] Cannot make request. SOCKET is BUSY";
+}
+
+void BluetoothControl::getBluetoothStatus()
+{
+    if (verboseLogging)
+        qDebug() << "[Main Controller] Getting Bluetooth state: " << stateName(btStatus);
+    emit bluetoothStatusRetrieved(btStatus);
+}
+
+void BluetoothControl::setAlias(const QString &alias)
+{
+    connectedDeviceName = alias;
+    emit newAlias(alias);
+}
+
+void BluetoothControl::updateBluetoothStatus(int status, QString name, QString mac, QString error)
+{
+    if (verboseLogging)
+        qDebug() << "[Main Controller] Bluetooth state changed: " << status << "     => " << name;
+    // A live UI socket keeps the previous status until it is gone or the user disconnects.
+    if (status != ProjectEnums::CONNECTED && btManager && !manualDisconnect && btManager->hasUiWorker()) {
+        if (verboseLogging)
+            qDebug() << "[MainController] ignoring BT status" << status << "— UI socket still alive (keep CONNECTED)";
+        return;
+    }
+    btStatus = status;
+    if (verboseLogging)
+        qDebug() << "[Main Controller] Bluetooth state changed: " << stateName(status);
+    if (status == ProjectEnums::CONNECTED) {
+        if (verboseLogging)
+            qDebug() << "[Main Controller] Bluetooth connected";
+        connectedDeviceName = name;
+        justUiConnected = true;
+        manualDisconnect = false;
+        if (hooks.pauseInactivity)
+            hooks.pauseInactivity();
+        if (!sendRequest(QJsonObject{{"request", "shadowState"}}) && verboseLogging)
+            qDebug() << "[Main Controller] Cannot request shadow. SOCKET is BUSY";
+    } else {
+        if (hooks.resumeInactivity)
+            hooks.resumeInactivity();
+        // Read before the transfers and the synchronisation state are cleared.
+        const bool syncWasRunning = hooks.syncRunning && hooks.syncRunning();
+        if (hooks.dropPriorityTransfers)
+            hooks.dropPriorityTransfers();
+        if (syncWasRunning) {
+            if (verboseLogging)
+                qDebug() << "[SYNC] clearing sync hold on BT status" << status;
+            if (hooks.clearSyncState)
+                hooks.clearSyncState();
+        }
+        if (!manualDisconnect && hooks.markDatabaseSynced)
+            hooks.markDatabaseSynced(syncWasRunning);
+    }
+    emit bluetoothStatusChanged(status, name, mac, error);
+}
+
+void BluetoothControl::updateListOfPairedDevices(QString nameMacList)
+{
+    pairedDevices = nameMacList;
+    emit pairedDevicesListChanged(pairedDevices);
+}
+
+void BluetoothControl::handleBtConnectionError(ProjectEnums::BluetoothConnectionError error)
+{
+    if (verboseLogging)
+        qDebug() << "[Main Controller - handleBtConnectionError]" << error;
+    if (manualDisconnect)
+        return;
+    if (notConnectedPageActive) {
+        emit btConnectionErrorOccurred(error);
+        return;
+    }
+    // Held back until the discovery page can show it.
+    Timing::singleShot(kErrorRecheckMs, this, [this, error] {
+        if (verboseLogging)
+            qDebug() << "[Main Controller] handleBtConnectionError call check again ";
+        handleBtConnectionError(error);
+    });
+}
+
+void BluetoothControl::handleBtScanError(ProjectEnums::BluetoothScanError error)
+{
+    emit btScanErrorOccurred(error);
+}
+
+void BluetoothControl::checkLocalAdapterMacSlot()
+{
+    // Only the adapter-off signal of another platform reaches here. Replacing the manager
+    // disposes of the old one and its thread first.
+    if (btStatus != ProjectEnums::SCANNING && !BtManager::localAdapterConnectable()) {
+        Timing::singleShot(kAdapterRecheckMs, this, [this] {
+            if (verboseLogging)
+                qDebug() << "[Main Controller] checkLocalAdapterMacSlot call check again ";
+            checkLocalAdapterMacSlot();
+        });
+        return;
+    }
+    stop(3000);
+    btManager = new BtManager(bluetoothDir);
+    wire(btManager);
+    connect(this, SIGNAL(newAlias(QString)), btManager, SLOT(setAlias(QString)));
+    connect(btManager, SIGNAL(dbConnectionEstablished()), controller, SLOT(dbConnected()));
+    connect(btManager, SIGNAL(dbOutboundInfoAckFlushed()), controller, SLOT(onDbOutboundInfoAckFlushed()));
+    connect(btManager, SIGNAL(dbRxFrameDropped()), controller, SLOT(onDbRxFrameDropped()));
+    connect(btManager, SIGNAL(bluetoothOffMac()), this, SLOT(checkLocalAdapterMacSlot()));
+    btStatus = btManager->state();
+    btManager->pairedDevicesString(true);
+    btManager->startScanning();
+    // The new manager stays on this thread; a later stop() has no thread to end.
+    btManager->setParent(this);
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "ProjectEnums.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class BtManager;
+class QThread;
+
+// The controller's side of the device link: creates the connection manager on the Bluetooth
+// thread, mirrors its status and paired list, relays its errors and prompts, and turns the
+// user's commands into manager calls. What a lost link means for transfers, synchronisation and
+// the device state is asked of the controller through the hooks.
+class BluetoothControl : public QObject
+{
+    Q_OBJECT
+public:
+    struct Hooks
+    {
+        std::function<void()> pauseInactivity;       // CONNECTED: stop a running inactivity timer
+        std::function<void()> resumeInactivity;      // any other status: restart it when paused by a connection
+        std::function<void()> dropPriorityTransfers; // log export, configuration import, firmware, in order
+        std::function<void()> cancelLogsExport;
+        std::function<bool()> syncRunning; // dbSyncInProgress or a phase other than 0
+        std::function<void()> clearSyncState;
+        // Database status after a link loss: `interrupted` when a synchronisation was cut short.
+        std::function<void(bool interrupted)> markDatabaseSynced;
+        std::function<void()> initDeviceShadow;
+    };
+
+    BluetoothControl(QObject *controller, const QString &bluetoothDir, Hooks hooks, bool verbose);
+    ~BluetoothControl() override;
+
+    // Wires the manager (the controller's slots by signature) and starts its thread.
+    void init();
+    // Stops the Bluetooth thread within `ms`; the manager goes with it.
+    void stop(unsigned long ms);
+
+    BtManager *manager() const { return btManager; }
+    int status() const { return btStatus; }
+    QString pairedDevicesList() const { return pairedDevices; }
+    bool isNoLocalAdapterAvailable() const { return noLocalAdapter; }
+    bool isJustUiConnected() const { return justUiConnected; }
+    void clearJustUiConnected() { justUiConnected = false; }
+    bool isManualDisconnect() const { return manualDisconnect; }
+
+    void turnBtOnOff(bool onOff);
+    void startScanning();
+    void stopScanning();
+    void deletePairedDevice(const QString &macAddress);
+    void connectToDevice(const QString &macAddress);
+    void disconnectFromDevice();
+    void sendBtSecurityCode(const QString &securityCode);
+    void manualDisconnectCheck() { manualDisconnect = true; }
+    void isDeviceNotConnectedPageActive(bool isActive) { notConnectedPageActive = isActive; }
+    void getBluetoothStatus();
+    void setAlias(const QString &alias);
+    QString getAlias() const { return connectedDeviceName; }
+    // A request for the device; false when the link did not take it.
+    bool sendRequest(const QJsonObject &request);
+
+signals:
+    void bluetoothStatusChanged(int status, QString name, QString mac, QString error);
+    void pairedDevicesListChanged(QString nameMacList);
+    void btConnectionErrorOccurred(ProjectEnums::BluetoothConnectionError e);
+    void btScanErrorOccurred(ProjectEnums::BluetoothScanError e);
+    void newAlias(QString alias);
+    void bluetoothSecurityRequested();
+    void badSecurityCode();
+    void startScanningStarted();
+    void bluetoothStatusRetrieved(int _btStatus);
+    void bluetoothLocalAdapterError();
+    void bluetoothOffMac();
+
+public slots:
+    void updateBluetoothStatus(int status, QString name, QString mac, QString error);
+    void updateListOfPairedDevices(QString nameMacList);
+    void handleBtConnectionError(ProjectEnums::BluetoothConnectionError error);
+    void handleBtScanError(ProjectEnums::BluetoothScanError error);
+    void checkLocalAdapterMacSlot();
+
+private:
+    void wire(BtManager *manager);
+
+    QObject *controller;
+    QString bluetoothDir;
+    Hooks hooks;
+    bool verboseLogging;
+
+    BtManager *btManager = nullptr;
+    QThread *btThread = nullptr;
+    int btStatus = ProjectEnums::BTOFF;
+    QString pairedDevices;
+    bool noLocalAdapter = false;
+    bool notConnectedPageActive = false;
+    bool manualDisconnect = false;
+    QString connectedDeviceName;
+    bool justUiConnected = false;
+};

@@ -1,0 +1,187 @@
+#include "PairedDeviceStore.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QBluetoothUuid kUi(QStringLiteral("cb6c183d-d411-4962-bae6-fa8f819fb4b6"));
+
+QBluetoothServiceInfo device(int n, quint8 channel = 2)
+{
+    const QBluetoothAddress a(QStringLiteral("02:5A:56:00:00:%1").arg(n, 2, 10, QLatin1Char('0')));
+    return PairedDeviceStore::serviceInfo(a, QStringLiteral("Zenvara One %1").arg(n), kUi, channel);
+}
+
+QString mac(int n)
+{
+    return QStringLiteral("02:5A:56:00:00:%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestPairedDeviceStore : public QObject
+{
+    Q_OBJECT
+private slots:
+    void firstStartIsEmpty();
+    void mostRecentFirst();
+    void deleteMatchesExactText();
+    void aliasSeparatorsInListString();
+    void fileMatchesFixtureByteForByte();
+    void loadRules_data();
+    void loadRules();
+    void brokenFileKeptAside();
+    void failedSaveLeavesOldFile();
+};
+
+void TestPairedDeviceStore::firstStartIsEmpty()
+{
+    QTemporaryDir dir;
+    PairedDeviceStore store(dir.path());
+    QVERIFY(!store.load());
+    QVERIFY(store.devices().isEmpty());
+    QCOMPARE(store.listString(), QString());
+}
+
+void TestPairedDeviceStore::mostRecentFirst()
+{
+    QTemporaryDir dir;
+    const QDateTime t0(QDate(2026, 12, 1), QTime(8, 0));
+    {
+        PairedDeviceStore store(dir.path());
+        store.add(device(3), t0);
+        store.add(device(2, 4), t0.addSecs(60));
+        store.add(device(1), t0.addSecs(120));
+        QVERIFY(store.setAlias(QBluetoothAddress(mac(2)), "Exam room"));
+        QVERIFY(store.save());
+    }
+    PairedDeviceStore store(dir.path());
+    QVERIFY(store.load());
+    // A, B, C, then a connection to C: C, A, B with alias, UUID and port kept.
+    store.add(device(3, 9), t0.addSecs(180));
+    QCOMPARE(store.listString(),
+             QStringLiteral("Zenvara One 3,%1;Zenvara One 1,%2;Exam room,%3").arg(mac(3), mac(1), mac(2)));
+    QCOMPARE(store.devices().at(0).lastConnection, t0.addSecs(180));
+    QCOMPARE(store.devices().at(0).serviceInfo.serverChannel(), 2);
+    QCOMPARE(store.devices().at(2).serviceInfo.serverChannel(), 4);
+    QCOMPARE(store.devices().at(2).serviceInfo.serviceUuid(), kUi);
+}
+
+void TestPairedDeviceStore::deleteMatchesExactText()
+{
+    QTemporaryDir dir;
+    PairedDeviceStore store(dir.path());
+    store.add(QBluetoothServiceInfo(device(10)), QDateTime::currentDateTime());
+    QVERIFY(!store.remove(mac(10).toLower().replace("02:5a", "02:5a")));
+    QVERIFY(!store.remove("02:5a:56:00:00:10"));
+    QCOMPARE(store.devices().size(), 1);
+    QVERIFY(store.remove(mac(10)));
+    QVERIFY(store.devices().isEmpty());
+}
+
+void TestPairedDeviceStore::aliasSeparatorsInListString()
+{
+    QTemporaryDir dir;
+    PairedDeviceStore store(dir.path());
+    store.add(device(1), QDateTime::currentDateTime());
+    store.setAlias(QBluetoothAddress(mac(1)), "Room 1, left; back");
+    QCOMPARE(store.listString(), "Room 1  left  back," + mac(1));
+    QVERIFY(store.save());
+    PairedDeviceStore again(dir.path());
+    QVERIFY(again.load());
+    QCOMPARE(again.devices().first().alias, QStringLiteral("Room 1, left; back"));
+}
+
+void TestPairedDeviceStore::fileMatchesFixtureByteForByte()
+{
+    QTemporaryDir dir;
+    const QByteArray fixture = readFile(QFINDTESTDATA("data/pairedDevices.json"));
+    QVERIFY(!fixture.isEmpty());
+    QVERIFY(writeFile(dir.filePath("pairedDevices.json"), fixture));
+    PairedDeviceStore store(dir.path());
+    QVERIFY(store.load());
+    QCOMPARE(store.devices().size(), 2);
+    QVERIFY(store.save());
+    QCOMPARE(readFile(dir.filePath("pairedDevices.json")), fixture);
+}
+
+void TestPairedDeviceStore::loadRules_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<QString>("uuid");
+    QTest::newRow("empty array") << QByteArray("[]") << true << 0 << 0 << QString();
+    QTest::newRow("empty object") << QByteArray("{}") << true << 0 << 0 << QString();
+    QTest::newRow("not an array") << QByteArray("{\"mac\":\"x\"}") << false << 0 << 0 << QString();
+    QTest::newRow("not JSON") << QByteArray("[{") << false << 0 << 0 << QString();
+    QTest::newRow("port missing") << QByteArray("[{\"mac\":\"02:5A:56:00:00:01\",\"serviceUuid\":"
+                                                "\"{cb6c183d-d411-4962-bae6-fa8f819fb4b6}\"}]")
+                                  << true << 1 << 2 << kUi.toString();
+    QTest::newRow("uuid without braces") << QByteArray("[{\"mac\":\"02:5A:56:00:00:01\",\"port\":3,\"serviceUuid\":"
+                                                       "\"cb6c183d-d411-4962-bae6-fa8f819fb4b6\"}]")
+                                         << true << 1 << 3 << kUi.toString();
+    QTest::newRow("non-object element") << QByteArray("[7]") << true << 1 << 2 << QBluetoothUuid().toString();
+}
+
+void TestPairedDeviceStore::loadRules()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, loaded);
+    QFETCH(int, count);
+    QFETCH(int, channel);
+    QFETCH(QString, uuid);
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("pairedDevices.json"), file));
+    PairedDeviceStore store(dir.path());
+    QCOMPARE(store.load(), loaded);
+    QCOMPARE(store.devices().size(), count);
+    if (count) {
+        QCOMPARE(store.devices().first().serviceInfo.serverChannel(), channel);
+        QCOMPARE(store.devices().first().serviceInfo.serviceUuid().toString(), uuid);
+    }
+}
+
+void TestPairedDeviceStore::brokenFileKeptAside()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("pairedDevices.json"), "[{\"alias\":"));
+    PairedDeviceStore store(dir.path());
+    QVERIFY(!store.load());
+    store.add(device(1), QDateTime::currentDateTime());
+    QVERIFY(store.save());
+    QCOMPARE(readFile(dir.filePath("pairedDevices.json.broken")), QByteArray("[{\"alias\":"));
+}
+
+void TestPairedDeviceStore::failedSaveLeavesOldFile()
+{
+    QTemporaryDir dir;
+    PairedDeviceStore store(dir.path());
+    store.add(device(1), QDateTime::currentDateTime());
+    QVERIFY(store.save());
+    const QByteArray before = readFile(dir.filePath("pairedDevices.json"));
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    store.add(device(2), QDateTime::currentDateTime());
+    const bool saved = store.save();
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (saved)
+        QSKIP("the directory stays writable (running as root)");
+    QCOMPARE(readFile(dir.filePath("pairedDevices.json")), before);
+}
+
+QTEST_MAIN(TestPairedDeviceStore)
+#include "tst_paireddevicestore.moc"
