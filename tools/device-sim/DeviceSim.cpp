@@ -3,6 +3,7 @@
 #include "SimConnection.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QTcpSocket>
 #include <QTextStream>
@@ -19,12 +20,22 @@ DeviceSim::DeviceSim(const Profile &profile, QObject *parent)
     if (m_profile.state.isEmpty()) {
         m_profile.state = QJsonObject{{"serialNumber", "ZV1-SIM-0001"},
                                       {"model", 1},
-                                      {"resetIndex", 0},
-                                      {"battery", 87},
-                                      {"results", QJsonObject{{"od", QJsonArray{}}, {"os", QJsonArray{}}}},
+                                      {"resetIndex", 1},
+                                      {"battery", QJsonObject{{"batteryLevel", 87}, {"isCharging", false}}},
                                       {"settings", QJsonObject{{"language", "EN"}, {"volume", 3}}}};
     }
     m_profile.state.insert("softwareVersion", m_profile.softwareVersion);
+    // "resetIndex" and "results" derive from the record store from here on.
+    m_store.setSoftwareVersion(m_profile.softwareVersion);
+    m_store.setResetIndex(m_profile.state.value("resetIndex").toInt(1));
+    m_store.setPatientId(m_profile.state.value("results").toObject().value("patientID").toInt(1));
+    m_profile.state.remove("results");
+    for (const QJsonValue &v : std::as_const(m_profile.measurements)) {
+        const QJsonObject m = v.toObject();
+        m_store.addMeasurement(m.value("eye").toString(), m.value("failed").toBool(),
+                               QDateTime::currentDateTime().addSecs(-60 * (m_profile.measurements.size())),
+                               m.value("errorType").toInt(1));
+    }
     connect(&m_ui, &QTcpServer::newConnection, this, [this] { acceptOn(&m_ui, "ui"); });
     connect(&m_db, &QTcpServer::newConnection, this, [this] { acceptOn(&m_db, "db"); });
     connect(&m_control, &QTcpServer::newConnection, this, [this] {
@@ -61,7 +72,34 @@ void DeviceSim::setTranscriptFile(const QString &path)
 
 QJsonObject DeviceSim::state() const
 {
-    return m_profile.state;
+    QJsonObject s = m_profile.state;
+    s.insert("resetIndex", m_store.resetIndex());
+    s.insert("results", m_store.results());
+    return s;
+}
+
+void DeviceSim::pushState()
+{
+    // Unsolicited report, as the device sends after a change of its own.
+    if (SimConnection *conn = connection(QStringLiteral("ui")); conn && conn->paired())
+        conn->sendMessage(QJsonObject{{"response", "shadowAvailable"}, {"payload", state()}});
+}
+
+void DeviceSim::applyNewSettings(const QJsonObject &payload)
+{
+    if (payload.size() == 1 && payload.contains("screening_cfg")) {
+        m_profile.state.insert("screening_cfg", payload.value("screening_cfg").toObject());
+        return;
+    }
+    QJsonObject settings = payload;
+    const bool erase = settings.value("eraseData").toBool() && settings.value("factoryReset").toBool();
+    // Both are commands, not settings: the device never reports them as set.
+    settings.remove("factoryReset");
+    if (settings.contains("eraseData"))
+        settings.insert("eraseData", false);
+    mergeSettings(settings);
+    if (erase)
+        m_store.erase();
 }
 
 void DeviceSim::mergeSettings(const QJsonObject &settings)
@@ -180,19 +218,45 @@ QJsonObject DeviceSim::runCommand(const QJsonObject &cmd)
         return extra;
     };
     if (name == QLatin1String("getState"))
-        return ok({{"state", m_profile.state}});
+        return ok({{"state", state()}});
     if (name == QLatin1String("setState")) {
         const QJsonObject s = cmd.value("state").toObject();
-        for (auto it = s.begin(); it != s.end(); ++it)
+        bool push = false;
+        for (auto it = s.begin(); it != s.end(); ++it) {
+            if (it.key() == QLatin1String("results"))
+                continue; // derived from the record store
+            if (it.key() == QLatin1String("resetIndex")) {
+                m_store.setResetIndex(it.value().toInt(m_store.resetIndex()));
+                continue;
+            }
+            static const QStringList pushed{"battery", "temperature", "currentState"};
+            if (pushed.contains(it.key()) && m_profile.state.value(it.key()) != it.value())
+                push = true;
             m_profile.state.insert(it.key(), it.value());
-        return ok();
+        }
+        if (push)
+            pushState();
+        return ok({{"pushed", push}});
+    }
+    if (name == QLatin1String("newMeasurement")) {
+        const QString eye = cmd.value("eye").toString(QStringLiteral("OD"));
+        if (!m_store.addMeasurement(eye, cmd.value("failed").toBool(), QDateTime::currentDateTime(),
+                                    cmd.value("errorType").toInt(1)))
+            return {{"event", "error"}, {"error", "eye must be OD or OS"}};
+        pushState();
+        return ok({{"element", SimRecordStore::element(m_store.entries().last())}});
+    }
+    if (name == QLatin1String("newPatient")) {
+        m_store.newPatient();
+        pushState();
+        return ok({{"patientID", m_store.patientId()}});
     }
     if (name == QLatin1String("pushShadow") || name == QLatin1String("send")) {
         SimConnection *conn = connection(socket);
         if (!conn)
             return {{"event", "error"}, {"error", "no connection on " + socket}};
         if (name == QLatin1String("pushShadow"))
-            conn->sendMessage(QJsonObject{{"response", "shadowAvailable"}, {"payload", m_profile.state}});
+            conn->sendMessage(QJsonObject{{"response", "shadowAvailable"}, {"payload", state()}});
         else
             conn->sendMessage(cmd.value("message").toObject(), true,
                               cmd.contains("messageId") ? cmd.value("messageId") : QJsonValue(QJsonValue::Undefined));
@@ -252,6 +316,8 @@ QString DeviceSim::helpText()
   securityCode     code asked on the UI socket (default none)
   state            object answered to "shadowState"
   ackTimeoutMs     wait for an acknowledgement before a violation (default 5000)
+  measurements     [{eye "OD"|"OS", failed?}] stored at start; "results" of the state derive
+                   from the store (the current patient's records), "resetIndex" too
 
 Faults ({"cmd":"fault","fault":NAME, "socket":"ui"|"db" optional, ...}):
   noPairing                    no pairing message (until clearFaults)
@@ -268,6 +334,8 @@ Faults ({"cmd":"fault","fault":NAME, "socket":"ui"|"db" optional, ...}):
 
 Control commands (JSON lines on the control port; replies {"event":"ok"|"error",...}):
   getState | setState {state} | pushShadow {socket} | send {socket, message, messageId?}
+  newMeasurement {eye, failed?, errorType?} | newPatient   (both push "shadowAvailable", as
+                               does a setState that changes battery, temperature or currentState)
   fault {...} | clearFaults | close {socket} | refuse {socket, count}
   sendRaw {socket, base64, expectAck?} | mark {name} | transcript {since} | quit
 )");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SimRecordStore.h"
 #include "SimWire.h"
 
 #include <QElapsedTimer>
@@ -29,6 +30,7 @@ public:
         QString securityCode;
         QJsonObject state;
         int ackTimeoutMs = 5000;
+        QJsonArray measurements; // {eye, failed?} added to the store at start
     };
 
     explicit DeviceSim(const Profile &profile, QObject *parent = nullptr);
@@ -52,6 +54,9 @@ public:
                 const QByteArray &payload);
     void violation(const QString &socket, const QString &what);
     void mergeSettings(const QJsonObject &settings);
+    // A "newSettings" payload: the settings object, or {"screening_cfg": ...} alone.
+    void applyNewSettings(const QJsonObject &payload);
+    const SimRecordStore &store() const { return m_store; }
 
     static QString helpText();
 
@@ -61,8 +66,10 @@ private:
     QJsonObject runCommand(const QJsonObject &cmd);
     void emitEvent(const QJsonObject &event);
     SimConnection *connection(const QString &name) const;
+    void pushState();
 
     Profile m_profile;
+    SimRecordStore m_store;
     QTcpServer m_ui, m_db, m_control;
     QHash<QString, QPointer<SimConnection>> m_connections;
     QList<QPointer<QTcpSocket>> m_controlClients;

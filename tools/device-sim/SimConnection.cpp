@@ -267,7 +267,7 @@ void SimConnection::handle(const QByteArray &payload, bool legacy)
         return;
     }
     if (kind == QLatin1String("newSettings")) {
-        m_sim->mergeSettings(body.toObject());
+        m_sim->applyNewSettings(body.toObject());
         if (m_sim->takeFault(QStringLiteral("silentAfterNewSettings"), m_name).isEmpty())
             sendMessage(QJsonObject{{"response", "shadowAvailable"}, {"payload", m_sim->state()}});
         return;

@@ -103,6 +103,7 @@ int main(int argc, char *argv[])
     if (!text(ackTimeout, "ackTimeoutMs").isEmpty())
         profile.ackTimeoutMs = text(ackTimeout, "ackTimeoutMs").toInt();
     profile.state = p.value("state").toObject();
+    profile.measurements = p.value("measurements").toArray();
 
     DeviceSim sim(profile);
     QString error;
