@@ -1,14 +1,15 @@
 #include "MainController.h"
 
 #include "BluetoothControl.h"
+#include "DeviceStateController.h"
 
 #include "DbController.h"
 #include "DetailedResults.h"
 #include "DetailedResultsJobRunner.h"
 #include "DeviceShadowKeys.h"
 #include "DicomRequestMap.h"
-#include "PatientService.h"
 #include "LanguageDatabase.h"
+#include "PatientService.h"
 #include "ReportController.h"
 #include "SiteConfig.h"
 #include "SupportTicketJob.h"
@@ -201,6 +202,10 @@ void MainController::initBluetoothManager()
     hooks.markDatabaseSynced = [this](bool interrupted) {
         markDatabaseSynced(interrupted);
     };
+    hooks.initDeviceShadow = [this] {
+        if (device)
+            device->initDeviceShadow();
+    };
     bluetooth = new BluetoothControl(this, bluetoothDir, std::move(hooks), verboseLogging);
     connect(bluetooth, &BluetoothControl::bluetoothStatusChanged, this, &MainController::bluetoothStatusChanged);
     connect(bluetooth, &BluetoothControl::pairedDevicesListChanged, this, &MainController::pairedDevicesListChanged);
@@ -212,6 +217,11 @@ void MainController::initBluetoothManager()
     connect(bluetooth, &BluetoothControl::badSecurityCode, this, &MainController::badSecurityCode);
     connect(bluetooth, &BluetoothControl::startScanningStarted, this, &MainController::startScanningStarted);
     connect(bluetooth, &BluetoothControl::bluetoothStatusRetrieved, this, &MainController::bluetoothStatusRetrieved);
+    device = new DeviceStateController(bluetooth, verboseLogging, this);
+    connect(device, &DeviceStateController::newSettingsShadow, this, &MainController::newSettingsShadow);
+    connect(device, &DeviceStateController::deviceShadowUpdated, this, &MainController::deviceShadowUpdated);
+    // Every settings object for the device, also the screening configuration's, leaves here.
+    connect(this, &MainController::newSettingsShadow, this, &MainController::requestNewSettingsShadow);
     bluetooth->init();
 }
 
@@ -305,14 +315,90 @@ void MainController::markDatabaseSynced(bool interrupted)
 
 void MainController::handleBtServerResponse(QJsonObject response)
 {
-    Q_UNUSED(response)
+    const QJsonValue kindValue = response.value(QStringLiteral("response"));
+    const QString kind = kindValue.isString() ? kindValue.toString() : QString();
+    const QJsonValue payloadValue = response.value(QStringLiteral("payload"));
+    const QJsonObject payload = payloadValue.toObject();
+    if (verboseLogging)
+        qDebug() << kind << "[MainController]: Server Response";
+
+    if (kind == QLatin1String("shadowAvailable")) {
+        device->handleStateReport(payload);
+    } else if (kind == QLatin1String("database")) {
+        if (payload.isEmpty())
+            return;
+        databaseStatus = ProjectEnums::SYNCING;
+        emit dbStatusChanged(databaseStatus, QString());
+        databaseRecordsArrived(payload);
+    } else if (kind == QLatin1String("databaseAbe") || kind == QLatin1String("databaseKer")) {
+        databaseFramesArrived(kind, payload);
+    } else if (kind == QLatin1String("fileTransfer") || kind == QLatin1String("fileResult") ||
+               kind == QLatin1String("firmwareUpdateResult")) {
+        transferResponseArrived(kind, payloadValue);
+    }
+    // Anything else ("pong", "logMessagesAvailable", pairing kinds) has no consumer here.
+}
+
+void MainController::databaseRecordsArrived(const QJsonObject &payload)
+{
+    Q_UNUSED(payload)
+}
+
+void MainController::databaseFramesArrived(const QString &kind, const QJsonObject &payload)
+{
+    // Frames belong to phases B and C of a synchronisation; none runs yet.
+    Q_UNUSED(payload)
+    if (verboseLogging)
+        qDebug() << (kind == QLatin1String("databaseAbe") ? "[SYNC] DATABASE_ABE ignored — not in Phase B"
+                                                          : "[SYNC] DATABASE_KER ignored — not in Phase C");
+}
+
+void MainController::transferResponseArrived(const QString &kind, const QJsonValue &payload)
+{
+    Q_UNUSED(kind)
+    Q_UNUSED(payload)
+}
+
+QString MainController::getDeviceShadow()
+{
+    return device->getDeviceShadow();
+}
+
+void MainController::updateSettings(QString key, QString value)
+{
+    device->updateSettings(key, value);
+}
+
+void MainController::updateSettings(QString key, int value)
+{
+    device->updateSettings(key, value);
+}
+
+void MainController::updateSettings(QString key, bool value)
+{
+    device->updateSettings(key, value);
+}
+
+void MainController::restoreSettings()
+{
+    device->restoreSettings();
+}
+
+QString MainController::connectedDatabase()
+{
+    return device->record().serialNumber;
+}
+
+bool MainController::deviceSupportsModernDbSync()
+{
+    return device->deviceSupportsModernDbSync();
 }
 
 void MainController::handleResetDatabaseConnection() {}
 
 void MainController::requestNewSettingsShadow(QJsonObject settingsShadow)
 {
-    Q_UNUSED(settingsShadow)
+    device->requestNewSettingsShadow(settingsShadow);
 }
 
 void MainController::dbConnected() {}

@@ -17,6 +17,7 @@
 #include <memory>
 
 class BluetoothControl;
+class DeviceStateController;
 class QThread;
 class ReportController;
 class QTimer;
@@ -133,6 +134,28 @@ private slots:
     void dbConnected();
     void onDbOutboundInfoAckFlushed();
     void onDbRxFrameDropped();
+
+    // ---- device state (forwarded to DeviceStateController) ----
+public:
+    Q_INVOKABLE QString getDeviceShadow();
+    Q_INVOKABLE void updateSettings(QString key, QString value);
+    Q_INVOKABLE void updateSettings(QString key, int value);
+    Q_INVOKABLE void updateSettings(QString key, bool value);
+    Q_INVOKABLE void restoreSettings();
+    Q_INVOKABLE QString connectedDatabase();
+    DeviceStateController *deviceState() const { return device; }
+signals:
+    void deviceShadowUpdated();
+private slots:
+    bool deviceSupportsModernDbSync();
+
+private:
+    // Where the dispatcher hands database and transfer responses; the synchronisation and the
+    // priority transfers take them over.
+    void databaseRecordsArrived(const QJsonObject &payload);
+    void databaseFramesArrived(const QString &kind, const QJsonObject &payload);
+    void transferResponseArrived(const QString &kind, const QJsonValue &payload);
+    DeviceStateController *device = nullptr;
 
 private:
     // Status SYNCED after a finished copy (a fresh lastSync) or an interrupted one (kept, not synced).
