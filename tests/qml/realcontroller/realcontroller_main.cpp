@@ -2,5 +2,5 @@
 
 #include <QtQuickTest>
 
-// Runs the tst_*.qml of this folder against the real controller on a fixture database.
+// Runs RealControllerCases.qml against the real controller on a fixture database.
 QUICK_TEST_MAIN_WITH_SETUP(zv_realcontroller, RealControllerSetup)
