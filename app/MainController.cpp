@@ -313,8 +313,9 @@ void MainController::markDatabaseSynced(bool interrupted)
     emit dbStatusChanged(databaseStatus, lastSync);
 }
 
-void MainController::handleBtServerResponse(QJsonObject response)
+void MainController::handleBtServerResponse(QJsonObject serverResponse)
 {
+    const QJsonObject &response = serverResponse;
     const QJsonValue kindValue = response.value(QStringLiteral("response"));
     const QString kind = kindValue.isString() ? kindValue.toString() : QString();
     const QJsonValue payloadValue = response.value(QStringLiteral("payload"));
@@ -337,6 +338,31 @@ void MainController::handleBtServerResponse(QJsonObject response)
         transferResponseArrived(kind, payloadValue);
     }
     // Anything else ("pong", "logMessagesAvailable", pairing kinds) has no consumer here.
+}
+
+void MainController::updateBluetoothStatus(int status, QString name, QString mac, QString error)
+{
+    bluetooth->updateBluetoothStatus(status, name, mac, error);
+}
+
+void MainController::updateListOfPairedDevices(QString nameMacList)
+{
+    bluetooth->updateListOfPairedDevices(nameMacList);
+}
+
+void MainController::handleBtConnectionError(ProjectEnums::BluetoothConnectionError error)
+{
+    bluetooth->handleBtConnectionError(error);
+}
+
+void MainController::handleBtScanError(ProjectEnums::BluetoothScanError error)
+{
+    bluetooth->handleBtScanError(error);
+}
+
+void MainController::checkLocalAdapterMacSlot()
+{
+    bluetooth->checkLocalAdapterMacSlot();
 }
 
 void MainController::databaseRecordsArrived(const QJsonObject &payload)
@@ -394,18 +420,10 @@ bool MainController::deviceSupportsModernDbSync()
     return device->deviceSupportsModernDbSync();
 }
 
-void MainController::handleResetDatabaseConnection() {}
-
 void MainController::requestNewSettingsShadow(QJsonObject settingsShadow)
 {
     device->requestNewSettingsShadow(settingsShadow);
 }
-
-void MainController::dbConnected() {}
-
-void MainController::onDbOutboundInfoAckFlushed() {}
-
-void MainController::onDbRxFrameDropped() {}
 
 bool MainController::eventFilter(QObject *watched, QEvent *event)
 {
