@@ -556,24 +556,24 @@ QString MainController::createPatient(QString plainStudyId)
     return patientService()->createPatient(plainStudyId);
 }
 
-void MainController::assignResultToPatient(QString plainStudyId, int patientId, QString serialNumber, int resetIndex)
+bool MainController::assignResultToPatient(QString plainStudyId, int patientId, QString serialNumber, int resetIndex)
 {
-    patientService()->assignResultToPatient(plainStudyId, patientId, serialNumber, resetIndex);
+    return patientService()->assignResultToPatient(plainStudyId, patientId, serialNumber, resetIndex);
 }
 
-void MainController::dbDeletePatient(QString studyId)
+bool MainController::dbDeletePatient(QString studyId)
 {
-    patientService()->dbDeletePatient(studyId);
+    return patientService()->dbDeletePatient(studyId);
 }
 
-void MainController::dbDeleteRecord(int patientId, QString serialNumber, int resetIndex)
+bool MainController::dbDeleteRecord(int patientId, QString serialNumber, int resetIndex)
 {
-    patientService()->dbDeleteRecord(patientId, serialNumber, resetIndex);
+    return patientService()->dbDeleteRecord(patientId, serialNumber, resetIndex);
 }
 
-void MainController::dbRestore()
+bool MainController::dbRestore()
 {
-    patientService()->dbRestore();
+    return patientService()->dbRestore();
 }
 
 void MainController::updateOldDB()
@@ -644,9 +644,9 @@ bool MainController::studyIdExistsInPatients(QString plainStudyId)
     return patientService()->studyIdExistsInPatients(plainStudyId);
 }
 
-void MainController::unassignResult(QString date)
+bool MainController::unassignResult(QString date)
 {
-    patientService()->unassignResult(date);
+    return patientService()->unassignResult(date);
 }
 
 bool MainController::unassignResult(QString date, int patientId, QString serialNumber, int resetIndex)
@@ -654,46 +654,46 @@ bool MainController::unassignResult(QString date, int patientId, QString serialN
     return patientService()->unassignResult(date, patientId, serialNumber, resetIndex);
 }
 
-void MainController::updatePatientAddress(QVariantMap address, QString plainStudyId)
+bool MainController::updatePatientAddress(QVariantMap address, QString plainStudyId)
 {
-    patientService()->updatePatientAddress(address, plainStudyId);
+    return patientService()->updatePatientAddress(address, plainStudyId);
 }
 
-void MainController::updatePatientEyeConditions(QVariantList conditions, QString plainStudyId)
+bool MainController::updatePatientEyeConditions(QVariantList conditions, QString plainStudyId)
 {
-    patientService()->updatePatientEyeConditions(conditions, plainStudyId);
+    return patientService()->updatePatientEyeConditions(conditions, plainStudyId);
 }
 
-void MainController::updatePatientField(QString field, QString value, QString plainStudyId)
+bool MainController::updatePatientField(QString field, QString value, QString plainStudyId)
 {
-    patientService()->updatePatientField(field, value, plainStudyId);
+    return patientService()->updatePatientField(field, value, plainStudyId);
 }
 
-void MainController::updatePatientGlasses(QVariantList data, QString plainStudyId)
+bool MainController::updatePatientGlasses(QVariantList data, QString plainStudyId)
 {
-    patientService()->updatePatientGlasses(data, plainStudyId);
+    return patientService()->updatePatientGlasses(data, plainStudyId);
 }
 
-void MainController::updatePatientPrescription(QVariantList data, QString plainStudyId)
+bool MainController::updatePatientPrescription(QVariantList data, QString plainStudyId)
 {
-    patientService()->updatePatientPrescription(data, plainStudyId);
+    return patientService()->updatePatientPrescription(data, plainStudyId);
 }
 
-void MainController::updatePatientStudyId(QString newPlainId, QString oldPlainId)
+bool MainController::updatePatientStudyId(QString newPlainId, QString oldPlainId)
 {
-    patientService()->updatePatientStudyId(newPlainId, oldPlainId);
+    return patientService()->updatePatientStudyId(newPlainId, oldPlainId);
 }
 
-void MainController::updatePatientVaUncorrected(QString od, QString os, QString bino, QString plainStudyId)
+bool MainController::updatePatientVaUncorrected(QString od, QString os, QString bino, QString plainStudyId)
 {
-    patientService()->updatePatientVaUncorrected(od, os, bino, plainStudyId);
+    return patientService()->updatePatientVaUncorrected(od, os, bino, plainStudyId);
 }
 
-void MainController::updatePdfCounter(int patientId, QString serialNumber, int resetIndex, QString datetime,
+bool MainController::updatePdfCounter(int patientId, QString serialNumber, int resetIndex, QString datetime,
                                       QString eye, QString measureMode, QString softwareVersion)
 {
-    patientService()->updatePdfCounter(patientId, serialNumber, resetIndex, datetime, eye, measureMode,
-                                       softwareVersion);
+    return patientService()->updatePdfCounter(patientId, serialNumber, resetIndex, datetime, eye, measureMode,
+                                              softwareVersion);
 }
 
 void MainController::copyPatientInfo(QString plainStudyId)

@@ -183,10 +183,10 @@ private:
 public:
     Q_INVOKABLE QString addPatient();
     Q_INVOKABLE QString createPatient(QString plainStudyId);
-    Q_INVOKABLE void assignResultToPatient(QString plainStudyId, int patientId, QString serialNumber, int resetIndex);
-    Q_INVOKABLE void dbDeletePatient(QString studyId);
-    Q_INVOKABLE void dbDeleteRecord(int patientId, QString serialNumber, int resetIndex);
-    Q_INVOKABLE void dbRestore();
+    Q_INVOKABLE bool assignResultToPatient(QString plainStudyId, int patientId, QString serialNumber, int resetIndex);
+    Q_INVOKABLE bool dbDeletePatient(QString studyId);
+    Q_INVOKABLE bool dbDeleteRecord(int patientId, QString serialNumber, int resetIndex);
+    Q_INVOKABLE bool dbRestore();
     Q_INVOKABLE void updateOldDB();
     Q_INVOKABLE QVariantList getAllPatients();
     Q_INVOKABLE int getAndUpdateQuickstart();
@@ -202,17 +202,17 @@ public:
     Q_INVOKABLE QString getStudyIdForPatient(QString serialNumber, int patientId, int resetIndex);
     Q_INVOKABLE bool isStudyResultAssignedToPatient(QString studyId);
     Q_INVOKABLE bool studyIdExistsInPatients(QString plainStudyId);
-    Q_INVOKABLE void unassignResult(QString date);
+    Q_INVOKABLE bool unassignResult(QString date);
     // The pages name the series, so a minute shared with another series detaches only this one.
     Q_INVOKABLE bool unassignResult(QString date, int patientId, QString serialNumber, int resetIndex);
-    Q_INVOKABLE void updatePatientAddress(QVariantMap address, QString plainStudyId);
-    Q_INVOKABLE void updatePatientEyeConditions(QVariantList conditions, QString plainStudyId);
-    Q_INVOKABLE void updatePatientField(QString field, QString value, QString plainStudyId);
-    Q_INVOKABLE void updatePatientGlasses(QVariantList data, QString plainStudyId);
-    Q_INVOKABLE void updatePatientPrescription(QVariantList data, QString plainStudyId);
-    Q_INVOKABLE void updatePatientStudyId(QString newPlainId, QString oldPlainId);
-    Q_INVOKABLE void updatePatientVaUncorrected(QString od, QString os, QString bino, QString plainStudyId);
-    Q_INVOKABLE void updatePdfCounter(int patientId, QString serialNumber, int resetIndex, QString datetime,
+    Q_INVOKABLE bool updatePatientAddress(QVariantMap address, QString plainStudyId);
+    Q_INVOKABLE bool updatePatientEyeConditions(QVariantList conditions, QString plainStudyId);
+    Q_INVOKABLE bool updatePatientField(QString field, QString value, QString plainStudyId);
+    Q_INVOKABLE bool updatePatientGlasses(QVariantList data, QString plainStudyId);
+    Q_INVOKABLE bool updatePatientPrescription(QVariantList data, QString plainStudyId);
+    Q_INVOKABLE bool updatePatientStudyId(QString newPlainId, QString oldPlainId);
+    Q_INVOKABLE bool updatePatientVaUncorrected(QString od, QString os, QString bino, QString plainStudyId);
+    Q_INVOKABLE bool updatePdfCounter(int patientId, QString serialNumber, int resetIndex, QString datetime,
                                       QString eye, QString measureMode, QString softwareVersion);
     Q_INVOKABLE void copyPatientInfo(QString plainStudyId);
     Q_INVOKABLE void dbDownload();
