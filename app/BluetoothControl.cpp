@@ -259,3 +259,10 @@ void BluetoothControl::checkLocalAdapterMacSlot()
     // The new manager stays on this thread; a later stop() has no thread to end.
     btManager->setParent(this);
 }
+
+void BluetoothControl::healToConnected()
+{
+    btStatus = ProjectEnums::CONNECTED;
+    justUiConnected = true;
+    emit bluetoothStatusChanged(ProjectEnums::CONNECTED, connectedDeviceName, QString(), QString());
+}

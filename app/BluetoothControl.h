@@ -46,6 +46,8 @@ public:
     bool isNoLocalAdapterAvailable() const { return noLocalAdapter; }
     bool isJustUiConnected() const { return justUiConnected; }
     void clearJustUiConnected() { justUiConnected = false; }
+    // A state report arrived while the status says otherwise but the UI link lives: CONNECTED again.
+    void healToConnected();
     bool isManualDisconnect() const { return manualDisconnect; }
 
     void turnBtOnOff(bool onOff);

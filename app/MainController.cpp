@@ -1,14 +1,15 @@
 #include "MainController.h"
 
 #include "BluetoothControl.h"
+#include "DeviceStateController.h"
 
 #include "DbController.h"
 #include "DetailedResults.h"
 #include "DetailedResultsJobRunner.h"
 #include "DeviceShadowKeys.h"
 #include "DicomRequestMap.h"
-#include "PatientService.h"
 #include "LanguageDatabase.h"
+#include "PatientService.h"
 #include "ReportController.h"
 #include "SiteConfig.h"
 #include "SupportTicketJob.h"
@@ -201,6 +202,10 @@ void MainController::initBluetoothManager()
     hooks.markDatabaseSynced = [this](bool interrupted) {
         markDatabaseSynced(interrupted);
     };
+    hooks.initDeviceShadow = [this] {
+        if (device)
+            device->initDeviceShadow();
+    };
     bluetooth = new BluetoothControl(this, bluetoothDir, std::move(hooks), verboseLogging);
     connect(bluetooth, &BluetoothControl::bluetoothStatusChanged, this, &MainController::bluetoothStatusChanged);
     connect(bluetooth, &BluetoothControl::pairedDevicesListChanged, this, &MainController::pairedDevicesListChanged);
@@ -212,6 +217,11 @@ void MainController::initBluetoothManager()
     connect(bluetooth, &BluetoothControl::badSecurityCode, this, &MainController::badSecurityCode);
     connect(bluetooth, &BluetoothControl::startScanningStarted, this, &MainController::startScanningStarted);
     connect(bluetooth, &BluetoothControl::bluetoothStatusRetrieved, this, &MainController::bluetoothStatusRetrieved);
+    device = new DeviceStateController(bluetooth, verboseLogging, this);
+    connect(device, &DeviceStateController::newSettingsShadow, this, &MainController::newSettingsShadow);
+    connect(device, &DeviceStateController::deviceShadowUpdated, this, &MainController::deviceShadowUpdated);
+    // Every settings object for the device, also the screening configuration's, leaves here.
+    connect(this, &MainController::newSettingsShadow, this, &MainController::requestNewSettingsShadow);
     bluetooth->init();
 }
 
@@ -303,23 +313,117 @@ void MainController::markDatabaseSynced(bool interrupted)
     emit dbStatusChanged(databaseStatus, lastSync);
 }
 
-void MainController::handleBtServerResponse(QJsonObject response)
+void MainController::handleBtServerResponse(QJsonObject serverResponse)
 {
-    Q_UNUSED(response)
+    const QJsonObject &response = serverResponse;
+    const QJsonValue kindValue = response.value(QStringLiteral("response"));
+    const QString kind = kindValue.isString() ? kindValue.toString() : QString();
+    const QJsonValue payloadValue = response.value(QStringLiteral("payload"));
+    const QJsonObject payload = payloadValue.toObject();
+    if (verboseLogging)
+        qDebug() << kind << "[MainController]: Server Response";
+
+    if (kind == QLatin1String("shadowAvailable")) {
+        device->handleStateReport(payload);
+    } else if (kind == QLatin1String("database")) {
+        if (payload.isEmpty())
+            return;
+        databaseStatus = ProjectEnums::SYNCING;
+        emit dbStatusChanged(databaseStatus, QString());
+        databaseRecordsArrived(payload);
+    } else if (kind == QLatin1String("databaseAbe") || kind == QLatin1String("databaseKer")) {
+        databaseFramesArrived(kind, payload);
+    } else if (kind == QLatin1String("fileTransfer") || kind == QLatin1String("fileResult") ||
+               kind == QLatin1String("firmwareUpdateResult")) {
+        transferResponseArrived(kind, payloadValue);
+    }
+    // Anything else ("pong", "logMessagesAvailable", pairing kinds) has no consumer here.
 }
 
-void MainController::handleResetDatabaseConnection() {}
+void MainController::updateBluetoothStatus(int status, QString name, QString mac, QString error)
+{
+    bluetooth->updateBluetoothStatus(status, name, mac, error);
+}
+
+void MainController::updateListOfPairedDevices(QString nameMacList)
+{
+    bluetooth->updateListOfPairedDevices(nameMacList);
+}
+
+void MainController::handleBtConnectionError(ProjectEnums::BluetoothConnectionError error)
+{
+    bluetooth->handleBtConnectionError(error);
+}
+
+void MainController::handleBtScanError(ProjectEnums::BluetoothScanError error)
+{
+    bluetooth->handleBtScanError(error);
+}
+
+void MainController::checkLocalAdapterMacSlot()
+{
+    bluetooth->checkLocalAdapterMacSlot();
+}
+
+void MainController::databaseRecordsArrived(const QJsonObject &payload)
+{
+    Q_UNUSED(payload)
+}
+
+void MainController::databaseFramesArrived(const QString &kind, const QJsonObject &payload)
+{
+    // Frames belong to phases B and C of a synchronisation; none runs yet.
+    Q_UNUSED(payload)
+    if (verboseLogging)
+        qDebug() << (kind == QLatin1String("databaseAbe") ? "[SYNC] DATABASE_ABE ignored — not in Phase B"
+                                                          : "[SYNC] DATABASE_KER ignored — not in Phase C");
+}
+
+void MainController::transferResponseArrived(const QString &kind, const QJsonValue &payload)
+{
+    Q_UNUSED(kind)
+    Q_UNUSED(payload)
+}
+
+QString MainController::getDeviceShadow()
+{
+    return device->getDeviceShadow();
+}
+
+void MainController::updateSettings(QString key, QString value)
+{
+    device->updateSettings(key, value);
+}
+
+void MainController::updateSettings(QString key, int value)
+{
+    device->updateSettings(key, value);
+}
+
+void MainController::updateSettings(QString key, bool value)
+{
+    device->updateSettings(key, value);
+}
+
+void MainController::restoreSettings()
+{
+    device->restoreSettings();
+}
+
+QString MainController::connectedDatabase()
+{
+    return device->record().serialNumber;
+}
+
+bool MainController::deviceSupportsModernDbSync()
+{
+    return device->deviceSupportsModernDbSync();
+}
 
 void MainController::requestNewSettingsShadow(QJsonObject settingsShadow)
 {
-    Q_UNUSED(settingsShadow)
+    device->requestNewSettingsShadow(settingsShadow);
 }
-
-void MainController::dbConnected() {}
-
-void MainController::onDbOutboundInfoAckFlushed() {}
-
-void MainController::onDbRxFrameDropped() {}
 
 bool MainController::eventFilter(QObject *watched, QEvent *event)
 {
@@ -452,24 +556,24 @@ QString MainController::createPatient(QString plainStudyId)
     return patientService()->createPatient(plainStudyId);
 }
 
-void MainController::assignResultToPatient(QString plainStudyId, int patientId, QString serialNumber, int resetIndex)
+bool MainController::assignResultToPatient(QString plainStudyId, int patientId, QString serialNumber, int resetIndex)
 {
-    patientService()->assignResultToPatient(plainStudyId, patientId, serialNumber, resetIndex);
+    return patientService()->assignResultToPatient(plainStudyId, patientId, serialNumber, resetIndex);
 }
 
-void MainController::dbDeletePatient(QString studyId)
+bool MainController::dbDeletePatient(QString studyId)
 {
-    patientService()->dbDeletePatient(studyId);
+    return patientService()->dbDeletePatient(studyId);
 }
 
-void MainController::dbDeleteRecord(int patientId, QString serialNumber, int resetIndex)
+bool MainController::dbDeleteRecord(int patientId, QString serialNumber, int resetIndex)
 {
-    patientService()->dbDeleteRecord(patientId, serialNumber, resetIndex);
+    return patientService()->dbDeleteRecord(patientId, serialNumber, resetIndex);
 }
 
-void MainController::dbRestore()
+bool MainController::dbRestore()
 {
-    patientService()->dbRestore();
+    return patientService()->dbRestore();
 }
 
 void MainController::updateOldDB()
@@ -540,9 +644,9 @@ bool MainController::studyIdExistsInPatients(QString plainStudyId)
     return patientService()->studyIdExistsInPatients(plainStudyId);
 }
 
-void MainController::unassignResult(QString date)
+bool MainController::unassignResult(QString date)
 {
-    patientService()->unassignResult(date);
+    return patientService()->unassignResult(date);
 }
 
 bool MainController::unassignResult(QString date, int patientId, QString serialNumber, int resetIndex)
@@ -550,46 +654,46 @@ bool MainController::unassignResult(QString date, int patientId, QString serialN
     return patientService()->unassignResult(date, patientId, serialNumber, resetIndex);
 }
 
-void MainController::updatePatientAddress(QVariantMap address, QString plainStudyId)
+bool MainController::updatePatientAddress(QVariantMap address, QString plainStudyId)
 {
-    patientService()->updatePatientAddress(address, plainStudyId);
+    return patientService()->updatePatientAddress(address, plainStudyId);
 }
 
-void MainController::updatePatientEyeConditions(QVariantList conditions, QString plainStudyId)
+bool MainController::updatePatientEyeConditions(QVariantList conditions, QString plainStudyId)
 {
-    patientService()->updatePatientEyeConditions(conditions, plainStudyId);
+    return patientService()->updatePatientEyeConditions(conditions, plainStudyId);
 }
 
-void MainController::updatePatientField(QString field, QString value, QString plainStudyId)
+bool MainController::updatePatientField(QString field, QString value, QString plainStudyId)
 {
-    patientService()->updatePatientField(field, value, plainStudyId);
+    return patientService()->updatePatientField(field, value, plainStudyId);
 }
 
-void MainController::updatePatientGlasses(QVariantList data, QString plainStudyId)
+bool MainController::updatePatientGlasses(QVariantList data, QString plainStudyId)
 {
-    patientService()->updatePatientGlasses(data, plainStudyId);
+    return patientService()->updatePatientGlasses(data, plainStudyId);
 }
 
-void MainController::updatePatientPrescription(QVariantList data, QString plainStudyId)
+bool MainController::updatePatientPrescription(QVariantList data, QString plainStudyId)
 {
-    patientService()->updatePatientPrescription(data, plainStudyId);
+    return patientService()->updatePatientPrescription(data, plainStudyId);
 }
 
-void MainController::updatePatientStudyId(QString newPlainId, QString oldPlainId)
+bool MainController::updatePatientStudyId(QString newPlainId, QString oldPlainId)
 {
-    patientService()->updatePatientStudyId(newPlainId, oldPlainId);
+    return patientService()->updatePatientStudyId(newPlainId, oldPlainId);
 }
 
-void MainController::updatePatientVaUncorrected(QString od, QString os, QString bino, QString plainStudyId)
+bool MainController::updatePatientVaUncorrected(QString od, QString os, QString bino, QString plainStudyId)
 {
-    patientService()->updatePatientVaUncorrected(od, os, bino, plainStudyId);
+    return patientService()->updatePatientVaUncorrected(od, os, bino, plainStudyId);
 }
 
-void MainController::updatePdfCounter(int patientId, QString serialNumber, int resetIndex, QString datetime,
+bool MainController::updatePdfCounter(int patientId, QString serialNumber, int resetIndex, QString datetime,
                                       QString eye, QString measureMode, QString softwareVersion)
 {
-    patientService()->updatePdfCounter(patientId, serialNumber, resetIndex, datetime, eye, measureMode,
-                                       softwareVersion);
+    return patientService()->updatePdfCounter(patientId, serialNumber, resetIndex, datetime, eye, measureMode,
+                                              softwareVersion);
 }
 
 void MainController::copyPatientInfo(QString plainStudyId)

@@ -17,6 +17,7 @@
 #include <memory>
 
 class BluetoothControl;
+class DeviceStateController;
 class QThread;
 class ReportController;
 class QTimer;
@@ -127,12 +128,36 @@ signals:
     void dbStatusChanged(int status, QString lastSync);
 private slots:
     // Filled by the device-state, synchronisation and transfer work.
-    void handleBtServerResponse(QJsonObject response);
-    void handleResetDatabaseConnection();
-    void requestNewSettingsShadow(QJsonObject settingsShadow);
-    void dbConnected();
-    void onDbOutboundInfoAckFlushed();
-    void onDbRxFrameDropped();
+    void handleBtServerResponse(QJsonObject serverResponse);
+    // The manager's reports reach BluetoothControl; these are the controller's published forms.
+    void updateBluetoothStatus(int status, QString name, QString mac, QString error);
+    void updateListOfPairedDevices(QString nameMacList);
+    void handleBtConnectionError(ProjectEnums::BluetoothConnectionError error);
+    void handleBtScanError(ProjectEnums::BluetoothScanError error);
+    void checkLocalAdapterMacSlot();
+    void requestNewSettingsShadow(QJsonObject newSettingsShadow);
+
+    // ---- device state (forwarded to DeviceStateController) ----
+public:
+    Q_INVOKABLE QString getDeviceShadow();
+    Q_INVOKABLE void updateSettings(QString key, QString value);
+    Q_INVOKABLE void updateSettings(QString key, int value);
+    Q_INVOKABLE void updateSettings(QString key, bool value);
+    Q_INVOKABLE void restoreSettings();
+    Q_INVOKABLE QString connectedDatabase();
+    DeviceStateController *deviceState() const { return device; }
+signals:
+    void deviceShadowUpdated();
+private slots:
+    bool deviceSupportsModernDbSync();
+
+private:
+    // Where the dispatcher hands database and transfer responses; the synchronisation and the
+    // priority transfers take them over.
+    void databaseRecordsArrived(const QJsonObject &payload);
+    void databaseFramesArrived(const QString &kind, const QJsonObject &payload);
+    void transferResponseArrived(const QString &kind, const QJsonValue &payload);
+    DeviceStateController *device = nullptr;
 
 private:
     // Status SYNCED after a finished copy (a fresh lastSync) or an interrupted one (kept, not synced).
@@ -158,10 +183,10 @@ private:
 public:
     Q_INVOKABLE QString addPatient();
     Q_INVOKABLE QString createPatient(QString plainStudyId);
-    Q_INVOKABLE void assignResultToPatient(QString plainStudyId, int patientId, QString serialNumber, int resetIndex);
-    Q_INVOKABLE void dbDeletePatient(QString studyId);
-    Q_INVOKABLE void dbDeleteRecord(int patientId, QString serialNumber, int resetIndex);
-    Q_INVOKABLE void dbRestore();
+    Q_INVOKABLE bool assignResultToPatient(QString plainStudyId, int patientId, QString serialNumber, int resetIndex);
+    Q_INVOKABLE bool dbDeletePatient(QString studyId);
+    Q_INVOKABLE bool dbDeleteRecord(int patientId, QString serialNumber, int resetIndex);
+    Q_INVOKABLE bool dbRestore();
     Q_INVOKABLE void updateOldDB();
     Q_INVOKABLE QVariantList getAllPatients();
     Q_INVOKABLE int getAndUpdateQuickstart();
@@ -177,17 +202,17 @@ public:
     Q_INVOKABLE QString getStudyIdForPatient(QString serialNumber, int patientId, int resetIndex);
     Q_INVOKABLE bool isStudyResultAssignedToPatient(QString studyId);
     Q_INVOKABLE bool studyIdExistsInPatients(QString plainStudyId);
-    Q_INVOKABLE void unassignResult(QString date);
+    Q_INVOKABLE bool unassignResult(QString date);
     // The pages name the series, so a minute shared with another series detaches only this one.
     Q_INVOKABLE bool unassignResult(QString date, int patientId, QString serialNumber, int resetIndex);
-    Q_INVOKABLE void updatePatientAddress(QVariantMap address, QString plainStudyId);
-    Q_INVOKABLE void updatePatientEyeConditions(QVariantList conditions, QString plainStudyId);
-    Q_INVOKABLE void updatePatientField(QString field, QString value, QString plainStudyId);
-    Q_INVOKABLE void updatePatientGlasses(QVariantList data, QString plainStudyId);
-    Q_INVOKABLE void updatePatientPrescription(QVariantList data, QString plainStudyId);
-    Q_INVOKABLE void updatePatientStudyId(QString newPlainId, QString oldPlainId);
-    Q_INVOKABLE void updatePatientVaUncorrected(QString od, QString os, QString bino, QString plainStudyId);
-    Q_INVOKABLE void updatePdfCounter(int patientId, QString serialNumber, int resetIndex, QString datetime,
+    Q_INVOKABLE bool updatePatientAddress(QVariantMap address, QString plainStudyId);
+    Q_INVOKABLE bool updatePatientEyeConditions(QVariantList conditions, QString plainStudyId);
+    Q_INVOKABLE bool updatePatientField(QString field, QString value, QString plainStudyId);
+    Q_INVOKABLE bool updatePatientGlasses(QVariantList data, QString plainStudyId);
+    Q_INVOKABLE bool updatePatientPrescription(QVariantList data, QString plainStudyId);
+    Q_INVOKABLE bool updatePatientStudyId(QString newPlainId, QString oldPlainId);
+    Q_INVOKABLE bool updatePatientVaUncorrected(QString od, QString os, QString bino, QString plainStudyId);
+    Q_INVOKABLE bool updatePdfCounter(int patientId, QString serialNumber, int resetIndex, QString datetime,
                                       QString eye, QString measureMode, QString softwareVersion);
     Q_INVOKABLE void copyPatientInfo(QString plainStudyId);
     Q_INVOKABLE void dbDownload();
@@ -214,16 +239,16 @@ public:
     Q_INVOKABLE void cancelFirmwareUpdate();
     Q_INVOKABLE void cancelAppUpdate();
     Q_INVOKABLE void cancelLangUpdate();
-    Q_INVOKABLE bool isFirmwareVersionLowerThan(QString version, QString minimum);
     Q_INVOKABLE void uploadPatientDbsToAWS();
     Q_INVOKABLE void sendComplainFormToWrike(QString formData, QString uploadedFilepaths);
     // Installs the shipped translation database when the installed one is missing or outdated.
     void languageDbCheck();
     UpdateJobs *updateJobs() const { return m_updates; }
     UploadJobs *uploadJobs() const { return m_uploads; }
-public slots:
+private slots:
     // Hand-over of a checked firmware package to the device link.
-    void requestNewFirmware(QByteArray package);
+    void requestNewFirmware(QByteArray pkg);
+    bool isFirmwareVersionLowerThan(QString version, QString minimum);
 signals:
     void firmwareAvailable(QString version, QString newFeatures);
     void appAvailable(QString version, QString newFeatures);
@@ -282,7 +307,7 @@ signals:
 
 private slots:
     void onDicomGenerationCompleted(bool success, QString message);
-    void dbSavePatientFinished(QString error);
+    void dbSavePatientFinished(QString status);
 
 private:
     void createAppFolders();
@@ -328,4 +353,117 @@ private:
     AppSettings m_settings;
     std::unique_ptr<PinLock> pinLock;
     ReportController *m_reports = nullptr;
+
+    // Interface members whose behaviour is not built yet. Each body (MainControllerPending.cpp)
+    // returns an empty value and logs once that it is not built yet; nothing emits the signals.
+    Q_PROPERTY(int databaseStatus READ currentDatabaseStatus NOTIFY dbStatusChanged)
+public:
+    int currentDatabaseStatus() const { return databaseStatus; }
+    Q_INVOKABLE QString dbLastSync();
+    Q_INVOKABLE bool getIsDbSynced();
+    Q_INVOKABLE void requestConfigurationImport(QString filePath);
+    Q_INVOKABLE void cancelLogsExportRequest();
+    Q_INVOKABLE void sendLogsExportRequest();
+    // An empty path: "deviceLogs.enc" in the device-logs folder.
+    Q_INVOKABLE void requestLogsExport(QString filePath = QString());
+signals:
+    void patientLogRecordsArrived(QVariantList records);
+    void firmwareUpdateCancel();
+    void exportFileFinished();
+    void importFileFinished();
+    void technicalSupportProgressChanged(int progressPercent);
+    void technicalSupportBusyChanged(bool busy);
+    void getFirmware();
+    void getLanguage();
+    void getApp();
+    void sendDatabaseToUploadToApiCtl(QJsonArray dbRecords);
+    void sameDatabasesDetected();
+    void dbComparisonError();
+    void pdfReportStart();
+private slots:
+    // Database synchronisation.
+    void requestDatabase();
+    void startSequentialSync(int fromRecordId);
+    void requestNextRecord();
+    void startPhaseADelta();
+    void restartPhaseAAfterInterruption(const char *reason);
+    void dbConnected();
+    void handleResetDatabaseConnection();
+    void dbUpdate();
+    void startBatchB();
+    void requestNextAbePatient();
+    void startBatchC();
+    void requestNextKerPatient();
+    void onBatchCycleComplete();
+    void rebuildSyncBatchFromLocalDb();
+    bool ensureSyncBatchForFrames();
+    void pauseFrameSyncForNewRecord();
+    void resumeFrameSyncAfterPhaseA();
+    void onDatabaseWatchdogTimeout();
+    void onDbRxFrameDropped();
+    bool isPriorityTransferActive();
+    void onPriorityTransferFinished();
+    void scheduleSyncResumeAfterPriorityTransfer();
+    void resumeDbSyncAfterPriorityTransfer();
+    void cancelPendingSyncResumeTimer();
+    void resumePriorityTransferAfterDbReconnect();
+    bool shouldDeferDbSync();
+    void setDbUpdateTimer();
+    void deleteDbCtl();
+    int countDisplayTrue(QJsonArray jsonArray);
+    QString getLastTimeShadow(QJsonArray jsonArray);
+    void compareLastDate(QString lastPatientIDLastDate, QString lastTimeShadowOD, QString lastTimeShadowOS);
+    void pauseDbSyncForPriorityTransfer(bool force = false);
+    // Priority transfers and support files.
+    void sendConfigurationFile(QJsonObject payload);
+    void onDbOutboundInfoAckFlushed();
+    void startBinaryImportTransfer();
+    void scheduleFirstImportChunkAfterReady();
+    void sendNextImportBinaryChunk();
+    void sendNextFirmwareBinaryChunk();
+    bool technicalSupportUsesChunkedTransfer();
+    void beginFirmwareUpdateSession();
+    void scheduleFirstFirmwareChunkAfterReady();
+    void sendFirmwareHandshakeRequest();
+    void endFirmwareUpdateSession();
+    void clearFirmwareTransferState();
+    void clearTechnicalSupportImportState();
+    void scheduleResumeAfterExportAck();
+    void armNextExportChunkAfterAck();
+    void armNextImportChunkAfterAck();
+    void armNextFirmwareChunkAfterAck();
+    bool extractImportPayloadFromConfig(QJsonObject config, QByteArray *outBytes, QString *outPath,
+                                        QString *outFilename);
+    // Cloud jobs: their behaviour lives in UpdateJobs, UploadJobs and SupportTicketJob.
+    void onFirmwareDownloadFailed();
+    void checkAppVersion(QString latestVersion, QString newFeatures);
+    void checkFirmwareVersion(QString latestVersion, QString newFeatures);
+    void checkLanguageVersion(QString latestVersion);
+    void languageValidationAvailable(QJsonObject languageValidation);
+    void saveLanguageDatabase(QByteArray dataReceived);
+    void deleteFirmwareApiCtl();
+    void deleteAppApiCtl();
+    void deleteLangApiCtl();
+    void firmwareOfflineCheck();
+    void deleteTechnicalSupportApiCtl();
+    void deleteUploadPatientDbCtl();
+    void compareDbHashes(QJsonArray dbRecords, QString dbHash);
+    void updateDbHash();
+    void deleteDbUploadDbWriterCtl();
+    void deleteDbUploadDbReaderCtl();
+    // Detailed results and reports: their behaviour lives in DetailedResultsJobRunner and ReportController.
+    void deleteDetailedResultsCtl();
+    void deleteDetailedResultsCtlOD();
+    void deleteDetailedResultsCtlOS();
+    void deleteGeneratePdfReportCtl();
+    void ODDetailedResultFinished();
+    void OSDetailedResultFinished();
+    void bothEyesDetailedResultFinished();
+    void onPdfGenerationCompleted(bool success);
+
+    // Published with no behaviour of their own.
+signals:
+    void saveFinished(bool status); // the patient pages handle their saves
+private slots:
+    void syncPriorityTransferSocketGuards();
 };

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QThread>
 
+#include <atomic>
 #include <memory>
 
 using namespace dbtest;
@@ -222,12 +223,13 @@ private slots:
         QVERIFY(w.controller->isBusy());
         QVERIFY(!w.controller->setInfoToSave(packet({record(2, 1, "OD", 2)}), "K100", 1));
         QVERIFY(!w.controller->setFrameInfoToSave(QJsonObject(), "K100", 1, 0, 1));
-        bool busyAtReport = true;
+        // Written on the worker thread when it reports; -1 until then.
+        std::atomic<int> busyAtReport{-1};
         QObject::connect(
-            w.controller, &DbController::finished, w.controller, [&] { busyAtReport = w.controller->isBusy(); },
+            w.controller, &DbController::finished, w.controller, [&] { busyAtReport = w.controller->isBusy() ? 1 : 0; },
             Qt::DirectConnection);
         QCOMPARE(w.run("processData"), QString());
-        QVERIFY(!busyAtReport);
+        QTRY_COMPARE(busyAtReport.load(), 0);
         QCOMPARE(scalar(t->file(), QStringLiteral("SELECT device_result_id FROM results")).toInt(), 1);
         QCOMPARE(count(t->file(), "results"), 1);
         QVERIFY(w.controller->setInfoToSave(packet({record(2, 1, "OD", 2)}), "K100", 1));

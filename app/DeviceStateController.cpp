@@ -1,0 +1,104 @@
+#include "DeviceStateController.h"
+
+#include "BluetoothControl.h"
+#include "BtManager.h"
+#include "ProjectEnums.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+
+DeviceStateController::DeviceStateController(BluetoothControl *bluetooth, bool verbose, QObject *parent)
+    : QObject(parent)
+    , m_bluetooth(bluetooth)
+    , m_verbose(verbose)
+{}
+
+void DeviceStateController::parseDeviceShadow(const QJsonObject &payload)
+{
+    const bool versionPresent = m_record.apply(payload);
+    BtManager *manager = m_bluetooth ? m_bluetooth->manager() : nullptr;
+    if (versionPresent && manager) {
+        const bool modern = deviceSupportsModernDbSync();
+        manager->setFileTransferSocket(modern);
+        manager->setFirmwareSessionFraming(modern);
+    }
+}
+
+QString DeviceStateController::getDeviceShadow() const
+{
+    return QString::fromUtf8(QJsonDocument(m_record.toJson()).toJson(QJsonDocument::Indented));
+}
+
+bool DeviceStateController::deviceSupportsModernDbSync() const
+{
+    return DeviceShadowRecord::supportsModernDbSync(m_record.softwareVersion);
+}
+
+void DeviceStateController::updateSettings(const QString &key, const QJsonValue &value)
+{
+    QJsonObject settings = m_record.settingsJson();
+    settings.insert(key, value);
+    if (value.isString() && key == QLatin1String("updateFolder")) {
+        m_record.setUpdateFolder(value.toString());
+        return;
+    }
+    emit newSettingsShadow(settings);
+}
+
+void DeviceStateController::restoreSettings()
+{
+    QJsonObject settings = m_record.settingsJson();
+    settings.insert(QStringLiteral("eraseData"), true);
+    settings.insert(QStringLiteral("factoryReset"), true);
+    emit newSettingsShadow(settings);
+}
+
+void DeviceStateController::requestNewSettingsShadow(const QJsonObject &settings)
+{
+    if (!m_bluetooth || m_bluetooth->status() != ProjectEnums::CONNECTED) {
+        if (m_verbose)
+            qDebug() << "[Main Controller] Cannot send shadow. Bluetooth is not connected";
+        return;
+    }
+    const QJsonObject request{{QStringLiteral("request"), QStringLiteral("newSettings")},
+                              {QStringLiteral("payload"), settings}};
+    if (!m_bluetooth->sendRequest(request) && m_verbose)
+        qDebug() << "[Main Controller] Cannot send shadow. SOCKET is BUSY";
+}
+
+void DeviceStateController::handleStateReport(const QJsonObject &payload)
+{
+    if (m_bluetooth && m_bluetooth->status() != ProjectEnums::CONNECTED && m_bluetooth->manager() &&
+        m_bluetooth->manager()->hasUiWorker() && !m_bluetooth->isManualDisconnect()) {
+        if (m_verbose)
+            qDebug() << "[MainController] SHADOW while not CONNECTED but UI socket alive — healing BT UI to CONNECTED";
+        m_bluetooth->healToConnected();
+    }
+
+    const int before = resultCount();
+    parseDeviceShadow(payload);
+    const int after = resultCount();
+    emit deviceShadowUpdated();
+
+    auto call = [](const auto &fn) {
+        return fn ? fn() : decltype(fn())();
+    };
+    if (m_bluetooth && m_bluetooth->isJustUiConnected()) {
+        if (!deviceSupportsModernDbSync()) {
+            m_bluetooth->clearJustUiConnected();
+            qDebug() << "[MainController] FW < 8.1.0 — skip DB sync (UI + firmware update only)";
+        } else if (!call(m_sync.syncInProgress)) {
+            if (m_sync.requestDatabase)
+                m_sync.requestDatabase();
+        } else if (m_verbose) {
+            qDebug() << "[SYNC] SHADOW after reconnect — sync already running, skip requestDatabase";
+        }
+    } else if (after > before) {
+        if (call(m_sync.newResultRule))
+            return;
+    }
+
+    if (call(m_sync.dbIdIgnored) && (m_sync.packetQueueEmpty ? m_sync.packetQueueEmpty() : true) &&
+        !call(m_sync.syncInProgress) && m_sync.requestDatabase)
+        m_sync.requestDatabase();
+}

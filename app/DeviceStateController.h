@@ -1,0 +1,61 @@
+#pragma once
+
+#include "DeviceShadowRecord.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class BluetoothControl;
+
+// The controller's side of the device state: the record of the connected device, its JSON form
+// for QML, settings changes sent back to the device, and the handling of a state report.
+class DeviceStateController : public QObject
+{
+    Q_OBJECT
+
+public:
+    // What a state report asks of the database synchronisation.
+    struct SyncHooks
+    {
+        std::function<bool()> syncInProgress;   // a synchronisation is running
+        std::function<void()> requestDatabase;  // start one
+        std::function<bool()> newResultRule;    // the new-result rule; true when handling ends there
+        std::function<bool()> dbIdIgnored;      // a new result is waiting for the next run
+        std::function<bool()> packetQueueEmpty; // no record packet waiting
+    };
+
+    DeviceStateController(BluetoothControl *bluetooth, bool verbose, QObject *parent = nullptr);
+
+    void setSyncHooks(SyncHooks hooks) { m_sync = std::move(hooks); }
+
+    const DeviceShadowRecord &record() const { return m_record; }
+    void initDeviceShadow() { m_record.reset(); }
+    void parseDeviceShadow(const QJsonObject &payload);
+    QJsonObject parseDeviceShadowToJson() const { return m_record.toJson(); }
+    QString getDeviceShadow() const;
+    bool deviceSupportsModernDbSync() const;
+
+    // One setting changed in a copy of the settings and sent; "updateFolder" (text) is kept, not sent.
+    void updateSettings(const QString &key, const QJsonValue &value);
+    void restoreSettings();
+    void requestNewSettingsShadow(const QJsonObject &settings);
+
+    // A "shadowAvailable" report: status healing, the record, and what it means for the copy.
+    void handleStateReport(const QJsonObject &payload);
+
+signals:
+    void newSettingsShadow(QJsonObject settingsShadow);
+    void deviceShadowUpdated();
+
+private:
+    int resultCount() const { return m_record.rightEye.size() + m_record.leftEye.size(); }
+
+    BluetoothControl *m_bluetooth;
+    bool m_verbose;
+    DeviceShadowRecord m_record;
+    SyncHooks m_sync;
+};

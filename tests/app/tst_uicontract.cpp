@@ -1,0 +1,318 @@
+#include "MainController.h"
+#include "TestDataHome.h"
+
+#include <QFile>
+#include <QMetaMethod>
+#include <QMetaProperty>
+#include <QMetaType>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <vector>
+
+namespace {
+
+// One member of the published interface, in the notation of ui_contract.txt.
+struct ContractLine
+{
+    QString kind;      // signal, slot, invokable, property
+    QString signature; // name(Type name, ...) or the property's name
+    QString result;    // result type, or "Type notify signal" for a property
+    QString status;    // "", "pending" or "issue N"
+    QString replaces;  // "<kind> <signature>" of the first-section member a fix replaced
+    int lineNumber = 0;
+
+    QString key() const { return kind + QLatin1Char(' ') + signature; }
+    QString text() const { return key() + QStringLiteral(" -> ") + result; }
+};
+
+struct Contract
+{
+    QList<ContractLine> transcribed;
+    QList<ContractLine> fixes;
+    QString error;
+};
+
+Contract readContract(const QString &path)
+{
+    Contract c;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        c.error = QStringLiteral("cannot open ") + path;
+        return c;
+    }
+    QList<ContractLine> *section = nullptr;
+    int number = 0;
+    while (!f.atEnd()) {
+        ++number;
+        const QString line = QString::fromUtf8(f.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line == QLatin1String("[transcribed]")) {
+            section = &c.transcribed;
+            continue;
+        }
+        if (line == QLatin1String("[fixes]")) {
+            section = &c.fixes;
+            continue;
+        }
+        const QStringList cols = line.split(QLatin1Char('|'));
+        if (!section || cols.size() < 3 || cols.size() > 5) {
+            c.error = QStringLiteral("line %1 malformed: %2").arg(number).arg(line);
+            return c;
+        }
+        ContractLine m;
+        m.kind = cols[0].trimmed();
+        m.signature = cols[1].trimmed();
+        m.result = cols[2].trimmed();
+        m.status = cols.size() > 3 ? cols[3].trimmed() : QString();
+        if (cols.size() > 4) {
+            m.replaces = cols[4].trimmed();
+            if (!m.replaces.startsWith(QLatin1String("replaces "))) {
+                c.error = QStringLiteral("line %1: fifth column must start with \"replaces\"").arg(number);
+                return c;
+            }
+            m.replaces = m.replaces.mid(9).trimmed();
+        }
+        m.lineNumber = number;
+        static const QStringList kinds = {"signal", "slot", "invokable", "property"};
+        const bool statusOk =
+            section == &c.transcribed
+                ? (m.status.isEmpty() || m.status == QLatin1String("pending"))
+                : QRegularExpression(QStringLiteral("^issue ([2-9]|1[0-9]|2[01])$")).match(m.status).hasMatch();
+        if (!kinds.contains(m.kind) || !statusOk || (section == &c.transcribed && !m.replaces.isEmpty())) {
+            c.error = QStringLiteral("line %1 malformed: %2").arg(number).arg(line);
+            return c;
+        }
+        section->append(m);
+    }
+    return c;
+}
+
+// The members MainController itself publishes (QObject's are left out by the offsets).
+QList<ContractLine> publishedMembers(const QMetaObject &mo)
+{
+    QList<ContractLine> out;
+    for (int i = mo.methodOffset(); i < mo.methodCount(); ++i) {
+        const QMetaMethod m = mo.method(i);
+        ContractLine l;
+        switch (m.methodType()) {
+        case QMetaMethod::Signal:
+            l.kind = QStringLiteral("signal");
+            break;
+        case QMetaMethod::Slot:
+            // The documents never reach a slot: every slot is private.
+            l.kind = m.access() == QMetaMethod::Private ? QStringLiteral("slot") : QStringLiteral("public-slot");
+            break;
+        case QMetaMethod::Method:
+            l.kind = QStringLiteral("invokable");
+            break;
+        default:
+            l.kind = QStringLiteral("constructor");
+        }
+        QStringList params;
+        const QList<QByteArray> types = m.parameterTypes();
+        const QList<QByteArray> names = m.parameterNames();
+        for (int p = 0; p < types.size(); ++p)
+            params << QString::fromLatin1(types[p] + ' ' + names.value(p));
+        l.signature =
+            QString::fromLatin1(m.name()) + QLatin1Char('(') + params.join(QStringLiteral(", ")) + QLatin1Char(')');
+        l.result = QString::fromLatin1(m.typeName());
+        out << l;
+    }
+    for (int i = mo.propertyOffset(); i < mo.propertyCount(); ++i) {
+        const QMetaProperty p = mo.property(i);
+        ContractLine l;
+        l.kind = p.isWritable() ? QStringLiteral("writable-property") : QStringLiteral("property");
+        l.signature = QString::fromLatin1(p.name());
+        l.result = QString::fromLatin1(p.typeName()) + QStringLiteral(" notify ") +
+                   (p.hasNotifySignal() ? QString::fromLatin1(p.notifySignal().name()) : QStringLiteral("-"));
+        out << l;
+    }
+    return out;
+}
+
+// The interface as it stands: the transcription, less what fixes replaced, plus the fixes.
+QList<ContractLine> effectiveContract(const Contract &c, QStringList *errors)
+{
+    QList<ContractLine> out = c.transcribed;
+    for (const ContractLine &fix : c.fixes) {
+        if (fix.replaces.isEmpty())
+            continue;
+        const auto it =
+            std::find_if(out.begin(), out.end(), [&](const ContractLine &l) { return l.key() == fix.replaces; });
+        if (it == out.end())
+            *errors << QStringLiteral("line %1 replaces an unlisted member: %2").arg(fix.lineNumber).arg(fix.replaces);
+        else
+            out.erase(it);
+    }
+    out << c.fixes;
+    return out;
+}
+
+QStringList g_log;
+QtMessageHandler g_previousHandler = nullptr;
+
+void captureLog(QtMsgType type, const QMessageLogContext &ctx, const QString &msg)
+{
+    g_log << msg;
+    if (g_previousHandler)
+        g_previousHandler(type, ctx, msg);
+}
+
+} // namespace
+
+class TstUiContract : public QObject
+{
+    Q_OBJECT
+
+    Contract m_contract;
+
+private slots:
+    void initTestCase()
+    {
+        m_contract = readContract(QFINDTESTDATA("ui_contract.txt"));
+        QVERIFY2(m_contract.error.isEmpty(), qPrintable(m_contract.error));
+    }
+
+    // The transcription is checked by the counts the interface is known to have.
+    void transcriptionCounts()
+    {
+        QMap<QString, int> counts;
+        QSet<QString> keys;
+        for (const ContractLine &l : m_contract.transcribed) {
+            ++counts[l.kind];
+            QVERIFY2(!keys.contains(l.key()), qPrintable(QStringLiteral("listed twice: ") + l.key()));
+            keys.insert(l.key());
+        }
+        QCOMPARE(counts.value(QStringLiteral("signal")), 56);
+        QCOMPARE(counts.value(QStringLiteral("slot")), 90);
+        QCOMPARE(counts.value(QStringLiteral("invokable")), 101);
+        QCOMPARE(counts.value(QStringLiteral("property")), 3);
+    }
+
+    void metaObjectMatchesContractBothWays()
+    {
+        QStringList errors;
+        const QList<ContractLine> expected = effectiveContract(m_contract, &errors);
+        const QList<ContractLine> published = publishedMembers(MainController::staticMetaObject);
+
+        QHash<QString, ContractLine> publishedByKey;
+        for (const ContractLine &l : published) {
+            if (publishedByKey.contains(l.key()))
+                errors << QStringLiteral("published twice: ") + l.key();
+            publishedByKey.insert(l.key(), l);
+        }
+        QSet<QString> expectedKeys;
+        for (const ContractLine &l : expected) {
+            if (expectedKeys.contains(l.key()))
+                errors << QStringLiteral("listed twice: ") + l.key();
+            expectedKeys.insert(l.key());
+            const auto it = publishedByKey.constFind(l.key());
+            if (it == publishedByKey.constEnd())
+                errors << QStringLiteral("listed, not published: ") + l.text();
+            else if (it->result != l.result)
+                errors << QStringLiteral("result differs: %1 (listed %2, published %3)")
+                              .arg(l.key(), l.result, it->result);
+        }
+        for (const ContractLine &l : published) {
+            if (!expectedKeys.contains(l.key()))
+                errors << QStringLiteral("published, not listed: ") + l.text();
+        }
+        for (const QString &e : std::as_const(errors))
+            qWarning().noquote() << e;
+        QVERIFY2(errors.isEmpty(), qPrintable(QStringLiteral("%1 differences, listed above").arg(errors.size())));
+    }
+
+    // Nothing is forgotten: the members still waiting for their behaviour, for the record.
+    void printsPendingList()
+    {
+        QStringList pending;
+        for (const ContractLine &l : effectiveContract(m_contract, &pending))
+            if (l.status == QLatin1String("pending"))
+                pending << l.key();
+        qInfo().noquote() << "Pending members of MainController:" << pending.size();
+        for (const QString &p : std::as_const(pending))
+            qInfo().noquote() << "  pending:" << p;
+    }
+
+    // Every pending slot and invokable answers with an empty value and says so once, by name;
+    // nothing is faked as working.
+    void pendingBodiesReturnEmptyAndLogOnce()
+    {
+        TestDataHome home;
+        MainController controller;
+        const QMetaObject &mo = MainController::staticMetaObject;
+        QStringList errors;
+        QStringList errorsDummy;
+        QSet<QString> logged;
+        for (const ContractLine &l : effectiveContract(m_contract, &errorsDummy)) {
+            if (l.status != QLatin1String("pending") || (l.kind != "slot" && l.kind != "invokable"))
+                continue;
+            int index = -1;
+            for (int i = mo.methodOffset(); i < mo.methodCount() && index < 0; ++i) {
+                const QMetaMethod m = mo.method(i);
+                QStringList params;
+                const QList<QByteArray> types = m.parameterTypes();
+                for (int p = 0; p < types.size(); ++p)
+                    params << QString::fromLatin1(types[p] + ' ' + m.parameterNames().value(p));
+                if (QString::fromLatin1(m.name()) + '(' + params.join(", ") + ')' == l.signature)
+                    index = i;
+            }
+            if (index < 0) {
+                errors << QStringLiteral("not published: ") + l.key();
+                continue;
+            }
+            const QMetaMethod m = mo.method(index);
+            const QString name = QString::fromLatin1(m.name());
+            const QString expectedLine = QStringLiteral("[Main Controller] %1 not built yet").arg(name);
+
+            // Arguments: default values of each type (null pointers for the out-parameters).
+            std::vector<void *> storage;
+            const QList<QByteArray> typeNames = m.parameterTypes();
+            QGenericArgument args[10];
+            for (int p = 0; p < m.parameterCount(); ++p) {
+                storage.push_back(m.parameterMetaType(p).create());
+                args[p] = QGenericArgument(typeNames.at(p).constData(), storage.back());
+            }
+            const QMetaType rt = m.returnMetaType();
+            void *ret = rt.isValid() && rt.id() != QMetaType::Void ? rt.create() : nullptr;
+
+            for (int round = 0; round < 2; ++round) {
+                g_log.clear();
+                g_previousHandler = qInstallMessageHandler(captureLog);
+                const bool ok =
+                    m.invoke(&controller, Qt::DirectConnection,
+                             ret ? QGenericReturnArgument(m.typeName(), ret) : QGenericReturnArgument(), args[0],
+                             args[1], args[2], args[3], args[4], args[5], args[6], args[7], args[8], args[9]);
+                qInstallMessageHandler(g_previousHandler);
+                if (!ok)
+                    errors << QStringLiteral("cannot invoke ") + l.key();
+                // Once a name: overloads and default-argument forms share one line.
+                const int expectedCount = round == 0 && !logged.contains(name) ? 1 : 0;
+                logged.insert(name);
+                if (g_log.count(expectedLine) != expectedCount)
+                    errors << QStringLiteral("%1: call %2 logged %3 times \"%4\"")
+                                  .arg(l.key())
+                                  .arg(round + 1)
+                                  .arg(g_log.count(expectedLine))
+                                  .arg(expectedLine);
+            }
+            if (ret) {
+                const QVariant v(rt, ret);
+                const QVariant empty(rt, nullptr);
+                if (v != empty)
+                    errors << QStringLiteral("%1 returned %2, not an empty value").arg(l.key(), v.toString());
+                rt.destroy(ret);
+            }
+            for (int p = 0; p < m.parameterCount(); ++p)
+                m.parameterMetaType(p).destroy(storage[p]);
+        }
+        for (const QString &e : std::as_const(errors))
+            qWarning().noquote() << e;
+        QVERIFY2(errors.isEmpty(), qPrintable(QStringLiteral("%1 differences, listed above").arg(errors.size())));
+    }
+};
+
+QTEST_MAIN(TstUiContract)
+#include "tst_uicontract.moc"
