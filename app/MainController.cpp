@@ -220,8 +220,8 @@ void MainController::initBluetoothManager()
     device = new DeviceStateController(bluetooth, verboseLogging, this);
     connect(device, &DeviceStateController::newSettingsShadow, this, &MainController::newSettingsShadow);
     connect(device, &DeviceStateController::deviceShadowUpdated, this, &MainController::deviceShadowUpdated);
-    // Every settings object for the device, also the screening configuration's, leaves here.
-    connect(this, &MainController::newSettingsShadow, this, &MainController::requestNewSettingsShadow);
+    // newSettingsShadow reaches requestNewSettingsShadow through BluetoothControl::init's connection;
+    // a second one here would send every settings object twice.
     bluetooth->init();
 }
 
