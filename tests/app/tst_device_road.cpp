@@ -135,6 +135,21 @@ void TstDeviceRoad::stateRoad()
     QCOMPARE(eye(shadow, "rightEye").size(), rightBefore + 1);
     QCOMPARE(eye(shadow, "rightEye"), eye(simState(), "rightEye"));
 
+    // A battery change and a new patient are pushed as well.
+    int pushes = updated.count();
+    sim.control({{"cmd", "setState"}, {"state", QJsonObject{{"battery", QJsonObject{{"batteryLevel", 55}}}}}});
+    QTRY_VERIFY_WITH_TIMEOUT(updated.count() > pushes, 5000);
+    QCOMPARE(shadowOf(controller).value("battery").toObject().value("batteryLevel").toInt(), 55);
+    pushes = updated.count();
+    const int patient = sim.control({{"cmd", "newPatient"}}).value("patientID").toInt();
+    QTRY_VERIFY_WITH_TIMEOUT(updated.count() > pushes, 5000);
+    shadow = shadowOf(controller);
+    QCOMPARE(shadow.value("results").toObject().value("patientID").toInt(), patient);
+    QVERIFY(eye(shadow, "rightEye").isEmpty());
+    sim.control({{"cmd", "newMeasurement"}, {"eye", "OS"}, {"failed", true}});
+    QTRY_COMPARE_WITH_TIMEOUT(eye(shadowOf(controller), "leftEye").size(), 1, 5000);
+    QCOMPARE(eye(shadowOf(controller), "leftEye").at(0).toObject().size(), 4);
+
     // Factory reset: the device forgets its results under a new reset index.
     const int resetIndex = shadow.value("resetIndex").toInt();
     const int beforeReset = updated.count();
@@ -143,6 +158,7 @@ void TstDeviceRoad::stateRoad()
     shadow = shadowOf(controller);
     QVERIFY(eye(shadow, "rightEye").isEmpty());
     QVERIFY(eye(shadow, "leftEye").isEmpty());
+    QCOMPARE(simState().value("resetIndex").toInt(), resetIndex + 1);
     QCOMPARE(shadow.value("resetIndex").toInt(), resetIndex + 1);
     QCOMPARE(shadow.value("settings").toObject().value("eraseData").toBool(), false);
 
