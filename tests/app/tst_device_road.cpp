@@ -36,6 +36,7 @@ class TstDeviceRoad : public QObject
 private slots:
     void initTestCase();
     void stateRoad();
+    void legacyDeviceReportsWithoutDbLink();
 
 private:
     QJsonObject simState() { return sim.control({{"cmd", "getState"}}).value("state").toObject(); }
@@ -162,9 +163,42 @@ void TstDeviceRoad::stateRoad()
     QCOMPARE(shadow.value("resetIndex").toInt(), resetIndex + 1);
     QCOMPARE(shadow.value("settings").toObject().value("eraseData").toBool(), false);
 
+    const QJsonArray transcript = sim.transcript();
+    QVERIFY(std::any_of(transcript.begin(), transcript.end(), [](const QJsonValue &v) {
+        return v.toObject().value("socket").toString() == QLatin1String("db");
+    })); // firmware 8.1.0 gets its DB link
     QCOMPARE(unacknowledged(), QStringList());
     QCOMPARE(sim.transcriptViolations(), QStringList());
     QVERIFY(sim.violations.isEmpty());
+}
+
+void TstDeviceRoad::legacyDeviceReportsWithoutDbLink()
+{
+    const QString mac = QStringLiteral("02:5A:56:00:00:02");
+    const QString env = dir.filePath("environment.json");
+    SimDeviceProcess legacy;
+    QVERIFY(legacy.start({"--profile", ZV_DEVICE_SIM_PROFILES "/legacy.json", "--announce", env, "--address", mac}));
+    QVERIFY(SimBluetoothEnvironment::instance().loadFile(env));
+    TestDataHome home;
+    MainController controller;
+    QSignalSpy status(&controller, &MainController::bluetoothStatusChanged);
+    QSignalSpy updated(&controller, &MainController::deviceShadowUpdated);
+    controller.isDeviceNotConnectedPageActive(true);
+    controller.startScanning();
+    QTRY_VERIFY_WITH_TIMEOUT(std::any_of(status.begin(), status.end(),
+                                         [&](const QList<QVariant> &args) { return args.at(2).toString() == mac; }),
+                             5000);
+    controller.connectToDevice(mac);
+    QTRY_VERIFY_WITH_TIMEOUT(updated.count() >= 1, 5000);
+    const QJsonObject device = legacy.control({{"cmd", "getState"}}).value("state").toObject();
+    const QJsonObject shadow = shadowOf(controller);
+    QCOMPARE(shadow.value("softwareVersion").toString(), QStringLiteral("8.0.9"));
+    QCOMPARE(eye(shadow, "rightEye"), eye(device, "rightEye"));
+    QCOMPARE(eye(shadow, "leftEye"), eye(device, "leftEye"));
+    QTest::qWait(Timing::scaled(1000)); // past the delay after which a modern device gets its DB link
+    for (const QJsonValue &v : legacy.transcript())
+        QVERIFY(v.toObject().value("socket").toString() != QLatin1String("db"));
+    QCOMPARE(legacy.transcriptViolations(), QStringList());
 }
 
 QTEST_MAIN(TstDeviceRoad)
