@@ -1,0 +1,94 @@
+#include "MainController.h"
+#include "TestDataHome.h"
+
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QtTest>
+
+// The routing of device responses on a controller without a device: what each kind changes.
+class TstResponseDispatcher : public QObject
+{
+    Q_OBJECT
+
+    static void deliver(MainController &c, const QJsonObject &response)
+    {
+        QVERIFY(QMetaObject::invokeMethod(&c, "handleBtServerResponse", Q_ARG(QJsonObject, response)));
+    }
+
+private slots:
+    void routing_data()
+    {
+        QTest::addColumn<QJsonObject>("response");
+        QTest::addColumn<int>("statusSignals");
+        QTest::addColumn<int>("shadowSignals");
+        QTest::addColumn<int>("databaseStatus");
+        const QJsonObject empty;
+        QTest::newRow("empty database payload")
+            << QJsonObject{{"response", "database"}, {"payload", empty}} << 0 << 0 << 1;
+        QTest::newRow("database records")
+            << QJsonObject{{"response", "database"}, {"payload", QJsonObject{{"id", 1}}}} << 1 << 0 << 0;
+        QTest::newRow("pong") << QJsonObject{{"response", "pong"}} << 0 << 0 << 1;
+        QTest::newRow("log messages") << QJsonObject{{"response", "logMessagesAvailable"}, {"payload", empty}} << 0 << 0
+                                      << 1;
+        QTest::newRow("frames outside a copy")
+            << QJsonObject{{"response", "databaseKer"}, {"payload", empty}} << 0 << 0 << 1;
+        QTest::newRow("no kind") << QJsonObject{{"payload", empty}} << 0 << 0 << 1;
+        QTest::newRow("state report") << QJsonObject{{"response", "shadowAvailable"},
+                                                     {"payload", QJsonObject{{"serialNumber", "N0042"}}}}
+                                      << 0 << 1 << 1;
+    }
+
+    void routing()
+    {
+        QFETCH(QJsonObject, response);
+        QFETCH(int, statusSignals);
+        QFETCH(int, shadowSignals);
+        QFETCH(int, databaseStatus);
+        TestDataHome home;
+        MainController c;
+        QSignalSpy status(&c, SIGNAL(dbStatusChanged(int, QString)));
+        QSignalSpy shadow(&c, SIGNAL(deviceShadowUpdated()));
+        deliver(c, response);
+        QCOMPARE(status.count(), statusSignals);
+        if (statusSignals)
+            QCOMPARE(status.first(), (QVariantList{0, QString()}));
+        QCOMPARE(shadow.count(), shadowSignals);
+        QCOMPARE(c.property("databaseStatus").toInt(), databaseStatus);
+    }
+
+    void stateReportReachesTheRecord()
+    {
+        TestDataHome home;
+        MainController c;
+        deliver(c, QJsonObject{{"response", "shadowAvailable"},
+                               {"payload", QJsonObject{{"serialNumber", "N0042"},
+                                                       {"battery", QJsonObject{{"batteryLevel", 40}}}}}});
+        const QJsonObject shadow = QJsonDocument::fromJson(c.getDeviceShadow().toUtf8()).object();
+        QCOMPARE(shadow.value("serialNumber").toString(), QStringLiteral("N0042"));
+        QCOMPARE(shadow.value("battery").toObject().value("batteryLevel").toInt(), 40);
+        QCOMPARE(c.connectedDatabase(), QStringLiteral("N0042"));
+    }
+
+    void settingsWhileNotConnectedAreDropped()
+    {
+        TestDataHome home;
+        MainController c;
+        QSignalSpy sent(&c, SIGNAL(newSettingsShadow(QJsonObject)));
+        c.updateSettings(QStringLiteral("screen_timeout"), 5);
+        QCOMPARE(sent.count(), 1);
+        QCOMPARE(sent.first().first().toJsonObject().size(), 31);
+        // The record keeps its value until the device reports again.
+        const QJsonObject shadow = QJsonDocument::fromJson(c.getDeviceShadow().toUtf8()).object();
+        QCOMPARE(shadow.value("settings").toObject().value("screen_timeout").toInt(), 0);
+        c.updateSettings(QStringLiteral("updateFolder"), QStringLiteral("Beta"));
+        QCOMPARE(sent.count(), 1);
+        const QJsonObject after = QJsonDocument::fromJson(c.getDeviceShadow().toUtf8()).object();
+        QCOMPARE(after.value("settings").toObject().value("updateFolder").toString(), QStringLiteral("Beta"));
+        c.restoreSettings();
+        QCOMPARE(sent.count(), 2);
+        QCOMPARE(sent.last().first().toJsonObject().size(), 32);
+    }
+};
+
+QTEST_MAIN(TstResponseDispatcher)
+#include "tst_responsedispatcher.moc"
