@@ -7,7 +7,7 @@
 //   db-tool log <patients folder> [--patients] [--search t] [--sn s] [--from d] [--to d]
 //   db-tool export-csv <patients folder> [--notation n] [--screening]
 //   db-tool generate <patients folder> --results N
-//   db-tool summary <patients folder>        results and frames per serial number
+//   db-tool summary <patients folder>        results and frames per device serial number
 #include "CsvExport.h"
 #include "DatabaseInitializer.h"
 #include "DbConnection.h"
@@ -26,7 +26,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QTextStream>
@@ -220,32 +219,35 @@ int generate(const QStringList &args, const QString &basePath)
     return ok ? 0 : 1;
 }
 
-// Per device series: results, stored frames of both kinds, and results whose frames are all stored.
+// Per serial number: results, stored frames of both kinds, and results whose stored frames fall
+// short of what their record announced.
 int summary(const QString &basePath)
 {
     DbConnection conn(DbConnection::patientDatabaseFile(basePath), QStringLiteral("dbToolSummary"));
-    if (!conn.open()) {
-        out() << "failed: no database in " << basePath << '\n';
+    if (!QFileInfo::exists(DbConnection::patientDatabaseFile(basePath)) || !conn.open()) {
+        QTextStream(stderr) << "no patient database in " << basePath << '\n';
         return 1;
     }
     QSqlQuery q(conn.db());
-    // A result is complete as the synchronisation sees it: nothing of it pending.
-    if (!q.exec(
-            QStringLiteral("SELECT sn, ridx, COUNT(*), SUM(na), SUM(nk), "
-                           "SUM(CASE WHEN (CASE WHEN ea > 0 THEN ea WHEN na = 0 THEN 80 ELSE 0 END) > na OR "
-                           "(CASE WHEN ek > 0 THEN ek WHEN nk = 0 THEN 170 ELSE 0 END) > nk THEN 0 ELSE 1 END) "
-                           "FROM (SELECT r.device_serial_number AS sn, r.reset_index AS ridx, "
-                           "COALESCE(r.expected_abe_count, 0) AS ea, COALESCE(r.expected_ker_count, 0) AS ek, "
-                           "(SELECT COUNT(*) FROM aberrometry_db a WHERE a.results_id = r.id) AS na, "
-                           "(SELECT COUNT(*) FROM keratometry_db k WHERE k.results_id = r.id) AS nk FROM results r) "
-                           "GROUP BY sn, ridx ORDER BY sn, ridx"))) {
-        out() << "failed: " << q.lastError().text() << '\n';
+    if (!q.exec(QStringLiteral(
+            "SELECT device_serial_number, COUNT(*), SUM(abe), SUM(ker), "
+            "SUM(CASE WHEN abe < COALESCE(expected_abe_count, 0) OR ker < COALESCE(expected_ker_count, 0) "
+            "THEN 1 ELSE 0 END) FROM (SELECT r.device_serial_number, r.expected_abe_count, r.expected_ker_count, "
+            "(SELECT COUNT(*) FROM aberrometry_db a WHERE a.results_id = r.id) AS abe, "
+            "(SELECT COUNT(*) FROM keratometry_db k WHERE k.results_id = r.id) AS ker FROM results r) "
+            "GROUP BY device_serial_number ORDER BY device_serial_number"))) {
+        QTextStream(stderr) << "query failed\n";
         return 1;
     }
-    out() << "serial\treset\tresults\tabe_frames\tker_frames\tcomplete\n";
-    while (q.next())
-        out() << q.value(0).toString() << '\t' << q.value(1).toInt() << '\t' << q.value(2).toInt() << '\t'
-              << q.value(3).toLongLong() << '\t' << q.value(4).toLongLong() << '\t' << q.value(5).toInt() << '\n';
+    int serials = 0;
+    while (q.next()) {
+        ++serials;
+        out() << "serial " << q.value(0).toString() << ": " << q.value(1).toInt() << " results, "
+              << q.value(2).toLongLong() << " aberrometry frames, " << q.value(3).toLongLong()
+              << " keratometry frames, " << q.value(4).toInt() << " results missing frames\n";
+    }
+    if (serials == 0)
+        out() << "no results\n";
     return 0;
 }
 
