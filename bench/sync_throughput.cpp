@@ -1,4 +1,4 @@
-// sync_throughput [--results N] [--scale S] [--abe-frames N] [--ker-frames N]: the headless
+// sync_throughput [--results N] [--scale S] [--abe-frames N] [--ker-frames N] [--data DIR]: the headless
 // controller copies a simulated device of N results (default 1,000 with 80 aberrometry and 170
 // keratometry frames each) over the simulated link. Prints the wall time from the DB link's
 // connection to the matching completion check, results/s, frames/s and the controller's CPU
@@ -60,7 +60,12 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    // --data DIR keeps the application's data folder (and the simulator's transcript) there.
+    QString dataDir = home.path();
+    for (int i = 1; i + 1 < argc; ++i)
+        if (qstrcmp(argv[i], "--data") == 0)
+            dataDir = QString::fromLocal8Bit(argv[i + 1]);
+    qputenv("XDG_DATA_HOME", dataDir.toUtf8());
     if (qEnvironmentVariableIsEmpty("ZV_FIELD_CIPHER_PASSPHRASE"))
         qputenv("ZV_FIELD_CIPHER_PASSPHRASE", "Bench-Only.Passphrase1");
     QApplication app(argc, argv);
@@ -69,7 +74,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption scaleOpt("scale", "Timer scale.", "s", "0.01");
     const QCommandLineOption abeOpt("abe-frames", "Aberrometry frames per result.", "n", "80");
     const QCommandLineOption kerOpt("ker-frames", "Keratometry frames per result.", "n", "170");
-    parser.addOptions({resultsOpt, scaleOpt, abeOpt, kerOpt});
+    const QCommandLineOption dataOpt("data", "Keep the data folder and the transcript here.", "dir");
+    parser.addOptions({resultsOpt, scaleOpt, abeOpt, kerOpt, dataOpt});
     parser.addHelpOption();
     parser.process(app);
     const int results = parser.value(resultsOpt).toInt();
@@ -83,7 +89,8 @@ int main(int argc, char *argv[])
     sim.setProgram(QStringLiteral(ZV_DEVICE_SIM_PATH));
     sim.setArguments({"--exit-on-stdin-close", "--announce", env, "--address", mac, "--results",
                       QString::number(results), "--abe-frames", QString::number(abe), "--ker-frames",
-                      QString::number(ker), "--ack-timeout-ms", "60000"});
+                      QString::number(ker), "--ack-timeout-ms", "60000", "--transcript",
+                      dataDir + QStringLiteral("/transcript.jsonl")});
     sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     sim.start();
     if (!sim.waitForStarted(5000) || !waitFor([&] { return sim.canReadLine(); }, 30000)) {
