@@ -152,12 +152,6 @@ void DatabaseSync::requestNextRecord()
 {
     if (!m_inProgress)
         return;
-    sendRecordRequest(true);
-}
-
-void DatabaseSync::sendRecordRequest(bool resend)
-{
-    Q_UNUSED(resend)
     if (!connected()) {
         if (m_verbose)
             qDebug() << "[SYNC] requestNextRecord: BT not connected — holding sync for reconnect";
