@@ -162,6 +162,7 @@ private slots:
     void scenarios_data();
     void scenarios();
     void firstRequestsAndPages();
+    void burstPauseAfterTwentyFifthPage();
 
 private:
     // A simulator with its own address in the environment file.
@@ -313,6 +314,15 @@ void TstSyncE2e::scenarios()
         QCOMPARE(done.first().first().toString(), QString());
     }
 
+    QList<int> delays; // what the engine asks of the timing helper
+    Timing::setDelayObserver([&](int ms, QObject *ctx) {
+        if (ctx == sync)
+            delays << ms;
+    });
+    struct ObserverReset
+    {
+        ~ObserverReset() { Timing::setDelayObserver({}); }
+    } observerReset;
     QVERIFY(connect(c));
     QSignalSpy btStatus(&c, &MainController::bluetoothStatusChanged);
 
@@ -348,6 +358,11 @@ void TstSyncE2e::scenarios()
 
     QVERIFY2(waitIdle(c, 60000, synced), qPrintable(QStringLiteral("phase %1").arg(sync->phase())));
     QCOMPARE(sync->isDbSynced(), synced);
+    if (QByteArray(QTest::currentDataTag()) == "lost answer in A") {
+        // 50 ms after the DB link is up phase A asks; the lost first answer is waited for 4, 8, 12
+        // and 16 s, then the DB link is reset and comes back: 50 ms later phase A asks again.
+        QCOMPARE(delays.mid(0, 7), (QList<int>{50, 4000, 4000, 4000, 4000, 50, 4000}));
+    }
     const QJsonObject dataSet = sim.control({{"cmd", "dump"}}).value("dataSet").toObject();
     QVERIFY(!dataSet.value("results").toArray().isEmpty());
     if (action == LocalAhead) {
@@ -409,6 +424,32 @@ void TstSyncE2e::firstRequestsAndPages()
     QCOMPARE(compareWithDevice(sim.control({{"cmd", "dump"}}).value("dataSet").toObject(), c.getPatientsDir()),
              QStringList());
     QCOMPARE(sim.transcriptViolations(), QStringList());
+}
+
+void TstSyncE2e::burstPauseAfterTwentyFifthPage()
+{
+    SimDeviceProcess sim;
+    QVERIFY(startSim(sim, {"--results", "1", "--abe-frames", "2100", "--ker-frames", "170"}));
+    TestDataHome home;
+    MainController c;
+    c.loadDatabase();
+    QSignalSpy loaded(&c, &MainController::databaseUpdated);
+    QVERIFY(loaded.wait(10000));
+    QList<int> delays;
+    Timing::setDelayObserver([&](int ms, QObject *ctx) {
+        if (ctx == c.databaseSync() && (ms == 400 || ms == 800 || ms == 200))
+            delays << ms;
+    });
+    QVERIFY(connect(c));
+    QVERIFY(waitIdle(c, 60000, true));
+    Timing::setDelayObserver({});
+    // 27 pages of aberrometry frames: 400 ms between them, 800 ms after the 25th, 200 ms to C.
+    QList<int> expected(26, 400);
+    expected[24] = 800;
+    expected << 200;
+    QCOMPARE(delays.mid(0, 27), expected);
+    QCOMPARE(compareWithDevice(sim.control({{"cmd", "dump"}}).value("dataSet").toObject(), c.getPatientsDir()),
+             QStringList());
 }
 
 QTEST_MAIN(TstSyncE2e)
