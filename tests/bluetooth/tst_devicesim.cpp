@@ -9,6 +9,7 @@
 #include "SimAppClient.h"
 #include "SimDataSet.h"
 #include "SimDbEncoder.h"
+#include "SimDeviceProcess.h"
 #include "SimRecordStore.h"
 #include "TransferFrame.h"
 
@@ -94,6 +95,7 @@ private slots:
     void exportFaults_data();
     void exportFaults();
     void exportCancelAndLegacy();
+    void commandLine();
 
 private:
     struct Device
@@ -918,6 +920,68 @@ void TstDeviceSim::exportCancelAndLegacy()
     const QJsonObject file = whole.value("payload").toObject().value("files").toArray().at(0).toObject();
     QCOMPARE(QByteArray::fromBase64(file.value("content").toString().toLatin1()), SimTransfers::syntheticLog(20000));
     QCOMPARE(file.value("filename").toString(), QStringLiteral("deviceLogs.tar"));
+}
+
+void TstDeviceSim::commandLine()
+{
+    QTemporaryDir dir;
+    QFile log(dir.filePath("device.log"));
+    QVERIFY(log.open(QIODevice::WriteOnly));
+    log.write("the device's log");
+    log.close();
+    SimDeviceProcess sim;
+    QVERIFY(sim.start({"--profile",
+                       ZV_DEVICE_SIM_PROFILES "/seeded.json",
+                       "--results",
+                       "5",
+                       "--seed",
+                       "3",
+                       "--abe-frames",
+                       "2-4",
+                       "--ker-frames",
+                       "6",
+                       "--db-encoding",
+                       "full",
+                       "--dump",
+                       dir.filePath("dump.json"),
+                       "--export-log",
+                       log.fileName(),
+                       "--export-path",
+                       "/x",
+                       "--export-name",
+                       "y.tar",
+                       "--ready-answer",
+                       "transferReady",
+                       "--restart-after-firmware"}));
+    const QJsonObject dataSet = sim.control({{"cmd", "dump"}}).value("dataSet").toObject();
+    QCOMPARE(dataSet.value("encoding").toString(), QStringLiteral("full"));
+    QCOMPARE(dataSet.value("serialNumber").toString(), QStringLiteral("ZV1-SIM-0850"));
+    const QJsonArray results = dataSet.value("results").toArray();
+    QCOMPARE(results.size(), 5);
+    for (const QJsonValue &v : results) {
+        const int abe = v.toObject().value("aberrometry_frames").toArray().size();
+        QVERIFY(abe >= 2 && abe <= 4);
+        QCOMPARE(v.toObject().value("keratometry_frames").toArray().size(), 6);
+    }
+    QFile dump(dir.filePath("dump.json"));
+    QVERIFY(dump.open(QIODevice::ReadOnly));
+    QCOMPARE(QJsonDocument::fromJson(dump.readAll()).object(), dataSet);
+    const QJsonObject exported =
+        sim.control({{"cmd", "transfers"}}).value("transfers").toObject().value("export").toObject();
+    QCOMPARE(exported.value("totalBytes").toInt(), 16);
+    QCOMPARE(exported.value("path").toString(), QStringLiteral("/x"));
+    QCOMPARE(exported.value("filename").toString(), QStringLiteral("y.tar"));
+
+    // A data set file of another shape stops the simulator with a reason.
+    QFile bad(dir.filePath("bad.json"));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("{\"results\": 3}");
+    bad.close();
+    QProcess p;
+    p.start(ZV_DEVICE_SIM_PATH, {"--dataset", bad.fileName()});
+    QVERIFY(p.waitForFinished(10000));
+    QCOMPARE(p.exitCode(), 2);
+    QVERIFY(p.readAllStandardError().contains("data set not usable"));
 }
 
 QTEST_GUILESS_MAIN(TstDeviceSim)

@@ -163,17 +163,18 @@ bool SimConnection::sendQueued(const Outgoing &out)
     const QJsonObject corrupt = m_sim->takeFault(QStringLiteral("corrupt:") + out.kind, m_name);
     const bool transfer = frame.startsWith("ZVTF");
     const QString how = corrupt.value("how").toString(transfer ? QStringLiteral("crc") : QStringLiteral("tag"));
+    bool owed = true;
     if (!corrupt.isEmpty() && how == QLatin1String("crc") && transfer && frame.size() >= 46) {
         // A chunk failing its CRC: refused by the decoder, still acknowledged.
         frame[42] = char(quint8(frame.at(42)) ^ 0xFF);
-    } else if (!corrupt.isEmpty() && how == QLatin1String("size") && frame.size() >= 19) {
-        // A count beyond the bytes: a database frame the decoder refuses, still acknowledged.
-        frame[15] = char(quint8(frame.at(15)) + 100);
+    } else if (!corrupt.isEmpty() && how == QLatin1String("size") && !transfer && frame.size() >= 19) {
+        // A count far beyond the bytes: a database frame the decoder refuses, still acknowledged.
+        frame[18] = char(0x7F);
     } else if (!corrupt.isEmpty() && frame.size() >= 4) {
         frame[3] = 'X'; // not a frame of any kind: the application drops it unacknowledged
+        owed = false;
     }
-    const bool complete = writeFrame(frame, QString());
-    return complete && (corrupt.isEmpty() || how != QLatin1String("tag"));
+    return writeFrame(frame, QString()) && owed;
 }
 
 void SimConnection::onAckTimeout()

@@ -73,9 +73,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption readyAnswer("ready-answer", "Handshake answer: empty or transferReady.", "form");
     const QCommandLineOption restartAfterFirmware("restart-after-firmware",
                                                   "Close both links after a firmware update.");
-    parser.addOptions({uiPort,  dbPort, controlPort, profileFile, version,      framing,  key,
-                       flags,   code,   ackTimeout,  transcript,  announceFile, address,  stdinWatch,
-                       results, seed,   dataSetFile, abeFrames,   kerFrames,    encoding, dump});
+    parser.addOptions(
+        {uiPort,      dbPort,      controlPort,         profileFile,  version, framing,    key,           flags,
+         code,        ackTimeout,  transcript,          announceFile, address, stdinWatch, results,       seed,
+         dataSetFile, abeFrames,   kerFrames,           encoding,     dump,    exportLog,  exportLogSize, exportPath,
+         exportName,  readyAnswer, restartAfterFirmware});
     parser.process(app);
 
     QTextStream err(stderr);
