@@ -10,6 +10,7 @@
 #include "DicomRequestMap.h"
 #include "LanguageDatabase.h"
 #include "PatientService.h"
+#include "PriorityTransfers.h"
 #include "ReportController.h"
 #include "SiteConfig.h"
 #include "SupportTicketJob.h"
@@ -108,6 +109,7 @@ MainController::MainController(QObject *parent)
     patientService(); // removes an export file a crash left behind
 
     createCloudJobs();
+    initPriorityTransfers();
 }
 
 MainController::~MainController()
@@ -201,6 +203,14 @@ void MainController::initBluetoothManager()
     };
     hooks.markDatabaseSynced = [this](bool interrupted) {
         markDatabaseSynced(interrupted);
+    };
+    hooks.dropPriorityTransfers = [this] {
+        if (transfers)
+            transfers->dropForLostConnection();
+    };
+    hooks.cancelLogsExport = [this] {
+        if (transfers)
+            transfers->prepareUserDisconnect();
     };
     hooks.initDeviceShadow = [this] {
         if (device)
@@ -381,8 +391,8 @@ void MainController::databaseFramesArrived(const QString &kind, const QJsonObjec
 
 void MainController::transferResponseArrived(const QString &kind, const QJsonValue &payload)
 {
-    Q_UNUSED(kind)
-    Q_UNUSED(payload)
+    if (transfers)
+        transfers->handleResponse(kind, payload);
 }
 
 QString MainController::getDeviceShadow()
@@ -1001,19 +1011,9 @@ void MainController::updateLanguageValidation()
     m_updates->updateLanguageValidation();
 }
 
-void MainController::downloadFirmware()
-{
-    m_updates->downloadFirmware();
-}
-
 void MainController::downloadApp()
 {
     m_updates->downloadApp();
-}
-
-void MainController::cancelFirmwareUpdate()
-{
-    m_updates->cancelFirmwareUpdate();
 }
 
 void MainController::cancelAppUpdate()
@@ -1039,10 +1039,4 @@ void MainController::uploadPatientDbsToAWS()
 void MainController::sendComplainFormToWrike(QString formData, QString uploadedFilepaths)
 {
     m_support->sendComplainFormToWrike(formData, uploadedFilepaths);
-}
-
-void MainController::requestNewFirmware(QByteArray package)
-{
-    // The priority transfer to the device joins here with the device link.
-    Q_UNUSED(package);
 }

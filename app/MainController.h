@@ -28,6 +28,7 @@ class ZvDicomWrapper;
 class UpdateJobs;
 class UploadJobs;
 class SupportTicketJob;
+class PriorityTransfers;
 
 // The one back-end object behind the user interface (the QML singleton "MainController").
 // It owns the local data folders, the long-lived worker threads and the settings, and
@@ -370,7 +371,8 @@ signals:
     void patientLogRecordsArrived(QVariantList records);
     void firmwareUpdateCancel();
     void exportFileFinished();
-    void importFileFinished();
+    // true only when the device answered "OK"
+    void importFileFinished(bool ok);
     void technicalSupportProgressChanged(int progressPercent);
     void technicalSupportBusyChanged(bool busy);
     void getFirmware();
@@ -460,6 +462,14 @@ private slots:
     void OSDetailedResultFinished();
     void bothEyesDetailedResultFinished();
     void onPdfGenerationCompleted(bool success);
+
+    // Priority transfers (PriorityTransfers): firmware, configuration import, log export.
+public:
+    PriorityTransfers *priorityTransfers() const { return transfers; }
+
+private:
+    void initPriorityTransfers();
+    PriorityTransfers *transfers = nullptr;
 
     // Published with no behaviour of their own.
 signals:
