@@ -1,9 +1,11 @@
 // The priority transfers against a scripted link: what goes to the device, in which order, and
 // how each transfer ends (signals, the hand-back to the synchronisation).
 #include "Checksums.h"
-#include "FieldCipher.h"
+#include "MainController.h"
 #include "PriorityTransfers.h"
+#include "ProjectEnums.h"
 #include "SupportArchive.h"
+#include "TestDataHome.h"
 #include "Timing.h"
 #include "TransferFrame.h"
 
@@ -734,6 +736,42 @@ private slots:
         QTest::qWait(20);
         QCOMPARE(r.finished->count(), 1);
         QVERIFY(!r.t->resumePending());
+    }
+
+    // The controller's published members reach the transfers, and the link hooks drop them.
+    void controllerWithoutDevice()
+    {
+        TestDataHome home;
+        MainController c;
+        PriorityTransfers *t = c.priorityTransfers();
+        QVERIFY(t);
+        QSignalSpy imported(&c, SIGNAL(importFileFinished(bool)));
+        QSignalSpy busy(&c, SIGNAL(technicalSupportBusyChanged(bool)));
+        c.requestConfigurationImport(QStringLiteral("file:///nowhere/x.enc"));
+        QCOMPARE(imported.count(), 1);
+        QCOMPARE(imported.first().first().toBool(), false);
+        QVERIFY(QMetaObject::invokeMethod(
+            &c, "handleBtServerResponse",
+            Q_ARG(QJsonObject, (QJsonObject{{"response", "fileResult"}, {"payload", "OK"}}))));
+        QCOMPARE(imported.count(), 1); // nothing waits for a result
+
+        c.requestLogsExport();
+        QVERIFY(t->supportFile().endsWith(QStringLiteral("/deviceLogs/deviceLogs.enc")));
+        QCOMPARE(busy.last().first().toBool(), false);
+
+        QVERIFY(QMetaObject::invokeMethod(&c, "beginFirmwareUpdateSession"));
+        QVERIFY(t->isPriorityTransferActive());
+        QVERIFY(QMetaObject::invokeMethod(&c, "updateBluetoothStatus", Q_ARG(int, ProjectEnums::BTON),
+                                          Q_ARG(QString, QString()), Q_ARG(QString, QString()),
+                                          Q_ARG(QString, QString())));
+        QVERIFY(!t->isPriorityTransferActive());
+
+        QVERIFY(QMetaObject::invokeMethod(&c, "beginFirmwareUpdateSession"));
+        c.disconnectFromDevice();
+        QVERIFY(!t->isPriorityTransferActive());
+        bool chunked = true;
+        QVERIFY(QMetaObject::invokeMethod(&c, "technicalSupportUsesChunkedTransfer", Q_RETURN_ARG(bool, chunked)));
+        QVERIFY(!chunked);
     }
 };
 
