@@ -4,6 +4,7 @@
 
 #include "BluetoothControl.h"
 #include "BtManager.h"
+#include "DatabaseSync.h"
 #include "DeviceStateController.h"
 #include "PriorityTransfers.h"
 #include "SupportArchive.h"
@@ -68,7 +69,13 @@ void MainController::initPriorityTransfers()
         m_updates->setDevice(r.serialNumber, r.softwareVersion, r.updateFolder());
     });
 
-    // The synchronisation gives way while a transfer runs; it is wired to the engine where one exists.
+    // The synchronisation gives way while a transfer runs and takes over again when it ends.
+    m_sync->setPriorityTransferProbe([this] { return transfers && transfers->isPriorityTransferActive(); });
+    connect(transfers, &PriorityTransfers::priorityTransferStarted, m_sync, [this] {
+        m_sync->stopDatabaseWatchdog();
+        m_sync->cancelPendingSyncResumeTimer();
+    });
+    connect(transfers, &PriorityTransfers::priorityTransferFinished, m_sync, &DatabaseSync::onPriorityTransferFinished);
 }
 
 void MainController::downloadFirmware()

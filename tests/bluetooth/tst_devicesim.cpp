@@ -1,11 +1,124 @@
 // The simulated device's own state: the record store behind "results", its profiles and
-// how it applies "newSettings". The wire side is covered by the socket and manager tests.
+// how it applies "newSettings"; its data set and database road, read back with the
+// application's own decoder. The rest of the wire is covered by the socket and manager tests.
+#include "DatabaseFrame.h"
 #include "DeviceSim.h"
+#include "PairingCipher.h"
+#include "ProtocolFrame.h"
+#include "SimDataSet.h"
+#include "SimDbEncoder.h"
 #include "SimRecordStore.h"
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QTcpSocket>
 #include <QtTest>
+
+namespace {
+
+// The application's side of the DB socket, reduced to what the device's answers need: pairing,
+// one request, one frame back, its acknowledgement.
+class DbClient
+{
+public:
+    bool connectTo(quint16 port, quint64 key)
+    {
+        m_socket.connectToHost(QHostAddress::LocalHost, port);
+        if (!m_socket.waitForConnected(5000))
+            return false;
+        const QByteArray hello = nextPayload();
+        const QJsonObject pairing = QJsonDocument::fromJson(hello).object();
+        if (pairing.value("response").toString() != QLatin1String("pairingRequested"))
+            return false;
+        PairingCipher cipher;
+        cipher.setKey(key);
+        const QString text = cipher.decryptText(pairing.value("payload").toObject().value("pairingMsg").toString());
+        send({{"request", "pairingAccepted"}, {"payload", QJsonObject{{"pairingMsg", text}}}});
+        return QJsonDocument::fromJson(nextPayload()).object().value("response").toString() ==
+               QLatin1String("pairingAccepted");
+    }
+
+    void send(const QJsonObject &request)
+    {
+        m_socket.write(ProtocolFrame::frameRequest(request, ProtocolFrame::NewRawFrame));
+        m_socket.flush();
+    }
+
+    // The next payload, "" after 5 s without one.
+    QByteArray nextPayload(int waitMs = 5000)
+    {
+        QElapsedTimer t;
+        t.start();
+        for (;;) {
+            if (m_buffer.size() >= 4) {
+                const quint32 n = ProtocolFrame::readBigEndian32(m_buffer);
+                if (m_buffer.size() >= qsizetype(4 + n)) {
+                    const QByteArray payload = m_buffer.mid(4, n);
+                    m_buffer.remove(0, 4 + n);
+                    return payload;
+                }
+            }
+            if (t.elapsed() > waitMs)
+                return {};
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (m_socket.bytesAvailable() || m_socket.waitForReadyRead(5))
+                m_buffer += m_socket.readAll();
+        }
+    }
+
+    void ack(qint64 id)
+    {
+        send(id >= 0 ? QJsonObject{{"request", "informationReceived"}, {"payload", QJsonObject{{"messageId", id}}}}
+                     : QJsonObject{{"request", "informationReceived"}});
+    }
+
+    // Sends a request and returns the decoded answer, acknowledged as the application does.
+    QJsonObject ask(const QString &kind, const QJsonObject &payload)
+    {
+        send({{"request", kind}, {"payload", payload}});
+        return answer();
+    }
+
+    QJsonObject answer(int waitMs = 5000)
+    {
+        const QByteArray frame = nextPayload(waitMs);
+        lastFrame = frame;
+        bool ok = false;
+        const QJsonObject decoded = DatabaseFrame::decodeDatabaseFrame(frame, &ok);
+        if (DatabaseFrame::isDatabaseFrame(frame))
+            ack(ok ? decoded.value("messageId").toInteger() : DatabaseFrame::peekDatabaseFrameMessageId(frame));
+        return decoded;
+    }
+
+    QByteArray lastFrame;
+
+private:
+    QTcpSocket m_socket;
+    QByteArray m_buffer;
+};
+
+QJsonObject abeRequest(const QJsonObject &record, int offset, int limit = 80)
+{
+    return {{"patient_id", record.value("patient_id")},
+            {"eye", record.value("eye")},
+            {"measurement_number", record.value("measurement_number")},
+            {"databaseOffset", offset},
+            {"databaseLimit", limit},
+            {"databaseEncoding", "bin_v2"}};
+}
+
+QJsonArray withoutFirst(QJsonArray a)
+{
+    a.removeFirst();
+    return a;
+}
+
+QJsonObject recordRequest(qint64 id)
+{
+    return {{"id", id}, {"singleRecord", true}, {"databaseEncoding", "bin_v2"}};
+}
+
+} // namespace
 
 class TstDeviceSim : public QObject
 {
@@ -17,6 +130,15 @@ private slots:
     void profiles();
     void newSettings_data();
     void newSettings();
+    void encoderFollowsTheByteTables();
+    void applicationDecodesWhatTheDeviceHolds_data();
+    void applicationDecodesWhatTheDeviceHolds();
+    void seededDataSetAgreesWithTheState();
+    void dataSetFileRoundTrip();
+    void databaseRoad_data();
+    void databaseRoad();
+    void databaseFaults();
+    void newMeasurementReachesTheRoad();
 
 private:
     static DeviceSim::Profile loadProfile(const QString &name);
@@ -151,6 +273,333 @@ void TstDeviceSim::newSettings()
     QCOMPARE(sim.store().entries().isEmpty(), erased);
     if (payload.contains("language"))
         QCOMPARE(settings.value("language").toString(), QStringLiteral("DE"));
+}
+
+void TstDeviceSim::encoderFollowsTheByteTables()
+{
+    // One aberrometry frame, compact: every value a binary16 whose bits are easy to name.
+    const QJsonObject frame{{"nframe", 7}, {"pupil", 1.0}, {"num_spots", 900}, {"x_center", -2.0}, {"y_center", 0.5},
+                            {"m", 0.0},    {"j0", 0.25},   {"j45", -0.5},      {"m_chern", 2.0}};
+    const QByteArray bytes =
+        SimDbEncoder::encode(SimDbEncoder::Aberrometry, SimDbEncoder::Compact, 0x0102030405060708, true, {frame});
+    QCOMPARE(bytes.toHex(' '), QByteArray("5a 56 44 42 01 02 08 07 06 05 04 03 02 01 01 01 00 00 00 "
+                                          "07 00 00 3c 84 03 00 c0 00 38 00 00 00 34 00 b8 00 40"));
+
+    // A record at the offsets of the compact table, and the full record's size.
+    SimRecordStore store;
+    store.setResetIndex(3);
+    store.addMeasurement("OS", false, QDateTime(QDate(2026, 3, 7), QTime(14, 5)), 1, nullptr, 12, 300);
+    QJsonObject r = store.entries().first().record;
+    r.insert("zk1", -1.0);
+    r.insert("k_error_type", 5);
+    const QByteArray compact = SimDbEncoder::encode(SimDbEncoder::Records, SimDbEncoder::Compact, 9, false, {r});
+    QCOMPARE(compact.size(), 19 + 143);
+    const QByteArray rec = compact.mid(19);
+    QCOMPARE(rec.mid(0, 2).toHex(), QByteArray("0100"));       // id
+    QCOMPARE(rec.mid(4, 16), QByteArray("07/03/2026 14:05"));  // datetime
+    QCOMPARE(rec.mid(20, 2), QByteArray("OS"));                // eye
+    QCOMPARE(rec.mid(54, 2).toHex(), QByteArray("00bc"));      // zk1 = -1.0
+    QCOMPARE(rec.mid(96, 2).toHex(), QByteArray("0500"));      // k_error_type
+    QCOMPARE(rec.mid(128, 2).toHex(), QByteArray("0300"));     // reset_index
+    QCOMPARE(rec.mid(130, 5), QByteArray("8.1.0"));            // softwareVersion
+    QCOMPARE(rec.mid(139, 4).toHex(), QByteArray("0c002c01")); // temporal counts 12, 300
+    const QByteArray full = SimDbEncoder::encode(SimDbEncoder::Records, SimDbEncoder::Full, 9, false, {r});
+    QCOMPARE(full.size(), 19 + 246 + 16 + 2 + 5);
+    QCOMPARE(full.mid(19 + 8, 2).toHex(), QByteArray("1000")); // datetime's counted length after two integers
+    QCOMPARE(full.mid(19 + 10, 16), QByteArray("07/03/2026 14:05"));
+}
+
+void TstDeviceSim::applicationDecodesWhatTheDeviceHolds_data()
+{
+    QTest::addColumn<int>("encoding");
+    QTest::newRow("compact") << int(SimDbEncoder::Compact);
+    QTest::newRow("full") << int(SimDbEncoder::Full);
+}
+
+void TstDeviceSim::applicationDecodesWhatTheDeviceHolds()
+{
+    QFETCH(int, encoding);
+    const auto enc = SimDbEncoder::Encoding(encoding);
+    SimRecordStore store;
+    store.setFrameCounts({3, 5, 2, 4});
+    SimDataSet::generate(store, 6, 42);
+    for (const SimRecordStore::Entry &e : store.entries()) {
+        bool ok = false;
+        const QJsonObject decoded = DatabaseFrame::decodeDatabaseFrame(
+            SimDbEncoder::encode(SimDbEncoder::Records, enc, 77, true, {e.record}), &ok);
+        QVERIFY(ok);
+        QCOMPARE(decoded.value("response").toString(), QStringLiteral("database"));
+        QCOMPARE(decoded.value("messageId").toInteger(), 77);
+        const QJsonObject payload = decoded.value("payload").toObject();
+        QCOMPARE(payload.value("hasMore").toBool(), true);
+        QCOMPARE(payload.value("recordId").toInteger(), e.record.value("id").toInteger());
+        QCOMPARE(payload.value("database").toArray().at(0).toObject(), SimDataSet::encodedRecord(e, enc));
+
+        const QByteArray abe =
+            SimDbEncoder::encodeRows(SimDbEncoder::Aberrometry, enc, 78, false, e.abe, 1, e.abeCount() - 1);
+        const QByteArray ker =
+            SimDbEncoder::encodeRows(SimDbEncoder::Keratometry, enc, 79, false, e.ker, 0, e.kerCount());
+        const QJsonArray abeFrames = DatabaseFrame::decodeDatabaseFrame(abe, &ok)
+                                         .value("payload")
+                                         .toObject()
+                                         .value("aberrometry_frames")
+                                         .toArray();
+        QVERIFY(ok);
+        const QJsonArray kerFrames = DatabaseFrame::decodeDatabaseFrame(ker, &ok)
+                                         .value("payload")
+                                         .toObject()
+                                         .value("keratometry_frames")
+                                         .toArray();
+        QVERIFY(ok);
+        QCOMPARE(abeFrames, withoutFirst(SimDataSet::frames(SimDbEncoder::Aberrometry, e, enc)));
+        QCOMPARE(kerFrames, SimDataSet::frames(SimDbEncoder::Keratometry, e, enc));
+    }
+}
+
+void TstDeviceSim::seededDataSetAgreesWithTheState()
+{
+    DeviceSim::Profile profile = loadProfile("modern");
+    profile.results = 30;
+    profile.seed = 7;
+    DeviceSim sim(profile);
+    const QList<SimRecordStore::Entry> &entries = sim.store().entries();
+    QCOMPARE(entries.size(), 30);
+    QSet<QString> eyes;
+    QDateTime previous;
+    for (int i = 0; i < entries.size(); ++i) {
+        const QJsonObject r = entries.at(i).record;
+        QCOMPARE(r.value("id").toInt(), i + 1);
+        QCOMPARE(r.value("datetime").toString().size(), 16);
+        const QDateTime when = QDateTime::fromString(r.value("datetime").toString(), "dd/MM/yyyy HH:mm");
+        QVERIFY(when.isValid() && (!previous.isValid() || when > previous));
+        previous = when;
+        QCOMPARE(r.value("temporal_rxs_count").toInt(), entries.at(i).abeCount());
+        QCOMPARE(r.value("temporal_ker_count").toInt(), entries.at(i).kerCount());
+        eyes << r.value("eye").toString();
+    }
+    QCOMPARE(eyes, (QSet<QString>{"OD", "OS"}));
+    QVERIFY(entries.last().record.value("patient_id").toInt() > 5);
+
+    const QJsonObject results = sim.state().value("results").toObject();
+    const int current = entries.last().record.value("patient_id").toInt();
+    QCOMPARE(results.value("patientID").toInt(), current);
+    int ofCurrent = 0;
+    for (const SimRecordStore::Entry &e : entries)
+        ofCurrent += e.record.value("patient_id").toInt() == current;
+    QCOMPARE(results.value("rightEye").toArray().size() + results.value("leftEye").toArray().size(), ofCurrent);
+    QString newest;
+    for (const char *eye : {"rightEye", "leftEye"})
+        for (const QJsonValue &v : results.value(eye).toArray())
+            newest = qMax(newest, v.toObject().value("dateTime").toString());
+    QCOMPARE(QDateTime::fromString(newest, "yyyy-MM-dd HH:mm:ss"), previous);
+
+    DeviceSim again(profile);
+    QCOMPARE(again.dataSet(), sim.dataSet());
+    profile.seed = 8;
+    DeviceSim other(profile);
+    QVERIFY(other.dataSet() != sim.dataSet());
+}
+
+void TstDeviceSim::dataSetFileRoundTrip()
+{
+    DeviceSim::Profile profile = loadProfile("modern");
+    profile.results = 4;
+    profile.frameCounts = {2, 2, 3, 3};
+    DeviceSim sim(profile);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("dataset.json");
+    QCOMPARE(sim.runCommand({{"cmd", "dump"}, {"file", file}}).value("results").toInt(), 4);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QJsonObject dumped = QJsonDocument::fromJson(f.readAll()).object();
+    QCOMPARE(dumped, sim.dataSet());
+    QCOMPARE(dumped.value("results").toArray().at(0).toObject().value("keratometry_frames").toArray().size(), 3);
+    QCOMPARE(dumped.value("serialNumber").toString(), QStringLiteral("ZV1-SIM-0810"));
+
+    // Read back, the values as encoded stay as they are: the same data set.
+    DeviceSim::Profile fromFile = loadProfile("modern");
+    fromFile.dataSet = dumped;
+    DeviceSim reread(fromFile);
+    QCOMPARE(reread.dataSet(), dumped);
+    QCOMPARE(reread.state().value("results"), sim.state().value("results"));
+
+    SimRecordStore store;
+    QString why;
+    QVERIFY(!SimDataSet::fromJson(store,
+                                  QJsonObject{{"results", QJsonArray{QJsonObject{{"record", QJsonObject{{"id", 2}}}},
+                                                                     QJsonObject{{"record", QJsonObject{{"id", 2}}}}}}},
+                                  &why));
+    QVERIFY(why.contains("rise"));
+}
+
+void TstDeviceSim::databaseRoad_data()
+{
+    QTest::addColumn<QString>("encoding");
+    QTest::newRow("compact") << "compact";
+    QTest::newRow("full") << "full";
+}
+
+void TstDeviceSim::databaseRoad()
+{
+    QFETCH(QString, encoding);
+    DeviceSim::Profile profile = loadProfile("modern");
+    profile.results = 3;
+    profile.frameCounts = {200, 200, 170, 170};
+    QVERIFY(SimDbEncoder::encodingFrom(encoding, &profile.dbEncoding));
+    DeviceSim sim(profile);
+    QString error;
+    QVERIFY2(sim.listen(0, 0, 0, &error), qPrintable(error));
+    DbClient db;
+    QVERIFY(db.connectTo(sim.dbPort(), profile.pairingKey));
+    const QJsonArray expected = sim.dataSet().value("results").toArray();
+
+    // Phase A: one record above the id asked for, hasMore while others follow, then count 0.
+    QSet<qint64> ids;
+    for (int after = 0; after <= 3; ++after) {
+        const QJsonObject answer = db.ask("database", recordRequest(after));
+        QCOMPARE(answer.value("response").toString(), QStringLiteral("database"));
+        ids << answer.value("messageId").toInteger();
+        const QJsonObject payload = answer.value("payload").toObject();
+        const QJsonArray records = payload.value("database").toArray();
+        QCOMPARE(records.size(), after < 3 ? 1 : 0);
+        QCOMPARE(payload.value("hasMore").toBool(), after < 2);
+        if (after < 3)
+            QCOMPARE(records.at(0).toObject(), expected.at(after).toObject().value("record").toObject());
+        else
+            QCOMPARE(payload.value("recordId").toInteger(), -1);
+    }
+
+    // Frames: pages of 80 aberrometry frames at offsets 0, 80, 160; one page of 170.
+    const QJsonObject first = expected.at(0).toObject();
+    const QJsonObject record = first.value("record").toObject();
+    QJsonArray abe;
+    for (int offset : {0, 80, 160}) {
+        const QJsonObject answer = db.ask("databaseAbe", abeRequest(record, offset));
+        QCOMPARE(answer.value("response").toString(), QStringLiteral("databaseAbe"));
+        ids << answer.value("messageId").toInteger();
+        const QJsonObject payload = answer.value("payload").toObject();
+        QCOMPARE(payload.value("hasMore").toBool(), offset < 160);
+        for (const QJsonValue &v : payload.value("aberrometry_frames").toArray())
+            abe << v;
+    }
+    QCOMPARE(abe, first.value("aberrometry_frames").toArray());
+    const QJsonObject ker = db.ask("databaseKer", abeRequest(record, 0, 170)).value("payload").toObject();
+    QCOMPARE(ker.value("keratometry_frames").toArray(), first.value("keratometry_frames").toArray());
+    QCOMPARE(ker.value("hasMore").toBool(), false);
+    // A limit above the page size is held to it; an unknown measurement has no frames.
+    QCOMPARE(db.ask("databaseKer", abeRequest(record, 0, 500))
+                 .value("payload")
+                 .toObject()
+                 .value("keratometry_frames")
+                 .toArray()
+                 .size(),
+             170);
+    QJsonObject unknown = abeRequest(record, 0);
+    unknown.insert("measurement_number", 99);
+    const QJsonObject none = db.ask("databaseAbe", unknown).value("payload").toObject();
+    QVERIFY(none.value("aberrometry_frames").toArray().isEmpty());
+    QCOMPARE(none.value("hasMore").toBool(), false);
+
+    QCOMPARE(ids.size(), 7); // every answer under its own message id
+    QTest::qWait(50);        // the last acknowledgement arrives
+    const QJsonArray transcript = sim.runCommand({{"cmd", "transcript"}}).value("entries").toArray();
+    for (const QJsonValue &v : transcript)
+        QVERIFY2(!v.toObject().contains("violation"), qPrintable(QJsonDocument(v.toObject()).toJson()));
+}
+
+void TstDeviceSim::databaseFaults()
+{
+    DeviceSim::Profile profile = loadProfile("modern");
+    profile.results = 3;
+    profile.frameCounts = {100, 100, 10, 10};
+    profile.ackTimeoutMs = 300;
+    DeviceSim sim(profile);
+    QString error;
+    QVERIFY2(sim.listen(0, 0, 0, &error), qPrintable(error));
+    DbClient db;
+    QVERIFY(db.connectTo(sim.dbPort(), profile.pairingKey));
+    auto fault = [&](const QJsonObject &f) {
+        QJsonObject cmd = f;
+        cmd.insert("cmd", "fault");
+        cmd.insert("socket", "db");
+        return sim.runCommand(cmd).value("event").toString() == QLatin1String("ok");
+    };
+
+    // Twice, under two ids; both owed an acknowledgement.
+    QVERIFY(fault({{"fault", "duplicate:database"}}));
+    const QJsonObject one = db.ask("database", recordRequest(0));
+    const QJsonObject two = db.answer();
+    QCOMPARE(two.value("payload"), one.value("payload"));
+    QVERIFY(two.value("messageId").toInteger() != one.value("messageId").toInteger());
+
+    // A corrupted tag: no frame for the application, which owes no acknowledgement.
+    QVERIFY(fault({{"fault", "corrupt:database"}}));
+    QVERIFY(db.ask("database", recordRequest(1)).isEmpty());
+    QCOMPARE(db.lastFrame.left(4), QByteArray("ZVDX"));
+    // A count beyond the bytes: refused by the decoder, acknowledged with the peeked id.
+    QVERIFY(fault({{"fault", "corrupt:database"}, {"how", "size"}}));
+    QVERIFY(db.ask("database", recordRequest(1)).isEmpty());
+    QVERIFY(DatabaseFrame::isDatabaseFrame(db.lastFrame));
+    QCOMPARE(db.ask("database", recordRequest(1)).value("payload").toObject().value("recordId").toInteger(), 2);
+
+    // Dropped: nothing comes; the next request is answered.
+    QVERIFY(fault({{"fault", "drop:databaseAbe"}}));
+    const QJsonObject record = sim.dataSet().value("results").toArray().at(2).toObject().value("record").toObject();
+    db.send({{"request", "databaseAbe"}, {"payload", abeRequest(record, 0)}});
+    QVERIFY(db.answer(300).isEmpty());
+    // Stalled: the first bytes only, then nothing; owed no acknowledgement either.
+    QVERIFY(fault({{"fault", "stall"}, {"bytes", 30}}));
+    db.send({{"request", "databaseAbe"}, {"payload", abeRequest(record, 0)}});
+    QVERIFY(db.answer(300).isEmpty());
+
+    // Fewer frames held than the record announces.
+    QCOMPARE(sim.runCommand({{"cmd", "fault"}, {"fault", "fewerFrames"}, {"abe", 30}}).value("id").toInt(), 3);
+    QCOMPARE(record.value("temporal_rxs_count").toInt(), 100);
+    QJsonObject dbAgain;
+    DbClient fresh; // the application resets the DB link after a stalled frame
+    QVERIFY(fresh.connectTo(sim.dbPort(), profile.pairingKey));
+    const QJsonObject page = fresh.ask("databaseAbe", abeRequest(record, 0)).value("payload").toObject();
+    QCOMPARE(page.value("aberrometry_frames").toArray().size(), 70);
+    QCOMPARE(page.value("hasMore").toBool(), false);
+    QCOMPARE(sim.dataSet().value("results").toArray().at(2).toObject().value("aberrometry_frames").toArray().size(),
+             70);
+
+    QTest::qWait(400); // past the acknowledgement wait: nothing cut short or corrupted is owed one
+    const QJsonArray transcript = sim.runCommand({{"cmd", "transcript"}}).value("entries").toArray();
+    for (const QJsonValue &v : transcript)
+        QVERIFY2(!v.toObject().contains("violation"), qPrintable(QJsonDocument(v.toObject()).toJson()));
+}
+
+void TstDeviceSim::newMeasurementReachesTheRoad()
+{
+    DeviceSim::Profile profile = loadProfile("modern");
+    profile.results = 2;
+    DeviceSim sim(profile);
+    QString error;
+    QVERIFY2(sim.listen(0, 0, 0, &error), qPrintable(error));
+    QTemporaryDir dir;
+    sim.setDumpFile(dir.filePath("dump.json"));
+    const QJsonObject reply =
+        sim.runCommand({{"cmd", "newMeasurement"}, {"eye", "OS"}, {"abeFrames", 5}, {"kerFrames", 6}});
+    QCOMPARE(reply.value("id").toInt(), 3);
+    QCOMPARE(reply.value("record").toObject().value("temporal_ker_count").toInt(), 6);
+    const QJsonObject state = sim.state().value("results").toObject();
+    QCOMPARE(state.value("leftEye").toArray().last().toObject(), reply.value("element").toObject());
+    // After the seeded records in time, so the state's newest date is the new record's.
+    const QList<SimRecordStore::Entry> &entries = sim.store().entries();
+    QVERIFY(QDateTime::fromString(entries.at(2).record.value("datetime").toString(), "dd/MM/yyyy HH:mm") >
+            QDateTime::fromString(entries.at(1).record.value("datetime").toString(), "dd/MM/yyyy HH:mm"));
+    QFile f(dir.filePath("dump.json"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(QJsonDocument::fromJson(f.readAll()).object().value("results").toArray().size(), 3);
+
+    DbClient db;
+    QVERIFY(db.connectTo(sim.dbPort(), profile.pairingKey));
+    const QJsonObject answer = db.ask("database", recordRequest(2)).value("payload").toObject();
+    QCOMPARE(answer.value("database").toArray().at(0).toObject(), reply.value("record").toObject());
+    QCOMPARE(answer.value("hasMore").toBool(), false);
+    QCOMPARE(sim.runCommand({{"cmd", "encoding"}, {"encoding", "half"}}).value("event").toString(),
+             QStringLiteral("error"));
 }
 
 QTEST_GUILESS_MAIN(TstDeviceSim)

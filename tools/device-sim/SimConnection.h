@@ -22,6 +22,9 @@ public:
     bool paired() const { return m_paired; }
     // Queues a message; it carries the next message id unless `withId` is false or `id` given.
     void sendMessage(QJsonObject message, bool withId = true, const QJsonValue &explicitId = QJsonValue::Undefined);
+    // Queues a binary frame (a database or transfer frame) of a kind; its message id (at byte
+    // offset 6) is the next one.
+    void sendBinary(const QByteArray &frame, const QString &kind);
     void sendRaw(const QByteArray &bytes, const QString &what);
     // The application acknowledges raw-sent messages too: expect one (id, or null for none).
     void expectAck(const QJsonValue &id);
@@ -34,15 +37,21 @@ private:
     struct Outgoing
     {
         QJsonObject message;
+        QByteArray binary; // a binary frame instead of the message
+        QString kind;
         bool hasId = false;
         qint64 id = -1;
     };
 
+    void enqueue(Outgoing out);
+    // Writes one queued message; false when a fault kept the application from acknowledging it.
+    bool sendQueued(const Outgoing &out);
     void onReadyRead();
     void handle(const QByteArray &payload, bool legacy);
     void startPairing();
     void sendNow(const QJsonObject &message);
-    void writeFrame(const QByteArray &payload, const QString &summary);
+    // Writes one frame; false when a fault cut it short.
+    bool writeFrame(const QByteArray &payload, const QString &summary);
     void pump();
     void onAckTimeout();
 
@@ -58,5 +67,6 @@ private:
     QList<Outgoing> m_queue;
     bool m_waitingAck = false;
     Outgoing m_inFlight;
+    QList<qint64> m_unacknowledged; // sent cut short or corrupted: an acknowledgement is not owed
     QTimer m_ackTimer;
 };
