@@ -975,6 +975,10 @@ void MainController::languageDbCheck()
 
 void MainController::updateFirmware()
 {
+    // The job reports and compares the connected device's version and channel; without
+    // them every check read as firmware older than any release.
+    const DeviceShadowRecord &record = device->record();
+    m_updates->setDevice(record.serialNumber, record.softwareVersion, record.updateFolder());
     m_updates->updateFirmware();
 }
 
