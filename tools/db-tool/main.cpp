@@ -7,6 +7,7 @@
 //   db-tool log <patients folder> [--patients] [--search t] [--sn s] [--from d] [--to d]
 //   db-tool export-csv <patients folder> [--notation n] [--screening]
 //   db-tool generate <patients folder> --results N
+//   db-tool summary <patients folder>        results and frames per device serial number
 #include "CsvExport.h"
 #include "DatabaseInitializer.h"
 #include "DbConnection.h"
@@ -49,7 +50,8 @@ int usage()
                            "       db-tool log <patients folder> [--patients] [--search t] [--sn s] [--from d] "
                            "[--to d]\n"
                            "       db-tool export-csv <patients folder> [--notation n] [--screening]\n"
-                           "       db-tool generate <patients folder> --results N\n";
+                           "       db-tool generate <patients folder> --results N\n"
+                           "       db-tool summary <patients folder>\n";
     return 2;
 }
 
@@ -217,6 +219,38 @@ int generate(const QStringList &args, const QString &basePath)
     return ok ? 0 : 1;
 }
 
+// Per serial number: results, stored frames of both kinds, and results whose stored frames fall
+// short of what their record announced.
+int summary(const QString &basePath)
+{
+    DbConnection conn(DbConnection::patientDatabaseFile(basePath), QStringLiteral("dbToolSummary"));
+    if (!QFileInfo::exists(DbConnection::patientDatabaseFile(basePath)) || !conn.open()) {
+        QTextStream(stderr) << "no patient database in " << basePath << '\n';
+        return 1;
+    }
+    QSqlQuery q(conn.db());
+    if (!q.exec(QStringLiteral(
+            "SELECT device_serial_number, COUNT(*), SUM(abe), SUM(ker), "
+            "SUM(CASE WHEN abe < COALESCE(expected_abe_count, 0) OR ker < COALESCE(expected_ker_count, 0) "
+            "THEN 1 ELSE 0 END) FROM (SELECT r.device_serial_number, r.expected_abe_count, r.expected_ker_count, "
+            "(SELECT COUNT(*) FROM aberrometry_db a WHERE a.results_id = r.id) AS abe, "
+            "(SELECT COUNT(*) FROM keratometry_db k WHERE k.results_id = r.id) AS ker FROM results r) "
+            "GROUP BY device_serial_number ORDER BY device_serial_number"))) {
+        QTextStream(stderr) << "query failed\n";
+        return 1;
+    }
+    int serials = 0;
+    while (q.next()) {
+        ++serials;
+        out() << "serial " << q.value(0).toString() << ": " << q.value(1).toInt() << " results, "
+              << q.value(2).toLongLong() << " aberrometry frames, " << q.value(3).toLongLong()
+              << " keratometry frames, " << q.value(4).toInt() << " results missing frames\n";
+    }
+    if (serials == 0)
+        out() << "no results\n";
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -243,5 +277,7 @@ int main(int argc, char *argv[])
         return exportCsv(args, basePath);
     if (command == QLatin1String("generate"))
         return generate(args, basePath);
+    if (command == QLatin1String("summary"))
+        return summary(basePath);
     return usage();
 }

@@ -1,12 +1,16 @@
 #include "DeviceSim.h"
 
 #include "SimConnection.h"
+#include "SimDataSet.h"
+#include "SimDbRoad.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonDocument>
+#include <QSaveFile>
 #include <QTcpSocket>
 #include <QTextStream>
+#include <QtEndian>
 
 namespace {
 const QStringList kPersistentFaults{"noPairing", "noPong", "silentAfterNewSettings"};
@@ -15,7 +19,9 @@ const QStringList kPersistentFaults{"noPairing", "noPong", "silentAfterNewSettin
 DeviceSim::DeviceSim(const Profile &profile, QObject *parent)
     : QObject(parent)
     , m_profile(profile)
+    , m_transfers(this)
 {
+    m_transfers.config() = m_profile.transfers;
     m_clock.start();
     if (m_profile.state.isEmpty()) {
         m_profile.state = QJsonObject{{"serialNumber", "ZV1-SIM-0001"},
@@ -30,12 +36,24 @@ DeviceSim::DeviceSim(const Profile &profile, QObject *parent)
     m_store.setResetIndex(m_profile.state.value("resetIndex").toInt(1));
     m_store.setPatientId(m_profile.state.value("results").toObject().value("patientID").toInt(1));
     m_profile.state.remove("results");
-    for (const QJsonValue &v : std::as_const(m_profile.measurements)) {
-        const QJsonObject m = v.toObject();
-        m_store.addMeasurement(m.value("eye").toString(), m.value("failed").toBool(),
-                               QDateTime::currentDateTime().addSecs(-60 * (m_profile.measurements.size())),
-                               m.value("errorType").toInt(1));
+    m_store.setFrameCounts(m_profile.frameCounts);
+    QString error;
+    if (!m_profile.dataSet.isEmpty()) {
+        if (!SimDataSet::fromJson(m_store, m_profile.dataSet, &error))
+            qWarning() << "data set not usable:" << error;
+        if (!m_profile.dataSet.value("serialNumber").toString().isEmpty())
+            m_profile.state.insert("serialNumber", m_profile.dataSet.value("serialNumber").toString());
+    } else if (m_profile.results >= 0) {
+        SimDataSet::generate(m_store, m_profile.results, m_profile.seed);
+    } else {
+        const QDateTime start = QDateTime::currentDateTime().addSecs(-60 * (m_profile.measurements.size() + 1));
+        for (int i = 0; i < m_profile.measurements.size(); ++i) {
+            const QJsonObject m = m_profile.measurements.at(i).toObject();
+            m_store.addMeasurement(m.value("eye").toString(), m.value("failed").toBool(), start.addSecs(60 * i),
+                                   m.value("errorType").toInt(1));
+        }
     }
+    SimDataSet::quantize(m_store, m_profile.dbEncoding);
     connect(&m_ui, &QTcpServer::newConnection, this, [this] { acceptOn(&m_ui, "ui"); });
     connect(&m_db, &QTcpServer::newConnection, this, [this] { acceptOn(&m_db, "db"); });
     connect(&m_control, &QTcpServer::newConnection, this, [this] {
@@ -85,6 +103,78 @@ void DeviceSim::pushState()
         conn->sendMessage(QJsonObject{{"response", "shadowAvailable"}, {"payload", state()}});
 }
 
+void DeviceSim::restart()
+{
+    record("ui", "event", "restart", QByteArray(), "restarting after the firmware update");
+    for (const char *name : {"ui", "db"})
+        if (SimConnection *conn = connection(QLatin1String(name)))
+            conn->close();
+}
+
+QJsonObject DeviceSim::dataSet() const
+{
+    return SimDataSet::toJson(m_store, m_profile.dbEncoding, m_profile.state.value("serialNumber").toString());
+}
+
+void DeviceSim::setDumpFile(const QString &path)
+{
+    m_dumpFile = path;
+    dataSetChanged();
+}
+
+void DeviceSim::dataSetChanged()
+{
+    if (m_dumpFile.isEmpty())
+        return;
+    QSaveFile out(m_dumpFile);
+    if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(dataSet()).toJson(QJsonDocument::Compact)) < 0 ||
+        !out.commit())
+        qWarning() << "data set not writable:" << m_dumpFile;
+}
+
+void DeviceSim::answerDatabase(SimConnection *conn, const QString &kind, const QJsonObject &payload)
+{
+    if (conn->name() != QLatin1String("db")) {
+        violation(conn->name(), QStringLiteral("%1 request on the %2 socket").arg(kind, conn->name()));
+        return;
+    }
+    if (!SimDbRoad::supportsDbRoad(m_profile.softwareVersion)) {
+        violation(conn->name(), QStringLiteral("%1 request to firmware %2").arg(kind, m_profile.softwareVersion));
+        return;
+    }
+    if (payload.value("databaseEncoding").toString() != QLatin1String("bin_v2"))
+        violation(conn->name(), QStringLiteral("%1 request without databaseEncoding bin_v2").arg(kind));
+    QString note;
+    const QByteArray frame = SimDbRoad::answer(m_store, m_profile.dbEncoding, kind, payload, &note);
+    record(conn->name(), "event", "database", QByteArray(), note.toUtf8());
+    conn->sendBinary(frame, kind);
+}
+
+QJsonObject DeviceSim::addMeasurement(const QJsonObject &cmd)
+{
+    const QString eye = cmd.value("eye").toString(QStringLiteral("OD"));
+    // The device's clock to the minute, never before its newest record.
+    QDateTime when = QDateTime::currentDateTime();
+    when.setTime(QTime(when.time().hour(), when.time().minute()));
+    if (!m_store.entries().isEmpty()) {
+        const QDateTime last = QDateTime::fromString(m_store.entries().last().record.value("datetime").toString(),
+                                                     QStringLiteral("dd/MM/yyyy HH:mm"));
+        if (last.isValid() && when <= last)
+            when = last.addSecs(60);
+    }
+    if (!m_store.addMeasurement(eye, cmd.value("failed").toBool(), when, cmd.value("errorType").toInt(1), nullptr,
+                                cmd.value("abeFrames").toInt(-1), cmd.value("kerFrames").toInt(-1)))
+        return {{"event", "error"}, {"error", "eye must be OD or OS"}};
+    SimDataSet::quantize(m_store, m_profile.dbEncoding);
+    dataSetChanged();
+    pushState();
+    const SimRecordStore::Entry &e = m_store.entries().last();
+    return {{"event", "ok"},
+            {"id", e.record.value("id")},
+            {"element", SimRecordStore::element(e)},
+            {"record", SimDataSet::encodedRecord(e, m_profile.dbEncoding)}};
+}
+
 void DeviceSim::applyNewSettings(const QJsonObject &payload)
 {
     if (payload.size() == 1 && payload.contains("screening_cfg")) {
@@ -98,8 +188,10 @@ void DeviceSim::applyNewSettings(const QJsonObject &payload)
     if (settings.contains("eraseData"))
         settings.insert("eraseData", false);
     mergeSettings(settings);
-    if (erase)
+    if (erase) {
         m_store.erase();
+        dataSetChanged();
+    }
 }
 
 void DeviceSim::mergeSettings(const QJsonObject &settings)
@@ -157,11 +249,14 @@ void DeviceSim::record(const QString &socket, const QString &direction, const QS
         entry.insert("bytes", QString::fromLatin1(bytes.toBase64()));
     if (payload.startsWith('{'))
         entry.insert("json", QString::fromUtf8(payload));
-    else if (!payload.isEmpty() && direction != QLatin1String("event"))
+    else if (!payload.isEmpty() && direction != QLatin1String("event")) {
         entry.insert(
             "binary",
             QStringLiteral("%1 bytes, tag %2").arg(payload.size()).arg(QString::fromLatin1(payload.left(4).toHex())));
-    else if (!payload.isEmpty())
+        // Database and transfer frames both carry their message id at byte 6.
+        if (payload.size() >= 14 && (payload.startsWith("ZVDB") || payload.startsWith("ZVTF")))
+            entry.insert("messageId", qFromLittleEndian<qint64>(payload.constData() + 6));
+    } else if (!payload.isEmpty())
         entry.insert("text", QString::fromUtf8(payload));
     m_transcript.append(entry);
     if (m_transcriptFile.isOpen()) {
@@ -238,16 +333,11 @@ QJsonObject DeviceSim::runCommand(const QJsonObject &cmd)
             pushState();
         return ok({{"pushed", push}});
     }
-    if (name == QLatin1String("newMeasurement")) {
-        const QString eye = cmd.value("eye").toString(QStringLiteral("OD"));
-        if (!m_store.addMeasurement(eye, cmd.value("failed").toBool(), QDateTime::currentDateTime(),
-                                    cmd.value("errorType").toInt(1)))
-            return {{"event", "error"}, {"error", "eye must be OD or OS"}};
-        pushState();
-        return ok({{"element", SimRecordStore::element(m_store.entries().last())}});
-    }
+    if (name == QLatin1String("newMeasurement"))
+        return addMeasurement(cmd);
     if (name == QLatin1String("newPatient")) {
         m_store.newPatient();
+        dataSetChanged();
         pushState();
         return ok({{"patientID", m_store.patientId()}});
     }
@@ -261,6 +351,39 @@ QJsonObject DeviceSim::runCommand(const QJsonObject &cmd)
             conn->sendMessage(cmd.value("message").toObject(), true,
                               cmd.contains("messageId") ? cmd.value("messageId") : QJsonValue(QJsonValue::Undefined));
         return ok();
+    }
+    if (name == QLatin1String("dump")) {
+        if (!cmd.contains("file"))
+            return ok({{"dataSet", dataSet()}});
+        QSaveFile out(cmd.value("file").toString());
+        if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(dataSet()).toJson(QJsonDocument::Compact)) < 0 ||
+            !out.commit())
+            return {{"event", "error"}, {"error", "not writable: " + cmd.value("file").toString()}};
+        return ok({{"file", cmd.value("file")}, {"results", int(m_store.entries().size())}});
+    }
+    if (name == QLatin1String("transfers"))
+        return ok({{"transfers", m_transfers.status(cmd.value("bytes").toBool())}});
+    if (name == QLatin1String("transferConfig")) {
+        const QString error = m_transfers.configure(cmd);
+        if (!error.isEmpty())
+            return {{"event", "error"}, {"error", error}};
+        return ok();
+    }
+    if (name == QLatin1String("encoding")) {
+        if (!SimDbEncoder::encodingFrom(cmd.value("encoding").toString(), &m_profile.dbEncoding))
+            return {{"event", "error"}, {"error", "encoding must be compact or full"}};
+        SimDataSet::quantize(m_store, m_profile.dbEncoding);
+        dataSetChanged();
+        return ok();
+    }
+    if (name == QLatin1String("fault") && cmd.value("fault").toString() == QLatin1String("fewerFrames")) {
+        const bool both = !cmd.contains("abe") && !cmd.contains("ker");
+        const int id = cmd.value("id").toInt(
+            m_store.entries().isEmpty() ? 0 : m_store.entries().last().record.value("id").toInt());
+        if (!m_store.holdFewer(id, both ? 10 : cmd.value("abe").toInt(), both ? 10 : cmd.value("ker").toInt()))
+            return {{"event", "error"}, {"error", QStringLiteral("no record %1").arg(id)}};
+        dataSetChanged();
+        return ok({{"id", id}});
     }
     if (name == QLatin1String("fault")) {
         if (cmd.value("fault").toString().isEmpty())
@@ -309,7 +432,7 @@ QJsonObject DeviceSim::runCommand(const QJsonObject &cmd)
 QString DeviceSim::helpText()
 {
     return QStringLiteral(R"(Profile keys (JSON file of --profile; flags override):
-  softwareVersion  text, default 8.1.0
+  softwareVersion  text, default 8.1.0 (8.1.0 and later answer database requests on the DB port)
   framing          raw | legacy | legacy-l4 | compressed (default raw)
   pairingKey       64-bit key, "0x" and hex digits (default: the test value)
   cipherFlags      0..7: 1 compressed, 2 checksum (default), 4 SHA-1
@@ -318,6 +441,55 @@ QString DeviceSim::helpText()
   ackTimeoutMs     wait for an acknowledgement before a violation (default 5000)
   measurements     [{eye "OD"|"OS", failed?}] stored at start; "results" of the state derive
                    from the store (the current patient's records), "resetIndex" too
+  results, seed    a data set of that many seeded measurements instead of "measurements"
+  dataSet          a data set object (the dump format below) instead of "measurements"
+  abeFrames, kerFrames  frames per measurement: N or "MIN-MAX" (default 80 and 170)
+  dbEncoding       compact | full: encoding of the database frames (default compact)
+  exportLogFile, exportLogSize  the device log the export sends: a file, or a synthetic
+                   text of that many bytes (default 20000)
+  exportPath, exportFilename    its folder and name (default /var/log/zenvara, deviceLogs.tar)
+  readyAnswer      empty | transferReady: the answer to a transfer handshake (default empty,
+                   {"response":"fileTransfer","payload":{}})
+  restartAfterFirmware  true: both links close once "firmwareUpdateResult" "OK" is acknowledged
+
+Data set: records with ids from 1, patients from 1 with one to three measurements per eye,
+16-character date-times "dd/MM/yyyy HH:mm" minutes apart, "temporal_rxs_count" and
+"temporal_ker_count" announcing the frames; the newest patient is the current one
+("patientID" of the state) and its records make the state's "results".
+Dump format (--dump, "dump"; also read by --dataset), values as the encoding carries them:
+  {"serialNumber", "resetIndex", "patientID", "encoding",
+   "results": [{"record": {id, patient_id, datetime, eye, ... all record keys},
+                "errorType": 0 | the failed element's errorType,
+                "aberrometry_frames": [{nframe, pupil, ...}],   the frames the device holds
+                "keratometry_frames": [{nframe, distance, ...}]}]}
+
+DB socket answers (database frames "ZVDB", each with its own messageId, acknowledged in turn):
+  database {id}                 one record, the first with a higher id, hasMore while others
+                                follow; none left: count 0, hasMore false
+  databaseAbe|databaseKer {patient_id, eye, measurement_number, databaseOffset, databaseLimit}
+                                frames [offset, offset + limit) of that measurement (limit at
+                                most 80 and 170), hasMore while more remain; an unknown
+                                measurement: count 0
+
+Transfers (on the socket they come on; checks failing are violations):
+  firmware {transferEncoding "bin_v1", chunking true, packageCrc32, totalBytes}
+                               ready answer, then each ZVTF frame is checked (tag, version,
+                               CRC-32, chunkIndex the one asked for, sentBytes, totalBytes,
+                               totalChunks, more, messageId -1, "../" "ZV_One_update.tar") and
+                               answered {"response":"fileTransfer","payload":{"transferChunkAck":
+                               true, "transferChunkIndex": next, "transferProgressPercent",
+                               "eof"}}; a refused chunk is asked for again; after eof the size
+                               and packageCrc32 decide "firmwareUpdateResult": "OK" or
+                               "ERROR: ..."
+  firmware {payload base64, package_checksum}   legacy: decoded, CRC-16/X-25 compared, result
+  fileImport {transferEncoding, chunking true}  the same chunks (path and name kept), then
+                               "fileResult" "OK" or "ERROR: ..."
+  fileImport (no payload)      legacy: empty "fileTransfer"; then fileTransfer {object,
+                               package_checksum over its compact JSON} -> "fileResult"
+  fileExport {chunking true, chunkIndex k}      ZVTF chunk k (8192 bytes) of the log
+  fileExport {chunking false}  legacy: {"files":[{path, filename, content base64}]} in one
+                               "fileTransfer"
+  fileImport|fileExport {chunking true, cancel true}  the transfer ends (queued chunks dropped)
 
 Faults ({"cmd":"fault","fault":NAME, "socket":"ui"|"db" optional, ...}):
   noPairing                    no pairing message (until clearFaults)
@@ -327,15 +499,51 @@ Faults ({"cmd":"fault","fault":NAME, "socket":"ui"|"db" optional, ...}):
   silentAfterNewSettings       no answer to "newSettings" (until clearFaults)
   drop:KIND                    the next message of that kind is not sent
   delay:KIND {ms}              the next message of that kind waits ms
+  duplicate:KIND               the next message of that kind goes out twice, each copy with its
+                               own messageId
+  corrupt:KIND {how}           the next database frame of that kind: how = tag (default; not a
+                               frame any more, no acknowledgement owed) | size (a count beyond
+                               its bytes: refused by the decoder, still acknowledged)
+  fewerFrames {id?, abe?, ker?} record id (default the newest) holds that many fewer frames
+                               than it announces (default 10 of each); acts at once
   halfFrame                    half of the next frame, then nothing
+  stall {bytes?}               the first bytes of the next frame (default half), then nothing
   trickle {bytes, everyMs}     the next frame a few bytes at a time
   invalidLength                the next frame with the length word 00000000
   otherFraming                 the next frame in the other framing
+  KIND is a response kind (database, databaseAbe, databaseKer, shadowAvailable, ...) or a
+  transfer label: transferReady (handshake answer), transferAck (chunk acknowledgement),
+  exportChunk (ZVTF export chunk; corrupt how = crc (default) | tag), fileTransfer (legacy
+  export), fileResult, firmwareUpdateResult
+  skipIndex:transferAck | repeatIndex:transferAck   the next chunk acknowledgement asks for
+                               the index after the next one | the chunk just received again
+  skipIndex:exportChunk | repeatIndex:exportChunk   the next export chunk is the one after |
+                               before the one asked for
+  falseSentBytes:exportChunk | falseTotalBytes:exportChunk   the next export chunk's header
+                               says one byte more
+  rejectFirmware {text?} | rejectImport {text?}     the result is that text (default
+                               "ERROR: rejected")
+  closeMidTransfer {after}     the next transfer's link closes once that many chunks arrived
+                               (firmware, import) or went out (export)
+  A frame cut short or corrupted is owed no acknowledgement; a late one is accepted.
 
 Control commands (JSON lines on the control port; replies {"event":"ok"|"error",...}):
   getState | setState {state} | pushShadow {socket} | send {socket, message, messageId?}
-  newMeasurement {eye, failed?, errorType?} | newPatient   (both push "shadowAvailable", as
-                               does a setState that changes battery, temperature or currentState)
+  newMeasurement {eye, failed?, errorType?, abeFrames?, kerFrames?}
+                               a record at the device's clock (after the newest), its frames,
+                               the state element; replies {id, element, record}
+  newPatient                   (both push "shadowAvailable", as does a setState that changes
+                               battery, temperature or currentState)
+  dump {file?}                 the data set: {dataSet} or written to file ({file, results})
+  encoding {encoding}          compact | full for the next database frames
+  transfers {bytes?}           what the transfers received: {"transfers": {"firmware":
+                               {form, active, cancelled, handshake, totalBytes, chunks,
+                               bytesReceived, crc32, path, filename, result, violations,
+                               base64 with bytes}, "import": {the same, object (legacy)},
+                               "export": {form, requested, chunksSent, cancelled, totalBytes,
+                               crc32, path, filename}}}
+  transferConfig {exportLogBase64? | exportLogSize?, exportPath?, exportFilename?,
+                  readyAnswer?, restartAfterFirmware?}
   fault {...} | clearFaults | close {socket} | refuse {socket, count}
   sendRaw {socket, base64, expectAck?} | mark {name} | transcript {since} | quit
 )");

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "SimDbEncoder.h"
 #include "SimRecordStore.h"
+#include "SimTransfers.h"
 #include "SimWire.h"
 
 #include <QElapsedTimer>
@@ -31,6 +33,14 @@ public:
         QJsonObject state;
         int ackTimeoutMs = 5000;
         QJsonArray measurements; // {eye, failed?} added to the store at start
+        // The measurement data set: `results` seeded ones, or a data-set JSON (either replaces
+        // `measurements`), frames per new measurement, the encoding of the database frames.
+        int results = -1;
+        quint32 seed = 1;
+        QJsonObject dataSet;
+        SimRecordStore::FrameCounts frameCounts;
+        SimDbEncoder::Encoding dbEncoding = SimDbEncoder::Compact;
+        SimTransfers::Config transfers;
     };
 
     explicit DeviceSim(const Profile &profile, QObject *parent = nullptr);
@@ -57,19 +67,32 @@ public:
     // A "newSettings" payload: the settings object, or {"screening_cfg": ...} alone.
     void applyNewSettings(const QJsonObject &payload);
     const SimRecordStore &store() const { return m_store; }
+    // The data set as JSON, values as encoded.
+    QJsonObject dataSet() const;
+    // Rewritten after every change of the data set.
+    void setDumpFile(const QString &path);
+    // A "database", "databaseAbe" or "databaseKer" request on a connection.
+    void answerDatabase(SimConnection *conn, const QString &kind, const QJsonObject &payload);
+    SimTransfers &transfers() { return m_transfers; }
+    // A restart after a firmware update: both links close.
+    void restart();
 
     static QString helpText();
+    // One control command, as the control port runs it.
+    QJsonObject runCommand(const QJsonObject &cmd);
 
 private:
     void acceptOn(QTcpServer *server, const QString &name);
     void onControlLine(QTcpSocket *client, const QByteArray &line);
-    QJsonObject runCommand(const QJsonObject &cmd);
     void emitEvent(const QJsonObject &event);
     SimConnection *connection(const QString &name) const;
     void pushState();
+    void dataSetChanged();
+    QJsonObject addMeasurement(const QJsonObject &cmd);
 
     Profile m_profile;
     SimRecordStore m_store;
+    SimTransfers m_transfers;
     QTcpServer m_ui, m_db, m_control;
     QHash<QString, QPointer<SimConnection>> m_connections;
     QList<QPointer<QTcpSocket>> m_controlClients;
@@ -80,4 +103,5 @@ private:
     QJsonArray m_transcript;
     QHash<QString, int> m_marks;
     QFile m_transcriptFile;
+    QString m_dumpFile;
 };

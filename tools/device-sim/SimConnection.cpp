@@ -1,6 +1,8 @@
 #include "SimConnection.h"
 
 #include "DeviceSim.h"
+#include "SimDbEncoder.h"
+#include "SimDbRoad.h"
 
 #include <QJsonDocument>
 #include <QRandomGenerator>
@@ -56,6 +58,7 @@ void SimConnection::startPairing()
 void SimConnection::sendMessage(QJsonObject message, bool withId, const QJsonValue &explicitId)
 {
     Outgoing out;
+    out.kind = message.value("response").toString();
     if (!explicitId.isUndefined()) {
         if (!explicitId.isNull()) {
             out.hasId = true;
@@ -67,17 +70,54 @@ void SimConnection::sendMessage(QJsonObject message, bool withId, const QJsonVal
         pump();
         return;
     }
-    if (withId) {
-        out.hasId = true;
-        out.id = m_sim->nextMessageId();
-        message.insert("messageId", out.id);
-    }
-    out.message = message;
     if (!withId) {
         sendNow(message);
         return;
     }
-    m_queue.append(out);
+    out.message = message;
+    enqueue(out);
+}
+
+void SimConnection::sendBinary(const QByteArray &frame, const QString &label, std::function<void()> onAcked)
+{
+    Outgoing out;
+    out.binary = frame;
+    out.kind = label;
+    out.onAcked = std::move(onAcked);
+    enqueue(out);
+}
+
+void SimConnection::sendLabelled(QJsonObject message, const QString &label, std::function<void()> onAcked)
+{
+    Outgoing out;
+    out.message = std::move(message);
+    out.kind = label;
+    out.onAcked = std::move(onAcked);
+    enqueue(out);
+}
+
+void SimConnection::discardQueued(const QString &label)
+{
+    for (qsizetype i = m_queue.size() - 1; i >= 0; --i)
+        if (m_queue.at(i).kind == label)
+            m_queue.removeAt(i);
+    if (m_waitingAck && !m_inFlightSent && m_inFlight.kind == label)
+        m_discarded << m_inFlight.id;
+}
+
+void SimConnection::enqueue(Outgoing out)
+{
+    // A duplicated answer goes out twice, each copy under its own message id.
+    const int copies = m_sim->takeFault(QStringLiteral("duplicate:") + out.kind, m_name).isEmpty() ? 1 : 2;
+    for (int i = 0; i < copies; ++i) {
+        out.hasId = true;
+        out.id = m_sim->nextMessageId();
+        if (out.binary.isEmpty())
+            out.message.insert("messageId", out.id);
+        else
+            SimDbEncoder::setMessageId(out.binary, out.id);
+        m_queue.append(out);
+    }
     pump();
 }
 
@@ -85,18 +125,56 @@ void SimConnection::pump()
 {
     while (!m_waitingAck && !m_queue.isEmpty()) {
         Outgoing out = m_queue.takeFirst();
-        const QString kind = out.message.value("response").toString();
-        if (!m_sim->takeFault(QStringLiteral("drop:") + kind, m_name).isEmpty())
+        if (!m_sim->takeFault(QStringLiteral("drop:") + out.kind, m_name).isEmpty()) {
+            m_sim->record(m_name, "event", "fault", QByteArray(),
+                          QStringLiteral("dropped %1 messageId %2").arg(out.kind).arg(out.id).toUtf8());
             continue;
+        }
         m_waitingAck = true;
         m_inFlight = out;
-        const QJsonObject delay = m_sim->takeFault(QStringLiteral("delay:") + kind, m_name);
+        m_inFlightSent = false;
+        const QJsonObject delay = m_sim->takeFault(QStringLiteral("delay:") + out.kind, m_name);
         const int ms = delay.value("ms").toInt(0);
         QTimer::singleShot(ms, this, [this, out] {
-            sendNow(out.message);
-            m_ackTimer.start(m_sim->profile().ackTimeoutMs);
+            if (m_discarded.removeOne(out.id)) {
+                m_waitingAck = false;
+                pump();
+                return;
+            }
+            m_inFlightSent = true;
+            if (sendQueued(out)) {
+                m_ackTimer.start(m_sim->profile().ackTimeoutMs);
+                return;
+            }
+            m_unacknowledged << out.id;
+            while (m_unacknowledged.size() > 16)
+                m_unacknowledged.removeFirst();
+            m_waitingAck = false;
+            pump();
         });
     }
+}
+
+bool SimConnection::sendQueued(const Outgoing &out)
+{
+    if (out.binary.isEmpty())
+        return writeFrame(SimWire::json(out.message), QString());
+    QByteArray frame = out.binary;
+    const QJsonObject corrupt = m_sim->takeFault(QStringLiteral("corrupt:") + out.kind, m_name);
+    const bool transfer = frame.startsWith("ZVTF");
+    const QString how = corrupt.value("how").toString(transfer ? QStringLiteral("crc") : QStringLiteral("tag"));
+    bool owed = true;
+    if (!corrupt.isEmpty() && how == QLatin1String("crc") && transfer && frame.size() >= 46) {
+        // A chunk failing its CRC: refused by the decoder, still acknowledged.
+        frame[42] = char(quint8(frame.at(42)) ^ 0xFF);
+    } else if (!corrupt.isEmpty() && how == QLatin1String("size") && !transfer && frame.size() >= 19) {
+        // A count far beyond the bytes: a database frame the decoder refuses, still acknowledged.
+        frame[18] = char(0x7F);
+    } else if (!corrupt.isEmpty() && frame.size() >= 4) {
+        frame[3] = 'X'; // not a frame of any kind: the application drops it unacknowledged
+        owed = false;
+    }
+    return writeFrame(frame, QString()) && owed;
 }
 
 void SimConnection::onAckTimeout()
@@ -129,23 +207,32 @@ void SimConnection::expectAck(const QJsonValue &id)
     m_ackTimer.start(m_sim->profile().ackTimeoutMs);
 }
 
-void SimConnection::writeFrame(const QByteArray &payload, const QString &)
+bool SimConnection::writeFrame(const QByteArray &payload, const QString &)
 {
     if (!m_socket)
-        return;
+        return false;
     SimWire::Framing framing = m_sim->profile().framing;
     if (!m_sim->takeFault(QStringLiteral("otherFraming"), m_name).isEmpty())
         framing = framing == SimWire::Framing::Raw ? SimWire::Framing::Legacy : SimWire::Framing::Raw;
     QByteArray bytes = SimWire::frame(payload, framing);
     if (!m_sim->takeFault(QStringLiteral("invalidLength"), m_name).isEmpty())
         bytes = SimWire::be32(0) + bytes.mid(4);
-    if (!m_sim->takeFault(QStringLiteral("halfFrame"), m_name).isEmpty())
+    bool complete = true;
+    if (!m_sim->takeFault(QStringLiteral("halfFrame"), m_name).isEmpty()) {
         bytes = bytes.left(bytes.size() / 2);
+        complete = false;
+    }
+    const QJsonObject stall = m_sim->takeFault(QStringLiteral("stall"), m_name);
+    if (!stall.isEmpty()) {
+        bytes = bytes.left(
+            qBound(qsizetype(1), qsizetype(stall.value("bytes").toInt(int(bytes.size() / 2))), bytes.size() - 1));
+        complete = false;
+    }
     const QJsonObject trickle = m_sim->takeFault(QStringLiteral("trickle"), m_name);
     m_sim->record(m_name, "out", SimWire::framingName(framing), bytes, payload);
     if (trickle.isEmpty()) {
         m_socket->write(bytes);
-        return;
+        return complete;
     }
     const int n = qMax(1, trickle.value("bytes").toInt(1));
     const int every = qMax(1, trickle.value("everyMs").toInt(10));
@@ -158,8 +245,11 @@ void SimConnection::writeFrame(const QByteArray &payload, const QString &)
         }
         m_socket->write(rest->left(n));
         rest->remove(0, qMin<qsizetype>(n, rest->size()));
+        if (m_ackTimer.isActive())
+            m_ackTimer.start(m_sim->profile().ackTimeoutMs); // the wait counts from the last byte
     });
     timer->start(every);
+    return complete;
 }
 
 void SimConnection::onReadyRead()
@@ -190,8 +280,15 @@ void SimConnection::handle(const QByteArray &payload, bool legacy)
 {
     const SimWire::Framing framing = m_sim->profile().framing;
     const bool expectLegacy = framing == SimWire::Framing::Legacy || framing == SimWire::Framing::LegacyMinus4;
-    if (payload.startsWith("ZVTF"))
-        return; // transfers arrive in later versions of the simulator
+    if (payload.startsWith("ZVTF")) {
+        m_sim->transfers().onFrame(this, payload);
+        return;
+    }
+    const QJsonObject request = QJsonDocument::fromJson(payload).object();
+    if (SimDbRoad::isDbRequest(request.value("request").toString())) {
+        m_sim->answerDatabase(this, request.value("request").toString(), request.value("payload").toObject());
+        return;
+    }
     if (legacy != expectLegacy && m_paired)
         m_sim->violation(m_name, legacy ? QStringLiteral("legacy frame on a raw link")
                                         : QStringLiteral("raw frame on a legacy link"));
@@ -203,6 +300,13 @@ void SimConnection::handle(const QByteArray &payload, bool legacy)
         return;
     }
     if (kind == QLatin1String("informationReceived")) {
+        const qint64 ackedId = body.isObject() && body.toObject().contains("messageId")
+                                   ? body.toObject().value("messageId").toInteger(-1)
+                                   : -1;
+        if (!m_unacknowledged.isEmpty() && (m_unacknowledged.contains(ackedId) || (ackedId < 0 && !m_waitingAck))) {
+            m_unacknowledged.removeOne(ackedId < 0 ? m_unacknowledged.first() : ackedId);
+            return; // a frame cut short or corrupted may still be acknowledged
+        }
         if (!m_waitingAck && m_relayedPrompts > 0 && !msg.contains("payload")) {
             --m_relayedPrompts;
             return;
@@ -219,6 +323,13 @@ void SimConnection::handle(const QByteArray &payload, bool legacy)
             m_sim->violation(m_name, QStringLiteral("wrong acknowledgement: %1").arg(QString::fromUtf8(payload)));
         m_ackTimer.stop();
         m_waitingAck = false;
+        if (match && m_inFlight.onAcked) {
+            const std::function<void()> then = m_inFlight.onAcked;
+            m_inFlight.onAcked = {};
+            then();
+        }
+        if (!m_socket)
+            return;
         pump();
         return;
     }
@@ -264,6 +375,10 @@ void SimConnection::handle(const QByteArray &payload, bool legacy)
     }
     if (kind == QLatin1String("shadowState")) {
         sendMessage(QJsonObject{{"response", "shadowAvailable"}, {"payload", m_sim->state()}});
+        return;
+    }
+    if (m_sim->transfers().handles(kind)) {
+        m_sim->transfers().onRequest(this, msg);
         return;
     }
     if (kind == QLatin1String("newSettings")) {

@@ -9,6 +9,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <functional>
+
 class DeviceSim;
 
 // One accepted socket of the device: pairing, stop-and-wait sending, the answers.
@@ -22,6 +24,15 @@ public:
     bool paired() const { return m_paired; }
     // Queues a message; it carries the next message id unless `withId` is false or `id` given.
     void sendMessage(QJsonObject message, bool withId = true, const QJsonValue &explicitId = QJsonValue::Undefined);
+    // Queues a binary frame (a database or transfer frame) of a kind; its message id (at byte
+    // offset 6) is the next one.
+    // `label` names the message for the faults (drop:LABEL, delay:LABEL, ...); `onAcked` runs when
+    // the application has acknowledged it.
+    void sendBinary(const QByteArray &frame, const QString &label, std::function<void()> onAcked = {});
+    // A message with the next id under a fault label of its own.
+    void sendLabelled(QJsonObject message, const QString &label, std::function<void()> onAcked = {});
+    // Forgets queued messages of a label, also one held back by a delay.
+    void discardQueued(const QString &label);
     void sendRaw(const QByteArray &bytes, const QString &what);
     // The application acknowledges raw-sent messages too: expect one (id, or null for none).
     void expectAck(const QJsonValue &id);
@@ -34,15 +45,22 @@ private:
     struct Outgoing
     {
         QJsonObject message;
+        QByteArray binary; // a binary frame instead of the message
+        QString kind;      // the fault label: the response kind unless given
         bool hasId = false;
         qint64 id = -1;
+        std::function<void()> onAcked;
     };
 
+    void enqueue(Outgoing out);
+    // Writes one queued message; false when a fault kept the application from acknowledging it.
+    bool sendQueued(const Outgoing &out);
     void onReadyRead();
     void handle(const QByteArray &payload, bool legacy);
     void startPairing();
     void sendNow(const QJsonObject &message);
-    void writeFrame(const QByteArray &payload, const QString &summary);
+    // Writes one frame; false when a fault cut it short.
+    bool writeFrame(const QByteArray &payload, const QString &summary);
     void pump();
     void onAckTimeout();
 
@@ -58,5 +76,8 @@ private:
     QList<Outgoing> m_queue;
     bool m_waitingAck = false;
     Outgoing m_inFlight;
+    bool m_inFlightSent = false;
+    QList<qint64> m_discarded;      // held back by a delay, then discarded
+    QList<qint64> m_unacknowledged; // sent cut short or corrupted: an acknowledgement is not owed
     QTimer m_ackTimer;
 };

@@ -1,5 +1,9 @@
 #include "SimRecordStore.h"
 
+#include "SimDbEncoder.h"
+
+#include <QRandomGenerator>
+
 namespace {
 
 // Deterministic values per measurement so that tests can predict what the device reports.
@@ -8,9 +12,48 @@ double rounded(double v)
     return qRound(v * 100.0) / 100.0;
 }
 
+double uniform(QRandomGenerator &rng, double from, double to)
+{
+    return from + rng.generateDouble() * (to - from);
+}
+
+int drawCount(QRandomGenerator &rng, int min, int max)
+{
+    return max <= min ? qMax(0, min) : qMax(0, int(rng.bounded(min, max + 1)));
+}
+
+// Plausible frame values around the measurement's own.
+void fillFrames(SimRecordStore::Entry &e, QRandomGenerator &rng, int abe, int ker)
+{
+    const QJsonObject &r = e.record;
+    e.abe.reserve(abe * SimDbEncoder::aberrometryFields().size());
+    for (int k = 0; k < abe; ++k)
+        e.abe << k << uniform(rng, 3.5, 6.5) << double(rng.bounded(700, 1000)) << uniform(rng, -0.4, 0.4)
+              << uniform(rng, -0.4, 0.4) << r.value("m").toDouble() + uniform(rng, -0.2, 0.2) << uniform(rng, -0.3, 0.3)
+              << uniform(rng, -0.3, 0.3) << uniform(rng, -1.0, 1.0);
+    e.ker.reserve(ker * SimDbEncoder::keratometryFields().size());
+    for (int k = 0; k < ker; ++k)
+        e.ker << k << uniform(rng, 11.0, 13.0) << uniform(rng, 3.0, 6.0) << uniform(rng, -0.5, 0.5)
+              << uniform(rng, -0.5, 0.5) << uniform(rng, 0.5, 1.5) << uniform(rng, 1.5, 2.5) << uniform(rng, 0.0, 0.1)
+              << uniform(rng, 300.0, 340.0) << uniform(rng, 220.0, 260.0) << uniform(rng, 300.0, 340.0)
+              << uniform(rng, 220.0, 260.0) << uniform(rng, 42.0, 45.0) << uniform(rng, 41.0, 44.0)
+              << uniform(rng, 43.0, 46.0) << double(rng.bounded(0, 180));
+}
+
 } // namespace
 
-bool SimRecordStore::addMeasurement(const QString &eye, bool failed, const QDateTime &when, int errorType)
+int SimRecordStore::Entry::abeCount() const
+{
+    return int(abe.size() / SimDbEncoder::aberrometryFields().size());
+}
+
+int SimRecordStore::Entry::kerCount() const
+{
+    return int(ker.size() / SimDbEncoder::keratometryFields().size());
+}
+
+bool SimRecordStore::addMeasurement(const QString &eye, bool failed, const QDateTime &when, int errorType,
+                                    QRandomGenerator *rng, int abeFrames, int kerFrames)
 {
     if (eye != QLatin1String("OD") && eye != QLatin1String("OS"))
         return false;
@@ -19,9 +62,14 @@ bool SimRecordStore::addMeasurement(const QString &eye, bool failed, const QDate
         if (e.record.value("patient_id").toInt() == m_patientId && e.record.value("eye").toString() == eye)
             number = qMax(number, e.record.value("measurement_number").toInt() + 1);
     const int id = m_entries.isEmpty() ? 1 : m_entries.last().record.value("id").toInt() + 1;
-    const double sphere = rounded(-0.25 * number - (eye == QLatin1String("OS") ? 0.5 : 0.0));
-    const double cylinder = rounded(-0.25 * (number % 3));
-    const int axis = (number * 35) % 180;
+    QRandomGenerator own(quint32(id) * 2654435761u);
+    QRandomGenerator &g = rng ? *rng : own;
+    const double sphere =
+        rng ? 0.25 * rng->bounded(-24, 9) : rounded(-0.25 * number - (eye == QLatin1String("OS") ? 0.5 : 0.0));
+    const double cylinder = rng ? -0.25 * rng->bounded(0, 13) : rounded(-0.25 * (number % 3));
+    const int axis = rng ? int(rng->bounded(0, 180)) : (number * 35) % 180;
+    const int abe = abeFrames >= 0 ? abeFrames : drawCount(g, m_counts.abeMin, m_counts.abeMax);
+    const int ker = kerFrames >= 0 ? kerFrames : drawCount(g, m_counts.kerMin, m_counts.kerMax);
     QJsonObject r{{"id", id},
                   {"patient_id", m_patientId},
                   {"datetime", when.toString(QStringLiteral("dd/MM/yyyy HH:mm"))},
@@ -62,12 +110,52 @@ bool SimRecordStore::addMeasurement(const QString &eye, bool failed, const QDate
                   {"softwareVersion", m_softwareVersion.left(5)},
                   {"distance", 12.0},
                   {"is_fogging", 0},
-                  {"temporal_rxs_count", 0},
-                  {"temporal_ker_count", 0}};
+                  {"temporal_rxs_count", abe},
+                  {"temporal_ker_count", ker}};
     for (int n = 1; n <= 21; ++n)
-        r.insert(QStringLiteral("zk%1").arg(n), n == 4 ? 0.12 : 0.0);
-    m_entries.append(Entry{r, failed ? qMax(1, errorType) : 0});
+        r.insert(QStringLiteral("zk%1").arg(n), rng ? rounded(uniform(*rng, -0.3, 0.3)) : n == 4 ? 0.12 : 0.0);
+    Entry entry{r, failed ? qMax(1, errorType) : 0, {}, {}};
+    fillFrames(entry, g, abe, ker);
+    m_entries.append(entry);
     return true;
+}
+
+const SimRecordStore::Entry *SimRecordStore::find(int patientId, const QString &eye, int measurementNumber) const
+{
+    for (const Entry &e : m_entries)
+        if (e.record.value("patient_id").toInt() == patientId && e.record.value("eye").toString() == eye &&
+            e.record.value("measurement_number").toInt() == measurementNumber)
+            return &e;
+    return nullptr;
+}
+
+const SimRecordStore::Entry *SimRecordStore::nextAfter(qint64 id, bool *more) const
+{
+    const Entry *next = nullptr;
+    int after = 0;
+    for (const Entry &e : m_entries) {
+        if (e.record.value("id").toInteger() <= id)
+            continue;
+        ++after;
+        if (!next || e.record.value("id").toInteger() < next->record.value("id").toInteger())
+            next = &e;
+    }
+    *more = after > 1;
+    return next;
+}
+
+bool SimRecordStore::holdFewer(int id, int fewerAbe, int fewerKer)
+{
+    for (Entry &e : m_entries) {
+        if (e.record.value("id").toInt() != id)
+            continue;
+        const qsizetype abeStride = SimDbEncoder::aberrometryFields().size();
+        const qsizetype kerStride = SimDbEncoder::keratometryFields().size();
+        e.abe.resize(qMax(0, e.abeCount() - fewerAbe) * abeStride);
+        e.ker.resize(qMax(0, e.kerCount() - fewerKer) * kerStride);
+        return true;
+    }
+    return false;
 }
 
 void SimRecordStore::erase()

@@ -4,6 +4,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QVector>
+
+class QRandomGenerator;
 
 // The device's measurement store: records with the fields of the binary measurement record, and
 // the "results" object of the state report derived from them (the current patient's records).
@@ -14,6 +17,17 @@ public:
     {
         QJsonObject record; // keys of the measurement record (id, patient_id, datetime, eye, ...)
         int errorType = 0;  // 0: a good measurement; otherwise the failed element's errorType
+        // The frames the device holds, flat rows in the order of the encoder's fields. The record's
+        // "temporal_rxs_count"/"temporal_ker_count" announce how many there should be.
+        QVector<double> abe, ker;
+        int abeCount() const;
+        int kerCount() const;
+    };
+
+    // Frames a new measurement gets: a count drawn from [min, max].
+    struct FrameCounts
+    {
+        int abeMin = 80, abeMax = 80, kerMin = 170, kerMax = 170;
     };
 
     int patientId() const { return m_patientId; }
@@ -22,9 +36,21 @@ public:
     void setPatientId(int id) { m_patientId = id; }
     void setSoftwareVersion(const QString &version) { m_softwareVersion = version; }
     const QList<Entry> &entries() const { return m_entries; }
+    QList<Entry> &entries() { return m_entries; }
+    void setFrameCounts(const FrameCounts &counts) { m_counts = counts; }
+    const FrameCounts &frameCounts() const { return m_counts; }
 
     // Adds the next measurement of the current patient on "OD" or "OS"; false for another eye.
-    bool addMeasurement(const QString &eye, bool failed, const QDateTime &when, int errorType = 1);
+    // Values vary with `rng` when given (else they follow the measurement number); frame counts
+    // come from the arguments when not negative, else from frameCounts().
+    bool addMeasurement(const QString &eye, bool failed, const QDateTime &when, int errorType = 1,
+                        QRandomGenerator *rng = nullptr, int abeFrames = -1, int kerFrames = -1);
+    // The entry of one measurement, or null.
+    const Entry *find(int patientId, const QString &eye, int measurementNumber) const;
+    // The entry with the lowest record id above `id`, or null; `more` tells whether others follow.
+    const Entry *nextAfter(qint64 id, bool *more) const;
+    // Drops frames from the end of a record's held frames (its record still announces all).
+    bool holdFewer(int id, int fewerAbe, int fewerKer);
     // The next patient: the results of the state report start empty.
     void newPatient() { ++m_patientId; }
     // Erase with factory reset: no records, the series starts again under a higher reset index.
@@ -37,5 +63,6 @@ private:
     QList<Entry> m_entries;
     int m_patientId = 1;
     int m_resetIndex = 1;
+    FrameCounts m_counts;
     QString m_softwareVersion = QStringLiteral("8.1.0");
 };

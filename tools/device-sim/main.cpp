@@ -1,5 +1,6 @@
 // zv-device-sim: the device's side of the Bluetooth link over local TCP ports.
 #include "DeviceSim.h"
+#include "SimDataSet.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -58,8 +59,25 @@ int main(int argc, char *argv[])
     const QCommandLineOption announceFile("announce", "Write this device into a simulated-environment file.", "file");
     const QCommandLineOption address("address", "Device address for --announce.", "mac", "02:5A:56:00:00:01");
     const QCommandLineOption stdinWatch("exit-on-stdin-close", "Quit when standard input closes (test runs).");
-    parser.addOptions({uiPort, dbPort, controlPort, profileFile, version, framing, key, flags, code, ackTimeout,
-                       transcript, announceFile, address, stdinWatch});
+    const QCommandLineOption results("results", "A data set of n seeded measurements.", "n");
+    const QCommandLineOption seed("seed", "Seed of the data set (default 1).", "n");
+    const QCommandLineOption dataSetFile("dataset", "Data set JSON file (the dump format).", "file");
+    const QCommandLineOption abeFrames("abe-frames", "Aberrometry frames per measurement: n or min-max.", "n");
+    const QCommandLineOption kerFrames("ker-frames", "Keratometry frames per measurement: n or min-max.", "n");
+    const QCommandLineOption encoding("db-encoding", "Database frames: compact (default) or full.", "mode");
+    const QCommandLineOption dump("dump", "Write the data set here, again after each change.", "file");
+    const QCommandLineOption exportLog("export-log", "The device log the export sends.", "file");
+    const QCommandLineOption exportLogSize("export-log-size", "A synthetic device log of n bytes.", "n");
+    const QCommandLineOption exportPath("export-path", "Folder of the exported log.", "path");
+    const QCommandLineOption exportName("export-name", "File name of the exported log.", "name");
+    const QCommandLineOption readyAnswer("ready-answer", "Handshake answer: empty or transferReady.", "form");
+    const QCommandLineOption restartAfterFirmware("restart-after-firmware",
+                                                  "Close both links after a firmware update.");
+    parser.addOptions(
+        {uiPort,      dbPort,      controlPort,         profileFile,  version, framing,    key,           flags,
+         code,        ackTimeout,  transcript,          announceFile, address, stdinWatch, results,       seed,
+         dataSetFile, abeFrames,   kerFrames,           encoding,     dump,    exportLog,  exportLogSize, exportPath,
+         exportName,  readyAnswer, restartAfterFirmware});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -104,6 +122,64 @@ int main(int argc, char *argv[])
         profile.ackTimeoutMs = text(ackTimeout, "ackTimeoutMs").toInt();
     profile.state = p.value("state").toObject();
     profile.measurements = p.value("measurements").toArray();
+    if (!text(results, "results").isEmpty())
+        profile.results = qMax(0, text(results, "results").toInt());
+    if (!text(seed, "seed").isEmpty())
+        profile.seed = text(seed, "seed").toUInt();
+    profile.dataSet = p.value("dataSet").toObject();
+    if (parser.isSet(dataSetFile)) {
+        QFile f(parser.value(dataSetFile));
+        profile.dataSet = f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object() : QJsonObject();
+        SimRecordStore check;
+        QString why;
+        if (!SimDataSet::fromJson(check, profile.dataSet, &why)) {
+            err << "data set not usable: " << parser.value(dataSetFile) << ": " << why << "\n";
+            return 2;
+        }
+    }
+    auto range = [&](const QCommandLineOption &o, const char *k, int *min, int *max) {
+        const QString t = text(o, k);
+        if (t.isEmpty())
+            return true;
+        const QStringList parts = t.split(QLatin1Char('-'));
+        bool ok1 = false, ok2 = true;
+        *min = parts.value(0).toInt(&ok1);
+        *max = parts.size() > 1 ? parts.at(1).toInt(&ok2) : *min;
+        return ok1 && ok2 && parts.size() <= 2 && *min >= 0 && *max >= *min;
+    };
+    if (!range(abeFrames, "abeFrames", &profile.frameCounts.abeMin, &profile.frameCounts.abeMax) ||
+        !range(kerFrames, "kerFrames", &profile.frameCounts.kerMin, &profile.frameCounts.kerMax)) {
+        err << "frame counts: n or min-max\n";
+        return 2;
+    }
+    if (!text(encoding, "dbEncoding").isEmpty() &&
+        !SimDbEncoder::encodingFrom(text(encoding, "dbEncoding"), &profile.dbEncoding)) {
+        err << "db encoding: compact or full\n";
+        return 2;
+    }
+
+    if (!text(exportLog, "exportLogFile").isEmpty()) {
+        QFile f(text(exportLog, "exportLogFile"));
+        if (!f.open(QIODevice::ReadOnly)) {
+            err << "export log not readable: " << f.fileName() << "\n";
+            return 2;
+        }
+        profile.transfers.exportLog = f.readAll();
+    } else if (!text(exportLogSize, "exportLogSize").isEmpty()) {
+        profile.transfers.exportLog = SimTransfers::syntheticLog(qMax(0, text(exportLogSize, "exportLogSize").toInt()));
+    }
+    if (!text(exportPath, "exportPath").isEmpty())
+        profile.transfers.exportPath = text(exportPath, "exportPath");
+    if (!text(exportName, "exportFilename").isEmpty())
+        profile.transfers.exportFilename = text(exportName, "exportFilename");
+    const QString ready = text(readyAnswer, "readyAnswer");
+    if (!ready.isEmpty() && ready != QLatin1String("empty") && ready != QLatin1String("transferReady")) {
+        err << "ready answer: empty or transferReady\n";
+        return 2;
+    }
+    profile.transfers.readyAsTransferReady = ready == QLatin1String("transferReady");
+    profile.transfers.restartAfterFirmware =
+        parser.isSet(restartAfterFirmware) || p.value("restartAfterFirmware").toBool();
 
     DeviceSim sim(profile);
     QString error;
@@ -114,6 +190,8 @@ int main(int argc, char *argv[])
     }
     if (parser.isSet(transcript))
         sim.setTranscriptFile(parser.value(transcript));
+    if (parser.isSet(dump))
+        sim.setDumpFile(parser.value(dump));
     if (parser.isSet(announceFile) &&
         !announce(parser.value(announceFile), parser.value(address), sim.uiPort(), sim.dbPort(), &error)) {
         err << "cannot announce: " << error << "\n";
