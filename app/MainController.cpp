@@ -11,6 +11,7 @@
 #include "DicomRequestMap.h"
 #include "LanguageDatabase.h"
 #include "PatientService.h"
+#include "PriorityTransfers.h"
 #include "ReportController.h"
 #include "SiteConfig.h"
 #include "SupportTicketJob.h"
@@ -108,6 +109,7 @@ MainController::MainController(QObject *parent)
     patientService(); // removes an export file a crash left behind
 
     createCloudJobs();
+    initPriorityTransfers();
 }
 
 MainController::~MainController()
@@ -211,6 +213,14 @@ void MainController::initBluetoothManager()
     hooks.markDatabaseSynced = [this](bool interrupted) {
         if (m_sync)
             m_sync->markDatabaseSynced(interrupted);
+    };
+    hooks.dropPriorityTransfers = [this] {
+        if (transfers)
+            transfers->dropForLostConnection();
+    };
+    hooks.cancelLogsExport = [this] {
+        if (transfers)
+            transfers->prepareUserDisconnect();
     };
     hooks.initDeviceShadow = [this] {
         if (device)
@@ -363,8 +373,8 @@ void MainController::checkLocalAdapterMacSlot()
 
 void MainController::transferResponseArrived(const QString &kind, const QJsonValue &payload)
 {
-    Q_UNUSED(kind)
-    Q_UNUSED(payload)
+    if (transfers)
+        transfers->handleResponse(kind, payload);
 }
 
 QString MainController::getDeviceShadow()
@@ -965,6 +975,10 @@ void MainController::languageDbCheck()
 
 void MainController::updateFirmware()
 {
+    // The job reports and compares the connected device's version and channel; without
+    // them every check read as firmware older than any release.
+    const DeviceShadowRecord &record = device->record();
+    m_updates->setDevice(record.serialNumber, record.softwareVersion, record.updateFolder());
     m_updates->updateFirmware();
 }
 
@@ -978,19 +992,9 @@ void MainController::updateLanguageValidation()
     m_updates->updateLanguageValidation();
 }
 
-void MainController::downloadFirmware()
-{
-    m_updates->downloadFirmware();
-}
-
 void MainController::downloadApp()
 {
     m_updates->downloadApp();
-}
-
-void MainController::cancelFirmwareUpdate()
-{
-    m_updates->cancelFirmwareUpdate();
 }
 
 void MainController::cancelAppUpdate()
@@ -1016,10 +1020,4 @@ void MainController::uploadPatientDbsToAWS()
 void MainController::sendComplainFormToWrike(QString formData, QString uploadedFilepaths)
 {
     m_support->sendComplainFormToWrike(formData, uploadedFilepaths);
-}
-
-void MainController::requestNewFirmware(QByteArray package)
-{
-    // The priority transfer to the device joins here with the device link.
-    Q_UNUSED(package);
 }

@@ -30,6 +30,7 @@ class ZvDicomWrapper;
 class UpdateJobs;
 class UploadJobs;
 class SupportTicketJob;
+class PriorityTransfers;
 
 // The one back-end object behind the user interface (the QML singleton "MainController").
 // It owns the local data folders, the long-lived worker threads and the settings, and
@@ -398,8 +399,8 @@ private:
     std::unique_ptr<SyncStore> m_syncStore;
     DatabaseSync *m_sync = nullptr;
 
-    // Interface members whose behaviour is not built yet. Each body (MainControllerPending.cpp)
-    // returns an empty value and logs once that it is not built yet; nothing emits the signals.
+    // Priority transfers (forwarded to PriorityTransfers, MainControllerTransfers.cpp); the rest
+    // are members whose behaviour is not built yet (MainControllerPending.cpp).
 public:
     Q_INVOKABLE void requestConfigurationImport(QString filePath);
     Q_INVOKABLE void cancelLogsExportRequest();
@@ -409,7 +410,8 @@ public:
 signals:
     void firmwareUpdateCancel();
     void exportFileFinished();
-    void importFileFinished();
+    // true only when the device answered "OK"
+    void importFileFinished(bool ok);
     void technicalSupportProgressChanged(int progressPercent);
     void technicalSupportBusyChanged(bool busy);
     void getFirmware();
@@ -466,6 +468,14 @@ private slots:
     void OSDetailedResultFinished();
     void bothEyesDetailedResultFinished();
     void onPdfGenerationCompleted(bool success);
+
+    // Priority transfers (PriorityTransfers): firmware, configuration import, log export.
+public:
+    PriorityTransfers *priorityTransfers() const { return transfers; }
+
+private:
+    void initPriorityTransfers();
+    PriorityTransfers *transfers = nullptr;
 
     // Published with no behaviour of their own.
 signals:

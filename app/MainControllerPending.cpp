@@ -22,143 +22,11 @@ void notBuiltYet(const char *name)
 
 } // namespace
 
-void MainController::sendConfigurationFile(QJsonObject payload)
-{
-    Q_UNUSED(payload)
-    notBuiltYet("sendConfigurationFile");
-}
-
-void MainController::onDbOutboundInfoAckFlushed()
-{
-    notBuiltYet("onDbOutboundInfoAckFlushed");
-}
-
-void MainController::startBinaryImportTransfer()
-{
-    notBuiltYet("startBinaryImportTransfer");
-}
-
-void MainController::scheduleFirstImportChunkAfterReady()
-{
-    notBuiltYet("scheduleFirstImportChunkAfterReady");
-}
-
-void MainController::sendNextImportBinaryChunk()
-{
-    notBuiltYet("sendNextImportBinaryChunk");
-}
-
-void MainController::sendNextFirmwareBinaryChunk()
-{
-    notBuiltYet("sendNextFirmwareBinaryChunk");
-}
-
-bool MainController::technicalSupportUsesChunkedTransfer()
-{
-    notBuiltYet("technicalSupportUsesChunkedTransfer");
-    return {};
-}
-
-void MainController::beginFirmwareUpdateSession()
-{
-    notBuiltYet("beginFirmwareUpdateSession");
-}
-
-void MainController::scheduleFirstFirmwareChunkAfterReady()
-{
-    notBuiltYet("scheduleFirstFirmwareChunkAfterReady");
-}
-
-void MainController::sendFirmwareHandshakeRequest()
-{
-    notBuiltYet("sendFirmwareHandshakeRequest");
-}
-
-void MainController::endFirmwareUpdateSession()
-{
-    notBuiltYet("endFirmwareUpdateSession");
-}
-
-void MainController::clearFirmwareTransferState()
-{
-    notBuiltYet("clearFirmwareTransferState");
-}
-
-void MainController::clearTechnicalSupportImportState()
-{
-    notBuiltYet("clearTechnicalSupportImportState");
-}
-
-void MainController::scheduleResumeAfterExportAck()
-{
-    notBuiltYet("scheduleResumeAfterExportAck");
-}
-
-void MainController::armNextExportChunkAfterAck()
-{
-    notBuiltYet("armNextExportChunkAfterAck");
-}
-
-void MainController::armNextImportChunkAfterAck()
-{
-    notBuiltYet("armNextImportChunkAfterAck");
-}
-
-void MainController::armNextFirmwareChunkAfterAck()
-{
-    notBuiltYet("armNextFirmwareChunkAfterAck");
-}
-
-void MainController::requestConfigurationImport(QString filePath)
-{
-    Q_UNUSED(filePath)
-    notBuiltYet("requestConfigurationImport");
-}
-
-void MainController::cancelLogsExportRequest()
-{
-    notBuiltYet("cancelLogsExportRequest");
-}
-
-void MainController::sendLogsExportRequest()
-{
-    notBuiltYet("sendLogsExportRequest");
-}
-
-void MainController::requestLogsExport(QString filePath)
-{
-    Q_UNUSED(filePath)
-    notBuiltYet("requestLogsExport");
-}
-
-bool MainController::extractImportPayloadFromConfig(QJsonObject config, QByteArray *outBytes, QString *outPath,
-                                                    QString *outFilename)
-{
-    Q_UNUSED(config)
-    Q_UNUSED(outBytes)
-    Q_UNUSED(outPath)
-    Q_UNUSED(outFilename)
-    notBuiltYet("extractImportPayloadFromConfig");
-    return {};
-}
-
-void MainController::onFirmwareDownloadFailed()
-{
-    notBuiltYet("onFirmwareDownloadFailed");
-}
-
 void MainController::checkAppVersion(QString latestVersion, QString newFeatures)
 {
     Q_UNUSED(latestVersion)
     Q_UNUSED(newFeatures)
     notBuiltYet("checkAppVersion");
-}
-
-void MainController::checkFirmwareVersion(QString latestVersion, QString newFeatures)
-{
-    Q_UNUSED(latestVersion)
-    Q_UNUSED(newFeatures)
-    notBuiltYet("checkFirmwareVersion");
 }
 
 void MainController::checkLanguageVersion(QString latestVersion)
@@ -179,11 +47,6 @@ void MainController::saveLanguageDatabase(QByteArray dataReceived)
     notBuiltYet("saveLanguageDatabase");
 }
 
-void MainController::deleteFirmwareApiCtl()
-{
-    notBuiltYet("deleteFirmwareApiCtl");
-}
-
 void MainController::deleteAppApiCtl()
 {
     notBuiltYet("deleteAppApiCtl");
@@ -192,11 +55,6 @@ void MainController::deleteAppApiCtl()
 void MainController::deleteLangApiCtl()
 {
     notBuiltYet("deleteLangApiCtl");
-}
-
-void MainController::firmwareOfflineCheck()
-{
-    notBuiltYet("firmwareOfflineCheck");
 }
 
 void MainController::deleteTechnicalSupportApiCtl()

@@ -1,13 +1,17 @@
 // The simulated device's own state: the record store behind "results", its profiles and
 // how it applies "newSettings"; its data set and database road, read back with the
 // application's own decoder. The rest of the wire is covered by the socket and manager tests.
+#include "Checksums.h"
 #include "DatabaseFrame.h"
 #include "DeviceSim.h"
 #include "PairingCipher.h"
 #include "ProtocolFrame.h"
+#include "SimAppClient.h"
 #include "SimDataSet.h"
 #include "SimDbEncoder.h"
+#include "SimDeviceProcess.h"
 #include "SimRecordStore.h"
+#include "TransferFrame.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -15,87 +19,6 @@
 #include <QtTest>
 
 namespace {
-
-// The application's side of the DB socket, reduced to what the device's answers need: pairing,
-// one request, one frame back, its acknowledgement.
-class DbClient
-{
-public:
-    bool connectTo(quint16 port, quint64 key)
-    {
-        m_socket.connectToHost(QHostAddress::LocalHost, port);
-        if (!m_socket.waitForConnected(5000))
-            return false;
-        const QByteArray hello = nextPayload();
-        const QJsonObject pairing = QJsonDocument::fromJson(hello).object();
-        if (pairing.value("response").toString() != QLatin1String("pairingRequested"))
-            return false;
-        PairingCipher cipher;
-        cipher.setKey(key);
-        const QString text = cipher.decryptText(pairing.value("payload").toObject().value("pairingMsg").toString());
-        send({{"request", "pairingAccepted"}, {"payload", QJsonObject{{"pairingMsg", text}}}});
-        return QJsonDocument::fromJson(nextPayload()).object().value("response").toString() ==
-               QLatin1String("pairingAccepted");
-    }
-
-    void send(const QJsonObject &request)
-    {
-        m_socket.write(ProtocolFrame::frameRequest(request, ProtocolFrame::NewRawFrame));
-        m_socket.flush();
-    }
-
-    // The next payload, "" after 5 s without one.
-    QByteArray nextPayload(int waitMs = 5000)
-    {
-        QElapsedTimer t;
-        t.start();
-        for (;;) {
-            if (m_buffer.size() >= 4) {
-                const quint32 n = ProtocolFrame::readBigEndian32(m_buffer);
-                if (m_buffer.size() >= qsizetype(4 + n)) {
-                    const QByteArray payload = m_buffer.mid(4, n);
-                    m_buffer.remove(0, 4 + n);
-                    return payload;
-                }
-            }
-            if (t.elapsed() > waitMs)
-                return {};
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            if (m_socket.bytesAvailable() || m_socket.waitForReadyRead(5))
-                m_buffer += m_socket.readAll();
-        }
-    }
-
-    void ack(qint64 id)
-    {
-        send(id >= 0 ? QJsonObject{{"request", "informationReceived"}, {"payload", QJsonObject{{"messageId", id}}}}
-                     : QJsonObject{{"request", "informationReceived"}});
-    }
-
-    // Sends a request and returns the decoded answer, acknowledged as the application does.
-    QJsonObject ask(const QString &kind, const QJsonObject &payload)
-    {
-        send({{"request", kind}, {"payload", payload}});
-        return answer();
-    }
-
-    QJsonObject answer(int waitMs = 5000)
-    {
-        const QByteArray frame = nextPayload(waitMs);
-        lastFrame = frame;
-        bool ok = false;
-        const QJsonObject decoded = DatabaseFrame::decodeDatabaseFrame(frame, &ok);
-        if (DatabaseFrame::isDatabaseFrame(frame))
-            ack(ok ? decoded.value("messageId").toInteger() : DatabaseFrame::peekDatabaseFrameMessageId(frame));
-        return decoded;
-    }
-
-    QByteArray lastFrame;
-
-private:
-    QTcpSocket m_socket;
-    QByteArray m_buffer;
-};
 
 QJsonObject abeRequest(const QJsonObject &record, int offset, int limit = 80)
 {
@@ -111,6 +34,28 @@ QJsonArray withoutFirst(QJsonArray a)
 {
     a.removeFirst();
     return a;
+}
+
+// An application chunk of a file, encoded by the application's own codec.
+QByteArray appChunk(const QByteArray &file, int index, const QString &path, const QString &name)
+{
+    TransferFrameHeader h;
+    h.chunkIndex = index;
+    h.totalChunks = int((file.size() + 8191) / 8192);
+    h.totalBytes = file.size();
+    h.sentBytes = qMin<qint64>(file.size(), qint64(index + 1) * 8192);
+    h.path = path;
+    h.filename = name;
+    h.more = h.sentBytes < file.size();
+    return TransferFrame::buildTransferFrame(h, file.mid(qsizetype(index) * 8192, 8192));
+}
+
+QByteArray package(int size)
+{
+    QByteArray p(size, '\0');
+    for (int i = 0; i < size; ++i)
+        p[i] = char((i * 31 + 7) & 0xFF);
+    return p;
 }
 
 QJsonObject recordRequest(qint64 id)
@@ -139,8 +84,27 @@ private slots:
     void databaseRoad();
     void databaseFaults();
     void newMeasurementReachesTheRoad();
+    void firmwareTransfer_data();
+    void firmwareTransfer();
+    void firmwareChunkChecksAndFaults();
+    void legacyFirmware_data();
+    void legacyFirmware();
+    void importTransfer();
+    void legacyImport();
+    void exportTransfer();
+    void exportFaults_data();
+    void exportFaults();
+    void exportCancelAndLegacy();
+    void commandLine();
 
 private:
+    struct Device
+    {
+        std::unique_ptr<DeviceSim> sim;
+        SimAppClient ui;
+    };
+    static bool startDevice(Device &d, const QString &profileName, const QStringList &faults = {});
+    static QStringList violations(DeviceSim &sim);
     static DeviceSim::Profile loadProfile(const QString &name);
 };
 
@@ -449,7 +413,7 @@ void TstDeviceSim::databaseRoad()
     DeviceSim sim(profile);
     QString error;
     QVERIFY2(sim.listen(0, 0, 0, &error), qPrintable(error));
-    DbClient db;
+    SimAppClient db;
     QVERIFY(db.connectTo(sim.dbPort(), profile.pairingKey));
     const QJsonArray expected = sim.dataSet().value("results").toArray();
 
@@ -516,7 +480,7 @@ void TstDeviceSim::databaseFaults()
     DeviceSim sim(profile);
     QString error;
     QVERIFY2(sim.listen(0, 0, 0, &error), qPrintable(error));
-    DbClient db;
+    SimAppClient db;
     QVERIFY(db.connectTo(sim.dbPort(), profile.pairingKey));
     auto fault = [&](const QJsonObject &f) {
         QJsonObject cmd = f;
@@ -556,7 +520,7 @@ void TstDeviceSim::databaseFaults()
     QCOMPARE(sim.runCommand({{"cmd", "fault"}, {"fault", "fewerFrames"}, {"abe", 30}}).value("id").toInt(), 3);
     QCOMPARE(record.value("temporal_rxs_count").toInt(), 100);
     QJsonObject dbAgain;
-    DbClient fresh; // the application resets the DB link after a stalled frame
+    SimAppClient fresh; // the application resets the DB link after a stalled frame
     QVERIFY(fresh.connectTo(sim.dbPort(), profile.pairingKey));
     const QJsonObject page = fresh.ask("databaseAbe", abeRequest(record, 0)).value("payload").toObject();
     QCOMPARE(page.value("aberrometry_frames").toArray().size(), 70);
@@ -593,13 +557,431 @@ void TstDeviceSim::newMeasurementReachesTheRoad()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(QJsonDocument::fromJson(f.readAll()).object().value("results").toArray().size(), 3);
 
-    DbClient db;
+    SimAppClient db;
     QVERIFY(db.connectTo(sim.dbPort(), profile.pairingKey));
     const QJsonObject answer = db.ask("database", recordRequest(2)).value("payload").toObject();
     QCOMPARE(answer.value("database").toArray().at(0).toObject(), reply.value("record").toObject());
     QCOMPARE(answer.value("hasMore").toBool(), false);
     QCOMPARE(sim.runCommand({{"cmd", "encoding"}, {"encoding", "half"}}).value("event").toString(),
              QStringLiteral("error"));
+}
+
+bool TstDeviceSim::startDevice(Device &d, const QString &profileName, const QStringList &faults)
+{
+    DeviceSim::Profile profile = loadProfile(profileName);
+    profile.framing = profileName == QLatin1String("legacy") ? SimWire::Framing::Legacy : SimWire::Framing::Raw;
+    profile.ackTimeoutMs = 2000;
+    d.sim = std::make_unique<DeviceSim>(profile);
+    for (const QString &f : faults)
+        d.sim->armFault(QJsonObject{{"fault", f}});
+    QString error;
+    if (!d.sim->listen(0, 0, 0, &error))
+        return false;
+    return d.ui.connectTo(d.sim->uiPort(), profile.pairingKey, profileName == QLatin1String("legacy"));
+}
+
+QStringList TstDeviceSim::violations(DeviceSim &sim)
+{
+    QStringList out;
+    for (const QJsonValue &v : sim.runCommand({{"cmd", "transcript"}}).value("entries").toArray())
+        if (v.toObject().contains("violation"))
+            out << v.toObject().value("violation").toString();
+    return out;
+}
+
+void TstDeviceSim::firmwareTransfer_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("ready");
+    QTest::addColumn<QList<int>>("percents");
+    QTest::newRow("20000 bytes, three chunks") << 20000 << "empty" << QList<int>{40, 81, 100};
+    QTest::newRow("8193 bytes, two chunks") << 8193 << "transferReady" << QList<int>{99, 100};
+}
+
+void TstDeviceSim::firmwareTransfer()
+{
+    QFETCH(int, size);
+    QFETCH(QString, ready);
+    QFETCH(QList<int>, percents);
+    Device d;
+    QVERIFY(startDevice(d, "modern"));
+    d.sim->runCommand({{"cmd", "transferConfig"}, {"readyAnswer", ready}});
+    const QByteArray pkg = package(size);
+    d.ui.send({{"request", "firmware"},
+               {"payload", QJsonObject{{"transferEncoding", "bin_v1"},
+                                       {"chunking", true},
+                                       {"packageCrc32", QString::number(crc32(pkg), 16)},
+                                       {"totalBytes", size}}}});
+    const QJsonObject readyAnswer = d.ui.message();
+    QCOMPARE(readyAnswer.value("response").toString(), QStringLiteral("fileTransfer"));
+    QCOMPARE(readyAnswer.value("payload").toObject(),
+             (ready == QLatin1String("empty") ? QJsonObject{} : QJsonObject{{"transferReady", true}}));
+    int next = 0;
+    for (int i = 0; i < percents.size(); ++i) {
+        d.ui.sendBinary(appChunk(pkg, next, "../", "ZV_One_update.tar"));
+        const QJsonObject ack = d.ui.message().value("payload").toObject();
+        QCOMPARE(ack.value("transferChunkAck").toBool(), true);
+        QCOMPARE(ack.value("transferChunkIndex").toInt(), i + 1);
+        QCOMPARE(ack.value("transferProgressPercent").toInt(), percents.at(i));
+        QCOMPARE(ack.value("eof").toBool(), i == percents.size() - 1);
+        next = ack.value("transferChunkIndex").toInt();
+    }
+    const QJsonObject result = d.ui.message();
+    QCOMPARE(result.value("response").toString(), QStringLiteral("firmwareUpdateResult"));
+    QCOMPARE(result.value("payload").toString(), QStringLiteral("OK"));
+    const QJsonObject status = d.sim->runCommand({{"cmd", "transfers"}, {"bytes", true}})
+                                   .value("transfers")
+                                   .toObject()
+                                   .value("firmware")
+                                   .toObject();
+    QCOMPARE(QByteArray::fromBase64(status.value("base64").toString().toLatin1()), pkg);
+    QCOMPARE(status.value("chunks").toInt(), percents.size());
+    QCOMPARE(status.value("result").toString(), QStringLiteral("OK"));
+    QTest::qWait(30);
+    QVERIFY2(violations(*d.sim).isEmpty(), qPrintable(violations(*d.sim).join('\n')));
+}
+
+void TstDeviceSim::firmwareChunkChecksAndFaults()
+{
+    Device d;
+    QVERIFY(startDevice(d, "modern"));
+    const QByteArray pkg = package(20000);
+    auto handshake = [&](const QString &crcText) {
+        d.ui.send({{"request", "firmware"},
+                   {"payload", QJsonObject{{"transferEncoding", "bin_v1"},
+                                           {"chunking", true},
+                                           {"packageCrc32", crcText},
+                                           {"totalBytes", pkg.size()}}}});
+        return d.ui.message().value("response").toString() == QLatin1String("fileTransfer");
+    };
+    auto chunk = [&](const QByteArray &frame) {
+        d.ui.sendBinary(frame);
+        return d.ui.message().value("payload").toObject().value("transferChunkIndex").toInt(-1);
+    };
+    QVERIFY(handshake(QString::number(crc32(pkg), 16)));
+    // A chunk failing its CRC, the wrong index, a false sentBytes: each refused and asked for again.
+    QByteArray bad = appChunk(pkg, 0, "../", "ZV_One_update.tar");
+    bad[bad.size() - 1] = char(bad.at(bad.size() - 1) ^ 1);
+    QCOMPARE(chunk(bad), 0);
+    QCOMPARE(chunk(appChunk(pkg, 1, "../", "ZV_One_update.tar")), 0);
+    TransferFrameHeader h;
+    h.chunkIndex = 0;
+    h.totalChunks = 3;
+    h.totalBytes = pkg.size();
+    h.sentBytes = 8000;
+    h.path = "../";
+    h.filename = "ZV_One_update.tar";
+    h.more = true;
+    QCOMPARE(chunk(TransferFrame::buildTransferFrame(h, pkg.left(8192))), 0);
+    const QStringList seen = violations(*d.sim);
+    QCOMPARE(seen.size(), 3);
+    QVERIFY(seen.at(0).contains("CRC-32"));
+    QVERIFY(seen.at(1).contains("chunk 1 where 0"));
+    QVERIFY(seen.at(2).contains("sentBytes 8000"));
+
+    // The device skips an index: the package ends short of its size and is refused.
+    d.sim->armFault({{"fault", "skipIndex:transferAck"}});
+    QCOMPARE(chunk(appChunk(pkg, 0, "../", "ZV_One_update.tar")), 2);
+    QCOMPARE(chunk(appChunk(pkg, 2, "../", "ZV_One_update.tar")), 3);
+    QVERIFY(d.ui.message().value("payload").toString().startsWith("ERROR"));
+
+    // Repeats an index; then a package the device rejects.
+    QVERIFY(handshake(QString::number(crc32(pkg), 16)));
+    d.sim->armFault({{"fault", "repeatIndex:transferAck"}});
+    QCOMPARE(chunk(appChunk(pkg, 0, "../", "ZV_One_update.tar")), 0);
+    QCOMPARE(chunk(appChunk(pkg, 0, "../", "ZV_One_update.tar")), 1);
+    QCOMPARE(chunk(appChunk(pkg, 1, "../", "ZV_One_update.tar")), 2);
+    d.sim->armFault({{"fault", "rejectFirmware"}, {"text", "ERROR: battery low"}});
+    QCOMPARE(chunk(appChunk(pkg, 2, "../", "ZV_One_update.tar")), 3);
+    QCOMPARE(d.ui.message().value("payload").toString(), QStringLiteral("ERROR: battery low"));
+
+    // A package whose CRC differs from the handshake's.
+    QVERIFY(handshake("1234abcd"));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(chunk(appChunk(pkg, i, "../", "ZV_One_update.tar")), i + 1);
+    QCOMPARE(d.ui.message().value("payload").toString(), QStringLiteral("ERROR: package CRC mismatch"));
+
+    // The link closes mid-transfer; with a restart, after the result's acknowledgement.
+    d.sim->armFault({{"fault", "closeMidTransfer"}, {"after", 1}});
+    QVERIFY(handshake(QString::number(crc32(pkg), 16)));
+    d.ui.sendBinary(appChunk(pkg, 0, "../", "ZV_One_update.tar"));
+    QVERIFY(d.ui.message(2000).isEmpty());
+    QTRY_VERIFY(!d.ui.isOpen());
+
+    Device r;
+    QVERIFY(startDevice(r, "modern"));
+    r.sim->runCommand({{"cmd", "transferConfig"}, {"restartAfterFirmware", true}});
+    const QByteArray small = package(100);
+    r.ui.send({{"request", "firmware"},
+               {"payload", QJsonObject{{"transferEncoding", "bin_v1"},
+                                       {"chunking", true},
+                                       {"packageCrc32", QString::number(crc32(small), 16)},
+                                       {"totalBytes", 100}}}});
+    r.ui.message();
+    r.ui.sendBinary(appChunk(small, 0, "../", "ZV_One_update.tar"));
+    QVERIFY(r.ui.message().value("payload").toObject().value("eof").toBool());
+    QCOMPARE(r.ui.message().value("payload").toString(), QStringLiteral("OK"));
+    QTRY_VERIFY(!r.ui.isOpen());
+}
+
+void TstDeviceSim::legacyFirmware_data()
+{
+    QTest::addColumn<bool>("rightChecksum");
+    QTest::newRow("checksum right") << true;
+    QTest::newRow("checksum wrong") << false;
+}
+
+void TstDeviceSim::legacyFirmware()
+{
+    QFETCH(bool, rightChecksum);
+    Device d;
+    QVERIFY(startDevice(d, "legacy"));
+    const QByteArray pkg = package(3000);
+    const quint16 checksum = Checksums::crc16X25(pkg) + (rightChecksum ? 0 : 1);
+    d.ui.send({{"request", "firmware"},
+               {"payload", QString::fromLatin1(pkg.toBase64())},
+               {"package_checksum", QString::number(checksum)}});
+    const QJsonObject result = d.ui.message();
+    QCOMPARE(result.value("response").toString(), QStringLiteral("firmwareUpdateResult"));
+    QCOMPARE(result.value("payload").toString() == QLatin1String("OK"), rightChecksum);
+    const QJsonObject status =
+        d.sim->runCommand({{"cmd", "transfers"}}).value("transfers").toObject().value("firmware").toObject();
+    QCOMPARE(status.value("form").toString(), QStringLiteral("legacy"));
+    QCOMPARE(status.value("bytesReceived").toInt(), 3000);
+}
+
+void TstDeviceSim::importTransfer()
+{
+    Device d;
+    QVERIFY(startDevice(d, "modern"));
+    const QByteArray file = package(20000);
+    d.ui.send(
+        {{"request", "fileImport"}, {"payload", QJsonObject{{"transferEncoding", "bin_v1"}, {"chunking", true}}}});
+    QCOMPARE(d.ui.message().value("payload").toObject(), QJsonObject{});
+    QList<int> percents;
+    for (int i = 0; i < 3; ++i) {
+        d.ui.sendBinary(appChunk(file, i, "config/", "site.json"));
+        percents << d.ui.message().value("payload").toObject().value("transferProgressPercent").toInt();
+    }
+    QCOMPARE(percents, (QList<int>{40, 81, 100}));
+    const QJsonObject result = d.ui.message();
+    QCOMPARE(result.value("response").toString(), QStringLiteral("fileResult"));
+    QCOMPARE(result.value("payload").toString(), QStringLiteral("OK"));
+    const QJsonObject status = d.sim->runCommand({{"cmd", "transfers"}, {"bytes", true}})
+                                   .value("transfers")
+                                   .toObject()
+                                   .value("import")
+                                   .toObject();
+    QCOMPARE(status.value("path").toString(), QStringLiteral("config/"));
+    QCOMPARE(status.value("filename").toString(), QStringLiteral("site.json"));
+    QCOMPARE(QByteArray::fromBase64(status.value("base64").toString().toLatin1()), file);
+
+    // A cancel ends the import; chunks after it are not taken.
+    d.ui.send(
+        {{"request", "fileImport"}, {"payload", QJsonObject{{"transferEncoding", "bin_v1"}, {"chunking", true}}}});
+    d.ui.message();
+    d.ui.send({{"request", "fileImport"}, {"payload", QJsonObject{{"chunking", true}, {"cancel", true}}}});
+    QTRY_VERIFY(d.sim->runCommand({{"cmd", "transfers"}})
+                    .value("transfers")
+                    .toObject()
+                    .value("import")
+                    .toObject()
+                    .value("cancelled")
+                    .toBool());
+    QVERIFY(violations(*d.sim).isEmpty());
+    d.ui.sendBinary(appChunk(file, 0, "config/", "site.json"));
+    QTRY_COMPARE(violations(*d.sim).size(), 1);
+}
+
+void TstDeviceSim::legacyImport()
+{
+    Device d;
+    QVERIFY(startDevice(d, "legacy"));
+    d.ui.send({{"request", "fileImport"}});
+    const QJsonObject ready = d.ui.message();
+    QCOMPARE(ready.value("response").toString(), QStringLiteral("fileTransfer"));
+    QCOMPARE(ready.value("payload").toObject(), QJsonObject{});
+    const QJsonObject content{
+        {"files", QJsonArray{QJsonObject{{"path", "config/"}, {"filename", "site.json"}, {"content", "e30="}}}}};
+    d.ui.send({{"request", "fileTransfer"},
+               {"payload", content},
+               {"package_checksum",
+                QString::number(Checksums::crc16X25(QJsonDocument(content).toJson(QJsonDocument::Compact)))}});
+    QCOMPARE(d.ui.message().value("payload").toString(), QStringLiteral("OK"));
+    const QJsonObject status = d.sim->runCommand({{"cmd", "transfers"}, {"bytes", true}})
+                                   .value("transfers")
+                                   .toObject()
+                                   .value("import")
+                                   .toObject();
+    QCOMPARE(status.value("object").toObject(), content);
+    QCOMPARE(status.value("filename").toString(), QStringLiteral("site.json"));
+    QCOMPARE(QByteArray::fromBase64(status.value("base64").toString().toLatin1()), QByteArray("{}"));
+    // Content without a request before it is a violation, and is not answered.
+    d.ui.send({{"request", "fileTransfer"}, {"payload", content}, {"package_checksum", "1"}});
+    QVERIFY(d.ui.message(300).isEmpty());
+    QCOMPARE(violations(*d.sim).size(), 1);
+}
+
+void TstDeviceSim::exportTransfer()
+{
+    Device d;
+    QVERIFY(startDevice(d, "modern"));
+    d.sim->runCommand({{"cmd", "transferConfig"}, {"exportPath", "/logs"}, {"exportFilename", "zv.tar"}});
+    QByteArray log;
+    for (int k = 0;; ++k) {
+        d.ui.send({{"request", "fileExport"},
+                   {"payload", QJsonObject{{"chunking", true}, {"chunkIndex", k}, {"transferEncoding", "bin_v1"}}}});
+        const QByteArray frame = d.ui.nextPayload();
+        TransferFrameHeader h;
+        QByteArray payload;
+        QVERIFY(TransferFrame::decodeTransferFrame(frame, &h, &payload));
+        d.ui.ack(h.messageId);
+        QCOMPARE(h.chunkIndex, k);
+        QCOMPARE(h.totalChunks, 3);
+        QCOMPARE(h.path, QStringLiteral("/logs"));
+        QCOMPARE(h.filename, QStringLiteral("zv.tar"));
+        log += payload;
+        QCOMPARE(h.sentBytes, log.size());
+        if (!h.more)
+            break;
+    }
+    QCOMPARE(log, SimTransfers::syntheticLog(20000));
+    QTest::qWait(30);
+    QVERIFY(violations(*d.sim).isEmpty());
+}
+
+void TstDeviceSim::exportFaults_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("decodes");
+    QTest::addColumn<int>("chunkIndex");
+    QTest::addColumn<qint64>("sentBytes");
+    QTest::addColumn<qint64>("totalBytes");
+    QTest::newRow("corrupt CRC") << "corrupt:exportChunk" << false << 0 << qint64(0) << qint64(0);
+    QTest::newRow("skip an index") << "skipIndex:exportChunk" << true << 2 << qint64(20000) << qint64(20000);
+    QTest::newRow("repeat an index") << "repeatIndex:exportChunk" << true << 0 << qint64(8192) << qint64(20000);
+    QTest::newRow("false sentBytes") << "falseSentBytes:exportChunk" << true << 1 << qint64(16385) << qint64(20000);
+    QTest::newRow("false totalBytes") << "falseTotalBytes:exportChunk" << true << 1 << qint64(16384) << qint64(20001);
+}
+
+void TstDeviceSim::exportFaults()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, decodes);
+    QFETCH(int, chunkIndex);
+    QFETCH(qint64, sentBytes);
+    QFETCH(qint64, totalBytes);
+    Device d;
+    QVERIFY(startDevice(d, "modern", {fault}));
+    d.ui.send({{"request", "fileExport"},
+               {"payload", QJsonObject{{"chunking", true}, {"chunkIndex", 1}, {"transferEncoding", "bin_v1"}}}});
+    const QByteArray frame = d.ui.nextPayload();
+    TransferFrameHeader h;
+    QByteArray payload;
+    QCOMPARE(TransferFrame::decodeTransferFrame(frame, &h, &payload), decodes);
+    d.ui.ack(TransferFrame::peekTransferFrameMessageId(frame));
+    if (decodes) {
+        QCOMPARE(h.chunkIndex, chunkIndex);
+        QCOMPARE(h.sentBytes, sentBytes);
+        QCOMPARE(h.totalBytes, totalBytes);
+    }
+    QTest::qWait(30);
+    QVERIFY2(violations(*d.sim).isEmpty(), qPrintable(violations(*d.sim).join('\n')));
+}
+
+void TstDeviceSim::exportCancelAndLegacy()
+{
+    Device d;
+    QVERIFY(startDevice(d, "modern"));
+    // A chunk held back by a delay is not sent once the export is cancelled.
+    d.sim->armFault({{"fault", "delay:exportChunk"}, {"ms", 300}});
+    d.ui.send({{"request", "fileExport"},
+               {"payload", QJsonObject{{"chunking", true}, {"chunkIndex", 0}, {"transferEncoding", "bin_v1"}}}});
+    d.ui.send({{"request", "fileExport"}, {"payload", QJsonObject{{"chunking", true}, {"cancel", true}}}});
+    QVERIFY(d.ui.nextPayload(600).isEmpty());
+    // A dropped chunk: nothing; asked again, it comes.
+    d.sim->armFault({{"fault", "drop:exportChunk"}});
+    d.ui.send({{"request", "fileExport"},
+               {"payload", QJsonObject{{"chunking", true}, {"chunkIndex", 0}, {"transferEncoding", "bin_v1"}}}});
+    QVERIFY(d.ui.nextPayload(300).isEmpty());
+    d.ui.send({{"request", "fileExport"},
+               {"payload", QJsonObject{{"chunking", true}, {"chunkIndex", 0}, {"transferEncoding", "bin_v1"}}}});
+    QVERIFY(TransferFrame::isTransferFrame(d.ui.nextPayload()));
+    const QJsonObject status =
+        d.sim->runCommand({{"cmd", "transfers"}}).value("transfers").toObject().value("export").toObject();
+    QCOMPARE(status.value("cancelled").toBool(), false);
+    QCOMPARE(status.value("requested").toArray(), (QJsonArray{0}));
+
+    Device legacy;
+    QVERIFY(startDevice(legacy, "legacy"));
+    legacy.ui.send({{"request", "fileExport"}, {"payload", QJsonObject{{"chunking", false}}}});
+    const QJsonObject whole = legacy.ui.message();
+    QCOMPARE(whole.value("response").toString(), QStringLiteral("fileTransfer"));
+    const QJsonObject file = whole.value("payload").toObject().value("files").toArray().at(0).toObject();
+    QCOMPARE(QByteArray::fromBase64(file.value("content").toString().toLatin1()), SimTransfers::syntheticLog(20000));
+    QCOMPARE(file.value("filename").toString(), QStringLiteral("deviceLogs.tar"));
+}
+
+void TstDeviceSim::commandLine()
+{
+    QTemporaryDir dir;
+    QFile log(dir.filePath("device.log"));
+    QVERIFY(log.open(QIODevice::WriteOnly));
+    log.write("the device's log");
+    log.close();
+    SimDeviceProcess sim;
+    QVERIFY(sim.start({"--profile",
+                       ZV_DEVICE_SIM_PROFILES "/seeded.json",
+                       "--results",
+                       "5",
+                       "--seed",
+                       "3",
+                       "--abe-frames",
+                       "2-4",
+                       "--ker-frames",
+                       "6",
+                       "--db-encoding",
+                       "full",
+                       "--dump",
+                       dir.filePath("dump.json"),
+                       "--export-log",
+                       log.fileName(),
+                       "--export-path",
+                       "/x",
+                       "--export-name",
+                       "y.tar",
+                       "--ready-answer",
+                       "transferReady",
+                       "--restart-after-firmware"}));
+    const QJsonObject dataSet = sim.control({{"cmd", "dump"}}).value("dataSet").toObject();
+    QCOMPARE(dataSet.value("encoding").toString(), QStringLiteral("full"));
+    QCOMPARE(dataSet.value("serialNumber").toString(), QStringLiteral("ZV1-SIM-0850"));
+    const QJsonArray results = dataSet.value("results").toArray();
+    QCOMPARE(results.size(), 5);
+    for (const QJsonValue &v : results) {
+        const int abe = v.toObject().value("aberrometry_frames").toArray().size();
+        QVERIFY(abe >= 2 && abe <= 4);
+        QCOMPARE(v.toObject().value("keratometry_frames").toArray().size(), 6);
+    }
+    QFile dump(dir.filePath("dump.json"));
+    QVERIFY(dump.open(QIODevice::ReadOnly));
+    QCOMPARE(QJsonDocument::fromJson(dump.readAll()).object(), dataSet);
+    const QJsonObject exported =
+        sim.control({{"cmd", "transfers"}}).value("transfers").toObject().value("export").toObject();
+    QCOMPARE(exported.value("totalBytes").toInt(), 16);
+    QCOMPARE(exported.value("path").toString(), QStringLiteral("/x"));
+    QCOMPARE(exported.value("filename").toString(), QStringLiteral("y.tar"));
+
+    // A data set file of another shape stops the simulator with a reason.
+    QFile bad(dir.filePath("bad.json"));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("{\"results\": 3}");
+    bad.close();
+    QProcess p;
+    p.start(ZV_DEVICE_SIM_PATH, {"--dataset", bad.fileName()});
+    QVERIFY(p.waitForFinished(10000));
+    QCOMPARE(p.exitCode(), 2);
+    QVERIFY(p.readAllStandardError().contains("data set not usable"));
 }
 
 QTEST_GUILESS_MAIN(TstDeviceSim)

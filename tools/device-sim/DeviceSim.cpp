@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QTcpSocket>
 #include <QTextStream>
+#include <QtEndian>
 
 namespace {
 const QStringList kPersistentFaults{"noPairing", "noPong", "silentAfterNewSettings"};
@@ -18,7 +19,9 @@ const QStringList kPersistentFaults{"noPairing", "noPong", "silentAfterNewSettin
 DeviceSim::DeviceSim(const Profile &profile, QObject *parent)
     : QObject(parent)
     , m_profile(profile)
+    , m_transfers(this)
 {
+    m_transfers.config() = m_profile.transfers;
     m_clock.start();
     if (m_profile.state.isEmpty()) {
         m_profile.state = QJsonObject{{"serialNumber", "ZV1-SIM-0001"},
@@ -98,6 +101,14 @@ void DeviceSim::pushState()
     // Unsolicited report, as the device sends after a change of its own.
     if (SimConnection *conn = connection(QStringLiteral("ui")); conn && conn->paired())
         conn->sendMessage(QJsonObject{{"response", "shadowAvailable"}, {"payload", state()}});
+}
+
+void DeviceSim::restart()
+{
+    record("ui", "event", "restart", QByteArray(), "restarting after the firmware update");
+    for (const char *name : {"ui", "db"})
+        if (SimConnection *conn = connection(QLatin1String(name)))
+            conn->close();
 }
 
 QJsonObject DeviceSim::dataSet() const
@@ -239,11 +250,14 @@ void DeviceSim::record(const QString &socket, const QString &direction, const QS
         entry.insert("bytes", QString::fromLatin1(bytes.toBase64()));
     if (payload.startsWith('{'))
         entry.insert("json", QString::fromUtf8(payload));
-    else if (!payload.isEmpty() && direction != QLatin1String("event"))
+    else if (!payload.isEmpty() && direction != QLatin1String("event")) {
         entry.insert(
             "binary",
             QStringLiteral("%1 bytes, tag %2").arg(payload.size()).arg(QString::fromLatin1(payload.left(4).toHex())));
-    else if (!payload.isEmpty())
+        // Database and transfer frames both carry their message id at byte 6.
+        if (payload.size() >= 14 && (payload.startsWith("ZVDB") || payload.startsWith("ZVTF")))
+            entry.insert("messageId", qFromLittleEndian<qint64>(payload.constData() + 6));
+    } else if (!payload.isEmpty())
         entry.insert("text", QString::fromUtf8(payload));
     m_transcript.append(entry);
     if (m_transcriptFile.isOpen()) {
@@ -348,6 +362,14 @@ QJsonObject DeviceSim::runCommand(const QJsonObject &cmd)
             return {{"event", "error"}, {"error", "not writable: " + cmd.value("file").toString()}};
         return ok({{"file", cmd.value("file")}, {"results", int(m_store.entries().size())}});
     }
+    if (name == QLatin1String("transfers"))
+        return ok({{"transfers", m_transfers.status(cmd.value("bytes").toBool())}});
+    if (name == QLatin1String("transferConfig")) {
+        const QString error = m_transfers.configure(cmd);
+        if (!error.isEmpty())
+            return {{"event", "error"}, {"error", error}};
+        return ok();
+    }
     if (name == QLatin1String("encoding")) {
         if (!SimDbEncoder::encodingFrom(cmd.value("encoding").toString(), &m_profile.dbEncoding))
             return {{"event", "error"}, {"error", "encoding must be compact or full"}};
@@ -424,6 +446,12 @@ QString DeviceSim::helpText()
   dataSet          a data set object (the dump format below) instead of "measurements"
   abeFrames, kerFrames  frames per measurement: N or "MIN-MAX" (default 80 and 170)
   dbEncoding       compact | full: encoding of the database frames (default compact)
+  exportLogFile, exportLogSize  the device log the export sends: a file, or a synthetic
+                   text of that many bytes (default 20000)
+  exportPath, exportFilename    its folder and name (default /var/log/zenvara, deviceLogs.tar)
+  readyAnswer      empty | transferReady: the answer to a transfer handshake (default empty,
+                   {"response":"fileTransfer","payload":{}})
+  restartAfterFirmware  true: both links close once "firmwareUpdateResult" "OK" is acknowledged
 
 Data set: records with ids from 1, patients from 1 with one to three measurements per eye,
 16-character date-times "dd/MM/yyyy HH:mm" minutes apart, "temporal_rxs_count" and
@@ -443,6 +471,26 @@ DB socket answers (database frames "ZVDB", each with its own messageId, acknowle
                                 frames [offset, offset + limit) of that measurement (limit at
                                 most 80 and 170), hasMore while more remain; an unknown
                                 measurement: count 0
+
+Transfers (on the socket they come on; checks failing are violations):
+  firmware {transferEncoding "bin_v1", chunking true, packageCrc32, totalBytes}
+                               ready answer, then each ZVTF frame is checked (tag, version,
+                               CRC-32, chunkIndex the one asked for, sentBytes, totalBytes,
+                               totalChunks, more, messageId -1, "../" "ZV_One_update.tar") and
+                               answered {"response":"fileTransfer","payload":{"transferChunkAck":
+                               true, "transferChunkIndex": next, "transferProgressPercent",
+                               "eof"}}; a refused chunk is asked for again; after eof the size
+                               and packageCrc32 decide "firmwareUpdateResult": "OK" or
+                               "ERROR: ..."
+  firmware {payload base64, package_checksum}   legacy: decoded, CRC-16/X-25 compared, result
+  fileImport {transferEncoding, chunking true}  the same chunks (path and name kept), then
+                               "fileResult" "OK" or "ERROR: ..."
+  fileImport (no payload)      legacy: empty "fileTransfer"; then fileTransfer {object,
+                               package_checksum over its compact JSON} -> "fileResult"
+  fileExport {chunking true, chunkIndex k}      ZVTF chunk k (8192 bytes) of the log
+  fileExport {chunking false}  legacy: {"files":[{path, filename, content base64}]} in one
+                               "fileTransfer"
+  fileImport|fileExport {chunking true, cancel true}  the transfer ends (queued chunks dropped)
 
 Faults ({"cmd":"fault","fault":NAME, "socket":"ui"|"db" optional, ...}):
   noPairing                    no pairing message (until clearFaults)
@@ -464,7 +512,20 @@ Faults ({"cmd":"fault","fault":NAME, "socket":"ui"|"db" optional, ...}):
   trickle {bytes, everyMs}     the next frame a few bytes at a time
   invalidLength                the next frame with the length word 00000000
   otherFraming                 the next frame in the other framing
-  KIND is a response kind: database, databaseAbe, databaseKer, shadowAvailable, ...
+  KIND is a response kind (database, databaseAbe, databaseKer, shadowAvailable, ...) or a
+  transfer label: transferReady (handshake answer), transferAck (chunk acknowledgement),
+  exportChunk (ZVTF export chunk; corrupt how = crc (default) | tag), fileTransfer (legacy
+  export), fileResult, firmwareUpdateResult
+  skipIndex:transferAck | repeatIndex:transferAck   the next chunk acknowledgement asks for
+                               the index after the next one | the chunk just received again
+  skipIndex:exportChunk | repeatIndex:exportChunk   the next export chunk is the one after |
+                               before the one asked for
+  falseSentBytes:exportChunk | falseTotalBytes:exportChunk   the next export chunk's header
+                               says one byte more
+  rejectFirmware {text?} | rejectImport {text?}     the result is that text (default
+                               "ERROR: rejected")
+  closeMidTransfer {after}     the next transfer's link closes once that many chunks arrived
+                               (firmware, import) or went out (export)
   A frame cut short or corrupted is owed no acknowledgement; a late one is accepted.
 
 Control commands (JSON lines on the control port; replies {"event":"ok"|"error",...}):
@@ -476,6 +537,14 @@ Control commands (JSON lines on the control port; replies {"event":"ok"|"error",
                                battery, temperature or currentState)
   dump {file?}                 the data set: {dataSet} or written to file ({file, results})
   encoding {encoding}          compact | full for the next database frames
+  transfers {bytes?}           what the transfers received: {"transfers": {"firmware":
+                               {form, active, cancelled, handshake, totalBytes, chunks,
+                               bytesReceived, crc32, path, filename, result, violations,
+                               base64 with bytes}, "import": {the same, object (legacy)},
+                               "export": {form, requested, chunksSent, cancelled, totalBytes,
+                               crc32, path, filename}}}
+  transferConfig {exportLogBase64? | exportLogSize?, exportPath?, exportFilename?,
+                  readyAnswer?, restartAfterFirmware?}
   fault {...} | clearFaults | close {socket} | refuse {socket, count}
   sendRaw {socket, base64, expectAck?} | mark {name} | transcript {since} | quit
 )");

@@ -2,6 +2,7 @@
 
 #include "SimDbEncoder.h"
 #include "SimRecordStore.h"
+#include "SimTransfers.h"
 #include "SimWire.h"
 
 #include <QElapsedTimer>
@@ -39,6 +40,7 @@ public:
         QJsonObject dataSet;
         SimRecordStore::FrameCounts frameCounts;
         SimDbEncoder::Encoding dbEncoding = SimDbEncoder::Compact;
+        SimTransfers::Config transfers;
     };
 
     explicit DeviceSim(const Profile &profile, QObject *parent = nullptr);
@@ -71,6 +73,9 @@ public:
     void setDumpFile(const QString &path);
     // A "database", "databaseAbe" or "databaseKer" request on a connection.
     void answerDatabase(SimConnection *conn, const QString &kind, const QJsonObject &payload);
+    SimTransfers &transfers() { return m_transfers; }
+    // A restart after a firmware update: both links close.
+    void restart();
 
     static QString helpText();
     // One control command, as the control port runs it.
@@ -87,6 +92,7 @@ private:
 
     Profile m_profile;
     SimRecordStore m_store;
+    SimTransfers m_transfers;
     QTcpServer m_ui, m_db, m_control;
     QHash<QString, QPointer<SimConnection>> m_connections;
     QList<QPointer<QTcpSocket>> m_controlClients;

@@ -78,12 +78,31 @@ void SimConnection::sendMessage(QJsonObject message, bool withId, const QJsonVal
     enqueue(out);
 }
 
-void SimConnection::sendBinary(const QByteArray &frame, const QString &kind)
+void SimConnection::sendBinary(const QByteArray &frame, const QString &label, std::function<void()> onAcked)
 {
     Outgoing out;
     out.binary = frame;
-    out.kind = kind;
+    out.kind = label;
+    out.onAcked = std::move(onAcked);
     enqueue(out);
+}
+
+void SimConnection::sendLabelled(QJsonObject message, const QString &label, std::function<void()> onAcked)
+{
+    Outgoing out;
+    out.message = std::move(message);
+    out.kind = label;
+    out.onAcked = std::move(onAcked);
+    enqueue(out);
+}
+
+void SimConnection::discardQueued(const QString &label)
+{
+    for (qsizetype i = m_queue.size() - 1; i >= 0; --i)
+        if (m_queue.at(i).kind == label)
+            m_queue.removeAt(i);
+    if (m_waitingAck && !m_inFlightSent && m_inFlight.kind == label)
+        m_discarded << m_inFlight.id;
 }
 
 void SimConnection::enqueue(Outgoing out)
@@ -113,9 +132,16 @@ void SimConnection::pump()
         }
         m_waitingAck = true;
         m_inFlight = out;
+        m_inFlightSent = false;
         const QJsonObject delay = m_sim->takeFault(QStringLiteral("delay:") + out.kind, m_name);
         const int ms = delay.value("ms").toInt(0);
         QTimer::singleShot(ms, this, [this, out] {
+            if (m_discarded.removeOne(out.id)) {
+                m_waitingAck = false;
+                pump();
+                return;
+            }
+            m_inFlightSent = true;
             if (sendQueued(out)) {
                 m_ackTimer.start(m_sim->profile().ackTimeoutMs);
                 return;
@@ -135,15 +161,20 @@ bool SimConnection::sendQueued(const Outgoing &out)
         return writeFrame(SimWire::json(out.message), QString());
     QByteArray frame = out.binary;
     const QJsonObject corrupt = m_sim->takeFault(QStringLiteral("corrupt:") + out.kind, m_name);
-    const QString how = corrupt.value("how").toString(QStringLiteral("tag"));
-    if (!corrupt.isEmpty() && how == QLatin1String("size") && frame.size() >= 19) {
-        // A count beyond the bytes: a database frame the decoder refuses, still acknowledged.
-        frame[15] = char(quint8(frame.at(15)) + 100);
+    const bool transfer = frame.startsWith("ZVTF");
+    const QString how = corrupt.value("how").toString(transfer ? QStringLiteral("crc") : QStringLiteral("tag"));
+    bool owed = true;
+    if (!corrupt.isEmpty() && how == QLatin1String("crc") && transfer && frame.size() >= 46) {
+        // A chunk failing its CRC: refused by the decoder, still acknowledged.
+        frame[42] = char(quint8(frame.at(42)) ^ 0xFF);
+    } else if (!corrupt.isEmpty() && how == QLatin1String("size") && !transfer && frame.size() >= 19) {
+        // A count far beyond the bytes: a database frame the decoder refuses, still acknowledged.
+        frame[18] = char(0x7F);
     } else if (!corrupt.isEmpty() && frame.size() >= 4) {
         frame[3] = 'X'; // not a frame of any kind: the application drops it unacknowledged
+        owed = false;
     }
-    const bool complete = writeFrame(frame, QString());
-    return complete && (corrupt.isEmpty() || how == QLatin1String("size"));
+    return writeFrame(frame, QString()) && owed;
 }
 
 void SimConnection::onAckTimeout()
@@ -249,8 +280,10 @@ void SimConnection::handle(const QByteArray &payload, bool legacy)
 {
     const SimWire::Framing framing = m_sim->profile().framing;
     const bool expectLegacy = framing == SimWire::Framing::Legacy || framing == SimWire::Framing::LegacyMinus4;
-    if (payload.startsWith("ZVTF"))
-        return; // transfers arrive in later versions of the simulator
+    if (payload.startsWith("ZVTF")) {
+        m_sim->transfers().onFrame(this, payload);
+        return;
+    }
     const QJsonObject request = QJsonDocument::fromJson(payload).object();
     if (SimDbRoad::isDbRequest(request.value("request").toString())) {
         m_sim->answerDatabase(this, request.value("request").toString(), request.value("payload").toObject());
@@ -290,6 +323,13 @@ void SimConnection::handle(const QByteArray &payload, bool legacy)
             m_sim->violation(m_name, QStringLiteral("wrong acknowledgement: %1").arg(QString::fromUtf8(payload)));
         m_ackTimer.stop();
         m_waitingAck = false;
+        if (match && m_inFlight.onAcked) {
+            const std::function<void()> then = m_inFlight.onAcked;
+            m_inFlight.onAcked = {};
+            then();
+        }
+        if (!m_socket)
+            return;
         pump();
         return;
     }
@@ -335,6 +375,10 @@ void SimConnection::handle(const QByteArray &payload, bool legacy)
     }
     if (kind == QLatin1String("shadowState")) {
         sendMessage(QJsonObject{{"response", "shadowAvailable"}, {"payload", m_sim->state()}});
+        return;
+    }
+    if (m_sim->transfers().handles(kind)) {
+        m_sim->transfers().onRequest(this, msg);
         return;
     }
     if (kind == QLatin1String("newSettings")) {

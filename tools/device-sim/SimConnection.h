@@ -9,6 +9,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <functional>
+
 class DeviceSim;
 
 // One accepted socket of the device: pairing, stop-and-wait sending, the answers.
@@ -24,7 +26,13 @@ public:
     void sendMessage(QJsonObject message, bool withId = true, const QJsonValue &explicitId = QJsonValue::Undefined);
     // Queues a binary frame (a database or transfer frame) of a kind; its message id (at byte
     // offset 6) is the next one.
-    void sendBinary(const QByteArray &frame, const QString &kind);
+    // `label` names the message for the faults (drop:LABEL, delay:LABEL, ...); `onAcked` runs when
+    // the application has acknowledged it.
+    void sendBinary(const QByteArray &frame, const QString &label, std::function<void()> onAcked = {});
+    // A message with the next id under a fault label of its own.
+    void sendLabelled(QJsonObject message, const QString &label, std::function<void()> onAcked = {});
+    // Forgets queued messages of a label, also one held back by a delay.
+    void discardQueued(const QString &label);
     void sendRaw(const QByteArray &bytes, const QString &what);
     // The application acknowledges raw-sent messages too: expect one (id, or null for none).
     void expectAck(const QJsonValue &id);
@@ -38,9 +46,10 @@ private:
     {
         QJsonObject message;
         QByteArray binary; // a binary frame instead of the message
-        QString kind;
+        QString kind;      // the fault label: the response kind unless given
         bool hasId = false;
         qint64 id = -1;
+        std::function<void()> onAcked;
     };
 
     void enqueue(Outgoing out);
@@ -67,6 +76,8 @@ private:
     QList<Outgoing> m_queue;
     bool m_waitingAck = false;
     Outgoing m_inFlight;
+    bool m_inFlightSent = false;
+    QList<qint64> m_discarded;      // held back by a delay, then discarded
     QList<qint64> m_unacknowledged; // sent cut short or corrupted: an acknowledgement is not owed
     QTimer m_ackTimer;
 };

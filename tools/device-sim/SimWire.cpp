@@ -75,7 +75,7 @@ QByteArray frame(const QByteArray &payload, Framing framing)
     return {};
 }
 
-static quint16 crc16X25(const QByteArray &bytes)
+quint16 crc16X25(const QByteArray &bytes)
 {
     quint16 crc = 0xFFFF;
     for (char c : bytes) {

@@ -21,6 +21,9 @@ QByteArray json(const QJsonObject &object);
 // One device frame carrying `payload` in the given framing.
 QByteArray frame(const QByteArray &payload, Framing framing);
 
+// CRC-16/X-25 (ISO 3309): the pairing cipher's integrity value and the legacy transfer checksum.
+quint16 crc16X25(const QByteArray &bytes);
+
 // SimpleCrypt version 3 with a random byte, the integrity value of the flags and optional compression.
 QString encipher(const QByteArray &plain, quint64 key, int flags);
 

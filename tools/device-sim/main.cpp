@@ -66,9 +66,18 @@ int main(int argc, char *argv[])
     const QCommandLineOption kerFrames("ker-frames", "Keratometry frames per measurement: n or min-max.", "n");
     const QCommandLineOption encoding("db-encoding", "Database frames: compact (default) or full.", "mode");
     const QCommandLineOption dump("dump", "Write the data set here, again after each change.", "file");
-    parser.addOptions({uiPort,  dbPort, controlPort, profileFile, version,      framing,  key,
-                       flags,   code,   ackTimeout,  transcript,  announceFile, address,  stdinWatch,
-                       results, seed,   dataSetFile, abeFrames,   kerFrames,    encoding, dump});
+    const QCommandLineOption exportLog("export-log", "The device log the export sends.", "file");
+    const QCommandLineOption exportLogSize("export-log-size", "A synthetic device log of n bytes.", "n");
+    const QCommandLineOption exportPath("export-path", "Folder of the exported log.", "path");
+    const QCommandLineOption exportName("export-name", "File name of the exported log.", "name");
+    const QCommandLineOption readyAnswer("ready-answer", "Handshake answer: empty or transferReady.", "form");
+    const QCommandLineOption restartAfterFirmware("restart-after-firmware",
+                                                  "Close both links after a firmware update.");
+    parser.addOptions(
+        {uiPort,      dbPort,      controlPort,         profileFile,  version, framing,    key,           flags,
+         code,        ackTimeout,  transcript,          announceFile, address, stdinWatch, results,       seed,
+         dataSetFile, abeFrames,   kerFrames,           encoding,     dump,    exportLog,  exportLogSize, exportPath,
+         exportName,  readyAnswer, restartAfterFirmware});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -148,6 +157,29 @@ int main(int argc, char *argv[])
         err << "db encoding: compact or full\n";
         return 2;
     }
+
+    if (!text(exportLog, "exportLogFile").isEmpty()) {
+        QFile f(text(exportLog, "exportLogFile"));
+        if (!f.open(QIODevice::ReadOnly)) {
+            err << "export log not readable: " << f.fileName() << "\n";
+            return 2;
+        }
+        profile.transfers.exportLog = f.readAll();
+    } else if (!text(exportLogSize, "exportLogSize").isEmpty()) {
+        profile.transfers.exportLog = SimTransfers::syntheticLog(qMax(0, text(exportLogSize, "exportLogSize").toInt()));
+    }
+    if (!text(exportPath, "exportPath").isEmpty())
+        profile.transfers.exportPath = text(exportPath, "exportPath");
+    if (!text(exportName, "exportFilename").isEmpty())
+        profile.transfers.exportFilename = text(exportName, "exportFilename");
+    const QString ready = text(readyAnswer, "readyAnswer");
+    if (!ready.isEmpty() && ready != QLatin1String("empty") && ready != QLatin1String("transferReady")) {
+        err << "ready answer: empty or transferReady\n";
+        return 2;
+    }
+    profile.transfers.readyAsTransferReady = ready == QLatin1String("transferReady");
+    profile.transfers.restartAfterFirmware =
+        parser.isSet(restartAfterFirmware) || p.value("restartAfterFirmware").toBool();
 
     DeviceSim sim(profile);
     QString error;
