@@ -7,6 +7,7 @@
 #include "DbConnection.h"
 #include "DbController.h"
 #include "MainController.h"
+#include "ResultRowBuilder.h"
 #include "SimBluetoothEnvironment.h"
 #include "SimDeviceProcess.h"
 #include "TestDataHome.h"
@@ -77,11 +78,16 @@ QList<QVariantMap> resultRows(const QString &patientsDir)
     return out;
 }
 
-bool sameValue(const QJsonValue &device, const QVariant &stored, const QString &key)
+bool sameValue(const QJsonValue &device, const QVariant &stored, const QString &key, bool recordColumn = false)
 {
     if (device.isDouble()) {
         const double d = key == QLatin1String("angle") ? std::trunc(device.toDouble()) : device.toDouble();
-        return std::fabs(d - stored.toDouble()) <= 1e-9 * std::max(1.0, std::fabs(d));
+        auto near = [&](double a) {
+            return std::fabs(a - stored.toDouble()) <= 1e-9 * std::max(1.0, std::fabs(a));
+        };
+        // Result columns are stored rounded (six significant digits or six decimals).
+        return near(d) || (recordColumn &&
+                           (near(ResultRowBuilder::roundSignificant6(d)) || near(ResultRowBuilder::roundDecimals6(d))));
     }
     if (device.isString())
         return device.toString().trimmed() == stored.toString().trimmed();
@@ -117,10 +123,8 @@ QStringList compareWithDevice(const QJsonObject &dataSet, const QString &patient
             continue;
         }
         const QVariantMap &row = matches.first();
-        for (const QString &key :
-             {QStringLiteral("patient_id"), QStringLiteral("eye"), QStringLiteral("measurement_number"),
-              QStringLiteral("datetime"), QStringLiteral("sphere"), QStringLiteral("cylinder"), QStringLiteral("axis")})
-            if (row.contains(key) && record.contains(key) && !sameValue(record.value(key), row.value(key), key))
+        for (const QString &key : record.keys())
+            if (row.contains(key) && !sameValue(record.value(key), row.value(key), key, true))
                 problems << QStringLiteral("record %1 %2: device %3, stored %4")
                                 .arg(id)
                                 .arg(key, record.value(key).toVariant().toString(), row.value(key).toString());
@@ -149,10 +153,16 @@ QStringList compareWithDevice(const QJsonObject &dataSet, const QString &patient
             }
         }
     }
-    return problems.mid(0, 20);
+    return problems.mid(0, 60);
 }
 
 } // namespace
+
+#define verifyStored(problems)                                                                                         \
+    do {                                                                                                               \
+        const QStringList found = (problems);                                                                          \
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));                                          \
+    } while (false)
 
 class TstSyncE2e : public QObject
 {
@@ -374,7 +384,7 @@ void TstSyncE2e::scenarios()
         QCOMPARE(compareWithDevice(dataSet, c.getPatientsDir()),
                  QStringList{QStringLiteral("%1 results stored, the device holds %2").arg(held + 1).arg(held)});
     } else {
-        QCOMPARE(compareWithDevice(dataSet, c.getPatientsDir()), QStringList());
+        verifyStored(compareWithDevice(dataSet, c.getPatientsDir()));
     }
     QCOMPARE(sim.transcriptViolations(), QStringList());
     QVERIFY(sim.violations.isEmpty());
@@ -421,8 +431,7 @@ void TstSyncE2e::firstRequestsAndPages()
     QCOMPARE(firstFrameKind, QStringLiteral("databaseAbe"));
     QCOMPARE(offsets, (QList<int>{0, 80, 160}));
     QVERIFY(delays.contains(200)); // from B to C
-    QCOMPARE(compareWithDevice(sim.control({{"cmd", "dump"}}).value("dataSet").toObject(), c.getPatientsDir()),
-             QStringList());
+    verifyStored(compareWithDevice(sim.control({{"cmd", "dump"}}).value("dataSet").toObject(), c.getPatientsDir()));
     QCOMPARE(sim.transcriptViolations(), QStringList());
 }
 
@@ -448,8 +457,7 @@ void TstSyncE2e::burstPauseAfterTwentyFifthPage()
     expected[24] = 800;
     expected << 200;
     QCOMPARE(delays.mid(0, 27), expected);
-    QCOMPARE(compareWithDevice(sim.control({{"cmd", "dump"}}).value("dataSet").toObject(), c.getPatientsDir()),
-             QStringList());
+    verifyStored(compareWithDevice(sim.control({{"cmd", "dump"}}).value("dataSet").toObject(), c.getPatientsDir()));
 }
 
 QTEST_MAIN(TstSyncE2e)
