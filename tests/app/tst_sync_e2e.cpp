@@ -124,7 +124,8 @@ QStringList compareWithDevice(const QJsonObject &dataSet, const QString &patient
         }
         const QVariantMap &row = matches.first();
         for (const QString &key : record.keys())
-            if (row.contains(key) && !sameValue(record.value(key), row.value(key), key, true))
+            if (key != QLatin1String("id") && row.contains(key) && // "id" is device_result_id here
+                !sameValue(record.value(key), row.value(key), key, true))
                 problems << QStringLiteral("record %1 %2: device %3, stored %4")
                                 .arg(id)
                                 .arg(key, record.value(key).toVariant().toString(), row.value(key).toString());
@@ -381,8 +382,10 @@ void TstSyncE2e::scenarios()
             QCOMPARE(a.at(0).toInt(), int(ProjectEnums::CONNECTED));
         // Everything of the device's is stored; the one extra local result stays.
         const int held = dataSet.value("results").toArray().size();
-        QCOMPARE(compareWithDevice(dataSet, c.getPatientsDir()),
-                 QStringList{QStringLiteral("%1 results stored, the device holds %2").arg(held + 1).arg(held)});
+        const QStringList problems = compareWithDevice(dataSet, c.getPatientsDir());
+        QVERIFY2(problems ==
+                     QStringList{QStringLiteral("%1 results stored, the device holds %2").arg(held + 1).arg(held)},
+                 qPrintable(problems.join(QLatin1Char('\n'))));
     } else {
         verifyStored(compareWithDevice(dataSet, c.getPatientsDir()));
     }
