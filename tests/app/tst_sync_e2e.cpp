@@ -259,6 +259,11 @@ void TstSyncE2e::scenarios_data()
                                       << true << 0;
     QTest::newRow("lost answer in A") << few << fault("drop:database") << int(None) << true << 0;
     QTest::newRow("lost answer in B") << few << fault("drop:databaseAbe") << int(None) << true << 0;
+    QTest::newRow("B answer lost four times")
+        << few
+        << QJsonArray{fault("drop:databaseAbe").first(), fault("drop:databaseAbe").first(),
+                      fault("drop:databaseAbe").first(), fault("drop:databaseAbe").first()}
+        << int(None) << true << 0;
     QTest::newRow("lost answer in C") << few << fault("drop:databaseKer") << int(None) << true << 0;
     QTest::newRow("late answer beyond the watchdog")
         << few << fault("delay:databaseAbe", {{"ms", int(8000 * kScale * 1.5)}}) << int(None) << true << 0;
@@ -369,6 +374,16 @@ void TstSyncE2e::scenarios()
 
     QVERIFY2(waitIdle(c, 60000, synced), qPrintable(QStringLiteral("phase %1").arg(sync->phase())));
     QCOMPARE(sync->isDbSynced(), synced);
+    if (QByteArray(QTest::currentDataTag()) == "B answer lost four times") {
+        // Re-sent at 8, 16 and 24 s, the DB link reset at 32 s; 50 ms after it is back, phase A.
+        const qsizetype first = delays.indexOf(8000);
+        QVERIFY(first >= 0);
+        QCOMPARE(delays.mid(first, 5), (QList<int>{8000, 8000, 8000, 8000, 50}));
+        int asked = 0;
+        for (const QJsonObject &m : sim.receivedOfKind("databaseAbe", "db"))
+            asked += m.value("payload").toObject().value("databaseOffset").toInt() == 0;
+        QVERIFY(asked >= 5);
+    }
     if (QByteArray(QTest::currentDataTag()) == "lost answer in A") {
         // 50 ms after the DB link is up phase A asks; the lost first answer is waited for 4, 8, 12
         // and 16 s, then the DB link is reset and comes back: 50 ms later phase A asks again.
