@@ -846,6 +846,13 @@ void TstDeviceSim::exportTransfer()
             break;
     }
     QCOMPARE(log, SimTransfers::syntheticLog(20000));
+    const QJsonObject status = d.sim->runCommand({{"cmd", "transfers"}, {"bytes", true}})
+                                   .value("transfers")
+                                   .toObject()
+                                   .value("export")
+                                   .toObject();
+    QCOMPARE(QByteArray::fromBase64(status.value("base64").toString().toLatin1()), log);
+    QCOMPARE(status.value("requested").toArray(), (QJsonArray{0, 1, 2}));
     QTest::qWait(30);
     QVERIFY(violations(*d.sim).isEmpty());
 }

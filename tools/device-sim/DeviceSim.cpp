@@ -541,7 +541,7 @@ Control commands (JSON lines on the control port; replies {"event":"ok"|"error",
                                bytesReceived, crc32, path, filename, result, violations,
                                base64 with bytes}, "import": {the same, object (legacy)},
                                "export": {form, requested, chunksSent, cancelled, totalBytes,
-                               crc32, path, filename}}}
+                               crc32, path, filename, base64 of the log with bytes}}}
   transferConfig {exportLogBase64? | exportLogSize?, exportPath?, exportFilename?,
                   readyAnswer?, restartAfterFirmware?}
   fault {...} | clearFaults | close {socket} | refuse {socket, count}
