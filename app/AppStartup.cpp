@@ -52,6 +52,9 @@ int AppStartup::run(int argc, char **argv)
     // The side bar's logo opens this address; empty leaves the logo inert.
     engine->rootContext()->setContextProperty(QStringLiteral("makerWebSiteUrl"),
                                               SiteConfig::value(SiteConfig::MakerWebSiteUrl));
+    // Developer setting: the discovery page connects to the first device found.
+    engine->rootContext()->setContextProperty(QStringLiteral("devAutoConnect"),
+                                              SiteConfig::value(SiteConfig::DevAutoConnect) == QLatin1String("1"));
     engine->setOfflineStoragePath(controller->getPatientsDir());
 
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "MainController", controller);

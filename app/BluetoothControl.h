@@ -46,6 +46,7 @@ public:
     bool isNoLocalAdapterAvailable() const { return noLocalAdapter; }
     bool isJustUiConnected() const { return justUiConnected; }
     void clearJustUiConnected() { justUiConnected = false; }
+    void setJustUiConnected(bool on) { justUiConnected = on; }
     // A state report arrived while the status says otherwise but the UI link lives: CONNECTED again.
     void healToConnected();
     bool isManualDisconnect() const { return manualDisconnect; }

@@ -3,6 +3,7 @@
 #include "BluetoothControl.h"
 #include "DeviceStateController.h"
 
+#include "DatabaseSync.h"
 #include "DbController.h"
 #include "DetailedResults.h"
 #include "DetailedResultsJobRunner.h"
@@ -10,9 +11,11 @@
 #include "DicomRequestMap.h"
 #include "LanguageDatabase.h"
 #include "PatientService.h"
+#include "PriorityTransfers.h"
 #include "ReportController.h"
 #include "SiteConfig.h"
 #include "SupportTicketJob.h"
+#include "SyncStore.h"
 #include "Timing.h"
 #include "UpdateJobs.h"
 #include "UploadJobs.h"
@@ -65,9 +68,6 @@ MainController::MainController(QObject *parent)
 
     initBluetoothManager();
 
-    databaseStatus = 1;
-    isDbSynced = true;
-
     inactivityTimer = new QTimer(this);
     inactivityTimer->setSingleShot(true);
     inactivityTimer->setInterval(Timing::scaled(InactivityMs));
@@ -83,6 +83,7 @@ MainController::MainController(QObject *parent)
     connect(dbWorker, SIGNAL(finished(QString)), this, SLOT(dbSavePatientFinished(QString)), Qt::QueuedConnection);
     dbWorkerThread->start(QThread::InheritPriority);
     dbWorkerRunning = true;
+    createDatabaseSync();
 
     detailedResultsJobs = new DetailedResultsJobRunner(detailedResultsDir, this);
     connect(detailedResultsJobs, &DetailedResultsJobRunner::sendSurfaces2QML, this, &MainController::sendSurfaces2QML);
@@ -108,6 +109,7 @@ MainController::MainController(QObject *parent)
     patientService(); // removes an export file a crash left behind
 
     createCloudJobs();
+    initPriorityTransfers();
 }
 
 MainController::~MainController()
@@ -120,6 +122,8 @@ MainController::~MainController()
         if (verboseLogging)
             qDebug() << "[MainController::Destructor] Stopping persistent database worker";
         cleanupInProgress = true;
+        if (m_sync)
+            m_sync->setCleanupInProgress();
         if (dbWorkerThread) {
             // A store pausing between busy retries gives up at once.
             dbWorkerThread->requestInterruption();
@@ -199,8 +203,24 @@ void MainController::initBluetoothManager()
                 Timing::start(inactivityTimer, InactivityMs);
         }
     };
+    hooks.syncRunning = [this] {
+        return m_sync && m_sync->syncRunning();
+    };
+    hooks.clearSyncState = [this] {
+        if (m_sync)
+            m_sync->clearSyncState();
+    };
     hooks.markDatabaseSynced = [this](bool interrupted) {
-        markDatabaseSynced(interrupted);
+        if (m_sync)
+            m_sync->markDatabaseSynced(interrupted);
+    };
+    hooks.dropPriorityTransfers = [this] {
+        if (transfers)
+            transfers->dropForLostConnection();
+    };
+    hooks.cancelLogsExport = [this] {
+        if (transfers)
+            transfers->prepareUserDisconnect();
     };
     hooks.initDeviceShadow = [this] {
         if (device)
@@ -300,19 +320,6 @@ QString MainController::getAlias()
     return bluetooth->getAlias();
 }
 
-void MainController::markDatabaseSynced(bool interrupted)
-{
-    databaseStatus = ProjectEnums::SYNCED;
-    if (interrupted) {
-        // A copy cut short by a lost link is not a finished synchronisation.
-        isDbSynced = false;
-    } else {
-        lastSync = Timing::now().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
-        isDbSynced = true;
-    }
-    emit dbStatusChanged(databaseStatus, lastSync);
-}
-
 void MainController::handleBtServerResponse(QJsonObject serverResponse)
 {
     const QJsonObject &response = serverResponse;
@@ -328,8 +335,7 @@ void MainController::handleBtServerResponse(QJsonObject serverResponse)
     } else if (kind == QLatin1String("database")) {
         if (payload.isEmpty())
             return;
-        databaseStatus = ProjectEnums::SYNCING;
-        emit dbStatusChanged(databaseStatus, QString());
+        m_sync->showSyncing();
         databaseRecordsArrived(payload);
     } else if (kind == QLatin1String("databaseAbe") || kind == QLatin1String("databaseKer")) {
         databaseFramesArrived(kind, payload);
@@ -365,24 +371,10 @@ void MainController::checkLocalAdapterMacSlot()
     bluetooth->checkLocalAdapterMacSlot();
 }
 
-void MainController::databaseRecordsArrived(const QJsonObject &payload)
-{
-    Q_UNUSED(payload)
-}
-
-void MainController::databaseFramesArrived(const QString &kind, const QJsonObject &payload)
-{
-    // Frames belong to phases B and C of a synchronisation; none runs yet.
-    Q_UNUSED(payload)
-    if (verboseLogging)
-        qDebug() << (kind == QLatin1String("databaseAbe") ? "[SYNC] DATABASE_ABE ignored — not in Phase B"
-                                                          : "[SYNC] DATABASE_KER ignored — not in Phase C");
-}
-
 void MainController::transferResponseArrived(const QString &kind, const QJsonValue &payload)
 {
-    Q_UNUSED(kind)
-    Q_UNUSED(payload)
+    if (transfers)
+        transfers->handleResponse(kind, payload);
 }
 
 QString MainController::getDeviceShadow()
@@ -486,11 +478,6 @@ void MainController::onDicomGenerationCompleted(bool success, QString message)
     emit dicomReportFinished(success, message);
     if (known && job.dicomPath == reportRequest.dicomPath && job.pdfPath == reportRequest.pdfPath)
         reportRequest.needDicom = false;
-}
-
-void MainController::dbSavePatientFinished(QString error)
-{
-    Q_UNUSED(error)
 }
 
 // ---- patient database initialisation ---------------------------------------------------
@@ -988,6 +975,10 @@ void MainController::languageDbCheck()
 
 void MainController::updateFirmware()
 {
+    // The job reports and compares the connected device's version and channel; without
+    // them every check read as firmware older than any release.
+    const DeviceShadowRecord &record = device->record();
+    m_updates->setDevice(record.serialNumber, record.softwareVersion, record.updateFolder());
     m_updates->updateFirmware();
 }
 
@@ -1001,19 +992,9 @@ void MainController::updateLanguageValidation()
     m_updates->updateLanguageValidation();
 }
 
-void MainController::downloadFirmware()
-{
-    m_updates->downloadFirmware();
-}
-
 void MainController::downloadApp()
 {
     m_updates->downloadApp();
-}
-
-void MainController::cancelFirmwareUpdate()
-{
-    m_updates->cancelFirmwareUpdate();
 }
 
 void MainController::cancelAppUpdate()
@@ -1039,10 +1020,4 @@ void MainController::uploadPatientDbsToAWS()
 void MainController::sendComplainFormToWrike(QString formData, QString uploadedFilepaths)
 {
     m_support->sendComplainFormToWrike(formData, uploadedFilepaths);
-}
-
-void MainController::requestNewFirmware(QByteArray package)
-{
-    // The priority transfer to the device joins here with the device link.
-    Q_UNUSED(package);
 }

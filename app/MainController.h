@@ -22,12 +22,15 @@ class QThread;
 class ReportController;
 class QTimer;
 class DbController;
+class DatabaseSync;
+class SyncStore;
 class DetailedResultsJobRunner;
 class PatientService;
 class ZvDicomWrapper;
 class UpdateJobs;
 class UploadJobs;
 class SupportTicketJob;
+class PriorityTransfers;
 
 // The one back-end object behind the user interface (the QML singleton "MainController").
 // It owns the local data folders, the long-lived worker threads and the settings, and
@@ -111,8 +114,8 @@ public:
     Q_INVOKABLE void setAlias(QString alias);
     Q_INVOKABLE QString getAlias();
     BluetoothControl *bluetoothControl() const { return bluetooth; }
-    QString lastSyncText() const { return lastSync; }
-    bool databaseSynced() const { return isDbSynced; }
+    QString lastSyncText() const;
+    bool databaseSynced() const;
 signals:
     void bluetoothStatusChanged(int status, QString name, QString mac, QString error);
     void pairedDevicesListChanged(QString nameMacList);
@@ -160,10 +163,7 @@ private:
     DeviceStateController *device = nullptr;
 
 private:
-    // Status SYNCED after a finished copy (a fresh lastSync) or an interrupted one (kept, not synced).
-    void markDatabaseSynced(bool interrupted = false);
     BluetoothControl *bluetooth = nullptr;
-    QString lastSync;
     // ---- end of Bluetooth control ----
 public:
     // Patient database initialisation: one loader at a time on a thread of its own.
@@ -347,41 +347,20 @@ private:
     QList<ReportRequest> pendingDicomJobs;
     friend class TstDicomRequestMap;
 
-    int databaseStatus = 1; // SYNCED
-    bool isDbSynced = true;
-
     AppSettings m_settings;
     std::unique_ptr<PinLock> pinLock;
     ReportController *m_reports = nullptr;
 
-    // Interface members whose behaviour is not built yet. Each body (MainControllerPending.cpp)
-    // returns an empty value and logs once that it is not built yet; nothing emits the signals.
+    // ---- database synchronisation (forwarded to DatabaseSync, MainControllerSync.cpp) ----
     Q_PROPERTY(int databaseStatus READ currentDatabaseStatus NOTIFY dbStatusChanged)
 public:
-    int currentDatabaseStatus() const { return databaseStatus; }
+    int currentDatabaseStatus() const;
     Q_INVOKABLE QString dbLastSync();
     Q_INVOKABLE bool getIsDbSynced();
-    Q_INVOKABLE void requestConfigurationImport(QString filePath);
-    Q_INVOKABLE void cancelLogsExportRequest();
-    Q_INVOKABLE void sendLogsExportRequest();
-    // An empty path: "deviceLogs.enc" in the device-logs folder.
-    Q_INVOKABLE void requestLogsExport(QString filePath = QString());
+    DatabaseSync *databaseSync() const { return m_sync; }
 signals:
     void patientLogRecordsArrived(QVariantList records);
-    void firmwareUpdateCancel();
-    void exportFileFinished();
-    void importFileFinished();
-    void technicalSupportProgressChanged(int progressPercent);
-    void technicalSupportBusyChanged(bool busy);
-    void getFirmware();
-    void getLanguage();
-    void getApp();
-    void sendDatabaseToUploadToApiCtl(QJsonArray dbRecords);
-    void sameDatabasesDetected();
-    void dbComparisonError();
-    void pdfReportStart();
 private slots:
-    // Database synchronisation.
     void requestDatabase();
     void startSequentialSync(int fromRecordId);
     void requestNextRecord();
@@ -414,6 +393,35 @@ private slots:
     QString getLastTimeShadow(QJsonArray jsonArray);
     void compareLastDate(QString lastPatientIDLastDate, QString lastTimeShadowOD, QString lastTimeShadowOS);
     void pauseDbSyncForPriorityTransfer(bool force = false);
+
+private:
+    void createDatabaseSync();
+    std::unique_ptr<SyncStore> m_syncStore;
+    DatabaseSync *m_sync = nullptr;
+
+    // Priority transfers (forwarded to PriorityTransfers, MainControllerTransfers.cpp); the rest
+    // are members whose behaviour is not built yet (MainControllerPending.cpp).
+public:
+    Q_INVOKABLE void requestConfigurationImport(QString filePath);
+    Q_INVOKABLE void cancelLogsExportRequest();
+    Q_INVOKABLE void sendLogsExportRequest();
+    // An empty path: "deviceLogs.enc" in the device-logs folder.
+    Q_INVOKABLE void requestLogsExport(QString filePath = QString());
+signals:
+    void firmwareUpdateCancel();
+    void exportFileFinished();
+    // true only when the device answered "OK"
+    void importFileFinished(bool ok);
+    void technicalSupportProgressChanged(int progressPercent);
+    void technicalSupportBusyChanged(bool busy);
+    void getFirmware();
+    void getLanguage();
+    void getApp();
+    void sendDatabaseToUploadToApiCtl(QJsonArray dbRecords);
+    void sameDatabasesDetected();
+    void dbComparisonError();
+    void pdfReportStart();
+private slots:
     // Priority transfers and support files.
     void sendConfigurationFile(QJsonObject payload);
     void onDbOutboundInfoAckFlushed();
@@ -460,6 +468,14 @@ private slots:
     void OSDetailedResultFinished();
     void bothEyesDetailedResultFinished();
     void onPdfGenerationCompleted(bool success);
+
+    // Priority transfers (PriorityTransfers): firmware, configuration import, log export.
+public:
+    PriorityTransfers *priorityTransfers() const { return transfers; }
+
+private:
+    void initPriorityTransfers();
+    PriorityTransfers *transfers = nullptr;
 
     // Published with no behaviour of their own.
 signals:

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSaveFile>
 #include <QUrl>
 
 bool SupportArchive::verbose = false;
@@ -82,6 +83,55 @@ QString SupportArchive::resolveUserSelectedPath(const QString &filePath)
     if (text.startsWith(QLatin1String("file://")))
         return text.mid(7);
     return text;
+}
+
+bool SupportArchive::replaceScrambledJsonFile(const QJsonObject &object, const QString &passphrase, const QString &path)
+{
+    const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (verbose)
+            qDebug() << "Cannot write:" << path;
+        return false;
+    }
+    if (f.write(FieldCipher::xorWithKeyDigest(text, passphrase, 0)) != text.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+namespace {
+constexpr int kMaxDeviceTextBytes = 512;
+
+bool hasControlCharacter(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control)
+            return true;
+    return false;
+}
+} // namespace
+
+bool SupportArchive::isSafeDevicePath(const QString &path)
+{
+    if (path.toUtf8().size() > kMaxDeviceTextBytes || hasControlCharacter(path))
+        return false;
+    if (path.startsWith(QLatin1Char('/')) || path.contains(QLatin1Char('\\')))
+        return false;
+    if (path.size() >= 2 && path.at(1) == QLatin1Char(':') && path.at(0).isLetter())
+        return false;
+    const QStringList parts = path.split(QLatin1Char('/'));
+    return !parts.contains(QStringLiteral(".."));
+}
+
+bool SupportArchive::isSafeDeviceFilename(const QString &filename)
+{
+    if (filename.isEmpty() || filename == QLatin1String(".") || filename == QLatin1String(".."))
+        return false;
+    if (filename.toUtf8().size() > kMaxDeviceTextBytes || hasControlCharacter(filename))
+        return false;
+    return !filename.contains(QLatin1Char('/')) && !filename.contains(QLatin1Char('\\'));
 }
 
 QString SupportArchive::passphrase()

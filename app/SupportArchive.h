@@ -21,6 +21,16 @@ public:
     // A local path for what a QML file dialog returned (URL or path).
     static QString resolveUserSelectedPath(const QString &filePath);
 
+    // Writes through a temporary file in the target's folder renamed over the target, so an
+    // existing file stays untouched until the new one is complete.
+    static bool replaceScrambledJsonFile(const QJsonObject &object, const QString &passphrase, const QString &path);
+
+    // Where an imported file is written on the device comes from the archive: a relative
+    // folder without ".." parts, backslashes, drive letters or control characters, and a plain
+    // file name; each at most 512 UTF-8 bytes.
+    static bool isSafeDevicePath(const QString &path);
+    static bool isSafeDeviceFilename(const QString &filename);
+
     static QString passphrase();
 
     static bool verbose;

@@ -32,6 +32,8 @@ public:
     void setAppVersion(const QString &version) { m_appVersion = version; }
 
     bool hasFirmwareJob() const { return m_firmware.exists(); }
+    // downloadFirmware would ask for the package: a job exists and offered a newer version.
+    bool canDownloadFirmware() const { return m_firmware.exists() && m_firmwareOffered; }
     bool hasAppJob() const { return m_app.exists(); }
     bool hasLanguageJob() const { return m_language.exists(); }
 

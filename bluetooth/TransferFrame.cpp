@@ -4,6 +4,7 @@
 #include "LittleEndianReader.h"
 
 #include <QJsonArray>
+#include <QStringDecoder>
 #include <QtEndian>
 
 #include <cmath>
@@ -15,6 +16,18 @@ template <typename T> void appendLittleEndian(QByteArray &out, T value)
     char bytes[sizeof(T)];
     qToLittleEndian<T>(value, bytes);
     out.append(bytes, sizeof(T));
+}
+
+bool decodeUtf8Strict(const QByteArray &bytes, QString *out)
+{
+    // A leading byte-order mark is kept as a character, so the text encodes back to the same bytes.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return false;
+    *out = text;
+    return true;
 }
 
 } // namespace
@@ -87,8 +100,9 @@ bool TransferFrame::decodeTransferFrame(const QByteArray &bytes, TransferFrameHe
     const QByteArray name = in.bytes(nameLen);
     if (in.failed())
         return false;
-    h.path = QString::fromUtf8(path);
-    h.filename = QString::fromUtf8(name);
+    // Malformed UTF-8 would be replaced and name another file than the peer sent: refuse it.
+    if (!decodeUtf8Strict(path, &h.path) || !decodeUtf8Strict(name, &h.filename))
+        return false;
     const QByteArray chunk = in.bytes(in.remaining());
     if (!chunk.isEmpty() && Checksums::crc32(chunk) != h.crc)
         return false;

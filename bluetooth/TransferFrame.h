@@ -31,7 +31,7 @@ public:
 
     static bool isTransferFrame(const QByteArray &bytes);
     static qint64 peekTransferFrameMessageId(const QByteArray &bytes);
-    // Header and payload of a valid frame (version 1, texts within bounds, crc matching a
+    // Header and payload of a valid frame (version 1, texts well-formed UTF-8 within bounds, crc matching a
     // non-empty payload). On failure both outputs are left untouched.
     static bool decodeTransferFrame(const QByteArray &bytes, TransferFrameHeader *header, QByteArray *payload);
 

@@ -117,3 +117,22 @@ QList<PendingFrameEntry> SyncQueries::pendingFrameEntries(const QString &basePat
     }
     return entries;
 }
+
+FrameCounts SyncQueries::storedFrameCounts(const QString &basePath, int resultsId)
+{
+    FrameCounts counts;
+    DbConnection conn(DbConnection::patientDatabaseFile(basePath), QStringLiteral("frameCounts"),
+                      DbConnection::BulkPragmas);
+    if (resultsId <= 0 || !conn.open())
+        return counts;
+    QSqlQuery q(conn.db());
+    q.prepare(QStringLiteral("SELECT (SELECT COUNT(*) FROM aberrometry_db WHERE results_id = ?), "
+                             "(SELECT COUNT(*) FROM keratometry_db WHERE results_id = ?)"));
+    q.addBindValue(resultsId);
+    q.addBindValue(resultsId);
+    if (!q.exec() || !q.next())
+        return counts;
+    counts.abe = q.value(0).toInt();
+    counts.ker = q.value(1).toInt();
+    return counts;
+}

@@ -23,6 +23,13 @@ struct PendingFrameEntry
     int storedKer = 0;
 };
 
+// Frames stored for one results row.
+struct FrameCounts
+{
+    int abe = 0;
+    int ker = 0;
+};
+
 // What the synchronisation asks of the local database. Read-only; every failure gives the
 // empty or zero result.
 class SyncQueries
@@ -40,4 +47,6 @@ public:
                                               int resetIndex);
     static QList<PendingFrameEntry> pendingFrameEntries(const QString &basePath, const QString &serialNumber,
                                                         int resetIndex);
+    // The frames of both kinds stored for a results row: the next offsets of its requests.
+    static FrameCounts storedFrameCounts(const QString &basePath, int resultsId);
 };

@@ -25,6 +25,8 @@ public:
     static constexpr const char *BtSimEnvironment = "BT_SIM_ENV";
     static constexpr const char *DicomUidRoot = "DICOM_UID_ROOT";
     static constexpr const char *MakerWebSiteUrl = "MAKER_WEBSITE_URL";
+    // Developer setting, "1" to connect to the first device a scan finds (screenshots).
+    static constexpr const char *DevAutoConnect = "DEV_AUTO_CONNECT";
 
     static QString value(const char *key);
 

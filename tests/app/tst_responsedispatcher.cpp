@@ -1,6 +1,7 @@
 #include "MainController.h"
 #include "TestDataHome.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QtTest>
@@ -25,8 +26,14 @@ private slots:
         const QJsonObject empty;
         QTest::newRow("empty database payload")
             << QJsonObject{{"response", "database"}, {"payload", empty}} << 0 << 0 << 1;
+        // Records nobody asked for are stored; SYNCING shows until they are.
         QTest::newRow("database records")
-            << QJsonObject{{"response", "database"}, {"payload", QJsonObject{{"id", 1}}}} << 1 << 0 << 0;
+            << QJsonObject{{"response", "database"},
+                           {"payload", QJsonObject{{"database", QJsonArray{QJsonObject{{"id", 1}}}}}}}
+            << 1 << 0 << 0;
+        // An answer without records stores nothing: SYNCED again at once.
+        QTest::newRow("database answer without records")
+            << QJsonObject{{"response", "database"}, {"payload", QJsonObject{{"id", 1}}}} << 2 << 0 << 1;
         QTest::newRow("pong") << QJsonObject{{"response", "pong"}} << 0 << 0 << 1;
         QTest::newRow("log messages") << QJsonObject{{"response", "logMessagesAvailable"}, {"payload", empty}} << 0 << 0
                                       << 1;

@@ -2,6 +2,7 @@
 #include "SupportArchive.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -95,10 +96,13 @@ private slots:
         QTest::newRow("file url") << "  file:///home/u/logs.enc "
                                   << "/home/u/logs.enc";
 #ifdef Q_OS_WIN
-        QTest::newRow("drive url") << " file:///C:/Users/u/logs.enc " << "C:/Users/u/logs.enc";
+        QTest::newRow("drive url") << " file:///C:/Users/u/logs.enc "
+                                   << "C:/Users/u/logs.enc";
 #endif
         QTest::newRow("content uri") << "content://media/doc/12"
                                      << "content://media/doc/12";
+        QTest::newRow("content uri short") << "content://a/b"
+                                           << "content://a/b";
         QTest::newRow("plain path") << "C:/Users/u/logs.enc"
                                     << "C:/Users/u/logs.enc";
         QTest::newRow("blank") << "   "
@@ -110,6 +114,61 @@ private slots:
         QFETCH(QString, in);
         QFETCH(QString, out);
         QCOMPARE(SupportArchive::resolveUserSelectedPath(in), out);
+    }
+
+    void shortFileUsesTheFirstDigestBytes()
+    {
+        const QString path = dir.filePath(QStringLiteral("s.enc"));
+        QVERIFY(SupportArchive::writeScrambledJsonFile(QJsonObject{{QStringLiteral("a"), 1}}, Pass, path, false));
+        const QByteArray digest = QCryptographicHash::hash(Pass.toUtf8(), QCryptographicHash::Sha256);
+        const QByteArray plain = R"({"a":1})";
+        const QByteArray file = readAll(path);
+        QCOMPARE(file.size(), plain.size());
+        for (int i = 0; i < plain.size(); ++i)
+            QCOMPARE(char(file[i] ^ digest[i]), plain[i]);
+    }
+
+    void replacingKeepsTheOldFileUntilDone()
+    {
+        const QString path = dir.filePath(QStringLiteral("r.enc"));
+        QVERIFY(SupportArchive::writeScrambledJsonFile(QJsonObject{{QStringLiteral("old"), 1}}, Pass, path, false));
+        const QJsonObject fresh{
+            {QStringLiteral("files"), QJsonArray{QJsonObject{{QStringLiteral("content"), "AA=="}}}}};
+        QVERIFY(SupportArchive::replaceScrambledJsonFile(fresh, Pass, path));
+        QCOMPARE(SupportArchive::readScrambledJsonFile(path, Pass), fresh);
+        QVERIFY(!SupportArchive::replaceScrambledJsonFile(fresh, Pass, dir.filePath(QStringLiteral("none/r.enc"))));
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("r.enc*")}, QDir::Files), QStringList{"r.enc"});
+    }
+
+    void devicePathChecks_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("pathOk");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("nameOk");
+        QTest::newRow("plain") << "config/screening" << true << "zv.json" << true;
+        QTest::newRow("empty path") << "" << true << "a b.cfg" << true;
+        QTest::newRow("dots inside") << "cfg/..x/a..b" << true << "..x" << true;
+        QTest::newRow("parent part") << "cfg/../../etc" << false << "." << false;
+        QTest::newRow("only parent") << ".." << false << ".." << false;
+        QTest::newRow("absolute") << "/etc" << false << "" << false;
+        QTest::newRow("drive") << "C:/Windows" << false << "a/b" << false;
+        QTest::newRow("drive lower") << "d:x" << false << "a\\b" << false;
+        QTest::newRow("backslash") << "cfg\\x" << false << "ok" << true;
+        QTest::newRow("control") << QString("cfg\nx") << false << QString("a\tb") << false;
+        QTest::newRow("delete char") << QString("cfg") + QChar(0x7f) << false << QString(QChar(0x85)) << false;
+        QTest::newRow("512 bytes") << QString(512, 'p') << true << QString(256, QChar(0xe9)) << true;
+        QTest::newRow("513 bytes") << QString(513, 'p') << false << QString(256, QChar(0xe9)) + "x" << false;
+    }
+
+    void devicePathChecks()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, pathOk);
+        QFETCH(QString, name);
+        QFETCH(bool, nameOk);
+        QCOMPARE(SupportArchive::isSafeDevicePath(path), pathOk);
+        QCOMPARE(SupportArchive::isSafeDeviceFilename(name), nameOk);
     }
 };
 

@@ -141,10 +141,12 @@ private slots:
         QSignalSpy failed(j.get(), &UpdateJobs::firmwareDownloadFailed);
         j->updateFirmware();
         QVERIFY(network.wait(kWait));
+        // The job thread posts one queued call per connection; the job is released by the last one,
+        // so once it is gone every earlier reaction has run.
+        QTRY_VERIFY(!j->hasFirmwareJob());
         QCoreApplication::processEvents();
         QCOMPARE(offline.count(), hint ? 1 : 0);
         QCOMPARE(failed.count(), 1);
-        QTRY_VERIFY(!j->hasFirmwareJob());
     }
 
     void firmwareDownload_data()

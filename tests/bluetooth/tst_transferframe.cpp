@@ -99,6 +99,11 @@ void TestTransferFrame::roundTrip()
     QCOMPARE(out.filename, in.filename);
     QCOMPARE(out.more, true);
     QCOMPARE(out.crc, crc32(hundredBytes()));
+
+    // A leading byte-order mark is part of the name, not dropped.
+    const TransferFrameHeader bom = sample(QString(), QString::fromUtf8("\xEF\xBB\xBFlog.txt"));
+    QVERIFY(TransferFrame::decodeTransferFrame(TransferFrame::buildTransferFrame(bom, hundredBytes()), &out, &payload));
+    QCOMPARE(out.filename, bom.filename);
 }
 
 void TestTransferFrame::decodeRejects_data()
@@ -119,6 +124,20 @@ void TestTransferFrame::decodeRejects_data()
     QTest::newRow("name beyond frame") << longName;
     QTest::newRow("tag") << QByteArray("ZVTX") + good.mid(4);
     QTest::newRow("header only part") << good.left(45);
+
+    // Malformed UTF-8 in the texts: a lenient decode would name another file than the one sent.
+    const auto withTexts = [](const QByteArray &path, const QByteArray &name) {
+        const QByteArray frame = TransferFrame::buildTransferFrame(
+            sample(QString(path.size(), QLatin1Char('p')), QString(name.size(), QLatin1Char('n'))), hundredBytes());
+        QByteArray patched = frame;
+        patched.replace(TransferFrame::fixedSize, path.size() + name.size(), path + name);
+        return patched;
+    };
+    QTest::newRow("path: lone continuation byte") << withTexts("\x80/logs", "a.bin");
+    QTest::newRow("path: truncated sequence") << withTexts("/logs/\xC3", "a.bin");
+    QTest::newRow("path: overlong slash") << withTexts("\xC0\xAF..", "a.bin");
+    QTest::newRow("name: surrogate") << withTexts("/logs", "\xED\xA0\x80.bin");
+    QTest::newRow("name: 0xFF") << withTexts("", "\xFFog.txt");
 }
 
 void TestTransferFrame::decodeRejects()

@@ -1,8 +1,12 @@
 // Shows the application window with the fake controller, logged in, at the widths given on
 // the command line, saves one screenshot per width and checks which navigation bar shows.
 //   shell-preview <output dir> [width...]      (default widths: 1050 1051)
+// With --device, the window on the real controller against a simulated device instead (see
+// DevicePreview.h):
+//   shell-preview --device <output dir> [device-sim profile]   (default: the modern profile)
 // Exit code 0 when every probe holds. Runs on any platform plugin (xcb under Xvfb, offscreen).
 
+#include "DevicePreview.h"
 #include "DeviceShadowKeys.h"
 #include "FakeMainController.h"
 #include "ProjectEnums.h"
@@ -89,6 +93,11 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() > 1 && args.at(1) == QLatin1String("--device")) {
+        const QString outDir = args.size() > 2 ? args.at(2) : QStringLiteral(".");
+        const QString profile = args.size() > 3 ? args.at(3) : QStringLiteral(ZV_DEVICE_SIM_PROFILES "/modern.json");
+        return DevicePreview::run(outDir, profile);
+    }
     const QString outDir = args.size() > 1 ? args.at(1) : QStringLiteral(".");
     QList<int> widths;
     for (int i = 2; i < args.size(); ++i)

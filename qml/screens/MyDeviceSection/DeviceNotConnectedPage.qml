@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import ZenvaraOne.Cpp.Extensions 1.0
 
-// Placeholder of the device discovery page until its screens are built: a connect button
-// for each paired device and each device a scan reports.
+// Placeholder of the device discovery page until its screens are built: the Bluetooth
+// status and a connect button for each paired device and each device a scan reports.
 Page {
     id: deviceNotConnectedPage
 
@@ -14,6 +14,12 @@ Page {
     required property ListModel languageOptions
     required property int dataUsagePolicy
 
+    // Developer setting (site value DEV_AUTO_CONNECT, published as devAutoConnect): connect
+    // to the first device a scan reports, for screenshots taken without input. The page only
+    // exists after the PIN login, so this never opens anything before it.
+    property bool __autoConnect: typeof devAutoConnect === "boolean" && devAutoConnect
+    property bool __autoConnectDone: false
+
     signal languageSelectedChanged(string newLanguageID)
     signal signOutBtnClicked
 
@@ -22,14 +28,25 @@ Page {
         objectName: "devicesModel"
     }
 
-    function addDevice(name, mac) {
+    function statusName(status) {
+        const names = ["BTOFF", "BTON", "PAIRING", "SCANNING", "CONNECTED"]
+        return (status >= 0 && status < names.length) ? names[status] : String(status)
+    }
+
+    function addDevice(name, mac, paired) {
         if (mac.length === 0)
-            return
+            return false
         for (let i = 0; i < devicesModel.count; ++i) {
             if (devicesModel.get(i).mac === mac)
-                return
+                return false
         }
-        devicesModel.append({ "name": name, "mac": mac })
+        devicesModel.append({ "name": name, "mac": mac, "paired": paired })
+        return true
+    }
+
+    function connectTo(mac) {
+        if (typeof MainController.connectToDevice === "function")
+            MainController.connectToDevice(mac)
     }
 
     Component.onCompleted: {
@@ -38,7 +55,7 @@ Page {
         for (const entry of paired.split(";")) {
             const cut = entry.lastIndexOf(",")
             if (cut > 0)
-                addDevice(entry.substring(0, cut), entry.substring(cut + 1))
+                addDevice(entry.substring(0, cut), entry.substring(cut + 1), true)
         }
         if (MainController.bluetoothStatus === ENUMS.BTON && typeof MainController.startScanning === "function")
             MainController.startScanning()
@@ -50,8 +67,13 @@ Page {
         target: MainController
         ignoreUnknownSignals: true
         function onBluetoothStatusChanged(status, name, mac, error) {
-            if (status === ENUMS.SCANNING)
-                deviceNotConnectedPage.addDevice(name, mac)
+            if (status !== ENUMS.SCANNING || !deviceNotConnectedPage.addDevice(name, mac, false))
+                return
+            if (deviceNotConnectedPage.__autoConnect && !deviceNotConnectedPage.__autoConnectDone) {
+                deviceNotConnectedPage.__autoConnectDone = true
+                console.info("[DeviceNotConnectedPage] Developer setting: connecting to the first device found")
+                deviceNotConnectedPage.connectTo(mac)
+            }
         }
     }
 
@@ -61,6 +83,14 @@ Page {
         Label {
             text: "Placeholder: DeviceNotConnectedPage"
         }
+        Label {
+            id: btStatusTxt
+            objectName: "btStatusTxt"
+            text: "Bluetooth: " + deviceNotConnectedPage.statusName(MainController.bluetoothStatus)
+        }
+        Label {
+            text: devicesModel.count === 0 ? "No device found yet" : "Paired and found devices:"
+        }
         Repeater {
             id: devicesRepeater
             objectName: "devicesRepeater"
@@ -68,12 +98,10 @@ Page {
             Button {
                 required property string name
                 required property string mac
+                required property bool paired
                 objectName: "connect_" + mac
-                text: name + " (" + mac + ")"
-                onClicked: {
-                    if (typeof MainController.connectToDevice === "function")
-                        MainController.connectToDevice(mac)
-                }
+                text: "Connect " + name + " (" + mac + ")" + (paired ? ", paired" : "")
+                onClicked: deviceNotConnectedPage.connectTo(mac)
             }
         }
         Button {

@@ -133,6 +133,16 @@ void FakeMainController::cancelFirmwareUpdate()
     log(QStringLiteral("cancelFirmwareUpdate()"));
 }
 
+void FakeMainController::updateSettings(QString key, QString value)
+{
+    log(QStringLiteral("updateSettings(%1,\"%2\")").arg(key, value));
+}
+
+void FakeMainController::updateSettings(QString key, int value)
+{
+    log(QStringLiteral("updateSettings(%1,%2)").arg(key).arg(value));
+}
+
 void FakeMainController::updateSettings(QString key, bool value)
 {
     log(QStringLiteral("updateSettings(%1,%2)").arg(key, value ? "true" : "false"));

@@ -52,6 +52,9 @@ public:
     Q_INVOKABLE void updateFirmware();
     Q_INVOKABLE void downloadFirmware();
     Q_INVOKABLE void cancelFirmwareUpdate();
+    // The three overloads of the controller; the log tells the one QML picked ("5", true, "text").
+    Q_INVOKABLE void updateSettings(QString key, QString value);
+    Q_INVOKABLE void updateSettings(QString key, int value);
     Q_INVOKABLE void updateSettings(QString key, bool value);
     Q_INVOKABLE void dbDeleteRecord(int patientId, QString serialNumber, int resetIndex);
     Q_INVOKABLE void dbDeletePatient(QString studyId);

@@ -1,0 +1,882 @@
+#include "DatabaseSync.h"
+
+#include "DeviceShadowRecord.h"
+#include "ProjectEnums.h"
+#include "SyncRules.h"
+#include "SyncStore.h"
+#include "Timing.h"
+
+#include <QDebug>
+#include <QMetaObject>
+
+namespace {
+constexpr int kPollMs = 50;
+constexpr int kRefusedRetryMs = 100;
+constexpr int kPhaseAWatchdogMs = 4000;
+constexpr int kFrameWatchdogMs = 8000;
+constexpr int kResetTimerMs = 20000;
+constexpr int kSaveRetries = 3;
+constexpr int kCompletionResets = 2;
+} // namespace
+
+DatabaseSync::DatabaseSync(SyncStore *store, Link link, std::function<const DeviceShadowRecord &()> device,
+                           bool verbose, QObject *parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_link(std::move(link))
+    , m_device(std::move(device))
+    , m_verbose(verbose)
+{}
+
+DatabaseSync::~DatabaseSync() = default;
+
+bool DatabaseSync::modern() const
+{
+    return DeviceShadowRecord::supportsModernDbSync(record().softwareVersion);
+}
+
+bool DatabaseSync::send(const QJsonObject &request)
+{
+    return m_link.sendRequest && m_link.sendRequest(request);
+}
+
+void DatabaseSync::later(int ms, std::function<void()> fn)
+{
+    const quint64 gen = m_runGen;
+    Timing::singleShot(ms, this, [this, gen, fn = std::move(fn)] {
+        if (gen == m_runGen)
+            fn();
+    });
+}
+
+// ---- status -----------------------------------------------------------------------------
+
+void DatabaseSync::showSyncing()
+{
+    m_databaseStatus = ProjectEnums::SYNCING;
+    emit dbStatusChanged(m_databaseStatus, QString());
+}
+
+void DatabaseSync::markPhaseADone()
+{
+    m_databaseStatus = ProjectEnums::SYNCED;
+    m_lastSync = Timing::now().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    emit dbStatusChanged(m_databaseStatus, m_lastSync);
+}
+
+void DatabaseSync::markDatabaseSynced(bool interrupted)
+{
+    m_databaseStatus = ProjectEnums::SYNCED;
+    if (interrupted)
+        m_isDbSynced = false; // a copy cut short is not a finished synchronisation
+    else
+        m_lastSync = Timing::now().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    emit dbStatusChanged(m_databaseStatus, m_lastSync);
+}
+
+void DatabaseSync::notifyDatabaseUpdated()
+{
+    if (m_cleanup)
+        return;
+    if (m_verbose)
+        qDebug() << "[MainController] databaseUpdated → Patient Log refresh";
+    emit databaseUpdated();
+}
+
+// ---- triggers ---------------------------------------------------------------------------
+
+void DatabaseSync::requestDatabase()
+{
+    if (record().serialNumber.isEmpty()) {
+        // Polls until the first state report; a lost link ends the polling (its return reports again).
+        if (connected())
+            Timing::singleShot(kPollMs, this, [this] { requestDatabase(); });
+        return;
+    }
+    if (!modern()) {
+        if (m_link.setJustUiConnected)
+            m_link.setJustUiConnected(false);
+        m_justDbConnected = false;
+        qDebug() << "[SYNC] requestDatabase skipped — FW < 8.1.0 (firmware-update path only)";
+        return;
+    }
+    if (syncRunning()) {
+        if (m_verbose)
+            qDebug() << "[SYNC] requestDatabase: skipped — sync already in progress phase=" << m_phase;
+        return;
+    }
+    if (!m_justDbConnected && !m_dbIdIgnored)
+        return;
+    if (m_link.setJustUiConnected)
+        m_link.setJustUiConnected(false);
+    m_justDbConnected = false;
+    const LastIds ids = m_store->lastIds(record().serialNumber, record().resetIndex);
+    if (!connected()) {
+        if (m_verbose)
+            qDebug() << "[Main Controller] Cannot send shadow. Bluetooth is not connected";
+        return;
+    }
+    startSequentialSync(ids.lastResultId);
+    m_dbIdIgnored = false;
+}
+
+void DatabaseSync::startSequentialSync(int fromRecordId)
+{
+    ++m_runGen;
+    m_databaseStatus = ProjectEnums::SYNCING;
+    emit dbStatusChanged(m_databaseStatus, m_lastSync);
+    m_isDbSynced = false;
+    // Payloads still queued from an earlier run are stored (the store skips known records) but
+    // no longer drive this run.
+    for (QueuedPacket &p : m_queue)
+        p.drives = false;
+    m_inProgress = true;
+    m_hasMore = true;
+    m_inFlight = false;
+    m_watermark = fromRecordId;
+    m_phase = 1;
+    m_batch.clear();
+    m_batchIdx = 0;
+    m_batchAComplete = false;
+    m_pendingSaves = 0;
+    m_retry = 0;
+    m_pauseForDelta = false;
+    m_deltaQueuedDuringPhaseA = false;
+    requestNextRecord();
+    m_inFlight = true;
+    armDatabaseWatchdog(kPhaseAWatchdogMs);
+}
+
+void DatabaseSync::requestNextRecord()
+{
+    if (!m_inProgress)
+        return;
+    sendRecordRequest(true);
+}
+
+void DatabaseSync::sendRecordRequest(bool resend)
+{
+    Q_UNUSED(resend)
+    if (!connected()) {
+        if (m_verbose)
+            qDebug() << "[SYNC] requestNextRecord: BT not connected — holding sync for reconnect";
+        return;
+    }
+    if (send(SyncRules::recordsRequest(m_watermark))) {
+        ++m_owed[Records];
+        m_awaiting[Records] = true;
+        return;
+    }
+    if (m_verbose)
+        qDebug() << "[MainController] requestNextRecord: socket busy, retrying in 100ms";
+    later(kRefusedRetryMs, [this] { requestNextRecord(); });
+}
+
+void DatabaseSync::startPhaseADelta()
+{
+    m_inProgress = true;
+    m_hasMore = true;
+    m_inFlight = false;
+    m_phase = 1;
+    m_batchAComplete = false;
+    m_pendingSaves = 0;
+    m_dbIdIgnored = false; // this run fetches it
+    requestNextRecord();
+    m_inFlight = true;
+    armDatabaseWatchdog(kPhaseAWatchdogMs);
+}
+
+void DatabaseSync::recomputePhaseAWatermark()
+{
+    if (record().serialNumber.isEmpty())
+        return;
+    const LastIds ids = m_store->lastIds(record().serialNumber, record().resetIndex);
+    if (ids.lastResultId > m_watermark)
+        m_watermark = ids.lastResultId;
+}
+
+void DatabaseSync::restartPhaseAAfterInterruption(const QByteArray &reason)
+{
+    if (!connected())
+        return;
+    if (isPriorityTransferActive()) {
+        if (m_verbose)
+            qDebug() << "[SYNC] restart Phase A deferred — UI transfer still active";
+        return;
+    }
+    if (record().serialNumber.isEmpty()) {
+        later(kPollMs, [this, reason] { restartPhaseAAfterInterruption(reason); });
+        return;
+    }
+    if (m_verbose)
+        qDebug() << "[SYNC] restart Phase A:" << reason;
+    if (modern()) {
+        const LastIds ids = m_store->lastIds(record().serialNumber, record().resetIndex);
+        const int from = std::max(m_watermark, ids.lastResultId);
+        m_inFlight = false;
+        m_inProgress = false;
+        m_phase = 0;
+        m_batchAComplete = false;
+        startSequentialSync(from);
+    } else {
+        m_justDbConnected = true;
+        requestDatabase();
+    }
+}
+
+void DatabaseSync::dbConnected()
+{
+    m_justDbConnected = true;
+    m_inFlight = false;
+    m_retry = 0;
+    forgetOwedAnswers(); // nothing asked on the old link answers on this one
+    if (m_link.resetDbBlockSize)
+        m_link.resetDbBlockSize();
+    if (!modern()) {
+        if (m_databaseStatus != ProjectEnums::SYNCED && !syncRunning())
+            replaceWatchdogWithResetTimer();
+        requestDatabase();
+        return;
+    }
+    if (isPriorityTransferActive()) {
+        if (m_verbose)
+            qDebug() << "[SYNC] dbConnected during UI transfer — Phase A when it ends";
+        return;
+    }
+    later(kPollMs, [this] { restartPhaseAAfterInterruption("dbConnected"); });
+}
+
+void DatabaseSync::handleResetDatabaseConnection()
+{
+    m_inFlight = false;
+    forgetOwedAnswers();
+    if (isPriorityTransferActive())
+        return;
+    if (m_link.setJustUiConnected)
+        m_link.setJustUiConnected(true);
+    m_dbIdIgnored = false;
+}
+
+bool DatabaseSync::newResultRule()
+{
+    m_dbIdIgnored = true;
+    if (m_phase == 1) {
+        m_pauseForDelta = true;
+        m_deltaQueuedDuringPhaseA = true;
+        m_resumeIdx = 0;
+        m_resumePhase = 2;
+        if (m_verbose)
+            qDebug() << "[SYNC] new shadow record during Phase A — will pull delta before frames";
+        return false;
+    }
+    if (m_phase == 2 || m_phase == 3) {
+        pauseFrameSyncForNewRecord();
+        return true;
+    }
+    return false;
+}
+
+void DatabaseSync::uiConnected()
+{
+    m_completionResets = 0;
+}
+
+void DatabaseSync::clearSyncState()
+{
+    ++m_runGen;
+    stopDatabaseWatchdog();
+    m_inProgress = false;
+    m_hasMore = false;
+    m_inFlight = false;
+    m_phase = 0;
+    m_batchAComplete = false;
+    m_deltaQueuedDuringPhaseA = false;
+    m_pauseForDelta = false;
+    m_pendingSaves = 0;
+    m_retry = 0;
+    m_syncPausedForTransfer = false;
+    m_syncResumeScheduled = false;
+    ++m_resumeGen;
+    forgetOwedAnswers();
+    for (QueuedPacket &p : m_queue)
+        p.drives = false;
+}
+
+// ---- answers ----------------------------------------------------------------------------
+
+void DatabaseSync::forgetOwedAnswers()
+{
+    for (int k = 0; k < 3; ++k) {
+        m_owed[k] = 0;
+        m_awaiting[k] = false;
+    }
+    if (m_afterSettle) {
+        ++m_settleGen;
+        std::function<void()> fn = std::exchange(m_afterSettle, {});
+        Q_UNUSED(fn) // the request it would have sent is re-sent by the restart
+    }
+}
+
+void DatabaseSync::whenSettled(Kind kind, std::function<void()> fn)
+{
+    if (m_owed[kind] <= 0) {
+        fn();
+        return;
+    }
+    if (m_verbose)
+        qDebug() << "[SYNC] waiting for" << m_owed[kind] << "owed answers before the next request";
+    m_afterSettle = std::move(fn);
+    m_settleKind = kind;
+    const quint64 gen = ++m_settleGen;
+    Timing::singleShot(kind == Records ? kPhaseAWatchdogMs : kFrameWatchdogMs, this, [this, gen, kind] {
+        if (gen != m_settleGen || !m_afterSettle)
+            return;
+        m_owed[kind] = 0; // the rest is lost
+        std::exchange(m_afterSettle, {})();
+    });
+}
+
+void DatabaseSync::answerCame(Kind kind)
+{
+    if (m_owed[kind] > 0 || !m_afterSettle || m_settleKind != kind)
+        return;
+    ++m_settleGen;
+    std::exchange(m_afterSettle, {})();
+}
+
+void DatabaseSync::recordsArrived(const QJsonObject &payload)
+{
+    const QJsonArray records = payload.value(QLatin1String("database")).toArray();
+    bool drives = false;
+    if (m_owed[Records] > 0) {
+        --m_owed[Records];
+        drives = m_awaiting[Records] && m_inProgress && m_phase == 1;
+        if (drives)
+            m_awaiting[Records] = false;
+    }
+    if (!drives) {
+        // A late, duplicated or unasked answer: stored, but it drives nothing.
+        if (!records.isEmpty()) {
+            m_queue.append({payload, SyncRules::maxRecordId(records, 0), false, 0});
+            Timing::singleShot(kPollMs, this, [this] { dbUpdate(); });
+        } else if (!syncRunning()) {
+            m_databaseStatus = ProjectEnums::SYNCED;
+            emit dbStatusChanged(m_databaseStatus, m_lastSync);
+        }
+        answerCame(Records);
+        return;
+    }
+
+    m_inFlight = false;
+    m_retry = 0;
+    const QJsonValue more = payload.value(QLatin1String("hasMore"));
+    m_hasMore = more.isBool() ? more.toBool() : true;
+    if (records.isEmpty()) {
+        if (m_verbose)
+            qDebug() << "[MainController] DATABASE Phase A: empty response → ending Phase A";
+        m_batchAComplete = true;
+        m_inFlight = false;
+        stopDatabaseWatchdog();
+        QMetaObject::invokeMethod(
+            this, [this] { phaseAStep(); }, Qt::QueuedConnection);
+        return;
+    }
+    stopDatabaseWatchdog();
+    if (!m_hasMore) {
+        m_inFlight = false;
+        m_batchAComplete = true;
+    }
+    ++m_pendingSaves;
+    m_queue.append({payload, SyncRules::maxRecordId(records, 0), true, 0});
+    const QVariantList rows = SyncRules::patientLogRecords(records, record().serialNumber, record().resetIndex);
+    if (!rows.isEmpty())
+        emit patientLogRecordsArrived(rows);
+    dbUpdate();
+}
+
+void DatabaseSync::dbUpdate()
+{
+    if (m_queue.isEmpty() || m_cleanup)
+        return;
+    if (!m_store->workerReady()) {
+        if (m_verbose)
+            qDebug() << "[MainController::dbUpdate] Persistent worker not initialized!";
+        return;
+    }
+    if (m_saving || m_store->workerBusy()) {
+        if (m_verbose)
+            qDebug() << "[MainController::dbUpdate] Worker BUSY - queue will be processed later";
+        return; // its finished() brings us back
+    }
+    if (!m_store->handOverRecords(m_queue.first().payload, record().serialNumber, record().resetIndex)) {
+        Timing::singleShot(kPollMs, this, [this] { dbUpdate(); });
+        return;
+    }
+    m_saving = true;
+    m_savingKind = Records;
+}
+
+void DatabaseSync::setDbUpdateTimer()
+{
+    Timing::singleShot(kPollMs, this, [this] { dbUpdate(); });
+}
+
+void DatabaseSync::dbSavePatientFinished(const QString &status)
+{
+    if (!m_saving) {
+        // Not a hand-over of ours: the worker is free again for the queue.
+        if (!m_queue.isEmpty())
+            Timing::singleShot(kPollMs, this, [this] { dbUpdate(); });
+        return;
+    }
+    m_saving = false;
+    if (m_savingKind == Records)
+        recordsSaved(status);
+    else
+        framesSaved(status);
+}
+
+void DatabaseSync::recordsSaved(const QString &status)
+{
+    if (m_queue.isEmpty())
+        return;
+    if (!status.isEmpty()) {
+        QueuedPacket &head = m_queue.first();
+        qWarning().noquote() << "[MainController] Error saving patient measurement." << status;
+        if (++head.attempts <= kSaveRetries) {
+            // The payload stays at the head and is handed over again: 50, 100, 200 ms.
+            Timing::singleShot(kPollMs << (head.attempts - 1), this, [this] { dbUpdate(); });
+            return;
+        }
+        // What follows it cannot be stored without leaving a gap below the watermark.
+        m_queue.clear();
+        if (m_inProgress && m_phase == 1)
+            endPhaseAUnfinished("records could not be stored");
+        return;
+    }
+
+    const QueuedPacket done = m_queue.takeFirst();
+    m_watermark = std::max(m_watermark, done.topId);
+    if (!m_queue.isEmpty())
+        Timing::singleShot(kPollMs, this, [this] { dbUpdate(); });
+    if (!done.drives) {
+        if (!syncRunning()) {
+            notifyDatabaseUpdated();
+            if (m_databaseStatus != ProjectEnums::SYNCED) {
+                m_databaseStatus = ProjectEnums::SYNCED;
+                emit dbStatusChanged(m_databaseStatus, m_lastSync);
+            }
+        }
+        return;
+    }
+    if (m_phase != 2 && m_phase != 3 && !(m_phase == 1 && m_inProgress))
+        notifyDatabaseUpdated();
+    if (!m_inFlight)
+        stopDatabaseWatchdog();
+    if (m_pendingSaves > 0)
+        --m_pendingSaves;
+    phaseAStep();
+}
+
+void DatabaseSync::phaseAStep()
+{
+    if (m_phase == 2 || m_phase == 3 || !m_inProgress)
+        return;
+    if (m_batchAComplete) {
+        if (m_pendingSaves > 0) {
+            if (m_verbose)
+                qDebug() << "[SYNC] batchAComplete but" << m_pendingSaves << "saves pending";
+            return;
+        }
+        markPhaseADone();
+        Timing::singleShot(300, this, [this] { notifyDatabaseUpdated(); });
+        m_batchAComplete = false;
+        if (m_deltaQueuedDuringPhaseA) {
+            m_deltaQueuedDuringPhaseA = false;
+            startPhaseADelta();
+        } else if (m_pauseForDelta) {
+            resumeFrameSyncAfterPhaseA();
+        } else {
+            const quint64 gen = m_runGen;
+            QMetaObject::invokeMethod(
+                this,
+                [this, gen] {
+                    if (gen == m_runGen)
+                        startBatchB();
+                },
+                Qt::QueuedConnection);
+        }
+        return;
+    }
+    if (m_inFlight) {
+        if (m_verbose)
+            qDebug() << "[MainController::dbSavePatientFinished] Phase A: BT request still in-flight, waiting";
+        return;
+    }
+    if (m_phase == 1 && m_hasMore) {
+        later(kPollMs, [this] {
+            if (!(m_inProgress && m_phase == 1 && m_hasMore)) {
+                m_inFlight = false;
+                return;
+            }
+            if (m_inFlight)
+                return;
+            m_inFlight = true; // held while owed answers of a re-send still come
+            whenSettled(Records, [this] {
+                if (!(m_inProgress && m_phase == 1 && m_hasMore)) {
+                    m_inFlight = false;
+                    return;
+                }
+                requestNextRecord();
+                m_inFlight = true;
+                armDatabaseWatchdog(kPhaseAWatchdogMs);
+            });
+        });
+        return;
+    }
+    if (m_phase == 0 && !m_hasMore)
+        m_inProgress = false;
+    runCompletionCheck();
+}
+
+void DatabaseSync::endPhaseAUnfinished(const char *why)
+{
+    qWarning() << "[SYNC] Phase A ended unfinished:" << why << "— the next trigger restarts it";
+    ++m_runGen;
+    stopDatabaseWatchdog();
+    m_inProgress = false;
+    m_phase = 0;
+    m_hasMore = false;
+    m_inFlight = false;
+    m_batchAComplete = false;
+    m_pendingSaves = 0;
+    m_deltaQueuedDuringPhaseA = false;
+    m_pauseForDelta = false;
+    m_dbIdIgnored = true;
+    m_isDbSynced = false;
+    m_databaseStatus = ProjectEnums::SYNCED; // nothing runs; lastSync stays that of the last finished run
+    emit dbStatusChanged(m_databaseStatus, m_lastSync);
+}
+
+// ---- watchdog and recovery --------------------------------------------------------------
+
+void DatabaseSync::armDatabaseWatchdog(int ms)
+{
+    stopDatabaseWatchdog();
+    m_watchdogArmed = true;
+    const quint64 gen = m_watchdogGen;
+    Timing::singleShot(ms, this, [this, gen] {
+        if (gen != m_watchdogGen)
+            return;
+        m_watchdogArmed = false;
+        onDatabaseWatchdogTimeout();
+    });
+}
+
+void DatabaseSync::stopDatabaseWatchdog()
+{
+    if (m_watchdogArmed && m_verbose)
+        qDebug() << "[MainController - dbSavePatientFinished] stop db timer ";
+    m_watchdogArmed = false;
+    ++m_watchdogGen;
+}
+
+void DatabaseSync::replaceWatchdogWithResetTimer()
+{
+    stopDatabaseWatchdog();
+    m_watchdogArmed = true;
+    const quint64 gen = m_watchdogGen;
+    Timing::singleShot(kResetTimerMs, this, [this, gen] {
+        if (gen != m_watchdogGen)
+            return;
+        m_watchdogArmed = false;
+        if (m_link.resetDatabaseConnection)
+            m_link.resetDatabaseConnection();
+    });
+}
+
+void DatabaseSync::onDatabaseWatchdogTimeout()
+{
+    const int limit = watchdogLimit();
+    if (isPriorityTransferActive()) {
+        if (m_verbose)
+            qDebug() << "[SYNC] watchdog deferred — UI file transfer active, will retry";
+        armDatabaseWatchdog(limit);
+        return;
+    }
+    if (!m_inProgress || !modern()) {
+        if (m_link.resetDatabaseConnection)
+            m_link.resetDatabaseConnection();
+        return;
+    }
+    const bool receiving = m_link.rxInProgress && m_link.rxInProgress();
+    if (receiving) {
+        if (!(m_link.rxStalledFor && m_link.rxStalledFor(limit))) {
+            if (m_verbose)
+                qDebug() << "[SYNC] watchdog timeout phase=" << m_phase << "— DATABASE/frame still growing";
+            m_inFlight = true;
+            armDatabaseWatchdog(limit);
+            return;
+        }
+        if (m_verbose)
+            qDebug() << "[SYNC] watchdog timeout phase=" << m_phase << "— stalled RX, abort and re-request";
+        if (m_link.abortDbPartialFrame)
+            m_link.abortDbPartialFrame(); // the frame-drop rule re-requests
+        return;
+    }
+    ++m_retry;
+    if (m_inFlight && m_phase == 1) {
+        if (m_verbose)
+            qDebug() << "[SYNC] watchdog Phase A — still waiting for DATABASE"
+                     << "retry=" << m_retry << "lastId=" << m_watermark;
+        if (m_retry <= 3) {
+            armDatabaseWatchdog(kPhaseAWatchdogMs);
+            return;
+        }
+    } else if (m_retry <= 3) {
+        m_inFlight = false;
+        switch (m_phase) {
+        case 1:
+            recomputePhaseAWatermark();
+            requestNextRecord();
+            m_inFlight = true;
+            armDatabaseWatchdog(kPhaseAWatchdogMs);
+            break;
+        case 2:
+        case 3:
+            sendFrameRequest(m_phase == 2, true);
+            break;
+        default:
+            m_retry = 0;
+            if (m_link.resetDatabaseConnection)
+                m_link.resetDatabaseConnection();
+        }
+        return;
+    }
+    if (m_verbose)
+        qDebug() << "[SYNC] watchdog exhausted — soft DB socket reset";
+    m_inFlight = false;
+    m_retry = 0;
+    if (m_link.resetDatabaseConnection)
+        m_link.resetDatabaseConnection();
+}
+
+void DatabaseSync::onDbRxFrameDropped()
+{
+    if (!m_inProgress)
+        return;
+    if (isPriorityTransferActive()) {
+        if (m_verbose)
+            qDebug() << "[SYNC] DB frame dropped during UI transfer — hold re-request";
+        return;
+    }
+    m_inFlight = false;
+    m_retry = 0;
+    // The dropped frame was the answer of the current request; it will not come.
+    const Kind kind = m_phase == 1 ? Records : m_phase == 2 ? Abe : Ker;
+    if (m_phase != 0 && m_owed[kind] > 0)
+        --m_owed[kind];
+    switch (m_phase) {
+    case 1:
+        recomputePhaseAWatermark();
+        requestNextRecord();
+        m_inFlight = true;
+        break;
+    case 2:
+    case 3:
+        sendFrameRequest(m_phase == 2, true);
+        break;
+    default:
+        return;
+    }
+    armDatabaseWatchdog(m_phase == 1 ? kPhaseAWatchdogMs : kFrameWatchdogMs);
+}
+
+// ---- priority transfers -----------------------------------------------------------------
+
+void DatabaseSync::onPriorityTransferFinished()
+{
+    if (isPriorityTransferActive())
+        return;
+    if (!connected() || (!m_inProgress && m_phase == 0)) {
+        scheduleSyncResumeAfterPriorityTransfer();
+        return;
+    }
+    if (m_verbose)
+        qDebug() << "[SYNC] priority transfer ended — restart Phase A";
+    m_inFlight = false;
+    m_retry = 0;
+    later(kPollMs, [this] {
+        if (isPriorityTransferActive())
+            return;
+        if (m_link.resetDbBlockSize)
+            m_link.resetDbBlockSize();
+        restartPhaseAAfterInterruption("priorityTransferEnded");
+    });
+}
+
+void DatabaseSync::cancelPendingSyncResumeTimer()
+{
+    if (m_syncResumeScheduled && m_verbose)
+        qDebug() << "[SYNC] cancelled pending sync resume — priority transfer took over";
+    ++m_resumeGen;
+    m_syncResumeScheduled = false;
+}
+
+void DatabaseSync::pauseDbSyncForPriorityTransfer(bool force)
+{
+    if (!force && (m_syncPausedForTransfer || !syncRunning()))
+        return;
+    m_syncResumeScheduled = false;
+    cancelPendingSyncResumeTimer();
+    m_inFlight = false;
+    m_syncPausedForTransfer = true;
+    stopDatabaseWatchdog();
+    if (m_verbose)
+        qDebug() << "[SYNC] paused for priority transfer phase=" << m_phase;
+}
+
+void DatabaseSync::scheduleSyncResumeAfterPriorityTransfer()
+{
+    if (!m_syncPausedForTransfer || isPriorityTransferActive() || m_syncResumeScheduled)
+        return;
+    m_syncResumeScheduled = true;
+    const quint64 gen = ++m_resumeGen;
+    Timing::singleShot(450, this, [this, gen] {
+        if (gen != m_resumeGen)
+            return;
+        m_syncResumeScheduled = false;
+        if (isPriorityTransferActive()) {
+            if (m_verbose)
+                qDebug() << "[SYNC] resume aborted — priority transfer still active";
+            return;
+        }
+        if (m_link.resetDbBlockSize)
+            m_link.resetDbBlockSize();
+        Timing::singleShot(450, this, [this, gen] {
+            if (gen == m_resumeGen && !isPriorityTransferActive())
+                resumeDbSyncAfterPriorityTransfer();
+        });
+    });
+}
+
+void DatabaseSync::resumeDbSyncAfterPriorityTransfer()
+{
+    if (!m_syncPausedForTransfer || isPriorityTransferActive())
+        return;
+    m_syncPausedForTransfer = false;
+    if (!connected()) {
+        if (m_verbose)
+            qDebug() << "[SYNC] priority transfer ended — holding sync until BT reconnects";
+        return;
+    }
+    if (m_inProgress) {
+        m_inFlight = false;
+        m_retry = 0;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_phase == 1)
+                    phaseAStep();
+                else if (m_phase == 2 || m_phase == 3)
+                    frameStep(false);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    auto showRunning = [this] {
+        m_inProgress = true;
+        m_databaseStatus = ProjectEnums::SYNCING;
+        emit dbStatusChanged(m_databaseStatus, m_lastSync);
+        m_inFlight = false;
+        m_retry = 0;
+    };
+    if (m_phase == 1) {
+        showRunning();
+        later(300, [this] {
+            requestNextRecord();
+            m_inFlight = true;
+            armDatabaseWatchdog(kPhaseAWatchdogMs);
+        });
+    } else if (m_phase == 2 || m_phase == 3) {
+        showRunning();
+        rebuildSyncBatchFromLocalDb();
+        later(300, [this] {
+            if (m_phase == 3) {
+                requestNextKerPatient();
+            } else {
+                m_phase = 2;
+                requestNextAbePatient();
+            }
+            armDatabaseWatchdog(kFrameWatchdogMs);
+        });
+    } else if (modern()) {
+        rebuildSyncBatchFromLocalDb();
+        if (!m_batch.isEmpty()) {
+            showRunning();
+            later(300, [this] { startBatchB(); });
+        }
+    }
+}
+
+void DatabaseSync::resumePriorityTransferAfterDbReconnect()
+{
+    if (isPriorityTransferActive() && m_verbose)
+        qDebug() << "[SYNC] DB reconnected during a priority transfer";
+}
+
+// ---- completion check -------------------------------------------------------------------
+
+void DatabaseSync::compareLastDate(const QString &storedDate, const QString &deviceTimeOD, const QString &deviceTimeOS)
+{
+    m_shadowDBTime = SyncRules::compareLastDate(storedDate, deviceTimeOD, deviceTimeOS);
+    if (m_verbose) {
+        static const char *names[] = {"SHADOW_AHEAD", "SHADOW_EQUAL", "SHADOW_BEHIND"};
+        qDebug() << "[MainController - compareLastDate]" << names[m_shadowDBTime];
+    }
+}
+
+void DatabaseSync::runCompletionCheck()
+{
+    const DeviceShadowRecord &rec = record();
+    SyncRules::CompletionInput in;
+    in.deviceTotal = rec.rightEye.size() + rec.leftEye.size();
+    in.devicePatientId = rec.patientID;
+    in.lastPatientId = m_store->lastIds(rec.serialNumber, rec.resetIndex).lastPatientId;
+    in.storedCount = m_store->countPatientMeasurements(rec.patientID, rec.serialNumber, rec.resetIndex);
+    const QString lastDateDB = m_store->lastMeasurementDateTime(rec.patientID, rec.serialNumber, rec.resetIndex);
+    compareLastDate(lastDateDB, SyncRules::getLastTimeShadow(rec.rightEye), SyncRules::getLastTimeShadow(rec.leftEye));
+    in.shadowDBTime = m_shadowDBTime;
+
+    switch (SyncRules::completion(in)) {
+    case SyncRules::Matched:
+    case SyncRules::MatchedByDate:
+        if (m_verbose)
+            qDebug() << "[MainController::dbSavePatientFinished] → SYNCED";
+        markPhaseADone();
+        m_isDbSynced = true;
+        return;
+    case SyncRules::LocalAhead:
+        // The link is kept: a reconnection would not change what either side holds.
+        qWarning() << "[SYNC] local database ahead of the device state: device" << in.deviceTotal << "results, stored"
+                   << in.storedCount << "for patient" << in.devicePatientId;
+        break;
+    case SyncRules::DeviceAhead:
+        if (m_completionResets < kCompletionResets) {
+            ++m_completionResets;
+            if (m_verbose)
+                qDebug() << "[MainController::dbSavePatientFinished] → NOT SYNCED, starting db timer";
+            replaceWatchdogWithResetTimer();
+        } else {
+            qWarning() << "[SYNC] device still ahead of the local database after" << kCompletionResets
+                       << "DB link resets: device" << in.deviceTotal << "results, stored" << in.storedCount
+                       << "— idle until the next connection";
+        }
+        break;
+    }
+    m_isDbSynced = false;
+    if (m_databaseStatus != ProjectEnums::SYNCED) {
+        m_databaseStatus = ProjectEnums::SYNCED;
+        emit dbStatusChanged(m_databaseStatus, m_lastSync);
+    }
+}

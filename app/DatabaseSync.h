@@ -1,0 +1,210 @@
+#pragma once
+
+#include "SyncQueries.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+
+class DeviceShadowRecord;
+class SyncStore;
+
+// Copies the device's measurement database into the local one over the DB link: phase A the
+// result records after the watermark, one request at a time; phases B and C the aberrometry and
+// keratometry frames of every stored result that still misses some; a watchdog for lost and
+// stalled answers; and a completion check against the device state. Runs on the controller's
+// thread; the saving runs on the persistent database worker behind the store.
+class DatabaseSync : public QObject
+{
+    Q_OBJECT
+public:
+    // The device link as the engine sees it.
+    struct Link
+    {
+        std::function<bool()> connected; // the UI link is CONNECTED
+        std::function<bool(const QJsonObject &)> sendRequest;
+        std::function<void()> resetDbBlockSize;
+        std::function<void()> abortDbPartialFrame;
+        std::function<void()> resetDatabaseConnection; // soft reset of the DB link
+        std::function<bool()> rxInProgress;            // a database frame is being received
+        std::function<bool(int)> rxStalledFor;         // ... and has not grown for that long
+        std::function<void(bool)> setJustUiConnected;
+    };
+    enum Kind { Records = 0, Abe = 1, Ker = 2 };
+
+    DatabaseSync(SyncStore *store, Link link, std::function<const DeviceShadowRecord &()> device, bool verbose,
+                 QObject *parent = nullptr);
+    ~DatabaseSync() override;
+
+    void setPriorityTransferProbe(std::function<bool()> probe) { m_priorityProbe = std::move(probe); }
+    void setCleanupInProgress() { m_cleanup = true; }
+
+    // ---- state ----
+    int databaseStatus() const { return m_databaseStatus; }
+    QString lastSync() const { return m_lastSync; }
+    bool isDbSynced() const { return m_isDbSynced; }
+    bool dbSyncInProgress() const { return m_inProgress; }
+    int phase() const { return m_phase; }
+    bool syncRunning() const { return m_inProgress || m_phase != 0; }
+    int currentSyncRecordId() const { return m_watermark; }
+    bool inFlight() const { return m_inFlight; }
+    int retry() const { return m_retry; }
+    bool dbIdIgnored() const { return m_dbIdIgnored; }
+    bool packetQueueEmpty() const { return m_queue.isEmpty(); }
+    int shadowDBTime() const { return m_shadowDBTime; }
+    bool watchdogArmed() const { return m_watchdogArmed; }
+    const QList<PendingFrameEntry> &syncBatch() const { return m_batch; }
+    int batchIdx() const { return m_batchIdx; }
+    bool pauseFramesForDelta() const { return m_pauseForDelta; }
+
+    // ---- triggers, phase A ----
+    void requestDatabase();
+    void startSequentialSync(int fromRecordId);
+    void requestNextRecord();
+    void startPhaseADelta();
+    void restartPhaseAAfterInterruption(const QByteArray &reason);
+    void dbConnected();
+    void handleResetDatabaseConnection();
+    void dbUpdate();
+    // The persistent worker's finished(status): "" success, else an error text.
+    void dbSavePatientFinished(const QString &status);
+    // A "database" answer (the dispatcher has shown SYNCING already).
+    void recordsArrived(const QJsonObject &payload);
+    // A "databaseAbe" / "databaseKer" answer.
+    void framesArrived(bool aberrometry, const QJsonObject &payload);
+    // A state report holds more results than the one before; true when its handling ends here.
+    bool newResultRule();
+    // The dispatcher saw a "database" answer: SYNCING shown.
+    void showSyncing();
+    // The UI link came up: a new connection, new completion-reset allowance.
+    void uiConnected();
+    // The link went down: nothing runs any more (the packet queue stays).
+    void clearSyncState();
+    // Status after a link loss: an interrupted copy keeps lastSync and is not synced.
+    void markDatabaseSynced(bool interrupted);
+
+    // ---- phases B and C ----
+    void startBatchB();
+    void startBatchC();
+    void requestNextAbePatient();
+    void requestNextKerPatient();
+    void rebuildSyncBatchFromLocalDb();
+    void resumeFrameSyncAfterPhaseA();
+    void onBatchCycleComplete();
+    bool ensureSyncBatchForFrames();
+    void pauseFrameSyncForNewRecord();
+
+    // ---- watchdog, recovery, completion ----
+    void armDatabaseWatchdog(int ms);
+    void stopDatabaseWatchdog();
+    void onDatabaseWatchdogTimeout();
+    void onDbRxFrameDropped();
+    bool isPriorityTransferActive() const { return m_priorityProbe && m_priorityProbe(); }
+    void onPriorityTransferFinished();
+    void scheduleSyncResumeAfterPriorityTransfer();
+    void resumeDbSyncAfterPriorityTransfer();
+    void cancelPendingSyncResumeTimer();
+    void pauseDbSyncForPriorityTransfer(bool force);
+    void resumePriorityTransferAfterDbReconnect();
+    void setDbUpdateTimer();
+    void compareLastDate(const QString &storedDate, const QString &deviceTimeOD, const QString &deviceTimeOS);
+    void runCompletionCheck();
+
+signals:
+    void dbStatusChanged(int status, QString lastSync);
+    void databaseUpdated();
+    void patientLogRecordsArrived(QVariantList records);
+
+private:
+    struct QueuedPacket
+    {
+        QJsonObject payload;
+        int topId = 0;
+        bool drives = false; // the answer of a phase A request of this run
+        int attempts = 0;
+    };
+
+    const DeviceShadowRecord &record() const { return m_device(); }
+    bool connected() const { return m_link.connected && m_link.connected(); }
+    bool modern() const;
+    bool send(const QJsonObject &request);
+    // Runs `fn` after `ms` unless the run it belongs to was ended meanwhile.
+    void later(int ms, std::function<void()> fn);
+    void markPhaseADone();
+    void notifyDatabaseUpdated();
+    void recomputePhaseAWatermark();
+    void recordsSaved(const QString &status);
+    void framesSaved(const QString &status);
+    void phaseAStep();
+    void frameStep(bool kindDone);
+    void sendFrameRequest(bool aberrometry, bool resend);
+    void sendRecordRequest(bool resend);
+    void handOverFrameChunk(const QJsonObject &chunk, int offset, int resultsId, Kind kind, quint64 gen);
+    // Runs `fn` once the answers owed for `kind` came, or one watchdog period later.
+    void whenSettled(Kind kind, std::function<void()> fn);
+    void answerCame(Kind kind);
+    void forgetOwedAnswers();
+    void endPhaseAUnfinished(const char *why);
+    void endSynchronisation();
+    int watchdogLimit() const { return m_phase == 1 ? 4000 : 8000; }
+    void replaceWatchdogWithResetTimer();
+
+    SyncStore *m_store;
+    Link m_link;
+    std::function<const DeviceShadowRecord &()> m_device;
+    std::function<bool()> m_priorityProbe;
+    bool m_verbose;
+    bool m_cleanup = false;
+
+    // The synchronisation state.
+    int m_databaseStatus = 1; // SYNCED
+    QString m_lastSync;
+    bool m_isDbSynced = false; // true only after a completion check that matched
+    bool m_inProgress = false;
+    int m_phase = 0;
+    int m_watermark = 0;
+    bool m_hasMore = false;
+    bool m_inFlight = false;
+    bool m_batchAComplete = false;
+    int m_pendingSaves = 0;
+    int m_retry = 0;
+    bool m_dbIdIgnored = false;
+    bool m_justDbConnected = false;
+    bool m_pauseForDelta = false;
+    bool m_deltaQueuedDuringPhaseA = false;
+    int m_resumeIdx = 0;
+    int m_resumePhase = 2;
+    QList<QueuedPacket> m_queue;
+    bool m_saving = false; // a hand-over is with the worker
+    Kind m_savingKind = Records;
+    QList<PendingFrameEntry> m_batch;
+    int m_batchIdx = 0;
+    bool m_abeHasMore = false;
+    bool m_kerHasMore = false;
+    int m_abeChunkCount = 0;
+    int m_kerChunkCount = 0;
+    bool m_passStoredFrames = false;
+    int m_shadowDBTime = 0;
+    int m_completionResets = 0;
+
+    // Answers owed per kind, and whether the current request still wants one.
+    int m_owed[3] = {0, 0, 0};
+    bool m_awaiting[3] = {false, false, false};
+    std::function<void()> m_afterSettle;
+    Kind m_settleKind = Records;
+    quint64 m_settleGen = 0;
+
+    bool m_watchdogArmed = false;
+    quint64 m_watchdogGen = 0;
+    quint64 m_runGen = 0;
+
+    bool m_syncPausedForTransfer = false;
+    bool m_syncResumeScheduled = false;
+    quint64 m_resumeGen = 0;
+};

@@ -1,0 +1,67 @@
+#include "DbWorkerSyncStore.h"
+
+#include "DbController.h"
+
+#include <QMetaObject>
+
+DbWorkerSyncStore::DbWorkerSyncStore(const QString &patientsDir, std::function<DbController *()> worker,
+                                     std::function<bool()> workerRunning)
+    : m_dir(patientsDir)
+    , m_worker(std::move(worker))
+    , m_running(std::move(workerRunning))
+{}
+
+LastIds DbWorkerSyncStore::lastIds(const QString &serialNumber, int resetIndex)
+{
+    return DbController::getLastIds(m_dir, serialNumber, resetIndex);
+}
+
+QList<PendingFrameEntry> DbWorkerSyncStore::pendingFrameEntries(const QString &serialNumber, int resetIndex)
+{
+    return DbController::pendingFrameEntries(m_dir, serialNumber, resetIndex);
+}
+
+int DbWorkerSyncStore::countPatientMeasurements(int patientId, const QString &serialNumber, int resetIndex)
+{
+    return DbController::countPatientMeasurements(m_dir, patientId, serialNumber, resetIndex);
+}
+
+QString DbWorkerSyncStore::lastMeasurementDateTime(int patientId, const QString &serialNumber, int resetIndex)
+{
+    return DbController::getLastMeasurementDateTime(m_dir, patientId, serialNumber, resetIndex);
+}
+
+FrameCounts DbWorkerSyncStore::storedFrameCounts(int resultsId)
+{
+    return SyncQueries::storedFrameCounts(m_dir, resultsId);
+}
+
+bool DbWorkerSyncStore::workerReady()
+{
+    return m_worker() && m_running();
+}
+
+bool DbWorkerSyncStore::workerBusy()
+{
+    DbController *w = m_worker();
+    return w && w->isBusy();
+}
+
+bool DbWorkerSyncStore::handOverRecords(const QJsonObject &payload, const QString &serialNumber, int resetIndex)
+{
+    DbController *w = m_worker();
+    if (!w || !w->setInfoToSave(payload, serialNumber, resetIndex))
+        return false;
+    QMetaObject::invokeMethod(w, "processData", Qt::QueuedConnection);
+    return true;
+}
+
+bool DbWorkerSyncStore::handOverFrames(const QJsonObject &payload, const QString &serialNumber, int resetIndex,
+                                       int offset, int resultsId)
+{
+    DbController *w = m_worker();
+    if (!w || !w->setFrameInfoToSave(payload, serialNumber, resetIndex, offset, resultsId))
+        return false;
+    QMetaObject::invokeMethod(w, "processFrameData", Qt::QueuedConnection);
+    return true;
+}

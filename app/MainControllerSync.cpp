@@ -1,0 +1,281 @@
+// The controller's published database synchronisation: wiring and forwarders to DatabaseSync.
+#include "MainController.h"
+
+#include "BluetoothControl.h"
+#include "BtManager.h"
+#include "BtSocketWorker.h"
+#include "DatabaseSync.h"
+#include "DbWorkerSyncStore.h"
+#include "DeviceStateController.h"
+#include "SyncRules.h"
+
+#include <QDebug>
+
+void MainController::createDatabaseSync()
+{
+    m_syncStore = std::make_unique<DbWorkerSyncStore>(
+        patientsDir, [this] { return dbWorker; }, [this] { return dbWorkerRunning; });
+    DatabaseSync::Link link;
+    link.connected = [this] {
+        return bluetooth && bluetooth->status() == ProjectEnums::CONNECTED;
+    };
+    link.sendRequest = [this](const QJsonObject &request) {
+        return bluetooth && bluetooth->sendRequest(request);
+    };
+    link.resetDbBlockSize = [this] {
+        if (bluetooth && bluetooth->manager())
+            bluetooth->manager()->resetDbBlockSize();
+    };
+    link.abortDbPartialFrame = [this] {
+        if (bluetooth && bluetooth->manager())
+            bluetooth->manager()->abortDbPartialFrame();
+    };
+    link.resetDatabaseConnection = [this] {
+        if (bluetooth && bluetooth->manager())
+            QMetaObject::invokeMethod(bluetooth->manager(), "resetDatabaseConnection", Qt::QueuedConnection);
+    };
+    link.rxInProgress = [] {
+        return dbRxInProgress();
+    };
+    link.rxStalledFor = [](int ms) {
+        return dbRxStalledFor(ms);
+    };
+    link.setJustUiConnected = [this](bool on) {
+        if (bluetooth)
+            bluetooth->setJustUiConnected(on);
+    };
+    m_sync = new DatabaseSync(
+        m_syncStore.get(), std::move(link), [this]() -> const DeviceShadowRecord & { return device->record(); },
+        verboseLogging, this);
+    connect(m_sync, &DatabaseSync::dbStatusChanged, this, &MainController::dbStatusChanged);
+    connect(m_sync, &DatabaseSync::databaseUpdated, this, &MainController::databaseUpdated);
+    connect(m_sync, &DatabaseSync::patientLogRecordsArrived, this, &MainController::patientLogRecordsArrived);
+    connect(bluetooth, &BluetoothControl::bluetoothStatusChanged, m_sync, [this](int status) {
+        if (status == ProjectEnums::CONNECTED)
+            m_sync->uiConnected();
+    });
+
+    DeviceStateController::SyncHooks hooks;
+    hooks.syncInProgress = [this] {
+        return m_sync->syncRunning();
+    };
+    hooks.requestDatabase = [this] {
+        m_sync->requestDatabase();
+    };
+    hooks.newResultRule = [this] {
+        return m_sync->newResultRule();
+    };
+    hooks.dbIdIgnored = [this] {
+        return m_sync->dbIdIgnored();
+    };
+    hooks.packetQueueEmpty = [this] {
+        return m_sync->packetQueueEmpty();
+    };
+    device->setSyncHooks(std::move(hooks));
+
+    // Priority transfers: the engine asks isPriorityTransferActive of them; they call
+    // onPriorityTransferFinished, cancelPendingSyncResumeTimer and stopDatabaseWatchdog.
+    // Until they exist no transfer is ever active.
+}
+
+int MainController::currentDatabaseStatus() const
+{
+    return m_sync ? m_sync->databaseStatus() : int(ProjectEnums::SYNCED);
+}
+
+QString MainController::lastSyncText() const
+{
+    return m_sync ? m_sync->lastSync() : QString();
+}
+
+bool MainController::databaseSynced() const
+{
+    return m_sync && m_sync->isDbSynced();
+}
+
+QString MainController::dbLastSync()
+{
+    return lastSyncText();
+}
+
+bool MainController::getIsDbSynced()
+{
+    return databaseSynced();
+}
+
+void MainController::databaseRecordsArrived(const QJsonObject &payload)
+{
+    m_sync->recordsArrived(payload);
+}
+
+void MainController::databaseFramesArrived(const QString &kind, const QJsonObject &payload)
+{
+    m_sync->framesArrived(kind == QLatin1String("databaseAbe"), payload);
+}
+
+void MainController::dbSavePatientFinished(QString status)
+{
+    m_sync->dbSavePatientFinished(status);
+}
+
+void MainController::requestDatabase()
+{
+    m_sync->requestDatabase();
+}
+
+void MainController::startSequentialSync(int fromRecordId)
+{
+    m_sync->startSequentialSync(fromRecordId);
+}
+
+void MainController::requestNextRecord()
+{
+    m_sync->requestNextRecord();
+}
+
+void MainController::startPhaseADelta()
+{
+    m_sync->startPhaseADelta();
+}
+
+void MainController::restartPhaseAAfterInterruption(const char *reason)
+{
+    m_sync->restartPhaseAAfterInterruption(QByteArray(reason ? reason : ""));
+}
+
+void MainController::dbConnected()
+{
+    m_sync->dbConnected();
+}
+
+void MainController::handleResetDatabaseConnection()
+{
+    m_sync->handleResetDatabaseConnection();
+}
+
+void MainController::dbUpdate()
+{
+    m_sync->dbUpdate();
+}
+
+void MainController::startBatchB()
+{
+    m_sync->startBatchB();
+}
+
+void MainController::requestNextAbePatient()
+{
+    m_sync->requestNextAbePatient();
+}
+
+void MainController::startBatchC()
+{
+    m_sync->startBatchC();
+}
+
+void MainController::requestNextKerPatient()
+{
+    m_sync->requestNextKerPatient();
+}
+
+void MainController::onBatchCycleComplete()
+{
+    m_sync->onBatchCycleComplete();
+}
+
+void MainController::rebuildSyncBatchFromLocalDb()
+{
+    m_sync->rebuildSyncBatchFromLocalDb();
+}
+
+bool MainController::ensureSyncBatchForFrames()
+{
+    return m_sync->ensureSyncBatchForFrames();
+}
+
+void MainController::pauseFrameSyncForNewRecord()
+{
+    m_sync->pauseFrameSyncForNewRecord();
+}
+
+void MainController::resumeFrameSyncAfterPhaseA()
+{
+    m_sync->resumeFrameSyncAfterPhaseA();
+}
+
+void MainController::onDatabaseWatchdogTimeout()
+{
+    m_sync->onDatabaseWatchdogTimeout();
+}
+
+void MainController::onDbRxFrameDropped()
+{
+    m_sync->onDbRxFrameDropped();
+}
+
+bool MainController::isPriorityTransferActive()
+{
+    return m_sync->isPriorityTransferActive();
+}
+
+void MainController::onPriorityTransferFinished()
+{
+    m_sync->onPriorityTransferFinished();
+}
+
+void MainController::scheduleSyncResumeAfterPriorityTransfer()
+{
+    m_sync->scheduleSyncResumeAfterPriorityTransfer();
+}
+
+void MainController::resumeDbSyncAfterPriorityTransfer()
+{
+    m_sync->resumeDbSyncAfterPriorityTransfer();
+}
+
+void MainController::cancelPendingSyncResumeTimer()
+{
+    m_sync->cancelPendingSyncResumeTimer();
+}
+
+void MainController::resumePriorityTransferAfterDbReconnect()
+{
+    m_sync->resumePriorityTransferAfterDbReconnect();
+}
+
+bool MainController::shouldDeferDbSync()
+{
+    return false;
+}
+
+void MainController::setDbUpdateTimer()
+{
+    m_sync->setDbUpdateTimer();
+}
+
+void MainController::deleteDbCtl()
+{
+    // No separate legacy database controller is ever created.
+    if (verboseLogging)
+        qDebug() << "[MainController] deleteDbCtl";
+}
+
+int MainController::countDisplayTrue(QJsonArray jsonArray)
+{
+    return SyncRules::countDisplayTrue(jsonArray);
+}
+
+QString MainController::getLastTimeShadow(QJsonArray jsonArray)
+{
+    return SyncRules::getLastTimeShadow(jsonArray);
+}
+
+void MainController::compareLastDate(QString lastPatientIDLastDate, QString lastTimeShadowOD, QString lastTimeShadowOS)
+{
+    m_sync->compareLastDate(lastPatientIDLastDate, lastTimeShadowOD, lastTimeShadowOS);
+}
+
+void MainController::pauseDbSyncForPriorityTransfer(bool force)
+{
+    m_sync->pauseDbSyncForPriorityTransfer(force);
+}

@@ -1,0 +1,228 @@
+// The controller's published members of the priority transfers, forwarded to PriorityTransfers,
+// and the firmware job's hand-over of its package to the device link.
+#include "MainController.h"
+
+#include "BluetoothControl.h"
+#include "BtManager.h"
+#include "DatabaseSync.h"
+#include "DeviceStateController.h"
+#include "PriorityTransfers.h"
+#include "SupportArchive.h"
+#include "UpdateJobs.h"
+
+#include <QMetaObject>
+
+void MainController::initPriorityTransfers()
+{
+    PriorityTransfers::Hooks hooks;
+    hooks.connected = [this] {
+        return bluetooth && bluetooth->status() == ProjectEnums::CONNECTED;
+    };
+    hooks.modernDevice = [this] {
+        return device && device->deviceSupportsModernDbSync();
+    };
+    hooks.sendRequest = [this](const QJsonObject &request) {
+        return bluetooth && bluetooth->sendRequest(request);
+    };
+    hooks.sendBinary = [this](const QByteArray &frame) {
+        return bluetooth && bluetooth->manager() && bluetooth->manager()->sendBinary(frame);
+    };
+    hooks.setFileTransferSocket = [this](bool ui) {
+        if (bluetooth && bluetooth->manager())
+            bluetooth->manager()->setFileTransferSocket(ui);
+    };
+    hooks.resetDatabaseConnection = [this] {
+        if (bluetooth && bluetooth->manager())
+            QMetaObject::invokeMethod(bluetooth->manager(), "resetDatabaseConnection", Qt::QueuedConnection);
+    };
+    hooks.deviceRecord = [this] {
+        return device ? device->parseDeviceShadowToJson() : QJsonObject();
+    };
+    hooks.releaseFirmwareJob = [this] {
+        if (m_updates)
+            m_updates->deleteFirmwareApiCtl();
+    };
+    hooks.stopFirmwareJob = [this] {
+        if (m_updates)
+            m_updates->cancelFirmwareUpdate();
+    };
+    hooks.passphrase = [] {
+        return SupportArchive::passphrase();
+    };
+    transfers = new PriorityTransfers(std::move(hooks), this);
+    transfers->setDefaultExportPath(deviceLogsDir + QStringLiteral("deviceLogs.enc"));
+
+    connect(transfers, &PriorityTransfers::technicalSupportProgressChanged, this,
+            &MainController::technicalSupportProgressChanged);
+    connect(transfers, &PriorityTransfers::technicalSupportBusyChanged, this,
+            &MainController::technicalSupportBusyChanged);
+    connect(transfers, &PriorityTransfers::exportFileFinished, this, &MainController::exportFileFinished);
+    connect(transfers, &PriorityTransfers::importFileFinished, this, &MainController::importFileFinished);
+    connect(transfers, &PriorityTransfers::firmwareUpdateCancel, this, &MainController::firmwareUpdateCancel);
+    connect(transfers, &PriorityTransfers::newSettingsShadow, this, &MainController::newSettingsShadow);
+
+    // The firmware job: its package request, failures and the device it checks for.
+    connect(m_updates, &UpdateJobs::getFirmware, this, &MainController::getFirmware);
+    connect(m_updates, &UpdateJobs::firmwareDownloadFailed, transfers, &PriorityTransfers::onFirmwareDownloadFailed);
+    connect(device, &DeviceStateController::deviceShadowUpdated, this, [this] {
+        const DeviceShadowRecord &r = device->record();
+        m_updates->setDevice(r.serialNumber, r.softwareVersion, r.updateFolder());
+    });
+
+    // The synchronisation gives way while a transfer runs and takes over again when it ends.
+    m_sync->setPriorityTransferProbe([this] { return transfers && transfers->isPriorityTransferActive(); });
+    connect(transfers, &PriorityTransfers::priorityTransferStarted, m_sync, [this] {
+        m_sync->stopDatabaseWatchdog();
+        m_sync->cancelPendingSyncResumeTimer();
+    });
+    connect(transfers, &PriorityTransfers::priorityTransferFinished, m_sync, &DatabaseSync::onPriorityTransferFinished);
+}
+
+void MainController::downloadFirmware()
+{
+    // The session opens only when the package will be asked for, so a refused download holds nothing.
+    if (m_updates->canDownloadFirmware())
+        transfers->beginFirmwareUpdateSession();
+    m_updates->downloadFirmware();
+}
+
+void MainController::cancelFirmwareUpdate()
+{
+    transfers->cancelFirmwareUpdate();
+}
+
+void MainController::requestNewFirmware(QByteArray pkg)
+{
+    transfers->requestNewFirmware(pkg);
+}
+
+void MainController::onFirmwareDownloadFailed()
+{
+    m_updates->onFirmwareDownloadFailed();
+}
+
+void MainController::checkFirmwareVersion(QString latestVersion, QString newFeatures)
+{
+    m_updates->checkFirmwareVersion(latestVersion, newFeatures);
+}
+
+void MainController::deleteFirmwareApiCtl()
+{
+    m_updates->deleteFirmwareApiCtl();
+}
+
+void MainController::firmwareOfflineCheck()
+{
+    m_updates->firmwareOfflineCheck();
+}
+
+void MainController::requestConfigurationImport(QString filePath)
+{
+    transfers->requestConfigurationImport(filePath);
+}
+
+void MainController::cancelLogsExportRequest()
+{
+    transfers->cancelLogsExportRequest();
+}
+
+void MainController::sendLogsExportRequest()
+{
+    transfers->sendLogsExportRequest();
+}
+
+void MainController::requestLogsExport(QString filePath)
+{
+    transfers->requestLogsExport(filePath);
+}
+
+bool MainController::extractImportPayloadFromConfig(QJsonObject config, QByteArray *outBytes, QString *outPath,
+                                                    QString *outFilename)
+{
+    return SupportArchive::extractImportPayloadFromConfig(config, outBytes, outPath, outFilename);
+}
+
+void MainController::sendConfigurationFile(QJsonObject payload)
+{
+    transfers->sendConfigurationFile(payload);
+}
+
+void MainController::onDbOutboundInfoAckFlushed()
+{
+    transfers->onDbOutboundInfoAckFlushed();
+}
+
+void MainController::startBinaryImportTransfer()
+{
+    transfers->startBinaryImportTransfer();
+}
+
+void MainController::scheduleFirstImportChunkAfterReady()
+{
+    transfers->scheduleFirstImportChunkAfterReady();
+}
+
+void MainController::sendNextImportBinaryChunk()
+{
+    transfers->sendNextImportBinaryChunk();
+}
+
+void MainController::sendNextFirmwareBinaryChunk()
+{
+    transfers->sendNextFirmwareBinaryChunk();
+}
+
+bool MainController::technicalSupportUsesChunkedTransfer()
+{
+    return transfers->technicalSupportUsesChunkedTransfer();
+}
+
+void MainController::beginFirmwareUpdateSession()
+{
+    transfers->beginFirmwareUpdateSession();
+}
+
+void MainController::scheduleFirstFirmwareChunkAfterReady()
+{
+    transfers->scheduleFirstFirmwareChunkAfterReady();
+}
+
+void MainController::sendFirmwareHandshakeRequest()
+{
+    transfers->sendFirmwareHandshakeRequest();
+}
+
+void MainController::endFirmwareUpdateSession()
+{
+    transfers->endFirmwareUpdateSession();
+}
+
+void MainController::clearFirmwareTransferState()
+{
+    transfers->clearFirmwareTransferState();
+}
+
+void MainController::clearTechnicalSupportImportState()
+{
+    transfers->clearTechnicalSupportImportState();
+}
+
+void MainController::scheduleResumeAfterExportAck()
+{
+    transfers->scheduleResumeAfterExportAck();
+}
+
+void MainController::armNextExportChunkAfterAck()
+{
+    transfers->armNextExportChunkAfterAck();
+}
+
+void MainController::armNextImportChunkAfterAck()
+{
+    transfers->armNextImportChunkAfterAck();
+}
+
+void MainController::armNextFirmwareChunkAfterAck()
+{
+    transfers->armNextFirmwareChunkAfterAck();
+}

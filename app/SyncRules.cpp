@@ -1,0 +1,183 @@
+#include "SyncRules.h"
+
+#include "ProjectEnums.h"
+
+#include <QDateTime>
+
+#include <cmath>
+
+namespace {
+
+const QString kStoredFormat = QStringLiteral("dd/MM/yyyy HH:mm");
+
+QDateTime parseStored(const QString &text)
+{
+    QDateTime t = QDateTime::fromString(text, kStoredFormat);
+    if (!t.isValid() && text.size() > 16) // stored with seconds
+        t = QDateTime::fromString(text.left(16), kStoredFormat);
+    return t;
+}
+
+bool wholeNumber(const QJsonValue &v, int *out)
+{
+    if (!v.isDouble())
+        return false;
+    const double d = v.toDouble();
+    if (std::floor(d) != d || std::fabs(d) > 2147483647.0)
+        return false;
+    *out = int(d);
+    return true;
+}
+
+} // namespace
+
+QString SyncRules::getLastTimeShadow(const QJsonArray &results)
+{
+    QDateTime latest;
+    for (const QJsonValue &v : results) {
+        if (!v.isObject() || !v.toObject().contains(QLatin1String("dateTime")))
+            continue;
+        const QDateTime t =
+            QDateTime::fromString(v.toObject().value(QLatin1String("dateTime")).toString(), "yyyy-MM-dd HH:mm:ss");
+        if (t.isValid() && (!latest.isValid() || t > latest))
+            latest = t;
+    }
+    return latest.isValid() ? latest.toString(kStoredFormat) : QString();
+}
+
+int SyncRules::compareLastDate(const QString &storedDate, const QString &deviceTimeOD, const QString &deviceTimeOS)
+{
+    const QDateTime stored = parseStored(storedDate);
+    const QDateTime od = QDateTime::fromString(deviceTimeOD, kStoredFormat);
+    const QDateTime os = QDateTime::fromString(deviceTimeOS, kStoredFormat);
+    QDateTime device;
+    if (od.isValid() && os.isValid())
+        device = od > os ? od : os;
+    else
+        device = od.isValid() ? od : os;
+    if (!device.isValid() || !stored.isValid() || stored < device)
+        return ProjectEnums::SHADOW_AHEAD;
+    return stored == device ? ProjectEnums::SHADOW_EQUAL : ProjectEnums::SHADOW_BEHIND;
+}
+
+int SyncRules::countDisplayTrue(const QJsonArray &results)
+{
+    int n = 0;
+    for (const QJsonValue &v : results)
+        if (v.isObject() && v.toObject().value(QLatin1String("display")) == QJsonValue(true))
+            ++n;
+    return n;
+}
+
+SyncRules::Completion SyncRules::completion(const CompletionInput &in)
+{
+    if (in.lastPatientId >= in.devicePatientId - 1 && in.deviceTotal == in.storedCount)
+        return Matched;
+    if (in.shadowDBTime == ProjectEnums::SHADOW_EQUAL)
+        return MatchedByDate;
+    if (in.deviceTotal < in.storedCount || in.shadowDBTime == ProjectEnums::SHADOW_BEHIND)
+        return LocalAhead;
+    return DeviceAhead;
+}
+
+int SyncRules::recordId(const QJsonValue &value)
+{
+    if (value.isDouble()) {
+        const double d = value.toDouble();
+        return std::isfinite(d) && std::fabs(d) <= 2147483647.0 ? int(d) : 0;
+    }
+    if (value.isString()) {
+        bool ok = false;
+        const int id = value.toString().trimmed().toInt(&ok);
+        return ok ? id : 0;
+    }
+    return 0;
+}
+
+int SyncRules::maxRecordId(const QJsonArray &records, int from)
+{
+    int top = from;
+    for (const QJsonValue &v : records)
+        top = std::max(top, recordId(v.toObject().value(QLatin1String("id"))));
+    return top;
+}
+
+QVariantList SyncRules::patientLogRecords(const QJsonArray &records, const QString &serialNumber, int resetIndex)
+{
+    QVariantList out;
+    for (const QJsonValue &v : records) {
+        if (!v.isObject())
+            continue;
+        const QJsonObject r = v.toObject();
+        int patientId = -1;
+        wholeNumber(r.value(QLatin1String("patient_id")), &patientId);
+        QString date = r.value(QLatin1String("datetime")).toVariant().toString();
+        const int blank = date.indexOf(QLatin1Char(' '));
+        if (blank >= 0)
+            date = date.left(blank);
+        int reset = resetIndex;
+        if (r.contains(QLatin1String("reset_index"))) {
+            reset = 0;
+            wholeNumber(r.value(QLatin1String("reset_index")), &reset);
+        }
+        const QString serial = r.value(QLatin1String("device_serial_number")).toString();
+        out << QVariantMap{{QStringLiteral("patientId"), patientId},
+                           {QStringLiteral("patientName"), QStringLiteral("-")},
+                           {QStringLiteral("date"), date},
+                           {QStringLiteral("resetIndex"), reset},
+                           {QStringLiteral("serialNumber"), serial.isEmpty() ? serialNumber : serial},
+                           {QStringLiteral("studyID"), r.value(QLatin1String("study_ID")).toString()},
+                           {QStringLiteral("isConnected"), true}};
+    }
+    return out;
+}
+
+QJsonObject SyncRules::recordsRequest(int fromRecordId)
+{
+    return {{QStringLiteral("request"), QStringLiteral("database")},
+            {QStringLiteral("payload"), QJsonObject{{QStringLiteral("id"), fromRecordId},
+                                                    {QStringLiteral("singleRecord"), true},
+                                                    {QStringLiteral("databaseEncoding"), QStringLiteral("bin_v2")}}}};
+}
+
+QJsonObject SyncRules::framesRequest(bool aberrometry, const PendingFrameEntry &entry, int offset)
+{
+    return {
+        {QStringLiteral("request"), aberrometry ? QStringLiteral("databaseAbe") : QStringLiteral("databaseKer")},
+        {QStringLiteral("payload"), QJsonObject{{QStringLiteral("patient_id"), entry.patientId},
+                                                {QStringLiteral("eye"), entry.eye},
+                                                {QStringLiteral("measurement_number"), entry.measurementNumber},
+                                                {QStringLiteral("databaseOffset"), offset},
+                                                {QStringLiteral("databaseLimit"), aberrometry ? AbeLimit : KerLimit},
+                                                {QStringLiteral("databaseEncoding"), QStringLiteral("bin_v2")}}}};
+}
+
+bool SyncRules::keysMatch(const QJsonObject &payload, const PendingFrameEntry &entry)
+{
+    const QJsonValue pid = payload.value(QLatin1String("patient_id"));
+    if (!pid.isUndefined() && recordId(pid) != entry.patientId)
+        return false;
+    const QJsonValue eye = payload.value(QLatin1String("eye"));
+    if (!eye.isUndefined() && eye.toString().trimmed() != entry.eye)
+        return false;
+    const QJsonValue number = payload.value(QLatin1String("measurement_number"));
+    return number.isUndefined() || recordId(number) == entry.measurementNumber;
+}
+
+QJsonObject SyncRules::attributed(QJsonObject payload, const PendingFrameEntry &entry)
+{
+    if (!payload.contains(QLatin1String("patient_id")))
+        payload.insert(QStringLiteral("patient_id"), entry.patientId);
+    if (!payload.contains(QLatin1String("eye")))
+        payload.insert(QStringLiteral("eye"), entry.eye);
+    if (!payload.contains(QLatin1String("measurement_number")))
+        payload.insert(QStringLiteral("measurement_number"), entry.measurementNumber);
+    if (entry.resultsId > 0)
+        payload.insert(QStringLiteral("results_id"), entry.resultsId);
+    return payload;
+}
+
+int SyncRules::chunkPauseMs(int acceptedRequests)
+{
+    return acceptedRequests >= 1 && acceptedRequests % 25 == 0 ? 800 : 400;
+}

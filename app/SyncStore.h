@@ -1,0 +1,28 @@
+#pragma once
+
+#include "SyncQueries.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+// What the database synchronisation needs of the local database: the bookkeeping queries and
+// the hand-over to the persistent worker, whose finished(status) comes back to the engine.
+class SyncStore
+{
+public:
+    virtual ~SyncStore() = default;
+
+    virtual LastIds lastIds(const QString &serialNumber, int resetIndex) = 0;
+    virtual QList<PendingFrameEntry> pendingFrameEntries(const QString &serialNumber, int resetIndex) = 0;
+    virtual int countPatientMeasurements(int patientId, const QString &serialNumber, int resetIndex) = 0;
+    virtual QString lastMeasurementDateTime(int patientId, const QString &serialNumber, int resetIndex) = 0;
+    virtual FrameCounts storedFrameCounts(int resultsId) = 0;
+
+    virtual bool workerReady() = 0;
+    virtual bool workerBusy() = 0;
+    // False when the worker refused the hand-over (busy); nothing was handed then.
+    virtual bool handOverRecords(const QJsonObject &payload, const QString &serialNumber, int resetIndex) = 0;
+    virtual bool handOverFrames(const QJsonObject &payload, const QString &serialNumber, int resetIndex, int offset,
+                                int resultsId) = 0;
+};

@@ -1,0 +1,772 @@
+// The database synchronisation engine against a fake link and an in-memory store: request
+// shapes, watermark, frame offsets, the watchdog's schedule, answers late, lost or twice, and
+// the completion check. Delays are read from what the engine asks of the timing helper.
+#include "DatabaseSync.h"
+#include "DeviceShadowRecord.h"
+#include "ProjectEnums.h"
+#include "SyncRules.h"
+#include "SyncStore.h"
+#include "Timing.h"
+
+#include <QJsonDocument>
+#include <QMap>
+#include <QSet>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A local database in memory: records by device id, frames by results row, and a worker that
+// finishes each hand-over on the next turn of the event loop (with a scripted status).
+class FakeStore : public SyncStore
+{
+public:
+    struct Row
+    {
+        PendingFrameEntry entry;
+        QSet<int> abe, ker;
+        QString datetime;
+    };
+    QMap<int, Row> rows;        // by device record id
+    QStringList scriptedStatus; // next save statuses; "" when empty
+    DatabaseSync *sync = nullptr;
+    bool busy = false;
+    int recordSaves = 0, frameSaves = 0;
+    QList<int> frameOffsets;
+    int extraStored = 0; // countPatientMeasurements on top of what is stored
+
+    LastIds lastIds(const QString &, int) override
+    {
+        LastIds ids;
+        for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+            ids.lastResultId = std::max(ids.lastResultId, it.key());
+            ids.lastPatientId = std::max(ids.lastPatientId, it->entry.patientId);
+        }
+        return ids;
+    }
+    QList<PendingFrameEntry> pendingFrameEntries(const QString &, int) override
+    {
+        QList<PendingFrameEntry> out;
+        for (const Row &r : rows) {
+            PendingFrameEntry e = r.entry;
+            e.storedAbe = r.abe.size();
+            e.storedKer = r.ker.size();
+            if ((e.expectedAbe > 0 && e.storedAbe < e.expectedAbe) ||
+                (e.expectedKer > 0 && e.storedKer < e.expectedKer))
+                out << e;
+        }
+        return out;
+    }
+    int countPatientMeasurements(int patientId, const QString &, int) override
+    {
+        int n = extraStored;
+        for (const Row &r : rows)
+            n += r.entry.patientId == patientId;
+        return n;
+    }
+    QString lastMeasurementDateTime(int patientId, const QString &, int) override
+    {
+        QString last;
+        for (const Row &r : rows)
+            if (r.entry.patientId == patientId)
+                last = r.datetime;
+        return last;
+    }
+    FrameCounts storedFrameCounts(int resultsId) override
+    {
+        for (const Row &r : rows)
+            if (r.entry.resultsId == resultsId)
+                return {int(r.abe.size()), int(r.ker.size())};
+        return {};
+    }
+    bool workerReady() override { return true; }
+    bool workerBusy() override { return busy; }
+    bool handOverRecords(const QJsonObject &payload, const QString &, int) override
+    {
+        if (busy)
+            return false;
+        busy = true;
+        ++recordSaves;
+        finishLater([this, payload] {
+            for (const QJsonValue &v : payload.value("database").toArray()) {
+                const QJsonObject r = v.toObject();
+                const int id = r.value("id").toInt();
+                if (rows.contains(id))
+                    continue;
+                Row row;
+                row.entry.resultsId = 1000 + id;
+                row.entry.patientId = r.value("patient_id").toInt();
+                row.entry.eye = r.value("eye").toString();
+                row.entry.measurementNumber = r.value("measurement_number").toInt();
+                row.entry.expectedAbe = r.value("temporal_rxs_count").toInt(80);
+                row.entry.expectedKer = r.value("temporal_ker_count").toInt(170);
+                row.datetime = r.value("datetime").toString();
+                rows.insert(id, row);
+            }
+        });
+        return true;
+    }
+    bool handOverFrames(const QJsonObject &payload, const QString &, int, int offset, int resultsId) override
+    {
+        if (busy)
+            return false;
+        busy = true;
+        ++frameSaves;
+        frameOffsets << offset;
+        finishLater([this, payload, resultsId] {
+            for (Row &r : rows) {
+                if (r.entry.resultsId != resultsId)
+                    continue;
+                const bool abe = payload.contains("aberrometry_frames");
+                for (const QJsonValue &f : payload.value(abe ? "aberrometry_frames" : "keratometry_frames").toArray())
+                    (abe ? r.abe : r.ker).insert(f.toObject().value("nframe").toInt());
+            }
+        });
+        return true;
+    }
+
+    void addStored(int id, int patientId, const QString &eye, int number, int abe, int ker, int storedAbe = 0,
+                   int storedKer = 0)
+    {
+        Row row;
+        row.entry = {1000 + id, patientId, eye, number, abe, ker, 0, 0};
+        for (int i = 0; i < storedAbe; ++i)
+            row.abe.insert(i);
+        for (int i = 0; i < storedKer; ++i)
+            row.ker.insert(i);
+        rows.insert(id, row);
+    }
+
+private:
+    void finishLater(std::function<void()> apply)
+    {
+        QMetaObject::invokeMethod(
+            sync,
+            [this, apply] {
+                const QString status = scriptedStatus.isEmpty() ? QString() : scriptedStatus.takeFirst();
+                if (status.isEmpty())
+                    apply();
+                busy = false;
+                sync->dbSavePatientFinished(status);
+            },
+            Qt::QueuedConnection);
+    }
+};
+
+QJsonObject recordOf(int id, int patientId = 1, const QString &eye = "OD", int number = 1, int abe = 80, int ker = 170)
+{
+    return {{"id", id},
+            {"patient_id", patientId},
+            {"eye", eye},
+            {"measurement_number", number},
+            {"datetime", "01/02/2026 10:00"},
+            {"temporal_rxs_count", abe},
+            {"temporal_ker_count", ker}};
+}
+
+QJsonObject recordsAnswer(const QJsonArray &records, bool hasMore = true)
+{
+    return {{"database", records}, {"hasMore", hasMore}};
+}
+
+QJsonArray framesFrom(int first, int count, bool abe)
+{
+    QJsonArray out;
+    for (int i = first; i < first + count; ++i)
+        out << QJsonObject{{"nframe", i}, {abe ? "pupil" : "distance", 1.5}};
+    return out;
+}
+
+QJsonObject framesAnswer(bool abe, int first, int count, bool hasMore)
+{
+    return {{abe ? "aberrometry_frames" : "keratometry_frames", framesFrom(first, count, abe)}, {"hasMore", hasMore}};
+}
+
+struct Fixture
+{
+    FakeStore store;
+    DeviceShadowRecord rec;
+    bool connected = true;
+    bool sendOk = true;
+    bool rx = false, stalled = false;
+    QList<QJsonObject> sent;
+    int resets = 0, aborts = 0;
+    QList<int> delays; // nominal delays the engine asked for
+    std::unique_ptr<DatabaseSync> sync;
+
+    Fixture()
+    {
+        rec.serialNumber = "ZV1000";
+        rec.softwareVersion = "8.1.0";
+        rec.resetIndex = 1;
+        DatabaseSync::Link link;
+        link.connected = [this] {
+            return connected;
+        };
+        link.sendRequest = [this](const QJsonObject &r) {
+            if (sendOk)
+                sent << r;
+            return sendOk;
+        };
+        link.resetDatabaseConnection = [this] {
+            ++resets;
+        };
+        link.abortDbPartialFrame = [this] {
+            ++aborts;
+        };
+        link.resetDbBlockSize = [] {
+        };
+        link.rxInProgress = [this] {
+            return rx;
+        };
+        link.rxStalledFor = [this](int) {
+            return stalled;
+        };
+        link.setJustUiConnected = [](bool) {
+        };
+        sync = std::make_unique<DatabaseSync>(
+            &store, link, [this]() -> const DeviceShadowRecord & { return rec; }, false);
+        store.sync = sync.get();
+        Timing::setDelayObserver([this](int ms, QObject *c) {
+            if (c == sync.get())
+                delays << ms;
+        });
+    }
+    ~Fixture() { Timing::setDelayObserver({}); }
+
+    QList<QJsonObject> sentOf(const QString &kind) const
+    {
+        QList<QJsonObject> out;
+        for (const QJsonObject &r : sent)
+            if (r.value("request").toString() == kind)
+                out << r;
+        return out;
+    }
+    int lastId() const { return sent.last().value("payload").toObject().value("id").toInt(); }
+    int lastOffset() const { return sent.last().value("payload").toObject().value("databaseOffset").toInt(); }
+    QString lastKind() const { return sent.last().value("request").toString(); }
+    // Waits until `n` requests have left (or the timeout).
+    bool waitSent(int n, int ms = 3000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (sent.size() < n && t.elapsed() < ms)
+            QTest::qWait(2);
+        return sent.size() >= n;
+    }
+    void setDeviceResults(int patientId, int right, int left, const QString &newest = "2026-02-01 10:00:00")
+    {
+        rec.patientID = patientId;
+        rec.rightEye = QJsonArray();
+        rec.leftEye = QJsonArray();
+        for (int i = 0; i < right; ++i)
+            rec.rightEye << QJsonObject{{"display", true}, {"dateTime", newest}};
+        for (int i = 0; i < left; ++i)
+            rec.leftEye << QJsonObject{{"display", true}, {"dateTime", newest}};
+    }
+};
+
+} // namespace
+
+class TstDatabaseSync : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { Timing::setScale(0.01); }
+
+    // ---- pure rules ----
+    void lastTimeShadow_data();
+    void lastTimeShadow();
+    void compareLastDate_data();
+    void compareLastDate();
+    void completion_data();
+    void completion();
+    void recordIdsAndLogRows();
+    void requestShapes();
+
+    // ---- engine ----
+    void firstRequestOnEmptyDatabase();
+    void watermarkRisesOnlyWithSuccessfulSaves();
+    void failedSaveRetriedThenPhaseAEndsUnfinished();
+    void missingHasMoreAndEmptyAnswer();
+    void duplicatedRecordsAnswerDrivesNothing();
+    void frameOffsetsFromStoredCounts();
+    void burstPauseAfterTwentyFifthRequest();
+    void phaseAWatchdogSchedule();
+    void phaseBWatchdogResendsThenReset();
+    void lateAnswerAfterResendAndItsExtra();
+    void stalledAndGrowingFrames();
+    void answersOfAnotherMeasurementOrUnaskedDropped();
+    void passStoringNothingEndsFrames();
+    void newResultDuringFramesRunsDelta();
+    void completionOutcomes();
+    void linkLossKeepsLastSync();
+};
+
+void TstDatabaseSync::lastTimeShadow_data()
+{
+    QTest::addColumn<QJsonArray>("results");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("none") << QJsonArray() << "";
+    QTest::newRow("one element without dateTime") << QJsonArray{QJsonObject{{"display", true}}} << "";
+    QTest::newRow("latest of three, one invalid")
+        << QJsonArray{QJsonObject{{"dateTime", "2026-01-02 09:00:00"}}, QJsonObject{{"dateTime", "garbage"}},
+                      QJsonObject{{"dateTime", "2026-01-03 08:30:59"}}, 5}
+        << "03/01/2026 08:30";
+}
+
+void TstDatabaseSync::lastTimeShadow()
+{
+    QFETCH(QJsonArray, results);
+    QFETCH(QString, expected);
+    QCOMPARE(SyncRules::getLastTimeShadow(results), expected);
+}
+
+void TstDatabaseSync::compareLastDate_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("od");
+    QTest::addColumn<QString>("os");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("equal to the newer eye") << "02/01/2026 10:00"
+                                            << "01/01/2026 10:00"
+                                            << "02/01/2026 10:00" << int(ProjectEnums::SHADOW_EQUAL);
+    QTest::newRow("stored older") << "01/01/2026 09:00"
+                                  << "01/01/2026 10:00"
+                                  << "" << int(ProjectEnums::SHADOW_AHEAD);
+    QTest::newRow("stored newer") << "03/01/2026 10:00"
+                                  << ""
+                                  << "01/01/2026 10:00" << int(ProjectEnums::SHADOW_BEHIND);
+    QTest::newRow("no device time") << "03/01/2026 10:00"
+                                    << ""
+                                    << "" << int(ProjectEnums::SHADOW_AHEAD);
+    QTest::newRow("no stored date") << ""
+                                    << "01/01/2026 10:00"
+                                    << "" << int(ProjectEnums::SHADOW_AHEAD);
+    QTest::newRow("stored with seconds") << "01/01/2026 10:00:00"
+                                         << "01/01/2026 10:00"
+                                         << "" << int(ProjectEnums::SHADOW_EQUAL);
+}
+
+void TstDatabaseSync::compareLastDate()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, od);
+    QFETCH(QString, os);
+    QFETCH(int, expected);
+    QCOMPARE(SyncRules::compareLastDate(stored, od, os), expected);
+}
+
+void TstDatabaseSync::completion_data()
+{
+    QTest::addColumn<int>("deviceTotal");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("lastPatient");
+    QTest::addColumn<int>("shadow");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("4 on device, 4 stored, patient 12") << 4 << 4 << 12 << 0 << int(SyncRules::Matched);
+    QTest::newRow("5 on device, 4 stored, same newest date")
+        << 5 << 4 << 12 << int(ProjectEnums::SHADOW_EQUAL) << int(SyncRules::MatchedByDate);
+    QTest::newRow("3 on device, 4 stored") << 3 << 4 << 12 << 0 << int(SyncRules::LocalAhead);
+    QTest::newRow("stored date newer") << 5 << 4 << 12 << int(ProjectEnums::SHADOW_BEHIND)
+                                       << int(SyncRules::LocalAhead);
+    QTest::newRow("5 on device, 4 stored, older date") << 5 << 4 << 12 << 0 << int(SyncRules::DeviceAhead);
+    QTest::newRow("patients missing") << 4 << 4 << 10 << 0 << int(SyncRules::DeviceAhead);
+}
+
+void TstDatabaseSync::completion()
+{
+    QFETCH(int, deviceTotal);
+    QFETCH(int, stored);
+    QFETCH(int, lastPatient);
+    QFETCH(int, shadow);
+    QFETCH(int, expected);
+    SyncRules::CompletionInput in;
+    in.deviceTotal = deviceTotal;
+    in.devicePatientId = 12;
+    in.lastPatientId = lastPatient;
+    in.storedCount = stored;
+    in.shadowDBTime = shadow;
+    QCOMPARE(int(SyncRules::completion(in)), expected);
+}
+
+void TstDatabaseSync::recordIdsAndLogRows()
+{
+    QCOMPARE(SyncRules::recordId(QJsonValue(7)), 7);
+    QCOMPARE(SyncRules::recordId(QJsonValue("12")), 12);
+    QCOMPARE(SyncRules::recordId(QJsonValue("x")), 0);
+    QCOMPARE(SyncRules::recordId(QJsonValue(true)), 0);
+    QCOMPARE(SyncRules::maxRecordId({recordOf(7), recordOf(9), recordOf(8)}, 0), 9);
+
+    const QVariantList rows = SyncRules::patientLogRecords(
+        {QJsonObject{{"patient_id", 3}, {"datetime", "01/02/2026 10:00"}, {"study_ID", "S1"}},
+         QJsonObject{{"patient_id", "3"}, {"reset_index", 2}, {"device_serial_number", "ZV9"}}},
+        "ZV1000", 1);
+    QCOMPARE(rows.size(), 2);
+    const QVariantMap a = rows.at(0).toMap(), b = rows.at(1).toMap();
+    QCOMPARE(a.value("patientId").toInt(), 3);
+    QCOMPARE(a.value("date").toString(), QStringLiteral("01/02/2026"));
+    QCOMPARE(a.value("resetIndex").toInt(), 1);
+    QCOMPARE(a.value("serialNumber").toString(), QStringLiteral("ZV1000"));
+    QCOMPARE(a.value("patientName").toString(), QStringLiteral("-"));
+    QCOMPARE(a.value("isConnected").toBool(), true);
+    QCOMPARE(b.value("patientId").toInt(), -1);
+    QCOMPARE(b.value("resetIndex").toInt(), 2);
+    QCOMPARE(b.value("serialNumber").toString(), QStringLiteral("ZV9"));
+    QCOMPARE(SyncRules::countDisplayTrue({QJsonObject{{"display", true}}, QJsonObject{{"display", 1}}}), 1);
+}
+
+void TstDatabaseSync::requestShapes()
+{
+    QCOMPARE(
+        QJsonDocument(SyncRules::recordsRequest(0)).toJson(QJsonDocument::Compact),
+        QByteArray(R"({"payload":{"databaseEncoding":"bin_v2","id":0,"singleRecord":true},"request":"database"})"));
+    const PendingFrameEntry e{57, 3, "OS", 2, 80, 170, 0, 0};
+    const QJsonObject ker = SyncRules::framesRequest(false, e, 170).value("payload").toObject();
+    QCOMPARE(ker.value("databaseLimit").toInt(), 170);
+    QCOMPARE(ker.value("databaseOffset").toInt(), 170);
+    QCOMPARE(ker.value("eye").toString(), QStringLiteral("OS"));
+    // An answer without keys takes the entry's; a results id from the device is replaced.
+    const QJsonObject stored = SyncRules::attributed(QJsonObject{{"results_id", 3}}, e);
+    QCOMPARE(stored.value("results_id").toInt(), 57);
+    QCOMPARE(stored.value("patient_id").toInt(), 3);
+    QCOMPARE(stored.value("measurement_number").toInt(), 2);
+    QVERIFY(SyncRules::keysMatch(QJsonObject{{"eye", " OS "}}, e));
+    QVERIFY(!SyncRules::keysMatch(QJsonObject{{"measurement_number", 3}}, e));
+}
+
+void TstDatabaseSync::firstRequestOnEmptyDatabase()
+{
+    Fixture f;
+    QSignalSpy status(f.sync.get(), &DatabaseSync::dbStatusChanged);
+    f.sync->dbConnected();
+    QVERIFY(f.waitSent(1));
+    QCOMPARE(
+        QJsonDocument(f.sent.first()).toJson(QJsonDocument::Compact),
+        QByteArray(R"({"payload":{"databaseEncoding":"bin_v2","id":0,"singleRecord":true},"request":"database"})"));
+    QCOMPARE(f.sync->phase(), 1);
+    QCOMPARE(status.first().at(0).toInt(), int(ProjectEnums::SYNCING));
+    QVERIFY(!f.sync->isDbSynced());
+}
+
+void TstDatabaseSync::watermarkRisesOnlyWithSuccessfulSaves()
+{
+    Fixture f;
+    f.sync->startSequentialSync(0);
+    for (int id : {7, 9, 8}) {
+        const int before = f.sent.size();
+        f.sync->recordsArrived(recordsAnswer({recordOf(id, 1, "OD", id)}));
+        QVERIFY(f.waitSent(before + 1));
+    }
+    QCOMPARE(f.sync->currentSyncRecordId(), 9);
+    QCOMPARE(f.lastId(), 9);
+    QVERIFY(f.delays.contains(50)); // the next request 50 ms after the save
+}
+
+void TstDatabaseSync::failedSaveRetriedThenPhaseAEndsUnfinished()
+{
+    Fixture f;
+    QSignalSpy status(f.sync.get(), &DatabaseSync::dbStatusChanged);
+    f.sync->startSequentialSync(0);
+    f.store.scriptedStatus << "locked"
+                           << "locked"
+                           << "locked"
+                           << "locked";
+    f.delays.clear();
+    f.sync->recordsArrived(recordsAnswer({recordOf(4)}));
+    QTRY_COMPARE_WITH_TIMEOUT(f.sync->phase(), 0, 3000);
+    QCOMPARE(f.store.recordSaves, 4); // first hand-over and three more
+    QCOMPARE(f.delays.mid(0, 3), (QList<int>{50, 100, 200}));
+    QCOMPARE(f.sync->currentSyncRecordId(), 0);
+    QVERIFY(!f.sync->isDbSynced());
+    QCOMPARE(f.sync->databaseStatus(), int(ProjectEnums::SYNCED));
+    QCOMPARE(f.sync->lastSync(), QString()); // never a finished run
+    QCOMPARE(f.sentOf("database").size(), 1);
+
+    // The next trigger starts again from what is stored.
+    QVERIFY(f.sync->dbIdIgnored());
+    f.store.addStored(2, 1, "OD", 1, 80, 170, 80, 170);
+    f.sync->requestDatabase();
+    QVERIFY(f.waitSent(2));
+    QCOMPARE(f.lastId(), 2);
+}
+
+void TstDatabaseSync::missingHasMoreAndEmptyAnswer()
+{
+    Fixture f;
+    f.setDeviceResults(1, 1, 0, "2026-02-01 10:00:00");
+    QSignalSpy status(f.sync.get(), &DatabaseSync::dbStatusChanged);
+    f.sync->startSequentialSync(0);
+    f.sync->recordsArrived(QJsonObject{{"database", QJsonArray{recordOf(1, 1, "OD", 1, 0, 0)}}});
+    QVERIFY(f.waitSent(2)); // no "hasMore": more follow
+    QCOMPARE(f.lastId(), 1);
+    // An empty array ends phase A whatever "hasMore" says: SYNCED, then the frames (none pending here).
+    f.store.rows[1].entry.expectedAbe = 0;
+    f.store.rows[1].entry.expectedKer = 0;
+    f.sync->recordsArrived(recordsAnswer({}, true));
+    QTRY_COMPARE_WITH_TIMEOUT(f.sync->dbSyncInProgress(), false, 2000);
+    QCOMPARE(f.sync->databaseStatus(), int(ProjectEnums::SYNCED));
+    QVERIFY(!f.sync->lastSync().isEmpty());
+    QTRY_VERIFY(f.sync->isDbSynced()); // 1 on the device, 1 stored
+}
+
+void TstDatabaseSync::duplicatedRecordsAnswerDrivesNothing()
+{
+    Fixture f;
+    f.sync->startSequentialSync(0);
+    const QJsonObject answer = recordsAnswer({recordOf(1)});
+    f.sync->recordsArrived(answer);
+    f.sync->recordsArrived(answer); // the same answer twice
+    QVERIFY(f.waitSent(2));
+    QTest::qWait(20);
+    QCOMPARE(f.sentOf("database").size(), 2); // one next request, not two
+    QCOMPARE(f.store.rows.size(), 1);
+}
+
+void TstDatabaseSync::frameOffsetsFromStoredCounts()
+{
+    Fixture f;
+    f.store.addStored(1, 1, "OD", 1, 200, 170);
+    f.sync->startSequentialSync(1);
+    f.sync->recordsArrived(recordsAnswer({}, false));
+    QVERIFY(f.waitSent(2));
+    QCOMPARE(f.lastKind(), QStringLiteral("databaseAbe"));
+    QCOMPARE(f.lastOffset(), 0);
+    // The device sends only 60 of 80: the next offset is what was stored, not 80.
+    f.sync->framesArrived(true, framesAnswer(true, 0, 60, true));
+    QVERIFY(f.waitSent(3));
+    QCOMPARE(f.lastOffset(), 60);
+    f.sync->framesArrived(true, framesAnswer(true, 60, 80, true));
+    QVERIFY(f.waitSent(4));
+    QCOMPARE(f.lastOffset(), 140);
+    f.delays.clear();
+    f.sync->framesArrived(true, framesAnswer(true, 140, 60, false));
+    QVERIFY(f.waitSent(5));
+    QCOMPARE(f.lastKind(), QStringLiteral("databaseKer"));
+    QCOMPARE(f.lastOffset(), 0);
+    QVERIFY(f.delays.contains(200)); // B to C
+    QCOMPARE(f.store.frameOffsets, (QList<int>{0, 60, 140}));
+    f.sync->framesArrived(false, framesAnswer(false, 0, 170, false));
+    QTRY_COMPARE_WITH_TIMEOUT(f.sync->phase(), 0, 2000);
+    QCOMPARE(f.store.rows[1].abe.size(), 200);
+    QCOMPARE(f.store.rows[1].ker.size(), 170);
+}
+
+void TstDatabaseSync::burstPauseAfterTwentyFifthRequest()
+{
+    Fixture f;
+    f.store.addStored(1, 1, "OD", 1, 26 * 10, 0);
+    f.store.rows[1].entry.expectedKer = 0;
+    f.sync->startSequentialSync(1);
+    f.sync->recordsArrived(recordsAnswer({}, false));
+    for (int n = 1; n <= 25; ++n) {
+        QTRY_COMPARE_WITH_TIMEOUT(f.sentOf("databaseAbe").size(), n, 2000);
+        f.delays.clear();
+        f.sync->framesArrived(true, framesAnswer(true, (n - 1) * 10, 10, true));
+        QTRY_COMPARE_WITH_TIMEOUT(f.sentOf("databaseAbe").size(), n + 1, 2000);
+        QVERIFY2(f.delays.contains(800) == (n == 25), qPrintable(QString::number(n)));
+    }
+}
+
+void TstDatabaseSync::phaseAWatchdogSchedule()
+{
+    Fixture f;
+    f.delays.clear();
+    f.sync->startSequentialSync(0);
+    QTRY_COMPARE_WITH_TIMEOUT(f.resets, 1, 3000);
+    QCOMPARE(f.delays, (QList<int>{4000, 4000, 4000, 4000}));
+    QCOMPARE(f.sync->retry(), 0);
+    QCOMPARE(f.sentOf("database").size(), 1); // waited for, not re-sent
+}
+
+void TstDatabaseSync::phaseBWatchdogResendsThenReset()
+{
+    Fixture f;
+    f.store.addStored(1, 1, "OD", 1, 80, 170);
+    f.sync->startSequentialSync(1);
+    f.sync->recordsArrived(recordsAnswer({}, false));
+    QVERIFY(f.waitSent(2));
+    QTRY_COMPARE_WITH_TIMEOUT(f.resets, 1, 3000);
+    const QList<QJsonObject> abe = f.sentOf("databaseAbe");
+    QCOMPARE(abe.size(), 4); // the request and three re-sends, 8 s apart, reset at 32 s
+    for (const QJsonObject &r : abe)
+        QCOMPARE(r.value("payload").toObject().value("databaseOffset").toInt(), 0);
+    QCOMPARE(f.delays.count(8000), 4);
+}
+
+void TstDatabaseSync::lateAnswerAfterResendAndItsExtra()
+{
+    Fixture f;
+    f.store.addStored(1, 1, "OD", 1, 160, 0);
+    f.store.rows[1].entry.expectedKer = 0;
+    f.sync->startSequentialSync(1);
+    f.sync->recordsArrived(recordsAnswer({}, false));
+    QVERIFY(f.waitSent(2));
+    QTRY_COMPARE_WITH_TIMEOUT(f.sentOf("databaseAbe").size(), 2, 2000); // re-sent by the watchdog
+    // The late first answer is taken; the next request waits for the re-send's answer.
+    f.sync->framesArrived(true, framesAnswer(true, 0, 80, true));
+    QTest::qWait(5);
+    QCOMPARE(f.sentOf("databaseAbe").size(), 2);
+    f.sync->framesArrived(true, framesAnswer(true, 0, 80, true)); // the extra: dropped
+    QTRY_COMPARE_WITH_TIMEOUT(f.sentOf("databaseAbe").size(), 3, 2000);
+    QCOMPARE(f.lastOffset(), 80);
+    QCOMPARE(f.store.frameSaves, 1);
+}
+
+void TstDatabaseSync::stalledAndGrowingFrames()
+{
+    Fixture f;
+    f.store.addStored(1, 1, "OD", 1, 80, 0);
+    f.store.rows[1].entry.expectedKer = 0;
+    f.sync->startSequentialSync(1);
+    f.sync->recordsArrived(recordsAnswer({}, false));
+    QVERIFY(f.waitSent(2));
+    f.rx = true; // a frame keeps growing: re-armed, no retry counted
+    QTest::qWait(250);
+    QCOMPARE(f.sync->retry(), 0);
+    QCOMPARE(f.sentOf("databaseAbe").size(), 1);
+    QVERIFY(f.sync->watchdogArmed());
+    f.stalled = true; // ... then stops growing: aborted, and the drop re-requests
+    QTRY_COMPARE_WITH_TIMEOUT(f.aborts, 1, 2000);
+    f.rx = f.stalled = false;
+    f.sync->onDbRxFrameDropped();
+    QCOMPARE(f.sentOf("databaseAbe").size(), 2);
+    f.sync->framesArrived(true, framesAnswer(true, 0, 80, false));
+    QTRY_COMPARE_WITH_TIMEOUT(f.sync->phase(), 0, 2000);
+    QCOMPARE(f.store.rows[1].abe.size(), 80);
+}
+
+void TstDatabaseSync::answersOfAnotherMeasurementOrUnaskedDropped()
+{
+    Fixture f;
+    f.store.addStored(1, 1, "OD", 1, 80, 0);
+    f.store.rows[1].entry.expectedKer = 0;
+    f.sync->framesArrived(true, framesAnswer(true, 0, 80, false)); // nothing asked
+    QCOMPARE(f.store.frameSaves, 0);
+    f.sync->startSequentialSync(1);
+    f.sync->recordsArrived(recordsAnswer({}, false));
+    QVERIFY(f.waitSent(2));
+    f.sync->framesArrived(false, framesAnswer(false, 0, 170, false)); // another kind
+    QJsonObject other = framesAnswer(true, 0, 80, false);
+    other.insert("measurement_number", 2);
+    f.sync->framesArrived(true, other); // another measurement
+    QTest::qWait(5);
+    QCOMPARE(f.store.frameSaves, 0);
+    f.sync->framesArrived(true, framesAnswer(true, 0, 80, false));
+    QTRY_COMPARE_WITH_TIMEOUT(f.store.frameSaves, 1, 1000);
+}
+
+void TstDatabaseSync::passStoringNothingEndsFrames()
+{
+    Fixture f;
+    f.setDeviceResults(1, 1, 0);
+    f.store.addStored(1, 1, "OD", 1, 80, 170);
+    f.sync->startSequentialSync(1);
+    f.sync->recordsArrived(recordsAnswer({}, false));
+    // The device holds fewer frames than it announced.
+    QVERIFY(f.waitSent(2));
+    f.sync->framesArrived(true, framesAnswer(true, 0, 40, false));
+    QVERIFY(f.waitSent(3));
+    f.sync->framesArrived(false, framesAnswer(false, 0, 100, false));
+    // Second pass: the same result again, nothing new.
+    QVERIFY(f.waitSent(4));
+    QCOMPARE(f.lastKind(), QStringLiteral("databaseAbe"));
+    QCOMPARE(f.lastOffset(), 40);
+    f.sync->framesArrived(true, framesAnswer(true, 40, 0, false));
+    QVERIFY(f.waitSent(5));
+    f.sync->framesArrived(false, framesAnswer(false, 100, 0, false));
+    QTRY_COMPARE_WITH_TIMEOUT(f.sync->phase(), 0, 2000);
+    QTest::qWait(20);
+    QCOMPARE(f.sent.size(), 5); // no endless passes
+    QVERIFY(!f.sync->dbSyncInProgress());
+}
+
+void TstDatabaseSync::newResultDuringFramesRunsDelta()
+{
+    Fixture f;
+    f.store.addStored(1, 1, "OD", 1, 160, 0);
+    f.store.rows[1].entry.expectedKer = 0;
+    f.sync->startSequentialSync(1);
+    f.sync->recordsArrived(recordsAnswer({}, false));
+    QVERIFY(f.waitSent(2));
+    QVERIFY(f.sync->newResultRule()); // handling ends in the engine
+    QVERIFY(f.sync->newResultRule()); // a second one changes nothing more
+    QVERIFY(f.sync->pauseFramesForDelta());
+    f.sync->framesArrived(true, framesAnswer(true, 0, 80, true));
+    QVERIFY(f.waitSent(3));
+    QCOMPARE(f.lastKind(), QStringLiteral("database")); // phase A for the new record
+    QCOMPARE(f.lastId(), 1);
+    f.sync->recordsArrived(recordsAnswer({recordOf(2, 1, "OS", 1, 80, 0)}, false));
+    // Frames go on where they stopped, then the new result.
+    QVERIFY(f.waitSent(4));
+    QCOMPARE(f.lastKind(), QStringLiteral("databaseAbe"));
+    QCOMPARE(f.lastOffset(), 80);
+    f.sync->framesArrived(true, framesAnswer(true, 80, 80, false));
+    QVERIFY(f.waitSent(5));
+    QCOMPARE(f.sent.last().value("payload").toObject().value("eye").toString(), QStringLiteral("OS"));
+}
+
+void TstDatabaseSync::completionOutcomes()
+{
+    // The local database ahead: not synced, the link kept (no reset, nothing re-sent).
+    {
+        Fixture f;
+        f.setDeviceResults(1, 1, 0);
+        f.store.addStored(1, 1, "OD", 1, 0, 0);
+        f.store.addStored(2, 1, "OS", 1, 0, 0);
+        f.sync->runCompletionCheck();
+        QVERIFY(!f.sync->isDbSynced());
+        QTest::qWait(50);
+        QCOMPARE(f.resets, 0);
+        QVERIFY(f.sent.isEmpty());
+    }
+    // The device ahead: two DB link resets 20 s later, then idle.
+    {
+        Fixture f;
+        f.setDeviceResults(1, 3, 0, "2026-03-01 10:00:00");
+        f.store.addStored(1, 1, "OD", 1, 0, 0);
+        for (int round = 1; round <= 2; ++round) {
+            f.delays.clear();
+            f.sync->runCompletionCheck();
+            QVERIFY(f.delays.contains(20000));
+            QTRY_COMPARE_WITH_TIMEOUT(f.resets, round, 2000);
+        }
+        f.delays.clear();
+        f.sync->runCompletionCheck();
+        QVERIFY(!f.delays.contains(20000));
+        QTest::qWait(300);
+        QCOMPARE(f.resets, 2);
+        QVERIFY(!f.sync->isDbSynced());
+        f.sync->uiConnected(); // a new connection may try again
+        f.sync->runCompletionCheck();
+        QTRY_COMPARE_WITH_TIMEOUT(f.resets, 3, 2000);
+    }
+}
+
+void TstDatabaseSync::linkLossKeepsLastSync()
+{
+    Fixture f;
+    f.setDeviceResults(1, 1, 0);
+    f.store.addStored(1, 1, "OD", 1, 0, 0);
+    f.sync->runCompletionCheck();
+    QVERIFY(f.sync->isDbSynced());
+    const QString last = f.sync->lastSync();
+    QVERIFY(!last.isEmpty());
+    f.sync->startSequentialSync(1);
+    QSignalSpy status(f.sync.get(), &DatabaseSync::dbStatusChanged);
+    Timing::advanceClock(120000);
+    f.sync->clearSyncState();
+    f.sync->markDatabaseSynced(true);
+    QCOMPARE(status.last().at(0).toInt(), int(ProjectEnums::SYNCED));
+    QCOMPARE(status.last().at(1).toString(), last);
+    QVERIFY(!f.sync->isDbSynced());
+    QVERIFY(!f.sync->syncRunning());
+    QTest::qWait(100);
+    QCOMPARE(f.sent.size(), 1); // nothing more asked after the loss
+    Timing::setFixedNow(QDateTime());
+}
+
+QTEST_MAIN(TstDatabaseSync)
+#include "tst_databasesync.moc"

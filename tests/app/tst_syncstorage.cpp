@@ -1,0 +1,261 @@
+// The synchronisation engine on the real persistent worker and database file, against an
+// in-process device that answers from a generated data set: every record and frame stored
+// once, offsets read back from what was stored, a failed save recovered by the next trigger.
+#include "DatabaseInitializer.h"
+#include "DatabaseSync.h"
+#include "DbConnection.h"
+#include "DbController.h"
+#include "DbWorkerSyncStore.h"
+#include "DeviceShadowRecord.h"
+#include "SyncRules.h"
+#include "Timing.h"
+
+#include <QDir>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A device database: `results` results over a few patients, frames numbered from 0.
+class FakeDevice : public QObject
+{
+public:
+    struct Result
+    {
+        int id, patientId, number, abe, ker;
+        QString eye;
+    };
+    QList<Result> results;
+    DatabaseSync *sync = nullptr;
+    int requests = 0;
+    int duplicateEvery = 0; // send every n-th answer twice
+    int dropNext = 0;       // lose the next n answers
+
+    explicit FakeDevice(int count)
+    {
+        for (int i = 1; i <= count; ++i)
+            results << Result{i,
+                              1 + (i - 1) / 4,
+                              1 + ((i - 1) % 4) / 2,
+                              i % 3 == 0 ? 200 : 80,
+                              i % 5 == 0 ? 0 : 170,
+                              i % 2 ? QStringLiteral("OD") : QStringLiteral("OS")};
+    }
+
+    bool answer(const QJsonObject &request)
+    {
+        ++requests;
+        const QString kind = request.value("request").toString();
+        const QJsonObject p = request.value("payload").toObject();
+        QJsonObject reply;
+        if (kind == QLatin1String("database")) {
+            QJsonArray records;
+            bool more = false;
+            for (const Result &r : results) {
+                if (r.id <= p.value("id").toInt())
+                    continue;
+                if (!records.isEmpty()) {
+                    more = true;
+                    break;
+                }
+                records << QJsonObject{
+                    {"id", r.id},
+                    {"patient_id", r.patientId},
+                    {"eye", r.eye},
+                    {"measurement_number", r.number},
+                    {"datetime", QStringLiteral("01/02/2026 10:%1").arg(r.id % 60, 2, 10, QChar('0'))},
+                    {"reset_index", 1},
+                    {"temporal_rxs_count", r.abe},
+                    {"temporal_ker_count", r.ker}};
+            }
+            reply = {{"database", records}, {"hasMore", more}};
+        } else {
+            const bool abe = kind == QLatin1String("databaseAbe");
+            const Result *r = nullptr;
+            for (const Result &x : results)
+                if (x.patientId == p.value("patient_id").toInt() && x.eye == p.value("eye").toString() &&
+                    x.number == p.value("measurement_number").toInt())
+                    r = &x;
+            const int total = r ? (abe ? r->abe : r->ker) : 0;
+            const int offset = p.value("databaseOffset").toInt();
+            const int end = std::min(total, offset + p.value("databaseLimit").toInt());
+            QJsonArray frames;
+            for (int n = offset; n < end; ++n)
+                frames << (abe ? QJsonObject{{"nframe", n}, {"m", n * 0.25}, {"zk3", -n * 0.5}}
+                               : QJsonObject{{"nframe", n}, {"kavg", 40 + n * 0.01}, {"angle", n % 180}});
+            reply = {{abe ? "aberrometry_frames" : "keratometry_frames", frames}, {"hasMore", end < total}};
+            if (r)
+                reply.insert("patient_id", r->patientId);
+        }
+        if (dropNext > 0) {
+            --dropNext;
+            return true;
+        }
+        const int copies = duplicateEvery > 0 && requests % duplicateEvery == 0 ? 2 : 1;
+        for (int i = 0; i < copies; ++i)
+            QMetaObject::invokeMethod(
+                this,
+                [this, kind, reply] {
+                    if (kind == QLatin1String("database"))
+                        sync->recordsArrived(reply);
+                    else
+                        sync->framesArrived(kind == QLatin1String("databaseAbe"), reply);
+                },
+                Qt::QueuedConnection);
+        return true;
+    }
+};
+
+struct Rig
+{
+    QTemporaryDir dir;
+    QString base;
+    DeviceShadowRecord rec;
+    DbController *worker = nullptr;
+    QThread thread;
+    std::unique_ptr<DbWorkerSyncStore> store;
+    std::unique_ptr<DatabaseSync> sync;
+    FakeDevice device;
+    int resets = 0;
+
+    explicit Rig(int results)
+        : device(results)
+    {
+        base = dir.filePath("patients");
+        QDir().mkpath(base + "/Databases");
+        DatabaseInitializer::run(base);
+        worker = new DbController(base);
+        worker->moveToThread(&thread);
+        thread.start();
+        store = std::make_unique<DbWorkerSyncStore>(
+            base, [this] { return worker; }, [] { return true; });
+        rec.serialNumber = "ZV-INT-1";
+        rec.softwareVersion = "8.2.0";
+        rec.resetIndex = 1;
+        const FakeDevice::Result &last = device.results.last();
+        rec.patientID = last.patientId;
+        for (const FakeDevice::Result &r : device.results)
+            if (r.patientId == last.patientId)
+                (r.eye == QLatin1String("OD") ? rec.rightEye : rec.leftEye) << QJsonObject{
+                    {"display", true},
+                    {"dateTime", QStringLiteral("2026-02-01 10:%1:00").arg(r.id % 60, 2, 10, QChar('0'))}};
+        DatabaseSync::Link link;
+        link.connected = [] {
+            return true;
+        };
+        link.sendRequest = [this](const QJsonObject &r) {
+            return device.answer(r);
+        };
+        // The manager's soft reset: the DB link comes back a moment later.
+        link.resetDatabaseConnection = [this] {
+            ++resets;
+            QTimer::singleShot(5, sync.get(), [this] {
+                sync->handleResetDatabaseConnection();
+                sync->dbConnected();
+            });
+        };
+        sync = std::make_unique<DatabaseSync>(
+            store.get(), link, [this]() -> const DeviceShadowRecord & { return rec; }, false);
+        device.sync = sync.get();
+        QObject::connect(worker, &DbController::finished, sync.get(), &DatabaseSync::dbSavePatientFinished,
+                         Qt::QueuedConnection);
+    }
+    ~Rig()
+    {
+        thread.quit();
+        thread.wait();
+        delete worker;
+    }
+
+    int scalar(const QString &sql)
+    {
+        DbConnection conn(DbConnection::patientDatabaseFile(base), "rigCheck");
+        if (!conn.open())
+            return -1;
+        QSqlQuery q(conn.db());
+        return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
+    }
+    // Every device result stored once with every frame, none twice.
+    void verifyComplete()
+    {
+        int abe = 0, ker = 0;
+        for (const FakeDevice::Result &r : device.results) {
+            abe += r.abe;
+            ker += r.ker;
+        }
+        QCOMPARE(scalar("SELECT COUNT(*) FROM results"), int(device.results.size()));
+        QCOMPARE(scalar("SELECT COUNT(DISTINCT device_result_id) FROM results"), int(device.results.size()));
+        QCOMPARE(scalar("SELECT COUNT(*) FROM aberrometry_db"), abe);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM keratometry_db"), ker);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM (SELECT results_id, nframe FROM aberrometry_db GROUP BY 1, 2)"), abe);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM (SELECT results_id, nframe FROM keratometry_db GROUP BY 1, 2)"), ker);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM aberrometry_db a JOIN results r ON r.id = a.results_id "
+                        "WHERE a.m <> a.nframe * 0.25"),
+                 0);
+        // Results that announced no keratometry frames stay listed (170 expected): the device has none.
+        int announcedNone = 0;
+        for (const FakeDevice::Result &r : device.results)
+            announcedNone += r.ker == 0;
+        QCOMPARE(SyncQueries::pendingFrameEntries(base, rec.serialNumber, 1).size(), announcedNone);
+    }
+};
+
+} // namespace
+
+class TstSyncStorage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { Timing::setScale(0.01); }
+    void copiesEverything_data();
+    void copiesEverything();
+    void restartResumesFromStoredFrames();
+};
+
+void TstSyncStorage::copiesEverything_data()
+{
+    QTest::addColumn<int>("duplicateEvery");
+    QTest::addColumn<int>("dropFirst");
+    QTest::addColumn<int>("resets");
+    QTest::newRow("clean") << 0 << 0 << 0;
+    QTest::newRow("every third answer twice") << 3 << 0 << 0;
+    QTest::newRow("the first answer lost: DB link reset") << 0 << 1 << 1;
+}
+
+void TstSyncStorage::copiesEverything()
+{
+    QFETCH(int, duplicateEvery);
+    QFETCH(int, dropFirst);
+    QFETCH(int, resets);
+    Rig rig(12);
+    rig.device.duplicateEvery = duplicateEvery;
+    rig.device.dropNext = dropFirst;
+    rig.sync->dbConnected();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.sync->isDbSynced(), 30000);
+    QVERIFY(!rig.sync->syncRunning());
+    rig.verifyComplete();
+    QCOMPARE(rig.resets, resets);
+}
+
+void TstSyncStorage::restartResumesFromStoredFrames()
+{
+    Rig rig(6);
+    rig.sync->dbConnected();
+    // Cut the copy short in the middle of the frames, then connect again.
+    QTRY_VERIFY_WITH_TIMEOUT(rig.sync->phase() == 3, 20000);
+    rig.sync->clearSyncState();
+    rig.sync->markDatabaseSynced(true);
+    QTest::qWait(50);
+    const int before = rig.device.requests;
+    rig.sync->dbConnected();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.sync->isDbSynced(), 30000);
+    rig.verifyComplete();
+    QVERIFY(rig.device.requests - before < 40); // resumed, not started over
+}
+
+QTEST_MAIN(TstSyncStorage)
+#include "tst_syncstorage.moc"

@@ -1,0 +1,211 @@
+// End to end through the window: "qrc:/main.qml" on the real controller and the simulated
+// Bluetooth backend against zv-device-sim (modern profile), driven by clicks as a user would:
+// a PIN set in the login section, the device connected from the discovery page, a setting
+// changed in the connected page's panel.
+#include "DeviceShadowKeys.h"
+#include "MainController.h"
+#include "ProjectEnums.h"
+#include "SimDeviceProcess.h"
+#include "TestDataHome.h"
+
+#include "SiteConfig.h"
+#include "Timing.h"
+
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+const QString kMac = QStringLiteral("02:5A:56:00:00:01");
+
+QStringList g_scriptErrors;
+QtMessageHandler g_previous = nullptr;
+
+void recordScriptErrors(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains(QLatin1String("TypeError")) || message.contains(QLatin1String("ReferenceError")))
+        g_scriptErrors << message;
+    if (g_previous)
+        g_previous(type, context, message);
+}
+
+// Searches the visual tree: delegates of a Repeater have no QObject parent to find them by.
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+// The device state text as the panel shows it, its columns put together again.
+QString shownShadowText(QQuickItem *page)
+{
+    QQuickItem *first = findItem(page, QStringLiteral("deviceShadowColumn"));
+    if (!first)
+        return {};
+    QStringList columns;
+    for (QQuickItem *column : first->parentItem()->childItems())
+        if (column->objectName() == QLatin1String("deviceShadowColumn"))
+            columns << column->property("text").toString();
+    return columns.join(QLatin1Char('\n'));
+}
+
+QQuickItem *topPage(QQuickWindow *window)
+{
+    auto *section = window->findChild<QQuickItem *>(QStringLiteral("myDeviceSection"));
+    return section ? section->property("currentItem").value<QQuickItem *>() : nullptr;
+}
+
+QString topTitle(QQuickWindow *window)
+{
+    QQuickItem *top = topPage(window);
+    return top ? top->property("__title").toString() : QString();
+}
+
+// A page stack in a transition takes no input.
+bool busy(QQuickWindow *window)
+{
+    for (const char *name : {"stack", "myDeviceSection"}) {
+        auto *stack = window->findChild<QQuickItem *>(QLatin1String(name));
+        if (stack && stack->property("busy").toBool())
+            return true;
+    }
+    return false;
+}
+
+bool click(QQuickWindow *window, QQuickItem *item)
+{
+    if (!item || !item->isVisible() || !item->isEnabled())
+        return false;
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    return true;
+}
+
+QJsonObject panelState(QQuickItem *page)
+{
+    return QJsonDocument::fromJson(shownShadowText(page).toUtf8()).object();
+}
+
+} // namespace
+
+class TstWindowRoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        const QString env = m_dir.filePath(QStringLiteral("environment.json"));
+        QVERIFY(
+            m_sim.start({"--profile", ZV_DEVICE_SIM_PROFILES "/modern.json", "--announce", env, "--address", kMac}));
+        qputenv("ZV_PAIRING_KEY", "0x0123456789ABCDEF"); // test value, the simulator's default
+        qputenv("ZV_PAIRING_REQUIRE_INTEGRITY", "0");
+        qputenv("ZV_BT_BACKEND", "sim");
+        qputenv("ZV_BT_SIM_ENV", env.toUtf8());
+        qputenv("ZV_CLOUD_BASE_URL", "http://127.0.0.1:9"); // the firmware check fails at once, offline
+        SiteConfig::reload();
+        Timing::setScale(0.02);
+    }
+
+    void loginConnectAndChangeASetting()
+    {
+        TestDataHome home;
+        g_previous = qInstallMessageHandler(recordScriptErrors);
+        {
+            MainController controller;
+            ProjectEnums enums;
+            DeviceShadowKeys shadowKeys;
+            qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "MainController", &controller);
+            qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", &enums);
+            qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", &shadowKeys);
+            QSignalSpy updated(&controller, &MainController::deviceShadowUpdated);
+            QSignalSpy offline(&controller, &MainController::firmwareNetworkError);
+
+            QQmlApplicationEngine engine;
+            engine.setOfflineStoragePath(controller.getPatientsDir());
+            engine.rootContext()->setContextProperty(QStringLiteral("QtOsName"), QStringLiteral("Test OS"));
+            engine.rootContext()->setContextProperty(QStringLiteral("makerWebSiteUrl"), QString());
+            engine.rootContext()->setContextProperty(QStringLiteral("devAutoConnect"), false);
+            engine.load(QUrl(QStringLiteral("qrc:/main.qml")));
+            QCOMPARE(engine.rootObjects().size(), 1);
+            auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+            QVERIFY(window);
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+
+            // A first PIN, typed in the login section.
+            QVERIFY(!controller.checkifLoginFileExists());
+            auto *pinField = findItem(window->contentItem(), QStringLiteral("pinField"));
+            QVERIFY(pinField);
+            pinField->setProperty("text", QStringLiteral("2468"));
+            QVERIFY(click(window, findItem(window->contentItem(), QStringLiteral("pinButton"))));
+            QTRY_VERIFY(controller.isLoggedIn());
+            QVERIFY(controller.checkifLoginFileExists());
+            QTRY_COMPARE(topTitle(window), QStringLiteral("DeviceNotConnectedPage"));
+
+            // The scan reports the simulated device; its Connect button connects it.
+            const QString button = QStringLiteral("connect_") + kMac;
+            QTRY_VERIFY_WITH_TIMEOUT(findItem(topPage(window), button), 10000);
+            QTRY_VERIFY(!busy(window));
+            QVERIFY(click(window, findItem(topPage(window), button)));
+            QTRY_COMPARE_WITH_TIMEOUT(topTitle(window), QStringLiteral("DeviceConnectedPage"), 10000);
+            QCOMPARE(controller.bluetoothStatus(), int(ProjectEnums::CONNECTED));
+
+            // The panel: the status and the device's state as the device reported it.
+            QTRY_VERIFY(!busy(window));
+            QQuickItem *page = topPage(window);
+            QCOMPARE(findItem(page, QStringLiteral("btStatusTxt"))->property("text").toString(),
+                     QStringLiteral("CONNECTED"));
+            const QJsonObject device = m_sim.control({{"cmd", "getState"}}).value("state").toObject();
+            QTRY_COMPARE_WITH_TIMEOUT(panelState(page).value("serialNumber"), device.value("serialNumber"), 10000);
+            QCOMPARE(shownShadowText(page), controller.getDeviceShadow());
+            QJsonObject shown = panelState(page);
+            for (const char *key : {"patientID", "rightEye", "leftEye"})
+                QVERIFY2(shown.value("results").toObject().value(key) == device.value("results").toObject().value(key),
+                         key);
+            QVERIFY(!shown.value("results").toObject().value("rightEye").toArray().isEmpty());
+            QCOMPARE(findItem(page, QStringLiteral("serialNumberTxt"))->property("text"),
+                     device.value("serialNumber").toVariant());
+            QCOMPARE(shown.value("settings").toObject().value("screen_timeout").toInt(), 2);
+
+            // A setting typed in the panel shows once the device reports again.
+            const int before = updated.count();
+            findItem(page, QStringLiteral("settingKeyField"))->setProperty("text", QStringLiteral("screen_timeout"));
+            findItem(page, QStringLiteral("settingValueField"))->setProperty("text", QStringLiteral("5"));
+            QVERIFY(click(window, findItem(page, QStringLiteral("applySettingButton"))));
+            QTRY_VERIFY_WITH_TIMEOUT(updated.count() > before, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(panelState(page).value("settings").toObject().value("screen_timeout").toInt(), 5,
+                                      5000);
+            const QJsonObject settings =
+                m_sim.control({{"cmd", "getState"}}).value("state").toObject().value("settings").toObject();
+            QCOMPARE(settings.value("screen_timeout").toInt(), 5); // the device took it as a number
+
+            // The page's firmware check fails offline; firmware 8.1.0 gets no offline reminder
+            // (that one is for firmware older than 6.0.4), so nothing covers the panel.
+            QTRY_VERIFY_WITH_TIMEOUT(offline.count() >= 1, 10000);
+            QCoreApplication::processEvents();
+            QCOMPARE(window->findChild<QObject *>(QStringLiteral("offlineUpdateMsg"))->property("visible").toBool(),
+                     false);
+            QCOMPARE(m_sim.transcriptViolations(), QStringList());
+            QVERIFY(m_sim.violations.isEmpty());
+        }
+        qInstallMessageHandler(g_previous);
+        QVERIFY2(g_scriptErrors.isEmpty(), qPrintable(g_scriptErrors.join(QLatin1Char('\n'))));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    SimDeviceProcess m_sim;
+};
+
+QTEST_MAIN(TstWindowRoad)
+#include "tst_window_road.moc"

@@ -1,0 +1,221 @@
+#include "DevicePreview.h"
+
+#include "DeviceShadowKeys.h"
+#include "MainController.h"
+#include "ProjectEnums.h"
+#include "SimDeviceProcess.h"
+#include "SiteConfig.h"
+#include "Timing.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtDebug>
+
+#include <functional>
+
+namespace {
+
+// The window is tall enough to show the whole device state text.
+constexpr int kWidth = 1280;
+constexpr int kHeight = 1200;
+const char *const kPin = "2468"; // the preview's own data folder only
+
+bool settleUntil(const std::function<bool()> &done, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        if (done())
+            return true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return done();
+}
+
+void settle(int ms)
+{
+    settleUntil([] { return false; }, ms);
+}
+
+// Searches the visual tree: delegates of a Repeater have no QObject parent to find them by.
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+// The device state text as the panel shows it, its columns put together again.
+QString shownShadowText(QQuickItem *page)
+{
+    QQuickItem *first = findItem(page, QStringLiteral("deviceShadowColumn"));
+    if (!first)
+        return {};
+    QStringList columns;
+    for (QQuickItem *column : first->parentItem()->childItems())
+        if (column->objectName() == QLatin1String("deviceShadowColumn"))
+            columns << column->property("text").toString();
+    return columns.join(QLatin1Char('\n'));
+}
+
+QQuickItem *topPage(QQuickWindow *window)
+{
+    auto *section = window->findChild<QQuickItem *>(QStringLiteral("myDeviceSection"));
+    return section ? section->property("currentItem").value<QQuickItem *>() : nullptr;
+}
+
+QQuickItem *onTopPage(QQuickWindow *window, const QString &name)
+{
+    QQuickItem *page = topPage(window);
+    return findItem(page, name);
+}
+
+bool click(QQuickWindow *window, QQuickItem *item)
+{
+    if (!item || !item->isVisible() || !item->isEnabled())
+        return false;
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    return true;
+}
+
+// The device state as the panel shows it.
+QJsonObject panelState(QQuickWindow *window)
+{
+    return QJsonDocument::fromJson(shownShadowText(topPage(window)).toUtf8()).object();
+}
+
+QString panelStatus(QQuickWindow *window)
+{
+    QQuickItem *status = onTopPage(window, QStringLiteral("btStatusTxt"));
+    return status ? status->property("text").toString() : QString();
+}
+
+bool save(QQuickWindow *window, const QString &file)
+{
+    settle(300);
+    const QImage shot = window->grabWindow();
+    if (shot.isNull() || !shot.save(file)) {
+        qWarning() << "[shell-preview] cannot write" << file;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int DevicePreview::run(const QString &outDir, const QString &profile)
+{
+    QDir().mkpath(outDir);
+    QTemporaryDir dataHome;
+    QTemporaryDir simDir;
+    qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+
+    const QString env = simDir.filePath(QStringLiteral("environment.json"));
+    SimDeviceProcess sim;
+    if (!sim.start({QStringLiteral("--profile"), profile, QStringLiteral("--announce"), env})) {
+        qWarning() << "[shell-preview] zv-device-sim did not start";
+        return 2;
+    }
+    const QJsonObject device = sim.control({{"cmd", "getState"}}).value("state").toObject();
+    const QString serial = device.value("serialNumber").toString();
+
+    qputenv("ZV_PAIRING_KEY", "0x0123456789ABCDEF"); // the simulator's test key
+    qputenv("ZV_PAIRING_REQUIRE_INTEGRITY", "0");
+    qputenv("ZV_BT_BACKEND", "sim");
+    qputenv("ZV_BT_SIM_ENV", env.toUtf8());
+    qputenv("ZV_DEV_AUTO_CONNECT", "1");
+    qputenv("ZV_CLOUD_BASE_URL", "http://127.0.0.1:9"); // no firmware check leaves the machine
+    SiteConfig::reload();
+    Timing::setScale(0.1);
+
+    int code = 0;
+    {
+        MainController controller;
+        ProjectEnums enums;
+        DeviceShadowKeys shadowKeys;
+        qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "MainController", &controller);
+        qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", &enums);
+        qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", &shadowKeys);
+
+        QQmlApplicationEngine engine;
+        engine.setOfflineStoragePath(controller.getPatientsDir());
+        engine.rootContext()->setContextProperty(QStringLiteral("QtOsName"), QStringLiteral("Preview"));
+        engine.rootContext()->setContextProperty(QStringLiteral("makerWebSiteUrl"), QString());
+        engine.rootContext()->setContextProperty(QStringLiteral("devAutoConnect"),
+                                                 SiteConfig::value(SiteConfig::DevAutoConnect) == QLatin1String("1"));
+        engine.load(QUrl(QStringLiteral("qrc:/main.qml")));
+        auto *window =
+            engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+        if (!window)
+            return 2;
+        window->resize(kWidth, kHeight);
+        if (!QTest::qWaitForWindowExposed(window))
+            return 2;
+
+        // The PIN is set through the login section, as a user sets it the first time.
+        auto *pinField = findItem(window->contentItem(), QStringLiteral("pinField"));
+        if (!pinField)
+            return 2;
+        pinField->setProperty("text", QString::fromLatin1(kPin));
+        if (!click(window, findItem(window->contentItem(), QStringLiteral("pinButton"))) ||
+            !settleUntil([&] { return controller.isLoggedIn(); }, 5000)) {
+            qWarning() << "[shell-preview] the login section did not log in";
+            return 1;
+        }
+
+        // The developer setting connects the first device the scan finds.
+        const bool connected = settleUntil(
+            [&] {
+                const QJsonObject shown = panelState(window);
+                return panelStatus(window) == QLatin1String("CONNECTED") &&
+                       shown.value("serialNumber").toString() == serial &&
+                       !shown.value("results").toObject().value("rightEye").toArray().isEmpty();
+            },
+            20000);
+        if (!connected) {
+            qWarning() << "[shell-preview] no connected device with the state of" << serial << "in the panel";
+            code = 1;
+        }
+        const QString first = QDir(outDir).filePath(QStringLiteral("device-connected.png"));
+        if (!save(window, first))
+            code = 1;
+        qInfo().noquote() << "[shell-preview]" << first << (connected ? "ok" : "NOT CONNECTED");
+        if (!connected)
+            return code;
+
+        // A setting typed in the panel shows after the device's next report.
+        const int value = panelState(window).value("settings").toObject().value("screen_timeout").toInt() == 5 ? 7 : 5;
+        onTopPage(window, QStringLiteral("settingKeyField"))->setProperty("text", QStringLiteral("screen_timeout"));
+        onTopPage(window, QStringLiteral("settingValueField"))->setProperty("text", QString::number(value));
+        const bool sent = click(window, onTopPage(window, QStringLiteral("applySettingButton")));
+        const bool shown =
+            sent &&
+            settleUntil(
+                [&] {
+                    return panelState(window).value("settings").toObject().value("screen_timeout") == QJsonValue(value);
+                },
+                10000);
+        if (!shown) {
+            qWarning() << "[shell-preview] screen_timeout" << value << "does not show in the panel";
+            code = 1;
+        }
+        const QString second = QDir(outDir).filePath(QStringLiteral("device-screen-timeout.png"));
+        if (!save(window, second))
+            code = 1;
+        qInfo().noquote() << "[shell-preview]" << second << (shown ? "ok" : "SETTING NOT SHOWN") << "(screen_timeout"
+                          << value << ")";
+    }
+    return code;
+}
