@@ -511,8 +511,10 @@ void TstDeviceSim::databaseFaults()
     const QJsonObject record = sim.dataSet().value("results").toArray().at(2).toObject().value("record").toObject();
     db.send({{"request", "databaseAbe"}, {"payload", abeRequest(record, 0)}});
     QVERIFY(db.answer(300).isEmpty());
-    // Stalled: the first bytes only, then nothing; owed no acknowledgement either.
-    QVERIFY(fault({{"fault", "stall"}, {"bytes", 30}}));
+    // Stalled: the first bytes only, then nothing; owed no acknowledgement either. With a kind,
+    // frames of other kinds pass.
+    QVERIFY(fault({{"fault", "stall"}, {"bytes", 30}, {"kind", "databaseAbe"}}));
+    QCOMPARE(db.ask("database", recordRequest(2)).value("payload").toObject().value("recordId").toInteger(), 3);
     db.send({{"request", "databaseAbe"}, {"payload", abeRequest(record, 0)}});
     QVERIFY(db.answer(300).isEmpty());
 
