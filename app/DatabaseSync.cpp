@@ -123,6 +123,7 @@ void DatabaseSync::requestDatabase()
 void DatabaseSync::startSequentialSync(int fromRecordId)
 {
     ++m_runGen;
+    m_store->holdOpen(true);
     m_databaseStatus = ProjectEnums::SYNCING;
     emit dbStatusChanged(m_databaseStatus, m_lastSync);
     m_isDbSynced = false;
@@ -151,12 +152,6 @@ void DatabaseSync::requestNextRecord()
 {
     if (!m_inProgress)
         return;
-    sendRecordRequest(true);
-}
-
-void DatabaseSync::sendRecordRequest(bool resend)
-{
-    Q_UNUSED(resend)
     if (!connected()) {
         if (m_verbose)
             qDebug() << "[SYNC] requestNextRecord: BT not connected — holding sync for reconnect";
@@ -284,6 +279,7 @@ void DatabaseSync::uiConnected()
 void DatabaseSync::clearSyncState()
 {
     ++m_runGen;
+    m_store->holdOpen(false);
     stopDatabaseWatchdog();
     m_inProgress = false;
     m_hasMore = false;
@@ -543,6 +539,7 @@ void DatabaseSync::endPhaseAUnfinished(const char *why)
 {
     qWarning() << "[SYNC] Phase A ended unfinished:" << why << "— the next trigger restarts it";
     ++m_runGen;
+    m_store->holdOpen(false);
     stopDatabaseWatchdog();
     m_inProgress = false;
     m_phase = 0;
@@ -847,14 +844,16 @@ void DatabaseSync::runCompletionCheck()
     const QString lastDateDB = m_store->lastMeasurementDateTime(rec.patientID, rec.serialNumber, rec.resetIndex);
     compareLastDate(lastDateDB, SyncRules::getLastTimeShadow(rec.rightEye), SyncRules::getLastTimeShadow(rec.leftEye));
     in.shadowDBTime = m_shadowDBTime;
+    if (!syncRunning())
+        m_store->holdOpen(false); // the copy's last reads are done
 
     switch (SyncRules::completion(in)) {
     case SyncRules::Matched:
     case SyncRules::MatchedByDate:
         if (m_verbose)
             qDebug() << "[MainController::dbSavePatientFinished] → SYNCED";
+        m_isDbSynced = true; // before the status signal, so that its handlers see it
         markPhaseADone();
-        m_isDbSynced = true;
         return;
     case SyncRules::LocalAhead:
         // The link is kept: a reconnection would not change what either side holds.

@@ -144,7 +144,6 @@ private:
     void phaseAStep();
     void frameStep(bool kindDone);
     void sendFrameRequest(bool aberrometry, bool resend);
-    void sendRecordRequest(bool resend);
     void handOverFrameChunk(const QJsonObject &chunk, int offset, int resultsId, Kind kind, quint64 gen);
     // Runs `fn` once the answers owed for `kind` came, or one watchdog period later.
     void whenSettled(Kind kind, std::function<void()> fn);

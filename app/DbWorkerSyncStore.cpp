@@ -1,6 +1,9 @@
 #include "DbWorkerSyncStore.h"
 
+#include "DbConnection.h"
 #include "DbController.h"
+
+#include <QFile>
 
 #include <QMetaObject>
 
@@ -10,6 +13,22 @@ DbWorkerSyncStore::DbWorkerSyncStore(const QString &patientsDir, std::function<D
     , m_worker(std::move(worker))
     , m_running(std::move(workerRunning))
 {}
+
+DbWorkerSyncStore::~DbWorkerSyncStore() = default;
+
+void DbWorkerSyncStore::holdOpen(bool hold)
+{
+    if (!hold) {
+        m_held.reset();
+        return;
+    }
+    const QString file = DbConnection::patientDatabaseFile(m_dir);
+    if (m_held || !QFile::exists(file)) // never create the file before its initialisation
+        return;
+    m_held = std::make_unique<DbConnection>(file, QStringLiteral("syncHeld"), DbConnection::BulkPragmas);
+    if (!m_held->open())
+        m_held.reset();
+}
 
 LastIds DbWorkerSyncStore::lastIds(const QString &serialNumber, int resetIndex)
 {

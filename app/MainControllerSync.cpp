@@ -73,9 +73,8 @@ void MainController::createDatabaseSync()
     };
     device->setSyncHooks(std::move(hooks));
 
-    // Priority transfers: the engine asks isPriorityTransferActive of them; they call
-    // onPriorityTransferFinished, cancelPendingSyncResumeTimer and stopDatabaseWatchdog.
-    // Until they exist no transfer is ever active.
+    // Priority transfers (isPriorityTransferActive, their start and end) are wired in
+    // initPriorityTransfers, MainControllerTransfers.cpp.
 }
 
 int MainController::currentDatabaseStatus() const

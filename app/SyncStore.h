@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QtGlobal>
 
 // What the database synchronisation needs of the local database: the bookkeeping queries and
 // the hand-over to the persistent worker, whose finished(status) comes back to the engine.
@@ -18,6 +19,9 @@ public:
     virtual int countPatientMeasurements(int patientId, const QString &serialNumber, int resetIndex) = 0;
     virtual QString lastMeasurementDateTime(int patientId, const QString &serialNumber, int resetIndex) = 0;
     virtual FrameCounts storedFrameCounts(int resultsId) = 0;
+
+    // While a synchronisation runs the store may keep the file open between its operations.
+    virtual void holdOpen(bool hold) { Q_UNUSED(hold) }
 
     virtual bool workerReady() = 0;
     virtual bool workerBusy() = 0;

@@ -9,6 +9,7 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <memory>
 
 const QBluetoothUuid BtManager::UiServiceUuid(QStringLiteral("cb6c183d-d411-4962-bae6-fa8f819fb4b6"));
@@ -222,6 +223,14 @@ bool BtManager::doSendRequest(const QJsonObject &request)
         emit dbSocketSendData(request);
         return true;
     }
+    // One queued request per kind, the newest: a re-sent request replaces the one it repeats,
+    // so the link never delivers two answers for one question when it comes up.
+    if (dbKind)
+        pendingDbRequests.erase(std::remove_if(pendingDbRequests.begin(), pendingDbRequests.end(),
+                                               [&](const QJsonObject &queued) {
+                                                   return queued.value(requestKeys.request).toString() == kind;
+                                               }),
+                                pendingDbRequests.end());
     pendingDbRequests << request;
     qDebug() << "[Bt Manager] Queue DB request until DB RFCOMM is up:" << kind;
     scheduleDbConnect(500);

@@ -26,6 +26,9 @@ SimBtStreamSocket::SimBtStreamSocket(QObject *parent)
             setState(QBluetoothSocket::SocketState::ConnectingState);
             break;
         case QAbstractSocket::ConnectedState:
+            // RFCOMM sends at once; without this a request after an acknowledgement waits for
+            // the peer's delayed TCP acknowledgement (40 ms a message on the loopback).
+            m_tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1);
             setState(QBluetoothSocket::SocketState::ConnectedState);
             break;
         case QAbstractSocket::ClosingState:

@@ -220,6 +220,7 @@ QJsonObject DeviceSim::takeFault(const QString &name, const QString &socket, con
 void DeviceSim::acceptOn(QTcpServer *server, const QString &name)
 {
     while (QTcpSocket *socket = server->nextPendingConnection()) {
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1); // as RFCOMM: no coalescing delay
         if (m_refuse.value(name) > 0) {
             m_refuse[name] -= 1;
             record(name, "event", "refused", QByteArray(), "connection refused");

@@ -1,0 +1,184 @@
+// sync_throughput [--results N] [--scale S] [--abe-frames N] [--ker-frames N] [--data DIR]: the headless
+// controller copies a simulated device of N results (default 1,000 with 80 aberrometry and 170
+// keratometry frames each) over the simulated link. Prints the wall time from the DB link's
+// connection to the matching completion check, results/s, frames/s and the controller's CPU
+// time per result; at scale 1 also the sum of the pauses the engine keeps between requests.
+#include "BluetoothControl.h"
+#include "BtBackend.h"
+#include "BtManager.h"
+#include "DatabaseSync.h"
+#include "MainController.h"
+#include "SimBluetoothEnvironment.h"
+#include "SiteConfig.h"
+#include "Timing.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+namespace {
+
+double cpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+bool waitFor(const std::function<bool()> &done, int ms)
+{
+    // An event loop that looks every few milliseconds: no busy polling on the measured CPU.
+    QEventLoop loop;
+    QTimer check, limit;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    check.start(5);
+    limit.setSingleShot(true);
+    limit.start(ms);
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    // --data DIR keeps the application's data folder (and the simulator's transcript) there.
+    QString dataDir = home.path();
+    for (int i = 1; i + 1 < argc; ++i)
+        if (qstrcmp(argv[i], "--data") == 0)
+            dataDir = QString::fromLocal8Bit(argv[i + 1]);
+    qputenv("XDG_DATA_HOME", dataDir.toUtf8());
+    if (qEnvironmentVariableIsEmpty("ZV_FIELD_CIPHER_PASSPHRASE"))
+        qputenv("ZV_FIELD_CIPHER_PASSPHRASE", "Bench-Only.Passphrase1");
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    const QCommandLineOption resultsOpt("results", "Results on the device.", "n", "1000");
+    const QCommandLineOption scaleOpt("scale", "Timer scale.", "s", "0.01");
+    const QCommandLineOption abeOpt("abe-frames", "Aberrometry frames per result.", "n", "80");
+    const QCommandLineOption kerOpt("ker-frames", "Keratometry frames per result.", "n", "170");
+    const QCommandLineOption dataOpt("data", "Keep the data folder and the transcript here.", "dir");
+    parser.addOptions({resultsOpt, scaleOpt, abeOpt, kerOpt, dataOpt});
+    parser.addHelpOption();
+    parser.process(app);
+    const int results = parser.value(resultsOpt).toInt();
+    const double scale = parser.value(scaleOpt).toDouble();
+    const int abe = parser.value(abeOpt).toInt(), ker = parser.value(kerOpt).toInt();
+    QTextStream out(stdout);
+
+    const QString env = home.filePath("environment.json");
+    const QString mac = QStringLiteral("02:5A:56:00:20:01");
+    QProcess sim;
+    sim.setProgram(QStringLiteral(ZV_DEVICE_SIM_PATH));
+    sim.setArguments({"--exit-on-stdin-close", "--announce", env, "--address", mac, "--results",
+                      QString::number(results), "--abe-frames", QString::number(abe), "--ker-frames",
+                      QString::number(ker), "--ack-timeout-ms", "60000", "--transcript",
+                      dataDir + QStringLiteral("/transcript.jsonl")});
+    sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    sim.start();
+    if (!sim.waitForStarted(5000) || !waitFor([&] { return sim.canReadLine(); }, 30000)) {
+        out << "simulator did not start\n";
+        return 1;
+    }
+    sim.readLine();
+
+    qputenv("ZV_PAIRING_KEY", "0x0123456789ABCDEF"); // the simulator's test value
+    qputenv("ZV_PAIRING_REQUIRE_INTEGRITY", "0");
+    qputenv("ZV_BT_BACKEND", "sim");
+    qputenv("ZV_BT_SIM_ENV", env.toUtf8());
+    SiteConfig::reload();
+    Timing::setScale(scale);
+    BtBackend::setInstance(BtBackend::create(SiteConfig::value(SiteConfig::BtBackend)));
+    SimBluetoothEnvironment::instance().loadFile(env);
+
+    // Pauses the engine asks for between requests (nominal), while the copy runs.
+    qint64 pausesMs = 0;
+    bool counting = false;
+    {
+        MainController controller;
+        DatabaseSync *sync = controller.databaseSync();
+        Timing::setDelayObserver([&](int ms, QObject *ctx) {
+            // Watchdogs are limits, not pauses.
+            if (counting && ctx == sync && ms != 4000 && ms != 8000 && ms != 20000)
+                pausesMs += ms;
+        });
+        controller.loadDatabase();
+        bool loaded = false;
+        QObject::connect(&controller, &MainController::databaseUpdated, &app, [&] { loaded = true; });
+        waitFor([&] { return loaded; }, 30000);
+
+        QElapsedTimer wall;
+        double cpuAtStart = 0;
+        bool started = false, done = false;
+        QObject::connect(controller.bluetoothControl()->manager(), &BtManager::dbConnectionEstablished, &app, [&] {
+            if (started)
+                return;
+            started = true;
+            counting = true;
+            wall.start();
+            cpuAtStart = cpuSeconds();
+        });
+        QObject::connect(&controller, &MainController::dbStatusChanged, &app, [&] {
+            if (started && sync->isDbSynced())
+                done = true;
+        });
+
+        bool found = false;
+        QObject::connect(&controller, &MainController::bluetoothStatusChanged, &app,
+                         [&](int, QString, QString address) { found = found || address == mac; });
+        controller.isDeviceNotConnectedPageActive(true);
+        controller.startScanning();
+        if (!waitFor([&] { return found; }, 10000)) {
+            out << "the simulated device was not found\n";
+            return 1;
+        }
+        controller.connectToDevice(mac);
+        if (!waitFor([&] { return done; }, 3600 * 1000)) {
+            out << "the copy did not complete\n";
+            return 1;
+        }
+        counting = false;
+        const double seconds = wall.nsecsElapsed() / 1e9;
+        const double cpu = cpuSeconds() - cpuAtStart;
+        const double frames = double(results) * (abe + ker);
+        out << QStringLiteral("results %1, frames %2 (%3 + %4 each), scale %5\n")
+                   .arg(results)
+                   .arg(qint64(frames))
+                   .arg(abe)
+                   .arg(ker)
+                   .arg(scale);
+        out << QStringLiteral("wall %1 s: %2 results/s, %3 frames/s\n")
+                   .arg(seconds, 0, 'f', 2)
+                   .arg(results / seconds, 0, 'f', 1)
+                   .arg(frames / seconds, 0, 'f', 0);
+        out << QStringLiteral("controller CPU %1 s: %2 ms per result\n")
+                   .arg(cpu, 0, 'f', 2)
+                   .arg(cpu * 1000 / results, 0, 'f', 2);
+        const double paused = pausesMs * scale / 1000.0;
+        out << QStringLiteral("pauses asked %1 s (%2 s per result nominal); wall over pauses %3 %\n")
+                   .arg(paused, 0, 'f', 2)
+                   .arg(pausesMs / 1000.0 / results, 0, 'f', 3)
+                   .arg(paused > 0 ? (seconds / paused - 1) * 100 : 0, 0, 'f', 1);
+        Timing::setDelayObserver({});
+    }
+    sim.closeWriteChannel();
+    sim.waitForFinished(3000);
+    return 0;
+}

@@ -1,0 +1,456 @@
+// The database synchronisation end to end: the headless controller on the simulated backend
+// against zv-device-sim with a seeded data set, through lost, late, duplicated, stalled and
+// cut answers. Every scenario ends idle with every device result stored once with every frame
+// the device holds, value by value against the simulator's dump, and no protocol violation.
+#include "BtBackend.h"
+#include "DatabaseSync.h"
+#include "DbConnection.h"
+#include "DbController.h"
+#include "MainController.h"
+#include "SimBluetoothEnvironment.h"
+#include "SimDeviceProcess.h"
+#include "TestDataHome.h"
+
+#include "SiteConfig.h"
+#include "Timing.h"
+
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr double kScale = 0.05;
+
+enum Action {
+    None,
+    CloseDbInB,
+    CloseUiInC,
+    NewMeasurementInB,
+    NewMeasurementInC,
+    LocalAhead,
+};
+
+QString kindOf(const QJsonObject &m)
+{
+    return m.value("request").toString();
+}
+
+// Rows of a table by results row and frame number.
+QMap<int, QMap<int, QVariantMap>> frameRows(const QString &patientsDir, const char *table)
+{
+    QMap<int, QMap<int, QVariantMap>> out;
+    DbConnection conn(DbConnection::patientDatabaseFile(patientsDir), "e2eFrames");
+    if (!conn.open())
+        return out;
+    QSqlQuery q(conn.db());
+    q.exec(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)));
+    while (q.next()) {
+        QVariantMap row;
+        const QSqlRecord r = q.record();
+        for (int i = 0; i < r.count(); ++i)
+            row.insert(r.fieldName(i), r.value(i));
+        out[row.value("results_id").toInt()].insert(row.value("nframe").toInt(), row);
+    }
+    return out;
+}
+
+QList<QVariantMap> resultRows(const QString &patientsDir)
+{
+    QList<QVariantMap> out;
+    DbConnection conn(DbConnection::patientDatabaseFile(patientsDir), "e2eResults");
+    if (!conn.open())
+        return out;
+    QSqlQuery q(conn.db());
+    q.exec(QStringLiteral("SELECT * FROM results"));
+    while (q.next()) {
+        QVariantMap row;
+        const QSqlRecord r = q.record();
+        for (int i = 0; i < r.count(); ++i)
+            row.insert(r.fieldName(i), r.value(i));
+        out << row;
+    }
+    return out;
+}
+
+bool sameValue(const QJsonValue &device, const QVariant &stored, const QString &key)
+{
+    if (device.isDouble()) {
+        const double d = key == QLatin1String("angle") ? std::trunc(device.toDouble()) : device.toDouble();
+        return std::fabs(d - stored.toDouble()) <= 1e-9 * std::max(1.0, std::fabs(d));
+    }
+    if (device.isString())
+        return device.toString().trimmed() == stored.toString().trimmed();
+    return true; // booleans and nulls: the store's own conversions
+}
+
+// Every mismatch between the device's data set and the local database, as text.
+QStringList compareWithDevice(const QJsonObject &dataSet, const QString &patientsDir)
+{
+    QStringList problems;
+    const QString serial = dataSet.value("serialNumber").toString();
+    const int reset = dataSet.value("resetIndex").toInt();
+    const QList<QVariantMap> rows = resultRows(patientsDir);
+    const auto abe = frameRows(patientsDir, "aberrometry_db");
+    const auto ker = frameRows(patientsDir, "keratometry_db");
+    const QJsonArray results = dataSet.value("results").toArray();
+    int ours = 0;
+    for (const QVariantMap &row : rows)
+        ours += row.value("device_serial_number").toString() == serial && row.value("reset_index").toInt() == reset;
+    if (ours != results.size())
+        problems << QStringLiteral("%1 results stored, the device holds %2").arg(ours).arg(results.size());
+    for (const QJsonValue &v : results) {
+        const QJsonObject result = v.toObject();
+        const QJsonObject record = result.value("record").toObject();
+        const int id = record.value("id").toInt();
+        QList<QVariantMap> matches;
+        for (const QVariantMap &row : rows)
+            if (row.value("device_serial_number").toString() == serial && row.value("reset_index").toInt() == reset &&
+                row.value("device_result_id").toInt() == id)
+                matches << row;
+        if (matches.size() != 1) {
+            problems << QStringLiteral("record %1 stored %2 times").arg(id).arg(matches.size());
+            continue;
+        }
+        const QVariantMap &row = matches.first();
+        for (const QString &key :
+             {QStringLiteral("patient_id"), QStringLiteral("eye"), QStringLiteral("measurement_number"),
+              QStringLiteral("datetime"), QStringLiteral("sphere"), QStringLiteral("cylinder"), QStringLiteral("axis")})
+            if (row.contains(key) && record.contains(key) && !sameValue(record.value(key), row.value(key), key))
+                problems << QStringLiteral("record %1 %2: device %3, stored %4")
+                                .arg(id)
+                                .arg(key, record.value(key).toVariant().toString(), row.value(key).toString());
+        const int rid = row.value("id").toInt();
+        for (const auto &[name, stored] :
+             {std::pair{"aberrometry_frames", abe.value(rid)}, std::pair{"keratometry_frames", ker.value(rid)}}) {
+            const QJsonArray frames = result.value(QLatin1String(name)).toArray();
+            if (frames.size() != stored.size()) {
+                problems << QStringLiteral("record %1 %2: device %3, stored %4")
+                                .arg(id)
+                                .arg(QLatin1String(name))
+                                .arg(frames.size())
+                                .arg(stored.size());
+                continue;
+            }
+            for (const QJsonValue &fv : frames) {
+                const QJsonObject frame = fv.toObject();
+                const QVariantMap s = stored.value(frame.value("nframe").toInt());
+                for (auto it = frame.begin(); it != frame.end(); ++it)
+                    if (s.contains(it.key()) && !sameValue(it.value(), s.value(it.key()), it.key()))
+                        problems << QStringLiteral("record %1 %2 frame %3 %4: device %5, stored %6")
+                                        .arg(id)
+                                        .arg(QLatin1String(name))
+                                        .arg(frame.value("nframe").toInt())
+                                        .arg(it.key(), it.value().toVariant().toString(), s.value(it.key()).toString());
+            }
+        }
+    }
+    return problems.mid(0, 20);
+}
+
+} // namespace
+
+class TstSyncE2e : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void scenarios_data();
+    void scenarios();
+    void firstRequestsAndPages();
+    void burstPauseAfterTwentyFifthPage();
+
+private:
+    // A simulator with its own address in the environment file.
+    bool startSim(SimDeviceProcess &sim, const QStringList &args);
+    bool connect(MainController &c);
+    bool waitIdle(MainController &c, int ms, bool expectSynced);
+
+    QTemporaryDir dir;
+    int simCount = 0;
+    QString mac;
+};
+
+void TstSyncE2e::initTestCase()
+{
+    qputenv("ZV_PAIRING_KEY", "0x0123456789ABCDEF"); // test value, the simulator's default
+    qputenv("ZV_PAIRING_REQUIRE_INTEGRITY", "0");
+    qputenv("ZV_BT_BACKEND", "sim");
+    qputenv("ZV_BT_SIM_ENV", dir.filePath("environment.json").toUtf8());
+    SiteConfig::reload();
+    Timing::setScale(kScale);
+    BtBackend::setInstance(BtBackend::create(SiteConfig::value(SiteConfig::BtBackend)));
+}
+
+bool TstSyncE2e::startSim(SimDeviceProcess &sim, const QStringList &args)
+{
+    mac = QStringLiteral("02:5A:56:00:10:%1").arg(++simCount, 2, 16, QChar('0')).toUpper();
+    const QString env = dir.filePath("environment.json");
+    QFile::remove(env);
+    if (!sim.start(QStringList{"--announce", env, "--address", mac, "--ack-timeout-ms", "20000"} + args))
+        return false;
+    return SimBluetoothEnvironment::instance().loadFile(env);
+}
+
+bool TstSyncE2e::connect(MainController &c)
+{
+    QSignalSpy status(&c, &MainController::bluetoothStatusChanged);
+    c.isDeviceNotConnectedPageActive(true);
+    c.startScanning();
+    if (!QTest::qWaitFor(
+            [&] {
+                return std::any_of(status.begin(), status.end(),
+                                   [&](const QList<QVariant> &a) { return a.at(2).toString() == mac; });
+            },
+            5000))
+        return false;
+    c.connectToDevice(mac);
+    return QTest::qWaitFor([&] { return c.bluetoothStatus() == int(ProjectEnums::CONNECTED); }, 5000);
+}
+
+bool TstSyncE2e::waitIdle(MainController &c, int ms, bool expectSynced)
+{
+    DatabaseSync *sync = c.databaseSync();
+    QElapsedTimer t;
+    t.start();
+    int quiet = 0;
+    while (t.elapsed() < ms) {
+        QTest::qWait(20);
+        const bool idle = !sync->syncRunning() && !sync->lastSync().isEmpty() && (!expectSynced || sync->isDbSynced());
+        quiet = idle ? quiet + 20 : 0;
+        if (quiet >= Timing::scaled(1500))
+            return true;
+    }
+    return false;
+}
+
+void TstSyncE2e::scenarios_data()
+{
+    QTest::addColumn<QStringList>("simArgs");
+    QTest::addColumn<QJsonArray>("faults"); // set before connecting
+    QTest::addColumn<int>("action");
+    QTest::addColumn<bool>("synced");    // the completion check matches
+    QTest::addColumn<int>("faultPhase"); // faults set before connecting (0) or once that phase runs
+
+    const QStringList thirty{"--results", "30"};
+    const QStringList few{"--results", "6", "--abe-frames", "100-200", "--ker-frames", "170-300"};
+    auto fault = [](const QString &name, QJsonObject more = {}) {
+        more.insert("cmd", "fault");
+        more.insert("fault", name);
+        return QJsonArray{more};
+    };
+    QTest::newRow("30 results, compact") << thirty << QJsonArray() << int(None) << true << 0;
+    QTest::newRow("30 results, full") << (thirty + QStringList{"--db-encoding", "full"}) << QJsonArray() << int(None)
+                                      << true << 0;
+    QTest::newRow("lost answer in A") << few << fault("drop:database") << int(None) << true << 0;
+    QTest::newRow("lost answer in B") << few << fault("drop:databaseAbe") << int(None) << true << 0;
+    QTest::newRow("lost answer in C") << few << fault("drop:databaseKer") << int(None) << true << 0;
+    QTest::newRow("late answer beyond the watchdog")
+        << few << fault("delay:databaseAbe", {{"ms", int(8000 * kScale * 1.5)}}) << int(None) << true << 0;
+    QTest::newRow("duplicated answers") << few
+                                        << QJsonArray{fault("duplicate:databaseAbe").first(),
+                                                      fault("duplicate:database").first(),
+                                                      fault("duplicate:databaseKer").first()}
+                                        << int(None) << true << 0;
+    QTest::newRow("stalled frame") << few << fault("stall", {{"socket", "db"}}) << int(None) << true << 2;
+    QTest::newRow("trickling frame") << few << fault("trickle", {{"socket", "db"}, {"bytes", 64}, {"everyMs", 2}})
+                                     << int(None) << true << 2;
+    QTest::newRow("DB socket closed in B") << few << QJsonArray() << int(CloseDbInB) << true << 0;
+    QTest::newRow("three refused DB connections")
+        << few << QJsonArray{QJsonObject{{"cmd", "refuse"}, {"socket", "db"}, {"count", 3}}} << int(None) << true << 0;
+    QTest::newRow("UI link closed in C, reconnection") << few << QJsonArray() << int(CloseUiInC) << true << 0;
+    QTest::newRow("new measurement during B") << few << QJsonArray() << int(NewMeasurementInB) << true << 0;
+    QTest::newRow("new measurement during C") << few << QJsonArray() << int(NewMeasurementInC) << true << 0;
+    QTest::newRow("fewer frames than announced") << few << fault("fewerFrames") << int(None) << true << 0;
+    QTest::newRow("local database ahead") << few << QJsonArray() << int(LocalAhead) << false << 0;
+}
+
+void TstSyncE2e::scenarios()
+{
+    QFETCH(QStringList, simArgs);
+    QFETCH(QJsonArray, faults);
+    QFETCH(int, action);
+    QFETCH(bool, synced);
+    QFETCH(int, faultPhase);
+
+    SimDeviceProcess sim;
+    QVERIFY(startSim(sim, simArgs));
+    auto applyFaults = [&] {
+        for (const QJsonValue &f : faults) {
+            const QJsonObject reply = sim.control(f.toObject());
+            QVERIFY2(reply.value("event").toString() == QLatin1String("ok"), QJsonDocument(reply).toJson().constData());
+        }
+    };
+    if (faultPhase == 0)
+        applyFaults();
+    if (QTest::currentTestFailed())
+        return;
+
+    TestDataHome home;
+    MainController c;
+    c.loadDatabase();
+    QSignalSpy loaded(&c, &MainController::databaseUpdated);
+    QVERIFY(loaded.wait(10000));
+    DatabaseSync *sync = c.databaseSync();
+
+    if (action == LocalAhead) {
+        // The local database holds one more result of the device's current patient than the device.
+        const QJsonObject dataSet = sim.control({{"cmd", "dump"}}).value("dataSet").toObject();
+        const QJsonArray results = dataSet.value("results").toArray();
+        QJsonObject extra = results.last().toObject().value("record").toObject();
+        extra.insert("id", 0); // below the device's ids: the copy still starts from them
+        extra.insert("measurement_number", 99);
+        extra.insert("datetime", "31/12/2030 23:59"); // newer than anything on the device
+        DbController worker(c.getPatientsDir());
+        QSignalSpy done(&worker, &DbController::finished);
+        QVERIFY(worker.setInfoToSave(QJsonObject{{"database", QJsonArray{extra}}},
+                                     dataSet.value("serialNumber").toString(), dataSet.value("resetIndex").toInt()));
+        QMetaObject::invokeMethod(&worker, "processData", Qt::DirectConnection);
+        QCOMPARE(done.count(), 1);
+        QCOMPARE(done.first().first().toString(), QString());
+    }
+
+    QList<int> delays; // what the engine asks of the timing helper
+    Timing::setDelayObserver([&](int ms, QObject *ctx) {
+        if (ctx == sync)
+            delays << ms;
+    });
+    struct ObserverReset
+    {
+        ~ObserverReset() { Timing::setDelayObserver({}); }
+    } observerReset;
+    QVERIFY(connect(c));
+    QSignalSpy btStatus(&c, &MainController::bluetoothStatusChanged);
+
+    auto waitPhase = [&](int phase) {
+        return QTest::qWaitFor([&] { return sync->phase() == phase; }, 20000);
+    };
+    if (faultPhase != 0) {
+        QVERIFY(waitPhase(faultPhase));
+        applyFaults();
+        if (QTest::currentTestFailed())
+            return;
+    }
+    switch (action) {
+    case CloseDbInB:
+        QVERIFY(waitPhase(2));
+        QCOMPARE(sim.control({{"cmd", "close"}, {"socket", "db"}}).value("event").toString(), QStringLiteral("ok"));
+        break;
+    case CloseUiInC:
+        QVERIFY(waitPhase(3));
+        QCOMPARE(sim.control({{"cmd", "close"}, {"socket", "ui"}}).value("event").toString(), QStringLiteral("ok"));
+        QVERIFY(QTest::qWaitFor([&] { return c.bluetoothStatus() != int(ProjectEnums::CONNECTED); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return c.bluetoothStatus() == int(ProjectEnums::CONNECTED); }, 20000));
+        break;
+    case NewMeasurementInB:
+    case NewMeasurementInC:
+        QVERIFY(waitPhase(action == NewMeasurementInB ? 2 : 3));
+        QCOMPARE(sim.control({{"cmd", "newMeasurement"}, {"eye", "OS"}}).value("event").toString(),
+                 QStringLiteral("ok"));
+        break;
+    default:
+        break;
+    }
+
+    QVERIFY2(waitIdle(c, 60000, synced), qPrintable(QStringLiteral("phase %1").arg(sync->phase())));
+    QCOMPARE(sync->isDbSynced(), synced);
+    if (QByteArray(QTest::currentDataTag()) == "lost answer in A") {
+        // 50 ms after the DB link is up phase A asks; the lost first answer is waited for 4, 8, 12
+        // and 16 s, then the DB link is reset and comes back: 50 ms later phase A asks again.
+        QCOMPARE(delays.mid(0, 7), (QList<int>{50, 4000, 4000, 4000, 4000, 50, 4000}));
+    }
+    const QJsonObject dataSet = sim.control({{"cmd", "dump"}}).value("dataSet").toObject();
+    QVERIFY(!dataSet.value("results").toArray().isEmpty());
+    if (action == LocalAhead) {
+        // Never a reconnection over a data mismatch.
+        for (const QList<QVariant> &a : btStatus)
+            QCOMPARE(a.at(0).toInt(), int(ProjectEnums::CONNECTED));
+        // Everything of the device's is stored; the one extra local result stays.
+        const int held = dataSet.value("results").toArray().size();
+        QCOMPARE(compareWithDevice(dataSet, c.getPatientsDir()),
+                 QStringList{QStringLiteral("%1 results stored, the device holds %2").arg(held + 1).arg(held)});
+    } else {
+        QCOMPARE(compareWithDevice(dataSet, c.getPatientsDir()), QStringList());
+    }
+    QCOMPARE(sim.transcriptViolations(), QStringList());
+    QVERIFY(sim.violations.isEmpty());
+}
+
+void TstSyncE2e::firstRequestsAndPages()
+{
+    SimDeviceProcess sim;
+    QVERIFY(startSim(sim, {"--results", "2", "--abe-frames", "200", "--ker-frames", "170"}));
+    TestDataHome home;
+    MainController c;
+    c.loadDatabase();
+    QSignalSpy loaded(&c, &MainController::databaseUpdated);
+    QVERIFY(loaded.wait(10000));
+    QList<int> delays;
+    Timing::setDelayObserver([&](int ms, QObject *ctx) {
+        if (ctx == c.databaseSync())
+            delays << ms;
+    });
+    QVERIFY(connect(c));
+    QVERIFY(waitIdle(c, 30000, true));
+    Timing::setDelayObserver({});
+
+    QList<QJsonObject> db;
+    for (const QJsonObject &m : sim.received("db"))
+        if (kindOf(m).startsWith(QLatin1String("database")))
+            db << m;
+    QVERIFY(!db.isEmpty());
+    QCOMPARE(
+        QJsonDocument(db.first()).toJson(QJsonDocument::Compact),
+        QByteArray(R"({"payload":{"databaseEncoding":"bin_v2","id":0,"singleRecord":true},"request":"database"})"));
+    // Phase A from id 0 up, then the frame pages: offsets 0, 80, 160, then keratometry.
+    QList<int> offsets;
+    QString firstFrameKind;
+    for (const QJsonObject &m : db) {
+        if (kindOf(m) == QLatin1String("database") && offsets.isEmpty() && firstFrameKind.isEmpty())
+            continue;
+        if (firstFrameKind.isEmpty())
+            firstFrameKind = kindOf(m);
+        if (kindOf(m) != QLatin1String("databaseAbe"))
+            break;
+        offsets << m.value("payload").toObject().value("databaseOffset").toInt();
+    }
+    QCOMPARE(firstFrameKind, QStringLiteral("databaseAbe"));
+    QCOMPARE(offsets, (QList<int>{0, 80, 160}));
+    QVERIFY(delays.contains(200)); // from B to C
+    QCOMPARE(compareWithDevice(sim.control({{"cmd", "dump"}}).value("dataSet").toObject(), c.getPatientsDir()),
+             QStringList());
+    QCOMPARE(sim.transcriptViolations(), QStringList());
+}
+
+void TstSyncE2e::burstPauseAfterTwentyFifthPage()
+{
+    SimDeviceProcess sim;
+    QVERIFY(startSim(sim, {"--results", "1", "--abe-frames", "2100", "--ker-frames", "170"}));
+    TestDataHome home;
+    MainController c;
+    c.loadDatabase();
+    QSignalSpy loaded(&c, &MainController::databaseUpdated);
+    QVERIFY(loaded.wait(10000));
+    QList<int> delays;
+    Timing::setDelayObserver([&](int ms, QObject *ctx) {
+        if (ctx == c.databaseSync() && (ms == 400 || ms == 800 || ms == 200))
+            delays << ms;
+    });
+    QVERIFY(connect(c));
+    QVERIFY(waitIdle(c, 60000, true));
+    Timing::setDelayObserver({});
+    // 27 pages of aberrometry frames: 400 ms between them, 800 ms after the 25th, 200 ms to C.
+    QList<int> expected(26, 400);
+    expected[24] = 800;
+    expected << 200;
+    QCOMPARE(delays.mid(0, 27), expected);
+    QCOMPARE(compareWithDevice(sim.control({{"cmd", "dump"}}).value("dataSet").toObject(), c.getPatientsDir()),
+             QStringList());
+}
+
+QTEST_MAIN(TstSyncE2e)
+#include "tst_sync_e2e.moc"
