@@ -9,10 +9,15 @@
 #include "TestDataHome.h"
 
 #include "Checksums.h"
+#include "CloudTestFixture.h"
+#include "DbController.h"
+#include "FirmwarePackageCheck.h"
 #include "SiteConfig.h"
 #include "Timing.h"
 
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <memory>
@@ -92,6 +97,23 @@ QByteArray fileBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// One number from the controller's patient database.
+int scalar(const QString &patientsDir, const QString &sql)
+{
+    int value = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "tst_transfers_probe");
+        db.setDatabaseName(DbController::patientDatabaseFile(patientsDir));
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(sql) && q.next())
+                value = q.value(0).toInt();
+        }
+    }
+    QSqlDatabase::removeDatabase("tst_transfers_probe");
+    return value;
+}
+
 QString writeConfig(const QString &path, const QByteArray &bytes, const QString &devicePath, const QString &name)
 {
     const QJsonObject archive{
@@ -126,6 +148,9 @@ private slots:
     void cancels();
     void linkLoss_data();
     void linkLoss();
+    void synchronisationGoesOn();
+    void firmwareFromTheCloud_data();
+    void firmwareFromTheCloud();
 
 private:
     std::unique_ptr<Road> open(const QString &profile, const QStringList &extra = {});
@@ -140,6 +165,7 @@ void TstTransfers::initTestCase()
     qputenv("ZV_PAIRING_KEY", "0x0123456789ABCDEF"); // test value, the simulator's default
     qputenv("ZV_PAIRING_REQUIRE_INTEGRITY", "0");
     qputenv("ZV_SUPPORT_FILE_PASSPHRASE", kPass.toUtf8());
+    qputenv("ZV_FIELD_CIPHER_PASSPHRASE", "Test-Only.Passphrase1");
     qputenv("ZV_BT_BACKEND", "sim");
     qputenv("ZV_BT_SIM_ENV", env.toUtf8());
     SiteConfig::reload();
@@ -161,6 +187,11 @@ std::unique_ptr<Road> TstTransfers::open(const QString &profile, const QStringLi
         return nullptr;
     r->c = std::make_unique<MainController>();
     MainController *c = r->c.get();
+    // The patient database is ready before the device's records arrive, as the window asks at start.
+    QSignalSpy dbReady(c, &MainController::databaseUpdated);
+    c->loadDatabase();
+    if (!QTest::qWaitFor([&] { return dbReady.count() >= 1; }, kWaitMs))
+        return nullptr;
     QSignalSpy status(c, &MainController::bluetoothStatusChanged);
     QSignalSpy updated(c, &MainController::deviceShadowUpdated);
     c->isDeviceNotConnectedPageActive(true);
@@ -521,6 +552,143 @@ void TstTransfers::linkLoss()
     if (transfer != "firmware")
         QCOMPARE(busy.last().first().toBool(), false);
     QVERIFY(!QFile::exists(dir.filePath("lost.enc")));
+    QCOMPARE(r->sim.transcriptViolations(), QStringList());
+}
+
+// ---- with the synchronisation --------------------------------------------------------------
+
+// The copy of the device database goes on over the DB link while a log export runs on the UI
+// link; when the export ends, phase A starts again from its watermark and the copy completes.
+void TstTransfers::synchronisationGoesOn()
+{
+    constexpr int results = 24, abe = 40, ker = 60;
+    auto r = open("seeded", {"--results", QString::number(results), "--abe-frames", QString::number(abe),
+                             "--ker-frames", QString::number(ker)});
+    QVERIFY(r);
+    const QString patients = r->c->getPatientsDir();
+    // The copy is under way: some records are stored, not all.
+    QTRY_VERIFY_WITH_TIMEOUT(scalar(patients, "SELECT COUNT(*) FROM results") >= 2, kWaitMs);
+    const QByteArray log = pattern(5 * 8192, 13);
+    r->sim.control({{"cmd", "transferConfig"}, {"exportLogBase64", QString(log.toBase64())}});
+    QSignalSpy done(r->c.get(), &MainController::exportFileFinished);
+    r->sim.control({{"cmd", "mark"}, {"name", "export"}});
+    const QString target = dir.filePath("during-sync.enc");
+    r->c->requestLogsExport(target);
+    QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, kWaitMs);
+
+    // The transcript: the export's span on the UI link, the DB link's requests around it.
+    qint64 first = -1, last = -1;
+    QList<QPair<qint64, QString>> dbRequests;
+    for (const QJsonValue &v : r->sim.transcript("export")) {
+        const QJsonObject e = v.toObject();
+        const QJsonObject m = QJsonDocument::fromJson(e.value("json").toString().toUtf8()).object();
+        const qint64 t = e.value("t").toInteger();
+        if (e.value("socket").toString() == QLatin1String("ui") && e.value("dir").toString() == QLatin1String("in") &&
+            m.value("request").toString() == QLatin1String("fileExport")) {
+            if (first < 0)
+                first = t;
+            last = t;
+        } else if (e.value("socket").toString() == QLatin1String("db") &&
+                   e.value("dir").toString() == QLatin1String("in") && m.contains("request")) {
+            dbRequests << qMakePair(t, m.value("request").toString());
+        }
+    }
+    QVERIFY(first >= 0);
+    const bool duringExport = std::any_of(dbRequests.begin(), dbRequests.end(), [&](const QPair<qint64, QString> &d) {
+        return d.first > first && d.first < last;
+    });
+    QVERIFY2(duringExport, "no database request while the export ran");
+    // Phase A again once the export has handed back.
+    auto phaseAAfter = [&](qint64 since) {
+        for (const QJsonValue &v : r->sim.transcript("export")) {
+            const QJsonObject e = v.toObject();
+            const QJsonObject m = QJsonDocument::fromJson(e.value("json").toString().toUtf8()).object();
+            if (e.value("socket").toString() == QLatin1String("db") &&
+                e.value("dir").toString() == QLatin1String("in") &&
+                m.value("request").toString() == QLatin1String("database") && e.value("t").toInteger() > since)
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(phaseAAfter(last), kWaitMs);
+
+    // In the end the local database holds every record with all its frames.
+    QTRY_COMPARE_WITH_TIMEOUT(scalar(patients, "SELECT COUNT(*) FROM results"), results, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(scalar(patients, "SELECT COUNT(*) FROM aberrometry_db"), results * abe, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(scalar(patients, "SELECT COUNT(*) FROM keratometry_db"), results * ker, 60000);
+    const QJsonObject entry =
+        SupportArchive::readScrambledJsonFile(target, kPass).value("files").toArray().first().toObject();
+    QCOMPARE(QByteArray::fromBase64(entry.value("content").toString().toLatin1()), log);
+    QCOMPARE(r->sim.transcriptViolations(), QStringList());
+}
+
+// ---- the firmware road from the cloud to the device -----------------------------------------
+
+void TstTransfers::firmwareFromTheCloud_data()
+{
+    QTest::addColumn<QByteArray>("package");
+    QTest::addColumn<QByteArray>("announcedSha256");
+    QTest::addColumn<bool>("delivered");
+    const QByteArray binary = pattern(20000, 7);
+    QTest::newRow("binary") << binary << FirmwarePackageCheck::sha256Hex(binary).toLatin1() << true;
+    QTest::newRow("empty") << QByteArray() << QByteArray() << false;
+    QTest::newRow("html error page") << QByteArray("\n <html><body>502 Bad Gateway</body></html>") << QByteArray()
+                                     << false;
+    QTest::newRow("off its sha256") << binary << QByteArray(64, 'a') << false;
+}
+
+void TstTransfers::firmwareFromTheCloud()
+{
+    using Reply = ScriptedHttpServer::Reply;
+    QFETCH(QByteArray, package);
+    QFETCH(QByteArray, announcedSha256);
+    QFETCH(bool, delivered);
+    ScriptedHttpServer server;
+    QVERIFY(server.listen());
+    CloudTest::pointSiteAt(server);
+    SiteConfig::reload();
+    const QByteArray digest = announcedSha256.isEmpty() ? QByteArray() : ",\"sha256\":\"" + announcedSha256 + "\"";
+    server.script("POST", "/release/auth", Reply::json(CloudTest::authOk()));
+    server.script("GET", "/release/software-version/zenvara-one",
+                  Reply::json("{\"version\":\"8.2.0\",\"newFeaturesJson\":\"{\\\"EN\\\":\\\"Faster\\\"}\"}"));
+    server.script("GET", "/release/save-software-version-records-companion-app", Reply::json("{}"));
+    server.script("GET", "/release/software-package/zenvara-one",
+                  Reply::json("{\"url\":\"{{BASE}}/download/fw.bin?" + CloudTest::DownloadQuery + "\"" + digest + "}"));
+    server.script("GET", "/download/fw.bin", Reply::bytes(package));
+
+    auto r = open("modern");
+    QVERIFY(r);
+    MainController *c = r->c.get();
+    QSignalSpy offered(c, &MainController::firmwareAvailable);
+    QSignalSpy serverError(c, &MainController::firmwareServerError);
+    QSignalSpy networkError(c, &MainController::firmwareNetworkError);
+    QSignalSpy cancelled(c, &MainController::firmwareUpdateCancel);
+    c->updateFirmware();
+    QTRY_COMPARE_WITH_TIMEOUT(offered.count(), 1, kWaitMs);
+    QCOMPARE(offered.first().first().toString(), QStringLiteral("8.2.0"));
+    c->downloadFirmware();
+    QVERIFY(r->t()->isPriorityTransferActive()); // the session holds the synchronisation back
+    if (delivered) {
+        QTRY_COMPARE_WITH_TIMEOUT(r->status("firmware").value("result").toString(), QStringLiteral("OK"), kWaitMs);
+        const QJsonObject handshake = r->sent("firmware").first().value("payload").toObject();
+        QCOMPARE(handshake.value("totalBytes").toInteger(), qint64(package.size()));
+        QCOMPARE(handshake.value("packageCrc32").toString(), QString::number(crc32(package), 16));
+        QCOMPARE(r->status("firmware").value("chunks").toInt(), 3);
+        QCOMPARE(serverError.count(), 0);
+    } else {
+        // The cloud client takes an empty download for a network failure, anything else it refuses
+        // arrives as a server error.
+        if (package.isEmpty())
+            QTRY_VERIFY_WITH_TIMEOUT(networkError.count() >= 1, kWaitMs);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(serverError.count() >= 1, kWaitMs);
+        QCOMPARE(r->sent("firmware").size(), 0);
+        QCOMPARE(r->framesIn(), 0);
+    }
+    // Either way the session ends and the synchronisation gets its turn back.
+    QTRY_VERIFY_WITH_TIMEOUT(!r->t()->isPriorityTransferActive(), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!r->t()->resumePending(), kWaitMs);
+    QCOMPARE(cancelled.count(), 0);
     QCOMPARE(r->sim.transcriptViolations(), QStringList());
 }
 
