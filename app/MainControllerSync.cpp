@@ -75,7 +75,7 @@ void MainController::createDatabaseSync()
 
     // Priority transfers: the engine asks isPriorityTransferActive of them; they call
     // onPriorityTransferFinished, cancelPendingSyncResumeTimer and stopDatabaseWatchdog.
-    // Until they exist no transfer is ever active.
+    // The wiring is in initPriorityTransfers (MainControllerTransfers.cpp).
 }
 
 int MainController::currentDatabaseStatus() const

@@ -217,9 +217,11 @@ void TstTransfers::firmware_data()
     QTest::addColumn<QString>("profile");
     QTest::addColumn<int>("size");
     QTest::addColumn<int>("chunks");
-    QTest::newRow("modern 20000") << "modern" << 20000 << 3;
-    QTest::newRow("modern 8193") << "modern" << 8193 << 2;
-    QTest::newRow("legacy 20000") << "legacy" << 20000 << 0;
+    QTest::addColumn<bool>("restart");
+    QTest::newRow("modern 20000") << "modern" << 20000 << 3 << false;
+    QTest::newRow("modern 8193") << "modern" << 8193 << 2 << false;
+    QTest::newRow("modern, device restarts") << "modern" << 20000 << 3 << true;
+    QTest::newRow("legacy 20000") << "legacy" << 20000 << 0 << false;
 }
 
 void TstTransfers::firmware()
@@ -227,9 +229,11 @@ void TstTransfers::firmware()
     QFETCH(QString, profile);
     QFETCH(int, size);
     QFETCH(int, chunks);
-    auto r = open(profile);
+    QFETCH(bool, restart);
+    auto r = open(profile, restart ? QStringList{"--restart-after-firmware"} : QStringList());
     QVERIFY(r);
     QSignalSpy cancelled(r->c.get(), &MainController::firmwareUpdateCancel);
+    QSignalSpy status(r->c.get(), &MainController::bluetoothStatusChanged);
     const QByteArray pkg = pattern(size);
     QVERIFY(r->firmware(pkg));
     QTRY_COMPARE_WITH_TIMEOUT(r->status("firmware").value("result").toString(), QStringLiteral("OK"), kWaitMs);
@@ -260,6 +264,12 @@ void TstTransfers::firmware()
                m.value("response").toString() == QLatin1String("firmwareUpdateResult") &&
                m.value("payload").toString() == QLatin1String("OK");
     }));
+    if (restart) // the links close after the result: nothing is left to drop
+        QTRY_VERIFY_WITH_TIMEOUT(
+            std::any_of(status.begin(), status.end(),
+                        [](const QList<QVariant> &a) { return a.first().toInt() != ProjectEnums::CONNECTED; }),
+            kWaitMs);
+    QVERIFY(!r->t()->isPriorityTransferActive());
     QCOMPARE(cancelled.count(), 0);
     QCOMPARE(r->sim.transcriptViolations(), QStringList());
 }
