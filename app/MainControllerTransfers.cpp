@@ -61,13 +61,9 @@ void MainController::initPriorityTransfers()
     connect(transfers, &PriorityTransfers::firmwareUpdateCancel, this, &MainController::firmwareUpdateCancel);
     connect(transfers, &PriorityTransfers::newSettingsShadow, this, &MainController::newSettingsShadow);
 
-    // The firmware job: its package request, failures and the device it checks for.
+    // The firmware job: its package request and its failures.
     connect(m_updates, &UpdateJobs::getFirmware, this, &MainController::getFirmware);
     connect(m_updates, &UpdateJobs::firmwareDownloadFailed, transfers, &PriorityTransfers::onFirmwareDownloadFailed);
-    connect(device, &DeviceStateController::deviceShadowUpdated, this, [this] {
-        const DeviceShadowRecord &r = device->record();
-        m_updates->setDevice(r.serialNumber, r.softwareVersion, r.updateFolder());
-    });
 
     // The synchronisation gives way while a transfer runs and takes over again when it ends.
     m_sync->setPriorityTransferProbe([this] { return transfers && transfers->isPriorityTransferActive(); });

@@ -720,6 +720,40 @@ private slots:
         QCOMPARE(r.busy->last().first().toBool(), false);
     }
 
+    // Answers of the wrong shape take the defaults; the transfer still ends, by its timeout.
+    void wrongShapes_data()
+    {
+        QTest::addColumn<QJsonObject>("response");
+        QTest::newRow("array payload") << fileTransfer(QJsonArray{1, 2});
+        QTest::newRow("string payload") << fileTransfer("ready");
+        QTest::newRow("ack as text") << fileTransfer(QJsonObject{{"transferChunkAck", "true"}});
+        QTest::newRow("index as text") << fileTransfer(
+            QJsonObject{{"transferChunkAck", true}, {"transferChunkIndex", "x"}, {"eof", "no"}});
+        QTest::newRow("files not a list") << fileTransfer(QJsonObject{{"files", "a"}, {"eof", true}});
+        QTest::newRow("object result") << QJsonObject{{"response", "fileResult"}, {"payload", QJsonObject()}};
+        QTest::newRow("number result") << QJsonObject{{"response", "firmwareUpdateResult"}, {"payload", 1}};
+        QTest::newRow("no payload") << QJsonObject{{"response", "fileTransfer"}};
+    }
+
+    void wrongShapes()
+    {
+        QFETCH(QJsonObject, response);
+        for (const char *transfer : {"firmware", "import", "export"}) {
+            Rig r;
+            if (QByteArray(transfer) == "firmware")
+                r.t->requestNewFirmware(pattern(20000));
+            else if (QByteArray(transfer) == "import")
+                r.t->requestConfigurationImport(writeArchive(dir, "w.enc", configArchive(pattern(20000))));
+            else
+                r.t->requestLogsExport(dir.filePath("w-export.enc"));
+            for (int i = 0; i < 3; ++i)
+                r.deliver(response);
+            QTRY_VERIFY_WITH_TIMEOUT(!r.t->isPriorityTransferActive(), 5000);
+            QTRY_VERIFY(r.finished->count() >= 1);
+            QCOMPARE(r.exported->count(), 0);
+        }
+    }
+
     void resumeGuard()
     {
         Rig r;

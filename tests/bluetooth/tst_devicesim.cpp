@@ -511,8 +511,10 @@ void TstDeviceSim::databaseFaults()
     const QJsonObject record = sim.dataSet().value("results").toArray().at(2).toObject().value("record").toObject();
     db.send({{"request", "databaseAbe"}, {"payload", abeRequest(record, 0)}});
     QVERIFY(db.answer(300).isEmpty());
-    // Stalled: the first bytes only, then nothing; owed no acknowledgement either.
-    QVERIFY(fault({{"fault", "stall"}, {"bytes", 30}}));
+    // Stalled: the first bytes only, then nothing; owed no acknowledgement either. With a kind,
+    // frames of other kinds pass.
+    QVERIFY(fault({{"fault", "stall"}, {"bytes", 30}, {"kind", "databaseAbe"}}));
+    QCOMPARE(db.ask("database", recordRequest(2)).value("payload").toObject().value("recordId").toInteger(), 3);
     db.send({{"request", "databaseAbe"}, {"payload", abeRequest(record, 0)}});
     QVERIFY(db.answer(300).isEmpty());
 
@@ -846,6 +848,13 @@ void TstDeviceSim::exportTransfer()
             break;
     }
     QCOMPARE(log, SimTransfers::syntheticLog(20000));
+    const QJsonObject status = d.sim->runCommand({{"cmd", "transfers"}, {"bytes", true}})
+                                   .value("transfers")
+                                   .toObject()
+                                   .value("export")
+                                   .toObject();
+    QCOMPARE(QByteArray::fromBase64(status.value("base64").toString().toLatin1()), log);
+    QCOMPARE(status.value("requested").toArray(), (QJsonArray{0, 1, 2}));
     QTest::qWait(30);
     QVERIFY(violations(*d.sim).isEmpty());
 }

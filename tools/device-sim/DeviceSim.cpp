@@ -202,12 +202,13 @@ void DeviceSim::mergeSettings(const QJsonObject &settings)
     m_profile.state.insert("settings", current);
 }
 
-QJsonObject DeviceSim::takeFault(const QString &name, const QString &socket)
+QJsonObject DeviceSim::takeFault(const QString &name, const QString &socket, const QString &kind)
 {
     for (int i = 0; i < m_faults.size(); ++i) {
         const QJsonObject f = m_faults.at(i).toObject();
         const QString on = f.value("socket").toString();
-        if (f.value("fault").toString() != name || (!on.isEmpty() && on != socket))
+        const QString of = f.value("kind").toString();
+        if (f.value("fault").toString() != name || (!on.isEmpty() && on != socket) || (!of.isEmpty() && of != kind))
             continue;
         if (!kPersistentFaults.contains(name))
             m_faults.removeAt(i);
@@ -507,6 +508,8 @@ Faults ({"cmd":"fault","fault":NAME, "socket":"ui"|"db" optional, ...}):
                                its bytes: refused by the decoder, still acknowledged)
   fewerFrames {id?, abe?, ker?} record id (default the newest) holds that many fewer frames
                                than it announces (default 10 of each); acts at once
+  Frame faults (halfFrame, stall, trickle, invalidLength, otherFraming) act on the next frame,
+  or with {"kind": KIND} on the next frame of that kind (the pairing messages are frames too)
   halfFrame                    half of the next frame, then nothing
   stall {bytes?}               the first bytes of the next frame (default half), then nothing
   trickle {bytes, everyMs}     the next frame a few bytes at a time
@@ -542,7 +545,7 @@ Control commands (JSON lines on the control port; replies {"event":"ok"|"error",
                                bytesReceived, crc32, path, filename, result, violations,
                                base64 with bytes}, "import": {the same, object (legacy)},
                                "export": {form, requested, chunksSent, cancelled, totalBytes,
-                               crc32, path, filename}}}
+                               crc32, path, filename, base64 of the log with bytes}}}
   transferConfig {exportLogBase64? | exportLogSize?, exportPath?, exportFilename?,
                   readyAnswer?, restartAfterFirmware?}
   fault {...} | clearFaults | close {socket} | refuse {socket, count}

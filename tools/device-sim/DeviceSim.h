@@ -58,7 +58,8 @@ public:
     // Faults, armed by flags or the control channel. One-shot faults are consumed by the
     // socket they act on; "noPairing", "noPong" and "silentAfterNewSettings" stay until cleared.
     void armFault(const QJsonObject &fault) { m_faults.append(fault); }
-    QJsonObject takeFault(const QString &name, const QString &socket);
+    // A fault with "kind" matches only a message of that kind (label).
+    QJsonObject takeFault(const QString &name, const QString &socket, const QString &kind = QString());
 
     void record(const QString &socket, const QString &direction, const QString &framing, const QByteArray &bytes,
                 const QByteArray &payload);

@@ -158,7 +158,7 @@ void SimConnection::pump()
 bool SimConnection::sendQueued(const Outgoing &out)
 {
     if (out.binary.isEmpty())
-        return writeFrame(SimWire::json(out.message), QString());
+        return writeFrame(SimWire::json(out.message), out.kind);
     QByteArray frame = out.binary;
     const QJsonObject corrupt = m_sim->takeFault(QStringLiteral("corrupt:") + out.kind, m_name);
     const bool transfer = frame.startsWith("ZVTF");
@@ -174,7 +174,7 @@ bool SimConnection::sendQueued(const Outgoing &out)
         frame[3] = 'X'; // not a frame of any kind: the application drops it unacknowledged
         owed = false;
     }
-    return writeFrame(frame, QString()) && owed;
+    return writeFrame(frame, out.kind) && owed;
 }
 
 void SimConnection::onAckTimeout()
@@ -187,7 +187,7 @@ void SimConnection::onAckTimeout()
 
 void SimConnection::sendNow(const QJsonObject &message)
 {
-    writeFrame(SimWire::json(message), QString());
+    writeFrame(SimWire::json(message), message.value("response").toString());
 }
 
 void SimConnection::sendRaw(const QByteArray &bytes, const QString &what)
@@ -207,28 +207,28 @@ void SimConnection::expectAck(const QJsonValue &id)
     m_ackTimer.start(m_sim->profile().ackTimeoutMs);
 }
 
-bool SimConnection::writeFrame(const QByteArray &payload, const QString &)
+bool SimConnection::writeFrame(const QByteArray &payload, const QString &kind)
 {
     if (!m_socket)
         return false;
     SimWire::Framing framing = m_sim->profile().framing;
-    if (!m_sim->takeFault(QStringLiteral("otherFraming"), m_name).isEmpty())
+    if (!m_sim->takeFault(QStringLiteral("otherFraming"), m_name, kind).isEmpty())
         framing = framing == SimWire::Framing::Raw ? SimWire::Framing::Legacy : SimWire::Framing::Raw;
     QByteArray bytes = SimWire::frame(payload, framing);
-    if (!m_sim->takeFault(QStringLiteral("invalidLength"), m_name).isEmpty())
+    if (!m_sim->takeFault(QStringLiteral("invalidLength"), m_name, kind).isEmpty())
         bytes = SimWire::be32(0) + bytes.mid(4);
     bool complete = true;
-    if (!m_sim->takeFault(QStringLiteral("halfFrame"), m_name).isEmpty()) {
+    if (!m_sim->takeFault(QStringLiteral("halfFrame"), m_name, kind).isEmpty()) {
         bytes = bytes.left(bytes.size() / 2);
         complete = false;
     }
-    const QJsonObject stall = m_sim->takeFault(QStringLiteral("stall"), m_name);
+    const QJsonObject stall = m_sim->takeFault(QStringLiteral("stall"), m_name, kind);
     if (!stall.isEmpty()) {
         bytes = bytes.left(
             qBound(qsizetype(1), qsizetype(stall.value("bytes").toInt(int(bytes.size() / 2))), bytes.size() - 1));
         complete = false;
     }
-    const QJsonObject trickle = m_sim->takeFault(QStringLiteral("trickle"), m_name);
+    const QJsonObject trickle = m_sim->takeFault(QStringLiteral("trickle"), m_name, kind);
     m_sim->record(m_name, "out", SimWire::framingName(framing), bytes, payload);
     if (trickle.isEmpty()) {
         m_socket->write(bytes);

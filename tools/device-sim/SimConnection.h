@@ -60,7 +60,7 @@ private:
     void startPairing();
     void sendNow(const QJsonObject &message);
     // Writes one frame; false when a fault cut it short.
-    bool writeFrame(const QByteArray &payload, const QString &summary);
+    bool writeFrame(const QByteArray &payload, const QString &kind);
     void pump();
     void onAckTimeout();
 

@@ -377,16 +377,19 @@ QJsonObject SimTransfers::incomingStatus(const Incoming &t, bool withBytes)
 
 QJsonObject SimTransfers::status(bool withBytes) const
 {
+    QJsonObject exported{{"form", m_export.form},
+                         {"requested", m_export.requested},
+                         {"chunksSent", m_export.chunksSent},
+                         {"cancelled", m_export.cancelled},
+                         {"totalBytes", qint64(m_config.exportLog.size())},
+                         {"crc32", QString::number(SimTransferFrame::crc32(m_config.exportLog), 16)},
+                         {"path", m_config.exportPath},
+                         {"filename", m_config.exportFilename}};
+    if (withBytes)
+        exported.insert("base64", QString::fromLatin1(m_config.exportLog.toBase64()));
     return {{"firmware", incomingStatus(m_firmware, withBytes)},
             {"import", incomingStatus(m_import, withBytes)},
-            {"export", QJsonObject{{"form", m_export.form},
-                                   {"requested", m_export.requested},
-                                   {"chunksSent", m_export.chunksSent},
-                                   {"cancelled", m_export.cancelled},
-                                   {"totalBytes", qint64(m_config.exportLog.size())},
-                                   {"crc32", QString::number(SimTransferFrame::crc32(m_config.exportLog), 16)},
-                                   {"path", m_config.exportPath},
-                                   {"filename", m_config.exportFilename}}}};
+            {"export", exported}};
 }
 
 QString SimTransfers::configure(const QJsonObject &cmd)
