@@ -276,8 +276,9 @@ void DatabaseSync::uiConnected()
     m_completionResets = 0;
 }
 
-void DatabaseSync::clearSyncState()
+void DatabaseSync::stopRun()
 {
+    // Timers armed by the run check the generation and find it moved on.
     ++m_runGen;
     m_store->holdOpen(false);
     stopDatabaseWatchdog();
@@ -289,6 +290,11 @@ void DatabaseSync::clearSyncState()
     m_deltaQueuedDuringPhaseA = false;
     m_pauseForDelta = false;
     m_pendingSaves = 0;
+}
+
+void DatabaseSync::clearSyncState()
+{
+    stopRun();
     m_retry = 0;
     m_syncPausedForTransfer = false;
     m_syncResumeScheduled = false;
@@ -538,17 +544,7 @@ void DatabaseSync::phaseAStep()
 void DatabaseSync::endPhaseAUnfinished(const char *why)
 {
     qWarning() << "[SYNC] Phase A ended unfinished:" << why << "— the next trigger restarts it";
-    ++m_runGen;
-    m_store->holdOpen(false);
-    stopDatabaseWatchdog();
-    m_inProgress = false;
-    m_phase = 0;
-    m_hasMore = false;
-    m_inFlight = false;
-    m_batchAComplete = false;
-    m_pendingSaves = 0;
-    m_deltaQueuedDuringPhaseA = false;
-    m_pauseForDelta = false;
+    stopRun();
     m_dbIdIgnored = true;
     m_isDbSynced = false;
     m_databaseStatus = ProjectEnums::SYNCED; // nothing runs; lastSync stays that of the last finished run

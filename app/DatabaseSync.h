@@ -149,6 +149,8 @@ private:
     void whenSettled(Kind kind, std::function<void()> fn);
     void answerCame(Kind kind);
     void forgetOwedAnswers();
+    // Ends the running phase: the state every way out of a run shares.
+    void stopRun();
     void endPhaseAUnfinished(const char *why);
     void endSynchronisation();
     int watchdogLimit() const { return m_phase == 1 ? 4000 : 8000; }

@@ -1,5 +1,6 @@
 #include "DevicePreview.h"
 
+#include "DevicePanelProbe.h"
 #include "DeviceShadowKeys.h"
 #include "MainController.h"
 #include "ProjectEnums.h"
@@ -43,37 +44,9 @@ void settle(int ms)
     settleUntil([] { return false; }, ms);
 }
 
-// Searches the visual tree: delegates of a Repeater have no QObject parent to find them by.
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    return nullptr;
-}
-
-// The device state text as the panel shows it, its columns put together again.
-QString shownShadowText(QQuickItem *page)
-{
-    QQuickItem *first = findItem(page, QStringLiteral("deviceShadowColumn"));
-    if (!first)
-        return {};
-    QStringList columns;
-    for (QQuickItem *column : first->parentItem()->childItems())
-        if (column->objectName() == QLatin1String("deviceShadowColumn"))
-            columns << column->property("text").toString();
-    return columns.join(QLatin1Char('\n'));
-}
-
-QQuickItem *topPage(QQuickWindow *window)
-{
-    auto *section = window->findChild<QQuickItem *>(QStringLiteral("myDeviceSection"));
-    return section ? section->property("currentItem").value<QQuickItem *>() : nullptr;
-}
+using DevicePanelProbe::findItem;
+using DevicePanelProbe::shownShadowText;
+using DevicePanelProbe::topPage;
 
 QQuickItem *onTopPage(QQuickWindow *window, const QString &name)
 {

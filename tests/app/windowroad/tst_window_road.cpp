@@ -2,6 +2,7 @@
 // Bluetooth backend against zv-device-sim (modern profile), driven by clicks as a user would:
 // a PIN set in the login section, the device connected from the discovery page, a setting
 // changed in the connected page's panel.
+#include "DevicePanelProbe.h"
 #include "DeviceShadowKeys.h"
 #include "MainController.h"
 #include "ProjectEnums.h"
@@ -33,37 +34,9 @@ void recordScriptErrors(QtMsgType type, const QMessageLogContext &context, const
         g_previous(type, context, message);
 }
 
-// Searches the visual tree: delegates of a Repeater have no QObject parent to find them by.
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    return nullptr;
-}
-
-// The device state text as the panel shows it, its columns put together again.
-QString shownShadowText(QQuickItem *page)
-{
-    QQuickItem *first = findItem(page, QStringLiteral("deviceShadowColumn"));
-    if (!first)
-        return {};
-    QStringList columns;
-    for (QQuickItem *column : first->parentItem()->childItems())
-        if (column->objectName() == QLatin1String("deviceShadowColumn"))
-            columns << column->property("text").toString();
-    return columns.join(QLatin1Char('\n'));
-}
-
-QQuickItem *topPage(QQuickWindow *window)
-{
-    auto *section = window->findChild<QQuickItem *>(QStringLiteral("myDeviceSection"));
-    return section ? section->property("currentItem").value<QQuickItem *>() : nullptr;
-}
+using DevicePanelProbe::findItem;
+using DevicePanelProbe::shownShadowText;
+using DevicePanelProbe::topPage;
 
 QString topTitle(QQuickWindow *window)
 {
