@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -65,6 +66,8 @@ int main(int argc, char *argv[])
     for (int i = 1; i + 1 < argc; ++i)
         if (qstrcmp(argv[i], "--data") == 0)
             dataDir = QString::fromLocal8Bit(argv[i + 1]);
+    // The simulator writes its transcript there before the application creates its folders.
+    QDir().mkpath(dataDir);
     qputenv("XDG_DATA_HOME", dataDir.toUtf8());
     if (qEnvironmentVariableIsEmpty("ZV_FIELD_CIPHER_PASSPHRASE"))
         qputenv("ZV_FIELD_CIPHER_PASSPHRASE", "Bench-Only.Passphrase1");
