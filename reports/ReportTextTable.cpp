@@ -1,49 +1,17 @@
 #include "ReportTextTable.h"
 
+#include "LanguageCodes.h"
+
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QVariant>
 
-#include <array>
-#include <utility>
-
-namespace {
-
-const std::array<std::pair<const char *, const char *>, 17> &languageColumns()
-{
-    static const std::array<std::pair<const char *, const char *>, 17> table{{
-        {"EN", "English"},
-        {"ES", "Spanish"},
-        {"NL", "Dutch"},
-        {"FR", "French"},
-        {"DE", "German"},
-        {"IT", "Italian"},
-        {"NO", "Norwegian"},
-        {"PT", "Portuguese"},
-        {"SV", "Swedish"},
-        {"ZH", "Chinese"},
-        {"ZHT", "TraditionalChinese"},
-        {"JA", "Japanese"},
-        {"AR", "Arabic"},
-        {"PL", "Polish"},
-        {"EL", "Greek"},
-        {"TR", "Turkish"},
-        {"DK", "Danish"},
-    }};
-    return table;
-}
-
-} // namespace
-
 QString ReportTextTable::columnForCode(const QString &languageCode)
 {
-    for (const auto &[code, column] : languageColumns()) {
-        if (languageCode == QLatin1String(code))
-            return QLatin1String(column);
-    }
-    return QStringLiteral("English");
+    const int index = LanguageCodes::indexOf(languageCode);
+    return index < 0 ? QStringLiteral("English") : QString::fromLatin1(LanguageCodes::all()[index].column);
 }
 
 bool ReportTextTable::isReportTable(const QString &table)

@@ -1,5 +1,7 @@
 #include "LanguageVocabulary.h"
 
+#include "LanguageCodes.h"
+
 const QList<LanguageTable> &LanguageVocabulary::tables()
 {
     static const QList<LanguageTable> list{
@@ -16,25 +18,7 @@ const QList<LanguageTable> &LanguageVocabulary::tables()
 
 const QStringList &LanguageVocabulary::columns()
 {
-    static const QStringList list{
-        QStringLiteral("English"),
-        QStringLiteral("Spanish"),
-        QStringLiteral("Dutch"),
-        QStringLiteral("French"),
-        QStringLiteral("German"),
-        QStringLiteral("Italian"),
-        QStringLiteral("Norwegian"),
-        QStringLiteral("Portuguese"),
-        QStringLiteral("Swedish"),
-        QStringLiteral("Chinese"),
-        QStringLiteral("TraditionalChinese"),
-        QStringLiteral("Japanese"),
-        QStringLiteral("Arabic"),
-        QStringLiteral("Polish"),
-        QStringLiteral("Greek"),
-        QStringLiteral("Turkish"),
-        QStringLiteral("Danish"),
-    };
+    static const QStringList list = LanguageCodes::columns();
     return list;
 }
 

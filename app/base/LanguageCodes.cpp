@@ -32,6 +32,14 @@ QStringList LanguageCodes::codes()
     return out;
 }
 
+QStringList LanguageCodes::columns()
+{
+    QStringList out;
+    for (const auto &l : all())
+        out << QString::fromLatin1(l.column);
+    return out;
+}
+
 int LanguageCodes::indexOf(const QString &code)
 {
     const auto &t = all();

@@ -20,5 +20,6 @@ public:
     static constexpr int Count = 17;
     static const std::array<LanguageCode, Count> &all();
     static QStringList codes();
+    static QStringList columns();
     static int indexOf(const QString &code); // -1 when unknown
 };
