@@ -99,3 +99,20 @@ bool FrameRows::insert(QSqlQuery &prepared, Kind kind, const QJsonObject &frame,
     }
     return prepared.exec();
 }
+
+bool FrameRows::insertAll(QSqlDatabase db, Kind kind, const QJsonArray &frames, int patientId, const QString &eye,
+                          int measurementNumber, qint64 resultsId, QSqlError *error)
+{
+    QSqlQuery ins(db);
+    if (!prepareInsert(ins, kind)) {
+        *error = ins.lastError();
+        return false;
+    }
+    for (const QJsonValue &frame : frames) {
+        if (!insert(ins, kind, frame.toObject(), patientId, eye, measurementNumber, resultsId)) {
+            *error = ins.lastError();
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 
@@ -19,6 +21,9 @@ public:
     static bool prepareInsert(QSqlQuery &query, Kind kind);
     static bool insert(QSqlQuery &prepared, Kind kind, const QJsonObject &frame, int patientId, const QString &eye,
                        int measurementNumber, qint64 resultsId);
+    // Prepares once and inserts every frame of the array; on a driver error false with *error set.
+    static bool insertAll(QSqlDatabase db, Kind kind, const QJsonArray &frames, int patientId, const QString &eye,
+                          int measurementNumber, qint64 resultsId, QSqlError *error);
 
     // Integer of a JSON value (truncated, clamped to int), or fallback when not a number.
     static int intOf(const QJsonValue &value, int fallback);

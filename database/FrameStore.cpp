@@ -123,14 +123,9 @@ BusyRetry::Attempt storeOnce(const QString &basePath, const QJsonObject &chunk, 
                     return BusyRetry::failure(del.lastError(), QString());
             }
         }
-        QSqlQuery ins(db);
-        if (!FrameRows::prepareInsert(ins, kind))
-            return BusyRetry::failure(ins.lastError(), QString());
-        for (const QJsonValue &frame : frames) {
-            if (!FrameRows::insert(ins, kind, frame.toObject(), key.patientId, key.eye, key.measurementNumber,
-                                   found.id))
-                return BusyRetry::failure(ins.lastError(), QString());
-        }
+        QSqlError error;
+        if (!FrameRows::insertAll(db, kind, frames, key.patientId, key.eye, key.measurementNumber, found.id, &error))
+            return BusyRetry::failure(error, QString());
     }
     if (!conn.commit())
         return BusyRetry::failure(conn.lastSqlError(), QString());

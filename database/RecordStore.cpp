@@ -65,13 +65,9 @@ BusyRetry::Attempt storeOnce(const QString &basePath, const QJsonArray &records,
             del.bindValue(QStringLiteral(":rid"), rowId);
             if (!del.exec())
                 return BusyRetry::failure(del.lastError(), QString());
-            QSqlQuery ins(db);
-            if (!FrameRows::prepareInsert(ins, kind))
-                return BusyRetry::failure(ins.lastError(), QString());
-            for (const QJsonValue &frame : frames) {
-                if (!FrameRows::insert(ins, kind, frame.toObject(), patientId, eye, measurementNumber, rowId))
-                    return BusyRetry::failure(ins.lastError(), QString());
-            }
+            QSqlError error;
+            if (!FrameRows::insertAll(db, kind, frames, patientId, eye, measurementNumber, rowId, &error))
+                return BusyRetry::failure(error, QString());
         }
     }
     lookup.finish();
