@@ -670,37 +670,30 @@ void PriorityTransfers::cancelLogsExportRequest()
 
 // ---- pacing and hand-back -------------------------------------------------------------------
 
-void PriorityTransfers::armNextExportChunkAfterAck()
+void PriorityTransfers::armAckFallback(bool &awaitingAck, const bool &active, void (PriorityTransfers::*sendNext)())
 {
-    exportAwaitingAck = true;
-    Timing::singleShot(AckFallbackMs, this, [this] {
-        if (exportAwaitingAck && exportActive) {
-            exportAwaitingAck = false;
-            sendLogsExportRequest();
+    awaitingAck = true;
+    Timing::singleShot(AckFallbackMs, this, [this, &awaitingAck, &active, sendNext] {
+        if (awaitingAck && active) {
+            awaitingAck = false;
+            (this->*sendNext)();
         }
     });
+}
+
+void PriorityTransfers::armNextExportChunkAfterAck()
+{
+    armAckFallback(exportAwaitingAck, exportActive, &PriorityTransfers::sendLogsExportRequest);
 }
 
 void PriorityTransfers::armNextImportChunkAfterAck()
 {
-    importAwaitingAck = true;
-    Timing::singleShot(AckFallbackMs, this, [this] {
-        if (importAwaitingAck && importActive) {
-            importAwaitingAck = false;
-            sendNextImportBinaryChunk();
-        }
-    });
+    armAckFallback(importAwaitingAck, importActive, &PriorityTransfers::sendNextImportBinaryChunk);
 }
 
 void PriorityTransfers::armNextFirmwareChunkAfterAck()
 {
-    firmwareAwaitingAck = true;
-    Timing::singleShot(AckFallbackMs, this, [this] {
-        if (firmwareAwaitingAck && firmwareTransferActive) {
-            firmwareAwaitingAck = false;
-            sendNextFirmwareBinaryChunk();
-        }
-    });
+    armAckFallback(firmwareAwaitingAck, firmwareTransferActive, &PriorityTransfers::sendNextFirmwareBinaryChunk);
 }
 
 void PriorityTransfers::scheduleResumeAfterExportAck()

@@ -127,6 +127,8 @@ private:
     bool isModern() const { return hooks.modernDevice && hooks.modernDevice(); }
     bool send(const QJsonObject &request) const { return hooks.sendRequest && hooks.sendRequest(request); }
     void setTransferSocket();
+    // Sends the next step after the acknowledgement fallback unless the flush did it first.
+    void armAckFallback(bool &awaitingAck, const bool &active, void (PriorityTransfers::*sendNext)());
     QString passphrase() const { return hooks.passphrase ? hooks.passphrase() : QString(); }
 
     void onReady(bool emptyPayload);
