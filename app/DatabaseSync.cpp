@@ -553,17 +553,22 @@ void DatabaseSync::endPhaseAUnfinished(const char *why)
 
 // ---- watchdog and recovery --------------------------------------------------------------
 
-void DatabaseSync::armDatabaseWatchdog(int ms)
+void DatabaseSync::armWatchdogTimer(int ms, std::function<void()> onExpiry)
 {
     stopDatabaseWatchdog();
     m_watchdogArmed = true;
     const quint64 gen = m_watchdogGen;
-    Timing::singleShot(ms, this, [this, gen] {
+    Timing::singleShot(ms, this, [this, gen, onExpiry = std::move(onExpiry)] {
         if (gen != m_watchdogGen)
             return;
         m_watchdogArmed = false;
-        onDatabaseWatchdogTimeout();
+        onExpiry();
     });
+}
+
+void DatabaseSync::armDatabaseWatchdog(int ms)
+{
+    armWatchdogTimer(ms, [this] { onDatabaseWatchdogTimeout(); });
 }
 
 void DatabaseSync::stopDatabaseWatchdog()
@@ -576,13 +581,7 @@ void DatabaseSync::stopDatabaseWatchdog()
 
 void DatabaseSync::replaceWatchdogWithResetTimer()
 {
-    stopDatabaseWatchdog();
-    m_watchdogArmed = true;
-    const quint64 gen = m_watchdogGen;
-    Timing::singleShot(kResetTimerMs, this, [this, gen] {
-        if (gen != m_watchdogGen)
-            return;
-        m_watchdogArmed = false;
+    armWatchdogTimer(kResetTimerMs, [this] {
         if (m_link.resetDatabaseConnection)
             m_link.resetDatabaseConnection();
     });

@@ -155,6 +155,8 @@ private:
     void endSynchronisation();
     int watchdogLimit() const { return m_phase == 1 ? 4000 : 8000; }
     void replaceWatchdogWithResetTimer();
+    // One timer slot shared by the watchdog and the reset timer: arming either stops the other.
+    void armWatchdogTimer(int ms, std::function<void()> onExpiry);
 
     SyncStore *m_store;
     Link m_link;
