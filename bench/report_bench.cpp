@@ -21,6 +21,14 @@
 
 namespace {
 
+void writeFixtureImages(const QString &dir, const QString &eye)
+{
+    QImage image(400, 400, QImage::Format_RGB32);
+    image.fill(QColor(40, 90, 160));
+    for (const QString &name : ReportController::reportImageNames(eye))
+        image.save(dir + name);
+}
+
 // Writes fixture images under the report names, as the imaging worker would.
 class FixtureImageJob : public QObject
 {
@@ -35,10 +43,7 @@ public slots:
     void setDetailedValuesPDF(QVariantMap, QVariantList, QVariantList, int eye) { m_eye = eye; }
     void generateImagesFromPrescription()
     {
-        QImage image(400, 400, QImage::Format_RGB32);
-        image.fill(QColor(40, 90, 160));
-        for (const QString &name : ReportController::reportImageNames(m_eye == 1 ? "OD" : "OS"))
-            image.save(m_dir + name);
+        writeFixtureImages(m_dir, m_eye == 1 ? QStringLiteral("OD") : QStringLiteral("OS"));
         emit allImagesSaved();
     }
 
@@ -79,6 +84,9 @@ QVariantList allComponents()
 double documentRun(const QString &dir, bool jpg)
 {
     ReportDocument doc;
+    QDir().mkpath(doc.detailedResultsDir);
+    writeFixtureImages(doc.detailedResultsDir, QStringLiteral("OD"));
+    writeFixtureImages(doc.detailedResultsDir, QStringLiteral("OS"));
     QVariantList jpgs;
     for (int i = 1; i <= 8; ++i)
         jpgs << QStringLiteral("%1/p%2.jpg").arg(dir).arg(i);
