@@ -80,13 +80,14 @@ bool ZvScreening::save()
 
 bool ZvScreening::save(const QJsonObject &json)
 {
-    m_savePending = false;
     const QVariantMap map = json.toVariantMap();
     const QString problem = ScreeningConfigValidator::validate(map);
     if (!problem.isEmpty()) {
+        // A refused copy changes nothing, not even an armed write of the user's last edit.
         emit errorOccurred(QStringLiteral("Invalid screening configuration: %1").arg(problem));
         return false;
     }
+    m_savePending = false;
     QString error;
     if (!ScreeningConfigFile::write(m_configFilePath, map, true, &error)) {
         emit errorOccurred(cannotWrite(m_configFilePath, error));

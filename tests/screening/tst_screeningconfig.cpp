@@ -358,6 +358,14 @@ private slots:
             s.updateGuidelineName("refraction", "AAPOS_ZVO", "Last words");
         }
         QVERIFY(fileBytes().contains("Last words"));
+        {
+            // A device copy refused in between leaves the armed write armed.
+            ZvScreening s;
+            s.load();
+            s.updateGuidelineName("refraction", "AAPOS_ZVO", "Kept through a refusal");
+            QVERIFY(!s.save(QJsonObject{}));
+        }
+        QVERIFY(fileBytes().contains("Kept through a refusal"));
     }
 
     void deviceCopy_data()
