@@ -249,7 +249,7 @@ void PatientService::exportSelectionToCSV(const QVariantList &list)
         ++m_tasks;
     }
     QThreadPool::globalInstance()->start([this, dir, options, selection] {
-        const bool ok = CsvExport::exportClaimed(dir, options, selection, nullptr, QDate::currentDate());
+        const bool ok = CsvExport::exportClaimed(dir, options, selection, nullptr, QDate());
         CsvExport::release();
         if (ok)
             emit databaseSaved();

@@ -8,6 +8,7 @@
 #include "FieldCipher.h"
 #include "PatientReads.h"
 #include "ScreeningRows.h"
+#include "Timing.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -352,7 +353,7 @@ bool CsvExport::exportClaimed(const QString &basePath, const CsvExportOptions &o
                     FieldCipher::decryptField(row.value(QStringLiteral("patient_birthday")).toString(), passphrase));
                 rows << row;
             }
-            pre = rowsHelper.prePass(rows, activeCategories, *screening, today);
+            pre = rowsHelper.prePass(rows, activeCategories, *screening, today.isValid() ? today : Timing::today());
         }
     }
 

@@ -29,9 +29,9 @@ public:
     static void release();
 
     // Claims, exports, releases. screening may be null: a private read-only ZvScreening is used
-    // when screening mode is on.
+    // when screening mode is on. Ages count to today, by default the application's clock.
     static bool exportToCSV(const QString &basePath, const CsvExportOptions &options, const QJsonArray &selection,
-                            CsvScreeningSource *screening = nullptr, const QDate &today = QDate::currentDate());
+                            CsvScreeningSource *screening = nullptr, const QDate &today = QDate());
     // The same for a caller that holds the claim.
     static bool exportClaimed(const QString &basePath, const CsvExportOptions &options, const QJsonArray &selection,
                               CsvScreeningSource *screening, const QDate &today);

@@ -5,6 +5,7 @@
 #include "PatientFixture.h"
 #include "ScreeningRows.h"
 #include "ScriptedScreening.h"
+#include "Timing.h"
 
 #include <QJsonObject>
 #include <QtTest>
@@ -359,6 +360,21 @@ private slots:
         QVERIFY(screening.loaded);
         compareGolden(readAll(CsvExport::csvFile(m_fx.base())), "patientDB_screening.csv");
         m_fx.setScreeningMode(false);
+    }
+
+    void agesCountToTheApplicationClock()
+    {
+        m_fx.setScreeningMode(true);
+        const QDate later(2030, 1, 1); // other ages than on the golden's day
+        ScriptedScreening screening;
+        QVERIFY(CsvExport::exportToCSV(m_fx.base(), {}, {}, &screening, later));
+        const QByteArray explicitDay = readAll(CsvExport::csvFile(m_fx.base()));
+        Timing::setToday(later);
+        QVERIFY(CsvExport::exportToCSV(m_fx.base(), {}, {}, &screening));
+        Timing::setToday(QDate());
+        m_fx.setScreeningMode(false);
+        QCOMPARE(readAll(CsvExport::csvFile(m_fx.base())), explicitDay);
+        QVERIFY(explicitDay != readAll(goldenPath("patientDB_screening.csv")));
     }
 
     void oneExportAtATime()

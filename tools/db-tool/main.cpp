@@ -202,7 +202,11 @@ int exportCsv(const QStringList &args, const QString &basePath)
         QSettings ini(settings + QStringLiteral("/settings.ini"), QSettings::IniFormat);
         ini.setValue(QStringLiteral("SCREENING/SCREENING_MODE"), true);
     }
+    // The application's default display options (1/4 D, 5-degree axes, index 1.3375).
     CsvExportOptions options;
+    options.diopterPrecision = 0;
+    options.axisPrecision = 1;
+    options.keratometryIndex = 3;
     options.cylinderNotation = option(args, "--notation").toInt();
     const bool ok = CsvExport::exportToCSV(basePath, options, QJsonArray());
     out() << (ok ? "written: " : "failed: ") << CsvExport::csvFile(basePath) << '\n';
