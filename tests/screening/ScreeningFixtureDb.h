@@ -1,44 +1,33 @@
 #pragma once
 
+#include "DatabaseInitializer.h"
+#include "DbConnection.h"
 #include "FieldCipher.h"
 #include "ScreeningIndexes.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <QVariantMap>
 
-// The least of the patient database that batch screening reads: the patients columns of the
-// patient query and the results columns of the series and measurement queries. Study IDs and
-// birthdays are stored enciphered, as the application stores them.
+// A patient database file at a given path, made by the application's own initialisation (the
+// real schema and its indexes), with the patients and results that batch screening reads.
+// Study IDs and birthdays are stored enciphered, as the application stores them.
 class ScreeningFixtureDb
 {
 public:
     explicit ScreeningFixtureDb(const QString &path)
         : m_name(QUuid::createUuid().toString())
     {
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-            db.setDatabaseName(path);
-            m_ok = db.open();
-            exec("CREATE TABLE IF NOT EXISTS patients (study_ID TEXT PRIMARY KEY, patient_birthday TEXT, "
-                 "subjective_prism_right TEXT DEFAULT '-', subjective_prism_left TEXT DEFAULT '-')");
-            QString zk;
-            for (int i = 1; i <= 21; ++i)
-                zk += QStringLiteral(", zk%1 REAL DEFAULT 0").arg(i);
-            exec(QStringLiteral("CREATE TABLE IF NOT EXISTS results (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                                "study_ID TEXT, patient_id INTEGER, device_serial_number TEXT, reset_index INTEGER, "
-                                "eye TEXT, datetime TEXT, measurement_number INTEGER DEFAULT 1, sphere REAL DEFAULT 0, "
-                                "cylinder REAL DEFAULT 0, axis INTEGER DEFAULT 0, se REAL DEFAULT 0, "
-                                "measure_mode INTEGER DEFAULT 0, k_error_type INTEGER DEFAULT 0, k1_mm REAL DEFAULT 0, "
-                                "k2_mm REAL DEFAULT 0, k1_diopter REAL DEFAULT 0, k2_diopter REAL DEFAULT 0, "
-                                "k1_axis INTEGER DEFAULT 0, k2_axis INTEGER DEFAULT 0, k_avg_mm REAL DEFAULT 0, "
-                                "k_avg_diopter REAL DEFAULT 0, k_cyl_diopter REAL DEFAULT 0, "
-                                "k_cyl_axis INTEGER DEFAULT 0, pupil REAL DEFAULT 0%1)")
-                     .arg(zk));
-        }
+        m_ok = QFile::exists(path) || createWithProjectSchema(path);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(path);
+        m_ok = db.open() && m_ok;
     }
     ~ScreeningFixtureDb()
     {
@@ -96,10 +85,14 @@ public:
     }
 
 private:
-    void exec(const QString &sql)
+    static bool createWithProjectSchema(const QString &path)
     {
-        QSqlQuery q(db());
-        m_ok = q.exec(sql) && m_ok;
+        QTemporaryDir base;
+        if (!base.isValid() || !QDir().mkpath(base.path() + QStringLiteral("/Databases")))
+            return false;
+        if (!DatabaseInitializer::run(base.path()).status.isEmpty())
+            return false;
+        return QFile::copy(DbConnection::patientDatabaseFile(base.path()), path);
     }
 
     QString m_name;
