@@ -5,7 +5,7 @@
 #include <QtTest>
 
 // db-tool on the patient fixture: the patient log in both tabs and the CSV export.
-class TstDbTool : public QObject
+class TstDbToolLog : public QObject
 {
     Q_OBJECT
 
@@ -55,5 +55,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstDbTool)
-#include "tst_dbtool.moc"
+QTEST_GUILESS_MAIN(TstDbToolLog)
+#include "tst_dbtoollog.moc"
