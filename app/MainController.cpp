@@ -105,6 +105,7 @@ MainController::MainController(QObject *parent)
     m_reports = new ReportController(
         appDataDir, [this]() { return m_settings.pdf; }, [this]() { return m_settings.language; }, this);
     m_reports->setImageJobFactory([](const QString &dir) { return new DetailedResults(dir); });
+    connect(m_reports, &ReportController::pdfReportStart, this, &MainController::pdfReportStart);
     connect(m_reports, &ReportController::pdfReportFinished, this, &MainController::pdfReportFinished);
     // The DICOM file of a report follows its PDF, from the arguments of that report.
     connect(m_reports, &ReportController::dicomStepRequested, this, [this](bool) {
@@ -934,6 +935,42 @@ int MainController::generatePdfReport(
 void MainController::copyStoreLogoToLocalFolder(QString sourcePath)
 {
     m_reports->copyStoreLogoToLocalFolder(sourcePath);
+}
+
+// The report chain's steps live in ReportController; these published names reach the same ones.
+void MainController::ODDetailedResultFinished()
+{
+    m_reports->ODDetailedResultFinished();
+}
+
+void MainController::OSDetailedResultFinished()
+{
+    m_reports->OSDetailedResultFinished();
+}
+
+void MainController::bothEyesDetailedResultFinished()
+{
+    m_reports->bothEyesDetailedResultFinished();
+}
+
+void MainController::deleteDetailedResultsCtlOD()
+{
+    m_reports->deleteDetailedResultsCtlOD();
+}
+
+void MainController::deleteDetailedResultsCtlOS()
+{
+    m_reports->deleteDetailedResultsCtlOS();
+}
+
+void MainController::deleteGeneratePdfReportCtl()
+{
+    m_reports->deleteGeneratePdfReportCtl();
+}
+
+void MainController::onPdfGenerationCompleted(bool success)
+{
+    m_reports->onPdfGenerationCompleted(success);
 }
 
 // ---- cloud jobs ----------------------------------------------------------------------------

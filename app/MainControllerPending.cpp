@@ -94,41 +94,5 @@ void MainController::deleteDetailedResultsCtl()
     notBuiltYet("deleteDetailedResultsCtl");
 }
 
-void MainController::deleteDetailedResultsCtlOD()
-{
-    notBuiltYet("deleteDetailedResultsCtlOD");
-}
-
-void MainController::deleteDetailedResultsCtlOS()
-{
-    notBuiltYet("deleteDetailedResultsCtlOS");
-}
-
-void MainController::deleteGeneratePdfReportCtl()
-{
-    notBuiltYet("deleteGeneratePdfReportCtl");
-}
-
-void MainController::ODDetailedResultFinished()
-{
-    notBuiltYet("ODDetailedResultFinished");
-}
-
-void MainController::OSDetailedResultFinished()
-{
-    notBuiltYet("OSDetailedResultFinished");
-}
-
-void MainController::bothEyesDetailedResultFinished()
-{
-    notBuiltYet("bothEyesDetailedResultFinished");
-}
-
-void MainController::onPdfGenerationCompleted(bool success)
-{
-    Q_UNUSED(success)
-    notBuiltYet("onPdfGenerationCompleted");
-}
-
 // Empty on purpose: published for the interface, it has nothing to do.
 void MainController::syncPriorityTransferSocketGuards() {}

@@ -60,7 +60,8 @@ signals:
     // The PDF step is over and a DICOM file was asked for: the DICOM step takes over.
     void dicomStepRequested(bool pdfSuccess);
 
-private slots:
+public slots:
+    // The steps of the report chain; MainController's slots of the same names forward here.
     void ODDetailedResultFinished();
     void OSDetailedResultFinished();
     void bothEyesDetailedResultFinished();
@@ -68,6 +69,8 @@ private slots:
     void deleteDetailedResultsCtlOS();
     void deleteGeneratePdfReportCtl();
     void onPdfGenerationCompleted(bool success);
+
+private slots:
     void onGeneratorFinished(bool status);
 
 private:

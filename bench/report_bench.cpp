@@ -1,6 +1,7 @@
 // report_bench: a full report (both eyes "K...", every component, fixture images) timed as
 // the PDF alone, the PDF with its 300-dpi JPG pages, and through generatePdfReport with both
-// eyes' image jobs. Budgets on one core: 0.5 s, 2 s and 4 s.
+// eyes' image jobs: fixture jobs (the chain alone) and the result-imaging jobs. Budgets on
+// one core: 0.5 s, 2 s and 4 s.
 #include "MainController.h"
 #include "PdfGenerator.h"
 #include "ReportController.h"
@@ -20,6 +21,14 @@
 
 namespace {
 
+void writeFixtureImages(const QString &dir, const QString &eye)
+{
+    QImage image(400, 400, QImage::Format_RGB32);
+    image.fill(QColor(40, 90, 160));
+    for (const QString &name : ReportController::reportImageNames(eye))
+        image.save(dir + name);
+}
+
 // Writes fixture images under the report names, as the imaging worker would.
 class FixtureImageJob : public QObject
 {
@@ -34,10 +43,7 @@ public slots:
     void setDetailedValuesPDF(QVariantMap, QVariantList, QVariantList, int eye) { m_eye = eye; }
     void generateImagesFromPrescription()
     {
-        QImage image(400, 400, QImage::Format_RGB32);
-        image.fill(QColor(40, 90, 160));
-        for (const QString &name : ReportController::reportImageNames(m_eye == 1 ? "OD" : "OS"))
-            image.save(m_dir + name);
+        writeFixtureImages(m_dir, m_eye == 1 ? QStringLiteral("OD") : QStringLiteral("OS"));
         emit allImagesSaved();
     }
 
@@ -78,6 +84,9 @@ QVariantList allComponents()
 double documentRun(const QString &dir, bool jpg)
 {
     ReportDocument doc;
+    QDir().mkpath(doc.detailedResultsDir);
+    writeFixtureImages(doc.detailedResultsDir, QStringLiteral("OD"));
+    writeFixtureImages(doc.detailedResultsDir, QStringLiteral("OS"));
     QVariantList jpgs;
     for (int i = 1; i <= 8; ++i)
         jpgs << QStringLiteral("%1/p%2.jpg").arg(dir).arg(i);
@@ -105,7 +114,6 @@ int main(int argc, char **argv)
     MainController controller;
     TranslationFixture::install();
     PdfGenerator::setUrlOpener([](const QUrl &) {});
-    controller.reportController()->setImageJobFactory([](const QString &dir) { return new FixtureImageJob(dir); });
     const QString dir = home.path() + "/out";
     QDir().mkpath(dir);
 
@@ -113,18 +121,28 @@ int main(int argc, char **argv)
     const double pdf = documentRun(dir, false);
     const double pdfJpg = documentRun(dir, true);
 
-    QVariantList jpgs;
-    for (int i = 1; i <= 8; ++i)
-        jpgs << QStringLiteral("%1/c%2.jpg").arg(dir).arg(i);
-    const QVariantList dashes(8, QStringLiteral("-"));
     QSignalSpy finished(&controller, &MainController::pdfReportFinished);
-    QElapsedTimer t;
-    t.start();
-    controller.generatePdfReport("Ann", "ID", "15/03/2016", "F", "", "", "", "", "", "", {}, "", "", {}, {}, "", false,
-                                 "", eye("K1"), eye("K2"), dashes, dashes, dashes, dashes, 1, 0, dir + "/c.pdf", jpgs,
-                                 "", allComponents(), false, true, true, false, false, false);
-    finished.wait(60000);
-    const double full = t.nsecsElapsed() / 1e9;
+    const auto throughController = [&](const QString &name) {
+        QVariantList jpgs;
+        for (int i = 1; i <= 8; ++i)
+            jpgs << QStringLiteral("%1/%2%3.jpg").arg(dir, name).arg(i);
+        const QVariantList dashes(8, QStringLiteral("-"));
+        const qsizetype before = finished.size();
+        QElapsedTimer t;
+        t.start();
+        controller.generatePdfReport("Ann", "ID", "15/03/2016", "F", "", "", "", "", "", "", {}, "", "", {}, {}, "",
+                                     false, "", eye("K1"), eye("K2"), dashes, dashes, dashes, dashes, 1, 0,
+                                     dir + "/" + name + ".pdf", jpgs, "", allComponents(), false, true, true, false,
+                                     false, false);
+        while (finished.size() == before && finished.wait(60000)) {
+        }
+        const bool ok = finished.size() > before && finished.last().at(1).toBool();
+        return ok ? t.nsecsElapsed() / 1e9 : -1.0;
+    };
+    // The controller's own factory makes the result-imaging jobs; the fixture jobs show the chain alone.
+    const double imaging = throughController(QStringLiteral("imaging"));
+    controller.reportController()->setImageJobFactory([](const QString &dir) { return new FixtureImageJob(dir); });
+    const double chain = throughController(QStringLiteral("chain"));
 
     const auto line = [&out](const char *what, double seconds, double budget) {
         out << what << ": " << QString::number(seconds, 'f', 3) << " s (budget " << budget << " s) "
@@ -132,8 +150,9 @@ int main(int argc, char **argv)
     };
     line("PDF", pdf, 0.5);
     line("PDF + JPG pages", pdfJpg, 2.0);
-    line("generatePdfReport with image jobs", full, 4.0);
-    return finished.isEmpty() ? 1 : 0;
+    line("generatePdfReport with fixture image jobs", chain, 4.0);
+    line("generatePdfReport with the result-imaging jobs", imaging, 4.0);
+    return imaging < 0 || chain < 0 ? 1 : 0;
 }
 
 #include "report_bench.moc"

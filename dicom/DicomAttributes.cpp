@@ -69,6 +69,12 @@ std::string cutPersonName(const std::string &value, std::size_t maxBytes, bool &
     return out;
 }
 
+// VRs whose backslash separates values: in a typed text it would split one value into several.
+bool backslashSeparatesValues(DcmEVR vr)
+{
+    return vr == EVR_SH || vr == EVR_LO || vr == EVR_PN || vr == EVR_UC;
+}
+
 } // namespace
 
 OFCondition putText(DcmItem *item, const DcmTagKey &tagKey, const std::string &value)
@@ -79,12 +85,20 @@ OFCondition putText(DcmItem *item, const DcmTagKey &tagKey, const std::string &v
     const DcmEVR vr = tag.getEVR();
     const std::size_t limit = maxTextBytes(vr);
     std::string text = value;
+    if (backslashSeparatesValues(vr) && text.find('\\') != std::string::npos) {
+        for (char &c : text) {
+            if (c == '\\')
+                c = '/';
+        }
+        dicomLog(LogLevel::Warn, "Text of " + tagText(tagKey) + " holds a backslash, the value separator of its VR " +
+                                     tag.getVRName() + "; written as /");
+    }
     if (limit > 0) {
         bool cut = false;
         if (vr == EVR_PN) {
-            text = cutPersonName(value, limit, cut);
-        } else if (value.size() > limit) {
-            text = cutUtf8(value, limit);
+            text = cutPersonName(text, limit, cut);
+        } else if (text.size() > limit) {
+            text = cutUtf8(text, limit);
             cut = true;
         }
         if (cut)

@@ -10,7 +10,8 @@ namespace DicomAttributes {
 
 // Inserts `value` as text, replacing an existing value. A text longer than its VR allows
 // (SH 16, LO 64, PN 64 per component group, ST 1024, LT 10240 bytes) is cut at a character boundary
-// and a warning names the attribute.
+// and a warning names the attribute. In SH, LO, PN and UC a backslash, their value separator, becomes
+// "/" (with a warning), so that a typed text stays one value.
 OFCondition putText(DcmItem *item, const DcmTagKey &tag, const std::string &value);
 
 // Cuts UTF-8 text to at most `maxBytes` bytes without splitting a character.

@@ -56,6 +56,11 @@ ReportDocument::ReportDocument()
     if (!bold.isEmpty())
         reportFontBold.setFamily(bold);
     reportFontBold.setWordSpacing(-7);
+    // Ligature glyphs of these faces carry no text in the PDF: "coefficients" would be found
+    // and copied as "coe cients". Unshaped Latin text keeps every letter; scripts that need
+    // shaping still get it.
+    reportFontExtraBold.setStyleStrategy(QFont::PreferNoShaping);
+    reportFontBold.setStyleStrategy(QFont::PreferNoShaping);
 
     reportScreening = new ZvScreening(nullptr);
     qRegisterMetaType<t_PdfReport>("t_PdfReport");

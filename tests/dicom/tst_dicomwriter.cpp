@@ -428,6 +428,36 @@ private slots:
         QVERIFY(logged(QStringLiteral("[WARN]  Text of (0010,0010) too long")));
     }
 
+    // A backslash typed into a text separates values in most VRs: the ID would reach an archive as two.
+    void typedBackslashStaysOneValue()
+    {
+        QVariantMap request = baseRequest();
+        request.insert(QStringLiteral("patient"),
+                       QVariantMap{{QStringLiteral("name"), QStringLiteral("Doe\\Jane")},
+                                   {QStringLiteral("id"), QStringLiteral("X1\\Y2")},
+                                   {QStringLiteral("occupation"), QStringLiteral("a\\b")},
+                                   {QStringLiteral("address"), QStringLiteral("2\\3 Main")}});
+        request.insert(QStringLiteral("entity"), QVariantMap{{QStringLiteral("name"), QStringLiteral("North\\West")},
+                                                             {QStringLiteral("location"), QStringLiteral("A\\B")}});
+        const QString file = path(QStringLiteral("backslash.dcm"));
+        QVERIFY(write(file, request));
+        QVERIFY(logged(QStringLiteral("[WARN]  Text of (0010,0020) holds a backslash")));
+        auto dcm = loadDicom(file);
+        DcmDataset *ds = dcm->getDataset();
+        const std::pair<DcmTagKey, const char *> rows[] = {{DCM_PatientName, "Doe/Jane"},
+                                                           {DCM_PatientID, "X1/Y2"},
+                                                           {DCM_Occupation, "a/b"},
+                                                           {DCM_PatientAddress, "2/3 Main"},
+                                                           {DCM_InstitutionName, "North/West"},
+                                                           {DCM_InstitutionAddress, "A\\B"}}; // ST: one value
+        for (const auto &[tag, value] : rows) {
+            DcmElement *element = nullptr;
+            QVERIFY(ds->findAndGetElement(tag, element).good());
+            QCOMPARE(element->getVM(), 1UL);
+            QCOMPARE(attr(ds, tag), QString::fromLatin1(value));
+        }
+    }
+
     void valueMappings()
     {
         const std::pair<const char *, const char *> sexes[] = {{"Male", "M"}, {"M", "M"},     {"Female", "F"},

@@ -306,6 +306,42 @@ private slots:
         QVERIFY(finished.at(0).at(1).toBool());
         QVERIFY(QFile::exists(pdf));
     }
+
+    // The controller publishes the chain's start once both eyes' images are saved, and its
+    // published step slots reach the report chain instead of a stub.
+    void mainControllerRelaysTheChain()
+    {
+        MainController controller;
+        controller.reportController()->setImageJobFactory([](const QString &dir) { return new FakeImageJob(dir); });
+        QSignalSpy start(&controller, &MainController::pdfReportStart);
+        QSignalSpy finished(&controller, &MainController::pdfReportFinished);
+        const QVariantList dashes(8, QStringLiteral("-"));
+        const QString pdf = appData + "/pdfReport/chain.pdf";
+        const int id =
+            controller.generatePdfReport("Ann", "ID", "15/03/2016", "", "", "", "", "", "", "", {}, "", "", {}, {}, "",
+                                         false, "", {}, {}, dashes, dashes, dashes, dashes, 1, 0, pdf, {}, "",
+                                         components({1, 0, 0, 1, 0, 0, 0}), false, true, false, false, false, false);
+        QVERIFY(id > 0);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(start.size(), 1);
+        QCOMPARE(FakeImageJob::log().eyes.size(), 2);
+
+        // With no report in progress the steps have nothing to do: no start, no stub message.
+        static QStringList messages;
+        messages.clear();
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) { messages << m; });
+        for (const char *slot :
+             {"ODDetailedResultFinished", "bothEyesDetailedResultFinished", "deleteDetailedResultsCtlOD",
+              "deleteDetailedResultsCtlOS", "deleteGeneratePdfReportCtl"})
+            QVERIFY(QMetaObject::invokeMethod(&controller, slot, Qt::DirectConnection));
+        QVERIFY(QMetaObject::invokeMethod(&controller, "onPdfGenerationCompleted", Qt::DirectConnection,
+                                          Q_ARG(bool, true)));
+        qInstallMessageHandler(previous);
+        QVERIFY2(messages.filter("not built yet").isEmpty(), qPrintable(messages.join('\n')));
+        QCOMPARE(start.size(), 1);
+        QVERIFY(!controller.reportController()->busy());
+    }
 };
 
 QTEST_MAIN(TestReportController)

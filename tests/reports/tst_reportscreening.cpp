@@ -413,6 +413,42 @@ private slots:
         QCOMPARE(page.images.size(), 2);
         QVERIFY(qAbs(mm(page.images[1].target.left()) - (19 + 94.6 + 33.4 + 2)) < 0.05);
     }
+
+    // The warning icon beside a triggered value is drawn red, its transparency kept: on a white
+    // page its square holds red and white shades only, none of the icon's own grey.
+    void triggeredIconIsRed()
+    {
+        ReportDocument doc;
+        prepare(doc);
+        doc.dotsPerMm = 20;
+        doc.screeningResultOD = evaluation(
+            {{"refraction",
+              category(
+                  {QVariantMap{
+                      {"id", "hyperopia"}, {"triggered", true}, {"skipped", false}, {"value", 4.25}, {"cutoff", 3.5}}},
+                  false)}});
+        QImage target(210 * 20, 297 * 20, QImage::Format_RGB32);
+        target.fill(Qt::white);
+        {
+            QPainter p(&target);
+            doc.drawScreeningDetailPage(p, doc.mm(19), doc.mm(42));
+        }
+        // The row below the header (42 + 7.8 + 18 + 5.8 mm), the icon 2 mm right of the right value cell.
+        const QRect square(int(doc.mm(19 + 133.3 + 33.4 + 2)), int(doc.mm(73.6 + 1.1)), int(doc.mm(3.3)),
+                           int(doc.mm(3.3)));
+        int red = 0, grey = 0;
+        for (int y = square.top(); y <= square.bottom(); ++y) {
+            for (int x = square.left(); x <= square.right(); ++x) {
+                const QColor c = target.pixelColor(x, y);
+                if (c.red() - c.green() > 60 && qAbs(c.green() - c.blue()) < 12)
+                    ++red;
+                else if (c.red() < 235 && c.red() - c.green() < 20) // grey or dark, not a pale red edge
+                    ++grey;
+            }
+        }
+        QVERIFY2(red > 20, qPrintable(QString::number(red)));
+        QCOMPARE(grey, 0);
+    }
 };
 
 QTEST_MAIN(TestReportScreening)

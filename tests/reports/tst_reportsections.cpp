@@ -192,6 +192,7 @@ private slots:
         QTest::newRow("zero prism") << m << zeros << "Prism" << QStringList{"0.00 " + Delta, "- " + Delta};
         QTest::newRow("prism") << m << full << "Prism" << QStringList{"0.00 " + Delta, "+1.50 " + Delta};
         QTest::newRow("K_MODE sphere") << kMode << dashes() << "Sphere" << QStringList{"- D", "- D"};
+        QTest::newRow("K_MODE cylinder") << kMode << dashes() << "Cylinder" << QStringList{"- D", "- D"};
         QTest::newRow("K_MODE SE") << kMode << dashes() << "Spherical equivalent" << QStringList{"- D", "- D"};
         QTest::newRow("K_MODE addition") << kMode << dashes() << "Addition" << QStringList{"+1.50 D", "- D"};
         QTest::newRow("empty map cylinder") << QVariantMap() << full << "Cylinder" << QStringList{"- D", "-0.75 D"};
