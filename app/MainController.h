@@ -329,6 +329,7 @@ private:
     QThread *dbWorkerThread = nullptr;
     bool dbWorkerRunning = false;
     bool cleanupInProgress = false;
+    friend class TstMainController; // reaches the worker's thread to stall it
 
     QTimer *inactivityTimer = nullptr;
     bool inactivityPausedByConnection = false;

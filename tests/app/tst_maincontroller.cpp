@@ -248,6 +248,32 @@ private slots:
         const qint64 took = t.elapsed();
         QVERIFY2(took >= 1900 && took < 6000, qPrintable(QString::number(took)));
     }
+
+    void stuckDatabaseWorkerIsTerminatedAndAwaited()
+    {
+#ifdef ZV_SANITIZED_BUILD
+        QSKIP("thread termination unwinds through the sanitizer runtime");
+#endif
+        TestDataHome home;
+        auto c = std::make_unique<MainController>();
+        QThread *worker = c->dbWorkerThread;
+        QVERIFY(worker && worker->isRunning());
+        auto *blocker = new QObject();
+        blocker->moveToThread(worker);
+        QAtomicInt entered = 0;
+        QMetaObject::invokeMethod(blocker, [&entered]() {
+            entered = 1;
+            for (int i = 0; i < 800; ++i)
+                QThread::msleep(25); // twenty seconds, like a store waiting out busy timeouts
+        });
+        QTRY_COMPARE(entered.loadRelaxed(), 1);
+        QElapsedTimer t;
+        t.start();
+        // Five seconds of grace, then termination; the thread object must not go while it runs.
+        c.reset();
+        const qint64 took = t.elapsed();
+        QVERIFY2(took >= 4900 && took < 10000, qPrintable(QString::number(took)));
+    }
 };
 
 QTEST_MAIN(TstMainController)
