@@ -101,6 +101,7 @@ MainController::MainController(QObject *parent)
         appDataDir, [this]() { return m_settings.pdf; }, [this]() { return m_settings.language; }, this);
     m_reports->setImageJobFactory([](const QString &dir) { return new DetailedResults(dir); });
     connect(m_reports, &ReportController::pdfReportFinished, this, &MainController::pdfReportFinished);
+    connect(m_reports, &ReportController::pdfReportStart, this, &MainController::pdfReportStart);
     // The DICOM file of a report follows its PDF, from the arguments of that report.
     connect(m_reports, &ReportController::dicomStepRequested, this, [this](bool) {
         reportRequest = m_reports->request();
@@ -962,6 +963,11 @@ void MainController::createCloudJobs()
     connect(m_updates, &UpdateJobs::firmwarePackageReady, this, &MainController::requestNewFirmware);
     connect(m_uploads, &UploadJobs::uploadNetworkError, this, &MainController::uploadNetworkError);
     connect(m_uploads, &UploadJobs::uploadServerError, this, &MainController::uploadServerError);
+    connect(m_uploads, &UploadJobs::sendDatabaseToUploadToApiCtl, this, &MainController::sendDatabaseToUploadToApiCtl);
+    connect(m_uploads, &UploadJobs::sameDatabasesDetected, this, &MainController::sameDatabasesDetected);
+    connect(m_uploads, &UploadJobs::dbComparisonError, this, &MainController::dbComparisonError);
+    connect(m_updates, &UpdateJobs::getApp, this, &MainController::getApp);
+    connect(m_updates, &UpdateJobs::getLanguage, this, &MainController::getLanguage);
     connect(m_support, &SupportTicketJob::supportNetworkError, this, &MainController::supportNetworkError);
     connect(m_support, &SupportTicketJob::supportServerError, this, &MainController::supportServerError);
     connect(m_support, &SupportTicketJob::sendComplainFormToWrikeFinishedToQML, this,
