@@ -1004,6 +1004,11 @@ void MainController::createCloudJobs()
     connect(m_updates, &UpdateJobs::firmwarePackageReady, this, &MainController::requestNewFirmware);
     connect(m_uploads, &UploadJobs::uploadNetworkError, this, &MainController::uploadNetworkError);
     connect(m_uploads, &UploadJobs::uploadServerError, this, &MainController::uploadServerError);
+    connect(m_uploads, &UploadJobs::sendDatabaseToUploadToApiCtl, this, &MainController::sendDatabaseToUploadToApiCtl);
+    connect(m_uploads, &UploadJobs::sameDatabasesDetected, this, &MainController::sameDatabasesDetected);
+    connect(m_uploads, &UploadJobs::dbComparisonError, this, &MainController::dbComparisonError);
+    connect(m_updates, &UpdateJobs::getApp, this, &MainController::getApp);
+    connect(m_updates, &UpdateJobs::getLanguage, this, &MainController::getLanguage);
     connect(m_support, &SupportTicketJob::supportNetworkError, this, &MainController::supportNetworkError);
     connect(m_support, &SupportTicketJob::supportServerError, this, &MainController::supportServerError);
     connect(m_support, &SupportTicketJob::sendComplainFormToWrikeFinishedToQML, this,

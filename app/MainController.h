@@ -400,8 +400,8 @@ private:
     std::unique_ptr<SyncStore> m_syncStore;
     DatabaseSync *m_sync = nullptr;
 
-    // Priority transfers (forwarded to PriorityTransfers, MainControllerTransfers.cpp); the rest
-    // are members whose behaviour is not built yet (MainControllerPending.cpp).
+    // Priority transfers (forwarded to PriorityTransfers, MainControllerTransfers.cpp); the cloud
+    // and report slots below are handed to their jobs (MainControllerRelays.cpp).
 public:
     Q_INVOKABLE void requestConfigurationImport(QString filePath);
     Q_INVOKABLE void cancelLogsExportRequest();

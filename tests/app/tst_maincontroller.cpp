@@ -183,19 +183,21 @@ private slots:
     void inputKeepsTheLogoutAway()
     {
         TestDataHome home;
-        Timing::setScale(0.0001);
+        // 30 minutes -> 1.8 s: input every 40 ms stays far inside it on a loaded machine, and
+        // input for more than twice that long shows the countdown restarting.
+        Timing::setScale(0.001);
         MainController c;
         QSignalSpy logout(&c, &MainController::inactivityLogout);
         QElapsedTimer t;
         t.start();
         const QEvent::Type kinds[] = {QEvent::MouseMove, QEvent::KeyPress, QEvent::MouseButtonPress};
         int i = 0;
-        while (t.elapsed() < 700) {
+        while (t.elapsed() < 4000) {
             sendInput(kinds[i++ % 3]);
             QTest::qWait(40);
         }
         QCOMPARE(logout.count(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(logout.count(), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(logout.count(), 1, 6000);
     }
 
     void releasesDoNotStartTheCountdown()
