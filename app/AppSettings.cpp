@@ -142,7 +142,8 @@ bool AppSettings::save(const QString &path) const
     ini.endGroup();
 
     ini.sync();
-    return true;
+    // A format error left from reading is no write failure.
+    return ini.status() != QSettings::AccessError;
 }
 
 QJsonObject AppSettings::unitDisplayJson() const

@@ -52,7 +52,7 @@ public:
 
     // Reads the file; false (and nothing changed) when it does not exist.
     bool load(const QString &path);
-    // Writes every key; creates the file first. False when it cannot be created.
+    // Writes every key; creates the file first. False when it cannot be created or written.
     bool save(const QString &path) const;
 
     QJsonObject unitDisplayJson() const;

@@ -33,6 +33,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <climits>
+
 namespace {
 constexpr int InactivityMs = 30 * 60 * 1000;
 constexpr unsigned long DbWorkerStopMs = 5000;
@@ -40,17 +42,20 @@ constexpr unsigned long DbWorkerTerminateMs = 2000;
 constexpr unsigned long DicomStopMs = 2000;
 constexpr unsigned long BtStopMs = 3000;
 
-// Stops a thread: a polite quit first, termination when it does not end in time.
-void stopThread(QThread *thread, unsigned long politeMs, QDeadlineTimer afterTerminate, bool verbose,
+// Stops a thread: a polite quit first, termination when it does not end in time. The wait after
+// the termination counts from the termination; a thread that still runs then is awaited further,
+// because deleting a running QThread ends the process.
+void stopThread(QThread *thread, unsigned long politeMs, unsigned long afterTerminateMs, bool verbose,
                 const char *terminateNote = nullptr)
 {
     thread->quit();
-    if (!thread->wait(politeMs)) {
-        if (verbose && terminateNote)
-            qDebug() << terminateNote;
-        thread->terminate();
-        thread->wait(afterTerminate);
-    }
+    if (thread->wait(politeMs))
+        return;
+    if (verbose && terminateNote)
+        qDebug() << terminateNote;
+    thread->terminate();
+    if (!thread->wait(afterTerminateMs))
+        thread->wait();
 }
 } // namespace
 
@@ -128,7 +133,7 @@ MainController::~MainController()
         if (dbWorkerThread) {
             // A store pausing between busy retries gives up at once.
             dbWorkerThread->requestInterruption();
-            stopThread(dbWorkerThread, DbWorkerStopMs, QDeadlineTimer(DbWorkerTerminateMs), verboseLogging,
+            stopThread(dbWorkerThread, DbWorkerStopMs, DbWorkerTerminateMs, verboseLogging,
                        "[MainController::Destructor] Database worker thread did not stop cleanly, terminating");
             delete dbWorkerThread;
         }
@@ -152,7 +157,7 @@ MainController::~MainController()
     }
 
     if (dicomThread) {
-        stopThread(dicomThread, DicomStopMs, QDeadlineTimer(QDeadlineTimer::Forever), verboseLogging);
+        stopThread(dicomThread, DicomStopMs, ULONG_MAX, verboseLogging);
         dicomWrapper = nullptr;
     }
 
@@ -999,6 +1004,11 @@ void MainController::createCloudJobs()
     connect(m_updates, &UpdateJobs::firmwarePackageReady, this, &MainController::requestNewFirmware);
     connect(m_uploads, &UploadJobs::uploadNetworkError, this, &MainController::uploadNetworkError);
     connect(m_uploads, &UploadJobs::uploadServerError, this, &MainController::uploadServerError);
+    connect(m_uploads, &UploadJobs::sendDatabaseToUploadToApiCtl, this, &MainController::sendDatabaseToUploadToApiCtl);
+    connect(m_uploads, &UploadJobs::sameDatabasesDetected, this, &MainController::sameDatabasesDetected);
+    connect(m_uploads, &UploadJobs::dbComparisonError, this, &MainController::dbComparisonError);
+    connect(m_updates, &UpdateJobs::getApp, this, &MainController::getApp);
+    connect(m_updates, &UpdateJobs::getLanguage, this, &MainController::getLanguage);
     connect(m_support, &SupportTicketJob::supportNetworkError, this, &MainController::supportNetworkError);
     connect(m_support, &SupportTicketJob::supportServerError, this, &MainController::supportServerError);
     connect(m_support, &SupportTicketJob::sendComplainFormToWrikeFinishedToQML, this,

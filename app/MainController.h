@@ -329,6 +329,7 @@ private:
     QThread *dbWorkerThread = nullptr;
     bool dbWorkerRunning = false;
     bool cleanupInProgress = false;
+    friend class TstMainController; // reaches the worker's thread to stall it
 
     QTimer *inactivityTimer = nullptr;
     bool inactivityPausedByConnection = false;
@@ -399,8 +400,8 @@ private:
     std::unique_ptr<SyncStore> m_syncStore;
     DatabaseSync *m_sync = nullptr;
 
-    // Priority transfers (forwarded to PriorityTransfers, MainControllerTransfers.cpp); the rest
-    // are members whose behaviour is not built yet (MainControllerPending.cpp).
+    // Priority transfers (forwarded to PriorityTransfers, MainControllerTransfers.cpp); the cloud
+    // and report slots below are handed to their jobs (MainControllerRelays.cpp).
 public:
     Q_INVOKABLE void requestConfigurationImport(QString filePath);
     Q_INVOKABLE void cancelLogsExportRequest();

@@ -167,8 +167,9 @@ void PinLock::readLockFile()
         qWarning() << "[Main Controller] login.lock is unreadable; starting unlocked";
         return;
     }
-    m_failedCount = qMax(0, o.value(QStringLiteral("failedCount")).toInt());
-    m_deadlineMs = qMax<qint64>(0, static_cast<qint64>(o.value(QStringLiteral("deadlineMs")).toDouble()));
+    // Out-of-range numbers of a damaged file are bounded, never cast or counted past.
+    m_failedCount = qBound(0, o.value(QStringLiteral("failedCount")).toInt(), MaxRefusals + 1);
+    m_deadlineMs = qMax<qint64>(0, o.value(QStringLiteral("deadlineMs")).toInteger(0));
 }
 
 void PinLock::writeLockFile()

@@ -45,6 +45,8 @@ ApiController::ApiController(int deviceType, QString develStage, QString languag
     qRegisterMetaType<QNetworkReply *>();
     m_cloudBaseUrl = SiteConfig::value(SiteConfig::CloudBaseUrl);
     m_trackerBaseUrl = SiteConfig::value(SiteConfig::TrackerBaseUrl);
+    // Before the authentication below, which leaves at once under these bounds.
+    m_limits = CloudLimits::fromSiteConfig();
 
     if (m_deviceType == 2) {
         m_platform = CloudQuery::platformName(QSysInfo::productType());

@@ -41,7 +41,8 @@ public:
     // package). Written before softwarePkgAvailable is emitted, never after.
     QJsonObject packageAddressReply() const { return m_packageAddressReply; }
 
-    // Not slots: detailed debug lines and the bounds of the exchanges (tests shorten them).
+    // Not slots: detailed debug lines and the bounds of the exchanges (the site's values from
+    // construction on; tests shorten them).
     void setVerboseLogging(bool on) { m_verboseLogging = on; }
     void setLimits(const CloudLimits &limits) { m_limits = limits; }
 

@@ -12,4 +12,13 @@ struct CloudLimits
     qint64 maxReplyBytes = 16LL * 1024 * 1024;
     qint64 maxDownloadBytes = 512LL * 1024 * 1024;
     int maxReauthentications = 2;
+
+    // The site's values (SiteConfig keys below); a missing, malformed or non-positive value keeps
+    // its default.
+    static CloudLimits fromSiteConfig();
+
+    static constexpr const char *ApiTimeoutKey = "CLOUD_API_TIMEOUT_MS";
+    static constexpr const char *TransferTimeoutKey = "CLOUD_TRANSFER_TIMEOUT_MS";
+    static constexpr const char *MaxReplyBytesKey = "CLOUD_MAX_REPLY_BYTES";
+    static constexpr const char *MaxDownloadBytesKey = "CLOUD_MAX_DOWNLOAD_BYTES";
 };

@@ -135,6 +135,16 @@ private slots:
         QVERIFY(!r.save(dir.filePath(QStringLiteral("no/such/folder/settings.ini"))));
     }
 
+    // A file that exists but takes no write (here a folder in its place) is a failed save.
+    void unwritableFileIsReported()
+    {
+        const QString blocked = dir.filePath(QStringLiteral("blocked.ini"));
+        QVERIFY(QDir().mkpath(blocked));
+        AppSettings s;
+        s.applyDefaults(QStringLiteral("en_US"));
+        QVERIFY(!s.save(blocked));
+    }
+
     void languageOptions()
     {
         QVariantList empty = AppSettings::buildLanguageOptions({});

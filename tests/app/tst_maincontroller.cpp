@@ -183,19 +183,21 @@ private slots:
     void inputKeepsTheLogoutAway()
     {
         TestDataHome home;
-        Timing::setScale(0.0001);
+        // 30 minutes -> 1.8 s: input every 40 ms stays far inside it on a loaded machine, and
+        // input for more than twice that long shows the countdown restarting.
+        Timing::setScale(0.001);
         MainController c;
         QSignalSpy logout(&c, &MainController::inactivityLogout);
         QElapsedTimer t;
         t.start();
         const QEvent::Type kinds[] = {QEvent::MouseMove, QEvent::KeyPress, QEvent::MouseButtonPress};
         int i = 0;
-        while (t.elapsed() < 700) {
+        while (t.elapsed() < 4000) {
             sendInput(kinds[i++ % 3]);
             QTest::qWait(40);
         }
         QCOMPARE(logout.count(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(logout.count(), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(logout.count(), 1, 6000);
     }
 
     void releasesDoNotStartTheCountdown()
@@ -247,6 +249,32 @@ private slots:
         c.reset();
         const qint64 took = t.elapsed();
         QVERIFY2(took >= 1900 && took < 6000, qPrintable(QString::number(took)));
+    }
+
+    void stuckDatabaseWorkerIsTerminatedAndAwaited()
+    {
+#ifdef ZV_SANITIZED_BUILD
+        QSKIP("thread termination unwinds through the sanitizer runtime");
+#endif
+        TestDataHome home;
+        auto c = std::make_unique<MainController>();
+        QThread *worker = c->dbWorkerThread;
+        QVERIFY(worker && worker->isRunning());
+        auto *blocker = new QObject();
+        blocker->moveToThread(worker);
+        QAtomicInt entered = 0;
+        QMetaObject::invokeMethod(blocker, [&entered]() {
+            entered = 1;
+            for (int i = 0; i < 800; ++i)
+                QThread::msleep(25); // twenty seconds, like a store waiting out busy timeouts
+        });
+        QTRY_COMPARE(entered.loadRelaxed(), 1);
+        QElapsedTimer t;
+        t.start();
+        // Five seconds of grace, then termination; the thread object must not go while it runs.
+        c.reset();
+        const qint64 took = t.elapsed();
+        QVERIFY2(took >= 4900 && took < 10000, qPrintable(QString::number(took)));
     }
 };
 

@@ -129,16 +129,29 @@ private slots:
         QVERIFY(lock->checkPUK(code));
     }
 
+    // The four refusals before the lock, "P" a wrong PIN and "C" a wrong recovery code: both
+    // checks share one count.
+    void lockOutAfterFourRefusals_data()
+    {
+        QTest::addColumn<QString>("refusals");
+        QTest::newRow("PINs, then a code") << "PPPC";
+        QTest::newRow("PINs only") << "PPPP";
+        QTest::newRow("codes only") << "CCCC";
+        QTest::newRow("alternating") << "CPCP";
+    }
+
     void lockOutAfterFourRefusals()
     {
+        QFETCH(QString, refusals);
         auto lock = makeLock();
         const QString code = lock->generatePUK(QStringLiteral("1234"));
-        for (int i = 0; i < 3; ++i) {
-            QVERIFY(!lock->checkPIN(QStringLiteral("0000")));
-            QCOMPARE(lock->lockRemainingSeconds(), 0);
+        for (int i = 0; i < refusals.size(); ++i) {
+            if (refusals.at(i) == QLatin1Char('P'))
+                QVERIFY(!lock->checkPIN(QStringLiteral("0000")));
+            else
+                QVERIFY(!lock->checkPUK(QStringLiteral("000000000000")));
+            QCOMPARE(lock->lockRemainingSeconds(), i < 3 ? 0 : 30);
         }
-        QVERIFY(!lock->checkPUK(QStringLiteral("000000000000"))); // codes count the same
-        QCOMPARE(lock->lockRemainingSeconds(), 30);
         QVERIFY(!lock->checkPIN(QStringLiteral("1234"))); // refused untested while locked
         QVERIFY(!lock->checkPUK(code));
 
@@ -167,6 +180,20 @@ private slots:
                 QStringLiteral("{\"failedCount\":4,\"deadlineMs\":%1}").arg(Timing::nowMs() + 3600 * 1000).toUtf8());
         }
         auto lock = makeLock();
+        QCOMPARE(lock->lockRemainingSeconds(), 30);
+    }
+
+    void outOfRangeLockFileIsBounded()
+    {
+        {
+            QFile f(settingsDir() + QStringLiteral("/login.lock"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("{\"failedCount\":2147483647,\"deadlineMs\":1e300}");
+        }
+        auto lock = makeLock();
+        lock->generatePUK(QStringLiteral("1234"));
+        QCOMPARE(lock->lockRemainingSeconds(), 0); // no deadline to be had from 1e300
+        QVERIFY(!lock->checkPIN(QStringLiteral("0000")));
         QCOMPARE(lock->lockRemainingSeconds(), 30);
     }
 

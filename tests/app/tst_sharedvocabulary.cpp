@@ -103,20 +103,50 @@ private slots:
         QCOMPARE(keys.property("kCylinder_D").toString(), QStringLiteral("kCylinder_D"));
     }
 
+    // Every key name as the device spells it, in the meta-object's order, and which are writable.
     void shadowKeyOrder()
     {
+        const QStringList writableKeys =
+            QStringLiteral("serialNumber deviceModel softwareVersion currentState availableMemory battery "
+                           "batteryLevel isCharging temperature cpuTemperature devTemperature "
+                           "lastTemperatureReading bluetooth bt_status connectedDevName connectedDevMac settings "
+                           "language nightmode screenBrightness eye_notation screen_timeout shutdown_time "
+                           "usageReminder measurementTips foggingLensSuggestion acquisition_time localTime "
+                           "cyl_notation diopter_precision axis_precision keratometricIdx keratometryUnit "
+                           "va_notation save_to_disk eraseData factoryReset updateFirmware bt_printerName "
+                           "bt_printerMac bt_port screening_mode screening_pop_up screening_cfg")
+                .split(QLatin1Char(' '));
+        QStringList constantKeys =
+            QStringLiteral("resetIndex results patientID leftEye rightEye display resultNumber goodResultNumber "
+                           "errorType s c a se dateTime kErrorType k1Mm k2Mm k1Diopter k2Diopter k1Axis k2Axis "
+                           "kAvgMm kAvgDiopter kCylinder_D kCylinder_A kPupilSize kPupilSizeMax kPupilSizeMin "
+                           "kPupilSizeStd")
+                .split(QLatin1Char(' '));
+        for (int z = 0; z <= 20; ++z)
+            constantKeys << QStringLiteral("z%1").arg(z);
+        constantKeys << QStringLiteral("distance spotSize measure_mode isFoggingResult serviceMode autoSendingMode "
+                                       "showHelp modelEye updateFolder detailedResults")
+                            .split(QLatin1Char(' '));
+        QCOMPARE(writableKeys.size(), 44);
+        QCOMPARE(constantKeys.size(), 60);
+
+        // The declaration order interleaves the two lists in runs.
+        const int fogging = constantKeys.indexOf(QStringLiteral("isFoggingResult"));
+        const int btPort = writableKeys.indexOf(QStringLiteral("bt_port"));
+        const QStringList expected = writableKeys.mid(0, 5) + constantKeys.mid(0, 1) + writableKeys.mid(5, 7) +
+                                     constantKeys.mid(1, fogging) + writableKeys.mid(12, btPort - 11) +
+                                     constantKeys.mid(fogging + 1) + writableKeys.mid(btPort + 1);
+        QCOMPARE(expected.size(), 104);
+
         DeviceShadowKeys keys;
         const QMetaObject *mo = keys.metaObject();
-        const int base = mo->propertyOffset();
-        auto nameAt = [&](int i) {
-            return QString::fromLatin1(mo->property(base + i).name());
-        };
-        QCOMPARE(nameAt(0), QStringLiteral("serialNumber"));
-        QCOMPARE(nameAt(5), QStringLiteral("resetIndex"));
-        QCOMPARE(nameAt(12), QStringLiteral("lastTemperatureReading"));
-        QCOMPARE(nameAt(13), QStringLiteral("results"));
-        QCOMPARE(nameAt(101), QStringLiteral("screening_mode"));
-        QCOMPARE(nameAt(103), QStringLiteral("screening_cfg"));
+        QStringList names;
+        for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i) {
+            const QMetaProperty p = mo->property(i);
+            names << QString::fromLatin1(p.name());
+            QVERIFY2(p.isWritable() == writableKeys.contains(names.last()), p.name());
+        }
+        QCOMPARE(names, expected);
     }
 
     void writingAKeyChangesOnlyThatInstance()

@@ -13,9 +13,12 @@ private slots:
     {
         QTemporaryDir dir;
         SiteConfig::setSettingsDir(dir.path());
-        // Shipped defaults fill every key.
+        // Shipped defaults fill the keys,
         QVERIFY(!SiteConfig::value(SiteConfig::DicomUidRoot).isEmpty());
         QVERIFY(!SiteConfig::value(SiteConfig::FieldCipherPassphrase).isEmpty());
+        // but the cloud account, which is the installation's own.
+        QVERIFY(SiteConfig::value(SiteConfig::CloudUser).isEmpty());
+        QVERIFY(SiteConfig::value(SiteConfig::CloudPassword).isEmpty());
 
         QFile f(dir.filePath(QStringLiteral("site.ini")));
         QVERIFY(f.open(QIODevice::WriteOnly));

@@ -6,6 +6,7 @@
 #include <QMetaProperty>
 #include <QMetaType>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <vector>
@@ -234,6 +235,72 @@ private slots:
         qInfo().noquote() << "Pending members of MainController:" << pending.size();
         for (const QString &p : std::as_const(pending))
             qInfo().noquote() << "  pending:" << p;
+    }
+
+    // Published slots whose work lives in the job classes reach those jobs when called by name,
+    // and the jobs' signals come out of the controller under the published names.
+    void publishedSlotsReachTheirJobs()
+    {
+        TestDataHome home;
+        MainController c;
+        auto call = [&c](const char *name, QGenericArgument a = QGenericArgument(),
+                         QGenericArgument b = QGenericArgument()) {
+            return QMetaObject::invokeMethod(&c, name, Qt::DirectConnection, a, b);
+        };
+
+        // Database hashes: the first hash is new, the same one again after updateDbHash is not.
+        QSignalSpy send(&c, &MainController::sendDatabaseToUploadToApiCtl);
+        QSignalSpy same(&c, &MainController::sameDatabasesDetected);
+        const QJsonArray records{QJsonObject{{QStringLiteral("id"), 1}}};
+        QVERIFY(call("compareDbHashes", Q_ARG(QJsonArray, records), Q_ARG(QString, QStringLiteral("h1"))));
+        QCOMPARE(send.count(), 1);
+        QCOMPARE(send.takeFirst().at(0).toJsonArray(), records);
+        QVERIFY(call("updateDbHash"));
+        QVERIFY(call("compareDbHashes", Q_ARG(QJsonArray, records), Q_ARG(QString, QStringLiteral("h1"))));
+        QCOMPARE(same.count(), 1);
+        QVERIFY(call("compareDbHashes", Q_ARG(QJsonArray, records), Q_ARG(QString, QStringLiteral("h2"))));
+        QCOMPARE(send.count(), 1);
+
+        // Version checks of the application and translation jobs.
+        QSignalSpy app(&c, &MainController::appAvailable);
+        QVERIFY(
+            call("checkAppVersion", Q_ARG(QString, QStringLiteral("999.0.0")), Q_ARG(QString, QStringLiteral("n"))));
+        QCOMPARE(app.count(), 1);
+        QCOMPARE(app.takeFirst().at(0).toString(), QStringLiteral("999.0.0"));
+        QSignalSpy getLanguage(&c, &MainController::getLanguage);
+        QVERIFY(call("checkLanguageVersion", Q_ARG(QString, QStringLiteral("99.0"))));
+        QCOMPARE(getLanguage.count(), 1);
+        QSignalSpy getApp(&c, &MainController::getApp);
+        c.downloadApp();
+        QCOMPARE(getApp.count(), 1);
+
+        // Language validation is stored in the settings and answered.
+        QSignalSpy validation(&c, &MainController::getLanguageValidationConfigurationResults);
+        const QJsonObject spanishValid{{QStringLiteral("ES"), true}};
+        QVERIFY(call("languageValidationAvailable", Q_ARG(QJsonObject, spanishValid)));
+        QCOMPARE(validation.count(), 1);
+        QCOMPARE(c.settings().languageValidation.at(1), 1);
+
+        // Both eyes' report images done: the report's start.
+        QSignalSpy start(&c, &MainController::pdfReportStart);
+        QVERIFY(call("ODDetailedResultFinished"));
+        QCOMPARE(start.count(), 0);
+        QVERIFY(call("OSDetailedResultFinished"));
+        QCOMPARE(start.count(), 1);
+
+        // With nothing running, the job releases change nothing and log no stub line.
+        g_log.clear();
+        g_previousHandler = qInstallMessageHandler(captureLog);
+        for (const char *name : {"deleteAppApiCtl", "deleteLangApiCtl", "deleteTechnicalSupportApiCtl",
+                                 "deleteUploadPatientDbCtl", "deleteDbUploadDbWriterCtl", "deleteDbUploadDbReaderCtl",
+                                 "deleteDetailedResultsCtl", "deleteDetailedResultsCtlOD", "deleteDetailedResultsCtlOS",
+                                 "deleteGeneratePdfReportCtl", "bothEyesDetailedResultFinished"})
+            QVERIFY2(call(name), name);
+        QVERIFY(call("onPdfGenerationCompleted", Q_ARG(bool, true)));
+        qInstallMessageHandler(g_previousHandler);
+        QVERIFY2(!g_log.join(QLatin1Char('\n')).contains(QStringLiteral("not built yet")),
+                 qPrintable(g_log.join('\n')));
+        QCOMPARE(start.count(), 1);
     }
 
     // Every pending slot and invokable answers with an empty value and says so once, by name;

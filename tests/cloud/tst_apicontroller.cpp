@@ -570,6 +570,55 @@ private slots:
         QCOMPARE(letters(server->requests()), requests);
     }
 
+    // The bounds are site values; an unusable value keeps the default.
+    void limitsFromSiteValues_data()
+    {
+        const CloudLimits d;
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("timeoutMs");
+        QTest::addColumn<qint64>("bytes");
+        QTest::newRow("set") << QByteArray("4321") << 4321 << qint64(4321);
+        QTest::newRow("blanks") << QByteArray(" 4321 ") << 4321 << qint64(4321);
+        QTest::newRow("not a number") << QByteArray("30s") << d.apiTimeoutMs << d.maxReplyBytes;
+        QTest::newRow("zero") << QByteArray("0") << d.apiTimeoutMs << d.maxReplyBytes;
+        QTest::newRow("negative") << QByteArray("-5") << d.apiTimeoutMs << d.maxReplyBytes;
+        QTest::newRow("beyond a time-out") << QByteArray("99999999999") << d.apiTimeoutMs << qint64(99999999999);
+    }
+
+    void limitsFromSiteValues()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(int, timeoutMs);
+        QFETCH(qint64, bytes);
+        const CloudLimits d;
+        const char *keys[] = {CloudLimits::ApiTimeoutKey, CloudLimits::TransferTimeoutKey,
+                              CloudLimits::MaxReplyBytesKey, CloudLimits::MaxDownloadBytesKey};
+        for (const char *key : keys)
+            qputenv(QByteArray("ZV_") + key, value);
+        const CloudLimits limits = CloudLimits::fromSiteConfig();
+        for (const char *key : keys)
+            qunsetenv(QByteArray("ZV_") + key);
+        const bool taken = timeoutMs != d.apiTimeoutMs;
+        QCOMPARE(limits.apiTimeoutMs, timeoutMs);
+        QCOMPARE(limits.transferTimeoutMs, taken ? timeoutMs : d.transferTimeoutMs);
+        QCOMPARE(limits.maxReplyBytes, bytes);
+        QCOMPARE(limits.maxDownloadBytes, bytes == d.maxReplyBytes ? d.maxDownloadBytes : bytes);
+    }
+
+    // The authentication leaves from the constructor under the site's time-out, before any
+    // setter could shorten it.
+    void siteTimeoutBoundsTheAuthentication()
+    {
+        qputenv("ZV_CLOUD_API_TIMEOUT_MS", "300");
+        server->script("POST", "/release/auth", Reply::silent());
+        auto job = appJob();
+        qunsetenv("ZV_CLOUD_API_TIMEOUT_MS");
+        job->start();
+        QTRY_VERIFY_WITH_TIMEOUT(job->isFinished(), kWait);
+        QCOMPARE(job->events(), QStringList({"networkError"}));
+        QCOMPARE(letters(server->requests()), QStringList({"A"}));
+    }
+
     // The token goes to the cloud's own origin only, redirect or not.
     void noRedirectToAnotherOrigin()
     {

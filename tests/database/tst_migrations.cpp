@@ -209,6 +209,13 @@ private slots:
         QCOMPARE(int(outcome.path), path);
         verifyCurrentSchema(t.file());
         QCOMPARE(scalar(t.file(), QStringLiteral("SELECT COUNT(*) FROM results")).toInt(), results);
+        // 002's order: id, device_result_id, the fresh columns 2 to 64, then the four it adds.
+        const QStringList fresh = DbColumns::resultsColumns();
+        const QStringList migratedOrder =
+            QStringList{fresh.at(0), QStringLiteral("device_result_id")} + fresh.mid(1, 63) +
+            QStringList{QStringLiteral("study_ID"), QStringLiteral("custom_id"), QStringLiteral("expected_abe_count"),
+                        QStringLiteral("expected_ker_count")};
+        QCOMPARE(columns(t.file(), QStringLiteral("results")), migratedOrder);
         if (path == int(Path::FromLegacy)) {
             QVERIFY(outcome.encrypted);
             QCOMPARE(scalar(t.file(), QStringLiteral("SELECT COUNT(*) FROM quickstart")).toInt(), 1);
