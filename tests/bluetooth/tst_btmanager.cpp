@@ -107,6 +107,7 @@ private slots:
     void dbRequestsWaitForDbLink();
     void transferRouting();
     void dbSoftResetReopensOnlyDbLink();
+    void unreadableDbChallengeResetsOnlyDbLink();
     void legacyFirmwareOpensNoDbLink();
     void osPairingOutcomes_data();
     void osPairingOutcomes();
@@ -409,6 +410,30 @@ void TestBtManager::dbSoftResetReopensOnlyDbLink()
     QCOMPARE(manager->state(), int(ProjectEnums::CONNECTED));
     QVERIFY(manager->hasUiWorker());
     QCOMPARE(sim->receivedOfKind("pairingAccepted").size(), 1); // the UI link was never reopened
+}
+
+void TestBtManager::unreadableDbChallengeResetsOnlyDbLink()
+{
+    // The DB socket's challenge cannot be deciphered: not answered, that link alone is reopened.
+    SimDeviceProcess *sim = startSim({"--software-version", "8.1.0"});
+    QVERIFY(sim);
+    makeManager();
+    QVERIFY(connectTo(kDeviceA));
+    QCOMPARE(control({{"cmd", "fault"}, {"fault", "corruptChallenge"}, {"socket", "db"}}).value("event").toString(),
+             QStringLiteral("ok"));
+    status->clear();
+    delays.clear();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("DB Socket Worker.*pairing challenge not readable"));
+    manager->setFirmwareSessionFraming(true);
+    QTRY_COMPARE_WITH_TIMEOUT(dbUp->count(), 1, 5000);
+    QCOMPARE(softReset->count(), 1);
+    QVERIFY(delays.delays().contains(1000)); // the soft reset's first reopening
+    QVERIFY(errors->isEmpty());
+    QVERIFY(status->isEmpty());
+    QCOMPARE(manager->state(), int(ProjectEnums::CONNECTED));
+    // Only the readable challenge of the reopened link was answered.
+    QCOMPARE(sim->receivedOfKind("pairingAccepted", "db").size(), 1);
+    QCOMPARE(sim->receivedOfKind("pairingAccepted").size(), 1);
 }
 
 void TestBtManager::legacyFirmwareOpensNoDbLink()
