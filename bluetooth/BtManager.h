@@ -160,6 +160,7 @@ private:
     bool reconnectScheduled = false;
     bool reconnecting = false;
     quint64 reconnectGeneration = 0;
+    quint64 scanRetryGeneration = 0; // a connect voids the pending retry of a failed scan
     int protocolAttempts = 0;
     int frameMode = BtSocketWorker::NewRawFrame;
     bool handshakeOk = false;

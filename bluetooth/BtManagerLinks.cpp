@@ -35,6 +35,7 @@ void BtManager::doConnectToDevice(const QString &mac)
         protocolAttempts = frameMode == BtSocketWorker::LegacyQDataStreamFrame ? 2 : 0;
     }
     userDisconnect = false;
+    ++scanRetryGeneration;
     if (scanner)
         scanner->stop();
     if (btState == ProjectEnums::BTOFF || btState == ProjectEnums::PAIRING || btState == ProjectEnums::CONNECTED)

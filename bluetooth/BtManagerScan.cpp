@@ -116,7 +116,12 @@ void BtManager::scanErrorHandler(ProjectEnums::BluetoothScanError e)
     case ProjectEnums::INPUT_OUTPUT_ERROR:
         if (verbose)
             qDebug() << "[Bt Manager] Scan INPUT - OUTPUT error. Retrying with backoff";
-        Timing::singleShot(kScanRetryMs, this, [this] { doStartScanning(); });
+        // A connect in between stops the scan for good: a retry then would turn the link's
+        // state into SCANNING, after which the DB link never opens and a lost link goes unreported.
+        Timing::singleShot(kScanRetryMs, this, [this, generation = scanRetryGeneration] {
+            if (generation == scanRetryGeneration)
+                doStartScanning();
+        });
         break;
     default:
         releaseScanner();

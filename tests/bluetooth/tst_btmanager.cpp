@@ -8,6 +8,8 @@
 #include "Timing.h"
 
 #include <QBluetoothDeviceDiscoveryAgent>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMutex>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -105,6 +107,7 @@ private slots:
     void dbRequestsWaitForDbLink();
     void transferRouting();
     void dbSoftResetReopensOnlyDbLink();
+    void unreadableDbChallengeResetsOnlyDbLink();
     void legacyFirmwareOpensNoDbLink();
     void osPairingOutcomes_data();
     void osPairingOutcomes();
@@ -113,6 +116,7 @@ private slots:
     void scanReportsEachDeviceOnce();
     void scanStopAndErrors_data();
     void scanStopAndErrors();
+    void connectVoidsPendingScanRetry();
     void userDisconnectCancelsPendingReconnect();
     void scannerModeTwoRenamesServices();
 
@@ -408,6 +412,30 @@ void TestBtManager::dbSoftResetReopensOnlyDbLink()
     QCOMPARE(sim->receivedOfKind("pairingAccepted").size(), 1); // the UI link was never reopened
 }
 
+void TestBtManager::unreadableDbChallengeResetsOnlyDbLink()
+{
+    // The DB socket's challenge cannot be deciphered: not answered, that link alone is reopened.
+    SimDeviceProcess *sim = startSim({"--software-version", "8.1.0"});
+    QVERIFY(sim);
+    makeManager();
+    QVERIFY(connectTo(kDeviceA));
+    QCOMPARE(control({{"cmd", "fault"}, {"fault", "corruptChallenge"}, {"socket", "db"}}).value("event").toString(),
+             QStringLiteral("ok"));
+    status->clear();
+    delays.clear();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("DB Socket Worker.*pairing challenge not readable"));
+    manager->setFirmwareSessionFraming(true);
+    QTRY_COMPARE_WITH_TIMEOUT(dbUp->count(), 1, 5000);
+    QCOMPARE(softReset->count(), 1);
+    QVERIFY(delays.delays().contains(1000)); // the soft reset's first reopening
+    QVERIFY(errors->isEmpty());
+    QVERIFY(status->isEmpty());
+    QCOMPARE(manager->state(), int(ProjectEnums::CONNECTED));
+    // Only the readable challenge of the reopened link was answered.
+    QCOMPARE(sim->receivedOfKind("pairingAccepted", "db").size(), 1);
+    QCOMPARE(sim->receivedOfKind("pairingAccepted").size(), 1);
+}
+
 void TestBtManager::legacyFirmwareOpensNoDbLink()
 {
     SimDeviceProcess *sim = startSim({"--software-version", "8.0.9", "--framing", "legacy"});
@@ -563,6 +591,51 @@ void TestBtManager::scanStopAndErrors()
         QCOMPARE(int(scanErrors->first().at(0).value<ProjectEnums::BluetoothScanError>()), scanError);
     if (!retried)
         QVERIFY(!delays.delays().contains(2000)); // no further pass
+}
+
+void TestBtManager::connectVoidsPendingScanRetry()
+{
+    // A scan pass fails with an input/output error and the user connects to a paired device
+    // before the retry is due. The retry must not start: it would put the manager into SCANNING
+    // under a live link, so the DB link would never open.
+    SimDeviceProcess *sim = startSim({"--software-version", "8.1.0"});
+    QVERIFY(sim);
+    QFile paired(dir->filePath("pairedDevices.json"));
+    QVERIFY(paired.open(QIODevice::WriteOnly));
+    paired.write(QJsonDocument(QJsonArray{QJsonObject{{"alias", "Desk"},
+                                                      {"mac", kDeviceA.toString()},
+                                                      {"name", "Zenvara One SIM"},
+                                                      {"port", 2},
+                                                      {"serviceUuid", BtManager::UiServiceUuid.toString()}}})
+                     .toJson());
+    paired.close();
+    auto d = SimBluetoothEnvironment::instance().discovery();
+    d.deviceErrors = {int(QBluetoothDeviceDiscoveryAgent::InputOutputError)};
+    SimBluetoothEnvironment::instance().setDiscovery(d);
+    // Wide enough that the connection is up well before the retry would be due.
+    struct ScaleGuard
+    {
+        double before = Timing::scale();
+        ~ScaleGuard() { Timing::setScale(before); }
+    } guard;
+    Timing::setScale(0.25);
+    makeManager();
+    QSignalSpy started(manager.get(), &BtManager::startScanningStarted);
+    BtManager *m = manager.get();
+    Timing::setDelayObserver([m](int ms, QObject *context) {
+        if (context == m && ms == 2000)
+            QMetaObject::invokeMethod(
+                m, [m] { m->connectToDevice(kDeviceA.toString()); }, Qt::QueuedConnection);
+    });
+    manager->startScanning();
+    QTRY_COMPARE_WITH_TIMEOUT(manager->state(), int(ProjectEnums::CONNECTED), 5000);
+    QCOMPARE(status->last().at(1).toString(), QStringLiteral("Desk"));
+    QTest::qWait(Timing::scaled(3000));
+    QCOMPARE(manager->state(), int(ProjectEnums::CONNECTED));
+    QCOMPARE(started.count(), 1);
+    QCOMPARE(statuses(*status).count(3), 1);
+    manager->setFirmwareSessionFraming(true);
+    QTRY_COMPARE_WITH_TIMEOUT(dbUp->count(), 1, 5000);
 }
 
 void TestBtManager::userDisconnectCancelsPendingReconnect()
