@@ -1,5 +1,7 @@
 // The sample request of tools/report-cli end to end: MainController, both eyes' imaging jobs,
 // the PDF and its JPG pages, checked through the PDF tools as a reviewer would.
+#include "PdfPageProbe.h"
+
 #include <QDir>
 #include <QImage>
 #include <QImageReader>
@@ -9,29 +11,9 @@
 #include <QTest>
 #include <QUrl>
 
-namespace {
-
-QString run(const QString &program, const QStringList &args, int *exitCode = nullptr)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(120000);
-    if (exitCode)
-        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QColor pixelAtMm(const QImage &page, double xMm, double yMm)
-{
-    return page.pixelColor(int(xMm * 50 / 25.4), int(yMm * 50 / 25.4));
-}
-
-bool near(const QColor &a, const QColor &b)
-{
-    return qAbs(a.red() - b.red()) <= 6 && qAbs(a.green() - b.green()) <= 6 && qAbs(a.blue() - b.blue()) <= 6;
-}
-
-} // namespace
+using pdfprobe::near;
+using pdfprobe::pixelAtMm;
+using pdfprobe::run;
 
 class TestReportCli : public QObject
 {

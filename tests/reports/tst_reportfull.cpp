@@ -1,5 +1,6 @@
 // Whole reports with every section, checked through the PDF tools: page order, texts and their
 // positions, and state colours sampled from a 50-dpi rendering at points free of text.
+#include "PdfPageProbe.h"
 #include "ReportDocument.h"
 #include "TestDataHome.h"
 #include "Timing.h"
@@ -16,15 +17,9 @@
 
 namespace {
 
-QString run(const QString &program, const QStringList &args, int *exitCode = nullptr)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    if (exitCode)
-        *exitCode = p.exitCode();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using pdfprobe::near;
+using pdfprobe::pixelAtMm;
+using pdfprobe::run;
 
 QVariantList components(std::initializer_list<bool> checked)
 {
@@ -107,16 +102,6 @@ QMultiMap<QString, QRectF> wordBoxes(const QString &pdf, int page)
                                            QPointF(m.captured(3).toDouble() * k, m.captured(4).toDouble() * k)));
     }
     return boxes;
-}
-
-QColor pixelAtMm(const QImage &page, double xMm, double yMm)
-{
-    return page.pixelColor(int(xMm * 50 / 25.4), int(yMm * 50 / 25.4));
-}
-
-bool near(const QColor &a, const QColor &b)
-{
-    return qAbs(a.red() - b.red()) <= 6 && qAbs(a.green() - b.green()) <= 6 && qAbs(a.blue() - b.blue()) <= 6;
 }
 
 } // namespace

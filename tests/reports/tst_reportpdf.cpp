@@ -1,3 +1,4 @@
+#include "PdfPageProbe.h"
 #include "ReportDocument.h"
 #include "TestDataHome.h"
 #include "Timing.h"
@@ -18,15 +19,7 @@
 
 namespace {
 
-QString run(const QString &program, const QStringList &args, int *exitCode = nullptr)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(30000);
-    if (exitCode)
-        *exitCode = p.exitCode();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using pdfprobe::run;
 
 QVariantMap measurement(const QString &serial, int mode = 0)
 {
