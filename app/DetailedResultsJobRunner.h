@@ -29,7 +29,8 @@ signals:
                           float axisWM, float axisWM_LOA, float axisWM_HOA, QVariantList zernikeList);
     void detailedResultsImagesSaved();
 
-private slots:
+public slots:
+    // Releases the finished job; MainController's slot of the same name forwards here.
     void deleteDetailedResultsCtl();
 
 private:

@@ -937,42 +937,6 @@ void MainController::copyStoreLogoToLocalFolder(QString sourcePath)
     m_reports->copyStoreLogoToLocalFolder(sourcePath);
 }
 
-// The report chain's steps live in ReportController; these published names reach the same ones.
-void MainController::ODDetailedResultFinished()
-{
-    m_reports->ODDetailedResultFinished();
-}
-
-void MainController::OSDetailedResultFinished()
-{
-    m_reports->OSDetailedResultFinished();
-}
-
-void MainController::bothEyesDetailedResultFinished()
-{
-    m_reports->bothEyesDetailedResultFinished();
-}
-
-void MainController::deleteDetailedResultsCtlOD()
-{
-    m_reports->deleteDetailedResultsCtlOD();
-}
-
-void MainController::deleteDetailedResultsCtlOS()
-{
-    m_reports->deleteDetailedResultsCtlOS();
-}
-
-void MainController::deleteGeneratePdfReportCtl()
-{
-    m_reports->deleteGeneratePdfReportCtl();
-}
-
-void MainController::onPdfGenerationCompleted(bool success)
-{
-    m_reports->onPdfGenerationCompleted(success);
-}
-
 // ---- cloud jobs ----------------------------------------------------------------------------
 
 void MainController::createCloudJobs()

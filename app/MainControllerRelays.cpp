@@ -1,6 +1,6 @@
 // The controller's published slots whose work lives in the job classes: each hands the call to
-// the job that the cloud, upload, support and report flows wire directly, so a call by name
-// acts as the job's own slot does.
+// the job that the cloud, upload, support, detailed-results and report flows wire directly, so a
+// call by name acts as the job's own slot does.
 #include "MainController.h"
 
 #include "DetailedResultsJobRunner.h"
@@ -8,8 +8,6 @@
 #include "SupportTicketJob.h"
 #include "UpdateJobs.h"
 #include "UploadJobs.h"
-
-#include <QMetaObject>
 
 void MainController::checkAppVersion(QString latestVersion, QString newFeatures)
 {
@@ -71,10 +69,45 @@ void MainController::deleteDbUploadDbReaderCtl()
     m_uploads->deleteDbUploadDbReaderCtl();
 }
 
-// The detailed-results runner keeps this slot private to its own wiring; a call by name reaches it.
 void MainController::deleteDetailedResultsCtl()
 {
-    QMetaObject::invokeMethod(detailedResultsJobs, "deleteDetailedResultsCtl", Qt::DirectConnection);
+    detailedResultsJobs->deleteDetailedResultsCtl();
+}
+
+// The report chain's steps live in ReportController; these published names reach the same ones.
+void MainController::ODDetailedResultFinished()
+{
+    m_reports->ODDetailedResultFinished();
+}
+
+void MainController::OSDetailedResultFinished()
+{
+    m_reports->OSDetailedResultFinished();
+}
+
+void MainController::bothEyesDetailedResultFinished()
+{
+    m_reports->bothEyesDetailedResultFinished();
+}
+
+void MainController::deleteDetailedResultsCtlOD()
+{
+    m_reports->deleteDetailedResultsCtlOD();
+}
+
+void MainController::deleteDetailedResultsCtlOS()
+{
+    m_reports->deleteDetailedResultsCtlOS();
+}
+
+void MainController::deleteGeneratePdfReportCtl()
+{
+    m_reports->deleteGeneratePdfReportCtl();
+}
+
+void MainController::onPdfGenerationCompleted(bool success)
+{
+    m_reports->onPdfGenerationCompleted(success);
 }
 
 // Empty on purpose: published for the interface, it has nothing to do.
