@@ -66,11 +66,10 @@ void DatabaseSync::markPhaseADone()
 
 void DatabaseSync::markDatabaseSynced(bool interrupted)
 {
+    // Only a finished copy advances lastSync (markPhaseADone); a link status says nothing of one.
     m_databaseStatus = ProjectEnums::SYNCED;
     if (interrupted)
         m_isDbSynced = false; // a copy cut short is not a finished synchronisation
-    else
-        m_lastSync = Timing::now().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
     emit dbStatusChanged(m_databaseStatus, m_lastSync);
 }
 

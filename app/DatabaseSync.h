@@ -86,7 +86,7 @@ public:
     void uiConnected();
     // The link went down: nothing runs any more (the packet queue stays).
     void clearSyncState();
-    // Status after a link loss: an interrupted copy keeps lastSync and is not synced.
+    // Status after a link loss: SYNCED with lastSync kept; an interrupted copy is not synced.
     void markDatabaseSynced(bool interrupted);
 
     // ---- phases B and C ----

@@ -52,6 +52,7 @@ private slots:
     void userDisconnectIsBtonAtOnce();
     void linkLossRules_data();
     void linkLossRules();
+    void statusWithoutCopyKeepsLastSync();
     void connectionErrorHeldUntilDiscoveryPage();
     void emptySecurityCodeDisconnects();
     void aliasVisibleInNewAliasHandler();
@@ -256,6 +257,21 @@ void TstBluetoothControl::linkLossRules()
     QTRY_VERIFY_WITH_TIMEOUT(!seenAtStatus.isEmpty(), 5000);
     // The status goes out last, after transfers and the synchronisation were settled.
     QCOMPARE(seenAtStatus, calls);
+}
+
+void TstBluetoothControl::statusWithoutCopyKeepsLastSync()
+{
+    // A scan report is no copy: the database shows SYNCED, the last synchronisation stays unset.
+    home = std::make_unique<TestDataHome>();
+    auto controller = std::make_unique<MainController>();
+    QSignalSpy db(controller.get(), &MainController::dbStatusChanged);
+    const QString before = controller->dbLastSync();
+    controller->bluetoothControl()->updateBluetoothStatus(ProjectEnums::SCANNING, {}, {}, {});
+    QCOMPARE(controller->bluetoothStatus(), int(ProjectEnums::SCANNING));
+    QCOMPARE(controller->dbLastSync(), before);
+    QVERIFY(!db.isEmpty());
+    QCOMPARE(db.last().at(0).toInt(), int(ProjectEnums::SYNCED));
+    QCOMPARE(db.last().at(1).toString(), before);
 }
 
 void TstBluetoothControl::connectionErrorHeldUntilDiscoveryPage()

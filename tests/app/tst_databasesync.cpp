@@ -765,6 +765,11 @@ void TstDatabaseSync::linkLossKeepsLastSync()
     QVERIFY(!f.sync->syncRunning());
     QTest::qWait(100);
     QCOMPARE(f.sent.size(), 1); // nothing more asked after the loss
+    // A loss while nothing runs ended no copy either.
+    Timing::advanceClock(120000);
+    f.sync->markDatabaseSynced(false);
+    QCOMPARE(status.last().at(1).toString(), last);
+    QCOMPARE(f.sync->lastSync(), last);
     Timing::setFixedNow(QDateTime());
 }
 
