@@ -273,6 +273,7 @@ bool DatabaseSync::newResultRule()
 void DatabaseSync::uiConnected()
 {
     m_completionResets = 0;
+    m_completionResetOutstanding = false;
 }
 
 void DatabaseSync::stopRun()
@@ -833,7 +834,14 @@ void DatabaseSync::runCompletionCheck()
     SyncRules::CompletionInput in;
     in.deviceTotal = rec.rightEye.size() + rec.leftEye.size();
     in.devicePatientId = rec.patientID;
-    in.lastPatientId = m_store->lastIds(rec.serialNumber, rec.resetIndex).lastPatientId;
+    const LastIds ids = m_store->lastIds(rec.serialNumber, rec.resetIndex);
+    in.lastPatientId = ids.lastPatientId;
+    // A reset whose copy stored new results was progress, not a failed attempt: it does not
+    // count against the limit.
+    if (m_completionResetOutstanding && ids.lastResultId > m_completionResetBaseline) {
+        m_completionResetOutstanding = false;
+        --m_completionResets;
+    }
     in.storedCount = m_store->countPatientMeasurements(rec.patientID, rec.serialNumber, rec.resetIndex);
     const QString lastDateDB = m_store->lastMeasurementDateTime(rec.patientID, rec.serialNumber, rec.resetIndex);
     compareLastDate(lastDateDB, SyncRules::getLastTimeShadow(rec.rightEye), SyncRules::getLastTimeShadow(rec.leftEye));
@@ -857,6 +865,8 @@ void DatabaseSync::runCompletionCheck()
     case SyncRules::DeviceAhead:
         if (m_completionResets < kCompletionResets) {
             ++m_completionResets;
+            m_completionResetOutstanding = true;
+            m_completionResetBaseline = ids.lastResultId;
             if (m_verbose)
                 qDebug() << "[MainController::dbSavePatientFinished] → NOT SYNCED, starting db timer";
             replaceWatchdogWithResetTimer();

@@ -194,7 +194,12 @@ private:
     int m_kerChunkCount = 0;
     bool m_passStoredFrames = false;
     int m_shadowDBTime = 0;
+    // DB link resets of this connection after a completion check found the device ahead; the
+    // last one is outstanding until a check shows whether its copy stored results above the
+    // baseline (the highest stored device id when it was asked for).
     int m_completionResets = 0;
+    bool m_completionResetOutstanding = false;
+    int m_completionResetBaseline = 0;
 
     // Answers owed per kind, and whether the current request still wants one.
     int m_owed[3] = {0, 0, 0};

@@ -743,6 +743,26 @@ void TstDatabaseSync::completionOutcomes()
         f.sync->runCompletionCheck();
         QTRY_COMPARE_WITH_TIMEOUT(f.resets, 3, 2000);
     }
+    // A reset whose copy stored new results uses up nothing; two that store nothing end it.
+    {
+        Fixture f;
+        f.setDeviceResults(1, 9, 0, "2026-03-01 10:00:00");
+        f.store.addStored(1, 1, "OD", 1, 0, 0);
+        for (int round = 1; round <= 4; ++round) {
+            f.sync->runCompletionCheck();
+            QTRY_COMPARE_WITH_TIMEOUT(f.resets, round, 2000);
+            f.store.addStored(round + 1, 1, "OD", round + 1, 0, 0); // what the copy after the reset stored
+        }
+        for (int round = 5; round <= 6; ++round) {
+            f.sync->runCompletionCheck();
+            QTRY_COMPARE_WITH_TIMEOUT(f.resets, round, 2000);
+        }
+        f.delays.clear();
+        f.sync->runCompletionCheck();
+        QVERIFY(!f.delays.contains(20000));
+        QTest::qWait(300);
+        QCOMPARE(f.resets, 6);
+    }
 }
 
 void TstDatabaseSync::linkLossKeepsLastSync()

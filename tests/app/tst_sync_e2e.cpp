@@ -174,6 +174,7 @@ private slots:
     void scenarios();
     void firstRequestsAndPages();
     void burstPauseAfterTwentyFifthPage();
+    void resultsDuringSuccessiveCopies();
 
 private:
     // A simulator with its own address in the environment file.
@@ -476,6 +477,71 @@ void TstSyncE2e::burstPauseAfterTwentyFifthPage()
     expected << 200;
     QCOMPARE(delays.mid(0, 27), expected);
     verifyStored(compareWithDevice(sim.control({{"cmd", "dump"}}).value("dataSet").toObject(), c.getPatientsDir()));
+}
+
+// The device shows each new result in its state before its record can be read; the copy the
+// report starts finds nothing, the completion check resets the DB link and the copy after the
+// reset stores the record. Three such results in one connection are all stored: a reset whose
+// copy stored something does not use up the allowance of the connection.
+void TstSyncE2e::resultsDuringSuccessiveCopies()
+{
+    SimDeviceProcess sim;
+    QVERIFY(startSim(sim, {"--results", "3", "--abe-frames", "80", "--ker-frames", "170"}));
+    TestDataHome home;
+    MainController c;
+    c.loadDatabase();
+    QSignalSpy loaded(&c, &MainController::databaseUpdated);
+    QVERIFY(loaded.wait(10000));
+    DatabaseSync *sync = c.databaseSync();
+    QList<int> delays;
+    Timing::setDelayObserver([&](int ms, QObject *ctx) {
+        if (ctx == sync)
+            delays << ms;
+    });
+    struct ObserverReset
+    {
+        ~ObserverReset() { Timing::setDelayObserver({}); }
+    } observerReset;
+    QVERIFY(connect(c));
+    QVERIFY(waitIdle(c, 30000, true));
+    QVERIFY(!delays.contains(20000));
+
+    for (int round = 1; round <= 3; ++round) {
+        if (round > 1) // the copy after the last reset is under way (or done)
+            (void)QTest::qWaitFor([&] { return sync->syncRunning(); }, Timing::scaled(30000));
+        // The state with one result more, newer than any stored.
+        QJsonObject state = sim.control({{"cmd", "getState"}}).value("state").toObject();
+        QJsonObject results = state.value("results").toObject();
+        QJsonArray right = results.value("rightEye").toArray();
+        QVERIFY(!right.isEmpty());
+        QDateTime newest;
+        for (const char *eye : {"rightEye", "leftEye"})
+            for (const QJsonValue &e : results.value(QLatin1String(eye)).toArray())
+                newest = std::max(
+                    newest, QDateTime::fromString(e.toObject().value("dateTime").toString(), "yyyy-MM-dd HH:mm:ss"));
+        QJsonObject element = right.last().toObject();
+        element.insert("dateTime", newest.addSecs(60).toString("yyyy-MM-dd HH:mm:ss"));
+        right.append(element);
+        results.insert("rightEye", right);
+        state.insert("results", results);
+        QCOMPARE(sim.control({{"cmd", "send"},
+                              {"socket", "ui"},
+                              {"message", QJsonObject{{"response", "shadowAvailable"}, {"payload", state}}}})
+                     .value("event")
+                     .toString(),
+                 QStringLiteral("ok"));
+        // Its copy finds no record: the DB link is reset 20 s after the completion check.
+        QVERIFY2(QTest::qWaitFor([&] { return delays.count(20000) == round; }, 30000),
+                 qPrintable(QStringLiteral("round %1: %2 resets asked").arg(round).arg(delays.count(20000))));
+        // Now the record is there; the device's report of it is lost.
+        QCOMPARE(sim.control({{"cmd", "fault"}, {"fault", "drop:shadowAvailable"}}).value("event").toString(),
+                 QStringLiteral("ok"));
+        QCOMPARE(sim.control({{"cmd", "newMeasurement"}, {"eye", "OD"}}).value("event").toString(),
+                 QStringLiteral("ok"));
+    }
+    QVERIFY2(waitIdle(c, 60000, true), qPrintable(QStringLiteral("phase %1").arg(sync->phase())));
+    verifyStored(compareWithDevice(sim.control({{"cmd", "dump"}}).value("dataSet").toObject(), c.getPatientsDir()));
+    QCOMPARE(sim.transcriptViolations(), QStringList());
 }
 
 QTEST_MAIN(TstSyncE2e)
