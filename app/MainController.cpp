@@ -338,6 +338,7 @@ void MainController::handleBtServerResponse(QJsonObject serverResponse)
 
     if (kind == QLatin1String("shadowAvailable")) {
         device->handleStateReport(payload);
+        transfers->onDeviceStateReport();
     } else if (kind == QLatin1String("database")) {
         if (payload.isEmpty())
             return;

@@ -233,8 +233,39 @@ void PriorityTransfers::onFirmwareDownloadFailed()
 void PriorityTransfers::failFirmware(const char *why)
 {
     qWarning() << "[PriorityTransfers] firmware update failed:" << why;
+    // The device would otherwise keep its flag for an update that is not coming.
+    markFirmwareFlagReset();
     emit firmwareUpdateCancel();
     endFirmwareUpdateSession();
+}
+
+void PriorityTransfers::markFirmwareFlagReset()
+{
+    firmwareFlagResetPending = true;
+    firmwareFlagResetSerial = deviceRecord().value(QStringLiteral("serialNumber")).toString();
+    sendFirmwareFlagReset();
+}
+
+void PriorityTransfers::sendFirmwareFlagReset()
+{
+    if (!firmwareFlagResetPending || !isConnected())
+        return;
+    const QJsonObject record = deviceRecord();
+    const QString serial = record.value(QStringLiteral("serialNumber")).toString();
+    if (serial != firmwareFlagResetSerial) {
+        if (!serial.isEmpty())
+            firmwareFlagResetPending = false; // another device: its flag is not ours to change
+        return;                               // empty: the state of this connection is still to come
+    }
+    firmwareFlagResetPending = false;
+    QJsonObject settings = record.value(QStringLiteral("settings")).toObject();
+    settings.insert(QStringLiteral("updateFirmware"), false);
+    emit newSettingsShadow(settings);
+}
+
+void PriorityTransfers::onDeviceStateReport()
+{
+    sendFirmwareFlagReset();
 }
 
 void PriorityTransfers::onFirmwareResult(const QJsonValue &payload)
@@ -246,10 +277,7 @@ void PriorityTransfers::onFirmwareResult(const QJsonValue &payload)
         clearFirmwareTransferState();
         return;
     }
-    QJsonObject settings =
-        hooks.deviceRecord ? hooks.deviceRecord().value(QStringLiteral("settings")).toObject() : QJsonObject();
-    settings.insert(QStringLiteral("updateFirmware"), false);
-    emit newSettingsShadow(settings);
+    markFirmwareFlagReset();
     emit firmwareUpdateCancel();
     endFirmwareUpdateSession();
 }

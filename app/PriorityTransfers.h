@@ -91,6 +91,8 @@ public:
 
     // "fileTransfer", "fileResult" and "firmwareUpdateResult" from the device.
     void handleResponse(const QString &kind, const QJsonValue &payload);
+    // A state report arrived: a firmware flag reset that found the link down goes now.
+    void onDeviceStateReport();
 
     // The link went down (any status but CONNECTED, accepted): every transfer is dropped.
     void dropForLostConnection();
@@ -144,6 +146,11 @@ private:
     void failExport(const char *why);
     void failImport(const char *why);
     void failFirmware(const char *why);
+    // "updateFirmware" false in the settings of the device whose update failed, sent once the
+    // link is up (at once when it is).
+    void markFirmwareFlagReset();
+    void sendFirmwareFlagReset();
+    QJsonObject deviceRecord() const { return hooks.deviceRecord ? hooks.deviceRecord() : QJsonObject(); }
     void clearImportFields();
     void clearExportFields();
     void bumpResumeGeneration();
@@ -184,6 +191,8 @@ private:
     int firmwareChunkIndex = 0;
     QByteArray firmwarePackage;
     quint32 firmwarePackageCrc32 = 0;
+    bool firmwareFlagResetPending = false;
+    QString firmwareFlagResetSerial;
 
     bool resumeAfterAckPending = false;
     int priorityResumeGeneration = 0;

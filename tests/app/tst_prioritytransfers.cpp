@@ -85,6 +85,8 @@ struct Rig
     int resets = 0;
     int releases = 0;
     int stops = 0;
+    QJsonObject record{{"serialNumber", "ZV1-0001"},
+                       {"settings", QJsonObject{{"screen_timeout", 2}, {"updateFirmware", true}}}};
     std::unique_ptr<PriorityTransfers> t;
     std::unique_ptr<QSignalSpy> progress, busy, exported, imported, cancelled, settings, started, finished;
 
@@ -113,8 +115,8 @@ struct Rig
         h.resetDatabaseConnection = [this] {
             ++resets;
         };
-        h.deviceRecord = [] {
-            return QJsonObject{{"settings", QJsonObject{{"screen_timeout", 2}, {"updateFirmware", true}}}};
+        h.deviceRecord = [this] {
+            return record;
         };
         h.releaseFirmwareJob = [this] {
             ++releases;
@@ -324,8 +326,9 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<bool>("settingsReset");
-        for (const char *f : {"no ready answer", "no acknowledgement", "no result", "binary refused"})
-            QTest::newRow(f) << QString(f) << false;
+        for (const char *f : {"no ready answer", "no acknowledgement", "no result"})
+            QTest::newRow(f) << QString(f) << true;
+        QTest::newRow("binary refused") << "binary refused" << false;
         QTest::newRow("rejected") << "rejected" << true;
         QTest::newRow("lower-case ok") << "ok" << true;
         QTest::newRow("boolean true") << "true" << true;
@@ -366,6 +369,43 @@ private slots:
         QTest::qWait(30);
         QCOMPARE(r.requests.size() + r.frames.size(), sent);
         QCOMPARE(r.cancelled->count(), 1);
+    }
+
+    // A timed-out update whose flag reset finds the link down sends it with the next state
+    // report of the same device, once; another device's flag is left alone.
+    void firmwareFlagResetWaitsForLink_data()
+    {
+        QTest::addColumn<QString>("nextSerial");
+        QTest::addColumn<int>("resets");
+        QTest::newRow("same device") << "ZV1-0001" << 1;
+        QTest::newRow("other device") << "ZV1-0002" << 0;
+    }
+
+    void firmwareFlagResetWaitsForLink()
+    {
+        QFETCH(QString, nextSerial);
+        QFETCH(int, resets);
+        Rig r;
+        r.t->requestNewFirmware(pattern(20000));
+        r.connected = false; // the ready answer never comes, and the link is gone when that is clear
+        QTRY_COMPARE_WITH_TIMEOUT(r.cancelled->count(), 1, 3000);
+        QCOMPARE(r.settings->count(), 0);
+        r.t->onDeviceStateReport(); // still down
+        QCOMPARE(r.settings->count(), 0);
+        r.connected = true;
+        r.record.insert("serialNumber", ""); // reconnected, state not yet reported
+        r.t->onDeviceStateReport();
+        QCOMPARE(r.settings->count(), 0);
+        r.record.insert("serialNumber", nextSerial);
+        r.t->onDeviceStateReport();
+        r.t->onDeviceStateReport();
+        QCOMPARE(r.settings->count(), resets);
+        if (resets)
+            QCOMPARE(r.settings->first().first().toJsonObject(),
+                     (QJsonObject{{"screen_timeout", 2}, {"updateFirmware", false}}));
+        r.record.insert("serialNumber", "ZV1-0001");
+        r.t->onDeviceStateReport();
+        QCOMPARE(r.settings->count(), resets);
     }
 
     void firmwareCancelAndDownloadFailure()

@@ -282,9 +282,9 @@ void TstTransfers::firmwareFaults_data()
     QTest::addColumn<bool>("settingsReset");
     QTest::newRow("rejected") << QJsonObject{{"fault", "rejectFirmware"}, {"text", "ERROR: bad package"}} << true;
     QTest::newRow("skipped index") << QJsonObject{{"fault", "skipIndex:transferAck"}} << true;
-    QTest::newRow("no ready answer") << QJsonObject{{"fault", "drop:transferReady"}} << false;
-    QTest::newRow("no acknowledgement") << QJsonObject{{"fault", "drop:transferAck"}} << false;
-    QTest::newRow("no result") << QJsonObject{{"fault", "drop:firmwareUpdateResult"}} << false;
+    QTest::newRow("no ready answer") << QJsonObject{{"fault", "drop:transferReady"}} << true;
+    QTest::newRow("no acknowledgement") << QJsonObject{{"fault", "drop:transferAck"}} << true;
+    QTest::newRow("no result") << QJsonObject{{"fault", "drop:firmwareUpdateResult"}} << true;
 }
 
 void TstTransfers::firmwareFaults()
