@@ -117,7 +117,8 @@ bool SupportArchive::isSafeDevicePath(const QString &path)
 {
     if (path.toUtf8().size() > kMaxDeviceTextBytes || hasControlCharacter(path))
         return false;
-    if (path.startsWith(QLatin1Char('/')) || path.contains(QLatin1Char('\\')))
+    // Device folders are POSIX paths, absolute ones included ("/var/log/zenvara").
+    if (path.contains(QLatin1Char('\\')))
         return false;
     if (path.size() >= 2 && path.at(1) == QLatin1Char(':') && path.at(0).isLetter())
         return false;

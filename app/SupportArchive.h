@@ -25,9 +25,9 @@ public:
     // existing file stays untouched until the new one is complete.
     static bool replaceScrambledJsonFile(const QJsonObject &object, const QString &passphrase, const QString &path);
 
-    // Where an imported file is written on the device comes from the archive: a relative
-    // folder without ".." parts, backslashes, drive letters or control characters, and a plain
-    // file name; each at most 512 UTF-8 bytes.
+    // Where an imported file is written on the device comes from the archive: a POSIX folder,
+    // relative or absolute, without ".." parts, backslashes, drive letters or control
+    // characters, and a plain file name; each at most 512 UTF-8 bytes.
     static bool isSafeDevicePath(const QString &path);
     static bool isSafeDeviceFilename(const QString &filename);
 

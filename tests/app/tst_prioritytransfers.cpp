@@ -436,17 +436,19 @@ private slots:
     {
         QTest::addColumn<int>("size");
         QTest::addColumn<QList<int>>("sendProgress");
-        QTest::newRow("20000") << 20000 << QList<int>{40, 81, 100};
-        QTest::newRow("100") << 100 << QList<int>{100};
+        QTest::addColumn<QString>("devicePath");
+        QTest::newRow("20000") << 20000 << QList<int>{40, 81, 100} << "config/";
+        QTest::newRow("100, absolute folder") << 100 << QList<int>{100} << "/var/log/zenvara/";
     }
 
     void importModern()
     {
         QFETCH(int, size);
         QFETCH(QList<int>, sendProgress);
+        QFETCH(QString, devicePath);
         Rig r;
         const QByteArray bytes = pattern(size);
-        const QString file = writeArchive(dir, "import.enc", configArchive(bytes, "config/", "zv one.json"));
+        const QString file = writeArchive(dir, "import.enc", configArchive(bytes, devicePath, "zv one.json"));
         r.t->requestConfigurationImport(" file://" + file + " ");
         QCOMPARE(r.t->supportFile(), file);
         QCOMPARE(r.requests.size(), 1);
@@ -460,7 +462,7 @@ private slots:
         QCOMPARE(frames.size(), sendProgress.size());
         QByteArray joined;
         for (const Frame &f : frames) {
-            QCOMPARE(f.header.path, QStringLiteral("config/"));
+            QCOMPARE(f.header.path, devicePath);
             QCOMPARE(f.header.filename, QStringLiteral("zv one.json"));
             QCOMPARE(f.header.totalBytes, qint64(size));
             joined += f.payload;
@@ -488,7 +490,7 @@ private slots:
         QTest::newRow("no files") << QJsonObject{{"files", QJsonArray()}} << Pass;
         QTest::newRow("empty content") << configArchive(QByteArray()) << Pass;
         QTest::newRow("parent path") << configArchive(b, "cfg/../../etc") << Pass;
-        QTest::newRow("absolute path") << configArchive(b, "/etc") << Pass;
+        QTest::newRow("absolute parent path") << configArchive(b, "/var/log/../../etc") << Pass;
         QTest::newRow("drive path") << configArchive(b, "C:/x") << Pass;
         QTest::newRow("backslash path") << configArchive(b, "cfg\\x") << Pass;
         QTest::newRow("dot-dot name") << configArchive(b, "cfg/", "..") << Pass;

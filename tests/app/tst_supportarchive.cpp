@@ -151,7 +151,9 @@ private slots:
         QTest::newRow("dots inside") << "cfg/..x/a..b" << true << "..x" << true;
         QTest::newRow("parent part") << "cfg/../../etc" << false << "." << false;
         QTest::newRow("only parent") << ".." << false << ".." << false;
-        QTest::newRow("absolute") << "/etc" << false << "" << false;
+        QTest::newRow("absolute") << "/var/log/zenvara" << true << "" << false;
+        QTest::newRow("absolute with slash") << "/var/log/zenvara/" << true << "zv.cfg" << true;
+        QTest::newRow("absolute parent") << "/var/log/../../etc" << false << "/zv.cfg" << false;
         QTest::newRow("drive") << "C:/Windows" << false << "a/b" << false;
         QTest::newRow("drive lower") << "d:x" << false << "a\\b" << false;
         QTest::newRow("backslash") << "cfg\\x" << false << "ok" << true;

@@ -321,9 +321,12 @@ void TstTransfers::import_data()
     QTest::addColumn<QString>("profile");
     QTest::addColumn<int>("size");
     QTest::addColumn<QList<int>>("progress");
-    QTest::newRow("modern 20000") << "modern" << 20000 << QList<int>{40, 81, 100};
-    QTest::newRow("modern 100") << "modern" << 100 << QList<int>{100};
-    QTest::newRow("legacy") << "legacy" << 300 << QList<int>{};
+    QTest::addColumn<QString>("devicePath");
+    QTest::newRow("modern 20000") << "modern" << 20000 << QList<int>{40, 81, 100} << "config/screening";
+    QTest::newRow("modern 100") << "modern" << 100 << QList<int>{100} << "config/screening";
+    QTest::newRow("modern, absolute folder") << "modern" << 100 << QList<int>{100} << "/var/log/zenvara";
+    QTest::newRow("legacy") << "legacy" << 300 << QList<int>{} << "config/screening";
+    QTest::newRow("legacy, absolute folder") << "legacy" << 300 << QList<int>{} << "/var/log/zenvara";
 }
 
 void TstTransfers::import()
@@ -331,12 +334,13 @@ void TstTransfers::import()
     QFETCH(QString, profile);
     QFETCH(int, size);
     QFETCH(QList<int>, progress);
+    QFETCH(QString, devicePath);
     auto r = open(profile);
     QVERIFY(r);
     QSignalSpy finished(r->c.get(), SIGNAL(importFileFinished(bool)));
     QSignalSpy shown(r->c.get(), &MainController::technicalSupportProgressChanged);
     const QByteArray bytes = pattern(size, 5);
-    const QString file = writeConfig(dir.filePath("import.enc"), bytes, "config/screening", "zv one.json");
+    const QString file = writeConfig(dir.filePath("import.enc"), bytes, devicePath, "zv one.json");
     r->c->requestConfigurationImport(QStringLiteral("file://") + file);
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kWaitMs);
     QCOMPARE(finished.first().first().toBool(), true);
@@ -346,7 +350,7 @@ void TstTransfers::import()
     QCOMPARE(imp.value("result").toString(), QStringLiteral("OK"));
     QCOMPARE(imp.value("violations").toArray(), QJsonArray());
     if (profile == QLatin1String("modern")) {
-        QCOMPARE(imp.value("path").toString(), QStringLiteral("config/screening"));
+        QCOMPARE(imp.value("path").toString(), devicePath);
         QCOMPARE(imp.value("filename").toString(), QStringLiteral("zv one.json"));
         QCOMPARE(QByteArray::fromBase64(imp.value("base64").toString().toLatin1()), bytes);
         // The sender's own values, in order, among the device's percentages.
@@ -358,7 +362,7 @@ void TstTransfers::import()
         QCOMPARE(values(shown).last(), 100);
     } else {
         const QJsonObject entry = imp.value("object").toObject().value("files").toArray().first().toObject();
-        QCOMPARE(entry.value("path").toString(), QStringLiteral("config/screening"));
+        QCOMPARE(entry.value("path").toString(), devicePath);
         QCOMPARE(QByteArray::fromBase64(entry.value("content").toString().toLatin1()), bytes);
     }
     QVERIFY(!r->t()->isPriorityTransferActive());
@@ -376,7 +380,7 @@ void TstTransfers::importFaults_data()
     QTest::newRow("no acknowledgement") << "modern" << QJsonObject{{"fault", "drop:transferAck"}} << "cfg";
     QTest::newRow("no result") << "modern" << QJsonObject{{"fault", "drop:fileResult"}} << "cfg";
     QTest::newRow("unsafe path") << "modern" << QJsonObject() << "../../etc";
-    QTest::newRow("legacy unsafe path") << "legacy" << QJsonObject() << "/etc";
+    QTest::newRow("legacy unsafe path") << "legacy" << QJsonObject() << "/var/log/../../etc";
 }
 
 void TstTransfers::importFaults()
