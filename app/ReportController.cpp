@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QThread>
 
 namespace {
@@ -263,28 +264,38 @@ void ReportController::onPdfGenerationCompleted(bool success)
 void ReportController::copyStoreLogoToLocalFolder(QString sourcePath)
 {
     const QString destination = appDataDir + QStringLiteral("/detailedResults/storeLogo.png");
-    // Choosing the copied logo again must not delete the very file to be copied.
+    // The current logo stays until a complete copy of a readable source replaces it.
     const QFileInfo source(sourcePath);
-    const QFileInfo target(destination);
-    if (source.exists() && target.exists() && source.canonicalFilePath() == target.canonicalFilePath())
-        return;
-    if (QFile::exists(destination) && !QFile::remove(destination)) {
-        if (verboseLogging)
-            qDebug() << "Failed to remove existing destination file:" << destination;
-        return;
-    }
-    if (!QFile::exists(sourcePath)) {
+    if (!source.isFile()) {
         if (verboseLogging)
             qDebug() << "[MainController] The source file does not exist:" << sourcePath;
         return;
     }
-    QFile file(sourcePath);
-    if (file.copy(destination)) {
+    // Choosing the copied logo again keeps it as it is.
+    const QFileInfo target(destination);
+    if (target.exists() && source.canonicalFilePath() == target.canonicalFilePath())
+        return;
+    QFile in(sourcePath);
+    if (!in.open(QIODevice::ReadOnly)) {
         if (verboseLogging)
-            qDebug() << "File successfully copied to:" << destination;
-    } else if (verboseLogging) {
-        qDebug() << "Error copying file:" << file.errorString();
+            qDebug() << "Error copying file:" << in.errorString();
+        return;
     }
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError) {
+        if (verboseLogging)
+            qDebug() << "Error copying file:" << in.errorString();
+        return;
+    }
+    // A temporary file beside the logo, renamed over it once written.
+    QSaveFile out(destination);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+        if (verboseLogging)
+            qDebug() << "Error copying file:" << out.errorString();
+        return;
+    }
+    if (verboseLogging)
+        qDebug() << "File successfully copied to:" << destination;
 }
 
 #include "ReportController.moc"

@@ -285,9 +285,18 @@ private slots:
         QCOMPARE(QImage(destination).size(), QSize(20, 10));
         c->copyStoreLogoToLocalFolder(appData + "/detailedResults/../detailedResults/storeLogo.png");
         QVERIFY(QFile::exists(destination));
-        // A source that does not exist removes the old logo and copies nothing.
+        // A source that does not exist, or is no file, leaves the current logo in place.
         c->copyStoreLogoToLocalFolder(home.path() + "/missing.png");
-        QVERIFY(!QFile::exists(destination));
+        QCOMPARE(QImage(destination).size(), QSize(20, 10));
+        c->copyStoreLogoToLocalFolder(home.path());
+        QCOMPARE(QImage(destination).size(), QSize(20, 10));
+        // A new logo replaces it whole, and nothing else stays beside it.
+        const QString second = home.path() + "/logo2.png";
+        QImage(30, 12, QImage::Format_RGB32).save(second);
+        c->copyStoreLogoToLocalFolder(second);
+        QCOMPARE(QImage(destination).size(), QSize(30, 12));
+        QCOMPARE(QDir(appData + "/detailedResults").entryList({"storeLogo*"}, QDir::Files),
+                 QStringList{"storeLogo.png"});
     }
 
     void throughMainController()
