@@ -100,6 +100,7 @@ private slots:
     void resetDatabaseConnection();
     void attemptReconnectNow();
     void onUiServerResponded(QJsonObject response);
+    void onPairingMessageUnreadable();
     void onProtocolFrameModeDetected(int mode);
     void setAlias(QString alias);
 
@@ -130,7 +131,8 @@ private:
     void startScannerByMode();
     void releaseScanner();
     void scheduleDbConnect(int delayMs);
-    void scheduleReconnect();
+    // True when a reconnection attempt is pending (scheduled now or before).
+    bool scheduleReconnect();
     void setState(int state, const QString &name = {}, const QString &mac = {});
     QBluetoothServiceInfo databaseServiceInfo() const;
     void invokeOnWorker(BtSocketWorker *worker, const char *method);
@@ -156,6 +158,7 @@ private:
     QString lastMac;
     bool userDisconnect = false;
     bool osPairingPending = false;
+    bool pairingUnreadable = false; // the UI link about to close refused an undecipherable pairing message
     int reconnectAttempts = 0;
     bool reconnectScheduled = false;
     bool reconnecting = false;

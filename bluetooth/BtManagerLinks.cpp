@@ -93,6 +93,7 @@ void BtManager::startConnecting()
     connect(w, &BtSocketWorker::dbOutboundInfoAckFlushed, this, &BtManager::dbOutboundInfoAckFlushed);
     connect(this, &BtManager::startTimer, w, &BtSocketWorker::startPairingTimer);
     connect(w, &BtSocketWorker::serverResponded, this, &BtManager::onUiServerResponded);
+    connect(w, &BtSocketWorker::pairingMessageUnreadable, this, &BtManager::onPairingMessageUnreadable);
     connect(w, &BtSocketWorker::protocolFrameModeDetected, this, &BtManager::onProtocolFrameModeDetected);
 
     w->setServiceInfo(targetService);
@@ -122,6 +123,13 @@ void BtManager::onUiServerResponded(QJsonObject response)
         reconnectAttempts = 0;
     }
     emit serverResponded(response);
+}
+
+void BtManager::onPairingMessageUnreadable()
+{
+    ZV_ASSERT_OWN_THREAD();
+    if (sender() == uiWorker)
+        pairingUnreadable = true;
 }
 
 void BtManager::onProtocolFrameModeDetected(int mode)
@@ -270,6 +278,7 @@ void BtManager::uiConnectionClosed()
     closeWorker(uiWorker);
     uiWorker = nullptr;
     const bool automatic = !userDisconnect && !osPairingPending;
+    const bool unreadable = std::exchange(pairingUnreadable, false);
     switch (btState) {
     case ProjectEnums::BTOFF:
     case ProjectEnums::SCANNING:
@@ -285,8 +294,9 @@ void BtManager::uiConnectionClosed()
         break;
     default:
         setState(ProjectEnums::BTON);
-        if (automatic)
-            scheduleReconnect();
+        // After the last attempt the discovery page says the device refused the connection.
+        if (automatic && !scheduleReconnect() && unreadable)
+            emit connectionErrorOccurred(ProjectEnums::NO_HOST_AVAILABLE);
         break;
     }
 }
@@ -364,12 +374,14 @@ void BtManager::resetDatabaseConnection()
     dbCloseExpected = true;
 }
 
-void BtManager::scheduleReconnect()
+bool BtManager::scheduleReconnect()
 {
-    if (lastMac.isEmpty() || btState == ProjectEnums::BTOFF || reconnectScheduled)
-        return;
+    if (reconnectScheduled)
+        return true;
+    if (lastMac.isEmpty() || btState == ProjectEnums::BTOFF)
+        return false;
     if (reconnectAttempts >= kMaxReconnects)
-        return;
+        return false;
     const int delay = qMin(kReconnectBaseMs << reconnectAttempts, kReconnectCapMs);
     ++reconnectAttempts;
     reconnectScheduled = true;
@@ -380,6 +392,7 @@ void BtManager::scheduleReconnect()
         if (generation == reconnectGeneration)
             QMetaObject::invokeMethod(this, "attemptReconnectNow");
     });
+    return true;
 }
 
 void BtManager::attemptReconnectNow()

@@ -284,6 +284,8 @@ bool BtSocketWorker::handlePairingRequest(QJsonObject response)
             stopPairingTimer();
             if (db)
                 emit connectionError(QBluetoothSocket::SocketError::UnknownSocketError);
+            else
+                emit pairingMessageUnreadable();
             disconnectFromDevice();
             return true;
         }

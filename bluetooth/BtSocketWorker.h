@@ -48,6 +48,8 @@ signals:
     void bluetoothSecurityRequested();
     void badSecurityCode();
     void dbRxFrameDropped();
+    // The device's pairing message could not be deciphered; the UI link closes next.
+    void pairingMessageUnreadable();
 
 public slots:
     void disconnectFromDevice();

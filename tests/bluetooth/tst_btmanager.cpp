@@ -108,6 +108,7 @@ private slots:
     void transferRouting();
     void dbSoftResetReopensOnlyDbLink();
     void unreadableDbChallengeResetsOnlyDbLink();
+    void unreadableUiChallengeEndsRefused();
     void legacyFirmwareOpensNoDbLink();
     void osPairingOutcomes_data();
     void osPairingOutcomes();
@@ -434,6 +435,33 @@ void TestBtManager::unreadableDbChallengeResetsOnlyDbLink()
     // Only the readable challenge of the reopened link was answered.
     QCOMPARE(sim->receivedOfKind("pairingAccepted", "db").size(), 1);
     QCOMPARE(sim->receivedOfKind("pairingAccepted").size(), 1);
+}
+
+void TestBtManager::unreadableUiChallengeEndsRefused()
+{
+    // Every pairing message on the UI link is undecipherable: none is answered, the link is
+    // tried again three times, and after the last attempt the device's refusal is reported once.
+    SimDeviceProcess *sim = startSim({});
+    QVERIFY(sim);
+    for (int i = 0; i < 8; ++i)
+        QCOMPARE(control({{"cmd", "fault"}, {"fault", "corruptChallenge"}, {"socket", "ui"}}).value("event").toString(),
+                 QStringLiteral("ok"));
+    makeManager();
+    manager->startScanning();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        std::any_of(status->begin(), status->end(),
+                    [](const QList<QVariant> &a) { return a.at(2).toString() == kDeviceA.toString(); }),
+        5000);
+    manager->connectToDevice(kDeviceA.toString());
+    // 1 + 2 + 4 s between the attempts.
+    QTRY_COMPARE_WITH_TIMEOUT(errors->count(), 1, Timing::scaled(7000) + 10000);
+    QCOMPARE(errors->first().at(0).value<ProjectEnums::BluetoothConnectionError>(), ProjectEnums::NO_HOST_AVAILABLE);
+    QCOMPARE(manager->state(), int(ProjectEnums::BTON));
+    QCOMPARE(statuses(*status).count(int(ProjectEnums::BTON)), 4);
+    QTest::qWait(Timing::scaled(10000));
+    QCOMPARE(errors->count(), 1);
+    QCOMPARE(manager->state(), int(ProjectEnums::BTON));
+    QVERIFY(sim->receivedOfKind("pairingAccepted").isEmpty());
 }
 
 void TestBtManager::legacyFirmwareOpensNoDbLink()
