@@ -39,6 +39,8 @@ int AppStartup::run(int argc, char **argv)
     }
 
     auto *controller = new MainController();
+    // The controller has pointed the site values at its settings folder.
+    SiteConfig::warnAboutDevelopmentDefaults();
     auto *enums = new ProjectEnums();
     auto *shadowKeys = new DeviceShadowKeys();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Site values and secrets of an installation (hosts, credentials, passphrases, salts, the
 // DICOM UID root). None is a constant of the code. A value is taken from, in this order:
@@ -29,6 +30,12 @@ public:
     static constexpr const char *DevAutoConnect = "DEV_AUTO_CONNECT";
 
     static QString value(const char *key);
+
+    // The secrets (passphrases, recovery salt, pairing key, DICOM UID root) that neither the
+    // environment nor site.ini sets, so that the development defaults serve them.
+    static QStringList secretsFromDevelopmentDefaults();
+    // One warning naming those keys, never their values; nothing when there are none.
+    static void warnAboutDevelopmentDefaults();
 
     // The folder that holds site.ini; the controller sets it once it knows its settings folder.
     static void setSettingsDir(const QString &dir);
