@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LanguageCodes.h"
+#include "PdfReportSettings.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -19,18 +20,6 @@ struct t_UnitDisplayOptions
     int keratometryIndex = -1;
     int matchCurrentDevice = -1;
     int vaNotation = -1;
-};
-
-// The report customisation printed on PDF reports.
-struct t_PdfReport
-{
-    QString storeName;
-    QString storeAddress;
-    QString storeLogoDir;
-    double visualExamHandle1 = 1.0;
-    double visualExamHandle2 = 100.0;
-    QString customMessage;
-    int customMessageCheck = 0;
 };
 
 // The user's application preferences and their settings.ini form. Plain data and file I/O,

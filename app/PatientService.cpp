@@ -2,6 +2,7 @@
 
 #include "DbController.h"
 #include "SupportArchive.h"
+#include "ZvScreeningSource.h"
 
 #include <QDebug>
 #include <QDir>
@@ -226,7 +227,9 @@ CsvExportOptions PatientService::exportOptions(const t_UnitDisplayOptions &displ
 
 bool PatientService::dbDownload()
 {
-    const bool ok = DbController::exportToCSV(m_patientsDir, exportOptions(m_displayOptions()), QJsonArray());
+    ZvScreeningSource screening;
+    const bool ok =
+        DbController::exportToCSV(m_patientsDir, exportOptions(m_displayOptions()), QJsonArray(), &screening);
     if (ok)
         emit databaseSaved();
     else
@@ -249,7 +252,8 @@ void PatientService::exportSelectionToCSV(const QVariantList &list)
         ++m_tasks;
     }
     QThreadPool::globalInstance()->start([this, dir, options, selection] {
-        const bool ok = CsvExport::exportClaimed(dir, options, selection, nullptr, QDate());
+        ZvScreeningSource screening;
+        const bool ok = CsvExport::exportClaimed(dir, options, selection, &screening, QDate());
         CsvExport::release();
         if (ok)
             emit databaseSaved();

@@ -3,6 +3,7 @@
 // Prints seconds and the growth of the peak resident memory.
 #include "CsvExport.h"
 #include "ResultGenerator.h"
+#include "ZvScreeningSource.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,7 +57,8 @@ int main(int argc, char *argv[])
         const qint64 before = statusKb("VmRSS:");
         QElapsedTimer timer;
         timer.start();
-        const bool ok = CsvExport::exportToCSV(base, options, QJsonArray());
+        ZvScreeningSource engine;
+        const bool ok = CsvExport::exportToCSV(base, options, QJsonArray(), &engine);
         const double seconds = timer.nsecsElapsed() / 1e9;
         const qint64 peak = statusKb("VmHWM:");
         out << "screening " << (screening ? "on " : "off") << ": " << (ok ? "ok" : "FAILED") << ", " << results

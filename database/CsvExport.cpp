@@ -19,7 +19,6 @@
 #include <QStringList>
 
 #include <atomic>
-#include <memory>
 
 namespace {
 
@@ -270,15 +269,10 @@ bool CsvExport::exportClaimed(const QString &basePath, const CsvExportOptions &o
     if (!ok)
         return false;
 
-    const bool screeningOn = screeningMode(basePath);
-    std::unique_ptr<CsvScreeningSource> ownScreening;
+    const bool screeningOn = screening && screeningMode(basePath);
     QList<CategoryColumns> categories;
     QStringList activeCategories;
     if (screeningOn) {
-        if (!screening) {
-            ownScreening = std::make_unique<ZvScreeningSource>();
-            screening = ownScreening.get();
-        }
         screening->load();
         categories = screeningColumns(*screening);
         for (const CategoryColumns &c : categories) {

@@ -28,8 +28,9 @@ public:
     static bool tryClaim();
     static void release();
 
-    // Claims, exports, releases. screening may be null: a private read-only ZvScreening is used
-    // when screening mode is on. Ages count to today, by default the application's clock.
+    // Claims, exports, releases. In screening mode, screening fills the screening columns (the
+    // caller's ZvScreeningSource); without one they are left out. Ages count to today, by default
+    // the application's clock.
     static bool exportToCSV(const QString &basePath, const CsvExportOptions &options, const QJsonArray &selection,
                             CsvScreeningSource *screening = nullptr, const QDate &today = QDate());
     // The same for a caller that holds the claim.

@@ -235,9 +235,10 @@ bool DbController::updatePdfCounter(const QString &basePath, int patientId, cons
                                           softwareVersion);
 }
 
-bool DbController::exportToCSV(const QString &basePath, const CsvExportOptions &options, const QJsonArray &selection)
+bool DbController::exportToCSV(const QString &basePath, const CsvExportOptions &options, const QJsonArray &selection,
+                               CsvScreeningSource *screening)
 {
-    return CsvExport::exportToCSV(basePath, options, selection);
+    return CsvExport::exportToCSV(basePath, options, selection, screening);
 }
 
 bool DbController::updateOldDB(const QString &basePath)

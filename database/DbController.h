@@ -116,7 +116,9 @@ public:
                                  const QString &softwareVersion);
 
     // CSV export to patientDB.csv in the patients folder; an empty selection exports everything.
-    static bool exportToCSV(const QString &basePath, const CsvExportOptions &options, const QJsonArray &selection);
+    // screening fills the screening columns in screening mode (see CsvExport).
+    static bool exportToCSV(const QString &basePath, const CsvExportOptions &options, const QJsonArray &selection,
+                            CsvScreeningSource *screening);
     // Upload payload of one record (pure).
     static QJsonObject buildUploadMeasurement(const UploadRecord &record);
 

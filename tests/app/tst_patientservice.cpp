@@ -105,6 +105,26 @@ private slots:
         QCOMPARE(readAll(c.getPatientsDir() + "/patientDB.csv"), whole);
     }
 
+    void screeningModeExportsCarryTheEngineColumns()
+    {
+        // The database's export has no screening engine of its own: both exports hand it in.
+        TestDataHome home;
+        MainController c;
+        PatientFixture fx(home.appDataDir());
+        QVERIFY(fx.build());
+        fx.setScreeningMode(true);
+        QSignalSpy saved(&c, &MainController::databaseSaved);
+        const QString csv = c.getPatientsDir() + "/patientDB.csv";
+        c.dbDownload();
+        QCOMPARE(saved.size(), 1);
+        const QByteArray whole = readAll(csv);
+        const QByteArray header = whole.left(whole.indexOf('\n'));
+        QVERIFY2(header.contains(",refraction_guideline,") && header.endsWith(",screening_result"), header);
+        c.exportSelectionToCSV({});
+        QTRY_COMPARE(saved.size(), 2);
+        QCOMPARE(readAll(csv), whole);
+    }
+
     void leftoverExportRemovedAtStartAndExit()
     {
         TestDataHome home;

@@ -53,6 +53,18 @@ private slots:
         QVERIFY(golden.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), golden.readAll());
     }
+
+    void screeningExportCarriesTheEngineColumns()
+    {
+        int code = -1;
+        run({"export-csv", m_fx.base(), "--screening"}, &code);
+        m_fx.setScreeningMode(false);
+        QCOMPARE(code, 0);
+        QFile written(CsvExport::csvFile(m_fx.base()));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray header = written.readLine().trimmed();
+        QVERIFY2(header.contains(",refraction_guideline,") && header.endsWith(",screening_result"), header);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstDbToolLog)

@@ -17,6 +17,7 @@
 #include "RecordStore.h"
 #include "ResultGenerator.h"
 #include "SyncQueries.h"
+#include "ZvScreeningSource.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -208,7 +209,8 @@ int exportCsv(const QStringList &args, const QString &basePath)
     options.axisPrecision = 1;
     options.keratometryIndex = 3;
     options.cylinderNotation = option(args, "--notation").toInt();
-    const bool ok = CsvExport::exportToCSV(basePath, options, QJsonArray());
+    ZvScreeningSource screening;
+    const bool ok = CsvExport::exportToCSV(basePath, options, QJsonArray(), &screening);
     out() << (ok ? "written: " : "failed: ") << CsvExport::csvFile(basePath) << '\n';
     return ok ? 0 : 1;
 }

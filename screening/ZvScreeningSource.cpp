@@ -1,4 +1,4 @@
-#include "CsvScreeningSource.h"
+#include "ZvScreeningSource.h"
 
 #include "ZvScreening.h"
 

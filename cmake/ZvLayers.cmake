@@ -1,0 +1,40 @@
+# zv_check_layers(<layer>...): the library layers, lowest first, each one argument with its
+# libraries separated by commas ("zv_bluetooth,zv_database"). A library may link libraries of
+# lower layers only; a link to its own layer or one above fails the configuration, so the graph
+# the README draws stays the graph of the build.
+function(zv_check_layers)
+  set(level 0)
+  set(libraries)
+  foreach(layer IN LISTS ARGN)
+    string(REPLACE "," ";" members "${layer}")
+    foreach(lib IN LISTS members)
+      set(level_${lib} ${level})
+      list(APPEND libraries ${lib})
+    endforeach()
+    math(EXPR level "${level} + 1")
+  endforeach()
+
+  set(faults)
+  foreach(lib IN LISTS libraries)
+    if(NOT TARGET ${lib})
+      message(FATAL_ERROR "Library layers: ${lib} is not a target")
+    endif()
+    # What the library links itself and what it passes on (private links of a static library
+    # appear there as $<LINK_ONLY:...>).
+    get_target_property(direct ${lib} LINK_LIBRARIES)
+    get_target_property(usage ${lib} INTERFACE_LINK_LIBRARIES)
+    foreach(dep IN LISTS direct usage)
+      if(dep MATCHES "^\\$<LINK_ONLY:(.+)>$")
+        set(dep ${CMAKE_MATCH_1})
+      endif()
+      if(DEFINED level_${dep} AND NOT level_${dep} LESS level_${lib})
+        list(APPEND faults "${lib} links ${dep}")
+      endif()
+    endforeach()
+  endforeach()
+  if(faults)
+    list(REMOVE_DUPLICATES faults)
+    list(JOIN faults "\n  " text)
+    message(FATAL_ERROR "Library layers: a library links one of its own layer or above:\n  ${text}")
+  endif()
+endfunction()

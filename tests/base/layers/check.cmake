@@ -1,0 +1,33 @@
+# cmake -DWORK=<dir> -DMODULE=<ZvLayers.cmake> -DGENERATOR=<generator> -P check.cmake
+# The layer check on a sound graph configures; an upward and a sideways link fail, naming the link.
+cmake_minimum_required(VERSION 3.25)
+set(cases "sound|" "upward|zv_low links zv_top" "sideways|zv_left links zv_right")
+set(failed FALSE)
+foreach(entry IN LISTS cases)
+  string(REPLACE "|" ";" parts "${entry}")
+  list(GET parts 0 case)
+  list(GET parts 1 expected)
+  file(REMOVE_RECURSE ${WORK}/${case})
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/graph -B ${WORK}/${case} -G ${GENERATOR}
+            -DZV_LAYERS_MODULE=${MODULE} -DZV_LAYERS_CASE=${case}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(expected STREQUAL "")
+    if(NOT rc EQUAL 0)
+      message(SEND_ERROR "${case}: the configuration failed:\n${err}")
+      set(failed TRUE)
+    endif()
+  elseif(rc EQUAL 0)
+    message(SEND_ERROR "${case}: the configuration passed; expected \"${expected}\"")
+    set(failed TRUE)
+  else()
+    string(FIND "${err}" "${expected}" at)
+    if(at EQUAL -1)
+      message(SEND_ERROR "${case}: the failure does not name \"${expected}\":\n${err}")
+      set(failed TRUE)
+    endif()
+  endif()
+endforeach()
+if(failed)
+  message(FATAL_ERROR "layer check cases failed")
+endif()
