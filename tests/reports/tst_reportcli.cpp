@@ -221,6 +221,37 @@ private slots:
         QVERIFY2(!text.contains(QRegularExpression("\\d\\d\\.\\d\\d\\.\\d\\d")), qPrintable(text));
     }
 
+    // Chinese and Japanese patient names: a CJK font is embedded and the text gives them back.
+    void cjkPatientNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("font"); // the Han forms of the report language, else Simplified Chinese
+        QTest::newRow("Chinese, English report") << "张伟"
+                                                 << "EN"
+                                                 << "NotoSansCJKsc";
+        QTest::newRow("Japanese, Japanese report") << "山田 さくら"
+                                                   << "JA"
+                                                   << "NotoSansCJKjp";
+    }
+    void cjkPatientNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, language);
+        QFETCH(QString, font);
+        CliRun cli;
+        QVERIFY(cli.start(patientPageRequest({{"patientName", name}, {"language", language}})));
+        QVERIFY2(cli.exitCode == 0, qPrintable(cli.output));
+        const QString fonts = run("pdffonts", {cli.pdf});
+        // Embedded ("emb" yes) with a Unicode map ("uni" yes).
+        const QRegularExpression cjk("^\\S*" + font + "-\\S*\\s.*\\s(yes)\\s+(yes|no)\\s+yes\\s",
+                                     QRegularExpression::MultilineOption);
+        QVERIFY2(fonts.contains(cjk), qPrintable(fonts));
+        QVERIFY2(fonts.contains("LibreFranklin"), qPrintable(fonts));
+        const QString text = cli.firstPage();
+        QVERIFY2(text.contains(name.normalized(QString::NormalizationForm_KC)), qPrintable(name + " in:\n" + text));
+    }
+
     // Points of the rendered pages away from text: the state colours, and maps and letters that
     // the imaging jobs drew.
     void renderedColours()
