@@ -1,6 +1,7 @@
 #include "AppStartup.h"
 
 #include "DeviceShadowKeys.h"
+#include "FontFallback.h"
 #include "MainController.h"
 #include "ProjectEnums.h"
 #include "ScreeningController.h"
@@ -12,12 +13,31 @@
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QStyleFactory>
 #include <QSysInfo>
 #include <QUrl>
+
+QString AppStartup::installInterfaceFont(const QString &languageCode)
+{
+    static QString family;
+    if (family.isEmpty()) {
+        const int fontId =
+            QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/LiberationSans-Regular.ttf"));
+        family = QFontDatabase::applicationFontFamilies(fontId).value(0);
+    }
+    if (family.isEmpty())
+        return family;
+    // Liberation Sans lacks Chinese, Japanese and Korean: those texts take a CJK font instead of
+    // showing empty boxes.
+    QFont font(family, -1, -1, false);
+    font.setFamilies(FontFallback::withCjkFallback(family, languageCode));
+    QGuiApplication::setFont(font);
+    return family;
+}
 
 int AppStartup::run(int argc, char **argv)
 {
@@ -30,17 +50,12 @@ int AppStartup::run(int argc, char **argv)
     auto *app = new QApplication(argc, argv);
     QString osName = QSysInfo::prettyProductName();
 
-    QString fontFamily;
-    const int fontId = QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/LiberationSans-Regular.ttf"));
-    const QStringList families = QFontDatabase::applicationFontFamilies(fontId);
-    if (!families.isEmpty()) {
-        fontFamily = families.first();
-        QApplication::setFont(QFont(fontFamily, -1, -1, false));
-    }
-
     auto *controller = new MainController();
     // The controller has pointed the site values at its settings folder.
     SiteConfig::warnAboutDevelopmentDefaults();
+    // The stored interface language decides which forms of the Han characters come first; the
+    // font is set once, before any text is laid out.
+    QString fontFamily = installInterfaceFont(controller->getCurrentLanguage());
     auto *enums = new ProjectEnums();
     auto *shadowKeys = new DeviceShadowKeys();
 

@@ -49,3 +49,42 @@ int LanguageCodes::indexOf(const QString &code)
     }
     return -1;
 }
+
+QLocale LanguageCodes::locale(const QString &code)
+{
+    struct Entry
+    {
+        const char *code;
+        QLocale::Language language;
+        QLocale::Script script;
+    };
+    static const Entry entries[] = {
+        {"EN", QLocale::English, QLocale::AnyScript},
+        {"ES", QLocale::Spanish, QLocale::AnyScript},
+        {"NL", QLocale::Dutch, QLocale::AnyScript},
+        {"FR", QLocale::French, QLocale::AnyScript},
+        {"DE", QLocale::German, QLocale::AnyScript},
+        {"IT", QLocale::Italian, QLocale::AnyScript},
+        {"NO", QLocale::NorwegianBokmal, QLocale::AnyScript},
+        {"PT", QLocale::Portuguese, QLocale::AnyScript},
+        {"SV", QLocale::Swedish, QLocale::AnyScript},
+        {"ZH", QLocale::Chinese, QLocale::SimplifiedHanScript},
+        {"ZHT", QLocale::Chinese, QLocale::TraditionalHanScript},
+        {"JA", QLocale::Japanese, QLocale::AnyScript},
+        {"AR", QLocale::Arabic, QLocale::AnyScript},
+        {"PL", QLocale::Polish, QLocale::AnyScript},
+        {"EL", QLocale::Greek, QLocale::AnyScript},
+        {"TR", QLocale::Turkish, QLocale::AnyScript},
+        {"DK", QLocale::Danish, QLocale::AnyScript},
+    };
+    Entry entry = entries[0];
+    for (const Entry &e : entries) {
+        if (code == QLatin1String(e.code))
+            entry = e;
+    }
+    const QLocale current;
+    if (current.language() == entry.language &&
+        (entry.script == QLocale::AnyScript || current.script() == entry.script))
+        return current;
+    return QLocale(entry.language, entry.script, QLocale::AnyTerritory);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -22,4 +23,8 @@ public:
     static QStringList codes();
     static QStringList columns();
     static int indexOf(const QString &code); // -1 when unknown
+    // The locale whose formats (dates) go with texts in `code`: the default locale when it speaks
+    // that language, so that its regional formats stay, else the language's most common locale.
+    // An unknown code is English, as its texts are.
+    static QLocale locale(const QString &code);
 };

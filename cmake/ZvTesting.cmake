@@ -18,3 +18,16 @@ function(zv_add_test name)
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZV_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=0;${T_ENV}")
 endfunction()
+
+# Registers test `name` (made by zv_add_test in this folder) once more as `name_<suffix>`, with
+# the same labels and timeout and the extra environment entries given (for example a locale).
+function(zv_add_test_run name suffix)
+  get_test_property(${name} LABELS labels)
+  get_test_property(${name} TIMEOUT timeout)
+  get_test_property(${name} ENVIRONMENT env)
+  add_test(NAME ${name}_${suffix} COMMAND ${name})
+  set_tests_properties(${name}_${suffix} PROPERTIES
+    LABELS "${labels}"
+    TIMEOUT ${timeout}
+    ENVIRONMENT "${env};${ARGN}")
+endfunction()

@@ -5,6 +5,9 @@
 #include <dcmtk/dcmdata/dctag.h>
 
 #include <cstdio>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 
 namespace DicomAttributes {
 
@@ -108,11 +111,14 @@ OFCondition putText(DcmItem *item, const DcmTagKey &tagKey, const std::string &v
     return item->putAndInsertString(tag, text.c_str(), OFstatic_cast(Uint32, text.size()), OFTrue);
 }
 
-std::string fixed(double value)
+std::string fixed(double value, int decimals)
 {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%f", value);
-    return buf;
+    // printf follows LC_NUMERIC, which Qt takes from the environment: a German locale would
+    // write "12,000000", not a decimal string.
+    std::ostringstream s;
+    s.imbue(std::locale::classic());
+    s << std::fixed << std::setprecision(decimals) << value;
+    return s.str();
 }
 
 } // namespace DicomAttributes

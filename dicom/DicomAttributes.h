@@ -20,8 +20,9 @@ std::string cutUtf8(const std::string &text, std::size_t maxBytes);
 // The byte limit of a text VR, 0 when it has none that is checked here.
 std::size_t maxTextBytes(DcmEVR vr);
 
-// "%f", six decimals.
-std::string fixed(double value);
+// Fixed notation, six decimals unless asked otherwise, with a "." whatever the process locale
+// (a DS value).
+std::string fixed(double value, int decimals = 6);
 
 // Non-zero, a NaN included.
 inline bool nonZero(double value)

@@ -4,6 +4,7 @@
 #include "DicomLogger.h"
 #include "DicomUids.h"
 
+#include <locale>
 #include <sstream>
 
 using DicomAttributes::fixed;
@@ -24,6 +25,7 @@ DcmItem *sequenceItem(DcmItem *item, const DcmTagKey &sequence)
 std::string streamNumber(double v)
 {
     std::ostringstream s;
+    s.imbue(std::locale::classic());
     s << v;
     return s.str();
 }

@@ -14,7 +14,6 @@
 
 #include <QDateTime>
 
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -191,10 +190,9 @@ bool writeDicomFile(const std::string &outputPath, const DicomInput &in, const P
     for (const DicomAttachment &a : in.attachments)
         total += static_cast<uint64_t>(a.buffer.size());
     if (total > LargeTotalBytes) {
-        char mb[32];
-        std::snprintf(mb, sizeof mb, "%.2f", static_cast<double>(total) / 1048576.0);
-        dicomLog(LogLevel::Warn, std::string("Total attachment size is large: ") + mb +
-                                     " MB. Consider compression for mobile devices.");
+        const std::string mb = fixed(static_cast<double>(total) / 1048576.0, 2);
+        dicomLog(LogLevel::Warn,
+                 "Total attachment size is large: " + mb + " MB. Consider compression for mobile devices.");
     }
 
     DcmFileFormat file;

@@ -5,6 +5,7 @@
 #include <opencv2/core/eigen.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Optics {
@@ -66,12 +67,22 @@ void drawLegend(QPainter &p, float maxValue)
 {
     p.drawRect(BarLeft, MapTop, BarWidth, MapSide);
     p.drawText(75, 585, QChar(0x00B5) + QStringLiteral("m"));
-    const float m = legendLimit(maxValue);
+    const QStringList labels = legendLabels(legendLimit(maxValue));
+    // The labels end at x 56: a font that would push the widest ("-0.04", "-10.4") past the
+    // image's left edge is made smaller.
+    constexpr int Room = 54;
+    int widest = 0;
+    for (const QString &text : labels)
+        widest = std::max(widest, p.boundingRect(QRect(), Qt::AlignHCenter | Qt::AlignVCenter, text).width());
+    if (widest > Room) {
+        QFont font = p.font();
+        font.setPointSizeF(font.pointSizeF() * Room / widest);
+        p.setFont(font);
+    }
     for (int k = 0; k < 5; ++k) {
-        const double v = -m + k * (m - (-static_cast<double>(m))) * 0.25;
         const int y = 565 - 125 * k;
         p.drawLine(61, y, 70, y);
-        const QString text = QString::number(v, 'f', 1);
+        const QString &text = labels.at(k);
         const QRect box = p.boundingRect(QRect(), Qt::AlignHCenter | Qt::AlignVCenter, text);
         p.drawText(56 - box.width(), y + box.height() / 4, text);
     }
@@ -88,7 +99,30 @@ cv::Mat colourBarColumn()
 
 float legendLimit(float maxValue)
 {
-    return std::roundf(maxValue * 10.0f) / 10.0f;
+    if (!(maxValue > 0))
+        return 0;
+    // Rounded up, so that no sample lies beyond the bar's ends, in steps of 0.2 (0.02 up to
+    // 0.1 micrometre, where 0.1 steps would leave the map flat): m / 2 then takes as many
+    // decimals as m.
+    const double step = maxValue <= 0.1f ? 0.02 : 0.2;
+    const double steps = std::max(1.0, std::ceil(maxValue / step - 1e-4));
+    return static_cast<float>(steps * step);
+}
+
+int legendDecimals(float legendMax)
+{
+    return legendMax > 0 && legendMax < 0.15f ? 2 : 1;
+}
+
+QStringList legendLabels(float legendMax)
+{
+    const double m = legendMax;
+    QStringList labels;
+    for (int k = 0; k < 5; ++k) {
+        const double v = -m + k * (2.0 * m) * 0.25;
+        labels << QString::number(v == 0 ? 0.0 : v, 'f', legendDecimals(legendMax));
+    }
+    return labels;
 }
 
 cv::Mat legendIndices(const Eigen::MatrixXd &surface, float legendMax)

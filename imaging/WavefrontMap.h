@@ -2,6 +2,7 @@
 
 #include <Eigen/Dense>
 #include <QImage>
+#include <QStringList>
 #include <opencv2/core.hpp>
 
 // Annotated colour map of one wavefront surface: 760 x 656 ARGB32, the 500 x 500 map at
@@ -20,8 +21,13 @@ constexpr int BarWidth = 40;
 // The bar's 500 x 1 8-bit column, top row first: 255 at the top, 127 in rows 249 and 250, 0 in
 // the last two rows.
 cv::Mat colourBarColumn();
-// The legend's half-range m: the surface maximum rounded to 0.1 micrometre.
+// The legend's half-range m for a surface whose largest absolute value is maxValue: never below
+// it, a multiple of 0.2 micrometre, or of 0.02 up to 0.1 micrometre; 0 only for a zero surface.
 float legendLimit(float maxValue);
+// Decimals of the legend labels: 2 for a half-range up to 0.1 micrometre, else 1.
+int legendDecimals(float legendMax);
+// The five labels from the bottom of the bar to its top: -m, -m/2, 0, m/2, m.
+QStringList legendLabels(float legendMax);
 // Colour index of each sample on the legend's scale: -m -> 0, 0 -> middle, +m -> 255,
 // clamped; m = 0 gives the middle index everywhere.
 cv::Mat legendIndices(const Eigen::MatrixXd &surface, float legendMax);

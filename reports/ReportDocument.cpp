@@ -1,5 +1,6 @@
 #include "ReportDocument.h"
 
+#include "FontFallback.h"
 #include "ReportValues.h"
 #include "Timing.h"
 #include "ZvScreening.h"
@@ -47,15 +48,10 @@ ReportDocument::ReportDocument()
     storeLogoPath = dataDir + QStringLiteral("/detailedResults/storeLogo.png");
     detailedResultsDir = dataDir + QStringLiteral("/detailedResults/");
 
-    const QString extraBold = reportFontFamily(QStringLiteral(":/assets/fonts/pdf_report/LibreFranklin-ExtraBold.ttf"));
-    if (!extraBold.isEmpty())
-        reportFontExtraBold.setFamily(extraBold);
     reportFontExtraBold.setWeight(QFont::ExtraBold);
     reportFontExtraBold.setWordSpacing(-7);
-    const QString bold = reportFontFamily(QStringLiteral(":/assets/fonts/pdf_report/LibreFranklin-Bold.ttf"));
-    if (!bold.isEmpty())
-        reportFontBold.setFamily(bold);
     reportFontBold.setWordSpacing(-7);
+    setFontFallback(QString());
     // Ligature glyphs of these faces carry no text in the PDF: "coefficients" would be found
     // and copied as "coe cients". Unshaped Latin text keeps every letter; scripts that need
     // shaping still get it.
@@ -64,6 +60,21 @@ ReportDocument::ReportDocument()
 
     reportScreening = new ZvScreening(nullptr);
     qRegisterMetaType<t_PdfReport>("t_PdfReport");
+}
+
+void ReportDocument::setFontFallback(const QString &languageCode)
+{
+    // Libre Franklin has no Chinese, Japanese or Korean glyphs (patient names, texts of those
+    // languages); the report language decides the forms of the Han characters.
+    // A face that did not load leaves the platform's default family in front.
+    const auto primary = [](const QString &resource) {
+        const QString family = reportFontFamily(resource);
+        return family.isEmpty() ? QFont().family() : family;
+    };
+    reportFontExtraBold.setFamilies(FontFallback::withCjkFallback(
+        primary(QStringLiteral(":/assets/fonts/pdf_report/LibreFranklin-ExtraBold.ttf")), languageCode));
+    reportFontBold.setFamilies(FontFallback::withCjkFallback(
+        primary(QStringLiteral(":/assets/fonts/pdf_report/LibreFranklin-Bold.ttf")), languageCode));
 }
 
 ReportDocument::~ReportDocument()

@@ -175,6 +175,8 @@ private:
     void drawAdvancedHeading(QPainter &painter, qreal x0, qreal y0);
     void drawChart(QPainter &painter, const QRectF &rect, const QVariantMap &measurement, bool highOrder);
     void evaluateScreening();
+    // The report fonts' families: Libre Franklin, then the CJK fonts in the order of the language.
+    void setFontFallback(const QString &languageCode);
 
     ResultBoxContext box;
     QString m_errorText;

@@ -1,6 +1,7 @@
 // ReportDocument: the header and footer of every page.
 #include "ReportDocument.h"
 
+#include "LanguageCodes.h"
 #include "ReportValues.h"
 #include "Timing.h"
 
@@ -40,7 +41,7 @@ void ReportDocument::drawPageHeader(QPainter &painter, qreal x, qreal y, bool wi
         pen.setColor(TextColour);
         painter.setPen(pen);
         const QString date = reportText(detailedResultsTexts, QStringLiteral("Date")) + QStringLiteral(":    ") +
-                             QLocale().toString(Timing::today(), QLocale::ShortFormat);
+                             LanguageCodes::locale(languageID).toString(Timing::today(), QLocale::ShortFormat);
         // The date box reaches past the page edge so that the date is never cut.
         painter.drawText(QRectF(x + mm(137), y + mm(1), mm(80), mm(4)), Qt::AlignLeft | Qt::AlignTop, date);
 

@@ -65,6 +65,7 @@ void ReportDocument::setReportData(
     this->dicomPath = dicomPath;
     this->useSubjRefr = useSubjRefr;
     this->languageID = languageID;
+    setFontFallback(languageID);
     this->configuration = configuration;
     this->needPDF = needPDF;
     this->needJPG = needJPG;

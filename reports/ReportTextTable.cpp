@@ -3,6 +3,7 @@
 #include "LanguageCodes.h"
 
 #include <QFileInfo>
+#include <QMutex>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -51,8 +52,24 @@ QString ReportTextTable::lookup(const Texts &texts, const QString &textId, const
     return it == texts.constEnd() ? fallback : it.value();
 }
 
+namespace {
+QMutex overrideMutex;
+QString overridePath;
+} // namespace
+
 QString ReportTextTable::defaultDatabasePath()
 {
+    {
+        QMutexLocker lock(&overrideMutex);
+        if (!overridePath.isEmpty())
+            return overridePath;
+    }
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
            QStringLiteral("/patients/Databases/4994a8ffeba4ac3140beb89e8d41f174.sqlite");
+}
+
+void ReportTextTable::setDefaultDatabasePath(const QString &path)
+{
+    QMutexLocker lock(&overrideMutex);
+    overridePath = path;
 }

@@ -23,6 +23,9 @@ public:
     // The text under exactly `textId`, or `fallback`.
     static QString lookup(const Texts &texts, const QString &textId, const QString &fallback = QString());
 
-    // The translation database of the local data folder.
+    // The translation database of the local data folder, or the one set below.
     static QString defaultDatabasePath();
+    // Points every report created afterwards at another translation database (a tool's test
+    // texts) without touching the installed one; "" restores the local data folder's.
+    static void setDefaultDatabasePath(const QString &path);
 };

@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <clocale>
+#include <string>
+
 // The three request fixtures through tools/dicom-write, checked with dcmdump and dciodvfy.
 class TstDicomTool : public QObject
 {
@@ -14,11 +17,14 @@ class TstDicomTool : public QObject
 
     QTemporaryDir dir;
 
-    static QString run(const QString &program, const QStringList &args, int *exitCode = nullptr)
+    static QString run(const QString &program, const QStringList &args, int *exitCode = nullptr,
+                       const QString &locale = QString())
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("ZV_DICOM_UID_ROOT"), QString::fromLatin1(testUidRoot()));
+        if (!locale.isEmpty())
+            env.insert(QStringLiteral("LC_ALL"), locale);
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(program, args);
@@ -107,6 +113,59 @@ private slots:
         const QString verdict = run(QStringLiteral("dciodvfy"), {out});
         for (const QString &line : verdict.split(QLatin1Char('\n')))
             QVERIFY2(!line.startsWith(QLatin1String("Error")), qPrintable(line));
+    }
+
+    // Decimal strings are the same under a comma-decimal locale as under C, and valid.
+    void sameValuesWhateverTheLocale_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QStringList>("values");
+        QTest::newRow("autorefraction") << "ar-only"
+                                        << QStringList{"(0046,0146) FD 2.5", "(0046,0147) FD -1.75",
+                                                       "(0018,9904) DS [12.000000]", "(0046,0147) FD -0.25",
+                                                       "(0022,0009) FL 180"};
+        QTest::newRow("keratometry") << "k-only" << QStringList{};
+        QTest::newRow("pdf report") << "pdf-report" << QStringList{};
+    }
+    void sameValuesWhateverTheLocale()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QStringList, values);
+        {
+            const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+            const bool german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+            std::setlocale(LC_NUMERIC, saved.c_str());
+            QVERIFY2(german, "the de_DE.UTF-8 locale is missing: run scripts/setup");
+        }
+        QMap<QString, QStringList> numbers;
+        for (const QString &locale : {QStringLiteral("C"), QStringLiteral("de_DE.UTF-8")}) {
+            const QString out = dir.filePath(fixture + QLatin1Char('-') + locale + QStringLiteral(".dcm"));
+            int code = -1;
+            run(QStringLiteral(DICOM_WRITE), {dir.filePath(fixture + QStringLiteral(".json")), out}, &code, locale);
+            QCOMPARE(code, 0);
+            const QString dump = run(QStringLiteral("dcmdump"), {QStringLiteral("+L"), out});
+            // Every number (DS, IS, FD, FL) and the image comments, which carry numbers too.
+            const QRegularExpression number(
+                QStringLiteral(
+                    "^\\s*(\\([0-9A-F]{4},[0-9A-F]{4}\\) (DS|IS|FD|FL) .*\\S)\\s+#|^\\s*(\\(0020,4000\\) .*\\S)\\s+#"),
+                QRegularExpression::MultilineOption);
+            QStringList &lines = numbers[locale];
+            for (auto it = number.globalMatch(dump); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                lines << (m.captured(1).isEmpty() ? m.captured(3) : m.captured(1));
+            }
+            const QString verdict = run(QStringLiteral("dciodvfy"), {out}, nullptr, locale);
+            for (const QString &line : verdict.split(QLatin1Char('\n')))
+                QVERIFY2(!line.startsWith(QLatin1String("Error")), qPrintable(locale + QStringLiteral(": ") + line));
+        }
+        QVERIFY(!numbers.value(QStringLiteral("C")).isEmpty());
+        QCOMPARE(numbers.value(QStringLiteral("de_DE.UTF-8")), numbers.value(QStringLiteral("C")));
+        const QString all = numbers.value(QStringLiteral("C")).join(QLatin1Char('\n'));
+        for (const QString &v : values)
+            QVERIFY2(all.contains(v), qPrintable(v + QStringLiteral(" in:\n") + all));
+        for (const QString &line : numbers.value(QStringLiteral("C")))
+            QVERIFY2(!line.contains(QLatin1String(" DS [")) || !line.mid(12).contains(QLatin1Char(',')),
+                     qPrintable(line));
     }
 
     void failureExitsNonZero()

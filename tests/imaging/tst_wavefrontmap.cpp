@@ -53,8 +53,10 @@ private slots:
         QTest::newRow("+m") << 1.0f << 1.0 << 255;
         QTest::newRow("above clamps") << 1.0f << 3.0 << 255;
         QTest::newRow("below clamps") << 1.0f << -3.0 << 0;
-        QTest::newRow("0.96 rounds to 1.0") << 0.96f << 1.0 << 255;
-        QTest::newRow("m of 0 is the middle") << 0.04f << 0.03 << 128;
+        QTest::newRow("0.96 takes 1.0") << 0.96f << 1.0 << 255;
+        QTest::newRow("1.34 takes 1.4, its top not clipped") << 1.34f << 1.34 << 250;
+        QTest::newRow("0.04 is not flat") << 0.04f << 0.03 << 223;
+        QTest::newRow("0.003 is not flat") << 0.003f << 0.003 << 147;
     }
     void legendIndices()
     {
@@ -65,6 +67,94 @@ private slots:
         const cv::Mat idx = Optics::legendIndices(s, legendLimit(maxValue));
         QCOMPARE(idx.type(), CV_8U);
         QCOMPARE(int(idx.at<uchar>(2, 1)), index);
+    }
+
+    void legendScale_data()
+    {
+        QTest::addColumn<float>("maxValue");
+        QTest::addColumn<float>("limit");
+        QTest::addColumn<QStringList>("labels"); // bottom to top
+        QTest::newRow("zero surface") << 0.0f << 0.0f << QStringList{"0.0", "0.0", "0.0", "0.0", "0.0"};
+        QTest::newRow("tiny") << 0.003f << 0.02f << QStringList{"-0.02", "-0.01", "0.00", "0.01", "0.02"};
+        QTest::newRow("below 0.05") << 0.031f << 0.04f << QStringList{"-0.04", "-0.02", "0.00", "0.02", "0.04"};
+        QTest::newRow("on a step") << 0.06f << 0.06f << QStringList{"-0.06", "-0.03", "0.00", "0.03", "0.06"};
+        QTest::newRow("0.1") << 0.1f << 0.1f << QStringList{"-0.10", "-0.05", "0.00", "0.05", "0.10"};
+        QTest::newRow("just above 0.1") << 0.11f << 0.2f << QStringList{"-0.2", "-0.1", "0.0", "0.1", "0.2"};
+        QTest::newRow("0.96") << 0.96f << 1.0f << QStringList{"-1.0", "-0.5", "0.0", "0.5", "1.0"};
+        QTest::newRow("1.34") << 1.34f << 1.4f << QStringList{"-1.4", "-0.7", "0.0", "0.7", "1.4"};
+        QTest::newRow("large") << 10.39f << 10.4f << QStringList{"-10.4", "-5.2", "0.0", "5.2", "10.4"};
+    }
+    void legendScale()
+    {
+        QFETCH(float, maxValue);
+        QFETCH(float, limit);
+        QFETCH(QStringList, labels);
+        const float m = legendLimit(maxValue);
+        QVERIFY2(qAbs(m - limit) < 1e-6f, qPrintable(QString::number(m)));
+        QVERIFY(m >= maxValue);
+        QCOMPARE(legendLabels(m), labels);
+    }
+
+    // Small, ordinary and large surfaces: the colours span the data and no sample lies beyond the
+    // bar's ends, so the map is never one flat colour and the rim is not clipped.
+    void mapsSpanTheirData_data()
+    {
+        QTest::addColumn<int>("which"); // 0 full, 2 higher order
+        QTest::addColumn<QList<float>>("coefficients");
+        QTest::addColumn<QString>("topLabel");
+        // A 3.2 mm pupil's higher orders from -0.03 to +0.01 micrometres.
+        QTest::newRow("small HOA") << 2 << QList<float>{6, -0.003f, 7, 0.006f, 12, 0.004f} << "0.04";
+        QTest::newRow("ordinary") << 0 << QList<float>{0, 0.4f * std::sqrt(3.0f), 4, 0.4f} << "1.4";
+        QTest::newRow("large") << 0 << QList<float>{3, 2.5f, 4, -3.0f, 5, 1.2f} << "";
+    }
+    void mapsSpanTheirData()
+    {
+        QFETCH(int, which);
+        QFETCH(QList<float>, coefficients);
+        QFETCH(QString, topLabel);
+        ZernikeCoefficients z = ZernikeCoefficients::Zero(ZernikeTermCount);
+        for (int i = 0; i + 1 < coefficients.size(); i += 2)
+            z(int(coefficients[i])) = coefficients[i + 1];
+        const WavefrontSurfaceSet s = calculateZernikeSurfaces(500, z, true);
+        const Eigen::MatrixXd &surface = which == 2 ? s.higherOrder : s.surface;
+        const float maxValue = which == 2 ? s.maxHigherOrder : s.maxSurface;
+        const float m = legendLimit(maxValue);
+        QVERIFY2(m >= maxValue && m <= 2 * maxValue + 0.02f, qPrintable(QString("%1 for %2").arg(m).arg(maxValue)));
+        if (!topLabel.isEmpty())
+            QCOMPARE(legendLabels(m).last(), topLabel);
+
+        const cv::Mat idx = Optics::legendIndices(surface, m);
+        const QImage img = annotateWavefrontMap(idx, maxValue, s.pupilMask, 1.6f);
+        int lowest = 255, highest = 0;
+        double low = 0, high = 0;
+        QSet<QRgb> colours;
+        for (int r = 0; r < 500; ++r)
+            for (int c = 0; c < 500; ++c) {
+                if (s.pupilMask(r, c) < 0)
+                    continue;
+                QVERIFY(std::abs(surface(r, c)) <= m);
+                lowest = std::min(lowest, int(idx.at<uchar>(r, c)));
+                highest = std::max(highest, int(idx.at<uchar>(r, c)));
+                low = std::min(low, surface(r, c));
+                high = std::max(high, surface(r, c));
+                colours.insert(img.pixel(MapLeft + c, MapTop + r));
+            }
+        // The indices cover the data's share of -m..m, and the picture shows it in many colours.
+        QVERIFY2(highest - lowest >= int((high - low) / (2 * m) * 255) - 2,
+                 qPrintable(QString("%1..%2").arg(lowest).arg(highest)));
+        QVERIFY2(highest - lowest >= 64, qPrintable(QString("%1..%2").arg(lowest).arg(highest)));
+        QVERIFY2(colours.size() >= 32, qPrintable(QString::number(colours.size())));
+        // The labels left of the bar fit in the picture: nothing touches its left edge, and each
+        // label draws something.
+        for (int y = 0; y < MapImageHeight; ++y)
+            QVERIFY2(qAlpha(img.pixel(0, y)) == 0, qPrintable(QString("label cut at y %1").arg(y)));
+        for (int k = 0; k < 5; ++k) {
+            bool drawn = false;
+            for (int y = 555 - 125 * k; y < 575 - 125 * k && !drawn; ++y)
+                for (int x = 2; x < 57 && !drawn; ++x)
+                    drawn = qAlpha(img.pixel(x, y)) > 0;
+            QVERIFY2(drawn, qPrintable(QString("no label %1").arg(k)));
+        }
     }
 
     void geometryAndTransparency()

@@ -3,8 +3,12 @@
 #include "PdfPageProbe.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QImage>
 #include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -14,6 +18,85 @@
 using pdfprobe::near;
 using pdfprobe::pixelAtMm;
 using pdfprobe::run;
+
+namespace {
+
+QString sampleRequestPath()
+{
+    return qEnvironmentVariable("ZV_TEST_SOURCE_DIR") + "/tools/report-cli/sample-request.json";
+}
+
+// The sample request with `changes` applied, reduced to the patient page without JPG pages.
+QByteArray patientPageRequest(const QJsonObject &changes)
+{
+    QFile file(sampleRequestPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QJsonObject r = QJsonDocument::fromJson(file.readAll()).object();
+    QJsonArray components;
+    for (int i = 0; i < 7; ++i)
+        components.append(QJsonObject{{"checked", i == 0}});
+    r["componentList"] = components;
+    r["needJPG"] = false;
+    r["jpgPaths"] = QJsonArray();
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        r[it.key()] = it.value();
+    return QJsonDocument(r).toJson();
+}
+
+// report-cli on one request in a folder of its own; the first page's text, NFKC-normalised
+// (CJK fonts may map characters to their compatibility forms, Kangxi radicals for example).
+struct CliRun
+{
+    QTemporaryDir dir;
+    int exitCode = -1;
+    QString output;
+    QString pdf;
+
+    bool start(const QByteArray &request, const QStringList &options = {}, const QString &locale = {})
+    {
+        QFile file(dir.filePath("request.json"));
+        if (!dir.isValid() || !file.open(QIODevice::WriteOnly) || file.write(request) != request.size())
+            return false;
+        file.close();
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!locale.isEmpty())
+            env.insert("LC_ALL", locale);
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(REPORT_CLI, options + QStringList{file.fileName(), dir.path() + "/out"});
+        if (!p.waitForFinished(180000))
+            return false;
+        exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        output = QString::fromUtf8(p.readAll());
+        pdf = dir.path() + "/out/report.pdf";
+        return true;
+    }
+    QString firstPage() const
+    {
+        return run("pdftotext", {"-enc", "UTF-8", "-f", "1", "-l", "1", "-layout", pdf, "-"})
+            .normalized(QString::NormalizationForm_KC);
+    }
+    // The translation database the controller installed in the run's data folder.
+    QByteArray installedTexts() const
+    {
+        QDirIterator it(dir.path() + "/out/data", {"4994a8ffeba4ac3140beb89e8d41f174.sqlite"}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        if (!it.hasNext())
+            return {};
+        QFile f(it.next());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+QByteArray shippedTranslationDatabase()
+{
+    QFile f(ZV_LANGUAGE_DB);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
 
 class TestReportCli : public QObject
 {
@@ -28,7 +111,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(out.isValid());
-        const QString request = qEnvironmentVariable("ZV_TEST_SOURCE_DIR") + "/tools/report-cli/sample-request.json";
+        const QString request = sampleRequestPath();
         QVERIFY(QFile::exists(request));
         cliOutput = run(REPORT_CLI, {request, out.path()}, &cliExit);
         pdf = out.path() + "/report.pdf";
@@ -51,7 +134,7 @@ private slots:
     {
         QTest::addColumn<int>("page");
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("patient") << 1 << QStringList{"Visual Exam Report", "Ann Example", "STUDY-0042"};
+        QTest::newRow("patient") << 1 << QStringList{"Visual exam report", "Ann Example", "STUDY-0042"};
         QTest::newRow("results") << 2
                                  << QStringList{"Screening not pass", "Agrees closely with your current Rx",
                                                 "Does not agree closely with your current Rx", "Pupil size"};
@@ -82,6 +165,91 @@ private slots:
             QCOMPARE(image.size(), QSize(2479, 3508));
             QCOMPARE(image.dotsPerMeterX(), 11811);
         }
+    }
+
+    // The shipped texts by default, in English and in a language of another script; the
+    // installed translation database stays the shipped one.
+    void shippedTexts_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("English") << "EN"
+                                 << QStringList{"Visual exam report", "THIS IS NOT A PRESCRIPTION", "POWERED BY",
+                                                "Patient information"}
+                                 << QStringList{"Visual Exam Report"};
+        QTest::newRow("Japanese") << "JA"
+                                  << QStringList{"視力検査レポート", "これは処方箋ではありません", "技術提供",
+                                                 "患者情報"}
+                                  << QStringList{"Visual exam report", "THIS IS NOT A PRESCRIPTION"};
+    }
+    void shippedTexts()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, absent);
+        CliRun cli;
+        QVERIFY(cli.start(patientPageRequest({{"language", language}})));
+        QVERIFY2(cli.exitCode == 0, qPrintable(cli.output));
+        const QString text = cli.firstPage();
+        for (const QString &t : present)
+            QVERIFY2(text.contains(t.normalized(QString::NormalizationForm_KC)), qPrintable(t + " in:\n" + text));
+        for (const QString &t : absent)
+            QVERIFY2(!text.contains(t), qPrintable(t + " in:\n" + text));
+        QVERIFY(!shippedTranslationDatabase().isEmpty());
+        QVERIFY(cli.installedTexts() == shippedTranslationDatabase());
+    }
+
+    // The fixture only on request, read from a file of its own.
+    void fixtureTextsOnRequest()
+    {
+        CliRun cli;
+        QVERIFY(cli.start(patientPageRequest({{"language", "EN"}}), {"--fixture-texts"}));
+        QVERIFY2(cli.exitCode == 0, qPrintable(cli.output));
+        QVERIFY2(cli.firstPage().contains("Visual Exam Report"), qPrintable(cli.firstPage()));
+        QVERIFY(cli.installedTexts() == shippedTranslationDatabase());
+    }
+
+    // The header date of an English report under a German locale is an English date.
+    void headerDateFollowsTheReportLanguage()
+    {
+        CliRun cli;
+        QVERIFY(cli.start(patientPageRequest({{"language", "EN"}}), {}, "de_DE.UTF-8"));
+        QVERIFY2(cli.exitCode == 0, qPrintable(cli.output));
+        const QString text = cli.firstPage();
+        QVERIFY2(text.contains(QRegularExpression("Date:\\s+\\d{1,2}/\\d{1,2}/\\d{2}\\b")), qPrintable(text));
+        QVERIFY2(!text.contains(QRegularExpression("\\d\\d\\.\\d\\d\\.\\d\\d")), qPrintable(text));
+    }
+
+    // Chinese and Japanese patient names: a CJK font is embedded and the text gives them back.
+    void cjkPatientNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("font"); // the Han forms of the report language, else Simplified Chinese
+        QTest::newRow("Chinese, English report") << "张伟"
+                                                 << "EN"
+                                                 << "NotoSansCJKsc";
+        QTest::newRow("Japanese, Japanese report") << "山田 さくら"
+                                                   << "JA"
+                                                   << "NotoSansCJKjp";
+    }
+    void cjkPatientNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, language);
+        QFETCH(QString, font);
+        CliRun cli;
+        QVERIFY(cli.start(patientPageRequest({{"patientName", name}, {"language", language}})));
+        QVERIFY2(cli.exitCode == 0, qPrintable(cli.output));
+        const QString fonts = run("pdffonts", {cli.pdf});
+        // Embedded ("emb" yes) with a Unicode map ("uni" yes).
+        const QRegularExpression cjk("^\\S*" + font + "-\\S*\\s.*\\s(yes)\\s+(yes|no)\\s+yes\\s",
+                                     QRegularExpression::MultilineOption);
+        QVERIFY2(fonts.contains(cjk), qPrintable(fonts));
+        QVERIFY2(fonts.contains("LibreFranklin"), qPrintable(fonts));
+        const QString text = cli.firstPage();
+        QVERIFY2(text.contains(name.normalized(QString::NormalizationForm_KC)), qPrintable(name + " in:\n" + text));
     }
 
     // Points of the rendered pages away from text: the state colours, and maps and letters that

@@ -311,6 +311,49 @@ private slots:
         QVERIFY(!page.textsContaining("Optics Store").isEmpty());
     }
 
+    // The header date follows the report's language; the default locale lends its regional
+    // form only when it speaks that language.
+    void headerDateFollowsTheReportLanguage_data()
+    {
+        QTest::addColumn<QLocale>("systemLocale");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("date");
+        const QLocale german(QLocale::German, QLocale::Germany);
+        const QLocale british(QLocale::English, QLocale::UnitedKingdom);
+        QTest::newRow("English under German") << german << "EN"
+                                              << "3/14/26";
+        QTest::newRow("German under German") << german << "DE"
+                                             << "14.03.26";
+        QTest::newRow("English under British") << british << "EN"
+                                               << "14/03/2026";
+        QTest::newRow("German under British") << british << "DE"
+                                              << "14.03.26";
+        QTest::newRow("Japanese under German") << german << "JA"
+                                               << "2026/03/14";
+        QTest::newRow("unknown code is English") << german << "XX"
+                                                 << "3/14/26";
+    }
+    void headerDateFollowsTheReportLanguage()
+    {
+        QFETCH(QLocale, systemLocale);
+        QFETCH(QString, language);
+        QFETCH(QString, date);
+        QLocale::setDefault(systemLocale);
+        ReportDocument doc;
+        loadEnglish(doc);
+        doc.languageID = language;
+        doc.storeLogoPath = home.path() + "/none.png";
+        Rec page;
+        {
+            QPainter p(&page);
+            doc.drawPageHeader(p, doc.mm(19), doc.mm(8), true);
+        }
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        const auto found = page.textsContaining("Date:    ");
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found[0].text, "Date:    " + date);
+    }
+
     void storeLogo_data()
     {
         QTest::addColumn<QSize>("pixels");

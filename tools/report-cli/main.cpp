@@ -1,9 +1,15 @@
-// report-cli REQUEST.json OUTDIR
+// report-cli [--fixture-texts] REQUEST.json OUTDIR
 // Runs one report request (the 36 arguments of generatePdfReport as a JSON object keyed by
 // argument name) through MainController in a private local data folder under OUTDIR, and
-// prints the files written and the URL the desktop would open.
+// prints the files written and the URL the desktop would open. The optional key "language"
+// (a code of the language menu, "JA" for example) is the interface language, which the report
+// follows.
+// The report's texts come from the translation database the controller installed (the shipped
+// one). --fixture-texts reads the tests' small database instead, written to
+// OUTDIR/data/fixture-texts.sqlite; the installed database stays as it is.
 #include "MainController.h"
 #include "PdfGenerator.h"
+#include "ReportTextTable.h"
 #include "TranslationFixture.h"
 
 #include <QDir>
@@ -18,6 +24,7 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -30,12 +37,13 @@ QString resolve(const QString &outDir, const QString &path)
 
 int main(int argc, char **argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: report-cli REQUEST.json OUTDIR\n");
+    const bool fixtureTexts = argc == 4 && std::strcmp(argv[1], "--fixture-texts") == 0;
+    if (argc != 3 && !fixtureTexts) {
+        std::fprintf(stderr, "usage: report-cli [--fixture-texts] REQUEST.json OUTDIR\n");
         return 2;
     }
-    const QString requestPath = QString::fromLocal8Bit(argv[1]);
-    const QString outDir = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
+    const QString requestPath = QString::fromLocal8Bit(argv[argc - 2]);
+    const QString outDir = QDir(QString::fromLocal8Bit(argv[argc - 1])).absolutePath();
     QDir().mkpath(outDir);
     qputenv("XDG_DATA_HOME", QFile::encodeName(outDir + QStringLiteral("/data")));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -47,7 +55,7 @@ int main(int argc, char **argv)
 
     QFile file(requestPath);
     if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "cannot read %s\n", argv[1]);
+        std::fprintf(stderr, "cannot read %s\n", argv[argc - 2]);
         return 2;
     }
     QJsonParseError parseError;
@@ -58,10 +66,17 @@ int main(int argc, char **argv)
     }
 
     MainController controller;
-    if (!TranslationFixture::install()) {
-        std::fprintf(stderr, "cannot write the translation database\n");
-        return 1;
+    if (fixtureTexts) {
+        const QString fixture = outDir + QStringLiteral("/data/fixture-texts.sqlite");
+        QFile::remove(fixture);
+        if (!TranslationFixture::write(fixture)) {
+            std::fprintf(stderr, "cannot write the fixture translation database\n");
+            return 1;
+        }
+        ReportTextTable::setDefaultDatabasePath(fixture);
     }
+    if (r.contains(QLatin1String("language")))
+        controller.setCurrentLanguage(r.value(QLatin1String("language")).toString());
     PdfGenerator::setUrlOpener([&out](const QUrl &url) { out << "would open: " << url.toString() << Qt::endl; });
 
     const auto s = [&r](const char *key) {

@@ -1,11 +1,14 @@
 // Shows the application window with the fake controller, logged in, at the widths given on
 // the command line, saves one screenshot per width and checks which navigation bar shows.
-//   shell-preview <output dir> [width...]      (default widths: 1050 1051)
+//   shell-preview [--language CODE] <output dir> [width...]      (default widths: 1050 1051)
+// With a language (a code of the language menu, "JA" for example) the interface shows that
+// language's texts and the screenshots are named shell-<width>-<code>.png.
 // With --device, the window on the real controller against a simulated device instead (see
 // DevicePreview.h):
 //   shell-preview --device <output dir> [device-sim profile]   (default: the modern profile)
 // Exit code 0 when every probe holds. Runs on any platform plugin (xcb under Xvfb, offscreen).
 
+#include "AppStartup.h"
 #include "DevicePreview.h"
 #include "DeviceShadowKeys.h"
 #include "FakeMainController.h"
@@ -98,9 +101,15 @@ int main(int argc, char **argv)
         const QString profile = args.size() > 3 ? args.at(3) : QStringLiteral(ZV_DEVICE_SIM_PROFILES "/modern.json");
         return DevicePreview::run(outDir, profile);
     }
-    const QString outDir = args.size() > 1 ? args.at(1) : QStringLiteral(".");
+    QString language;
+    int first = 1;
+    if (args.size() > 2 && args.at(1) == QLatin1String("--language")) {
+        language = args.at(2);
+        first = 3;
+    }
+    const QString outDir = args.size() > first ? args.at(first) : QStringLiteral(".");
     QList<int> widths;
-    for (int i = 2; i < args.size(); ++i)
+    for (int i = first + 1; i < args.size(); ++i)
         widths << args.at(i).toInt();
     if (widths.isEmpty())
         widths = {1050, 1051};
@@ -109,6 +118,10 @@ int main(int argc, char **argv)
     QTemporaryDir storage;
     FakeMainController controller;
     controller.setProperty("loginFileExists", true);
+    if (!language.isEmpty())
+        controller.setProperty("currentLanguage", language);
+    // The interface font of the application, with its fallback for the language's script.
+    AppStartup::installInterfaceFont(language.isEmpty() ? QStringLiteral("EN") : language);
     ProjectEnums enums;
     DeviceShadowKeys shadowKeys;
     QmlTestSupport support(storage.path());
@@ -142,7 +155,9 @@ int main(int argc, char **argv)
         window->resize(width, 800);
         settle(700);
         const QImage shot = window->grabWindow();
-        const QString file = QDir(outDir).filePath(QStringLiteral("shell-%1.png").arg(width));
+        const QString name = language.isEmpty() ? QStringLiteral("shell-%1.png").arg(width)
+                                                : QStringLiteral("shell-%1-%2.png").arg(width).arg(language.toLower());
+        const QString file = QDir(outDir).filePath(name);
         if (shot.isNull() || !shot.save(file)) {
             qWarning() << "[shell-preview] cannot write" << file;
             ok = false;
