@@ -1,5 +1,7 @@
 #include "DicomRequestMap.h"
 
+#include "StoredDateTime.h"
+
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
@@ -17,14 +19,13 @@ QVariantMap eyeMap(const QVariantMap &m)
         return m.value(QLatin1String(key)).toInt();
     };
 
-    QDateTime when =
-        QDateTime::fromString(m.value(QStringLiteral("dateTime")).toString(), QStringLiteral("dd/MM/yyyy HH:mm"));
-    if (!when.isValid())
-        when = QDateTime::currentDateTime();
+    // A measurement time that does not read stays empty: the file then leaves the dates out
+    // rather than claim the measurement was taken today.
+    const QDateTime when = StoredDateTime::read(m.value(QStringLiteral("dateTime")).toString());
 
     QVariantMap eye;
-    eye.insert(QStringLiteral("date"), when.toString(QStringLiteral("yyyyMMdd")));
-    eye.insert(QStringLiteral("time"), when.toString(QStringLiteral("HHmmss")));
+    eye.insert(QStringLiteral("date"), when.isValid() ? when.toString(QStringLiteral("yyyyMMdd")) : QString());
+    eye.insert(QStringLiteral("time"), when.isValid() ? when.toString(QStringLiteral("HHmmss")) : QString());
     eye.insert(QStringLiteral("mode"), DicomRequestMap::measurementMode(m));
     eye.insert(QStringLiteral("sphere"), num("s"));
     eye.insert(QStringLiteral("cylinder"), num("c"));

@@ -51,15 +51,15 @@ bool hasVisualAcuity(const DicomEyeData &eye)
     return eye.supplied && nonZero(eye.visualAcuity.visualAcuity);
 }
 
-// Study date or time from the eyes that were measured, the right one first; `now` only when neither
-// carries one.
-std::string studyValue(const DicomInput &in, std::string DicomEyeData::*field, const std::string &now)
+// Study date or time from the eyes that were measured, the right one first; "" when neither
+// carries one: the day of writing is not the day of the measurement.
+std::string studyValue(const DicomInput &in, std::string DicomEyeData::*field)
 {
     for (const DicomEyeData *eye : {&in.rightEye, &in.leftEye}) {
         if (eye->supplied && !(eye->*field).empty())
             return eye->*field;
     }
-    return now;
+    return std::string();
 }
 
 std::string modeComment(const DicomEyeData &eye)
@@ -229,8 +229,8 @@ bool writeDicomFile(const std::string &outputPath, const DicomInput &in, const P
     const QDateTime now = QDateTime::currentDateTime();
     const std::string today = now.date().toString(QStringLiteral("yyyyMMdd")).toStdString();
     const std::string nowTime = now.time().toString(QStringLiteral("HHmmss")).toStdString();
-    const std::string studyDate = studyValue(in, &DicomEyeData::date, today);
-    const std::string studyTime = studyValue(in, &DicomEyeData::time, nowTime);
+    const std::string studyDate = studyValue(in, &DicomEyeData::date);
+    const std::string studyTime = studyValue(in, &DicomEyeData::time);
     const bool studyDateValid = DicomUids::isValidDicomDate(studyDate);
     const bool studyTimeValid = DicomUids::isValidDicomTime(studyTime);
 

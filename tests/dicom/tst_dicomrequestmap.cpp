@@ -95,6 +95,45 @@ private slots:
                  QStringLiteral("F"));
     }
 
+    // The eye's date and time come from the one reader of stored date-times; one that does not
+    // read stays empty and never becomes today.
+    void eyeDateTime_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("time");
+        QTest::newRow("device text") << "12/03/2026 10:15"
+                                     << "20260312"
+                                     << "101500";
+        QTest::newRow("with seconds") << "12/03/2026 10:15:42"
+                                      << "20260312"
+                                      << "101542";
+        QTest::newRow("device state form") << "2026-03-12 10:15:42"
+                                           << "20260312"
+                                           << "101542";
+        QTest::newRow("no such day") << "31/02/2026 10:15"
+                                     << ""
+                                     << "";
+        QTest::newRow("dash") << "-"
+                              << ""
+                              << "";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
+    }
+    void eyeDateTime()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, date);
+        QFETCH(QString, time);
+        ReportRequest r;
+        r.selectedResultsOD = measurement(QStringLiteral("K100"), QStringLiteral("8.1.2"));
+        r.selectedResultsOD.insert(QStringLiteral("dateTime"), stored);
+        const QVariantMap eye = DicomRequestMap::build(r, false).value(QStringLiteral("rightEye")).toMap();
+        QCOMPARE(eye.value(QStringLiteral("date")).toString(), date);
+        QCOMPARE(eye.value(QStringLiteral("time")).toString(), time);
+    }
+
     void patientAndEntityDefaults()
     {
         ReportRequest r;

@@ -256,6 +256,31 @@ private slots:
         QVERIFY2(uid.contains(QStringLiteral(".") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
                               QStringLiteral(".")),
                  qPrintable(uid));
+
+        // Measured eyes whose date and time are unknown: the study dates stay empty, never today;
+        // the PDF's acquisition moment likewise.
+        QVariantMap undated = baseRequest();
+        QVariantMap noDate = arEye(-1.0, 0, 0, QString());
+        noDate.insert(QStringLiteral("time"), QString());
+        undated.insert(QStringLiteral("rightEye"), noDate);
+        QVariantMap noKeys = arEye(-2.0);
+        noKeys.remove(QStringLiteral("date"));
+        noKeys.remove(QStringLiteral("time"));
+        undated.insert(QStringLiteral("leftEye"), noKeys);
+        undated.insert(QStringLiteral("attachments"), QVariantList{attachmentMap(tinyPdf(), QStringLiteral("r.pdf"),
+                                                                                 QStringLiteral("application/pdf"))});
+        QVERIFY(write(file, undated));
+        dcm = loadDicom(file);
+        ds = dcm->getDataset();
+        QCOMPARE(attr(ds, DCM_StudyDate), QString());
+        QCOMPARE(attr(ds, DCM_StudyTime), QString());
+        QCOMPARE(attr(ds, DCM_SeriesDate), QStringLiteral("<absent>"));
+        QCOMPARE(attr(ds, DCM_AcquisitionDateTime), QString());
+        for (const DcmTagKey &sequence : {DCM_AutorefractionRightEyeSequence, DCM_AutorefractionLeftEyeSequence}) {
+            QVERIFY(seqItem(ds, sequence));
+            QCOMPARE(attr(seqItem(ds, sequence), DCM_AcquisitionDate), QStringLiteral("<absent>"));
+            QCOMPARE(attr(seqItem(ds, sequence), DCM_AcquisitionTime), QStringLiteral("<absent>"));
+        }
     }
 
     void twoPatientsOneDayTwoStudies()
