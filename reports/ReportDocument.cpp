@@ -127,6 +127,8 @@ void ReportDocument::doReportPdf()
     detailedResultsTexts = loadTextTable(languageID, QStringLiteral("DetailedResults"));
     screeningTexts = loadTextTable(languageID, QStringLiteral("Screening"));
 
+    m_writtenPdf.clear();
+    m_writtenJpgs.clear();
     const bool written = writePdf();
 
     releaseScreening();
@@ -160,10 +162,10 @@ void ReportDocument::doReportPdf()
         return finish(false, message);
     }
     QString error;
-    if (!renderPdfToJpg(pdfPath, paths, 300, &error))
+    if (!renderPdfToJpg(pdfPath, paths, 300, &error, &m_writtenJpgs))
         return finish(false, error);
-    if (!needPDF)
-        QFile::remove(pdfPath);
+    if (!needPDF && QFile::remove(pdfPath))
+        m_writtenPdf.clear();
     finish(true, QString());
 }
 
@@ -222,6 +224,7 @@ bool ReportDocument::writePdf()
                       QLatin1Char(')');
         return false;
     }
+    m_writtenPdf = pdfPath;
     return true;
 }
 
@@ -265,7 +268,8 @@ void ReportDocument::drawPage(QPainter &painter, const ReportPagePlan::Page &pag
 
 // ---- JPG pages ---------------------------------------------------------------------------
 
-bool ReportDocument::renderPdfToJpg(const QString &pdfPath, const QStringList &outputPaths, int dpi, QString *error)
+bool ReportDocument::renderPdfToJpg(const QString &pdfPath, const QStringList &outputPaths, int dpi, QString *error,
+                                    QStringList *written)
 {
     const auto fail = [error](const QString &message) {
         if (error)
@@ -312,7 +316,10 @@ bool ReportDocument::renderPdfToJpg(const QString &pdfPath, const QStringList &o
         buffer.open(QIODevice::WriteOnly);
         if (!page.save(&buffer, "JPG", 90) || !AtomicFile::write(outputPaths.at(i), jpeg)) {
             failed << QString::number(i + 1);
+            continue;
         }
+        if (written)
+            *written << outputPaths.at(i);
     }
     if (!failed.isEmpty()) {
         const QString message =

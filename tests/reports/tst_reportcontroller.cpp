@@ -255,7 +255,8 @@ private slots:
     }
 
     // The disk fills while the report is saved, in the PDF's last block or in a JPG page: the job
-    // fails, the earlier file at that path stays as it was and nothing torn is left beside it.
+    // fails, the earlier file at that path stays as it was, nothing torn is left beside it, and
+    // the request names only what this run wrote.
     void fullDiskKeepsEarlierDocuments()
     {
         std::unique_ptr<ReportController> c(makeController());
@@ -272,6 +273,8 @@ private slots:
         QVERIFY(request(*c, call) > 0);
         QVERIFY(finished.wait(10000));
         QVERIFY(finished.at(0).at(1).toBool());
+        QCOMPARE(c->request().writtenPdfPath, call.pdfPath);
+        QCOMPARE(c->request().writtenJpgPaths, QStringList{dir + "/page1.jpg"});
         const qint64 pdfSize = QFileInfo(call.pdfPath).size();
         const qint64 jpgSize = QFileInfo(dir + "/page1.jpg").size();
         QVERIFY2(pdfSize > 1024 && jpgSize > pdfSize + 1024, qPrintable(QString("%1 %2").arg(pdfSize).arg(jpgSize)));
@@ -304,6 +307,7 @@ private slots:
             QVERIFY2(outcome.at(2).toString().startsWith("[PDF] Cannot save the PDF file: " + call.pdfPath),
                      qPrintable(outcome.at(2).toString()));
             QCOMPARE(bytesOf(call.pdfPath), QByteArray("old report"));
+            QCOMPARE(c->request().writtenPdfPath, QString());
         }
 
         // The PDF fits, its JPG page does not: the old page stays, the new PDF is this run's.
@@ -318,6 +322,8 @@ private slots:
         QCOMPARE(finished.last().at(2).toString(), QString("[PDF] JPG pages not saved: 1 of 1"));
         QCOMPARE(QFileInfo(call.pdfPath).size(), pdfSize);
         QCOMPARE(bytesOf(dir + "/page1.jpg"), QByteArray("old page"));
+        QCOMPARE(c->request().writtenPdfPath, call.pdfPath);
+        QCOMPARE(c->request().writtenJpgPaths, QStringList());
         QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  (QStringList{"page1.jpg", "report.pdf"}));
     }
