@@ -1,5 +1,7 @@
 #include "DicomRequestMap.h"
 
+#include "StoredDateTime.h"
+
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
@@ -17,14 +19,13 @@ QVariantMap eyeMap(const QVariantMap &m)
         return m.value(QLatin1String(key)).toInt();
     };
 
-    QDateTime when =
-        QDateTime::fromString(m.value(QStringLiteral("dateTime")).toString(), QStringLiteral("dd/MM/yyyy HH:mm"));
-    if (!when.isValid())
-        when = QDateTime::currentDateTime();
+    // A measurement time that does not read stays empty: the file then leaves the dates out
+    // rather than claim the measurement was taken today.
+    const QDateTime when = StoredDateTime::read(m.value(QStringLiteral("dateTime")).toString());
 
     QVariantMap eye;
-    eye.insert(QStringLiteral("date"), when.toString(QStringLiteral("yyyyMMdd")));
-    eye.insert(QStringLiteral("time"), when.toString(QStringLiteral("HHmmss")));
+    eye.insert(QStringLiteral("date"), when.isValid() ? when.toString(QStringLiteral("yyyyMMdd")) : QString());
+    eye.insert(QStringLiteral("time"), when.isValid() ? when.toString(QStringLiteral("HHmmss")) : QString());
     eye.insert(QStringLiteral("mode"), DicomRequestMap::measurementMode(m));
     eye.insert(QStringLiteral("sphere"), num("s"));
     eye.insert(QStringLiteral("cylinder"), num("c"));
@@ -156,15 +157,16 @@ QVariantMap DicomRequestMap::build(const ReportRequest &r, bool verbose)
     map.insert(QStringLiteral("binocularVA"), QVariantMap{{QStringLiteral("visualAcuity"), 0.0},
                                                           {QStringLiteral("distanceType"), QStringLiteral("F")}});
 
+    // Only what this report wrote goes in: a file left at pdfPath or at a later page's path by an
+    // earlier report (or kept by a failed write) belongs to no part of this one.
     QVariantList attachments;
-    if (r.dicomWithPDF) {
-        QFile pdf(r.pdfPath);
-        if (!r.pdfPath.isEmpty() && pdf.exists() && pdf.open(QIODevice::ReadOnly))
-            attachments << attachment(pdf.readAll(), QFileInfo(r.pdfPath).fileName(), "application/pdf");
+    if (r.dicomWithPDF && !r.writtenPdfPath.isEmpty()) {
+        QFile pdf(r.writtenPdfPath);
+        if (pdf.open(QIODevice::ReadOnly))
+            attachments << attachment(pdf.readAll(), QFileInfo(r.writtenPdfPath).fileName(), "application/pdf");
     }
     if (r.dicomWithJPG) {
-        for (const auto &entry : r.jpgPaths) {
-            const QString path = QVariant(entry).toString();
+        for (const QString &path : r.writtenJpgPaths) {
             if (path.isEmpty())
                 continue;
             QFile jpg(path);
@@ -187,16 +189,28 @@ QVariantMap DicomRequestMap::build(const ReportRequest &r, bool verbose)
     return map;
 }
 
+QString DicomRequestMap::missingDocuments(const ReportRequest &r)
+{
+    const QString reason = r.documentError.isEmpty() ? QString() : QStringLiteral(": ") + r.documentError;
+    if (r.dicomWithPDF && r.writtenPdfPath.isEmpty())
+        return QStringLiteral("The report's PDF was not written, so no DICOM file was made") + reason;
+    // The JPG pages are the last step: a report that failed did not write all of them.
+    if (r.dicomWithJPG && (!r.documentsWritten || r.writtenJpgPaths.isEmpty()))
+        return QStringLiteral("The report's JPG pages were not written, so no DICOM file was made") + reason;
+    return QString();
+}
+
 void DicomRequestMap::deleteTemporaryDocuments(const ReportRequest &r, bool verbose)
 {
-    if (!r.needPDF && r.dicomWithPDF && !r.pdfPath.isEmpty() && QFile::exists(r.pdfPath)) {
-        const bool removed = QFile::remove(r.pdfPath);
+    // Only files this report wrote: an older page at one of its paths may be another report's.
+    if (!r.needPDF && r.dicomWithPDF && !r.writtenPdfPath.isEmpty() && QFile::exists(r.writtenPdfPath)) {
+        const bool removed = QFile::remove(r.writtenPdfPath);
         if (verbose)
-            qDebug() << (removed ? "[DICOM] Deleted temporary PDF:" : "[DICOM] Failed to delete PDF:") << r.pdfPath;
+            qDebug() << (removed ? "[DICOM] Deleted temporary PDF:" : "[DICOM] Failed to delete PDF:")
+                     << r.writtenPdfPath;
     }
     if (!r.needJPG && r.dicomWithJPG) {
-        for (const auto &entry : r.jpgPaths) {
-            const QString path = QVariant(entry).toString();
+        for (const QString &path : r.writtenJpgPaths) {
             if (path.isEmpty() || !QFile::exists(path))
                 continue;
             const bool removed = QFile::remove(path);

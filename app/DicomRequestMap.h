@@ -14,10 +14,15 @@ public:
     static bool hasMeasurement(const QVariantMap &measurement);
     static bool hasAnyMeasurement(const ReportRequest &request);
 
-    // The request map; reads the report's PDF and JPG pages when they are to be embedded.
+    // The request map; reads the PDF and JPG pages this report wrote when they are to be embedded.
     static QVariantMap build(const ReportRequest &request, bool verbose);
 
-    // After a DICOM file was written: deletes the PDF and JPG pages the user did not ask for.
+    // Why no DICOM file may be made: a document to embed that this report did not write
+    // (its PDF step failed); "" when every one is there.
+    static QString missingDocuments(const ReportRequest &request);
+
+    // After a DICOM file was written: deletes the PDF and JPG pages this report wrote that the
+    // user did not ask for.
     static void deleteTemporaryDocuments(const ReportRequest &request, bool verbose);
 
     // Blanks become component separators, at most four (a person name has five components);

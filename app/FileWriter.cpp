@@ -1,15 +1,8 @@
 #include "FileWriter.h"
 
-#include <QSaveFile>
+#include "AtomicFile.h"
 
 bool FileWriter::write(const QString &path, const QByteArray &data)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(data) != data.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return AtomicFile::write(path, data);
 }

@@ -469,6 +469,14 @@ void MainController::generateDicomReport()
         emit dicomReportFinished(false, QStringLiteral("No eye measurement data available"));
         return;
     }
+    // A DICOM file without the documents the user asked to embed would pass for complete.
+    const QString missing = DicomRequestMap::missingDocuments(reportRequest);
+    if (!missing.isEmpty()) {
+        if (verboseLogging)
+            qDebug().noquote() << "[DICOM]" << missing;
+        emit dicomReportFinished(false, missing);
+        return;
+    }
     const QVariantMap map = DicomRequestMap::build(reportRequest, verboseLogging);
     pendingDicomJobs.append(reportRequest);
     QMetaObject::invokeMethod(dicomWrapper, "generateDicom", Qt::QueuedConnection,

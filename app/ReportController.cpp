@@ -238,6 +238,10 @@ void ReportController::onGeneratorFinished(bool status)
 {
     const int jobId = m_currentJobId;
     const QString error = status ? QString() : (pdfGenerator ? pdfGenerator->errorText() : QString());
+    m_request.documentsWritten = status;
+    m_request.documentError = error;
+    m_request.writtenPdfPath = pdfGenerator ? pdfGenerator->writtenPdf() : QString();
+    m_request.writtenJpgPaths = pdfGenerator ? pdfGenerator->writtenJpgs() : QStringList();
     deleteGeneratePdfReportCtl();
     emit pdfReportFinished(jobId, status, error);
     if (m_request.needDicom)

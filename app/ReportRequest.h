@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -28,4 +29,11 @@ struct ReportRequest
     bool needDicom = false;
     bool dicomWithPDF = false;
     bool dicomWithJPG = false;
+
+    // The outcome of the PDF step, filled when it ends: only documents this run wrote may go
+    // into the DICOM file or be deleted after it; files at the other paths are older.
+    bool documentsWritten = false; // every requested PDF and JPG page was written
+    QString documentError;         // the failing step's message
+    QString writtenPdfPath;        // "" when no PDF of this run is kept
+    QStringList writtenJpgPaths;   // in page order
 };

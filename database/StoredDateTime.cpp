@@ -14,3 +14,13 @@ bool StoredDateTime::isLater(const QString &a, const QString &b)
 {
     return chronologicalKey(a) > chronologicalKey(b);
 }
+
+QDateTime StoredDateTime::read(const QString &text)
+{
+    for (const char *format : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "yyyy-MM-dd HH:mm:ss"}) {
+        const QDateTime when = QDateTime::fromString(text, QLatin1String(format));
+        if (when.isValid())
+            return when;
+    }
+    return QDateTime();
+}

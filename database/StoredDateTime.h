@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 // Stored result date-times are the device's "dd/MM/yyyy HH:mm" text (older rows may carry
@@ -16,4 +17,8 @@ public:
 
     // True when a denotes a later moment than b; both lengths compare correctly.
     static bool isLater(const QString &a, const QString &b);
+
+    // The moment a stored text denotes: "dd/MM/yyyy HH:mm", the same with seconds, or the
+    // device state's "yyyy-MM-dd HH:mm:ss"; invalid for anything else (never a stand-in).
+    static QDateTime read(const QString &text);
 };

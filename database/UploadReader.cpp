@@ -2,6 +2,7 @@
 
 #include "DbColumns.h"
 #include "FieldCipher.h"
+#include "StoredDateTime.h"
 #include "UploadPayload.h"
 
 #include <QDateTime>
@@ -135,16 +136,10 @@ QVariant UploadReader::presentRecordValue(const QSqlRecord &record, const QStrin
 
 std::optional<qint64> UploadReader::parseStoredDateTime(const QString &text)
 {
-    if (text.isEmpty() || text == QLatin1String("-"))
+    const QDateTime when = StoredDateTime::read(text);
+    if (!when.isValid())
         return std::nullopt;
-    static const QStringList formats{QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("dd/MM/yyyy HH:mm:ss"),
-                                     QStringLiteral("dd/MM/yyyy HH:mm")};
-    for (const QString &f : formats) {
-        const QDateTime dt = QDateTime::fromString(text, f);
-        if (dt.isValid())
-            return dt.toMSecsSinceEpoch();
-    }
-    return std::nullopt;
+    return when.toMSecsSinceEpoch();
 }
 
 QString UploadReader::eyeColumnSuffix(const QString &eye)

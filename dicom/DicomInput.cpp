@@ -1,6 +1,5 @@
 #include "DicomInput.h"
 
-#include <QDateTime>
 #include <QDebug>
 #include <QVariantList>
 
@@ -38,12 +37,9 @@ DicomEyeData readEye(const QVariantMap &top, const char *key, const char *latera
     eye.laterality = laterality;
     eye.deviceMode = m.contains(QStringLiteral("mode")) ? text(m, "mode") : serialMode;
 
-    const auto dateIt = m.constFind(QStringLiteral("date"));
-    eye.date = dateIt != m.constEnd() ? dateIt->toString().toStdString()
-                                      : QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toStdString();
-    const auto timeIt = m.constFind(QStringLiteral("time"));
-    eye.time = timeIt != m.constEnd() ? timeIt->toString().toStdString()
-                                      : QTime::currentTime().toString(QStringLiteral("HHmmss")).toStdString();
+    // A measurement without a date has none: the writer leaves its dates out or empty.
+    eye.date = text(m, "date");
+    eye.time = text(m, "time");
 
     DicomRefraction &r = eye.refraction;
     r.sphere = number(m, "sphere");

@@ -1,5 +1,6 @@
 #include "DicomWriter.h"
 
+#include "AtomicFile.h"
 #include "DicomAttributes.h"
 #include "DicomLogger.h"
 #include "DicomModules.h"
@@ -10,12 +11,16 @@
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
 #include <dcmtk/dcmdata/dcmetinf.h>
+#include <dcmtk/dcmdata/dcostrmb.h>
 #include <dcmtk/dcmdata/dcuid.h>
+#include <dcmtk/dcmdata/dcwcache.h>
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QString>
 
-#include <filesystem>
-#include <system_error>
+#include <cstdio>
+#include <vector>
 
 using DicomAttributes::fixed;
 using DicomAttributes::nonZero;
@@ -50,15 +55,15 @@ bool hasVisualAcuity(const DicomEyeData &eye)
     return eye.supplied && nonZero(eye.visualAcuity.visualAcuity);
 }
 
-// Study date or time from the eyes that were measured, the right one first; `now` only when neither
-// carries one.
-std::string studyValue(const DicomInput &in, std::string DicomEyeData::*field, const std::string &now)
+// Study date or time from the eyes that were measured, the right one first; "" when neither
+// carries one: the day of writing is not the day of the measurement.
+std::string studyValue(const DicomInput &in, std::string DicomEyeData::*field)
 {
     for (const DicomEyeData *eye : {&in.rightEye, &in.leftEye}) {
         if (eye->supplied && !(eye->*field).empty())
             return eye->*field;
     }
-    return now;
+    return std::string();
 }
 
 std::string modeComment(const DicomEyeData &eye)
@@ -143,11 +148,29 @@ std::string creatorVersionUid(const std::string &root)
     return root + ".1." + ZV_APP_VERSION;
 }
 
-void removeTemporary(const std::filesystem::path &tmp)
+// The Part 10 file as the toolkit would save it: explicit VR little endian, undefined-length
+// sequences and items, group lengths recalculated, no padding, a newly created meta header.
+OFCondition encodeFile(DcmFileFormat &file, QByteArray &out)
 {
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(tmp, ec))
-        std::filesystem::remove(tmp, ec);
+    std::vector<char> chunk(1 << 16);
+    DcmOutputBufferStream stream(chunk.data(), static_cast<offile_off_t>(chunk.size()));
+    const auto drain = [&stream, &out]() {
+        void *data = nullptr;
+        offile_off_t length = 0;
+        stream.flushBuffer(data, length);
+        out.append(static_cast<const char *>(data), static_cast<qsizetype>(length));
+    };
+    DcmWriteCache cache;
+    file.transferInit();
+    OFCondition cond;
+    // The stream hands back a full buffer as EC_StreamNotifyClient; the write then goes on.
+    while ((cond = file.write(stream, EXS_LittleEndianExplicit, EET_UndefinedLength, &cache, EGL_recalcGL, EPD_noChange,
+                              0, 0, 0, EWM_createNewMeta)) == EC_StreamNotifyClient)
+        drain();
+    file.transferEnd();
+    if (cond.good())
+        drain();
+    return cond;
 }
 
 } // namespace
@@ -227,8 +250,8 @@ bool writeDicomFile(const std::string &outputPath, const DicomInput &in, const P
     const QDateTime now = QDateTime::currentDateTime();
     const std::string today = now.date().toString(QStringLiteral("yyyyMMdd")).toStdString();
     const std::string nowTime = now.time().toString(QStringLiteral("HHmmss")).toStdString();
-    const std::string studyDate = studyValue(in, &DicomEyeData::date, today);
-    const std::string studyTime = studyValue(in, &DicomEyeData::time, nowTime);
+    const std::string studyDate = studyValue(in, &DicomEyeData::date);
+    const std::string studyTime = studyValue(in, &DicomEyeData::time);
     const bool studyDateValid = DicomUids::isValidDicomDate(studyDate);
     const bool studyTimeValid = DicomUids::isValidDicomTime(studyTime);
 
@@ -366,22 +389,15 @@ bool writeDicomFile(const std::string &outputPath, const DicomInput &in, const P
     }
 
     progress(95, "Saving DICOM file");
-    const std::filesystem::path target = std::filesystem::u8path(outputPath);
-    const std::filesystem::path tmp = std::filesystem::u8path(outputPath + ".tmp");
-    const OFCondition saved = file.saveFile(OFFilename((outputPath + ".tmp").c_str()), EXS_LittleEndianExplicit,
-                                            EET_UndefinedLength, EGL_recalcGL, EPD_noChange, 0, 0, EWM_createNewMeta);
-    if (saved.bad()) {
-        removeTemporary(tmp);
+    // The file is encoded in memory and replaces the output path only when every byte reached the
+    // disk: the toolkit's own file stream does not notice a last block that a full disk cut short.
+    QByteArray bytes;
+    const OFCondition encoded = encodeFile(file, bytes);
+    QString reason;
+    if (encoded.bad() || !AtomicFile::write(QString::fromStdString(outputPath), bytes, &reason)) {
         progress(0, "Error: Failed to save file");
-        dicomLog(LogLevel::Error, std::string("[ERROR] Failed to save DICOM file: ") + saved.text());
-        return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, target, ec);
-    if (ec) {
-        removeTemporary(tmp);
-        progress(0, "Error: Failed to save file");
-        dicomLog(LogLevel::Error, "[ERROR] Failed to move the DICOM file into place: " + ec.message());
+        dicomLog(LogLevel::Error, std::string("[ERROR] Failed to save DICOM file: ") +
+                                      (encoded.bad() ? encoded.text() : reason.toStdString()));
         return false;
     }
     dicomLog(LogLevel::Info, "DICOM file generated successfully");

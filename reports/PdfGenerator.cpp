@@ -52,6 +52,18 @@ QString PdfGenerator::errorText() const
     return m_errorText;
 }
 
+QString PdfGenerator::writtenPdf() const
+{
+    QMutexLocker lock(&m_errorMutex);
+    return m_writtenPdf;
+}
+
+QStringList PdfGenerator::writtenJpgs() const
+{
+    QMutexLocker lock(&m_errorMutex);
+    return m_writtenJpgs;
+}
+
 void PdfGenerator::setUrlOpener(UrlOpener opener)
 {
     QMutexLocker lock(&openerMutex());
@@ -116,12 +128,14 @@ void PdfGenerator::createReport()
 
     ReportDocument *document = m_document;
     // Runs in the document's thread inside the emission, before the relay is queued, so the
-    // failure text is in place when the receivers of pdfFinished look at it.
+    // failure text and the files written are in place when the receivers of pdfFinished look.
     connect(
         document, &ReportDocument::pdfFinished, document,
         [this, document]() {
             QMutexLocker lock(&m_errorMutex);
             m_errorText = document->errorText();
+            m_writtenPdf = document->writtenPdf();
+            m_writtenJpgs = document->writtenJpgs();
         },
         Qt::DirectConnection);
     connect(m_documentThread, SIGNAL(started()), document, SLOT(doReportPdf()));

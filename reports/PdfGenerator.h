@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
@@ -26,6 +27,10 @@ public:
 
     // The failing step's message of the finished report, "" after success.
     QString errorText() const;
+    // The documents the finished report wrote in its run: the PDF ("" when none is kept) and
+    // the JPG pages in page order. Whatever else lies at the report's paths is older.
+    QString writtenPdf() const;
+    QStringList writtenJpgs() const;
 
     // How finished PDFs are opened; the desktop's URL handler unless replaced (tests do).
     using UrlOpener = std::function<void(const QUrl &)>;
@@ -83,6 +88,8 @@ private:
     Input m_input;
     ReportDocument *m_document = nullptr;
     QThread *m_documentThread = nullptr;
-    mutable QMutex m_errorMutex;
+    mutable QMutex m_errorMutex; // guards the outcome below, set on the document's thread
     QString m_errorText;
+    QString m_writtenPdf;
+    QStringList m_writtenJpgs;
 };

@@ -1,11 +1,13 @@
 #include "ReportDocument.h"
 
+#include "AtomicFile.h"
 #include "FontFallback.h"
 #include "ReportValues.h"
 #include "Timing.h"
 #include "ZvScreening.h"
 
 #include <QAtomicInt>
+#include <QBuffer>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -15,7 +17,6 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cmath>
@@ -137,6 +138,8 @@ void ReportDocument::doReportPdf()
     detailedResultsTexts = loadTextTable(languageID, QStringLiteral("DetailedResults"));
     screeningTexts = loadTextTable(languageID, QStringLiteral("Screening"));
 
+    m_writtenPdf.clear();
+    m_writtenJpgs.clear();
     const bool written = writePdf();
 
     releaseScreening();
@@ -170,10 +173,10 @@ void ReportDocument::doReportPdf()
         return finish(false, message);
     }
     QString error;
-    if (!renderPdfToJpg(pdfPath, paths, 300, &error))
+    if (!renderPdfToJpg(pdfPath, paths, 300, &error, &m_writtenJpgs))
         return finish(false, error);
-    if (!needPDF)
-        QFile::remove(pdfPath);
+    if (!needPDF && QFile::remove(pdfPath))
+        m_writtenPdf.clear();
     finish(true, QString());
 }
 
@@ -185,14 +188,16 @@ void ReportDocument::finish(bool ok, const QString &error)
 
 bool ReportDocument::writePdf()
 {
-    // The PDF goes to a temporary file beside pdfPath that replaces it only when every step
-    // succeeded, so a failed run never leaves a stale or half-written report behind as a result.
-    QSaveFile file(pdfPath);
-    if (pdfPath.isEmpty() || !file.open(QIODevice::WriteOnly)) {
+    // The PDF is drawn in memory and replaces pdfPath only when every byte reached the disk, so a
+    // failed run (a full disk among others) keeps the earlier file and never leaves a torn one.
+    if (pdfPath.isEmpty() || !QFileInfo(QFileInfo(pdfPath).absolutePath()).isDir()) {
         m_errorText = QStringLiteral("[PDF] Cannot create the PDF file: ") + pdfPath;
         return false;
     }
-    QPdfWriter writer(&file);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     writer.setCreator(QStringLiteral("Zenvara One companion"));
@@ -206,7 +211,6 @@ bool ReportDocument::writePdf()
 
     QPainter painter;
     if (!painter.begin(&writer)) {
-        file.cancelWriting();
         m_errorText = QStringLiteral("[PDF] Cannot start drawing the PDF file: ") + pdfPath;
         return false;
     }
@@ -223,14 +227,15 @@ bool ReportDocument::writePdf()
         ok = false;
         m_errorText = QStringLiteral("[PDF] Cannot finish the PDF file: ") + pdfPath;
     }
-    if (!ok) {
-        file.cancelWriting();
+    if (!ok)
+        return false;
+    QString reason;
+    if (!AtomicFile::write(pdfPath, bytes, &reason)) {
+        m_errorText = QStringLiteral("[PDF] Cannot save the PDF file: ") + pdfPath + QStringLiteral(" (") + reason +
+                      QLatin1Char(')');
         return false;
     }
-    if (!file.commit()) {
-        m_errorText = QStringLiteral("[PDF] Cannot save the PDF file: ") + pdfPath;
-        return false;
-    }
+    m_writtenPdf = pdfPath;
     return true;
 }
 
@@ -274,7 +279,8 @@ void ReportDocument::drawPage(QPainter &painter, const ReportPagePlan::Page &pag
 
 // ---- JPG pages ---------------------------------------------------------------------------
 
-bool ReportDocument::renderPdfToJpg(const QString &pdfPath, const QStringList &outputPaths, int dpi, QString *error)
+bool ReportDocument::renderPdfToJpg(const QString &pdfPath, const QStringList &outputPaths, int dpi, QString *error,
+                                    QStringList *written)
 {
     const auto fail = [error](const QString &message) {
         if (error)
@@ -314,8 +320,17 @@ bool ReportDocument::renderPdfToJpg(const QString &pdfPath, const QStringList &o
         const int dotsPerMetre = static_cast<int>(std::trunc(dpi / 0.0254));
         page.setDotsPerMeterX(dotsPerMetre);
         page.setDotsPerMeterY(dotsPerMetre);
-        if (!page.save(outputPaths.at(i), "JPG", 90))
+        // Encoded in memory and put in place whole, like the PDF: a page that cannot be written
+        // keeps the earlier file at its path.
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        if (!page.save(&buffer, "JPG", 90) || !AtomicFile::write(outputPaths.at(i), jpeg)) {
             failed << QString::number(i + 1);
+            continue;
+        }
+        if (written)
+            *written << outputPaths.at(i);
     }
     if (!failed.isEmpty()) {
         const QString message =

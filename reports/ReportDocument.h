@@ -30,6 +30,10 @@ public:
 
     // Outcome text of the last run: "" after success, else the failing step's message.
     QString errorText() const { return m_errorText; }
+    // The documents the last run wrote and kept: the PDF ("" when none) and the JPG pages, in
+    // page order. Files at the other paths are older and belong to no part of this report.
+    QString writtenPdf() const { return m_writtenPdf; }
+    QStringList writtenJpgs() const { return m_writtenJpgs; }
 
     // ---- conversions (also used on the generator thread)
     static QString logMarToDecimal(const QVariant &value);
@@ -40,8 +44,9 @@ public:
     // Loads one table of the translation database through a connection of this document.
     ReportTextTable::Texts loadTextTable(const QString &languageCode, const QString &table) const;
 
+    // One JPG per page into the first paths, in page order; *written gets the paths written.
     static bool renderPdfToJpg(const QString &pdfPath, const QStringList &outputPaths, int dpi,
-                               QString *error = nullptr);
+                               QString *error = nullptr, QStringList *written = nullptr);
 
     // ---- page furniture and patient page
     void drawPageHeader(QPainter &painter, qreal x, qreal y, bool withTitleBlock);
@@ -180,4 +185,6 @@ private:
 
     ResultBoxContext box;
     QString m_errorText;
+    QString m_writtenPdf;
+    QStringList m_writtenJpgs;
 };

@@ -1,5 +1,7 @@
 #include "ReportValues.h"
 
+#include "StoredDateTime.h"
+
 #include <QLocale>
 #include <QStringList>
 
@@ -141,11 +143,7 @@ int ReportValues::agreementCode(const QVariantMap &measurement, const QVariant &
 
 QDateTime ReportValues::measurementDateTime(const QVariant &value)
 {
-    const QString text = value.toString();
-    QDateTime when = QDateTime::fromString(text, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    if (!when.isValid())
-        when = QDateTime::fromString(text, QStringLiteral("dd/MM/yyyy HH:mm"));
-    return when;
+    return StoredDateTime::read(value.toString());
 }
 
 QString ReportValues::reportSoftwareVersion(const QVariantMap &od, const QVariantMap &os)

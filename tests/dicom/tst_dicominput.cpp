@@ -53,7 +53,6 @@ class TstDicomInput : public QObject
 private slots:
     void emptyMapDefaults_data()
     {
-        const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
         const std::pair<const char *, QString> rows[] = {
@@ -74,9 +73,10 @@ private slots:
             {"leftEye.laterality", "OS"},
             {"rightEye.deviceMode", "AR"},
             {"rightEye.supplied", "no"},
-            {"rightEye.date", today},
-            {"leftEye.date", today},
-            {"rightEye.time.length", "6"},
+            // An eye without a date has none; it never becomes today.
+            {"rightEye.date", ""},
+            {"leftEye.date", ""},
+            {"rightEye.time.length", "0"},
             {"rightEye.vertexDistance", "12"},
             {"rightEye.sphere", "0"},
             {"rightEye.kavgDiopter", "0"},

@@ -1,5 +1,6 @@
 #include "DicomRequestMap.h"
 #include "DicomTestSupport.h"
+#include "FileSizeLimit.h"
 #include "MainController.h"
 #include "TestDataHome.h"
 
@@ -58,7 +59,26 @@ class TstDicomRequestMap : public QObject
         r.dicomWithJPG = true;
         writeFile(r.pdfPath, tinyPdf());
         writeFile(dir.filePath(QStringLiteral("page1.jpg")), tinyJpeg());
+        // as the report step leaves it when it wrote them all
+        r.documentsWritten = true;
+        r.writtenPdfPath = r.pdfPath;
+        r.writtenJpgPaths = {dir.filePath(QStringLiteral("page1.jpg")), dir.filePath(QStringLiteral("gone.jpg"))};
         return r;
+    }
+
+    // A patient-page report of the right eye through the controller, DICOM asked for.
+    static int report(MainController &c, const QString &pdf, const QVariantList &jpgs, const QString &dicom,
+                      bool needPDF, bool needJPG, bool dicomWithPDF, bool dicomWithJPG)
+    {
+        QVariantList components;
+        for (int i = 0; i < 7; ++i)
+            components << QVariantMap{{QStringLiteral("checked"), i == 0}};
+        const QVariantList dashes(8, QStringLiteral("-"));
+        return c.generatePdfReport(QStringLiteral("Jane Doe"), QStringLiteral("P-1"), QStringLiteral("15/03/2016"),
+                                   QStringLiteral("F"), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, false, {},
+                                   measurement(QStringLiteral("K100"), QStringLiteral("8.1.2")), {}, dashes, dashes,
+                                   dashes, dashes, 1, 0, pdf, jpgs, dicom, components, false, needPDF, needJPG, true,
+                                   dicomWithPDF, dicomWithJPG);
     }
 
 private slots:
@@ -93,6 +113,162 @@ private slots:
         QCOMPARE(map.value(QStringLiteral("pupilDistance")).toDouble(), 0.0);
         QCOMPARE(map.value(QStringLiteral("binocularVA")).toMap().value(QStringLiteral("distanceType")).toString(),
                  QStringLiteral("F"));
+    }
+
+    // The eye's date and time come from the one reader of stored date-times; one that does not
+    // read stays empty and never becomes today.
+    void eyeDateTime_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("time");
+        QTest::newRow("device text") << "12/03/2026 10:15"
+                                     << "20260312"
+                                     << "101500";
+        QTest::newRow("with seconds") << "12/03/2026 10:15:42"
+                                      << "20260312"
+                                      << "101542";
+        QTest::newRow("device state form") << "2026-03-12 10:15:42"
+                                           << "20260312"
+                                           << "101542";
+        QTest::newRow("no such day") << "31/02/2026 10:15"
+                                     << ""
+                                     << "";
+        QTest::newRow("dash") << "-"
+                              << ""
+                              << "";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
+    }
+    void eyeDateTime()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, date);
+        QFETCH(QString, time);
+        ReportRequest r;
+        r.selectedResultsOD = measurement(QStringLiteral("K100"), QStringLiteral("8.1.2"));
+        r.selectedResultsOD.insert(QStringLiteral("dateTime"), stored);
+        const QVariantMap eye = DicomRequestMap::build(r, false).value(QStringLiteral("rightEye")).toMap();
+        QCOMPARE(eye.value(QStringLiteral("date")).toString(), date);
+        QCOMPARE(eye.value(QStringLiteral("time")).toString(), time);
+    }
+
+    // Files at the report's paths that this run did not write (a PDF kept by a failed write,
+    // pages of an earlier, longer report) are never embedded and never deleted.
+    void onlyThisRunsDocuments()
+    {
+        QTemporaryDir run;
+        ReportRequest r;
+        r.patientName = QStringLiteral("Jane Doe");
+        r.selectedResultsOD = measurement(QStringLiteral("K100"), QStringLiteral("8.1.2"));
+        r.pdfPath = run.filePath(QStringLiteral("report.pdf"));
+        writeFile(r.pdfPath, tinyPdf());
+        QStringList written;
+        for (int page = 1; page <= 7; ++page) {
+            const QString path = run.filePath(QStringLiteral("page%1.jpg").arg(page));
+            writeFile(path, tinyJpeg());
+            r.jpgPaths << path;
+            if (page <= 4)
+                written << path;
+        }
+        r.dicomWithPDF = r.dicomWithJPG = true;
+        r.needDicom = true;
+        r.documentsWritten = true;
+        r.writtenPdfPath = r.pdfPath;
+        r.writtenJpgPaths = written;
+
+        QVERIFY(DicomRequestMap::missingDocuments(r).isEmpty());
+        QVariantList list = DicomRequestMap::build(r, false).value(QStringLiteral("attachments")).toList();
+        QStringList names;
+        for (const QVariant &a : list)
+            names << a.toMap().value(QStringLiteral("filename")).toString();
+        QCOMPARE(names, (QStringList{"report.pdf", "page1.jpg", "page2.jpg", "page3.jpg", "page4.jpg"}));
+
+        DicomRequestMap::deleteTemporaryDocuments(r, false);
+        QVERIFY(!QFile::exists(r.pdfPath));
+        for (int page = 1; page <= 7; ++page)
+            QCOMPARE(QFile::exists(r.jpgPaths.at(page - 1).toString()), page > 4);
+
+        // The PDF step failed: the old PDF at pdfPath is not this report's.
+        writeFile(r.pdfPath, tinyPdf());
+        r.documentsWritten = false;
+        r.documentError = QStringLiteral("[PDF] Cannot save the PDF file: ") + r.pdfPath;
+        r.writtenPdfPath.clear();
+        r.writtenJpgPaths.clear();
+        r.jpgPaths.clear();
+        r.dicomWithJPG = false;
+        QVERIFY(!DicomRequestMap::build(r, false).contains(QStringLiteral("attachments")));
+        QCOMPARE(DicomRequestMap::missingDocuments(r),
+                 QStringLiteral("The report's PDF was not written, so no DICOM file was made: ") + r.documentError);
+        // pages asked for after a failed step are not all there either
+        r.dicomWithPDF = false;
+        r.dicomWithJPG = true;
+        QVERIFY(DicomRequestMap::missingDocuments(r).startsWith(
+            QStringLiteral("The report's JPG pages were not written, so no DICOM file was made")));
+        // nothing to embed: the failed PDF does not stop the DICOM file
+        r.dicomWithJPG = false;
+        QVERIFY(DicomRequestMap::missingDocuments(r).isEmpty());
+        DicomRequestMap::deleteTemporaryDocuments(r, false);
+        QVERIFY(QFile::exists(r.pdfPath));
+    }
+
+    // The disk fills while a DICOM-only report writes the PDF it embeds; an older report.pdf lies
+    // at the path. No DICOM file is made of the old PDF, and the job says so.
+    void failedPdfWithStaleFileInPlace()
+    {
+        TestDataHome home;
+        QTemporaryDir run;
+        MainController c;
+        const QString pdf = run.filePath(QStringLiteral("report.pdf"));
+        const QString dicom = run.filePath(QStringLiteral("report.dcm"));
+        const QByteArray stale = tinyPdf();
+        writeFile(pdf, stale);
+        QSignalSpy pdfDone(&c, &MainController::pdfReportFinished);
+        QSignalSpy dicomDone(&c, &MainController::dicomReportFinished);
+        {
+            FileSizeLimit limit(4096);
+            QVERIFY(limit.isValid());
+            QVERIFY(report(c, pdf, {}, dicom, false, false, true, false) > 0);
+            QVERIFY(pdfDone.wait(20000));
+        }
+        QCOMPARE(pdfDone.at(0).at(1).toBool(), false);
+        QTRY_COMPARE_WITH_TIMEOUT(dicomDone.count(), 1, 20000);
+        QCOMPARE(dicomDone.at(0).at(0).toBool(), false);
+        QVERIFY2(dicomDone.at(0).at(1).toString().startsWith(
+                     QStringLiteral("The report's PDF was not written, so no DICOM file was made: [PDF] Cannot save")),
+                 qPrintable(dicomDone.at(0).at(1).toString()));
+        QVERIFY(!QFile::exists(dicom));
+        QCOMPARE(readAll(pdf), stale);
+    }
+
+    // A successful report of fewer pages than paths: the pages beyond it, left by an earlier
+    // report, stay out of the DICOM file and stay on disk.
+    void stalePagesBeyondThisReport()
+    {
+        TestDataHome home;
+        QTemporaryDir run;
+        MainController c;
+        QVariantList jpgs;
+        for (int page = 1; page <= 3; ++page) {
+            const QString path = run.filePath(QStringLiteral("page%1.jpg").arg(page));
+            writeFile(path, tinyJpeg());
+            jpgs << path;
+        }
+        const QString dicom = run.filePath(QStringLiteral("report.dcm"));
+        QSignalSpy dicomDone(&c, &MainController::dicomReportFinished);
+        QVERIFY(report(c, run.filePath(QStringLiteral("report.pdf")), jpgs, dicom, false, false, false, true) > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(dicomDone.count(), 1, 30000);
+        QVERIFY2(dicomDone.at(0).at(0).toBool(), qPrintable(dicomDone.at(0).at(1).toString()));
+        auto file = loadDicom(dicom);
+        QVERIFY(file);
+        DcmDataset *ds = file->getDataset();
+        QCOMPARE(attr(seqItem(ds, DCM_ReferencedImageSequence, 0), DCM_ImageComments),
+                 QStringLiteral("IMG_1_page1.jpg"));
+        QVERIFY(!seqItem(ds, DCM_ReferencedImageSequence, 1));
+        QVERIFY(!QFile::exists(jpgs.at(0).toString())); // written only to be embedded
+        QCOMPARE(readAll(jpgs.at(1).toString()), tinyJpeg());
+        QCOMPARE(readAll(jpgs.at(2).toString()), tinyJpeg());
     }
 
     void patientAndEntityDefaults()

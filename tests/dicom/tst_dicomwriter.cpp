@@ -5,6 +5,7 @@
 #include "DicomTestSupport.h"
 #include "DicomUids.h"
 #include "DicomWriter.h"
+#include "FileSizeLimit.h"
 
 #include <dcmtk/dcmdata/dcuid.h>
 
@@ -256,6 +257,31 @@ private slots:
         QVERIFY2(uid.contains(QStringLiteral(".") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
                               QStringLiteral(".")),
                  qPrintable(uid));
+
+        // Measured eyes whose date and time are unknown: the study dates stay empty, never today;
+        // the PDF's acquisition moment likewise.
+        QVariantMap undated = baseRequest();
+        QVariantMap noDate = arEye(-1.0, 0, 0, QString());
+        noDate.insert(QStringLiteral("time"), QString());
+        undated.insert(QStringLiteral("rightEye"), noDate);
+        QVariantMap noKeys = arEye(-2.0);
+        noKeys.remove(QStringLiteral("date"));
+        noKeys.remove(QStringLiteral("time"));
+        undated.insert(QStringLiteral("leftEye"), noKeys);
+        undated.insert(QStringLiteral("attachments"), QVariantList{attachmentMap(tinyPdf(), QStringLiteral("r.pdf"),
+                                                                                 QStringLiteral("application/pdf"))});
+        QVERIFY(write(file, undated));
+        dcm = loadDicom(file);
+        ds = dcm->getDataset();
+        QCOMPARE(attr(ds, DCM_StudyDate), QString());
+        QCOMPARE(attr(ds, DCM_StudyTime), QString());
+        QCOMPARE(attr(ds, DCM_SeriesDate), QStringLiteral("<absent>"));
+        QCOMPARE(attr(ds, DCM_AcquisitionDateTime), QString());
+        for (const DcmTagKey &sequence : {DCM_AutorefractionRightEyeSequence, DCM_AutorefractionLeftEyeSequence}) {
+            QVERIFY(seqItem(ds, sequence));
+            QCOMPARE(attr(seqItem(ds, sequence), DCM_AcquisitionDate), QStringLiteral("<absent>"));
+            QCOMPARE(attr(seqItem(ds, sequence), DCM_AcquisitionTime), QStringLiteral("<absent>"));
+        }
     }
 
     void twoPatientsOneDayTwoStudies()
@@ -370,25 +396,52 @@ private slots:
                  QStringLiteral("IMG_1"));
     }
 
-    // A failed save leaves the earlier file as it was.
-    void failedSaveKeepsEarlierFile()
+    // The disk fills while the file is saved, early or in its very last block: the write fails,
+    // the earlier file stays as it was with nothing half-written beside it, and a later save
+    // replaces it.
+    void fullDiskKeepsEarlierFile_data()
     {
+        QTest::addColumn<qint64>("shortBy");
+        QTest::newRow("last block cut") << qint64(100);
+        QTest::newRow("one byte short") << qint64(1);
+        QTest::newRow("cut early") << qint64(200 * 1024);
+    }
+    void fullDiskKeepsEarlierFile()
+    {
+        QFETCH(qint64, shortBy);
         QVariantMap request = baseRequest();
         request.insert(QStringLiteral("rightEye"), arEye(-1.0));
-        const QString file = path(QStringLiteral("keep.dcm"));
+        const QString file = path(QStringLiteral("full.dcm"));
         QVERIFY(write(file, request));
         const QByteArray before = readAll(file);
         QVERIFY(!before.isEmpty());
-        QVERIFY(QDir().mkdir(file + QStringLiteral(".tmp")));
+        request.insert(QStringLiteral("attachments"),
+                       QVariantList{attachmentMap(QByteArray(256 * 1024, 'p'), QStringLiteral("big.pdf"),
+                                                  QStringLiteral("application/pdf"))});
+        const QString sized = path(QStringLiteral("sized.dcm"));
+        QVERIFY(write(sized, request));
+        const qint64 size = QFileInfo(sized).size();
+        QVERIFY(QFile::remove(sized));
+
         QList<int> steps;
-        QVERIFY(!write(file, request, testUidRoot(), &steps));
+        bool written = true;
+        {
+            FileSizeLimit limit(static_cast<rlim_t>(size - shortBy));
+            QVERIFY(limit.isValid());
+            written = write(file, request, testUidRoot(), &steps);
+        }
+        QVERIFY(!written);
         QCOMPARE(steps.last(), 0);
+        QVERIFY(logged(QStringLiteral("[ERROR] Failed to save DICOM file")));
         QCOMPARE(readAll(file), before);
-        QVERIFY(QFileInfo(file + QStringLiteral(".tmp")).isDir());
-        QVERIFY(QDir().rmdir(file + QStringLiteral(".tmp")));
-        // and a later save replaces it
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("full.dcm*")}, QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("full.dcm")});
+
         QVERIFY(write(file, request));
-        QVERIFY(readAll(file) != before);
+        QCOMPARE(QFileInfo(file).size(), size);
+        auto dcm = loadDicom(file);
+        QVERIFY(dcm);
+        QCOMPARE(attr(dcm->getDataset(), DCM_EncapsulatedDocumentLength), QStringLiteral("262144"));
     }
 
     void patientModule()

@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "MainController.h"
 #include "PdfGenerator.h"
 #include "ReportController.h"
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMutex>
 #include <QSemaphore>
@@ -83,6 +85,7 @@ struct Call
     QString name = "Ann Example";
     QString pdfPath;
     QVariantList componentList = components({1, 0, 0, 0, 0, 0, 0});
+    QVariantList jpgPaths;
     bool needPDF = true, needJPG = false, needDicom = false, dicomWithPDF = false;
 };
 
@@ -91,7 +94,7 @@ int request(ReportController &c, const Call &call)
     const QVariantMap od{{"serialNumber", "K1"}, {"measureMode", 0}, {"se", -1.0}};
     const QVariantList dashes(8, QStringLiteral("-"));
     return c.generatePdfReport(call.name, "ID-1", "15/03/2016", "F", "", "", "", "", "", "", {}, "", "", {}, {}, "",
-                               false, "", od, od, dashes, dashes, dashes, dashes, 1, 0, call.pdfPath, {}, "",
+                               false, "", od, od, dashes, dashes, dashes, dashes, 1, 0, call.pdfPath, call.jpgPaths, "",
                                call.componentList, false, call.needPDF, call.needJPG, call.needDicom, call.dicomWithPDF,
                                false);
 }
@@ -249,6 +252,80 @@ private slots:
         QVERIFY(finished.at(0).at(2).toString().startsWith("[PDF] Cannot create the PDF file"));
         QTest::qWait(20);
         QVERIFY(opened.isEmpty());
+    }
+
+    // The disk fills while the report is saved, in the PDF's last block or in a JPG page: the job
+    // fails, the earlier file at that path stays as it was, nothing torn is left beside it, and
+    // the request names only what this run wrote.
+    void fullDiskKeepsEarlierDocuments()
+    {
+        std::unique_ptr<ReportController> c(makeController());
+        QSignalSpy finished(c.get(), &ReportController::pdfReportFinished);
+        const QString dir = appData + "/pdfReport/full";
+        QVERIFY(QDir().mkpath(dir));
+        Call call;
+        call.pdfPath = dir + "/report.pdf";
+        call.needJPG = true;
+        call.jpgPaths = {dir + "/page1.jpg"};
+        for (int failures = 0; failures < 4; ++failures)
+            QTest::ignoreMessage(QtDebugMsg, "Error creating PDF");
+        QTest::ignoreMessage(QtWarningMsg, "[PDF] JPG pages not saved: 1 of 1");
+        QVERIFY(request(*c, call) > 0);
+        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.at(0).at(1).toBool());
+        QCOMPARE(c->request().writtenPdfPath, call.pdfPath);
+        QCOMPARE(c->request().writtenJpgPaths, QStringList{dir + "/page1.jpg"});
+        const qint64 pdfSize = QFileInfo(call.pdfPath).size();
+        const qint64 jpgSize = QFileInfo(dir + "/page1.jpg").size();
+        QVERIFY2(pdfSize > 1024 && jpgSize > pdfSize + 1024, qPrintable(QString("%1 %2").arg(pdfSize).arg(jpgSize)));
+
+        const auto stale = [](const QString &path, const QByteArray &bytes) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(f.write(bytes), bytes.size());
+        };
+        const auto bytesOf = [](const QString &path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+
+        // The PDF alone, cut in its last bytes (once reported as written and committed torn) or
+        // well before its end.
+        Call pdfOnly = call;
+        pdfOnly.needJPG = false;
+        pdfOnly.jpgPaths.clear();
+        for (const qint64 shortBy : {qint64(1), qint64(40), pdfSize / 2}) {
+            stale(call.pdfPath, "old report");
+            {
+                FileSizeLimit limit(pdfSize - shortBy);
+                QVERIFY(limit.isValid());
+                QVERIFY(request(*c, pdfOnly) > 0);
+                QVERIFY(finished.wait(10000));
+            }
+            const QList<QVariant> outcome = finished.takeLast();
+            QCOMPARE(outcome.at(1).toBool(), false);
+            QVERIFY2(outcome.at(2).toString().startsWith("[PDF] Cannot save the PDF file: " + call.pdfPath),
+                     qPrintable(outcome.at(2).toString()));
+            QCOMPARE(bytesOf(call.pdfPath), QByteArray("old report"));
+            QCOMPARE(c->request().writtenPdfPath, QString());
+        }
+
+        // The PDF fits, its JPG page does not: the old page stays, the new PDF is this run's.
+        stale(dir + "/page1.jpg", "old page");
+        {
+            FileSizeLimit limit(pdfSize + 512);
+            QVERIFY(limit.isValid());
+            QVERIFY(request(*c, call) > 0);
+            QVERIFY(finished.wait(10000));
+        }
+        QCOMPARE(finished.last().at(1).toBool(), false);
+        QCOMPARE(finished.last().at(2).toString(), QString("[PDF] JPG pages not saved: 1 of 1"));
+        QCOMPARE(QFileInfo(call.pdfPath).size(), pdfSize);
+        QCOMPARE(bytesOf(dir + "/page1.jpg"), QByteArray("old page"));
+        QCOMPARE(c->request().writtenPdfPath, call.pdfPath);
+        QCOMPARE(c->request().writtenJpgPaths, QStringList());
+        QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 (QStringList{"page1.jpg", "report.pdf"}));
     }
 
     // A PDF wanted only inside the DICOM file is written, not opened, then handed over.

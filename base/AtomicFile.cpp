@@ -1,0 +1,26 @@
+#include "AtomicFile.h"
+
+#include <QSaveFile>
+
+bool AtomicFile::write(const QString &path, const QByteArray &bytes, QString *error)
+{
+    const auto fail = [error](const QString &reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    // The write, the flush of the buffer and the size on disk are checked one by one: the
+    // commit alone would rename a file whose last block never reached the disk.
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
+        const QString reason =
+            file.error() == QFileDevice::NoError ? QStringLiteral("Not every byte was written") : file.errorString();
+        file.cancelWriting();
+        return fail(reason);
+    }
+    if (!file.commit())
+        return fail(file.errorString());
+    return true;
+}
