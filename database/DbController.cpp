@@ -12,6 +12,7 @@
 #include "PatientReads.h"
 #include "RecordStore.h"
 #include "StudyIds.h"
+#include "Timing.h"
 #include "UploadMarker.h"
 #include "UploadPayload.h"
 #include "UploadReader.h"
@@ -404,8 +405,7 @@ void DbController::obtainPatientDBsToUpload()
         DbConnection conn(patientDatabaseFile(m_basePath), QStringLiteral("uploadReader"));
         if (conn.open()) {
             QList<UploadRecord> records;
-            if (UploadReader::readUploadBatch(conn.db(), FieldCipher::passphrase(), QDate::currentDate(), &records,
-                                              &ids)) {
+            if (UploadReader::readUploadBatch(conn.db(), FieldCipher::passphrase(), Timing::today(), &records, &ids)) {
                 for (const UploadRecord &r : records)
                     database.append(UploadPayload::buildUploadMeasurement(r));
             } else {

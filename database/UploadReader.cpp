@@ -2,6 +2,7 @@
 
 #include "DbColumns.h"
 #include "FieldCipher.h"
+#include "PatientAge.h"
 #include "UploadPayload.h"
 
 #include <QDateTime>
@@ -152,19 +153,6 @@ QString UploadReader::eyeColumnSuffix(const QString &eye)
     return eye == QLatin1String("OD") ? QStringLiteral("_right") : QStringLiteral("_left");
 }
 
-std::optional<int> UploadReader::ageInYears(const QString &birthday, const QDate &today)
-{
-    const QString text = birthday.trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    QDate born = QDate::fromString(text, Qt::ISODate);
-    if (!born.isValid())
-        born = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
-    if (!born.isValid())
-        return std::nullopt;
-    return static_cast<int>(born.daysTo(today) / 365);
-}
-
 QList<AberrometryFrame> UploadReader::fetchAberrometryFrames(QSqlDatabase db, int resultsId)
 {
     QList<AberrometryFrame> out;
@@ -278,7 +266,7 @@ UploadRecord UploadReader::buildUploadRecord(QSqlDatabase db, const QSqlRecord &
             return v.isValid() ? FieldCipher::decryptField(v.toString(), passphrase).trimmed() : QString();
         };
         p.country = decrypted("country");
-        p.age = ageInYears(decrypted("patient_birthday"), today);
+        p.age = PatientAge::years(decrypted("patient_birthday"), today);
         p.gender = intOf(row, "patient_gender");
         p.ethnicity = decrypted("patient_ethnicity");
         p.eyeHealthConditions = textOf(row, "eye_health_conditions");

@@ -23,8 +23,6 @@ public:
     // Milliseconds since the epoch of a stored local date-time, or empty.
     static std::optional<qint64> parseStoredDateTime(const QString &text);
     static QString eyeColumnSuffix(const QString &eye);
-    // Whole years from the birthday to today, days / 365 truncated.
-    static std::optional<int> ageInYears(const QString &birthday, const QDate &today);
 
     static QList<AberrometryFrame> fetchAberrometryFrames(QSqlDatabase db, int resultsId);
     static QList<KeratometryFrame> fetchKeratometryFrames(QSqlDatabase db, int resultsId);

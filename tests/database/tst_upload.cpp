@@ -1,6 +1,7 @@
 #include "DatabaseInitializer.h"
 #include "DbController.h"
 #include "DbTestSupport.h"
+#include "Timing.h"
 #include "UploadMarker.h"
 #include "UploadPayload.h"
 #include "UploadReader.h"
@@ -127,10 +128,41 @@ private slots:
         QCOMPARE(UploadReader::eyeColumnSuffix("OD"), QStringLiteral("_right"));
         for (const char *e : {"os", "OS", "", "od"})
             QCOMPARE(UploadReader::eyeColumnSuffix(QLatin1String(e)), QStringLiteral("_left"));
-        QCOMPARE(UploadReader::ageInYears("2015-06-15", QDate(2025, 6, 11)), std::optional<int>(9));
-        QCOMPARE(UploadReader::ageInYears("2015-06-15", QDate(2025, 6, 12)), std::optional<int>(10));
-        QCOMPARE(UploadReader::ageInYears("15/06/2015", QDate(2025, 6, 12)), std::optional<int>(10));
-        QVERIFY(!UploadReader::ageInYears("not a date", QDate(2025, 6, 12)).has_value());
+    }
+
+    // The age sent is the one the report and the batch use, counted to the application's clock.
+    void ageCountsToTheApplicationClock_data()
+    {
+        QTest::addColumn<QString>("birthday");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QVariant>("age");
+        QTest::newRow("day before") << "2015-06-15" << QDate(2025, 6, 14) << QVariant(9);
+        QTest::newRow("10th birthday") << "2015-06-15" << QDate(2025, 6, 15) << QVariant(10);
+        QTest::newRow("d/m/y") << "15/06/2015" << QDate(2025, 6, 15) << QVariant(10);
+        QTest::newRow("after two leap days") << "01/03/2016" << QDate(2026, 3, 1) << QVariant(10);
+        QTest::newRow("future") << "16/06/2025" << QDate(2025, 6, 15) << QVariant();
+        QTest::newRow("not a date") << "31/02/2015" << QDate(2025, 6, 15) << QVariant();
+    }
+    void ageCountsToTheApplicationClock()
+    {
+        QFETCH(QString, birthday);
+        QFETCH(QDate, today);
+        QFETCH(QVariant, age);
+        auto t = freshDatabase();
+        QVERIFY(t);
+        const QString enc = addPatient(t->file(), QStringLiteral("P-0001"));
+        QVERIFY(execSql(t->file(),
+                        QStringLiteral("UPDATE patients SET patient_birthday = '%1'").arg(dbtest::enc(birthday))));
+        QVERIFY(addResult(t->file(), 3, 3, enc) > 0);
+        Timing::setToday(today);
+        const Batch b = runReader(t->base());
+        Timing::setToday(QDate());
+        QCOMPARE(b.ids.size(), 1);
+        const QJsonValue sent = b.payload.at(0).toObject().value("patientInfo").toObject().value("age");
+        if (age.isValid())
+            QCOMPARE(sent.toInt(-1), age.toInt());
+        else
+            QVERIFY(sent.isNull());
     }
 
     void payloadWithoutPatient()
