@@ -241,8 +241,19 @@ bool DbController::exportToCSV(const QString &basePath, const CsvExportOptions &
     return CsvExport::exportToCSV(basePath, options, selection);
 }
 
+namespace {
+// The loader's initialisation and import, and the interface's import, one at a time in the
+// process: an import never runs on a file still being migrated, nor twice at once.
+QMutex &initialisationLock()
+{
+    static QMutex lock;
+    return lock;
+}
+} // namespace
+
 bool DbController::updateOldDB(const QString &basePath)
 {
+    QMutexLocker lock(&initialisationLock());
     return LegacyImport::run(basePath) != LegacyImport::Outcome::Failed;
 }
 
@@ -388,10 +399,13 @@ QList<PendingFrameEntry> DbController::pendingFrameEntries(const QString &basePa
 
 void DbController::initializeDatabase()
 {
-    const DatabaseInitializer::Outcome outcome = DatabaseInitializer::run(m_basePath, m_verbose);
-    if (outcome.status.isEmpty()) {
-        // Until an import has committed, every start offers the legacy results again.
-        LegacyImport::run(m_basePath, m_verbose);
+    DatabaseInitializer::Outcome outcome;
+    {
+        QMutexLocker lock(&initialisationLock());
+        outcome = DatabaseInitializer::run(m_basePath, m_verbose);
+        // A legacy database not yet recorded as imported is imported now.
+        if (outcome.status.isEmpty())
+            LegacyImport::run(m_basePath, m_verbose);
     }
     emit finished(outcome.status);
 }
