@@ -30,6 +30,7 @@ DbController::DbController(const QString &basePath, QObject *parent)
 {
     // Connections made by signature text name the id list this way.
     qRegisterMetaType<QVector<int>>("QVector<int>");
+    qRegisterMetaType<UploadFramesRead>("UploadFramesRead");
 }
 
 DbController::~DbController() = default;
@@ -311,6 +312,11 @@ void DbController::setResultIdsToMark(const QList<int> &ids)
     m_resultIdsToMark = ids;
 }
 
+void DbController::setFramesReadToMark(const UploadFramesRead &framesRead)
+{
+    m_framesReadToMark = framesRead;
+}
+
 QString DbController::saveDeviceRecords()
 {
     QJsonObject packet;
@@ -415,11 +421,13 @@ void DbController::obtainPatientDBsToUpload()
     // The reader's connection has a name of its own (never the GUI thread's "patientDB").
     QJsonArray database;
     QList<int> ids;
+    UploadFramesRead framesRead;
     {
         DbConnection conn(patientDatabaseFile(m_basePath), QStringLiteral("uploadReader"));
         if (conn.open()) {
             QList<UploadRecord> records;
-            if (UploadReader::readUploadBatch(conn.db(), FieldCipher::passphrase(), Timing::today(), &records, &ids)) {
+            if (UploadReader::readUploadBatch(conn.db(), FieldCipher::passphrase(), Timing::today(), &records, &ids,
+                                              &framesRead)) {
                 for (const UploadRecord &r : records)
                     database.append(UploadPayload::buildUploadMeasurement(r));
             } else {
@@ -431,12 +439,12 @@ void DbController::obtainPatientDBsToUpload()
     }
     if (m_verbose)
         qDebug() << "[DbController] Upload payload (" << database.size() << "measurements)";
-    emit sendDatabaseToUploadToMainController(database, ids);
+    emit sendDatabaseToUploadToMainController(database, ids, framesRead);
 }
 
 void DbController::markUploadedPatientResults()
 {
-    UploadMarker::markUploaded(patientDatabaseFile(m_basePath), m_resultIdsToMark, m_verbose);
+    UploadMarker::markUploaded(patientDatabaseFile(m_basePath), m_resultIdsToMark, m_framesReadToMark, m_verbose);
     emit markUploadedPatientResultsFinished();
 }
 
