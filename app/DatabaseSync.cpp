@@ -51,6 +51,16 @@ void DatabaseSync::later(int ms, std::function<void()> fn)
 
 // ---- status -----------------------------------------------------------------------------
 
+void DatabaseSync::setDatabaseFailed()
+{
+    m_databaseFailed = true;
+    clearSyncState();
+    endSynchronisation();
+    m_queue.clear();
+    m_isDbSynced = false;
+    emit dbStatusChanged(ProjectEnums::DB_ERROR, QString());
+}
+
 void DatabaseSync::showSyncing()
 {
     m_databaseStatus = ProjectEnums::SYNCING;
@@ -86,6 +96,8 @@ void DatabaseSync::notifyDatabaseUpdated()
 
 void DatabaseSync::requestDatabase()
 {
+    if (m_databaseFailed)
+        return;
     if (record().serialNumber.isEmpty()) {
         // Polls until the first state report; a lost link ends the polling (its return reports again).
         if (connected())
@@ -121,6 +133,10 @@ void DatabaseSync::requestDatabase()
 
 void DatabaseSync::startSequentialSync(int fromRecordId)
 {
+    if (m_databaseFailed) {
+        qWarning() << "[SYNC] not started: the patient database is not usable";
+        return;
+    }
     ++m_runGen;
     m_store->holdOpen(true);
     m_databaseStatus = ProjectEnums::SYNCING;
@@ -168,6 +184,8 @@ void DatabaseSync::requestNextRecord()
 
 void DatabaseSync::startPhaseADelta()
 {
+    if (m_databaseFailed)
+        return;
     m_inProgress = true;
     m_hasMore = true;
     m_inFlight = false;
@@ -398,6 +416,8 @@ void DatabaseSync::recordsArrived(const QJsonObject &payload)
 
 void DatabaseSync::dbUpdate()
 {
+    if (m_databaseFailed)
+        m_queue.clear(); // never stored into a file left at an older schema
     if (m_queue.isEmpty() || m_cleanup)
         return;
     if (!m_store->workerReady()) {

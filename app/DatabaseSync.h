@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProjectEnums.h"
 #include "SyncQueries.h"
 
 #include <QByteArray>
@@ -45,8 +46,13 @@ public:
     void setPriorityTransferProbe(std::function<bool()> probe) { m_priorityProbe = std::move(probe); }
     void setCleanupInProgress() { m_cleanup = true; }
 
+    // The patient database could not be brought to the current schema: nothing more is copied
+    // into it, and the status stays DB_ERROR.
+    void setDatabaseFailed();
+    bool databaseFailed() const { return m_databaseFailed; }
+
     // ---- state ----
-    int databaseStatus() const { return m_databaseStatus; }
+    int databaseStatus() const { return m_databaseFailed ? int(ProjectEnums::DB_ERROR) : m_databaseStatus; }
     QString lastSync() const { return m_lastSync; }
     bool isDbSynced() const { return m_isDbSynced; }
     bool dbSyncInProgress() const { return m_inProgress; }
@@ -164,6 +170,7 @@ private:
     std::function<bool()> m_priorityProbe;
     bool m_verbose;
     bool m_cleanup = false;
+    bool m_databaseFailed = false;
 
     // The synchronisation state.
     int m_databaseStatus = 1; // SYNCED

@@ -27,6 +27,8 @@ void DatabaseSync::rebuildSyncBatchFromLocalDb()
 
 void DatabaseSync::startBatchB()
 {
+    if (m_databaseFailed)
+        return;
     rebuildSyncBatchFromLocalDb();
     m_passStoredFrames = false;
     if (m_batch.isEmpty()) {
@@ -168,7 +170,7 @@ void DatabaseSync::framesArrived(bool aberrometry, const QJsonObject &payload)
 
 void DatabaseSync::handOverFrameChunk(const QJsonObject &chunk, int offset, int resultsId, Kind kind, quint64 gen)
 {
-    if (gen != m_runGen || m_phase != (kind == Abe ? 2 : 3))
+    if (m_databaseFailed || gen != m_runGen || m_phase != (kind == Abe ? 2 : 3))
         return;
     if (m_saving || !m_store->handOverFrames(chunk, record().serialNumber, record().resetIndex, offset, resultsId)) {
         // The worker is still storing a record packet: hand over when it is free.

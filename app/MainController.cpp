@@ -530,7 +530,13 @@ void MainController::onDbInitFinished(QString status)
     if (status.isEmpty()) {
         m_uploads->setDatabaseReady();
         emit databaseUpdated();
+        return;
     }
+    // The file stays as it was before the attempt: the interface shows the database error and
+    // the synchronisation copies nothing into it; the next start tries again.
+    qWarning().noquote() << "[MainController] patient database initialisation failed:" << status;
+    if (m_sync)
+        m_sync->setDatabaseFailed();
 }
 
 // ---- patient and result operations ------------------------------------------------------

@@ -47,7 +47,14 @@ void MainController::createDatabaseSync()
     m_sync = new DatabaseSync(
         m_syncStore.get(), std::move(link), [this]() -> const DeviceShadowRecord & { return device->record(); },
         verboseLogging, this);
-    connect(m_sync, &DatabaseSync::dbStatusChanged, this, &MainController::dbStatusChanged);
+    // Whatever the engine reports, a database left at an older schema shows as DB_ERROR, without
+    // a synchronisation time (nothing is copied into it).
+    connect(m_sync, &DatabaseSync::dbStatusChanged, this, [this](int status, const QString &lastSync) {
+        if (m_sync->databaseFailed())
+            emit dbStatusChanged(ProjectEnums::DB_ERROR, QString());
+        else
+            emit dbStatusChanged(status, lastSync);
+    });
     connect(m_sync, &DatabaseSync::databaseUpdated, this, &MainController::databaseUpdated);
     connect(m_sync, &DatabaseSync::patientLogRecordsArrived, this, &MainController::patientLogRecordsArrived);
     connect(bluetooth, &BluetoothControl::bluetoothStatusChanged, m_sync, [this](int status) {

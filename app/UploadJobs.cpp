@@ -86,11 +86,11 @@ void UploadJobs::tryStart()
     m_writer->moveToThread(m_writerThread);
 
     connect(m_readerThread, SIGNAL(started()), m_reader, SLOT(obtainPatientDBsToUpload()));
-    connect(m_reader, SIGNAL(sendDatabaseToUploadToMainController(QJsonArray, QList<int>)), m_readerThread,
-            SLOT(quit()), Qt::DirectConnection);
-    connect(m_reader, SIGNAL(sendDatabaseToUploadToMainController(QJsonArray, QList<int>)), this,
-            SLOT(onUploadRecordsReady(QJsonArray, QList<int>)));
-    connect(m_reader, SIGNAL(sendDatabaseToUploadToMainController(QJsonArray, QList<int>)), this,
+    connect(m_reader, SIGNAL(sendDatabaseToUploadToMainController(QJsonArray, QList<int>, UploadFramesRead)),
+            m_readerThread, SLOT(quit()), Qt::DirectConnection);
+    connect(m_reader, SIGNAL(sendDatabaseToUploadToMainController(QJsonArray, QList<int>, UploadFramesRead)), this,
+            SLOT(onUploadRecordsReady(QJsonArray, QList<int>, UploadFramesRead)));
+    connect(m_reader, SIGNAL(sendDatabaseToUploadToMainController(QJsonArray, QList<int>, UploadFramesRead)), this,
             SLOT(deleteDbUploadDbReaderCtl()));
     connect(m_writerThread, SIGNAL(started()), m_writer, SLOT(markUploadedPatientResults()));
     connect(m_writer, SIGNAL(markUploadedPatientResultsFinished()), m_writerThread, SLOT(quit()), Qt::DirectConnection);
@@ -98,7 +98,7 @@ void UploadJobs::tryStart()
     m_readerThread->start();
 }
 
-void UploadJobs::onUploadRecordsReady(QJsonArray records, QList<int> resultIds)
+void UploadJobs::onUploadRecordsReady(QJsonArray records, QList<int> resultIds, UploadFramesRead framesRead)
 {
     if (records.isEmpty() || records.size() != resultIds.size()) {
         if (!records.isEmpty())
@@ -107,6 +107,7 @@ void UploadJobs::onUploadRecordsReady(QJsonArray records, QList<int> resultIds)
         return;
     }
     m_uploadedIds = resultIds;
+    m_framesRead = framesRead;
     m_upload = CloudJobThread::create(ProjectEnums::ZVONE_PRO_KERATOMETRY, m_channel(), m_language());
     ApiController *api = m_upload.api();
     connect(api, SIGNAL(authenticationFinished()), api, SLOT(uploadPatientDbToAWS()));
@@ -130,7 +131,9 @@ void UploadJobs::onPatientDbUploaded()
     if (!m_writer || !m_writerThread)
         return;
     m_writer->setResultIdsToMark(m_uploadedIds);
+    m_writer->setFramesReadToMark(m_framesRead);
     m_uploadedIds.clear();
+    m_framesRead = {};
     m_writerThread->start();
 }
 

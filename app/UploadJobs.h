@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CloudJobThread.h"
+#include "UploadRecord.h"
 
 #include <QJsonArray>
 #include <QList>
@@ -36,7 +37,7 @@ public:
 
 public slots:
     void uploadPatientDbsToAWS();
-    void onUploadRecordsReady(QJsonArray records, QList<int> resultIds);
+    void onUploadRecordsReady(QJsonArray records, QList<int> resultIds, UploadFramesRead framesRead);
     void onPatientDbUploaded();
     void deleteDbUploadDbReaderCtl();
     void deleteDbUploadDbWriterCtl();
@@ -71,5 +72,6 @@ private:
     QThread *m_writerThread = nullptr;
     CloudJobThread m_upload;
     QList<int> m_uploadedIds;
+    UploadFramesRead m_framesRead;
     QString m_lastDbHash;
 };

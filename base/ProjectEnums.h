@@ -36,7 +36,8 @@ public:
     enum DeviceState { STANDBY = 0, SLEEP = 1, ACQUIRING = 2, INSTALLING = 3 };
     Q_ENUM(DeviceState)
 
-    enum DatabaseStatus { SYNCING = 0, SYNCED = 1 };
+    // DB_ERROR: the patient database could not be brought to the current schema.
+    enum DatabaseStatus { SYNCING = 0, SYNCED = 1, DB_ERROR = 2 };
     Q_ENUM(DatabaseStatus)
 
     enum Model { ZVONE = 0, ZVONE_PRO_KERATOMETRY = 1, ZVONE_COMPANION_APP = 2 };

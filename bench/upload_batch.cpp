@@ -67,8 +67,9 @@ int main(int argc, char **argv)
     timer.start();
     QList<UploadRecord> records;
     QList<int> ids;
+    UploadFramesRead framesRead;
     UploadReader::readUploadBatch(conn.db(), QStringLiteral("Bench-Only.Passphrase1"), QDate::currentDate(), &records,
-                                  &ids);
+                                  &ids, &framesRead);
     QJsonArray batch;
     for (const UploadRecord &r : records)
         batch.append(UploadPayload::buildUploadMeasurement(r));

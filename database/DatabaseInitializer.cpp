@@ -247,6 +247,7 @@ DatabaseInitializer::Outcome DatabaseInitializer::run(const QString &basePath, b
             error = conn.lastError();
         if (!error.isEmpty()) {
             conn.rollback();
+            qWarning() << "[DbController - initializeDatabase] schema of a new file failed:" << error;
             out.status = MigrationFailed + error;
             // The file was created by this run; without it the next start is a fresh install again.
             conn.db().close();
@@ -286,6 +287,8 @@ DatabaseInitializer::Outcome DatabaseInitializer::run(const QString &basePath, b
     // The copy is taken of the untouched file, before its first script.
     const QString backupError = MigrationRunner::backupBeforeMigration(db, QStringLiteral("002"), verbose);
     if (!backupError.isEmpty()) {
+        // Without the copy the migration does not start; the file stays at its older schema.
+        qWarning() << "[DbController - initializeDatabase] backup before migration failed:" << backupError;
         out.status = BackupFailed + backupError;
         return out;
     }

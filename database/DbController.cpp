@@ -12,6 +12,7 @@
 #include "PatientReads.h"
 #include "RecordStore.h"
 #include "StudyIds.h"
+#include "Timing.h"
 #include "UploadMarker.h"
 #include "UploadPayload.h"
 #include "UploadReader.h"
@@ -29,6 +30,7 @@ DbController::DbController(const QString &basePath, QObject *parent)
 {
     // Connections made by signature text name the id list this way.
     qRegisterMetaType<QVector<int>>("QVector<int>");
+    qRegisterMetaType<UploadFramesRead>("UploadFramesRead");
 }
 
 DbController::~DbController() = default;
@@ -241,8 +243,19 @@ bool DbController::exportToCSV(const QString &basePath, const CsvExportOptions &
     return CsvExport::exportToCSV(basePath, options, selection, screening);
 }
 
+namespace {
+// The loader's initialisation and import, and the interface's import, one at a time in the
+// process: an import never runs on a file still being migrated, nor twice at once.
+QMutex &initialisationLock()
+{
+    static QMutex lock;
+    return lock;
+}
+} // namespace
+
 bool DbController::updateOldDB(const QString &basePath)
 {
+    QMutexLocker lock(&initialisationLock());
     return LegacyImport::run(basePath) != LegacyImport::Outcome::Failed;
 }
 
@@ -298,6 +311,11 @@ bool DbController::setFrameInfoToSave(const QJsonObject &frames, const QString &
 void DbController::setResultIdsToMark(const QList<int> &ids)
 {
     m_resultIdsToMark = ids;
+}
+
+void DbController::setFramesReadToMark(const UploadFramesRead &framesRead)
+{
+    m_framesReadToMark = framesRead;
 }
 
 QString DbController::saveDeviceRecords()
@@ -388,10 +406,13 @@ QList<PendingFrameEntry> DbController::pendingFrameEntries(const QString &basePa
 
 void DbController::initializeDatabase()
 {
-    const DatabaseInitializer::Outcome outcome = DatabaseInitializer::run(m_basePath, m_verbose);
-    if (outcome.status.isEmpty()) {
-        // Until an import has committed, every start offers the legacy results again.
-        LegacyImport::run(m_basePath, m_verbose);
+    DatabaseInitializer::Outcome outcome;
+    {
+        QMutexLocker lock(&initialisationLock());
+        outcome = DatabaseInitializer::run(m_basePath, m_verbose);
+        // A legacy database not yet recorded as imported is imported now.
+        if (outcome.status.isEmpty())
+            LegacyImport::run(m_basePath, m_verbose);
     }
     emit finished(outcome.status);
 }
@@ -401,12 +422,13 @@ void DbController::obtainPatientDBsToUpload()
     // The reader's connection has a name of its own (never the GUI thread's "patientDB").
     QJsonArray database;
     QList<int> ids;
+    UploadFramesRead framesRead;
     {
         DbConnection conn(patientDatabaseFile(m_basePath), QStringLiteral("uploadReader"));
         if (conn.open()) {
             QList<UploadRecord> records;
-            if (UploadReader::readUploadBatch(conn.db(), FieldCipher::passphrase(), QDate::currentDate(), &records,
-                                              &ids)) {
+            if (UploadReader::readUploadBatch(conn.db(), FieldCipher::passphrase(), Timing::today(), &records, &ids,
+                                              &framesRead)) {
                 for (const UploadRecord &r : records)
                     database.append(UploadPayload::buildUploadMeasurement(r));
             } else {
@@ -418,12 +440,12 @@ void DbController::obtainPatientDBsToUpload()
     }
     if (m_verbose)
         qDebug() << "[DbController] Upload payload (" << database.size() << "measurements)";
-    emit sendDatabaseToUploadToMainController(database, ids);
+    emit sendDatabaseToUploadToMainController(database, ids, framesRead);
 }
 
 void DbController::markUploadedPatientResults()
 {
-    UploadMarker::markUploaded(patientDatabaseFile(m_basePath), m_resultIdsToMark, m_verbose);
+    UploadMarker::markUploaded(patientDatabaseFile(m_basePath), m_resultIdsToMark, m_framesReadToMark, m_verbose);
     emit markUploadedPatientResultsFinished();
 }
 

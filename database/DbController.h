@@ -41,6 +41,7 @@ public:
                             int resultsId);
     bool isBusy();
     void setResultIdsToMark(const QList<int> &ids);
+    void setFramesReadToMark(const UploadFramesRead &framesRead);
 
     // What the synchronisation asks of the local database.
     static int getConnectedResetIndex(const QString &basePath, const QString &serialNumber);
@@ -127,7 +128,8 @@ public:
 
 signals:
     void finished(QString status);
-    void sendDatabaseToUploadToMainController(QJsonArray database, QList<int> resultIds);
+    // framesRead: the frames the batch read, which the writer deletes once the batch is accepted.
+    void sendDatabaseToUploadToMainController(QJsonArray database, QList<int> resultIds, UploadFramesRead framesRead);
     void markUploadedPatientResultsFinished();
 
 private slots:
@@ -157,4 +159,5 @@ private:
     int m_pendingFramesOffset = 0;
     int m_pendingFramesResultId = -1;
     QList<int> m_resultIdsToMark;
+    UploadFramesRead m_framesReadToMark;
 };

@@ -8,11 +8,57 @@
 #include <QJsonArray>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariant>
 
 namespace {
 
 using Kind = FrameRows::Kind;
+
+// A row imported from a legacy database has no device result id (0). When the device still
+// holds that result, its record takes the imported row over instead of adding a second one:
+// same device series, patient, eye, measurement number and date-time to the minute.
+BusyRetry::Attempt adoptImportedRow(QSqlDatabase db, const QJsonObject &record, const QString &serialNumber,
+                                    int resetIndex, int deviceResultId, qint64 *rowId)
+{
+    *rowId = -1;
+    const QString datetime = record.value(QLatin1String("datetime")).toString();
+    const QJsonValue eye = record.value(QLatin1String("eye"));
+    if (deviceResultId <= 0 || datetime.isEmpty() || !eye.isString())
+        return {};
+    QSqlQuery find(db);
+    find.prepare(QStringLiteral("SELECT id FROM results WHERE device_serial_number = :sn AND reset_index = :ridx AND "
+                                "device_result_id = 0 AND patient_id = :pid AND TRIM(eye) = :eye AND "
+                                "measurement_number = :mn AND substr(datetime, 1, 16) = substr(:dt, 1, 16) "
+                                "ORDER BY id LIMIT 1"));
+    find.bindValue(QStringLiteral(":sn"), serialNumber);
+    find.bindValue(QStringLiteral(":ridx"), resetIndex);
+    find.bindValue(QStringLiteral(":pid"), FrameRows::intOf(record.value(QLatin1String("patient_id")), 0));
+    find.bindValue(QStringLiteral(":eye"), eye.toString().trimmed());
+    find.bindValue(QStringLiteral(":mn"), FrameRows::intOf(record.value(QLatin1String("measurement_number")), 0));
+    find.bindValue(QStringLiteral(":dt"), datetime);
+    if (!find.exec())
+        return BusyRetry::failure(find.lastError(), QString());
+    if (!find.next())
+        return {};
+    const qint64 id = find.value(0).toLongLong();
+    find.finish();
+    // The expected frame counts come from the record, as for a row it inserts.
+    const BoundStatement insert = ResultRowBuilder::buildResultsInsert(record, serialNumber, resetIndex);
+    const QStringList columns = ResultRowBuilder::resultsInsertColumns().split(QLatin1Char(','));
+    QSqlQuery adopt(db);
+    adopt.prepare(QStringLiteral("UPDATE results SET device_result_id = :drid, "
+                                 "expected_abe_count = COALESCE(expected_abe_count, :abe), "
+                                 "expected_ker_count = COALESCE(expected_ker_count, :ker) WHERE id = :id"));
+    adopt.bindValue(QStringLiteral(":drid"), deviceResultId);
+    adopt.bindValue(QStringLiteral(":abe"), insert.values.value(columns.indexOf(QStringLiteral("expected_abe_count"))));
+    adopt.bindValue(QStringLiteral(":ker"), insert.values.value(columns.indexOf(QStringLiteral("expected_ker_count"))));
+    adopt.bindValue(QStringLiteral(":id"), id);
+    if (!adopt.exec())
+        return BusyRetry::failure(adopt.lastError(), QString());
+    *rowId = id;
+    return {};
+}
 
 BusyRetry::Attempt storeOnce(const QString &basePath, const QJsonArray &records, const QString &serialNumber,
                              int resetIndex)
@@ -44,6 +90,12 @@ BusyRetry::Attempt storeOnce(const QString &basePath, const QJsonArray &records,
         qint64 rowId = lookup.next() ? lookup.value(0).toLongLong() : -1;
         lookup.finish();
 
+        if (rowId < 0) {
+            const BusyRetry::Attempt adopted =
+                adoptImportedRow(db, record, serialNumber, resetIndex, deviceResultId, &rowId);
+            if (!adopted.status.isEmpty())
+                return adopted;
+        }
         if (rowId < 0) {
             const BoundStatement insert = ResultRowBuilder::buildResultsInsert(record, serialNumber, resetIndex);
             QSqlQuery q(db);

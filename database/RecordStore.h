@@ -5,7 +5,8 @@
 
 // Stores one packet of device records ({"database": [records]}) in one transaction: a new
 // results row per record not yet stored (serial number, reset index, device result id), an
-// existing row left unchanged, and the frames a record carries replacing that kind's rows.
+// existing row left unchanged, a row imported from a legacy database taken over by the record
+// it came from, and the frames a record carries replacing that kind's rows.
 // Any failing statement rolls the whole packet back; busy locks are retried.
 class RecordStore
 {

@@ -2,6 +2,7 @@
 
 #include "CsvScreeningSource.h"
 #include "DisplayRounding.h"
+#include "PatientAge.h"
 #include "ZernikeCoefficients.h"
 
 #include <QMap>
@@ -100,31 +101,6 @@ QString ScreeningRows::seriesText(const QVariantMap &row)
         .arg(integer(row, "reset_index"));
 }
 
-int ScreeningRows::ageInMonths(const QString &birthday, const QDate &today)
-{
-    const QString text = birthday.trimmed();
-    if (text.isEmpty())
-        return 60;
-    QDate birth = QDate::fromString(text, Qt::ISODate);
-    if (!birth.isValid()) {
-        const QStringList parts = text.split(QLatin1Char('/'));
-        if (parts.size() == 3) {
-            bool okDay = false, okMonth = false, okYear = false;
-            const int day = parts.at(0).toInt(&okDay);
-            const int month = parts.at(1).toInt(&okMonth);
-            const int year = parts.at(2).toInt(&okYear);
-            if (okDay && okMonth && okYear)
-                birth = QDate(year, month, day);
-        }
-    }
-    if (!birth.isValid())
-        return 60;
-    int months = (today.year() - birth.year()) * 12 + today.month() - birth.month();
-    if (today.day() < birth.day())
-        --months;
-    return months >= 1 ? months : 60;
-}
-
 ScreeningRows::PrePass ScreeningRows::prePass(const QList<QVariantMap> &rows, const QStringList &activeCategories,
                                               const CsvScreeningSource &screening, const QDate &today) const
 {
@@ -139,7 +115,8 @@ ScreeningRows::PrePass ScreeningRows::prePass(const QList<QVariantMap> &rows, co
         const auto &byNumber = s.value();
         // Age from the lowest measurement number, the eye that sorts first.
         const QVariantMap &ageRow = byNumber.cbegin().value().cbegin().value();
-        out.ageMonths.insert(key, ageInMonths(ageRow.value(QStringLiteral("patient_birthday")).toString(), today));
+        out.ageMonths.insert(
+            key, PatientAge::screeningMonths(ageRow.value(QStringLiteral("patient_birthday")).toString(), today));
 
         QList<int> od, os;
         for (auto n = byNumber.cbegin(); n != byNumber.cend(); ++n) {

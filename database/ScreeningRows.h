@@ -55,8 +55,6 @@ public:
 
     // "patient_id|device_serial_number|reset_index".
     static QString seriesText(const QVariantMap &row);
-    // Months from birthday (deciphered text, ISO or d/M/y) to today; 60 when unknown or below 1.
-    static int ageInMonths(const QString &birthday, const QDate &today);
 
     // Rows: every results column plus subjective_prism_right, subjective_prism_left and the
     // deciphered patient_birthday. Categories are evaluated only when active.

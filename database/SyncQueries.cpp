@@ -76,6 +76,19 @@ QString SyncQueries::getLastMeasurementDateTime(const QString &basePath, int pat
     return q.value(0).toString();
 }
 
+QString SyncQueries::framesPendingSql()
+{
+    const QString kind = QStringLiteral("((CASE WHEN COALESCE(r.%1, 0) <= 0 AND %2 = 0 THEN %3 ELSE COALESCE(r.%1, 0) "
+                                        "END) > %2)");
+    const QString abe = kind.arg(QStringLiteral("expected_abe_count"),
+                                 QStringLiteral("(SELECT COUNT(*) FROM aberrometry_db a WHERE a.results_id = r.id)"))
+                            .arg(DefaultAbeFrames);
+    const QString ker = kind.arg(QStringLiteral("expected_ker_count"),
+                                 QStringLiteral("(SELECT COUNT(*) FROM keratometry_db k WHERE k.results_id = r.id)"))
+                            .arg(DefaultKerFrames);
+    return QStringLiteral("(%1 OR %2)").arg(abe, ker);
+}
+
 QList<PendingFrameEntry> SyncQueries::pendingFrameEntries(const QString &basePath, const QString &serialNumber,
                                                           int resetIndex)
 {
@@ -85,12 +98,15 @@ QList<PendingFrameEntry> SyncQueries::pendingFrameEntries(const QString &basePat
     if (!conn.open())
         return entries;
     QSqlQuery q(conn.db());
+    // The upload reader excludes rows by the same condition: both always agree on what is pending.
     q.prepare(QStringLiteral(
-        "SELECT r.patient_id, r.eye, r.measurement_number, r.expected_abe_count, r.expected_ker_count, r.id, "
-        "(SELECT COUNT(*) FROM aberrometry_db a WHERE a.results_id = r.id), "
-        "(SELECT COUNT(*) FROM keratometry_db k WHERE k.results_id = r.id) "
-        "FROM results r WHERE r.device_serial_number = :sn AND r.reset_index = :ridx AND r.uploaded = 0 "
-        "ORDER BY r.patient_id ASC, r.eye ASC, r.measurement_number ASC, r.device_result_id ASC"));
+                  "SELECT r.patient_id, r.eye, r.measurement_number, r.expected_abe_count, r.expected_ker_count, r.id, "
+                  "(SELECT COUNT(*) FROM aberrometry_db a WHERE a.results_id = r.id), "
+                  "(SELECT COUNT(*) FROM keratometry_db k WHERE k.results_id = r.id) "
+                  "FROM results r WHERE r.device_serial_number = :sn AND r.reset_index = :ridx AND r.uploaded = 0 "
+                  "AND %1 "
+                  "ORDER BY r.patient_id ASC, r.eye ASC, r.measurement_number ASC, r.device_result_id ASC")
+                  .arg(framesPendingSql()));
     q.bindValue(QStringLiteral(":sn"), serialNumber);
     q.bindValue(QStringLiteral(":ridx"), resetIndex);
     if (!q.exec())
@@ -110,10 +126,7 @@ QList<PendingFrameEntry> SyncQueries::pendingFrameEntries(const QString &basePat
             e.expectedAbe = DefaultAbeFrames;
         if (e.expectedKer <= 0 && e.storedKer == 0)
             e.expectedKer = DefaultKerFrames;
-        const bool abePending = e.expectedAbe > 0 && e.storedAbe < e.expectedAbe;
-        const bool kerPending = e.expectedKer > 0 && e.storedKer < e.expectedKer;
-        if (abePending || kerPending)
-            entries << e;
+        entries << e;
     }
     return entries;
 }

@@ -47,6 +47,10 @@ public:
                                               int resetIndex);
     static QList<PendingFrameEntry> pendingFrameEntries(const QString &basePath, const QString &serialNumber,
                                                         int resetIndex);
+    // The condition, over a results row aliased "r", under which the synchronisation still
+    // fetches frames for it: for either kind the expected count (NULL or 0 or less with nothing
+    // stored: the default page) is above the stored count. The upload waits for such rows.
+    static QString framesPendingSql();
     // The frames of both kinds stored for a results row: the next offsets of its requests.
     static FrameCounts storedFrameCounts(const QString &basePath, int resultsId);
 };

@@ -5,7 +5,8 @@
 #include <QDebug>
 #include <QStringList>
 
-bool UploadMarker::markUploaded(const QString &databaseFile, const QList<int> &ids, bool verbose)
+bool UploadMarker::markUploaded(const QString &databaseFile, const QList<int> &ids, const UploadFramesRead &framesRead,
+                                bool verbose)
 {
     if (ids.isEmpty()) {
         if (verbose)
@@ -29,17 +30,22 @@ bool UploadMarker::markUploaded(const QString &databaseFile, const QList<int> &i
         return false;
     const struct
     {
-        const char *sql;
+        QString sql;
         const char *error;
     } steps[] = {
-        {"UPDATE results SET uploaded = 1 WHERE id IN (%1);", "[DbController] ERROR updating results:"},
-        {"DELETE FROM aberrometry_db WHERE results_id IN (%1);",
+        {QStringLiteral("UPDATE results SET uploaded = 1 WHERE id IN (%1);").arg(inList),
+         "[DbController] ERROR updating results:"},
+        {QStringLiteral("DELETE FROM aberrometry_db WHERE results_id IN (%1) AND id <= %2;")
+             .arg(inList)
+             .arg(framesRead.lastAberrometryId),
          "[DbController] ERROR deleting aberrometry_db frames:"},
-        {"DELETE FROM keratometry_db WHERE results_id IN (%1);",
+        {QStringLiteral("DELETE FROM keratometry_db WHERE results_id IN (%1) AND id <= %2;")
+             .arg(inList)
+             .arg(framesRead.lastKeratometryId),
          "[DbController] ERROR deleting keratometry_db frames:"},
     };
     for (const auto &step : steps) {
-        if (!conn.exec(QString::fromLatin1(step.sql).arg(inList))) {
+        if (!conn.exec(step.sql)) {
             qWarning() << step.error << conn.lastError();
             conn.rollback();
             qWarning() << "[DbController] Transaction rolled back.";

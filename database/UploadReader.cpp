@@ -2,7 +2,9 @@
 
 #include "DbColumns.h"
 #include "FieldCipher.h"
+#include "PatientAge.h"
 #include "StoredDateTime.h"
+#include "SyncQueries.h"
 #include "UploadPayload.h"
 
 #include <QDateTime>
@@ -147,19 +149,6 @@ QString UploadReader::eyeColumnSuffix(const QString &eye)
     return eye == QLatin1String("OD") ? QStringLiteral("_right") : QStringLiteral("_left");
 }
 
-std::optional<int> UploadReader::ageInYears(const QString &birthday, const QDate &today)
-{
-    const QString text = birthday.trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    QDate born = QDate::fromString(text, Qt::ISODate);
-    if (!born.isValid())
-        born = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
-    if (!born.isValid())
-        return std::nullopt;
-    return static_cast<int>(born.daysTo(today) / 365);
-}
-
 QList<AberrometryFrame> UploadReader::fetchAberrometryFrames(QSqlDatabase db, int resultsId)
 {
     QList<AberrometryFrame> out;
@@ -273,7 +262,7 @@ UploadRecord UploadReader::buildUploadRecord(QSqlDatabase db, const QSqlRecord &
             return v.isValid() ? FieldCipher::decryptField(v.toString(), passphrase).trimmed() : QString();
         };
         p.country = decrypted("country");
-        p.age = ageInYears(decrypted("patient_birthday"), today);
+        p.age = PatientAge::years(decrypted("patient_birthday"), today);
         p.gender = intOf(row, "patient_gender");
         p.ethnicity = decrypted("patient_ethnicity");
         p.eyeHealthConditions = textOf(row, "eye_health_conditions");
@@ -287,10 +276,11 @@ UploadRecord UploadReader::buildUploadRecord(QSqlDatabase db, const QSqlRecord &
 }
 
 bool UploadReader::readUploadBatch(QSqlDatabase db, const QString &passphrase, const QDate &today,
-                                   QList<UploadRecord> *records, QList<int> *ids, int limit)
+                                   QList<UploadRecord> *records, QList<int> *ids, UploadFramesRead *framesRead,
+                                   int limit)
 {
-    // The patients columns under their own names, the study ID aliased; the frame-count rule
-    // sits before the LIMIT so incomplete results never hold back complete ones.
+    // The patients columns under their own names, the study ID aliased; the frame rule sits
+    // before the LIMIT so results still being fetched never hold back complete ones.
     QStringList patientCols;
     for (const QString &c : DbColumns::patientsColumns()) {
         if (c == QLatin1String("study_ID"))
@@ -299,27 +289,45 @@ bool UploadReader::readUploadBatch(QSqlDatabase db, const QString &passphrase, c
             patientCols << QStringLiteral("p.\"%1\" AS \"%1\"").arg(c);
     }
     const QString sql = QStringLiteral("SELECT r.*, %1 FROM results r LEFT JOIN patients p ON p.study_ID = r.study_ID "
-                                       "WHERE COALESCE(r.uploaded, 0) = 0 "
-                                       "AND (r.expected_abe_count IS NULL OR r.expected_abe_count = "
-                                       "(SELECT COUNT(*) FROM aberrometry_db a WHERE a.results_id = r.id)) "
-                                       "AND (r.expected_ker_count IS NULL OR r.expected_ker_count = "
-                                       "(SELECT COUNT(*) FROM keratometry_db k WHERE k.results_id = r.id)) "
-                                       "ORDER BY r.id ASC LIMIT %2;")
-                            .arg(patientCols.join(QStringLiteral(", ")))
+                                       "WHERE r.uploaded <> 1 AND NOT %2 "
+                                       "ORDER BY r.id ASC LIMIT %3;")
+                            .arg(patientCols.join(QStringLiteral(", ")), SyncQueries::framesPendingSql())
                             .arg(limit);
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(sql)) {
-        qWarning() << "[DbController] ERROR reading upload batch:" << q.lastError().text();
+    // Without the read transaction a frame stored between two of the queries could be counted
+    // or read by one and not by another.
+    if (!db.transaction()) {
+        qWarning() << "[DbController] ERROR reading upload batch:" << db.lastError().text();
         return false;
     }
     QList<QSqlRecord> rows;
-    while (q.next())
-        rows << q.record();
-    q.finish();
-    for (const QSqlRecord &row : rows) {
-        records->append(buildUploadRecord(db, row, passphrase, today));
-        ids->append(row.value(QStringLiteral("id")).toInt());
+    UploadFramesRead read;
+    bool ok = false;
+    {
+        QSqlQuery marks(db);
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!marks.exec(QStringLiteral("SELECT (SELECT COALESCE(MAX(id), 0) FROM aberrometry_db), "
+                                       "(SELECT COALESCE(MAX(id), 0) FROM keratometry_db)")) ||
+            !marks.next()) {
+            qWarning() << "[DbController] ERROR reading upload batch:" << marks.lastError().text();
+        } else if (!q.exec(sql)) {
+            qWarning() << "[DbController] ERROR reading upload batch:" << q.lastError().text();
+        } else {
+            read.lastAberrometryId = marks.value(0).toLongLong();
+            read.lastKeratometryId = marks.value(1).toLongLong();
+            while (q.next())
+                rows << q.record();
+            ok = true;
+        }
     }
-    return true;
+    if (ok) {
+        for (const QSqlRecord &row : rows) {
+            records->append(buildUploadRecord(db, row, passphrase, today));
+            ids->append(row.value(QStringLiteral("id")).toInt());
+        }
+    }
+    db.commit(); // nothing was written
+    if (ok && framesRead)
+        *framesRead = read;
+    return ok;
 }

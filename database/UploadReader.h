@@ -23,17 +23,18 @@ public:
     // Milliseconds since the epoch of a stored local date-time, or empty.
     static std::optional<qint64> parseStoredDateTime(const QString &text);
     static QString eyeColumnSuffix(const QString &eye);
-    // Whole years from the birthday to today, days / 365 truncated.
-    static std::optional<int> ageInYears(const QString &birthday, const QDate &today);
 
     static QList<AberrometryFrame> fetchAberrometryFrames(QSqlDatabase db, int resultsId);
     static QList<KeratometryFrame> fetchKeratometryFrames(QSqlDatabase db, int resultsId);
     static QList<PupilFrame> fetchPupilFrames(QSqlDatabase db, int resultsId);
 
-    // The lowest not-uploaded ids whose frames are complete (a NULL expected count is complete),
-    // at most limit; the ids in the same order. False on a driver error.
+    // The lowest not-uploaded ids (uploaded NULL does not qualify) that the synchronisation no
+    // longer lists as missing frames, at most limit; the ids in the same order, and the frames
+    // read. One read transaction: the batch and its frames are one state of the file. False on a
+    // driver error.
     static bool readUploadBatch(QSqlDatabase db, const QString &passphrase, const QDate &today,
-                                QList<UploadRecord> *records, QList<int> *ids, int limit = BatchLimit);
+                                QList<UploadRecord> *records, QList<int> *ids, UploadFramesRead *framesRead,
+                                int limit = BatchLimit);
     static UploadRecord buildUploadRecord(QSqlDatabase db, const QSqlRecord &row, const QString &passphrase,
                                           const QDate &today);
 };

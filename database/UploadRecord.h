@@ -1,11 +1,20 @@
 #pragma once
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
 
 #include <optional>
+
+// The frames an upload batch read: of its results, every frame row up to these row ids. Row ids
+// only grow, so a frame stored after the read (or stored again) lies above them.
+struct UploadFramesRead
+{
+    qint64 lastAberrometryId = 0;
+    qint64 lastKeratometryId = 0;
+};
 
 // One frame row of a result as the upload reads it; an absent field stays empty.
 struct AberrometryFrame
@@ -82,3 +91,5 @@ struct UploadRecord
     QList<UploadVisualAcuity> visualAcuity;
     std::optional<UploadPatientInfo> patientInfo;
 };
+
+Q_DECLARE_METATYPE(UploadFramesRead)

@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "FontFallback.h"
+#include "PatientAge.h"
 #include "ReportValues.h"
 #include "Timing.h"
 #include "ZvScreening.h"
@@ -95,7 +96,7 @@ QString ReportDocument::logMarToSnellen(int numerator, const QVariant &value)
 
 int ReportDocument::ageInMonths(const QString &birthday)
 {
-    return ReportValues::ageInMonths(birthday, Timing::today());
+    return PatientAge::screeningMonths(birthday, Timing::today());
 }
 
 QString ReportDocument::reportText(const ReportTextTable::Texts &texts, const QString &textId, const QString &fallback)

@@ -1,7 +1,7 @@
 // ReportDocument: the patient page.
 #include "ReportDocument.h"
 
-#include "ReportValues.h"
+#include "PatientAge.h"
 #include "Timing.h"
 
 #include <QPainter>
@@ -51,9 +51,10 @@ void ReportDocument::drawBasicInfo(QPainter &painter, qreal x, qreal y)
     painter.setFont(reportFontBold);
     QString birthday = QStringLiteral("--");
     if (!patientBirthday.isEmpty()) {
-        birthday = patientBirthday + QStringLiteral(" (") +
-                   ReportValues::ageInYearsText(patientBirthday, Timing::today()) + QStringLiteral(" ") +
-                   reportText(detailedResultsTexts, QStringLiteral("PatientYears")) + QStringLiteral(")");
+        const std::optional<int> years = PatientAge::years(patientBirthday, Timing::today());
+        birthday = patientBirthday + QStringLiteral(" (") + (years ? QString::number(*years) : QStringLiteral("-")) +
+                   QStringLiteral(" ") + reportText(detailedResultsTexts, QStringLiteral("PatientYears")) +
+                   QStringLiteral(")");
     }
     qreal row = y + mmInt(14);
     drawRowText(painter, x, row, QStringLiteral("PatientID"), patientID);

@@ -61,31 +61,6 @@ QVariant ReportValues::toNotation(int vaNotation, const QVariant &value)
     }
 }
 
-int ReportValues::ageInMonths(const QString &birthday, const QDate &today)
-{
-    const QStringList parts = birthday.split(QLatin1Char('/'));
-    if (parts.size() != 3)
-        return 60;
-    const int day = parts.at(0).toInt();
-    const int month = parts.at(1).toInt();
-    const int year = parts.at(2).toInt();
-    if (!QDate::isValid(year, month, day))
-        return -1;
-    int months = (today.year() - year) * 12 + (today.month() - month);
-    if (today.day() < day)
-        --months;
-    return months;
-}
-
-QString ReportValues::ageInYearsText(const QString &birthday, const QDate &today)
-{
-    const QDate born = QDate::fromString(birthday, QStringLiteral("dd/MM/yyyy"));
-    if (!born.isValid())
-        return QStringLiteral("-");
-    const double years = static_cast<double>(born.daysTo(today)) / 365.25;
-    return QString::number(static_cast<long long>(std::trunc(years)));
-}
-
 bool ReportValues::prescriptionNumber(const QVariant &value, double *number)
 {
     if (!value.isValid() || value.isNull())

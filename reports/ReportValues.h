@@ -19,12 +19,6 @@ public:
     // any other notation leaves it as it is.
     static QVariant toNotation(int vaNotation, const QVariant &value);
 
-    // Whole months from a "dd/MM/yyyy" birthday to `today`: 60 when the text is not three
-    // "/"-separated parts, -1 when they are no valid date.
-    static int ageInMonths(const QString &birthday, const QDate &today);
-    // Whole years (days / 365.25, truncated) as text; "-" when the birthday is no valid date.
-    static QString ageInYearsText(const QString &birthday, const QDate &today);
-
     // A prescription element as a number; false when it is "-", empty or no number.
     static bool prescriptionNumber(const QVariant &value, double *number);
     // The spherical equivalent of a glasses prescription, rounded to 0.25 D, two decimals;

@@ -1,6 +1,7 @@
 #include "ScreeningWorker.h"
 
 #include "FieldCipher.h"
+#include "PatientAge.h"
 #include "ScreeningMetrics.h"
 #include "Timing.h"
 #include "ZvScreening.h"
@@ -119,24 +120,6 @@ ScreeningWorker::~ScreeningWorker()
         QSqlDatabase::removeDatabase(m_connectionName);
 }
 
-int ScreeningWorker::ageInMonths(const QString &birthday, const QDate &today)
-{
-    const QStringList parts = birthday.split(QLatin1Char('/'), Qt::KeepEmptyParts);
-    if (parts.size() != 3)
-        return 60;
-    bool okDay = false, okMonth = false, okYear = false;
-    const int day = parts.at(0).toInt(&okDay, 10);
-    const int month = parts.at(1).toInt(&okMonth, 10);
-    const int year = parts.at(2).toInt(&okYear, 10);
-    // Arithmetic over a date that does not exist has no meaning.
-    if (!okDay || !okMonth || !okYear || !QDate(year, month, day).isValid())
-        return 60;
-    int months = (today.year() - year) * 12 + today.month() - month;
-    if (today.day() < day)
-        --months;
-    return months > 0 ? months : 60;
-}
-
 void ScreeningWorker::run()
 {
     ZvScreening screening;
@@ -244,7 +227,7 @@ QVariantMap ScreeningWorker::fetchPatientInfo(const QString &encStudyId)
     const QString birthday = q.value(0).toString();
     if (!birthday.isEmpty()) {
         const QString plain = FieldCipher::decryptField(birthday, m_passphrase);
-        info.insert(QStringLiteral("ageMonths"), double(ageInMonths(plain, Timing::today())));
+        info.insert(QStringLiteral("ageMonths"), double(PatientAge::screeningMonths(plain, Timing::today())));
     }
     // The prism columns default to "-": text that is not a number reads as 0.
     info.insert(QStringLiteral("prismOD"), q.value(1).toDouble());

@@ -35,10 +35,6 @@ public:
 
     QString connectionName() const { return m_connectionName; }
 
-    // Months from a "dd/MM/yyyy" birthday to today; 60 when it does not give a valid date or
-    // gives no positive age.
-    static int ageInMonths(const QString &birthday, const QDate &today);
-
 signals:
     void resultReady(int index, bool passed);
     void finished();

@@ -57,6 +57,9 @@ StackView {
 
     function __statusTextFor(status, lastSync) {
         const texts = HvLanguage.translatedText.PatientLog
+        // The patient database could not be brought to the current schema.
+        if (status === ENUMS.DB_ERROR)
+            return HvLanguage.translatedText.Messages.SyncingWarning1
         if (status === ENUMS.SYNCING)
             return texts.Syncing
         if (lastSync.length === 0)

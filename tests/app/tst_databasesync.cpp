@@ -303,6 +303,7 @@ private slots:
     void newResultDuringFramesRunsDelta();
     void completionOutcomes();
     void linkLossKeepsLastSync();
+    void failedDatabaseTakesNoCopy();
 };
 
 void TstDatabaseSync::lastTimeShadow_data()
@@ -791,6 +792,37 @@ void TstDatabaseSync::linkLossKeepsLastSync()
     QCOMPARE(status.last().at(1).toString(), last);
     QCOMPARE(f.sync->lastSync(), last);
     Timing::setFixedNow(QDateTime());
+}
+
+// A file whose migration failed stays at its older schema: the engine copies nothing into it,
+// whatever starts a copy or answers, and reports DB_ERROR throughout.
+void TstDatabaseSync::failedDatabaseTakesNoCopy()
+{
+    Fixture f;
+    f.store.addStored(1, 1, "OD", 1, 80, 170); // frames still to fetch
+    QSignalSpy status(f.sync.get(), &DatabaseSync::dbStatusChanged);
+    f.sync->startSequentialSync(1);
+    QVERIFY(f.waitSent(1));
+    f.sync->setDatabaseFailed();
+    QCOMPARE(status.last().at(0).toInt(), int(ProjectEnums::DB_ERROR));
+    QVERIFY(!f.sync->syncRunning());
+
+    f.sync->recordsArrived(recordsAnswer({recordOf(2)})); // the answer of the request already sent
+    f.sync->recordsArrived(recordsAnswer({recordOf(3)}, false));
+    f.sync->dbConnected();
+    f.sync->requestDatabase();
+    f.sync->restartPhaseAAfterInterruption("reconnected");
+    f.sync->startPhaseADelta();
+    f.sync->startBatchB();
+    f.sync->framesArrived(true, framesAnswer(true, 0, 80, false));
+    f.sync->markDatabaseSynced(false); // a Bluetooth status of its own
+    QTest::qWait(100);
+    QCOMPARE(f.store.recordSaves, 0);
+    QCOMPARE(f.store.frameSaves, 0);
+    QCOMPARE(f.sent.size(), 1);
+    QCOMPARE(f.store.rows.size(), 1);
+    QCOMPARE(f.sync->databaseStatus(), int(ProjectEnums::DB_ERROR));
+    QVERIFY(!f.sync->isDbSynced());
 }
 
 QTEST_MAIN(TstDatabaseSync)

@@ -1,4 +1,6 @@
+#include "DbTestSupport.h"
 #include "MainController.h"
+#include "ProjectEnums.h"
 #include "TestDataHome.h"
 #include "Timing.h"
 
@@ -210,6 +212,56 @@ private slots:
         sendInput(QEvent::MouseButtonRelease);
         QTest::qWait(500);
         QCOMPARE(logout.count(), 0);
+    }
+
+    // A migration that rolls back leaves the file at its older schema: the failure is logged,
+    // shows as the database error, and the next start tries again.
+    void failedMigrationShowsTheDatabaseError()
+    {
+        TestDataHome home;
+        MainController c;
+        const QString file = DbConnection::patientDatabaseFile(c.getPatientsDir());
+        QDir().mkpath(QFileInfo(file).path());
+        QVERIFY(dbtest::execSql(file, dbtest::intermediateFixture(true)));
+        const QString before = dbtest::dump(file);
+        QSignalSpy status(&c, &MainController::dbStatusChanged);
+        QSignalSpy updated(&c, &MainController::databaseUpdated);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("migration rolled back: .*UNIQUE"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("patient database initialisation failed: initializeDatabase: "
+                                                "migration failed: .*UNIQUE"));
+        c.loadDatabase();
+        QTRY_COMPARE(status.size(), 1);
+        QCOMPARE(status.first().at(0).toInt(), int(ProjectEnums::DB_ERROR));
+        QCOMPARE(c.property("databaseStatus").toInt(), int(ProjectEnums::DB_ERROR));
+        QCOMPARE(updated.size(), 0);
+        // A Bluetooth status change reports the database status again: still the error.
+        c.updateBluetoothStatus(ProjectEnums::BTON, QString(), QString(), QString());
+        QTest::qWait(20);
+        for (const QList<QVariant> &s : std::as_const(status)) {
+            QCOMPARE(s.at(0).toInt(), int(ProjectEnums::DB_ERROR));
+            QCOMPARE(s.at(1).toString(), QString());
+        }
+        QCOMPARE(dbtest::dump(file), before);
+    }
+
+    void failedBackupIsLogged()
+    {
+        TestDataHome home;
+        MainController c;
+        const QString file = DbConnection::patientDatabaseFile(c.getPatientsDir());
+        QDir().mkpath(QFileInfo(file).path());
+        QVERIFY(dbtest::execSql(file, dbtest::intermediateFixture(false)));
+        // The backup's name leads into a folder that does not exist: the copy cannot be written.
+        QVERIFY(QFile::link(home.path() + QStringLiteral("/no/such/folder/copy.bak"),
+                            MigrationRunner::backupPath(file, QStringLiteral("002"))));
+        QSignalSpy status(&c, &MainController::dbStatusChanged);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("backup before migration failed"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("initialisation failed: initializeDatabase: backup failed"));
+        c.loadDatabase();
+        QTRY_COMPARE(status.size(), 1);
+        QCOMPARE(status.first().at(0).toInt(), int(ProjectEnums::DB_ERROR));
     }
 
     void threadsStopPromptlyAtDestruction()

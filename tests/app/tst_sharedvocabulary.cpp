@@ -30,7 +30,8 @@ private slots:
             << QList<int>{0, 1, 2, 3, 4, 5, 6};
         QTest::newRow("DeviceState") << "DeviceState" << QStringList{"STANDBY", "SLEEP", "ACQUIRING", "INSTALLING"}
                                      << QList<int>{0, 1, 2, 3};
-        QTest::newRow("DatabaseStatus") << "DatabaseStatus" << QStringList{"SYNCING", "SYNCED"} << QList<int>{0, 1};
+        QTest::newRow("DatabaseStatus") << "DatabaseStatus" << QStringList{"SYNCING", "SYNCED", "DB_ERROR"}
+                                        << QList<int>{0, 1, 2};
         QTest::newRow("Model") << "Model" << QStringList{"ZVONE", "ZVONE_PRO_KERATOMETRY", "ZVONE_COMPANION_APP"}
                                << QList<int>{0, 1, 2};
         QTest::newRow("AberrometryMode") << "AberrometryMode" << QStringList{"LOAHOA", "LOA", "HOA"}

@@ -28,8 +28,9 @@ const QByteArray kAttachmentPath = "/api/v4/tasks/TASK42/attachments";
 const QByteArray kFields = "{\"wrike_id\":\"FOLDER1\",\"Company name\":\"CF1\",\"Country\":\"CF2\","
                            "\"Product model\":\"CF3\",\"Customer name\":\"CF4\",\"Device number\":\"CF5\"}";
 
-// n results (complete: no expected counts) with two frames each, and one patient with
-// personal details on the first.
+// n results with two aberrometry frames and one keratometry frame each (without expected counts,
+// nothing left for the synchronisation to fetch), and one patient with personal details on the
+// first.
 bool addResults(const QString &file, int n, const QVariant &expectedAbe = QVariant())
 {
     DbConnection conn(file, QStringLiteral("fixture"));
@@ -48,6 +49,8 @@ bool addResults(const QString &file, int n, const QVariant &expectedAbe = QVaria
                     QStringLiteral("INSERT INTO aberrometry_db (results_id, nframe) VALUES (%1, %2)").arg(id).arg(f)))
                 return false;
         }
+        if (!conn.exec(QStringLiteral("INSERT INTO keratometry_db (results_id, nframe) VALUES (%1, 0)").arg(id)))
+            return false;
     }
     return conn.commit();
 }
@@ -139,7 +142,9 @@ private slots:
         QCOMPARE(postedRecords(posts.first()), 3);
         for (const char *plain : {"Ottilie", "Brandstetter", "ob@example.org", "P-7"})
             QVERIFY2(!posts.first().body.contains(plain), plain);
+        // The frames the reader read reach the writer through the job, which deletes them.
         QCOMPARE(dbtest::scalar(file, "SELECT COUNT(*) FROM aberrometry_db").toInt(), 0);
+        QCOMPARE(dbtest::scalar(file, "SELECT COUNT(*) FROM keratometry_db").toInt(), 0);
     }
 
     void backlogDrainsInBatchesOfAHundred()

@@ -2,6 +2,7 @@
 #include "CsvFormat.h"
 #include "DisplayRounding.h"
 #include "ExportSelection.h"
+#include "PatientAge.h"
 #include "PatientFixture.h"
 #include "ScreeningRows.h"
 #include "ScriptedScreening.h"
@@ -237,6 +238,7 @@ private slots:
         QTest::newRow("iso") << "2020-06-15" << 78;
         QTest::newRow("padded") << "  2020-06-15 " << 78;
         QTest::newRow("today") << "2026-12-15" << 60;
+        QTest::newRow("future") << "16/12/2026" << 60;
         QTest::newRow("empty") << "" << 60;
         QTest::newRow("not a date") << "31/02/2020" << 60;
         QTest::newRow("two parts") << "12/2020" << 60;
@@ -245,7 +247,18 @@ private slots:
     {
         QFETCH(QString, birthday);
         QFETCH(int, months);
-        QCOMPARE(ScreeningRows::ageInMonths(birthday, Today), months);
+        QVariantMap r = row(-1.0, -0.5, 90);
+        r.insert("patient_id", 4);
+        r.insert("device_serial_number", "S");
+        r.insert("reset_index", 1);
+        r.insert("eye", "OD");
+        r.insert("measurement_number", 1);
+        r.insert("patient_birthday", birthday);
+        ScriptedScreening screening;
+        const ScreeningRows::PrePass pre = ScreeningRows({0, 0, 1, 3}).prePass({r}, {"refraction"}, screening, Today);
+        QCOMPARE(pre.ageMonths.value("4|S|1"), months);
+        // The same age as the batch and the report.
+        QCOMPARE(months, PatientAge::screeningMonths(birthday, Today));
     }
 
     void pairing()

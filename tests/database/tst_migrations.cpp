@@ -40,33 +40,6 @@ QString legacyFixture(bool quickstartRow)
     return sql;
 }
 
-// patients already exists (the intermediate shape) but the register is missing.
-QString intermediateFixture(bool duplicateStudyIds)
-{
-    QString sql = QStringLiteral("CREATE TABLE patients (study_ID VARCHAR(50), patient_name VARCHAR(100), "
-                                 "uploaded INTEGER DEFAULT 0);\n");
-    // 002 copies every current column: complete the shape from the current list.
-    for (const QString &c : DbColumns::patientsColumns()) {
-        if (c != QLatin1String("study_ID") && c != QLatin1String("patient_name"))
-            sql += QStringLiteral("ALTER TABLE patients ADD COLUMN %1 TEXT;\n").arg(c);
-    }
-    sql += QStringLiteral("INSERT INTO patients (study_ID, patient_name) VALUES ('%1', '%2');\n")
-               .arg(enc(QStringLiteral("P1")), enc(QStringLiteral("Ann")));
-    if (duplicateStudyIds)
-        sql += QStringLiteral("INSERT INTO patients (study_ID, patient_name) VALUES ('%1', '%2');\n")
-                   .arg(enc(QStringLiteral("P1")), enc(QStringLiteral("Bob")));
-    sql += legacyResultsTable();
-    sql += QStringLiteral("ALTER TABLE results ADD COLUMN pdf_counter INTEGER DEFAULT 0;\n"
-                          "INSERT INTO results (id, device_serial_number, patient_id, datetime, eye) VALUES "
-                          "(5, 'K7', 1, '01/01/2024 09:00', 'OD');\n"
-                          "CREATE TABLE info (id INTEGER, device_serial_number VARCHAR(8), patient_id INTEGER, "
-                          "custom_id VARCHAR(20), reset_index INTEGER DEFAULT 1, study_ID VARCHAR(100));\n");
-    sql += QStringLiteral("INSERT INTO info (device_serial_number, patient_id, reset_index, study_ID) VALUES "
-                          "('K7', 1, 1, '%1');\n")
-               .arg(enc(QStringLiteral("P1")));
-    return sql;
-}
-
 void verifyCurrentSchema(const QString &file)
 {
     QCOMPARE(objects(file, QStringLiteral("table")), CurrentTables);

@@ -1,6 +1,8 @@
 #include "DatabaseInitializer.h"
 #include "DbController.h"
 #include "DbTestSupport.h"
+#include "SyncQueries.h"
+#include "Timing.h"
 #include "UploadMarker.h"
 #include "UploadPayload.h"
 #include "UploadReader.h"
@@ -10,6 +12,7 @@
 #include <QSignalSpy>
 #include <QThread>
 
+#include <algorithm>
 #include <memory>
 
 using namespace dbtest;
@@ -75,6 +78,7 @@ struct Batch
 {
     QJsonArray payload;
     QList<int> ids;
+    UploadFramesRead framesRead;
 };
 
 Batch runReader(const QString &base)
@@ -91,7 +95,44 @@ Batch runReader(const QString &base)
     reader.moveToThread(QThread::currentThread());
     if (spy.count() != 1)
         return {};
-    return {spy.at(0).at(0).toJsonArray(), spy.at(0).at(1).value<QList<int>>()};
+    return {spy.at(0).at(0).toJsonArray(), spy.at(0).at(1).value<QList<int>>(),
+            spy.at(0).at(2).value<UploadFramesRead>()};
+}
+
+// Marks through the writer as the upload job does once the service accepted the batch.
+void runWriter(const QString &base, const Batch &batch)
+{
+    DbController writer(base);
+    writer.setResultIdsToMark(batch.ids);
+    writer.setFramesReadToMark(batch.framesRead);
+    QSignalSpy done(&writer, &DbController::markUploadedPatientResultsFinished);
+    QMetaObject::invokeMethod(&writer, "markUploadedPatientResults");
+    QCOMPARE(done.count(), 1);
+}
+
+// A results row of device N123 (reset index 1) with its expected and stored frame counts.
+qint64 addCounted(const QString &file, const QVariant &expectedAbe, int storedAbe, const QVariant &expectedKer,
+                  int storedKer, const QVariant &uploaded = 0)
+{
+    DbConnection conn(file, QStringLiteral("fixture"));
+    if (!conn.open())
+        return -1;
+    QSqlQuery q(conn.db());
+    q.prepare(QStringLiteral("INSERT INTO results (device_serial_number, patient_id, eye, measurement_number, "
+                             "expected_abe_count, expected_ker_count, uploaded) VALUES ('N123', 1, 'OD', 1, ?, ?, ?)"));
+    q.addBindValue(expectedAbe);
+    q.addBindValue(expectedKer);
+    q.addBindValue(uploaded);
+    if (!q.exec())
+        return -1;
+    const qint64 id = q.lastInsertId().toLongLong();
+    for (int i = 0; i < storedAbe; ++i)
+        QSqlQuery(conn.db()).exec(
+            QStringLiteral("INSERT INTO aberrometry_db (results_id, nframe) VALUES (%1, %2)").arg(id).arg(i));
+    for (int i = 0; i < storedKer; ++i)
+        QSqlQuery(conn.db()).exec(
+            QStringLiteral("INSERT INTO keratometry_db (results_id, nframe) VALUES (%1, %2)").arg(id).arg(i));
+    return id;
 }
 
 } // namespace
@@ -127,10 +168,41 @@ private slots:
         QCOMPARE(UploadReader::eyeColumnSuffix("OD"), QStringLiteral("_right"));
         for (const char *e : {"os", "OS", "", "od"})
             QCOMPARE(UploadReader::eyeColumnSuffix(QLatin1String(e)), QStringLiteral("_left"));
-        QCOMPARE(UploadReader::ageInYears("2015-06-15", QDate(2025, 6, 11)), std::optional<int>(9));
-        QCOMPARE(UploadReader::ageInYears("2015-06-15", QDate(2025, 6, 12)), std::optional<int>(10));
-        QCOMPARE(UploadReader::ageInYears("15/06/2015", QDate(2025, 6, 12)), std::optional<int>(10));
-        QVERIFY(!UploadReader::ageInYears("not a date", QDate(2025, 6, 12)).has_value());
+    }
+
+    // The age sent is the one the report and the batch use, counted to the application's clock.
+    void ageCountsToTheApplicationClock_data()
+    {
+        QTest::addColumn<QString>("birthday");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QVariant>("age");
+        QTest::newRow("day before") << "2015-06-15" << QDate(2025, 6, 14) << QVariant(9);
+        QTest::newRow("10th birthday") << "2015-06-15" << QDate(2025, 6, 15) << QVariant(10);
+        QTest::newRow("d/m/y") << "15/06/2015" << QDate(2025, 6, 15) << QVariant(10);
+        QTest::newRow("after two leap days") << "01/03/2016" << QDate(2026, 3, 1) << QVariant(10);
+        QTest::newRow("future") << "16/06/2025" << QDate(2025, 6, 15) << QVariant();
+        QTest::newRow("not a date") << "31/02/2015" << QDate(2025, 6, 15) << QVariant();
+    }
+    void ageCountsToTheApplicationClock()
+    {
+        QFETCH(QString, birthday);
+        QFETCH(QDate, today);
+        QFETCH(QVariant, age);
+        auto t = freshDatabase();
+        QVERIFY(t);
+        const QString enc = addPatient(t->file(), QStringLiteral("P-0001"));
+        QVERIFY(execSql(t->file(),
+                        QStringLiteral("UPDATE patients SET patient_birthday = '%1'").arg(dbtest::enc(birthday))));
+        QVERIFY(addResult(t->file(), 3, 3, enc) > 0);
+        Timing::setToday(today);
+        const Batch b = runReader(t->base());
+        Timing::setToday(QDate());
+        QCOMPARE(b.ids.size(), 1);
+        const QJsonValue sent = b.payload.at(0).toObject().value("patientInfo").toObject().value("age");
+        if (age.isValid())
+            QCOMPARE(sent.toInt(-1), age.toInt());
+        else
+            QVERIFY(sent.isNull());
     }
 
     void payloadWithoutPatient()
@@ -165,7 +237,7 @@ private slots:
         const QString enc = addPatient(t->file(), QStringLiteral("P-0001"));
         QVERIFY(!enc.isEmpty());
         QVERIFY(addResult(t->file(), 3, 3, enc, QStringLiteral("OD")) > 0);
-        QVERIFY(addResult(t->file(), QVariant(), 0, QVariant(), QStringLiteral("OS"), QStringLiteral("-")) > 0);
+        QVERIFY(addResult(t->file(), QVariant(), 1, QVariant(), QStringLiteral("OS"), QStringLiteral("-")) > 0);
 
         const Batch b = runReader(t->base());
         QCOMPARE(b.ids, (QList<int>{1, 2}));
@@ -233,18 +305,96 @@ private slots:
             DbConnection conn(t->file(), QStringLiteral("fixture"));
             QVERIFY(conn.open());
             QVERIFY(conn.begin());
-            for (int i = 0; i < 150; ++i)
+            for (int i = 1; i <= 150; ++i) {
                 QVERIFY(conn.exec(QStringLiteral("INSERT INTO results (device_serial_number) VALUES ('N1')")));
+                QVERIFY(
+                    conn.exec(QStringLiteral("INSERT INTO aberrometry_db (results_id, nframe) VALUES (%1, 0)").arg(i)));
+                QVERIFY(
+                    conn.exec(QStringLiteral("INSERT INTO keratometry_db (results_id, nframe) VALUES (%1, 0)").arg(i)));
+            }
             QVERIFY(conn.commit());
         }
         Batch b = runReader(t->base());
         QCOMPARE(b.ids.size(), 100);
         QCOMPARE(b.ids.first(), 1);
         QCOMPARE(b.ids.last(), 100);
-        QVERIFY(UploadMarker::markUploaded(t->file(), b.ids));
+        QVERIFY(UploadMarker::markUploaded(t->file(), b.ids, b.framesRead));
         b = runReader(t->base());
         QCOMPARE(b.ids.size(), 50);
         QCOMPARE(b.ids.first(), 101);
+    }
+
+    // A result goes up only once the synchronisation no longer lists it as missing frames: both
+    // read one rule, whatever the counts.
+    void uploadWaitsForTheSynchronisation()
+    {
+        auto t = freshDatabase();
+        QVERIFY(t);
+        const struct
+        {
+            QVariant expectedAbe;
+            int storedAbe;
+            QVariant expectedKer;
+            int storedKer;
+            bool pending;
+        } cases[] = {
+            {80, 80, 170, 170, false},
+            {80, 79, 170, 170, true},
+            {80, 80, 170, 169, true},
+            {80, 81, 170, 170, false},            // more stored than announced
+            {QVariant(), 0, QVariant(), 5, true}, // nothing announced or stored: a page is fetched
+            {QVariant(), 0, QVariant(), 0, true},
+            {QVariant(), 3, QVariant(), 5, false}, // nothing announced, frames stored
+            {0, 0, 170, 170, true},                // 0 announced and nothing stored: as NULL
+            {-1, 4, 170, 170, false},
+        };
+        QList<int> pending, complete;
+        for (const auto &c : cases) {
+            const qint64 id = addCounted(t->file(), c.expectedAbe, c.storedAbe, c.expectedKer, c.storedKer);
+            QVERIFY(id > 0);
+            (c.pending ? pending : complete) << int(id);
+        }
+        QList<int> listed;
+        for (const PendingFrameEntry &e : SyncQueries::pendingFrameEntries(t->base(), QStringLiteral("N123"), 1))
+            listed << e.resultsId;
+        std::sort(listed.begin(), listed.end());
+        QCOMPARE(listed, pending);
+        QCOMPARE(runReader(t->base()).ids, complete);
+    }
+
+    void nullUploadedDoesNotQualify()
+    {
+        auto t = freshDatabase();
+        QVERIFY(t);
+        QVERIFY(addCounted(t->file(), 1, 1, 1, 1, QVariant()) > 0);
+        const qint64 pendingUpload = addCounted(t->file(), 1, 1, 1, 1, 0);
+        QVERIFY(addCounted(t->file(), 1, 1, 1, 1, 1) > 0);
+        QCOMPARE(runReader(t->base()).ids, QList<int>{int(pendingUpload)});
+    }
+
+    // Frames the synchronisation stores while the service takes the batch are not lost with it.
+    void frameStoredBetweenReadAndMark()
+    {
+        auto t = freshDatabase();
+        QVERIFY(t);
+        const qint64 done = addCounted(t->file(), 2, 2, 1, 1);
+        const qint64 growing = addCounted(t->file(), QVariant(), 2, QVariant(), 1); // nothing announced
+        const Batch b = runReader(t->base());
+        QCOMPARE(b.ids, (QList<int>{int(done), int(growing)}));
+        QCOMPARE(b.payload.at(1).toObject().value("refraction").toObject().value("frames_data").toArray().size(), 2);
+
+        // The next page of one result, and the other's keratometry frame stored again.
+        QVERIFY(execSql(t->file(),
+                        QStringLiteral("INSERT INTO aberrometry_db (results_id, nframe) VALUES (%1, 2);\n"
+                                       "DELETE FROM keratometry_db WHERE results_id = %2;\n"
+                                       "INSERT INTO keratometry_db (results_id, nframe, kavg) VALUES (%2, 0, 43.5);")
+                            .arg(growing)
+                            .arg(done)));
+        runWriter(t->base(), b);
+
+        QCOMPARE(scalar(t->file(), "SELECT COUNT(*) FROM results WHERE uploaded = 1").toInt(), 2);
+        QCOMPARE(rows(t->file(), "SELECT results_id, nframe FROM aberrometry_db"), (QList<QVariantList>{{growing, 2}}));
+        QCOMPARE(rows(t->file(), "SELECT results_id, kavg FROM keratometry_db"), (QList<QVariantList>{{done, 43.5}}));
     }
 
     void markerMarksExactlyTheIds()
@@ -253,11 +403,10 @@ private slots:
         QVERIFY(t);
         for (int i = 0; i < 10; ++i)
             QVERIFY(addResult(t->file(), QVariant(), 2) > 0);
-        DbController writer(t->base());
-        writer.setResultIdsToMark({5, 7, 9});
-        QSignalSpy done(&writer, &DbController::markUploadedPatientResultsFinished);
-        QMetaObject::invokeMethod(&writer, "markUploadedPatientResults");
-        QCOMPARE(done.count(), 1);
+        Batch read = runReader(t->base());
+        QCOMPARE(read.ids.size(), 10);
+        read.ids = {5, 7, 9};
+        runWriter(t->base(), read);
         QCOMPARE(scalar(t->file(), "SELECT group_concat(id) FROM results WHERE uploaded = 1").toString(),
                  QStringLiteral("5,7,9"));
         QCOMPARE(scalar(t->file(), "SELECT COUNT(*) FROM aberrometry_db WHERE results_id IN (5,7,9)").toInt(), 0);
@@ -273,7 +422,7 @@ private slots:
         // The last statement fails: the results update must not survive.
         QVERIFY(execSql(t->file(), QStringLiteral("CREATE TRIGGER no_ker_delete BEFORE DELETE ON keratometry_db "
                                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END;")));
-        QVERIFY(!UploadMarker::markUploaded(t->file(), {1}));
+        QVERIFY(!UploadMarker::markUploaded(t->file(), {1}, {100, 100}));
         QCOMPARE(scalar(t->file(), "SELECT uploaded FROM results WHERE id = 1").toInt(), 0);
         QCOMPARE(scalar(t->file(), "SELECT COUNT(*) FROM aberrometry_db").toInt(), 2);
     }

@@ -58,8 +58,8 @@ TestCase {
         return section.currentItem
     }
 
-    function texts() {
-        return HvLanguage.translatedText.PatientLog
+    function texts(table) {
+        return HvLanguage.translatedText[table || "PatientLog"]
     }
 
     function fire(event) {
@@ -85,19 +85,20 @@ TestCase {
             { tag: "syncing with the previous time", reports: [[0, "2024-05-01 10:00"]], text: "Syncing", time: "2024-05-01 10:00" },
             { tag: "synced with no time", reports: [[1, ""]], text: "NoSyncedYet", time: "" },
             { tag: "synced with a time", reports: [[0, ""], [1, "2024-05-02 11:30"]], text: "LastSync", time: "2024-05-02 11:30" },
+            { tag: "database error", reports: [[1, "2024-05-02 11:30"], [2, ""]], table: "Messages", text: "SyncingWarning1", time: "" },
         ]
     }
 
     function test_statusText(data) {
         for (const r of data.reports)
             MainController.dbStatusChanged(r[0], r[1])
-        compare(records().statusText, texts()[data.text])
+        compare(records().statusText, texts(data.table)[data.text])
         compare(records().lastSync, data.time)
-        compare(Utils.deepFind(records(), "statusTxt").text, texts()[data.text] + " " + data.time)
+        compare(Utils.deepFind(records(), "statusTxt").text, texts(data.table)[data.text] + " " + data.time)
         // Redone in the new language, with the same time.
         HvLanguage.updateLanguage("ES")
-        verify(texts()[data.text] !== HvLanguage.translatedText.PatientLog.__missing__)
-        compare(records().statusText, texts()[data.text])
+        verify(texts(data.table)[data.text] !== texts(data.table).__missing__)
+        compare(records().statusText, texts(data.table)[data.text])
         compare(records().lastSync, data.time)
     }
 

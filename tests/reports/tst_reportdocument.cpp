@@ -469,7 +469,7 @@ private slots:
         QTest::addColumn<QDate>("today");
         QTest::addColumn<QString>("text");
         QTest::newRow("14 March") << QDate(2026, 3, 14) << "15/03/2016 (9 Years)";
-        QTest::newRow("15 March") << QDate(2026, 3, 15) << "15/03/2016 (9 Years)";
+        QTest::newRow("10th birthday") << QDate(2026, 3, 15) << "15/03/2016 (10 Years)";
         QTest::newRow("16 March") << QDate(2026, 3, 16) << "15/03/2016 (10 Years)";
     }
     void age()
@@ -494,17 +494,24 @@ private slots:
         QCOMPARE(page.textsContaining("Name:").size(), 1);
     }
 
+    void basicInfoPlaceholders_data()
+    {
+        QTest::addColumn<QString>("birthday");
+        QTest::newRow("no such day") << "31/02/2016";
+        QTest::newRow("future") << "01/01/2027"; // the clock stands at 14 March 2026
+    }
     void basicInfoPlaceholders()
     {
+        QFETCH(QString, birthday);
         ReportDocument doc;
         loadEnglish(doc);
-        doc.patientBirthday = "2016-03-15";
+        doc.patientBirthday = birthday;
         Rec page;
         {
             QPainter p(&page);
             doc.drawBasicInfo(p, doc.mm(19), doc.mm(42));
         }
-        QCOMPARE(page.textsContaining("2016-03-15 (- Years)").size(), 1);
+        QCOMPARE(page.textsContaining(birthday + " (- Years)").size(), 1);
         QCOMPARE(page.textsContaining("--").size(), 2); // name and gender; the ID stays empty
         QCOMPARE(page.lines.size(), 1);
         QVERIFY(qAbs(mm(page.lines[0].line.y1()) - 48) < 0.05);

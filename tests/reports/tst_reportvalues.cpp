@@ -1,5 +1,7 @@
+#include "ReportDocument.h"
 #include "ReportPagePlan.h"
 #include "ReportValues.h"
+#include "Timing.h"
 
 #include <QTest>
 
@@ -43,30 +45,30 @@ private slots:
         QCOMPARE(ReportValues::toNotation(notation, value).toString(), expected.toString());
     }
 
-    void ages_data()
+    // The age the report screens with: the batch's (an unknown age is 60 months, never the
+    // under-five cut-offs of a negative one), counted to the application's clock.
+    void screeningAge_data()
     {
         QTest::addColumn<QString>("birthday");
-        QTest::addColumn<QDate>("today");
         QTest::addColumn<int>("months");
-        QTest::addColumn<QString>("years");
-        QTest::newRow("day before") << "15/03/2016" << QDate(2026, 3, 14) << 119 << "9";
-        QTest::newRow("birthday") << "15/03/2016" << QDate(2026, 3, 15) << 120 << "9";
-        QTest::newRow("day after") << "15/03/2016" << QDate(2026, 3, 16) << 120 << "10";
-        QTest::newRow("dashes") << "2016-03-15" << QDate(2026, 3, 15) << 60 << "-";
-        QTest::newRow("invalid date") << "31/02/2016" << QDate(2026, 3, 15) << -1 << "-";
-        QTest::newRow("two parts") << "15/03" << QDate(2026, 3, 15) << 60 << "-";
-        QTest::newRow("empty") << "" << QDate(2026, 3, 15) << 60 << "-";
-        QTest::newRow("future") << "01/01/2027" << QDate(2026, 3, 15) << -10 << "0";
-        QTest::newRow("far future") << "01/01/2030" << QDate(2026, 3, 15) << -46 << "-3";
+        QTest::newRow("day before") << "15/03/2016" << 119;
+        QTest::newRow("on the day") << "14/03/2016" << 120;
+        QTest::newRow("iso") << "2016-03-14" << 120;
+        QTest::newRow("no such day") << "31/02/2016" << 60;
+        QTest::newRow("two parts") << "15/03" << 60;
+        QTest::newRow("empty") << "" << 60;
+        QTest::newRow("future") << "01/01/2027" << 60;
+        QTest::newRow("far future") << "01/01/2030" << 60;
+        QTest::newRow("born today") << "14/03/2026" << 60;
     }
-    void ages()
+    void screeningAge()
     {
         QFETCH(QString, birthday);
-        QFETCH(QDate, today);
         QFETCH(int, months);
-        QFETCH(QString, years);
-        QCOMPARE(ReportValues::ageInMonths(birthday, today), months);
-        QCOMPARE(ReportValues::ageInYearsText(birthday, today), years);
+        Timing::setToday(QDate(2026, 3, 14));
+        const int age = ReportDocument::ageInMonths(birthday);
+        Timing::setToday(QDate());
+        QCOMPARE(age, months);
     }
 
     void glassesSphericalEquivalent_data()

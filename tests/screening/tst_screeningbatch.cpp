@@ -91,7 +91,7 @@ private slots:
         ScreeningFixtureDb db(m_dbPath);
         db.addPatient("00001", "15/06/2020", "1.5", "-");
         db.addPatient("00002", "31/02/2020"); // no such date
-        db.addPatient("00003", "2020-06-15"); // not dd/MM/yyyy
+        db.addPatient("00003", "2020-06-15"); // ISO, not dd/MM/yyyy
         // 00001: series A measured on 01/01 and 02/03/2024, the later (stored last) at +2.00 D;
         // series B last measured on 28/02/2024. Chronologically A is the latest (as text, B).
         db.addResult("00001", 1, "K100", 0, "OD", "01/01/2024 10:00:00", {{"sphere", 0.0}});
@@ -111,35 +111,14 @@ private slots:
     void cleanup() { Timing::setToday(QDate()); }
     void cleanupTestCase() { m_screening.reset(); }
 
-    void ageInMonths_data()
-    {
-        QTest::addColumn<QString>("birthday");
-        QTest::addColumn<QDate>("today");
-        QTest::addColumn<int>("months");
-        QTest::newRow("day before") << "15/06/2020" << QDate(2025, 6, 14) << 59;
-        QTest::newRow("on the day") << "15/06/2020" << QDate(2025, 6, 15) << 60;
-        QTest::newRow("31st") << "31/12/2020" << QDate(2026, 12, 15) << 71;
-        QTest::newRow("today: no positive age") << "15/06/2025" << QDate(2025, 6, 15) << 60;
-        QTest::newRow("invalid date") << "31/02/2020" << QDate(2025, 6, 15) << 60;
-        QTest::newRow("not numbers") << "aa/bb/cccc" << QDate(2025, 6, 15) << 60;
-        QTest::newRow("two parts") << "06/2020" << QDate(2025, 6, 15) << 60;
-        QTest::newRow("one month") << "14/05/2025" << QDate(2025, 6, 15) << 1;
-    }
-    void ageInMonths()
-    {
-        QFETCH(QString, birthday);
-        QFETCH(QDate, today);
-        QFETCH(int, months);
-        QCOMPARE(ScreeningWorker::ageInMonths(birthday, today), months);
-    }
-
     void patientsTab_data()
     {
         QTest::addColumn<QDate>("today");
         QTest::addColumn<QList<bool>>("expected");
         // Rows: 00001 (59 or 60 months, latest series A), "" (passes at once), 00002 (invalid
-        // birthday: 60 months, OS only), 00003 (ISO birthday: 60 months), 00099 (no patient).
-        QTest::newRow("59 months") << QDate(2025, 6, 14) << QList<bool>{true, true, false, false, true};
+        // birthday: 60 months, OS only), 00003 (the same birthday written as an ISO date: the age
+        // is read as the CSV export and the upload read it), 00099 (no patient).
+        QTest::newRow("59 months") << QDate(2025, 6, 14) << QList<bool>{true, true, false, true, true};
         QTest::newRow("60 months") << QDate(2025, 6, 15) << QList<bool>{false, true, false, false, true};
     }
     void patientsTab()
