@@ -16,9 +16,12 @@ FirmwarePackageCheck::Expectation FirmwarePackageCheck::expectationFrom(const QJ
     if (sha.isString())
         expected.sha256Hex = sha.toString();
     const QJsonValue size = addressReply.value(QStringLiteral("size"));
-    if (size.isDouble())
-        expected.size = static_cast<qint64>(size.toDouble());
-    else if (size.isString() && !size.toString().isEmpty())
+    if (size.isDouble()) {
+        // A number beyond what a file size can be announces a size no package has.
+        const double announced = size.toDouble();
+        const bool representable = announced >= -9223372036854775808.0 && announced < 9223372036854775808.0;
+        expected.size = representable ? static_cast<qint64>(announced) : qint64(-1);
+    } else if (size.isString() && !size.toString().isEmpty())
         expected.size = size.toString().toLongLong();
     return expected;
 }
