@@ -5,6 +5,7 @@
 #include <QVariantMap>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -19,6 +20,16 @@ double readDouble(const QSettings &ini, const char *key, double fallback)
 {
     const QVariant v = ini.value(QLatin1String(key));
     return v.isValid() ? v.toDouble() : fallback;
+}
+
+// The whole part of a stored number; one that is no number or beyond an int reads as 0, as a
+// text does.
+int readTruncated(const QSettings &ini, const char *key)
+{
+    const double v = std::trunc(readDouble(ini, key, 0));
+    return v >= double(std::numeric_limits<int>::min()) && v <= double(std::numeric_limits<int>::max())
+               ? static_cast<int>(v)
+               : 0;
 }
 
 // False only for "", "0" and "false" in any case.
@@ -59,7 +70,7 @@ bool AppSettings::load(const QString &path)
     display.cylinderNotation = readInt(ini, "CYL_NOTATION", 0);
     display.eyeNotation = readInt(ini, "EYE_NOTATION", 0);
     display.keratometryUnit = readInt(ini, "KERATOMETRY_UNIT", 0);
-    display.keratometryIndex = static_cast<int>(std::trunc(readDouble(ini, "KERATOMETRIC_INDEX", 0)));
+    display.keratometryIndex = readTruncated(ini, "KERATOMETRIC_INDEX");
     display.matchCurrentDevice = readBool(ini, "MATCH_CURRENT_DEVICE", false) ? 1 : 0;
     display.vaNotation = readInt(ini, "VA_NOTATION", 0);
     ini.endGroup();

@@ -2,10 +2,28 @@
 
 #include <QChar>
 #include <QCryptographicHash>
+#include <QJsonValue>
 
 QString FirmwarePackageCheck::sha256Hex(const QByteArray &package)
 {
     return QString::fromLatin1(QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex());
+}
+
+FirmwarePackageCheck::Expectation FirmwarePackageCheck::expectationFrom(const QJsonObject &addressReply)
+{
+    Expectation expected;
+    const QJsonValue sha = addressReply.value(QStringLiteral("sha256"));
+    if (sha.isString())
+        expected.sha256Hex = sha.toString();
+    const QJsonValue size = addressReply.value(QStringLiteral("size"));
+    if (size.isDouble()) {
+        // A number beyond what a file size can be announces a size no package has.
+        const double announced = size.toDouble();
+        const bool representable = announced >= -9223372036854775808.0 && announced < 9223372036854775808.0;
+        expected.size = representable ? static_cast<qint64>(announced) : qint64(-1);
+    } else if (size.isString() && !size.toString().isEmpty())
+        expected.size = size.toString().toLongLong();
+    return expected;
 }
 
 QString FirmwarePackageCheck::refusal(const QByteArray &package, const Expectation &expected)

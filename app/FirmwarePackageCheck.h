@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 
 #include <optional>
@@ -18,6 +19,8 @@ public:
         std::optional<qint64> size;
     };
 
+    // What the package-address reply announces: its "sha256" (hex) and "size", where present.
+    static Expectation expectationFrom(const QJsonObject &addressReply);
     // Empty when acceptable, else the reason (for the log).
     static QString refusal(const QByteArray &package, const Expectation &expected = {});
     static QString sha256Hex(const QByteArray &package);

@@ -37,6 +37,14 @@ bool renameOver(const QString &source, const QString &target)
     return !ec;
 }
 
+// A database in WAL mode gets "-wal" and "-shm" files beside it even when opened read-only; a
+// stale one would be read with the next file of that name.
+void removeSidecars(const QString &file)
+{
+    for (const char *suffix : {"-wal", "-shm", "-journal"})
+        QFile::remove(file + QLatin1String(suffix));
+}
+
 const QFileDevice::Permissions kAllReadWrite =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser |
     QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
@@ -148,6 +156,7 @@ LanguageDatabase::Install LanguageDatabase::install(const QString &databasesDir,
     const QString target = databaseFile(databasesDir);
     const QString temp = target + QStringLiteral(".download");
     QFile::remove(temp);
+    removeSidecars(temp);
     {
         QFile out(temp);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -163,7 +172,9 @@ LanguageDatabase::Install LanguageDatabase::install(const QString &databasesDir,
         }
     }
     QString reason;
-    if (!isSound(temp, &reason)) {
+    const bool sound = isSound(temp, &reason);
+    removeSidecars(temp);
+    if (!sound) {
         QFile::remove(temp);
         qWarning() << "[LangDb] Downloaded translation database refused:" << reason;
         return Install::Refused;
@@ -192,7 +203,9 @@ void LanguageDatabase::startupCheck(const QString &databasesDir, const Resources
     const QString pending = target + QStringLiteral(".new");
 
     if (QFile::exists(pending)) {
-        if (isSound(pending) && renameOver(pending, target))
+        const bool sound = isSound(pending);
+        removeSidecars(pending);
+        if (sound && renameOver(pending, target))
             qDebug() << "[LangDbCheck] Installed the translation database downloaded earlier";
         QFile::remove(pending);
     }

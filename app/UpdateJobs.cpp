@@ -154,15 +154,7 @@ void UpdateJobs::onFirmwarePackageAddress(QJsonObject addressReply)
 {
     if (fromOtherJob(m_firmware))
         return;
-    m_packageExpectation = {};
-    const QJsonValue sha = addressReply.value(QStringLiteral("sha256"));
-    if (sha.isString())
-        m_packageExpectation.sha256Hex = sha.toString();
-    const QJsonValue size = addressReply.value(QStringLiteral("size"));
-    if (size.isDouble())
-        m_packageExpectation.size = static_cast<qint64>(size.toDouble());
-    else if (size.isString() && !size.toString().isEmpty())
-        m_packageExpectation.size = size.toString().toLongLong();
+    m_packageExpectation = FirmwarePackageCheck::expectationFrom(addressReply);
 }
 
 void UpdateJobs::firmwareOfflineCheck()

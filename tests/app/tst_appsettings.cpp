@@ -128,6 +128,32 @@ private slots:
         QCOMPARE(r.display.keratometryIndex, 0);
     }
 
+    // A stored index that is no number or beyond an int (found by fuzz_settings_ini) reads as 0.
+    void keratometricIndexOutOfRange_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<int>("index");
+        QTest::newRow("1e99") << QByteArray("1e99") << 0;
+        QTest::newRow("nan") << QByteArray("nan") << 0;
+        QTest::newRow("-inf") << QByteArray("-inf") << 0;
+        QTest::newRow("just beyond int") << QByteArray("2147483648") << 0;
+        QTest::newRow("int's largest") << QByteArray("2147483647.5") << 2147483647;
+        QTest::newRow("negative fraction") << QByteArray("-2.5") << -2;
+    }
+    void keratometricIndexOutOfRange()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(int, index);
+        QFile f(path());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[DISPLAY_CONFIGURATION]\nKERATOMETRIC_INDEX=" + stored + "\nAXIS_PRECISION=2\n");
+        f.close();
+        AppSettings r;
+        QVERIFY(r.load(path()));
+        QCOMPARE(r.display.keratometryIndex, index);
+        QCOMPARE(r.display.axisPrecision, 2);
+    }
+
     void missingFileIsReported()
     {
         AppSettings r;

@@ -6,6 +6,7 @@
 #include "SiteConfig.h"
 #include "UpdateJobs.h"
 
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -223,6 +224,38 @@ private slots:
             QJsonObject{{"sha256", FirmwarePackageCheck::sha256Hex(package)}, {"size", double(package.size())}});
         j->onFirmwarePackage(package);
         QCOMPARE(ready.count(), 1);
+    }
+
+    // A size no file can have (found by fuzz_firmware_package: 46 digits) binds the download to a
+    // size no package has; within range it is taken as announced.
+    void announcedSizeBeyondAnyFile_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("46 digits") << QByteArray(
+                                          R"({"url":"le/tv","size":9999999999999999999999999999999999999999999275})")
+                                   << qint64(-1);
+        QTest::newRow("-1e300") << QByteArray(R"({"size":-1e300})") << qint64(-1);
+        QTest::newRow("2^63") << QByteArray(R"({"size":9223372036854775808})") << qint64(-1);
+        QTest::newRow("6 bytes") << QByteArray(R"({"size":6})") << qint64(6);
+        QTest::newRow("as text") << QByteArray(R"({"size":"6"})") << qint64(6);
+    }
+    void announcedSizeBeyondAnyFile()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(qint64, size);
+        const QJsonObject address = QJsonDocument::fromJson(reply).object();
+        QVERIFY(!address.isEmpty());
+        const FirmwarePackageCheck::Expectation expected = FirmwarePackageCheck::expectationFrom(address);
+        QCOMPARE(expected.size.value_or(0), size);
+        const QByteArray package("\x00\x01ZVFW", 6);
+        QCOMPARE(FirmwarePackageCheck::refusal(package, expected).isEmpty(), size == package.size());
+
+        auto j = jobs();
+        QSignalSpy ready(j.get(), &UpdateJobs::firmwarePackageReady);
+        j->onFirmwarePackageAddress(address);
+        j->onFirmwarePackage(package);
+        QCOMPARE(ready.count(), size == package.size() ? 1 : 0);
     }
 
     void tokenExpiryDuringADownloadContinuesIt()

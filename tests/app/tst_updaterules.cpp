@@ -101,6 +101,9 @@ private slots:
         QTest::newRow("truncated file") << "truncated" << false;
         QTest::newRow("without Screening") << "noScreening" << false;
         QTest::newRow("empty") << "empty" << false;
+        // A file in WAL mode gets "-wal" and "-shm" files when checked (found by fuzz_language_db).
+        QTest::newRow("valid file in WAL mode") << "wal" << true;
+        QTest::newRow("WAL mode without Screening") << "walNoScreening" << false;
     }
     void downloadedDatabaseInstallation()
     {
@@ -122,6 +125,11 @@ private slots:
             data = langfixture::bytes(dir.path(), "newer").left(3000);
         else if (kind == "noScreening")
             data = langfixture::bytes(dir.path(), "newer", {QStringLiteral("Screening")});
+        else if (kind.startsWith("wal")) {
+            data = langfixture::bytes(dir.path(), "newer",
+                                      kind == "walNoScreening" ? QStringList{"Screening"} : QStringList{});
+            data[18] = data[19] = 2; // the header's file format versions of WAL mode
+        }
         QVERIFY(kind == "empty" || !data.isEmpty());
 
         const auto result = LanguageDatabase::install(dbDir, data);
@@ -130,7 +138,7 @@ private slots:
             QCOMPARE(langfixture::readFile(target), data);
         else
             QCOMPARE(langfixture::readFile(target), before);
-        QCOMPARE(QDir(dbDir).entryList(QDir::Files), QStringList{QFileInfo(target).fileName()});
+        QCOMPARE(QDir(dbDir).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(target).fileName()});
     }
 
     void startupInstallsShippedFileOverAnOutdatedOne()
@@ -182,6 +190,15 @@ private slots:
         LanguageDatabase::startupCheck(dbDir, {dir.filePath("missing.sqlite"), dir.filePath("missing.ini")});
         QCOMPARE(langfixture::readFile(target), deferred);
         QVERIFY(!QFile::exists(target + ".new"));
+
+        // A deferred file in WAL mode leaves nothing of its check behind.
+        QByteArray wal = langfixture::bytes(dir.path(), "deferred-wal");
+        wal[18] = wal[19] = 2;
+        QVERIFY(langfixture::writeFile(target + ".new", wal));
+        LanguageDatabase::startupCheck(dbDir, {dir.filePath("missing.sqlite"), dir.filePath("missing.ini")});
+        QCOMPARE(langfixture::readFile(target), wal);
+        for (const char *suffix : {".new", ".new-wal", ".new-shm"})
+            QVERIFY2(!QFile::exists(target + suffix), suffix);
     }
 };
 
