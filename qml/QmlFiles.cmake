@@ -5,10 +5,13 @@ set(ZV_QML_FILES
   global/colors.qml
   global/sizes.qml
   global/HvLanguage.qml
+  global/VersionRules.js
   store/qmldir
   store/viewportStore.qml
   components/Layout/PageContent.qml
   components/Layout/TopNavBarContent.qml
+  # The test results panel.
+  components/MyDeviceSection/DeviceConnected/ResultRows.js
   # The window shell, its sections and navigation bars.
   qtquickcontrols2.conf
   navigation_sections/MyDeviceSection.qml

@@ -9,8 +9,10 @@
 #include "DevicePreview.h"
 #include "DeviceShadowKeys.h"
 #include "FakeMainController.h"
+#include "FixtureScreening.h"
 #include "ProjectEnums.h"
 #include "QmlTestSupport.h"
+#include "ZvScreening.h"
 
 #include <QApplication>
 #include <QColor>
@@ -114,6 +116,9 @@ int main(int argc, char **argv)
     QmlTestSupport support(storage.path());
     if (!support.installLanguageDatabase())
         return 2;
+    FixtureScreening screening;
+    if (!screening.screening())
+        return 2;
 
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "MainController", &controller);
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", &enums);
@@ -123,6 +128,7 @@ int main(int argc, char **argv)
     engine.setOfflineStoragePath(storage.path());
     engine.rootContext()->setContextProperty(QStringLiteral("QtOsName"), QStringLiteral("Preview"));
     engine.rootContext()->setContextProperty(QStringLiteral("makerWebSiteUrl"), QString());
+    engine.rootContext()->setContextProperty(QStringLiteral("ZvScreening"), screening.screening());
     engine.load(QUrl(QStringLiteral("qrc:/main.qml")));
     if (engine.rootObjects().isEmpty())
         return 2;
