@@ -12,6 +12,10 @@ set(ZV_QML_FILES
   components/Layout/TopNavBarContent.qml
   # The test results panel.
   components/MyDeviceSection/DeviceConnected/ResultRows.js
+  components/MyDeviceSection/DeviceConnected/TestResultsWidget.qml
+  components/MyDeviceSection/DeviceConnected/TestResultsSubcomponents/DateTest.qml
+  components/MyDeviceSection/DeviceConnected/TestResultsSubcomponents/ResultsCard.qml
+  components/MyDeviceSection/DeviceConnected/TestResultsSubcomponents/NavButtons.qml
   # The window shell, its sections and navigation bars.
   qtquickcontrols2.conf
   navigation_sections/MyDeviceSection.qml

@@ -4,10 +4,23 @@ import ZenvaraOne.Cpp.Extensions 1.0
 import ZenvaraOne.Test 1.0
 import "qrc:/global"
 import "qrc:/global/VersionRules.js" as VersionRules
+import "qrc:/components/MyDeviceSection/DeviceConnected"
+import "qrc:/components/MyDeviceSection/DeviceConnected/TestResultsSubcomponents"
 import "qrc:/components/MyDeviceSection/DeviceConnected/ResultRows.js" as Rows
 
-// The result rows of the test results panel: rounding, ordering, series and screening
-// metrics, ages, card value texts and copy text, and the shared version rule.
+// The test results panel: the logic of its rows (rounding, ordering, series and screening
+// metrics, ages, card texts, the shared version rule) and its components against the fake
+// controller and the real ZvScreening on the fixture guidelines.
+Item {
+    width: 1000
+    height: 900
+
+    // What the panel cases show (a test case itself is not visible).
+    Item {
+        id: stage
+        anchors.fill: parent
+    }
+
 TestCase {
     id: testCase
     name: "ResultRows"
@@ -513,4 +526,545 @@ TestCase {
         compare(Rows.showsDetailedResults("", true), false)
         compare(Rows.isVersionValid(undefined), false)
     }
+}
+
+TestCase {
+    id: panelCase
+    name: "ResultsPanel"
+    when: windowShown
+
+    Component {
+        id: rowsComponent
+        ListModel { dynamicRoles: true }
+    }
+    Component {
+        id: cardComponent
+        ResultsCard {}
+    }
+    Component {
+        id: holderComponent
+        Item {
+            width: 300
+            height: 20
+            y: 400
+        }
+    }
+    Component {
+        id: dateTestComponent
+        DateTest {}
+    }
+    Component {
+        id: widgetComponent
+        TestResultsWidget {}
+    }
+    Component {
+        id: navComponent
+        Item {
+            property alias strip: strip
+            width: 200
+            height: 50
+            NavButtons { id: strip }
+        }
+    }
+
+    SignalSpy { id: spy }
+    SignalSpy { id: spy2 }
+
+    property var created: []
+
+    function make(component, properties) {
+        const object = component.createObject(stage, properties || {})
+        verify(object !== null, "created")
+        created.push(object)
+        return object
+    }
+
+    function models(rows) {
+        const m = rowsComponent.createObject(panelCase)
+        for (const r of rows || [])
+            m.append(r)
+        return m
+    }
+
+    function init() {
+        HvLanguage.updateLanguage("EN")
+        verify(typeof ZvScreening !== "undefined", "ZvScreening is published")
+        verify(TestSupport.restoreScreening())
+    }
+
+    function cleanup() {
+        for (const object of created)
+            object.destroy()
+        created = []
+        for (const s of [spy, spy2]) {
+            s.clear()
+            s.signalName = ""
+            s.target = null
+        }
+    }
+
+    function findAll(item, name, found) {
+        found = found || []
+        if (!item)
+            return found
+        if (item.objectName === name)
+            found.push(item)
+        const children = item.children || []
+        let hasContent = false
+        for (let i = 0; i < children.length; ++i) {
+            hasContent = hasContent || children[i] === item.contentItem
+            findAll(children[i], name, found)
+        }
+        // A control's content item is not always among its children.
+        if (item.contentItem && item.contentItem !== item && !hasContent)
+            findAll(item.contentItem, name, found)
+        return found
+    }
+
+    function child(item, name) {
+        const found = findAll(item, name)
+        verify(found.length > 0, "no " + name)
+        return found[0]
+    }
+
+    function args(signalSpy, i) {
+        return Array.prototype.slice.call(signalSpy.signalArguments[i])
+    }
+
+    function lineValue(card, name) {
+        return child(child(card, name), "value").text
+    }
+
+    readonly property var cardDefaults: ({
+        "headerSelected": "Results", "date": "2025-03-14 10:20:30", "test": 2, "nTests": 3, "eye": "OD",
+        "s": -1.25, "c": -0.5, "se": -1.5, "a": 90, "eyeNotation": 0, "softwareVersion": "8.1.0",
+        "keratometry": false, "keratometryMm": false, "folded": true, "measureMode": 0,
+        "patientId": "7", "serialNumber": "K100", "resetIndex": "2",
+        "k1Mm": 7.8, "k2Mm": 7.6, "kAvgMm": 7.7, "k1Diopter": 43.27, "k2Diopter": 44.41, "kAvgDiopter": 43.836,
+        "kCylDiopter": 1.14, "k1Axis": 180, "k2Axis": 90, "kCylAxis": 90
+    })
+
+    function card(fields) {
+        const properties = Object.assign({}, cardDefaults, fields || {})
+        const c = make(cardComponent, properties)
+        c.x = 20
+        c.y = 20
+        return c
+    }
+
+    // --- the card -----------------------------------------------------------------------------
+
+    function test_cardLayout_data() {
+        return [
+            { tag: "refraction card", fields: {}, height: 160, block: 80, strip: 40, kerato: false, error: false },
+            { tag: "keratometry card", fields: { "keratometry": true }, height: 300, block: 244, strip: 16, kerato: true, error: false },
+            { tag: "keratometry error", fields: { "keratometry": true, "kErrorType": 7 }, height: 300, block: 244, strip: 16,
+              kerato: false, error: true, message: "The eye is too close to the camera. Make sure to move the device away." },
+            { tag: "error code 4 reads as 2", fields: { "keratometry": true, "kErrorType": 4 }, height: 300, block: 244, strip: 16,
+              kerato: false, error: true, message: "Unfocused eye. Keep the device still and make sure the patient does not move during the measurement" },
+            { tag: "error code without text", fields: { "keratometry": true, "kErrorType": 9 }, height: 300, block: 244, strip: 16,
+              kerato: false, error: true, message: "" },
+            { tag: "no keratometry ignores the error", fields: { "kErrorType": 7 }, height: 160, block: 80, strip: 40, kerato: false, error: false },
+        ]
+    }
+
+    function test_cardLayout(data) {
+        const c = card(data.fields)
+        compare(c.contentHeight, data.height)
+        compare(child(c, "resultsContainer").height, data.block)
+        compare(child(c, "actionStrip").height, data.strip)
+        compare(child(c, "k1Result").visible, data.kerato)
+        compare(child(c, "horSpacer").visible, data.fields.keratometry === true)
+        compare(child(c, "keraErrorContainer").visible, data.error)
+        if (data.error) {
+            compare(child(c, "keraErrorContainer").height, 143)
+            compare(child(c, "keraErrorMsg").text, data.message)
+        }
+        // Hidden lines keep their places.
+        compare(child(c, "k1Result").y, 101)
+        compare(child(c, "testText").text, "OD Test 2/3")
+        compare(child(c, "timeText").text, "10:20")
+    }
+
+    function test_cardLinesByMeasureMode() {
+        let c = card({ "keratometry": true, "measureMode": ENUMS.K_MODE, "keratometryMm": true })
+        compare(lineValue(c, "sResult"), "-")
+        compare(lineValue(c, "seResult"), "-")
+        compare(lineValue(c, "k1Result"), "+7.80 mm")
+        compare(lineValue(c, "kCylDResult"), "+1.14 D")
+        c = card({ "keratometry": true, "measureMode": ENUMS.AR_MODE, "c": 0, "s": Number.NaN })
+        compare(lineValue(c, "sResult"), "-")
+        compare(lineValue(c, "cResult"), "0.00 D")
+        compare(lineValue(c, "aResult"), "-")
+        compare(lineValue(c, "k1Result"), "-")
+        compare(lineValue(c, "kCylAResult"), "-")
+        c = card({ "s": 1.5, "eyeNotation": 1, "eye": "OS" })
+        compare(lineValue(c, "sResult"), "+1.50 D")
+        compare(lineValue(c, "aResult"), "90\u00BA")
+        compare(child(c, "testText").text, "L Test 2/3")
+    }
+
+    function test_copyText_data() {
+        const rule = "----------------------"
+        const head = [rule, "OD Test 2/3", "2025-03-14 10:20:30", "S: -1.25D", "C: -0.50D", "A: 90.00\u00BA", "SE: -1.50D", rule]
+        return [
+            { tag: "refraction card", fields: {}, lines: head },
+            { tag: "keratometry card", fields: { "keratometry": true },
+              lines: head.concat(["k1: 43.27D", "a1: 180\u00BA", "k2: 44.41D", "a2: 90\u00BA", "Km: 43.84D", "C: 1.14D", "A: 90\u00BA", rule]) },
+            { tag: "keratometry error", fields: { "keratometry": true, "kErrorType": 7 },
+              lines: head.concat(["The eye is too close to the camera. Make sure to move the device away.", rule]) },
+        ]
+    }
+
+    function test_copyText(data) {
+        const c = card(data.fields)
+        TestSupport.setClipboardText("before")
+        mouseClick(child(c, "copyBtn"))
+        const text = TestSupport.clipboardText()
+        compare(text.split("\n"), data.lines)
+        compare(text.charAt(text.length - 1), "-", "no line break after the last line")
+        mouseClick(child(c, "copyBtn"))
+        compare(TestSupport.clipboardText(), text, "a second copy holds the same text")
+    }
+
+    // The fixture's refraction guideline: hyperopia above 3.0 D under 60 months, above 1.5 D from 60.
+    function screenedCard(fields, hyperopia) {
+        return card(Object.assign({
+            "screeningEnabled": true, "screeningAvailable": true, "patientAge": 60,
+            "resultRow": { "s": "2", "c": "0", "hyperopia": hyperopia, "myopia": 0, "measureMode": 0, "serialNumber": "K100" }
+        }, fields))
+    }
+
+    function test_borderAndScreeningButton() {
+        const failing = screenedCard({}, 2)
+        verify(failing.hasActiveCategories)
+        verify(failing.hasActiveRiskFactors)
+        compare(failing.screeningResult.passed, false)
+        compare(child(failing, "cardBackground").border.color, Qt.color("red"))
+        verify(child(failing, "screeningResultBtn").visible)
+        compare(String(child(failing, "screeningResultBtn").iconSource), "qrc:/assets/images/ScreenFailOrange.svg")
+
+        // Under 60 months the lower cut-off holds and the result passes.
+        failing.patientAge = 30
+        compare(failing.screeningResult.passed, true)
+        compare(child(failing, "cardBackground").border.color, Qt.color("transparent"))
+        compare(String(child(failing, "screeningResultBtn").iconSource), "qrc:/assets/images/ScreenPassLightGray.svg")
+
+        for (const off of ["screeningEnabled", "screeningAvailable"]) {
+            const fields = {}
+            fields[off] = false
+            const c = screenedCard(fields, 2)
+            compare(c.screeningResult.passed, false, "every result is evaluated")
+            compare(child(c, "cardBackground").border.color, Qt.color("transparent"), off)
+            verify(!child(c, "screeningResultBtn").visible, off)
+        }
+    }
+
+    function test_configurationChangeReadsTheFlagsAgain() {
+        const c = screenedCard({}, 2)
+        compare(child(c, "cardBackground").border.color, Qt.color("red"))
+        ZvScreening.setCategoryActive("refraction", false)
+        verify(!c.hasActiveCategories)
+        compare(c.screeningResult.passed, true)
+        compare(child(c, "cardBackground").border.color, Qt.color("transparent"))
+        verify(!child(c, "screeningResultBtn").visible)
+        ZvScreening.setCategoryActive("refraction", true)
+        verify(c.hasActiveCategories)
+        compare(child(c, "cardBackground").border.color, Qt.color("red"))
+    }
+
+    function test_detailedResultsButton_data() {
+        return [
+            { tag: "K, 6.0.0", serial: "K1", version: "6.0.0", shown: true },
+            { tag: "K, 10.0", serial: "K1", version: "10.0", shown: true },
+            { tag: "K, 5.12.3", serial: "K1", version: "5.12.3", shown: false },
+            { tag: "K, no version", serial: "K1", version: "", shown: false },
+            { tag: "N, 8.1.0", serial: "N1", version: "8.1.0", shown: false },
+            { tag: "k, 8.1.0", serial: "k1", version: "8.1.0", shown: false },
+            { tag: "no serial", serial: "", version: "8.1.0", shown: false },
+        ]
+    }
+
+    function test_detailedResultsButton(data) {
+        const c = card({ "serialNumber": data.serial, "softwareVersion": data.version })
+        compare(child(c, "detailedResultBtn").visible, data.shown)
+    }
+
+    function test_cardActions() {
+        const row = { "s": "2", "hyperopia": 2, "measureMode": 0, "serialNumber": "K100", "goodResultNumber": 2 }
+        const c = screenedCard({ "resultRow": row, "patientAge": 0 }, 2)
+        c.resultRow = row
+        ZvScreening.setMeasurements({})
+        ZvScreening.setPatientAge(99)
+        let seen = null
+        c.screeningResultBtnPressed.connect(function () {
+            seen = { "measurements": ZvScreening.getMeasurements(), "age": ZvScreening.getPatientAge() }
+        })
+        spy.target = c
+        spy.signalName = "screeningResultBtnPressed"
+        mouseClick(child(c, "screeningResultBtn"))
+        compare(spy.count, 1)
+        compare(args(spy, 0), ["OD", 2, "2025-03-14 10:20:30", "7", "K100", "2"])
+        verify(seen !== null)
+        compare(seen.measurements.hyperopia, 2)
+        compare(seen.measurements.goodResultNumber, 2)
+        compare(seen.age, 0, "a card given no age hands over 0")
+
+        spy2.target = c
+        spy2.signalName = "detailedResultBtnPressed"
+        mouseClick(child(c, "detailedResultBtn"))
+        compare(args(spy2, 0), ["OD", 2, "2025-03-14 10:20:30", "7", "K100", "2"])
+
+        // The body folds; the buttons do not reach it.
+        spy.clear()
+        spy.signalName = "foldedUpdated"
+        mouseClick(child(c, "copyBtn"))
+        compare(spy.count, 0)
+        mouseClick(c, 30, 60)
+        compare(spy.count, 1)
+        compare(spy.signalArguments[0][0], false)
+    }
+
+    // --- paging arrows and the date group ----------------------------------------------------
+
+    function test_navButtons() {
+        const holder = make(navComponent)
+        const strip = holder.strip
+        compare(strip.height, 15)
+        const back = child(strip, "returnBtn")
+        const forward = child(strip, "forwardBtn")
+        compare([back.x, back.width], [0, 15])
+        compare([forward.x, forward.width], [185, 15])
+        spy.target = strip
+        spy.signalName = "leftPressed"
+        mousePress(back)
+        compare(String(back.contentItem.source), "qrc:/assets/images/ReturnArrowOrange.svg")
+        mouseRelease(back)
+        compare(spy.count, 1)
+        compare(String(back.contentItem.source), "qrc:/assets/images/ReturnArrowGray.svg")
+        // A press dragged off the arrow emits nothing.
+        spy2.target = strip
+        spy2.signalName = "rightPressed"
+        mousePress(forward)
+        mouseMove(holder, 100, 40)
+        mouseRelease(holder, 100, 40)
+        compare(spy2.count, 0)
+    }
+
+    function seriesRows(n, fields) {
+        const rows = []
+        for (let i = 0; i < n; ++i)
+            rows.push(Object.assign({ "display": true, "goodResultNumber": n - i, "s": "-1", "c": "-0.5", "a": "90",
+                                      "se": "-1.25", "dateTime": "2025-03-1" + (i + 1) + " 10:0" + i + ":00",
+                                      "kErrorType": 0, "measureMode": 0, "softwareVersion": "8.1.0",
+                                      "serialNumber": "K100", "patientId": 7, "resetIndex": 2,
+                                      "screeningAvailable": true }, fields || {}))
+        return models(rows)
+    }
+
+    function groupProperties(right, left, extra) {
+        return Object.assign({
+            "headerSelected": "Results", "rightResults": right, "leftResults": left,
+            "nRightTests": right.count, "nLeftTests": left.count, "date": "2025-03-14 10:20:30",
+            "newShadow": false, "keratometry": false, "keratometryMm": false, "eyeNotation": 0,
+            "patientAge": 60, "screeningEnabled": false
+        }, extra || {})
+    }
+
+    // A group in a 300-px box, narrower than three cards.
+    function makeGroup(right, left, extra) {
+        const holder = make(holderComponent)
+        const group = dateTestComponent.createObject(holder, groupProperties(right, left, extra))
+        verify(group !== null)
+        return { "holder": holder, "group": group }
+    }
+
+    function test_carouselPaging() {
+        // Three cards need 485 px; the holder's group is 300 wide.
+        const g = makeGroup(seriesRows(3), seriesRows(1)).group
+        const od = child(g, "viewOD")
+        verify(g.__interactiveOD)
+        verify(!g.__interactiveOS)
+        verify(child(g, "pageIndicatorOD").visible)
+        compare(child(g, "pageIndicatorOD").count, 3)
+        verify(!child(g, "pageIndicatorOS").visible)
+        verify(child(g, "navBtnsOD").visible)
+        verify(!child(g, "navBtnsOS").visible)
+        const arrows = child(g, "navBtnsOD")
+        arrows.leftPressed()
+        compare(od.currentIndex, 0)
+        arrows.rightPressed()
+        arrows.rightPressed()
+        arrows.rightPressed()
+        compare(od.currentIndex, 2)
+        compare(child(g, "pageIndicatorOD").currentIndex, 2)
+        g.newShadow = !g.newShadow
+        compare(od.currentIndex, 0)
+        arrows.rightPressed()
+        g.rightResults.remove(0)
+        tryCompare(od, "currentIndex", 0, 1000, "a change of the item count returns to the first card")
+    }
+
+    function test_dateGroupUnlink_data() {
+        return [
+            { tag: "results context", header: "Results", right: 1, left: 1, unlink: false },
+            { tag: "patients context", header: "Patients", right: 0, left: 1, unlink: true },
+            { tag: "patients context, no valid result", header: "Patients", right: 0, left: 0, unlink: false },
+        ]
+    }
+
+    function test_dateGroupUnlink(data) {
+        const g = makeGroup(seriesRows(data.right), seriesRows(data.left),
+                            { "headerSelected": data.header, "date": "14/03/2025 10:20" }).group
+        compare(child(g, "unassignIcon").visible, data.unlink)
+        compare(child(g, "emptyCardOD").visible, data.right === 0)
+        compare(child(g, "emptyCardOS").visible, data.left === 0)
+        compare(child(g, "dateText").text, "14/03/2025")
+        spy.target = g
+        spy.signalName = "unassignResultBtnPressed"
+        mouseClick(child(g, "unassignResultBtn"))
+        compare(spy.count, data.unlink ? 1 : 0)
+        if (data.unlink)
+            compare(spy.signalArguments[0][0], "14/03/2025 10:20")
+    }
+
+    // --- the widget ---------------------------------------------------------------------------
+
+    function series(nRight, nLeft, date, serial) {
+        const rows = function (n, eye) {
+            const r = []
+            for (let i = 0; i < n; ++i)
+                r.push({ "display": true, "goodResultNumber": i + 1, "s": "-1", "c": "-0.5", "a": "90", "se": "-1.25",
+                         "dateTime": date, "kErrorType": 0, "measureMode": 0, "softwareVersion": "8.1.0",
+                         "serialNumber": serial || "K100", "patientId": 7, "resetIndex": 2,
+                         "screeningAvailable": true, "k1Mm": 7.8, "k2Mm": 7.6, "kAvgMm": 7.7 })
+            return models(r)
+        }
+        const right = rows(nRight)
+        const left = rows(nLeft)
+        return { "date": date, "sortKey": date, "patientId": "7", "serialNumber": serial || "K100", "resetIndex": "2",
+                 "rightResults": right, "leftResults": left, "nRightTests": nRight, "nLeftTests": nLeft }
+    }
+
+    function widget(grouped, extra) {
+        return make(widgetComponent, Object.assign({
+            "width": 800, "studyId": "", "date": "2025-03-14 10:20:30", "headerSelected": "Results",
+            "keratometry": false, "keratometryMm": false, "eyeNotation": 0, "resultsGrouped": grouped,
+            "patientAge": 60, "screeningEnabled": false
+        }, extra || {}))
+    }
+
+    function groups(w) {
+        return findAll(w, "dateTest").filter(function (g) { return g.parent.visible })
+    }
+
+    function test_groupWidths() {
+        const w = widget([series(1, 0, "2025-03-03 10:00:00"), series(2, 1, "2025-03-02 10:00:00"),
+                          series(2, 3, "2025-03-01 10:00:00"), series(0, 0, "2025-02-28 10:00:00")])
+        const shown = groups(w)
+        compare(shown.length, 4)
+        compare(shown.map(function (g) { return g.width }), [190, 350, 510, 190])
+        compare(shown.map(function (g) { return g.parent.x }), [0, 190, 540, 1050])
+        verify(!child(w, "emptyGroup").visible)
+        compare(shown[0].height, 20)
+    }
+
+    function test_emptyPanel() {
+        const w = widget([])
+        const shown = groups(w)
+        compare(shown.length, 1)
+        compare(shown[0].width, 190)
+        verify(child(shown[0], "emptyCardOD").visible)
+        verify(child(shown[0], "emptyCardOS").visible)
+        compare(child(shown[0], "dateText").text, "2025-03-14")
+        verify(!child(w, "dateScrollBar").visible)
+        w.width = 189
+        verify(child(w, "dateScrollBar").visible)
+    }
+
+    function test_heightsAndLabels() {
+        const w = widget([])
+        compare(w.implicitHeight, 560)
+        compare(child(w, "odText").text, "OD")
+        compare(child(w, "osText").text, "OS")
+        w.keratometry = true
+        compare(w.implicitHeight, 840)
+        w.eyeNotation = 1
+        compare(child(w, "odText").text, "R")
+        compare(child(w, "osText").text, "L")
+    }
+
+    function test_timelineScrollBar() {
+        // Three groups of 190: 570 wide.
+        const three = [series(1, 1, "2025-03-03 10:00:00"), series(1, 1, "2025-03-02 10:00:00"),
+                       series(1, 1, "2025-03-01 10:00:00")]
+        const w = widget(three, { "width": 570 })
+        const bar = child(w, "dateScrollBar")
+        const flick = child(w, "dateScroll")
+        verify(!bar.visible)
+        verify(!flick.interactive)
+        w.width = 569
+        verify(bar.visible)
+        verify(flick.interactive)
+
+        w.width = 300
+        const odLabel = child(w, "odText")
+        const labelX = odLabel.mapToItem(w, 0, 0).x
+        // Dragging the bar moves the timeline by position x content width.
+        mousePress(bar, 20, 2)
+        mouseMove(bar, 120, 2)
+        verify(bar.active)
+        mouseRelease(bar, 120, 2)
+        verify(flick.contentX > 0)
+        fuzzyCompare(flick.contentX, bar.position * flick.contentWidth, 0.5)
+        // Moving the timeline moves the bar.
+        flick.contentX = 135
+        fuzzyCompare(bar.position, 135 / 570, 1e-6)
+        compare(odLabel.mapToItem(w, 0, 0).x, labelX)
+    }
+
+    function test_headerIcon_data() {
+        return [
+            { tag: "patients, no study id", header: "Patients", study: "", shown: true, add: 1, unlink: 0 },
+            { tag: "results, no study id", header: "Results", study: "", shown: false, add: 0, unlink: 0 },
+            { tag: "results, study id", header: "Results", study: "00012", shown: true, add: 0, unlink: 1 },
+        ]
+    }
+
+    function test_headerIcon(data) {
+        const w = widget([], { "headerSelected": data.header, "studyId": data.study, "date": "2025-03-14 10:20:30" })
+        const icon = child(w, "headerIcon")
+        compare(icon.visible, data.shown)
+        spy.target = w
+        spy.signalName = "addResultBtnClicked"
+        spy2.target = w
+        spy2.signalName = "unassignResultBtnPressed"
+        mouseClick(child(w, "titleText"), child(w, "titleText").width + 8 + icon.width / 2, child(w, "titleText").height / 2)
+        compare(spy.count, data.add)
+        compare(spy2.count, data.unlink)
+        if (data.unlink)
+            compare(spy2.signalArguments[0][0], "2025-03-14 10:20:30")
+    }
+
+    function test_relayedCardActions() {
+        const w = widget([series(1, 1, "2025-03-03 10:00:00", "K1"), series(1, 1, "2025-03-02 10:00:00", "K2"),
+                          series(2, 1, "2025-03-01 10:00:00", "K3")], { "width": 1200, "screeningEnabled": true })
+        const third = groups(w)[2]
+        const cards = findAll(child(third, "viewOD"), "resultsCard")
+        compare(cards.length, 2)
+        const target = cards.filter(function (c) { return c.test === 2 })[0]
+        spy.target = w
+        spy.signalName = "detailedResultBtnPressed"
+        mouseClick(child(target, "detailedResultBtn"))
+        compare(spy.count, 1)
+        compare(args(spy, 0), ["OD", 2, "2025-03-01 10:00:00", "7", "K3", "2"])
+        spy2.target = w
+        spy2.signalName = "screeningResultBtnPressed"
+        const osCard = findAll(child(third, "viewOS"), "resultsCard")[0]
+        verify(child(osCard, "screeningResultBtn").visible)
+        mouseClick(child(osCard, "screeningResultBtn"))
+        compare(args(spy2, 0), ["OS", 1, "2025-03-01 10:00:00", "7", "K3", "2"])
+        compare(ZvScreening.getMeasurements().serialNumber, "K3")
+    }
+}
 }
