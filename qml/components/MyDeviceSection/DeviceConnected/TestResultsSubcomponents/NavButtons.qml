@@ -29,7 +29,6 @@ Rectangle {
             color: "transparent"
         }
         contentItem: Image {
-            anchors.fill: parent
             fillMode: Image.PreserveAspectFit
             sourceSize: Qt.size(arrow.width * 0.8, arrow.height * 0.8)
             source: arrow.down ? arrow.downSource : arrow.restSource
