@@ -5,6 +5,7 @@ import "../global/."
 import "../screens/MyDeviceSection"
 import "../components/Screening"
 import "../components/Messages"
+import "../global/VersionRules.js" as VersionRules
 
 // The My device section: a page stack that follows the Bluetooth link, and the dialogs of
 // the device's firmware update. Pages only signal; all stack changes happen here.
@@ -146,29 +147,6 @@ StackView {
             target.append(source.get(i))
     }
 
-    // Firmware versions compare by their first run of digits and dots, so text inside a
-    // version ("8.0 build 12") cannot join numbers into a newer one.
-    function isVersionLowerThan(version, minimum) {
-        function parts(text) {
-            const found = String(text === undefined || text === null ? "" : text).match(/[0-9.]+/)
-            const run = found ? found[0] : "0.0.0"
-            const split = run.split(".")
-            const numbers = []
-            for (let i = 0; i < 3; ++i) {
-                const part = split[i]
-                numbers.push(part === undefined || part.length === 0 ? 0 : parseInt(part, 10))
-            }
-            return numbers
-        }
-        const a = parts(version)
-        const b = parts(minimum)
-        for (let i = 0; i < 3; ++i) {
-            if (a[i] !== b[i])
-                return a[i] < b[i]
-        }
-        return false
-    }
-
     function tryForceFirmwareUpdate() {
         if (__btStatus !== ENUMS.CONNECTED || __mandatoryFirmwarePromptShown)
             return
@@ -180,7 +158,7 @@ StackView {
         } catch (e) {
             console.warn("[MyDeviceSection] Unreadable device state")
         }
-        if (!isVersionLowerThan(version, __minimumFirmwareVersion)) {
+        if (VersionRules.isVersionAtLeast(version, __minimumFirmwareVersion)) {
             __forceFirmwareUpdate = false
             return
         }

@@ -4,6 +4,7 @@ import ZenvaraOne.Cpp.Extensions 1.0
 import "qrc:/global"
 import "qrc:/components/Messages"
 import "ShellTestUtils.js" as Utils
+import "qrc:/global/VersionRules.js" as VersionRules
 
 // The firmware dialogs of the My device section: which answers show, the readiness rule,
 // the mandatory update and the version rule.
@@ -291,6 +292,6 @@ TestCase {
     }
 
     function test_versionLowerThan(data) {
-        compare(section.isVersionLowerThan(data.version, "8.1.0"), data.lower)
+        compare(VersionRules.isVersionLowerThan(data.version, "8.1.0"), data.lower)
     }
 }

@@ -6,14 +6,19 @@
 // With --device, the window on the real controller against a simulated device instead (see
 // DevicePreview.h):
 //   shell-preview --device <output dir> [device-sim profile]   (default: the modern profile)
+// With --scene, scene documents of scenes/ (see ScenePreview.h), each at every width given:
+//   shell-preview --scene NAME|all [--scene NAME...] --width W [--width W...] [--out DIR]
 // Exit code 0 when every probe holds. Runs on any platform plugin (xcb under Xvfb, offscreen).
 
 #include "AppStartup.h"
 #include "DevicePreview.h"
 #include "DeviceShadowKeys.h"
 #include "FakeMainController.h"
+#include "FixtureScreening.h"
 #include "ProjectEnums.h"
 #include "QmlTestSupport.h"
+#include "ScenePreview.h"
+#include "ZvScreening.h"
 
 #include <QApplication>
 #include <QColor>
@@ -90,12 +95,43 @@ bool probe(const QImage &image, int width, double dpr)
     return ok;
 }
 
+int runScenes(const QStringList &args)
+{
+    QStringList scenes;
+    QList<int> widths;
+    QString outDir = QStringLiteral(".");
+    for (int i = 1; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        const bool hasValue = i + 1 < args.size();
+        if (arg == QLatin1String("--scene") && hasValue) {
+            const QString name = args.at(++i);
+            scenes << (name == QLatin1String("all") ? ScenePreview::allScenes() : QStringList{name});
+        } else if (arg == QLatin1String("--width") && hasValue) {
+            bool ok = false;
+            const int width = args.at(++i).toInt(&ok);
+            if (!ok || width <= 0) {
+                qWarning().noquote() << "[shell-preview] not a width:" << args.at(i);
+                return 2;
+            }
+            widths << width;
+        } else if (arg == QLatin1String("--out") && hasValue) {
+            outDir = args.at(++i);
+        } else {
+            qWarning().noquote() << "[shell-preview] unknown argument:" << arg;
+            return 2;
+        }
+    }
+    return ScenePreview::run(scenes, widths, outDir);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.contains(QLatin1String("--scene")))
+        return runScenes(args);
     if (args.size() > 1 && args.at(1) == QLatin1String("--device")) {
         const QString outDir = args.size() > 2 ? args.at(2) : QStringLiteral(".");
         const QString profile = args.size() > 3 ? args.at(3) : QStringLiteral(ZV_DEVICE_SIM_PROFILES "/modern.json");
@@ -127,6 +163,9 @@ int main(int argc, char **argv)
     QmlTestSupport support(storage.path());
     if (!support.installLanguageDatabase())
         return 2;
+    FixtureScreening screening;
+    if (!screening.screening())
+        return 2;
 
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "MainController", &controller);
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", &enums);
@@ -136,6 +175,7 @@ int main(int argc, char **argv)
     engine.setOfflineStoragePath(storage.path());
     engine.rootContext()->setContextProperty(QStringLiteral("QtOsName"), QStringLiteral("Preview"));
     engine.rootContext()->setContextProperty(QStringLiteral("makerWebSiteUrl"), QString());
+    engine.rootContext()->setContextProperty(QStringLiteral("ZvScreening"), screening.screening());
     engine.load(QUrl(QStringLiteral("qrc:/main.qml")));
     if (engine.rootObjects().isEmpty())
         return 2;

@@ -2,10 +2,13 @@
 
 #include "DeviceShadowKeys.h"
 #include "FakeMainController.h"
+#include "FixtureScreening.h"
 #include "ProjectEnums.h"
 #include "QmlTestSupport.h"
 #include "ShellTestSupport.h"
+#include "ZvScreening.h"
 
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQml>
 
@@ -19,6 +22,8 @@ void QmlTestSetup::applicationAvailable()
     m_shadowKeys = std::make_unique<DeviceShadowKeys>();
     m_support = std::make_unique<QmlTestSupport>(m_storage.path());
     m_support->installLanguageDatabase();
+    m_screening = std::make_unique<FixtureScreening>();
+    m_support->setFixtureScreening(m_screening.get());
 
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "MainController", m_controller.get());
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", m_enums.get());
@@ -32,4 +37,6 @@ void QmlTestSetup::qmlEngineAvailable(QQmlEngine *engine)
 {
     engine->setOfflineStoragePath(m_storage.path());
     m_shell->attach(engine);
+    if (m_screening->screening())
+        engine->rootContext()->setContextProperty(QStringLiteral("ZvScreening"), m_screening->screening());
 }

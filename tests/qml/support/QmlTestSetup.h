@@ -11,10 +11,12 @@ class ProjectEnums;
 class DeviceShadowKeys;
 class QmlTestSupport;
 class ShellTestSupport;
+class FixtureScreening;
 
 // Set-up hook of the Qt Quick tests: registers the fake MainController beside the real
 // ENUMS and SHADOW_KEYS in ZenvaraOne.Cpp.Extensions 1.0, and points every test engine's
-// offline storage at a private folder that holds the shipped translation database.
+// offline storage at a private folder that holds the shipped translation database. Publishes
+// the real ZvScreening, on its own data folder with the fixture guideline file.
 class QmlTestSetup : public QObject
 {
     Q_OBJECT
@@ -34,4 +36,5 @@ private:
     std::unique_ptr<DeviceShadowKeys> m_shadowKeys;
     std::unique_ptr<QmlTestSupport> m_support;
     std::unique_ptr<ShellTestSupport> m_shell;
+    std::unique_ptr<FixtureScreening> m_screening;
 };

@@ -1,8 +1,12 @@
 #include "QmlTestSupport.h"
 
+#include "FixtureScreening.h"
+
+#include <QClipboard>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -48,4 +52,19 @@ bool QmlTestSupport::installLanguageDatabase(const QStringList &statements)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("qml_test_edit"));
     return ok;
+}
+
+QString QmlTestSupport::clipboardText() const
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+void QmlTestSupport::setClipboardText(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}
+
+bool QmlTestSupport::restoreScreening()
+{
+    return m_screening && m_screening->restore();
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class FixtureScreening;
+
 // Test-only helpers published to the QML tests as the singleton TestSupport.
 class QmlTestSupport : public QObject
 {
@@ -17,8 +19,17 @@ public:
     // storage's connection first so the next openDatabaseSync reads the new file.
     Q_INVOKABLE bool installLanguageDatabase(const QStringList &statements = {});
 
+    // The system clipboard's text, as a paste would read it.
+    Q_INVOKABLE QString clipboardText() const;
+    Q_INVOKABLE void setClipboardText(const QString &text);
+
+    // Puts the fixture guideline file back into the published ZvScreening and loads it.
+    Q_INVOKABLE bool restoreScreening();
+    void setFixtureScreening(FixtureScreening *screening) { m_screening = screening; }
+
     QString storagePath() const { return m_storagePath; }
 
 private:
     QString m_storagePath;
+    FixtureScreening *m_screening = nullptr;
 };

@@ -1,0 +1,407 @@
+import QtQuick
+import QtQuick.Shapes
+import QtQuick.Controls.Material
+import QtQuick.Controls.Material.impl
+import "../../../../global"
+import "../ResultRows.js" as Rows
+
+// One result series on the timeline: the date marker on the bar, the right-eye cards above
+// it and the left-eye cards below, each row joined to the marker by a pointer triangle. An eye
+// without valid results shows an empty card; in the patient context the marker unlinks the
+// series. The group lays out and forwards; it computes nothing on the results.
+Rectangle {
+    id: dateTest
+    objectName: "dateTest"
+
+    required property string headerSelected
+    required property ListModel rightResults
+    required property ListModel leftResults
+    required property string date
+    required property bool newShadow
+    required property bool keratometry
+    required property bool keratometryMm
+    required property int nRightTests
+    required property int nLeftTests
+    required property int eyeNotation
+    required property int patientAge
+    required property bool screeningEnabled
+
+    signal detailedResultBtnPressed(string eye, int test, string date, string patientId, string serialNumber, string resetIndex)
+    signal screeningResultBtnPressed(string eye, int test, string date, string patientId, string serialNumber, string resetIndex)
+    signal unassignResultBtnPressed(string date)
+
+    readonly property int __viewWidth: Sizes.resultCardWidth + 15
+    readonly property int __viewHeight: (keratometry ? Sizes.resultCardKeratometryHeight : Sizes.resultCardHeight) + 60
+    readonly property int __viewSpacing: -5
+    readonly property int __cardXOffset: 50
+    readonly property int __viewXOffset: 15
+    property bool __folded: true
+    readonly property bool __interactiveOD: viewOD.width < __viewWidth * nRightTests + viewOD.spacing * (nRightTests - 1)
+    readonly property bool __interactiveOS: viewOS.width < __viewWidth * nLeftTests + viewOS.spacing * (nLeftTests - 1)
+    readonly property bool __canUnassign: headerSelected === "Patients" && (nLeftTests !== 0 || nRightTests !== 0)
+
+    color: "transparent"
+    width: parent ? parent.width : 0
+    height: parent ? parent.height : 0
+    anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+
+    onNewShadowChanged: __firstCards()
+    on__InteractiveODChanged: if (!__interactiveOD) viewOD.currentIndex = 0
+    on__InteractiveOSChanged: if (!__interactiveOS) viewOS.currentIndex = 0
+
+    function __firstCards() {
+        viewOS.currentIndex = 0
+        viewOD.currentIndex = 0
+    }
+
+    // Values of a row as the card's typed properties take them.
+    function __int(value, fallback) {
+        const n = Rows.toNumber(value)
+        return isFinite(n) ? Math.trunc(n) : fallback
+    }
+
+    function __text(value) {
+        return value === undefined || value === null ? "" : String(value)
+    }
+
+    Item {
+        id: unassignResultBtnContainer
+        objectName: "unassignResultBtnContainer"
+        x: 65
+        y: 0
+        width: dateTest.height
+        height: dateTest.height
+
+        Button {
+            id: unassignResultBtn
+            objectName: "unassignResultBtn"
+            anchors.centerIn: parent
+            width: Sizes.devIconHeight * 0.4
+            height: width
+            padding: 0
+            hoverEnabled: false
+            Material.elevation: 0
+            background: Rectangle {
+                color: "transparent"
+                HoverHandler {
+                    id: unassignHover
+                    cursorShape: dateTest.__canUnassign ? Qt.PointingHandCursor : Qt.ArrowCursor
+                    onHoveredChanged: {
+                        if (hovered && dateTest.__canUnassign)
+                            unassignToolTip.open()
+                        else
+                            unassignToolTip.close()
+                    }
+                }
+            }
+            contentItem: Item {
+                Image {
+                    objectName: "dateMarker"
+                    anchors.centerIn: parent
+                    width: Sizes.devIconHeight * 0.3
+                    height: width
+                    sourceSize: Qt.size(width, height)
+                    fillMode: Image.PreserveAspectFit
+                    source: "qrc:/assets/images/DateButtonOrange.svg"
+                    opacity: unassignResultBtn.down ? 0.6 : 1
+                }
+                Image {
+                    objectName: "unassignIcon"
+                    anchors.centerIn: parent
+                    width: Sizes.devIconHeight * 0.3
+                    height: width
+                    sourceSize: Qt.size(width, height)
+                    fillMode: Image.PreserveAspectFit
+                    source: "qrc:/assets/images/UnassignOrange.svg"
+                    opacity: unassignResultBtn.down ? 0.6 : 1
+                    visible: dateTest.__canUnassign
+                }
+            }
+            onClicked: {
+                if (dateTest.__canUnassign)
+                    dateTest.unassignResultBtnPressed(dateTest.date)
+            }
+
+            ToolTip {
+                id: unassignToolTip
+                objectName: "unassignToolTip"
+                delay: 400
+                timeout: 5000
+                contentItem: Text {
+                    text: HvLanguage.translatedText.PatientRecord.UnassignRecord
+                    textFormat: Text.PlainText
+                    font.pixelSize: Sizes.b3FontSize
+                }
+                background: Rectangle {
+                    color: Colors.backgroundGray
+                    border.color: Colors.darkGray
+                    radius: 10
+                }
+            }
+        }
+    }
+
+    Text {
+        id: dateText
+        objectName: "dateText"
+        anchors.left: unassignResultBtnContainer.right
+        anchors.leftMargin: 10
+        anchors.top: unassignResultBtnContainer.top
+        anchors.bottom: unassignResultBtnContainer.bottom
+        verticalAlignment: Text.AlignVCenter
+        text: Rows.dateText(dateTest.date)
+        textFormat: Text.PlainText
+        font.pixelSize: Sizes.b2FontSize
+        font.family: Sizes.fontBold.font.family
+        font.bold: true
+        color: Colors.hvWhite
+    }
+
+    // Pointer triangles from the cards to the marker: base at the cards, tip on the bar.
+    Item {
+        id: odRect
+        objectName: "odRect"
+        width: unassignResultBtnContainer.width
+        height: 2 * unassignResultBtnContainer.height
+        anchors.horizontalCenter: unassignResultBtnContainer.horizontalCenter
+        anchors.bottom: dateTest.top
+
+        Shape {
+            anchors.fill: parent
+            ShapePath {
+                fillColor: Colors.hvWhite
+                strokeColor: "transparent"
+                strokeWidth: 2
+                startX: odRect.width / 2
+                startY: odRect.height
+                PathLine { x: 0; y: 0 }
+                PathLine { x: odRect.width; y: 0 }
+                PathLine { x: odRect.width / 2; y: odRect.height }
+            }
+        }
+    }
+
+    Item {
+        id: osRect
+        objectName: "osRect"
+        width: unassignResultBtnContainer.width
+        height: 2 * unassignResultBtnContainer.height
+        anchors.horizontalCenter: unassignResultBtnContainer.horizontalCenter
+        anchors.top: dateTest.bottom
+
+        Shape {
+            anchors.fill: parent
+            ShapePath {
+                fillColor: Colors.hvWhite
+                strokeColor: "transparent"
+                strokeWidth: 2
+                startX: osRect.width / 2
+                startY: 0
+                PathLine { x: 0; y: osRect.height }
+                PathLine { x: osRect.width; y: osRect.height }
+                PathLine { x: osRect.width / 2; y: 0 }
+            }
+        }
+    }
+
+    Component {
+        id: emptyCard
+        Pane {
+            objectName: "emptyCard"
+            width: Sizes.resultCardWidth
+            contentWidth: availableWidth
+            contentHeight: Sizes.resultCardHeight
+            Material.elevation: 2
+            background: Rectangle {
+                color: Colors.hvWhite
+                radius: 20
+                layer.enabled: parent && parent.enabled && parent.Material.elevation > 0
+                layer.effect: ElevationEffect {
+                    elevation: 2
+                }
+            }
+            Text {
+                anchors.fill: parent
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                wrapMode: Text.WordWrap
+                text: HvLanguage.translatedText.PatientRecord.NoTest
+                textFormat: Text.PlainText
+                font.pixelSize: Sizes.b2FontSize
+                font.family: Sizes.fontBold.font.family
+                font.bold: true
+                color: Colors.darkGray
+            }
+        }
+    }
+
+    Loader {
+        id: emptyCardOD
+        objectName: "emptyCardOD"
+        sourceComponent: emptyCard
+        visible: dateTest.nRightTests === 0
+        x: odRect.x - dateTest.__cardXOffset
+        anchors.bottom: odRect.top
+    }
+
+    Loader {
+        id: emptyCardOS
+        objectName: "emptyCardOS"
+        sourceComponent: emptyCard
+        visible: dateTest.nLeftTests === 0
+        x: osRect.x - dateTest.__cardXOffset
+        anchors.top: osRect.bottom
+    }
+
+    // The card area, drawn over the marker, the triangles and the empty cards.
+    Item {
+        id: cardArea
+        objectName: "cardArea"
+        x: 0
+        width: dateTest.width
+        height: dateTest.keratometry ? Sizes.testResultsWidgetKeratometryHeight : Sizes.testResultsWidgetHeight
+        anchors.verticalCenter: dateTest.verticalCenter
+
+        component Carousel: ListView {
+            id: carousel
+            required property string eye
+            required property int nTests
+
+            width: cardArea.width + dateTest.__viewXOffset
+            height: dateTest.__viewHeight
+            orientation: ListView.Horizontal
+            layoutDirection: Qt.LeftToRight
+            spacing: dateTest.__viewSpacing
+            clip: true
+            snapMode: ListView.SnapOneItem
+            highlightRangeMode: ListView.StrictlyEnforceRange
+            preferredHighlightBegin: 0
+            preferredHighlightEnd: dateTest.__viewWidth
+            boundsBehavior: Flickable.StopAtBounds
+            // Again once the view has placed its items: a strictly kept range would otherwise
+            // take the index back to the card left under it.
+            onCountChanged: {
+                dateTest.__firstCards()
+                Qt.callLater(dateTest.__firstCards)
+            }
+
+            delegate: Component {
+                Rectangle {
+                    id: slot
+                    required property int index
+                    readonly property var row: Rows.rowObject(carousel.model, index)
+
+                    width: dateTest.__viewWidth
+                    height: dateTest.__viewHeight
+                    color: "transparent"
+
+                    ResultsCard {
+                        anchors.verticalCenter: parent.verticalCenter
+                        anchors.right: parent.right
+                        resultRow: slot.row
+                        headerSelected: dateTest.headerSelected
+                        date: dateTest.__text(slot.row.dateTime)
+                        test: dateTest.__int(slot.row.goodResultNumber, 0)
+                        eye: carousel.eye
+                        eyeNotation: dateTest.eyeNotation
+                        nTests: carousel.nTests
+                        s: Rows.toNumber(slot.row.s)
+                        c: Rows.toNumber(slot.row.c)
+                        se: Rows.toNumber(slot.row.se)
+                        a: Rows.toNumber(slot.row.a)
+                        kErrorType: dateTest.__int(slot.row.kErrorType, 0)
+                        k1Mm: Rows.toNumber(slot.row.k1Mm)
+                        k2Mm: Rows.toNumber(slot.row.k2Mm)
+                        k1Diopter: Rows.toNumber(slot.row.k1Diopter)
+                        k2Diopter: Rows.toNumber(slot.row.k2Diopter)
+                        k1Axis: Rows.toNumber(slot.row.k1Axis)
+                        k2Axis: Rows.toNumber(slot.row.k2Axis)
+                        kAvgDiopter: Rows.toNumber(slot.row.kAvgDiopter)
+                        kAvgMm: Rows.toNumber(slot.row.kAvgMm)
+                        kCylDiopter: Rows.toNumber(slot.row.kCylDiopter)
+                        kCylAxis: Rows.toNumber(slot.row.kCylAxis)
+                        kPupilSize: Rows.toNumber(slot.row.kPupilSize)
+                        measureMode: dateTest.__int(slot.row.measureMode, 0)
+                        folded: dateTest.__folded
+                        keratometry: dateTest.keratometry
+                        keratometryMm: dateTest.keratometryMm
+                        softwareVersion: dateTest.__text(slot.row.softwareVersion)
+                        patientId: dateTest.__text(slot.row.patientId)
+                        serialNumber: dateTest.__text(slot.row.serialNumber)
+                        resetIndex: dateTest.__text(slot.row.resetIndex)
+                        screeningEnabled: dateTest.screeningEnabled
+                        screeningAvailable: slot.row.screeningAvailable === true
+                        patientAge: dateTest.patientAge
+                        isFoggingResult: slot.row.isFoggingResult === true
+                        onDetailedResultBtnPressed: (eye, test, date, patientId, serialNumber, resetIndex) =>
+                            dateTest.detailedResultBtnPressed(eye, test, date, patientId, serialNumber, resetIndex)
+                        onScreeningResultBtnPressed: (eye, test, date, patientId, serialNumber, resetIndex) =>
+                            dateTest.screeningResultBtnPressed(eye, test, date, patientId, serialNumber, resetIndex)
+                    }
+                }
+            }
+        }
+
+        Carousel {
+            id: viewOD
+            objectName: "viewOD"
+            eye: "OD"
+            nTests: dateTest.nRightTests
+            model: dateTest.rightResults
+            anchors.top: cardArea.top
+            x: odRect.x - dateTest.__cardXOffset - dateTest.__viewXOffset
+            interactive: dateTest.__interactiveOD
+        }
+
+        Carousel {
+            id: viewOS
+            objectName: "viewOS"
+            eye: "OS"
+            nTests: dateTest.nLeftTests
+            model: dateTest.leftResults
+            anchors.bottom: cardArea.bottom
+            x: osRect.x - dateTest.__cardXOffset - dateTest.__viewXOffset
+            interactive: dateTest.__interactiveOS
+        }
+
+        PageIndicator {
+            id: pageIndicatorOD
+            objectName: "pageIndicatorOD"
+            visible: dateTest.__interactiveOD
+            interactive: false
+            count: viewOD.count
+            currentIndex: viewOD.currentIndex
+            anchors.horizontalCenter: viewOD.horizontalCenter
+            anchors.verticalCenter: viewOD.top
+        }
+
+        PageIndicator {
+            id: pageIndicatorOS
+            objectName: "pageIndicatorOS"
+            visible: dateTest.__interactiveOS
+            interactive: false
+            count: viewOS.count
+            currentIndex: viewOS.currentIndex
+            anchors.horizontalCenter: viewOS.horizontalCenter
+            anchors.verticalCenter: viewOS.bottom
+        }
+
+        NavButtons {
+            id: navBtnsOD
+            objectName: "navBtnsOD"
+            visible: dateTest.__interactiveOD
+            anchors.verticalCenter: pageIndicatorOD.verticalCenter
+            onLeftPressed: if (viewOD.currentIndex > 0) viewOD.currentIndex -= 1
+            onRightPressed: if (viewOD.currentIndex < viewOD.count - 1) viewOD.currentIndex += 1
+        }
+
+        NavButtons {
+            id: navBtnsOS
+            objectName: "navBtnsOS"
+            visible: dateTest.__interactiveOS
+            anchors.verticalCenter: pageIndicatorOS.verticalCenter
+            onLeftPressed: if (viewOS.currentIndex > 0) viewOS.currentIndex -= 1
+            onRightPressed: if (viewOS.currentIndex < viewOS.count - 1) viewOS.currentIndex += 1
+        }
+    }
+}

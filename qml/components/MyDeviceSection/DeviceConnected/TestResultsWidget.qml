@@ -1,0 +1,280 @@
+import QtQuick
+import QtQuick.Controls.Material
+import "../../../global"
+import "TestResultsSubcomponents"
+import "ResultRows.js" as Rows
+
+// The "Test results" panel: a horizontal timeline with one date group per result series,
+// right-eye cards above the bar, left-eye cards below it, the eye labels fixed at its left
+// end. It keeps no data: the host hands it the ordered series, and it relays the cards'
+// actions unchanged.
+Item {
+    id: testResultsWidget
+    objectName: "testResultsWidget"
+
+    required property string studyId
+    required property string date
+    required property string headerSelected
+    property bool newShadow: false
+    required property bool keratometry
+    required property bool keratometryMm
+    required property int eyeNotation
+    required property var resultsGrouped
+    required property int patientAge
+    required property bool screeningEnabled
+
+    signal detailedResultBtnPressed(string eye, int test, string date, string patientId, string serialNumber, string resetIndex)
+    signal screeningResultBtnPressed(string eye, int test, string date, string patientId, string serialNumber, string resetIndex)
+    signal unassignResultBtnPressed(string date)
+    signal addResultBtnClicked
+
+    readonly property int __eyeHeaderWidth: 60
+    readonly property int __eyeHeaderHeight: 30
+    readonly property real __itemHeight: 45
+    readonly property real __iconHeight: __itemHeight * 0.7
+    readonly property bool __patientsContext: headerSelected === "Patients"
+    readonly property var __series: Array.isArray(resultsGrouped) ? resultsGrouped : []
+
+    implicitHeight: header.height + resultsArea.height
+
+    Item {
+        id: header
+        objectName: "header"
+        width: parent.width
+        height: Sizes.widgetHeaderHeight
+
+        Row {
+            height: parent.height
+            spacing: 8
+
+            Text {
+                id: titleText
+                objectName: "titleText"
+                height: parent.height
+                verticalAlignment: Text.AlignVCenter
+                text: HvLanguage.translatedText.PatientRecord.TestResults
+                textFormat: Text.PlainText
+                font.pixelSize: Sizes.b1FontSize
+                font.family: Sizes.fontBold.font.family
+                font.bold: true
+                color: Colors.slateGray
+            }
+
+            Item {
+                id: headerIcon
+                objectName: "headerIcon"
+                width: testResultsWidget.__iconHeight * 0.6
+                height: width
+                anchors.verticalCenter: titleText.verticalCenter
+                visible: testResultsWidget.__patientsContext || testResultsWidget.studyId !== ""
+
+                Image {
+                    anchors.fill: parent
+                    fillMode: Image.PreserveAspectFit
+                    sourceSize: Qt.size(width, height)
+                    source: testResultsWidget.__patientsContext ? "qrc:/assets/images/AddDarkGray.svg"
+                                                                : "qrc:/assets/images/UnassignDarkGray.svg"
+                }
+
+                MouseArea {
+                    objectName: "headerIconArea"
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    hoverEnabled: true
+                    onEntered: addResultBtnToolTip.open()
+                    onExited: addResultBtnToolTip.close()
+                    onClicked: {
+                        if (testResultsWidget.__patientsContext)
+                            testResultsWidget.addResultBtnClicked()
+                        else
+                            testResultsWidget.unassignResultBtnPressed(testResultsWidget.date)
+                    }
+                }
+
+                ToolTip {
+                    id: addResultBtnToolTip
+                    objectName: "addResultBtnToolTip"
+                    delay: 400
+                    timeout: 3000
+                    contentItem: Text {
+                        text: testResultsWidget.__patientsContext ? HvLanguage.translatedText.PatientRecord.AddResult
+                                                                  : HvLanguage.translatedText.PatientRecord.UnassignRecord
+                        textFormat: Text.PlainText
+                        font.pixelSize: Sizes.b3FontSize
+                    }
+                    background: Rectangle {
+                        color: Colors.backgroundGray
+                        border.color: Colors.darkGray
+                        radius: 10
+                    }
+                }
+            }
+        }
+    }
+
+    ScrollBar {
+        id: dateScrollBar
+        objectName: "dateScrollBar"
+        anchors.top: header.bottom
+        width: parent.width
+        height: 5
+        orientation: Qt.Horizontal
+        policy: ScrollBar.AlwaysOn
+        visible: dateScroll.contentWidth > dateScroll.width
+        size: dateScroll.contentWidth > 0 ? dateScroll.width / dateScroll.contentWidth : 1
+        position: dateScroll.contentWidth > 0 ? dateScroll.contentX / dateScroll.contentWidth : 0
+        onPositionChanged: {
+            if (active)
+                dateScroll.contentX = position * dateScroll.contentWidth
+        }
+    }
+
+    Item {
+        id: resultsArea
+        objectName: "resultsArea"
+        anchors.top: header.bottom
+        anchors.topMargin: 5
+        width: parent.width
+        height: testResultsWidget.keratometry ? Sizes.testResultsWidgetKeratometryHeight : Sizes.testResultsWidgetHeight
+
+        Rectangle {
+            id: timeline
+            objectName: "timeline"
+            width: parent.width
+            height: 20
+            anchors.verticalCenter: parent.verticalCenter
+            color: Colors.darkGray
+        }
+
+        Flickable {
+            id: dateScroll
+            objectName: "dateScroll"
+            anchors.fill: parent
+            clip: true
+            contentWidth: dateRow.width
+            contentHeight: height
+            flickableDirection: Flickable.HorizontalFlick
+            boundsBehavior: Flickable.StopAtBounds
+            interactive: dateRow.width > width
+
+            Row {
+                id: dateRow
+                objectName: "dateRow"
+                spacing: 0
+                height: dateScroll.height
+
+                Repeater {
+                    model: testResultsWidget.__series
+                    delegate: Item {
+                        id: slot
+                        required property var modelData
+                        width: Rows.groupWidth(modelData.nRightTests, modelData.nLeftTests, Sizes.resultCardWidth)
+                        height: timeline.height
+                        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+
+                        DateTest {
+                            headerSelected: testResultsWidget.headerSelected
+                            date: slot.modelData.date === undefined ? "" : String(slot.modelData.date)
+                            rightResults: slot.modelData.rightResults
+                            leftResults: slot.modelData.leftResults
+                            nRightTests: slot.modelData.nRightTests
+                            nLeftTests: slot.modelData.nLeftTests
+                            keratometry: testResultsWidget.keratometry
+                            keratometryMm: testResultsWidget.keratometryMm
+                            eyeNotation: testResultsWidget.eyeNotation
+                            newShadow: testResultsWidget.newShadow
+                            patientAge: testResultsWidget.patientAge
+                            screeningEnabled: testResultsWidget.screeningEnabled
+                            onDetailedResultBtnPressed: (eye, test, date, patientId, serialNumber, resetIndex) =>
+                                testResultsWidget.detailedResultBtnPressed(eye, test, date, patientId, serialNumber, resetIndex)
+                            onScreeningResultBtnPressed: (eye, test, date, patientId, serialNumber, resetIndex) =>
+                                testResultsWidget.screeningResultBtnPressed(eye, test, date, patientId, serialNumber, resetIndex)
+                            onUnassignResultBtnPressed: date => testResultsWidget.unassignResultBtnPressed(date)
+                        }
+                    }
+                }
+
+                // The empty panel still shows one group, under the host's date, with empty cards.
+                Item {
+                    objectName: "emptyGroup"
+                    width: Rows.groupWidth(0, 0, Sizes.resultCardWidth)
+                    height: timeline.height
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: testResultsWidget.__series.length === 0
+
+                    ListModel { id: emptyRight; dynamicRoles: true }
+                    ListModel { id: emptyLeft; dynamicRoles: true }
+
+                    DateTest {
+                        headerSelected: testResultsWidget.headerSelected
+                        date: testResultsWidget.date
+                        rightResults: emptyRight
+                        leftResults: emptyLeft
+                        nRightTests: 0
+                        nLeftTests: 0
+                        keratometry: testResultsWidget.keratometry
+                        keratometryMm: testResultsWidget.keratometryMm
+                        eyeNotation: testResultsWidget.eyeNotation
+                        newShadow: testResultsWidget.newShadow
+                        patientAge: testResultsWidget.patientAge
+                        screeningEnabled: testResultsWidget.screeningEnabled
+                    }
+                }
+            }
+        }
+
+        // The eye labels stay at the left end while the timeline scrolls.
+        Item {
+            id: eyeBand
+            width: parent.width
+            height: timeline.height
+            anchors.verticalCenter: parent.verticalCenter
+
+            Item {
+                id: odLabel
+                width: testResultsWidget.__eyeHeaderWidth
+                height: testResultsWidget.__eyeHeaderHeight
+                anchors.left: parent.left
+                anchors.bottom: parent.top
+
+                Text {
+                    id: odText
+                    objectName: "odText"
+                    anchors.fill: parent
+                    verticalAlignment: Text.AlignVCenter
+                    horizontalAlignment: Text.AlignLeft
+                    text: testResultsWidget.eyeNotation === 0 ? HvLanguage.translatedText.PatientRecord.OD
+                                                              : HvLanguage.translatedText.Settings.R
+                    textFormat: Text.PlainText
+                    font.pixelSize: Sizes.b1FontSize
+                    font.family: Sizes.fontBold.font.family
+                    font.bold: true
+                    color: Colors.darkGray
+                }
+            }
+
+            Item {
+                id: osLabel
+                width: testResultsWidget.__eyeHeaderWidth
+                height: testResultsWidget.__eyeHeaderHeight
+                anchors.left: parent.left
+                anchors.top: parent.bottom
+
+                Text {
+                    id: osText
+                    objectName: "osText"
+                    anchors.fill: parent
+                    verticalAlignment: Text.AlignVCenter
+                    horizontalAlignment: Text.AlignLeft
+                    text: testResultsWidget.eyeNotation === 0 ? HvLanguage.translatedText.PatientRecord.OS
+                                                              : HvLanguage.translatedText.Settings.L
+                    textFormat: Text.PlainText
+                    font.pixelSize: Sizes.b1FontSize
+                    font.family: Sizes.fontBold.font.family
+                    font.bold: true
+                    color: Colors.darkGray
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,48 @@
+import QtQuick
+import "qrc:/global"
+import "qrc:/store"
+import "qrc:/components/MyDeviceSection/DeviceConnected"
+import "ResultScenes.js" as Scenes
+
+// Screening on, fixture guidelines, a patient of 60 months: the right eye fails (hyperopia above
+// 1.5 D: red border, orange triangle), the left eye passes (grey check mark).
+Rectangle {
+    id: scene
+    color: Colors.backgroundGray
+
+    Component {
+        id: listComponent
+        ListModel { dynamicRoles: true }
+    }
+
+    function newList() {
+        return listComponent.createObject(scene)
+    }
+
+    property var grouped: []
+
+    // Built once the scene stands: list models made inside a binding would loop on its children.
+    Component.onCompleted: grouped = Scenes.series(newList, [
+        Scenes.row({ "goodResultNumber": 1, "dateTime": "2025-03-14 10:20:30", "s": "2.00", "c": "-0.25", "a": "180", "se": "1.87", "serialNumber": "K2100123" })
+    ], [
+        Scenes.row({ "goodResultNumber": 1, "dateTime": "2025-03-14 10:21:15", "s": "0.50", "c": "-0.25", "a": "5", "se": "0.37", "serialNumber": "K2100123" })
+    ], 0)
+
+    // Placed as on the connected device page: 20 px in, at most 550 wide below a large screen.
+    TestResultsWidget {
+        x: (parent.width - width) / 2
+        y: 20
+        width: Math.min(parent.width - 2 * Sizes.lateralPadding,
+                        ViewportStore.screenType === Sizes.ScreenSize.Large ? Sizes.connectedColumnMaximumWidthLarge
+                                                                            : Sizes.connectedColumnMaximumWidthSmall)
+        studyId: "00012"
+        date: "2025-03-14 10:20:30"
+        headerSelected: "Results"
+        keratometry: false
+        keratometryMm: false
+        eyeNotation: 0
+        resultsGrouped: scene.grouped
+        patientAge: 60
+        screeningEnabled: true
+    }
+}
