@@ -69,6 +69,7 @@ TestCase {
         const status = Utils.deepFind(page, "btStatusTxt")
         compare(status.text, "Bluetooth: BTOFF")
         MainController.bluetoothStatus = ENUMS.SCANNING
+        MainController.bluetoothStatusChanged(ENUMS.SCANNING, "", "", "")
         compare(status.text, "Bluetooth: SCANNING")
 
         MainController.bluetoothStatusChanged(ENUMS.SCANNING, "New unit", "AA:BB:CC:DD:EE:02", "")
@@ -113,6 +114,7 @@ TestCase {
         MainController.deviceShadowUpdated()
         compare(shownText(page), MainController.deviceShadow)
         MainController.bluetoothStatus = ENUMS.BTON
+        MainController.bluetoothStatusChanged(ENUMS.BTON, "", "", "")
         compare(Utils.deepFind(page, "btStatusTxt").text, "BTON")
     }
 
