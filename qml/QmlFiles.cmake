@@ -16,12 +16,23 @@ set(ZV_QML_FILES
   components/Navigation/BottomNavigationBar/BottomNavigationBar.qml
   components/Navigation/SideNavigationBar/SideNavigationBar.qml
   components/Navigation/SideNavigationBar/SideNavTabButton.qml
+  # The common widgets and dialogs.
+  components/Messages/StandardButton.qml
+  components/Messages/Message.qml
+  components/Messages/BtSecurityMessage.qml
+  components/Messages/UpdateMessage.qml
+  components/Messages/QuickStartMessage.qml
+  components/Loaders/LoadingIndicator.qml
+  components/UI/SearchBarTopNavigation.qml
+  components/UI/ScrollBarDefault.qml
+  components/UI/HorizontalSeparator.qml
+  components/UI/VerticalSeparator.qml
+  components/UI/AndroidToast.qml
+  components/UI/BatteryLevelIndicator.qml
   # Placeholders of pages that later work replaces.
   navigation_sections/LoginSection.qml
   navigation_sections/SupportSection.qml
-  components/Messages/Message.qml
-  components/Messages/UpdateMessage.qml
-  components/Messages/QuickStartMessage.qml
+  components/HamburgerMenu/HamburgerMenu.qml
   components/MyDeviceSection/DeviceSettings/SettingsFloatingMenu.qml
   components/Screening/ScreeningResultsPage.qml
   screens/MyDeviceSection/DeviceNotConnectedPage.qml

@@ -8,6 +8,7 @@ import "navigation_sections"
 import "components/Navigation/BottomNavigationBar"
 import "components/Navigation/SideNavigationBar"
 import "components/Messages"
+import "components/UI"
 import "components/MyDeviceSection/DeviceSettings"
 
 // The application window: the login section or the main page with the three sections and
@@ -34,7 +35,20 @@ ApplicationWindow {
         "ZH", "ZHT", "JA", "AR", "PL", "EL", "TR", "DK"]
 
     function isPlatformDesktop() {
-        return Qt.platform.os !== "android" && Qt.platform.os !== "ios"
+        return ViewportStore.platformOs !== "android" && ViewportStore.platformOs !== "ios"
+    }
+
+    // Android's back press on the last page: the first one shows the toast and keeps the
+    // application open, a second one while the toast shows lets it close.
+    onClosing: close => {
+        if (ViewportStore.platformOs !== "android")
+            return
+        const page = stack.currentItem
+        const toast = page && page.androidToast !== undefined ? page.androidToast : null
+        if (toast && toast.opacity === 0) {
+            close.accepted = false
+            toast.show()
+        }
     }
 
     function generateInitialWidth() {
@@ -138,6 +152,8 @@ ApplicationWindow {
             id: itemContainer
             objectName: "itemContainer"
 
+            property alias androidToast: androidToast
+
             StackLayout {
                 id: mainstackLayout
                 objectName: "mainstackLayout"
@@ -214,6 +230,15 @@ ApplicationWindow {
                     if (sideNavBar.currentIndex !== 2 - currentIndex)
                         sideNavBar.currentIndex = 2 - currentIndex
                 }
+            }
+
+            AndroidToast {
+                id: androidToast
+                objectName: "androidToast"
+                text: HvLanguage.translatedText.PatientLog.AndroidToast
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: ViewportStore.screenType !== Sizes.ScreenSize.Large
+                                      ? Sizes.itemNavBarHeight + 10 : 10
             }
 
             QuickStartMessage {

@@ -11,6 +11,8 @@ QtObject {
     property int viewportWidth: Sizes.preferredDesktopWidth
     property int viewportHeight: Sizes.preferredDesktopHeight
     property int settingsOptHeight: 51
+    // The platform every document branches on; tests set "android" or "osx" and restore it.
+    property string platformOs: Qt.platform.os
 
     function updateScreenType(nWidth, nHeight) {
         viewportWidth = nWidth

@@ -4,6 +4,8 @@
 // With --device, the window on the real controller against a simulated device instead (see
 // DevicePreview.h):
 //   shell-preview --device <output dir> [device-sim profile]   (default: the modern profile)
+// With --scene, scene documents of scenes/ (see ScenePreview.h), each at every width given:
+//   shell-preview --scene NAME|all [--scene NAME...] --width W [--width W...] [--out DIR]
 // Exit code 0 when every probe holds. Runs on any platform plugin (xcb under Xvfb, offscreen).
 
 #include "DevicePreview.h"
@@ -11,6 +13,7 @@
 #include "FakeMainController.h"
 #include "ProjectEnums.h"
 #include "QmlTestSupport.h"
+#include "ScenePreview.h"
 
 #include <QApplication>
 #include <QColor>
@@ -87,12 +90,43 @@ bool probe(const QImage &image, int width, double dpr)
     return ok;
 }
 
+int runScenes(const QStringList &args)
+{
+    QStringList scenes;
+    QList<int> widths;
+    QString outDir = QStringLiteral(".");
+    for (int i = 1; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        const bool hasValue = i + 1 < args.size();
+        if (arg == QLatin1String("--scene") && hasValue) {
+            const QString name = args.at(++i);
+            scenes << (name == QLatin1String("all") ? ScenePreview::allScenes() : QStringList{name});
+        } else if (arg == QLatin1String("--width") && hasValue) {
+            bool ok = false;
+            const int width = args.at(++i).toInt(&ok);
+            if (!ok || width <= 0) {
+                qWarning().noquote() << "[shell-preview] not a width:" << args.at(i);
+                return 2;
+            }
+            widths << width;
+        } else if (arg == QLatin1String("--out") && hasValue) {
+            outDir = args.at(++i);
+        } else {
+            qWarning().noquote() << "[shell-preview] unknown argument:" << arg;
+            return 2;
+        }
+    }
+    return ScenePreview::run(scenes, widths, outDir);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.contains(QLatin1String("--scene")))
+        return runScenes(args);
     if (args.size() > 1 && args.at(1) == QLatin1String("--device")) {
         const QString outDir = args.size() > 2 ? args.at(2) : QStringLiteral(".");
         const QString profile = args.size() > 3 ? args.at(3) : QStringLiteral(ZV_DEVICE_SIM_PROFILES "/modern.json");

@@ -1,13 +1,13 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import "../../global/."
 
-// Placeholder of the generic notice until the messages are built: the contract's
-// properties, signals and buttons, nothing of the final look.
+// The generic modal message: optional type icon, bold header, body text and OK / Cancel.
+// It only reports the buttons; its owner does the work and calls close(). Icon and button
+// colours are chosen at every opening, from the properties of that moment.
 Popup {
-    id: message
-
-    readonly property bool placeholder: true
+    id: root
 
     enum Type {
         Standard = 1,
@@ -15,64 +15,147 @@ Popup {
         Warning = 4,
         BluetoothSecurity = 5
     }
+    // Bit flags; None shows both buttons.
     enum Buttons {
         Ok = 1,
-        Cancel = 2
+        Cancel = 2,
+        None = 3
     }
 
-    property int msgType: Message.Type.Standard
     property string primaryInfo: ""
     property string secondaryInfo: ""
+    property int msgType: Message.Type.Standard
     property int standardButtons: Message.Buttons.Ok
 
     signal okButtonClicked
     signal cancelButtonClicked
 
-    parent: Overlay.overlay
-    anchors.centerIn: parent
+    readonly property int __windowWidth: 300
+    readonly property int __cornerRadius: 25
+    readonly property int __contentPadding: 20
+    readonly property int __iconSize: 35
+    readonly property int __headerHeight: 50
+    property string __iconSource: ""
+    property string __okBtnColor: "transparent"
+    property string __cancelBtnColor: "transparent"
+
+    // Only Warning and Error have an icon; every other type is drawn as Standard.
+    function __hasIcon(type) {
+        return type === Message.Type.Warning || type === Message.Type.Error
+    }
+
+    function __chooseLook() {
+        let highlight = Colors.hvOrange
+        __iconSource = ""
+        if (msgType === Message.Type.Warning) {
+            __iconSource = "qrc:/assets/images/WarningPink.svg"
+            highlight = Colors.hvWarning
+        } else if (msgType === Message.Type.Error) {
+            __iconSource = "qrc:/assets/images/ErrorRed.svg"
+            highlight = Colors.hvError
+        }
+        // The lower of the shown buttons carries the colour of the type.
+        if ((standardButtons & Message.Buttons.Cancel) !== 0) {
+            __okBtnColor = Colors.lightGray
+            __cancelBtnColor = highlight
+        } else {
+            __okBtnColor = highlight
+        }
+    }
+
+    width: __windowWidth
+    anchors.centerIn: Overlay.overlay
+    padding: __contentPadding
     modal: true
-    // No transitions: an owner closes and reopens a dialog in one turn to show it afresh.
+    focus: true
+    closePolicy: Popup.NoAutoClose
+    // No transitions: owners close and reopen a dialog in one turn to show it afresh.
     enter: null
     exit: null
-    width: 300
-    padding: 20
-    closePolicy: Popup.NoAutoClose
+
+    onAboutToShow: __chooseLook()
+
+    background: Rectangle {
+        color: Colors.hvWhite
+        radius: root.__cornerRadius
+    }
 
     Column {
+        id: msgContainer
+        objectName: "msgContainer"
         width: parent.width
-        spacing: 10
-        Label {
-            objectName: "placeholderLabel"
-            text: "Placeholder: Message"
+
+        Image {
+            id: msgIcon
+            objectName: "msgIcon"
+            width: root.__iconSize
+            height: root.__iconSize
+            anchors.horizontalCenter: parent.horizontalCenter
+            fillMode: Image.PreserveAspectFit
+            sourceSize.width: root.__iconSize
+            sourceSize.height: root.__iconSize
+            source: root.__iconSource
+            visible: root.__hasIcon(root.msgType)
         }
-        Label {
-            objectName: "primaryInfoTxt"
+        Item {
             width: parent.width
-            visible: text.length > 0
-            text: message.primaryInfo
+            height: 10
+        }
+        Text {
+            id: primaryText
+            objectName: "primaryText"
+            width: parent.width
+            height: root.__headerHeight
+            visible: root.primaryInfo.length > 0
+            text: root.primaryInfo
             wrapMode: Text.WordWrap
+            color: Colors.slateGray
+            font.pixelSize: Sizes.h2FontSize
             font.bold: true
+            verticalAlignment: Text.AlignVCenter
+            horizontalAlignment: Text.AlignHCenter
         }
-        Label {
-            objectName: "secondaryInfoTxt"
+        Text {
+            id: secondaryText
+            objectName: "secondaryText"
             width: parent.width
-            visible: text.length > 0
-            text: message.secondaryInfo
+            visible: root.secondaryInfo.length > 0
+            text: root.secondaryInfo
             wrapMode: Text.WordWrap
+            color: Colors.slateGray
+            font.pixelSize: Sizes.h2FontSize
+            verticalAlignment: Text.AlignVCenter
+            horizontalAlignment: Text.AlignHCenter
         }
-        Button {
-            id: okButton
+        Item {
+            width: parent.width
+            height: 25
+        }
+        StandardButton {
+            id: okBtn
             objectName: "okButton"
-            visible: (message.standardButtons & Message.Buttons.Ok) !== 0
+            width: parent.width
+            visible: (root.standardButtons & Message.Buttons.Ok) !== 0
             text: HvLanguage.translatedText.PatientLog.Ok
-            onClicked: message.okButtonClicked()
+            bkgColor: root.__okBtnColor
+            onClicked: root.okButtonClicked()
         }
-        Button {
-            id: cancelButton
+        Item {
+            width: parent.width
+            height: 10
+        }
+        StandardButton {
+            id: cancelBtn
             objectName: "cancelButton"
-            visible: (message.standardButtons & Message.Buttons.Cancel) !== 0
+            width: parent.width
+            visible: (root.standardButtons & Message.Buttons.Cancel) !== 0
             text: HvLanguage.translatedText.PatientLog.Cancel
-            onClicked: message.cancelButtonClicked()
+            bkgColor: root.__cancelBtnColor
+            onClicked: root.cancelButtonClicked()
+        }
+        Item {
+            width: parent.width
+            height: 20
         }
     }
 }

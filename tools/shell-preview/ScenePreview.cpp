@@ -1,0 +1,253 @@
+#include "ScenePreview.h"
+
+#include "DeviceShadowKeys.h"
+#include "FakeMainController.h"
+#include "ProjectEnums.h"
+#include "QmlTestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlError>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QtDebug>
+#include <QtQml>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int kDefaultHeight = 800;
+constexpr int kReadyTimeoutMs = 10000;
+
+QStringList *g_qmlWarnings = nullptr;
+QtMessageHandler g_previousHandler = nullptr;
+
+// Warnings of QML documents carry their document's URL or a QML category; platform notices
+// (fonts, window hints of the offscreen plugin) do not count.
+bool isQmlMessage(const QMessageLogContext &context)
+{
+    const QByteArray category(context.category ? context.category : "");
+    const QByteArray file(context.file ? context.file : "");
+    return category == "qml" || category == "js" || category.startsWith("qt.qml") || file.startsWith("qrc:") ||
+           file.startsWith("file:") || file.endsWith(".qml") || file.endsWith(".js");
+}
+
+void recordingHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (g_qmlWarnings && type != QtDebugMsg && type != QtInfoMsg && isQmlMessage(context))
+        g_qmlWarnings->append(message);
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+bool settleUntil(const std::function<bool()> &done, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        if (done())
+            return true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return done();
+}
+
+void settle(int ms)
+{
+    settleUntil([] { return false; }, ms);
+}
+
+QString scenesDir()
+{
+    return QStringLiteral(ZV_SCENES_DIR);
+}
+
+// Resets what one scene may have changed in the singletons before the next one is built.
+const char *const kPrepareSource = R"(
+import QtQuick
+import "qrc:/global"
+import "qrc:/store"
+QtObject {
+    function prepare(width, height) {
+        ViewportStore.platformOs = Qt.platform.os
+        ViewportStore.updateScreenType(width, height)
+        ViewportStore.updateHeight(height)
+        HvLanguage.updateLanguage("EN")
+    }
+}
+)";
+
+// A standard button in a window of its own: whether this display draws the Material shadows,
+// which carry the buttons' fill. On a busy machine under Xvfb they can stay away for a while.
+const char *const kWarmUpSource = R"(
+import QtQuick
+import "qrc:/components/Messages"
+Rectangle {
+    color: "white"
+    StandardButton { x: 20; y: 20; width: 160; height: 50; bkgColor: "#FF6C00" }
+}
+)";
+
+bool layersDrawn(QQmlEngine &engine)
+{
+    QQmlComponent component(&engine);
+    component.setData(kWarmUpSource, QUrl(QStringLiteral("qrc:/scene-warm-up.qml")));
+    QQuickView view(&engine, nullptr);
+    std::unique_ptr<QObject> root(component.create());
+    auto *item = qobject_cast<QQuickItem *>(root.get());
+    if (!item)
+        return false;
+    view.setContent(component.url(), &component, root.release());
+    view.resize(200, 90);
+    view.show();
+    settleUntil([&view] { return view.isExposed(); }, 2000);
+    settle(600);
+    const QImage shot = view.grabWindow();
+    const QColor fill = shot.isNull() ? QColor() : shot.pixelColor(shot.width() / 2, shot.height() / 2);
+    return fill.red() > 230 && fill.green() > 90 && fill.green() < 130 && fill.blue() < 30;
+}
+
+void warmUp(QQmlEngine &engine)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return; // drawn without layers: the pictures show the buttons' labels only
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (layersDrawn(engine))
+            return;
+        settle(1000);
+    }
+    qWarning() << "[scene] this display does not draw the Material shadows now: the pictures lack the "
+                  "buttons' fill";
+}
+
+bool shootScene(QQmlEngine &engine, QObject *prepare, const QString &name, int width, const QString &outDir)
+{
+    const QString tag = QStringLiteral("[scene] %1-%2").arg(name).arg(width);
+    QMetaObject::invokeMethod(prepare, "prepare", Q_ARG(QVariant, width), Q_ARG(QVariant, kDefaultHeight));
+    const qsizetype warningsBefore = g_qmlWarnings->size();
+
+    QQuickView view(&engine, nullptr);
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.setColor(Qt::white);
+    view.setSource(QUrl::fromLocalFile(QDir(scenesDir()).filePath(name + QStringLiteral(".qml"))));
+    QObject *scene = view.rootObject();
+    if (view.status() != QQuickView::Ready || !scene) {
+        for (const QQmlError &error : view.errors())
+            qWarning().noquote() << tag << error.toString();
+        qWarning().noquote() << tag << "does not load";
+        return false;
+    }
+    const QVariant sceneHeight = scene->property("sceneHeight");
+    const int height = sceneHeight.isValid() && sceneHeight.toInt() > 0 ? sceneHeight.toInt() : kDefaultHeight;
+    if (height != kDefaultHeight)
+        QMetaObject::invokeMethod(prepare, "prepare", Q_ARG(QVariant, width), Q_ARG(QVariant, height));
+    view.resize(width, height);
+    view.show();
+    settleUntil([&view] { return view.isExposed(); }, 2000);
+    settle(200);
+
+    if (scene->metaObject()->indexOfMethod("start()") >= 0)
+        QMetaObject::invokeMethod(scene, "start");
+    if (scene->property("sceneReady").isValid() &&
+        !settleUntil([scene] { return scene->property("sceneReady").toBool(); }, kReadyTimeoutMs)) {
+        qWarning().noquote() << tag << "never became ready";
+        return false;
+    }
+    settle(600);
+
+    const QImage shot = view.grabWindow();
+    const QString file = QDir(outDir).filePath(QStringLiteral("%1-%2.png").arg(name).arg(width));
+    QFile::remove(file);
+    if (shot.isNull() || !shot.save(file) || !QFileInfo::exists(file)) {
+        qWarning().noquote() << tag << "cannot write" << file;
+        return false;
+    }
+    if (g_qmlWarnings->size() > warningsBefore) {
+        qWarning().noquote() << tag << "QML warnings:" << (g_qmlWarnings->size() - warningsBefore);
+        return false;
+    }
+    qInfo().noquote() << tag << file << "ok";
+    return true;
+}
+
+} // namespace
+
+QStringList ScenePreview::allScenes()
+{
+    QStringList names;
+    const QFileInfoList files = QDir(scenesDir()).entryInfoList({QStringLiteral("*.qml")}, QDir::Files, QDir::Name);
+    for (const QFileInfo &file : files)
+        names << file.completeBaseName();
+    return names;
+}
+
+int ScenePreview::run(const QStringList &scenes, const QList<int> &widths, const QString &outDir)
+{
+    if (scenes.isEmpty() || widths.isEmpty()) {
+        qWarning() << "[scene] no scene or no width given";
+        return 2;
+    }
+    QDir().mkpath(outDir);
+
+    // The interface font, as the application sets it at start-up.
+    const int fontId = QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/LiberationSans-Regular.ttf"));
+    const QStringList families = QFontDatabase::applicationFontFamilies(fontId);
+    if (!families.isEmpty())
+        QGuiApplication::setFont(QFont(families.first(), -1, -1, false));
+
+    QTemporaryDir storage;
+    FakeMainController controller;
+    controller.setProperty("loginFileExists", true);
+    ProjectEnums enums;
+    DeviceShadowKeys shadowKeys;
+    QmlTestSupport support(storage.path());
+    if (!support.installLanguageDatabase())
+        return 2;
+    qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "MainController", &controller);
+    qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", &enums);
+    qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", &shadowKeys);
+
+    QStringList qmlWarnings;
+    g_qmlWarnings = &qmlWarnings;
+    g_previousHandler = qInstallMessageHandler(recordingHandler);
+    int failed = 0;
+    {
+        // One engine for every scene: the singleton instances above serve a single engine.
+        QQmlEngine engine;
+        engine.setOfflineStoragePath(storage.path());
+        engine.rootContext()->setContextProperty(QStringLiteral("QtOsName"), QStringLiteral("Preview"));
+        engine.rootContext()->setContextProperty(QStringLiteral("makerWebSiteUrl"), QString());
+        QQmlComponent prepareComponent(&engine);
+        prepareComponent.setData(kPrepareSource, QUrl(QStringLiteral("qrc:/scene-prepare.qml")));
+        std::unique_ptr<QObject> prepare(prepareComponent.create());
+        if (!prepare) {
+            qWarning().noquote() << "[scene]" << prepareComponent.errorString();
+            ++failed;
+        } else {
+            warmUp(engine);
+            for (const QString &name : scenes) {
+                for (int width : widths) {
+                    if (!shootScene(engine, prepare.get(), name, width, outDir))
+                        ++failed;
+                }
+            }
+        }
+    }
+    qInstallMessageHandler(g_previousHandler);
+    g_qmlWarnings = nullptr;
+    if (failed)
+        qWarning() << "[scene]" << failed << "scene picture(s) failed";
+    return failed ? 1 : 0;
+}
