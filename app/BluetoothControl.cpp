@@ -166,8 +166,10 @@ void BluetoothControl::updateBluetoothStatus(int status, QString name, QString m
 {
     if (verboseLogging)
         qDebug() << "[Main Controller] Bluetooth state changed: " << status << "     => " << name;
-    // A live UI socket keeps the previous status until it is gone or the user disconnects.
-    if (status != ProjectEnums::CONNECTED && btManager && !manualDisconnect && btManager->hasUiWorker()) {
+    // A connected device's live UI socket keeps CONNECTED until it is gone or the user
+    // disconnects. An attempt's socket does not: its PAIRING is reported.
+    if (btStatus == ProjectEnums::CONNECTED && status != ProjectEnums::CONNECTED && btManager && !manualDisconnect &&
+        btManager->hasUiWorker()) {
         if (verboseLogging)
             qDebug() << "[MainController] ignoring BT status" << status << "— UI socket still alive (keep CONNECTED)";
         return;

@@ -42,13 +42,18 @@ set(ZV_QML_FILES
   components/HamburgerMenu/HamburgerMenu.qml
   components/MyDeviceSection/DeviceSettings/SettingsFloatingMenu.qml
   components/Screening/ScreeningResultsPage.qml
-  screens/MyDeviceSection/DeviceNotConnectedPage.qml
   screens/MyDeviceSection/DeviceConnectedPage.qml
   screens/MyDeviceSection/DeviceSettingsPage.qml
   screens/MyDeviceSection/DevelSettingsPage.qml
   screens/MyDeviceSection/DetailedResults.qml
   screens/PatientLog/RecordsPage.qml
-  screens/PatientLog/PatientPage.qml)
+  screens/PatientLog/PatientPage.qml
+  # The device discovery page.
+  screens/MyDeviceSection/DeviceNotConnectedPage.qml
+  screens/MyDeviceSection/DeviceDiscovery.js
+  components/MyDeviceSection/DeviceNotConnected/ListDevices.qml
+  components/MyDeviceSection/DeviceNotConnected/BluetoothState.qml
+  components/MyDeviceSection/DeviceNotConnected/TopNavBarNotConnected.qml)
 # Documents declared "pragma Singleton".
 set(ZV_QML_SINGLETONS
   global/colors.qml

@@ -49,6 +49,7 @@ private slots:
 
     void connectsByMacAndAsksForState();
     void liveUiSocketKeepsConnected();
+    void attemptIsReportedAsPairing();
     void userDisconnectIsBtonAtOnce();
     void linkLossRules_data();
     void linkLossRules();
@@ -211,6 +212,22 @@ void TstBluetoothControl::liveUiSocketKeepsConnected()
     QCOMPARE(c->status(), int(ProjectEnums::CONNECTED));
     QCOMPARE(status.count(), 0);
     QVERIFY(fake->calls.isEmpty());
+}
+
+// The attempt's UI socket exists from the start of the attempt: PAIRING still reaches the
+// interface, before CONNECTED.
+void TstBluetoothControl::attemptIsReportedAsPairing()
+{
+    QVERIFY(startSim(kDeviceA));
+    BluetoothControl *c = makeControl();
+    QSignalSpy status(c, &BluetoothControl::bluetoothStatusChanged);
+    QVERIFY(connectControl(c, kDeviceA));
+    QList<int> reported;
+    for (const auto &args : std::as_const(status))
+        reported << args.at(0).toInt();
+    const qsizetype pairing = reported.indexOf(ProjectEnums::PAIRING);
+    QVERIFY2(pairing >= 0, qPrintable(QStringLiteral("no PAIRING among the reports")));
+    QCOMPARE(reported.mid(pairing), (QList<int>{ProjectEnums::PAIRING, ProjectEnums::CONNECTED}));
 }
 
 void TstBluetoothControl::userDisconnectIsBtonAtOnce()

@@ -1,3 +1,4 @@
+#include "FakeMainController.h"
 #include "MainController.h"
 #include "TestDataHome.h"
 
@@ -80,7 +81,7 @@ Contract readContract(const QString &path)
         const bool statusOk =
             section == &c.transcribed
                 ? (m.status.isEmpty() || m.status == QLatin1String("pending"))
-                : QRegularExpression(QStringLiteral("^issue ([2-9]|1[0-9]|2[01])$")).match(m.status).hasMatch();
+                : QRegularExpression(QStringLiteral("^issue ([2-9]|[1-9][0-9]+)$")).match(m.status).hasMatch();
         if (!kinds.contains(m.kind) || !statusOk || (section == &c.transcribed && !m.replaces.isEmpty())) {
             c.error = QStringLiteral("line %1 malformed: %2").arg(number).arg(line);
             return c;
@@ -151,6 +152,63 @@ QList<ContractLine> effectiveContract(const Contract &c, QStringList *errors)
     return out;
 }
 
+QString memberName(const ContractLine &l)
+{
+    return l.signature.left(l.signature.indexOf(QLatin1Char('(')));
+}
+
+// A signature with its parameter names left out: "name(int, QString)".
+QString typesOnly(const QString &signature)
+{
+    const int open = signature.indexOf(QLatin1Char('('));
+    if (open < 0)
+        return signature;
+    QStringList types;
+    const QString inner = signature.mid(open + 1, signature.lastIndexOf(QLatin1Char(')')) - open - 1);
+    for (const QString &param : inner.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        types << param.trimmed().section(QLatin1Char(' '), 0, 0);
+    return signature.left(open) + QLatin1Char('(') + types.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+// What a stand-in publishes that the interface does not have in that form. Members under a
+// name of the interface must match one of its lines of that name in kind, parameter types and
+// result (a property: type and notify signal; it may be writable); any other member must be
+// one of the stand-in's own test controls, and every control must exist.
+QStringList fakeDifferences(const QMetaObject &mo, const QStringList &controls, const QList<ContractLine> &contract)
+{
+    QStringList errors;
+    QMultiHash<QString, ContractLine> byName;
+    for (const ContractLine &l : contract)
+        byName.insert(memberName(l), l);
+    QSet<QString> seen;
+    for (ContractLine l : publishedMembers(mo)) {
+        const QString name = memberName(l);
+        seen.insert(name);
+        if (!byName.contains(name)) {
+            if (!controls.contains(name))
+                errors << QStringLiteral("not in the interface nor a test control: ") + l.text();
+            continue;
+        }
+        if (controls.contains(name))
+            errors << QStringLiteral("a test control under an interface name: ") + name;
+        if (l.kind == QLatin1String("writable-property"))
+            l.kind = QStringLiteral("property");
+        QStringList listed;
+        bool found = false;
+        for (const ContractLine &c : byName.values(name)) {
+            listed << c.text();
+            found =
+                found || (c.kind == l.kind && typesOnly(c.signature) == typesOnly(l.signature) && c.result == l.result);
+        }
+        if (!found)
+            errors << QStringLiteral("%1 differs from the interface: %2").arg(l.text(), listed.join(" / "));
+    }
+    for (const QString &control : controls)
+        if (!seen.contains(control))
+            errors << QStringLiteral("test control not published: ") + control;
+    return errors;
+}
+
 QStringList g_log;
 QtMessageHandler g_previousHandler = nullptr;
 
@@ -162,6 +220,34 @@ void captureLog(QtMsgType type, const QMessageLogContext &ctx, const QString &ms
 }
 
 } // namespace
+
+// A stand-in that has drifted from the interface, one fault a member.
+class DriftedFake : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int bluetoothStatus MEMBER m_status NOTIFY statusValueChanged)
+    Q_PROPERTY(QStringList calls MEMBER m_calls CONSTANT)
+    Q_PROPERTY(QString pairedDevicesList MEMBER m_list NOTIFY pairedDevicesListChanged)
+
+public:
+    Q_INVOKABLE void dbDeleteRecord(int patientId, QString serialNumber, int resetIndex)
+    {
+        Q_UNUSED(patientId)
+        Q_UNUSED(serialNumber)
+        Q_UNUSED(resetIndex)
+    }
+    Q_INVOKABLE void connectToDevice(QString address) { Q_UNUSED(address) }
+    Q_INVOKABLE void helper() {}
+
+signals:
+    void statusValueChanged();
+    void pairedDevicesListChanged();
+
+private:
+    int m_status = 0;
+    QStringList m_calls;
+    QString m_list;
+};
 
 class TstUiContract : public QObject
 {
@@ -223,6 +309,40 @@ private slots:
         for (const QString &e : std::as_const(errors))
             qWarning().noquote() << e;
         QVERIFY2(errors.isEmpty(), qPrintable(QStringLiteral("%1 differences, listed above").arg(errors.size())));
+    }
+
+    // The QML tests' stand-in publishes the controller's members in their published form.
+    void fakeControllerMatchesContract()
+    {
+        QStringList errors;
+        const QList<ContractLine> contract = effectiveContract(m_contract, &errors);
+        errors << fakeDifferences(FakeMainController::staticMetaObject, FakeMainController::testControls(), contract);
+        for (const QString &e : std::as_const(errors))
+            qWarning().noquote() << e;
+        QVERIFY2(errors.isEmpty(), qPrintable(QStringLiteral("%1 differences, listed above").arg(errors.size())));
+    }
+
+    // The faults a stand-in drifts into are each found: a missing argument, another result,
+    // another notify signal, an unlisted member, a stale control.
+    void fakeCheckFindsEachDifference()
+    {
+        QStringList dummy;
+        const QList<ContractLine> contract = effectiveContract(m_contract, &dummy);
+        const QStringList errors =
+            fakeDifferences(DriftedFake::staticMetaObject, {QStringLiteral("calls"), QStringLiteral("gone")}, contract);
+        const QStringList expected = {
+            QStringLiteral("property bluetoothStatus -> int notify statusValueChanged differs"),
+            QStringLiteral("signal pairedDevicesListChanged() -> void differs"),
+            QStringLiteral("invokable dbDeleteRecord(int patientId, QString serialNumber, int resetIndex) -> void "
+                           "differs"),
+            QStringLiteral("not in the interface nor a test control: signal statusValueChanged() -> void"),
+            QStringLiteral("not in the interface nor a test control: invokable helper() -> void"),
+            QStringLiteral("test control not published: gone"),
+        };
+        for (const QString &e : expected)
+            QVERIFY2(std::any_of(errors.begin(), errors.end(), [&](const QString &got) { return got.startsWith(e); }),
+                     qPrintable(e + QStringLiteral("\n got: ") + errors.join(QStringLiteral("\n      "))));
+        QCOMPARE(errors.size(), expected.size());
     }
 
     // Nothing is forgotten: the members still waiting for their behaviour, for the record.

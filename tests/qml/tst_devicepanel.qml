@@ -3,8 +3,8 @@ import QtTest
 import ZenvaraOne.Cpp.Extensions 1.0
 import "ShellTestUtils.js" as Utils
 
-// The developer's device panel of the two My device placeholders: Bluetooth status, devices
-// with Connect and the auto-connect setting; the device state text and the settings field.
+// The developer's device panel of the connected page's placeholder (the device state text and
+// the settings field), reached through the discovery page's nearby list.
 TestCase {
     id: testCase
     name: "DevicePanel"
@@ -63,40 +63,26 @@ TestCase {
         MainController.clearCalls()
     }
 
-    function test_discoveryStatusAndDevices() {
+    // The discovery page lists the paired device and, once, each device a scan reports; a tap
+    // on a nearby row connects it.
+    function test_discoveryConnectsThroughTheNearbyList() {
+        MainController.bluetoothStatus = ENUMS.BTON
         MainController.pairedDevicesList = "Bench unit,AA:BB:CC:DD:EE:01"
         const page = discoveryPage()
-        const status = Utils.deepFind(page, "btStatusTxt")
-        compare(status.text, "Bluetooth: BTOFF")
-        MainController.bluetoothStatus = ENUMS.SCANNING
-        compare(status.text, "Bluetooth: SCANNING")
-
         MainController.bluetoothStatusChanged(ENUMS.SCANNING, "New unit", "AA:BB:CC:DD:EE:02", "")
         MainController.bluetoothStatusChanged(ENUMS.SCANNING, "New unit", "AA:BB:CC:DD:EE:02", "")
         MainController.bluetoothStatusChanged(ENUMS.SCANNING, "", "", "") // the scan started: no device
-        const model = Utils.deepFind(page, "devicesModel")
-        compare(model.count, 2)
-        compare(model.get(0).paired, true)
-        compare(model.get(1).paired, false)
-        verify(Utils.deepFind(page, "connect_AA:BB:CC:DD:EE:01").text.indexOf("paired") >= 0)
+        MainController.bluetoothStatusChanged(ENUMS.SCANNING, "Bench unit", "AA:BB:CC:DD:EE:01", "") // paired
+        compare(page.__pairedDevices.count, 1)
+        compare(page.__nearbyDevices.count, 1)
+        // A list view creates its rows at its next layout.
+        tryVerify(() => Utils.deepFind(Utils.deepFind(page, "pairedDevicesList"), "device_AA:BB:CC:DD:EE:01") !== null)
+        tryVerify(() => Utils.deepFind(Utils.deepFind(page, "nearbyDevicesList"), "device_AA:BB:CC:DD:EE:02") !== null)
+        const nearbyRow = Utils.deepFind(Utils.deepFind(page, "nearbyDevicesList"), "device_AA:BB:CC:DD:EE:02")
         compare(connectCalls(), []) // the developer setting is off unless the site sets it
-    }
-
-    function test_autoConnect_data() {
-        return [
-            { tag: "off", autoConnect: false, expected: [] },
-            { tag: "on: the first device found, once", autoConnect: true, expected: ["connectToDevice(AA:BB:CC:DD:EE:02)"] },
-        ]
-    }
-
-    function test_autoConnect(data) {
-        MainController.pairedDevicesList = "Bench unit,AA:BB:CC:DD:EE:01" // paired, not found
-        const page = discoveryPage({ "__autoConnect": data.autoConnect })
-        compare(connectCalls(), [])
-        MainController.bluetoothStatusChanged(ENUMS.SCANNING, "Bench unit", "AA:BB:CC:DD:EE:01", "") // listed already
-        MainController.bluetoothStatusChanged(ENUMS.SCANNING, "First", "AA:BB:CC:DD:EE:02", "")
-        MainController.bluetoothStatusChanged(ENUMS.SCANNING, "Second", "AA:BB:CC:DD:EE:03", "")
-        compare(connectCalls(), data.expected)
+        tryCompare(nearbyRow, "visible", true)
+        mouseClick(nearbyRow)
+        compare(connectCalls(), ["connectToDevice(AA:BB:CC:DD:EE:02)"])
     }
 
     function test_connectedStatusAndShadowText() {
@@ -113,6 +99,7 @@ TestCase {
         MainController.deviceShadowUpdated()
         compare(shownText(page), MainController.deviceShadow)
         MainController.bluetoothStatus = ENUMS.BTON
+        MainController.bluetoothStatusChanged(ENUMS.BTON, "", "", "")
         compare(Utils.deepFind(page, "btStatusTxt").text, "BTON")
     }
 

@@ -210,12 +210,13 @@ TestCase {
         verify(MainController.calls.indexOf("isDeviceNotConnectedPageActive(true)") >= 0)
         const page = section.currentItem
         MainController.bluetoothStatusChanged(ENUMS.SCANNING, "New unit", "AA:BB:CC:DD:EE:03", "")
-        const buttons = Utils.deepFind(page, "devicesModel")
-        compare(buttons.count, 3)
-        const button = Utils.deepFind(page, "connect_AA:BB:CC:DD:EE:03")
-        verify(button !== null)
-        tryCompare(button, "visible", true)
-        mouseClick(button)
+        compare(page.__pairedDevices.count, 2)
+        compare(page.__nearbyDevices.count, 1)
+        // A list view creates its rows at its next layout.
+        tryVerify(() => Utils.deepFind(Utils.deepFind(page, "nearbyDevicesList"), "device_AA:BB:CC:DD:EE:03") !== null)
+        const nearbyRow = Utils.deepFind(Utils.deepFind(page, "nearbyDevicesList"), "device_AA:BB:CC:DD:EE:03")
+        tryCompare(nearbyRow, "visible", true)
+        mouseClick(nearbyRow)
         verify(MainController.calls.indexOf("connectToDevice(AA:BB:CC:DD:EE:03)") >= 0)
     }
 

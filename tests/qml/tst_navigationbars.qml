@@ -198,9 +198,7 @@ TestCase {
     function test_placeholders() {
         const model = Qt.createQmlObject("import QtQuick; ListModel {}", testCase)
         const all = [
-            ["qrc:/components/Messages/Message.qml", {}],
-            ["qrc:/components/Messages/UpdateMessage.qml", {}],
-            ["qrc:/components/Messages/QuickStartMessage.qml", {}],
+            ["qrc:/components/HamburgerMenu/HamburgerMenu.qml", { language: "EN", languageOptions: model, page: 4 }],
             ["qrc:/screens/MyDeviceSection/DeviceNotConnectedPage.qml", { language: "EN", languageOptions: model, dataUsagePolicy: 0 }],
             ["qrc:/screens/MyDeviceSection/DeviceConnectedPage.qml", { studyID: "", prevPatientID: 0, language: "EN", languageOptions: model, active: false }],
             ["qrc:/screens/MyDeviceSection/DeviceSettingsPage.qml", {}],

@@ -91,49 +91,6 @@ QtObject {
 }
 )";
 
-// A standard button in a window of its own: whether this display draws the Material shadows,
-// which carry the buttons' fill. On a busy machine under Xvfb they can stay away for a while.
-const char *const kWarmUpSource = R"(
-import QtQuick
-import "qrc:/components/Messages"
-Rectangle {
-    color: "white"
-    StandardButton { x: 20; y: 20; width: 160; height: 50; bkgColor: "#FF6C00" }
-}
-)";
-
-bool layersDrawn(QQmlEngine &engine)
-{
-    QQmlComponent component(&engine);
-    component.setData(kWarmUpSource, QUrl(QStringLiteral("qrc:/scene-warm-up.qml")));
-    QQuickView view(&engine, nullptr);
-    std::unique_ptr<QObject> root(component.create());
-    auto *item = qobject_cast<QQuickItem *>(root.get());
-    if (!item)
-        return false;
-    view.setContent(component.url(), &component, root.release());
-    view.resize(200, 90);
-    view.show();
-    settleUntil([&view] { return view.isExposed(); }, 2000);
-    settle(600);
-    const QImage shot = view.grabWindow();
-    const QColor fill = shot.isNull() ? QColor() : shot.pixelColor(shot.width() / 2, shot.height() / 2);
-    return fill.red() > 230 && fill.green() > 90 && fill.green() < 130 && fill.blue() < 30;
-}
-
-void warmUp(QQmlEngine &engine)
-{
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-        return; // drawn without layers: the pictures show the buttons' labels only
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        if (layersDrawn(engine))
-            return;
-        settle(1000);
-    }
-    qWarning() << "[scene] this display does not draw the Material shadows now: the pictures lack the "
-                  "buttons' fill";
-}
-
 bool shootScene(QQmlEngine &engine, QObject *prepare, const QString &name, int width, const QString &outDir)
 {
     const QString tag = QStringLiteral("[scene] %1-%2").arg(name).arg(width);
@@ -243,7 +200,6 @@ int ScenePreview::run(const QStringList &scenes, const QList<int> &widths, const
             qWarning().noquote() << "[scene]" << prepareComponent.errorString();
             ++failed;
         } else {
-            warmUp(engine);
             for (const QString &name : scenes) {
                 for (int width : widths) {
                     if (!shootScene(engine, prepare.get(), name, width, outDir))

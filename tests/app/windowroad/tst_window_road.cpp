@@ -125,8 +125,8 @@ private slots:
             QVERIFY(controller.checkifLoginFileExists());
             QTRY_COMPARE(topTitle(window), QStringLiteral("DeviceNotConnectedPage"));
 
-            // The scan reports the simulated device; its Connect button connects it.
-            const QString button = QStringLiteral("connect_") + kMac;
+            // The scan lists the simulated device among the nearby ones; a tap on its row connects it.
+            const QString button = QStringLiteral("device_") + kMac;
             QTRY_VERIFY_WITH_TIMEOUT(findItem(topPage(window), button), 10000);
             QTRY_VERIFY(!busy(window));
             QVERIFY(click(window, findItem(topPage(window), button)));

@@ -2,6 +2,41 @@
 
 #include "AppSettings.h"
 
+FakeMainController::FakeMainController(QObject *parent)
+    : QObject(parent)
+{
+    // The value is the last one reported, for whatever reads it after the report.
+    connect(this, &FakeMainController::bluetoothStatusChanged, this,
+            [this](int status, const QString &, const QString &, const QString &) { m_bluetoothStatus = status; });
+    connect(this, &FakeMainController::pairedDevicesListChanged, this,
+            [this](const QString &list) { m_pairedDevicesList = list; });
+}
+
+QStringList FakeMainController::testControls()
+{
+    return {QStringLiteral("calls"),
+            QStringLiteral("callsChanged"),
+            QStringLiteral("clearCalls"),
+            QStringLiteral("currentLanguage"),
+            QStringLiteral("currentLanguageChanged"),
+            QStringLiteral("noLocalAdapter"),
+            QStringLiteral("noLocalAdapterChanged"),
+            QStringLiteral("quickstart"),
+            QStringLiteral("quickstartChanged"),
+            QStringLiteral("deviceShadow"),
+            QStringLiteral("deviceShadowChanged"),
+            QStringLiteral("alias"),
+            QStringLiteral("aliasChanged"),
+            QStringLiteral("dataUsagePolicy"),
+            QStringLiteral("dataUsagePolicyChanged"),
+            QStringLiteral("loginFileExists"),
+            QStringLiteral("loginFileExistsChanged"),
+            QStringLiteral("correctPin"),
+            QStringLiteral("correctPinChanged"),
+            QStringLiteral("languageValidation"),
+            QStringLiteral("languageValidationChanged")};
+}
+
 void FakeMainController::clearCalls()
 {
     m_calls.clear();
@@ -64,6 +99,8 @@ QVariantList FakeMainController::buildLanguageOptions(QJsonObject validationJson
 void FakeMainController::disconnectFromDevice()
 {
     log(QStringLiteral("disconnectFromDevice()"));
+    m_bluetoothStatus = ProjectEnums::BTON;
+    emit bluetoothStatusChanged(ProjectEnums::BTON, QString(), QString(), QString());
 }
 
 void FakeMainController::resetInactivityTimer()
@@ -104,6 +141,48 @@ void FakeMainController::startScanning()
 void FakeMainController::connectToDevice(QString macAddress)
 {
     log(QStringLiteral("connectToDevice(%1)").arg(macAddress));
+}
+
+void FakeMainController::deletePairedDevice(QString macAddress)
+{
+    log(QStringLiteral("deletePairedDevice(%1)").arg(macAddress));
+    // The first "name,address" entry whose address is the text given; the store keeps no "," in names.
+    QStringList entries = m_pairedDevicesList.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (int i = 0; i < entries.size(); ++i) {
+        if (entries.at(i).section(QLatin1Char(','), 1, 1) == macAddress) {
+            entries.removeAt(i);
+            m_pairedDevicesList = entries.join(QLatin1Char(';'));
+            emit pairedDevicesListChanged(m_pairedDevicesList);
+            return;
+        }
+    }
+}
+
+void FakeMainController::sendBtSecurityCode(QString securityCode)
+{
+    log(QStringLiteral("sendBtSecurityCode(%1)").arg(securityCode));
+}
+
+bool FakeMainController::isNoLocalAdapterAvailable()
+{
+    log(QStringLiteral("isNoLocalAdapterAvailable()"));
+    return m_noLocalAdapter;
+}
+
+void FakeMainController::setDataUsagePolicy(int dataUsage)
+{
+    log(QStringLiteral("setDataUsagePolicy(%1)").arg(dataUsage));
+    m_dataUsagePolicy = dataUsage;
+    emit dataUsagePolicyChanged();
+}
+
+int FakeMainController::getAndUpdateQuickstart()
+{
+    log(QStringLiteral("getAndUpdateQuickstart()"));
+    const int value = m_quickstart;
+    m_quickstart = 0;
+    emit quickstartChanged();
+    return value;
 }
 
 QString FakeMainController::getDeviceShadow()
@@ -148,12 +227,14 @@ void FakeMainController::updateSettings(QString key, bool value)
     log(QStringLiteral("updateSettings(%1,%2)").arg(key, value ? "true" : "false"));
 }
 
-void FakeMainController::dbDeleteRecord(int patientId, QString serialNumber, int resetIndex)
+bool FakeMainController::dbDeleteRecord(int patientId, QString serialNumber, int resetIndex)
 {
     log(QStringLiteral("dbDeleteRecord(%1,%2,%3)").arg(patientId).arg(serialNumber).arg(resetIndex));
+    return true;
 }
 
-void FakeMainController::dbDeletePatient(QString studyId)
+bool FakeMainController::dbDeletePatient(QString studyId)
 {
     log(QStringLiteral("dbDeletePatient(%1)").arg(studyId));
+    return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProjectEnums.h"
+
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
@@ -8,14 +10,25 @@
 
 // Stands in for the back end's MainController in the QML tests: answers from fields the
 // test sets and logs every call, so a test can tell what a document asked of the back end.
+// Every member published under a name of the controller's interface has that member's form
+// (tests/app/tst_uicontract checks it); the others are the tests' own controls, listed in
+// testControls().
 class FakeMainController : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QString currentLanguage MEMBER m_currentLanguage NOTIFY currentLanguageChanged)
     Q_PROPERTY(QStringList calls READ calls NOTIFY callsChanged)
-    // Window shell: answers the tests set before they trigger a call.
-    Q_PROPERTY(int bluetoothStatus MEMBER m_bluetoothStatus NOTIFY bluetoothStatusValueChanged)
-    Q_PROPERTY(QString pairedDevicesList MEMBER m_pairedDevicesList NOTIFY pairedDevicesListChanged)
+    // The controller's two Bluetooth values. Writing one stores it without a report (a page's
+    // start state, or a controller ahead of a document); a test that writes and then emits
+    // does what the controller does. Emitting alone stores the reported value too, but only
+    // after the documents' handlers ran (QML receivers come first), so a document reading the
+    // value inside its handler sees the one before.
+    Q_PROPERTY(int bluetoothStatus READ bluetoothStatus WRITE setBluetoothStatus NOTIFY bluetoothStatusChanged)
+    Q_PROPERTY(
+        QString pairedDevicesList READ pairedDevicesList WRITE setPairedDevicesList NOTIFY pairedDevicesListChanged)
+    // Answers the tests set before they trigger a call.
+    Q_PROPERTY(bool noLocalAdapter MEMBER m_noLocalAdapter NOTIFY noLocalAdapterChanged)
+    Q_PROPERTY(int quickstart MEMBER m_quickstart NOTIFY quickstartChanged)
     Q_PROPERTY(QString deviceShadow MEMBER m_deviceShadow NOTIFY deviceShadowChanged)
     Q_PROPERTY(QString alias MEMBER m_alias NOTIFY aliasChanged)
     Q_PROPERTY(int dataUsagePolicy MEMBER m_dataUsagePolicy NOTIFY dataUsagePolicyChanged)
@@ -24,9 +37,16 @@ class FakeMainController : public QObject
     Q_PROPERTY(QJsonObject languageValidation MEMBER m_languageValidation NOTIFY languageValidationChanged)
 
 public:
-    using QObject::QObject;
+    explicit FakeMainController(QObject *parent = nullptr);
+
+    // Members that only tests use: the call log and the answers they set.
+    static QStringList testControls();
 
     QStringList calls() const { return m_calls; }
+    int bluetoothStatus() const { return m_bluetoothStatus; }
+    void setBluetoothStatus(int status) { m_bluetoothStatus = status; }
+    QString pairedDevicesList() const { return m_pairedDevicesList; }
+    void setPairedDevicesList(const QString &list) { m_pairedDevicesList = list; }
     Q_INVOKABLE void clearCalls();
 
     Q_INVOKABLE QString getCurrentLanguage();
@@ -44,9 +64,16 @@ public:
     Q_INVOKABLE bool checkifLoginFileExists();
     Q_INVOKABLE QString generatePUK(QString pin);
     Q_INVOKABLE bool checkPIN(QString enteredPIN);
+    // Bluetooth: deletePairedDevice reports the shortened list and disconnectFromDevice the
+    // status BTON from within the call, as the controller does.
     Q_INVOKABLE void isDeviceNotConnectedPageActive(bool isActive);
     Q_INVOKABLE void startScanning();
     Q_INVOKABLE void connectToDevice(QString macAddress);
+    Q_INVOKABLE void deletePairedDevice(QString macAddress);
+    Q_INVOKABLE void sendBtSecurityCode(QString securityCode);
+    Q_INVOKABLE bool isNoLocalAdapterAvailable();
+    Q_INVOKABLE void setDataUsagePolicy(int dataUsage);
+    Q_INVOKABLE int getAndUpdateQuickstart();
     Q_INVOKABLE QString getDeviceShadow();
     Q_INVOKABLE QString getAlias();
     Q_INVOKABLE void updateFirmware();
@@ -56,12 +83,19 @@ public:
     Q_INVOKABLE void updateSettings(QString key, QString value);
     Q_INVOKABLE void updateSettings(QString key, int value);
     Q_INVOKABLE void updateSettings(QString key, bool value);
-    Q_INVOKABLE void dbDeleteRecord(int patientId, QString serialNumber, int resetIndex);
-    Q_INVOKABLE void dbDeletePatient(QString studyId);
+    Q_INVOKABLE bool dbDeleteRecord(int patientId, QString serialNumber, int resetIndex);
+    Q_INVOKABLE bool dbDeletePatient(QString studyId);
 
 signals:
     // Emitted by the tests (signals are callable from QML) in place of the back end.
     void bluetoothStatusChanged(int status, QString name, QString mac, QString error);
+    void pairedDevicesListChanged(QString nameMacList);
+    void startScanningStarted();
+    void btConnectionErrorOccurred(ProjectEnums::BluetoothConnectionError e);
+    void btScanErrorOccurred(ProjectEnums::BluetoothScanError e);
+    void bluetoothSecurityRequested();
+    void badSecurityCode();
+    void appAvailable(QString version, QString newFeatures);
     void deviceShadowUpdated();
     void firmwareAvailable(QString version, QString newFeatures);
     void firmwareUpdateCancel();
@@ -73,8 +107,8 @@ signals:
     void technicalSupportBusyChanged(bool busy);
     void inactivityLogout();
     void getLanguageValidationConfigurationResults(QJsonObject results);
-    void bluetoothStatusValueChanged();
-    void pairedDevicesListChanged();
+    void noLocalAdapterChanged();
+    void quickstartChanged();
     void deviceShadowChanged();
     void aliasChanged();
     void dataUsagePolicyChanged();
@@ -93,6 +127,8 @@ private:
     QStringList m_calls;
     int m_bluetoothStatus = 0;
     QString m_pairedDevicesList;
+    bool m_noLocalAdapter = false;
+    int m_quickstart = 0;
     QString m_deviceShadow = QStringLiteral("{}");
     QString m_alias;
     int m_dataUsagePolicy = 0;

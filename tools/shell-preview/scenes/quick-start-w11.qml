@@ -9,16 +9,26 @@ Rectangle {
 
     property bool sceneReady: false
 
+    property var list: null
+
     function start() {
-        Scene.find(guide, "pairingInstructionsList").incrementCurrentIndex()
-        ready.start()
+        list = Scene.find(guide, "pairingInstructionsList")
+        list.incrementCurrentIndex()
+        settled.start()
     }
 
-    // The list scrolls to the step.
+    // Ready once the list has scrolled to the step.
     Timer {
-        id: ready
-        interval: 600
-        onTriggered: parent.sceneReady = true
+        id: settled
+        interval: 100
+        repeat: true
+        onTriggered: {
+            const item = parent.list.currentItem
+            if (item && Math.abs(parent.list.contentX - item.x) < 1) {
+                stop()
+                parent.sceneReady = true
+            }
+        }
     }
 
     QuickStartMessage {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QObject>
+#include <QVariantList>
+#include <QVariantMap>
+
+class SimDeviceProcess;
+
+// The end-to-end tests' view of their simulated device (singleton E2E): its control channel
+// and the protocol violations it has seen.
+class E2EControl : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit E2EControl(SimDeviceProcess *sim, QObject *parent = nullptr);
+
+    // One command of the simulator's control channel ({"cmd": ...}); its reply, or an empty
+    // object when none came.
+    Q_INVOKABLE QVariantMap control(const QVariantMap &command);
+    // Every violation the simulator reported, on its control channel or in its transcript.
+    Q_INVOKABLE QVariantList violations();
+
+private:
+    SimDeviceProcess *m_sim;
+};
