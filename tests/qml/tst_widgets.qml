@@ -580,7 +580,7 @@ TestCase {
 
     function test_toastAppearsOnceAndEndsAtZero() {
         const toast = createTemporaryObject(toastComponent, host)
-        toast.__time = 1800 // 800 in, 200 shown, 800 out
+        toast.__time = 2400 // 800 in, 800 shown, 800 out
         compare(toast.opacity, 0)
         compare(toast.width, find(toast, "theText").width + 20)
         compare(toast.height, find(toast, "theText").height + 20)
@@ -591,11 +591,11 @@ TestCase {
         for (let round = 0; round < 2; ++round) {
             const started = Date.now()
             toast.show()
-            wait(600)
-            toast.show() // ignored: neither restarted nor prolonged
             tryVerify(function () { return toast.opacity > 0.85 }, 2000)
-            tryCompare(toast, "opacity", 0, 3000)
-            verify(Date.now() - started < 2250, "the appearance was prolonged")
+            wait(1200 - (Date.now() - started))
+            toast.show() // ignored: a restart would end 1200 ms later
+            tryCompare(toast, "opacity", 0, 4000)
+            verify(Date.now() - started < 3000, "the appearance was prolonged")
             compare(toast.opacity === 0, true)
         }
         verify(highest <= 0.9)
