@@ -17,6 +17,15 @@ RoundButton {
     opacity: (down || disabled) ? 0.6 : 1
     radius: height / 2
 
+    // A plain fill of its own: the style's fill lives in the layer of its elevation shadow, and
+    // where that shader does not run (software rendering, offscreen) the whole button vanished.
+    background: Rectangle {
+        implicitWidth: root.Material.buttonHeight
+        implicitHeight: root.Material.buttonHeight
+        radius: root.radius
+        color: root.bkgColor
+    }
+
     contentItem: Text {
         text: root.text
         color: Colors.hvWhite
