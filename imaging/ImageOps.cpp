@@ -34,7 +34,14 @@ cv::Mat conv2(const cv::Mat &image, const cv::Mat &kernel, const QString &mode)
         return {};
     const int kr = kernel.rows, kc = kernel.cols;
     if (kr * kc >= DftKernelArea && image.channels() == 1 && kernel.channels() == 1) {
-        const cv::Mat full = fullByDft(image, kernel);
+        // Only the image's non-zero box is transformed (the letter fills a third of its chart);
+        // the rest of the full result is zero.
+        cv::Mat nonZero;
+        cv::compare(image, 0, nonZero, cv::CMP_NE);
+        const cv::Rect box = cv::boundingRect(nonZero);
+        cv::Mat full(image.rows + kr - 1, image.cols + kc - 1, image.type(), cv::Scalar(0));
+        if (!box.empty())
+            fullByDft(image(box), kernel).copyTo(full(cv::Rect(box.x, box.y, box.width + kc - 1, box.height + kr - 1)));
         if (mode == QLatin1String("full"))
             return full;
         if (mode == QLatin1String("valid")) {
