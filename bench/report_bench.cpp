@@ -1,7 +1,8 @@
 // report_bench: a full report (both eyes "K...", every component, fixture images) timed as
 // the PDF alone, the PDF with its 300-dpi JPG pages, and through generatePdfReport with both
 // eyes' image jobs: fixture jobs (the chain alone) and the result-imaging jobs. Budgets on
-// one core: 0.5 s, 2 s and 4 s.
+// one core: 0.5 s, 2 s and 4 s. Then the PDF with its JPG pages beside `pdftoppm -r 300 -jpeg`
+// of the same PDF, interleaved in the same run (median of 5), printed as a ratio (target 1.5).
 #include "MainController.h"
 #include "PdfGenerator.h"
 #include "ReportController.h"
@@ -13,11 +14,15 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPdfDocument>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -152,6 +157,32 @@ int main(int argc, char **argv)
     line("PDF + JPG pages", pdfJpg, 2.0);
     line("generatePdfReport with fixture image jobs", chain, 4.0);
     line("generatePdfReport with the result-imaging jobs", imaging, 4.0);
+
+    // The same PDF rendered by poppler's command-line tool, the plain way to get its pages.
+    QPdfDocument pdfFile;
+    pdfFile.load(dir + "/bench.pdf");
+    const int pageCount = pdfFile.pageCount();
+    pdfFile.close();
+    std::vector<double> ours, poppler;
+    for (int round = 0; round < 5; ++round) {
+        ours.push_back(documentRun(dir, true));
+        QElapsedTimer t;
+        t.start();
+        const int rc = QProcess::execute(QStringLiteral("pdftoppm"),
+                                         {"-r", "300", "-jpeg", dir + "/bench.pdf", dir + "/pdftoppm"});
+        if (rc != 0) {
+            out << "pdftoppm could not be run (" << rc << ")" << Qt::endl;
+            return 1;
+        }
+        poppler.push_back(t.nsecsElapsed() / 1e9);
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    out << "PDF + JPG pages, " << pageCount << " pages (median of 5): " << QString::number(median(ours), 'f', 3)
+        << " s; pdftoppm -r 300 -jpeg of the same PDF: " << QString::number(median(poppler), 'f', 3) << " s; ratio "
+        << QString::number(median(ours) / median(poppler), 'f', 2) << " (target <= 1.5)" << Qt::endl;
     return imaging < 0 || chain < 0 ? 1 : 0;
 }
 

@@ -137,7 +137,8 @@ void DetailedResults::imageSet(Job job, int kind, const Optics::ZernikeCoefficie
         lastPupilMask = surfaces.pupilMask;
     }
     if (psfUsable && !lastPsf.isEmpty()) {
-        letterChart = Optics::buildLetterChart();
+        if (letterChart.empty())
+            letterChart = Optics::buildLetterChart();
         letterConvolution = Optics::convolveSame(letterChart, lastPsf.psf);
         if (job == Job::Page)
             savePageImages(letterConvolution, kind);
@@ -183,22 +184,29 @@ void DetailedResults::saveWavefrontMaps(const Optics::WavefrontSurfaceSet &surfa
 
 bool DetailedResults::savePsfAndLetter(const cv::Mat &simulated, const QString &letterPath, bool report)
 {
-    const QImage psfImage = Optics::matToGrayImage(Optics::psfPicture(lastPsf.psf));
     cv::Mat letter;
     cv::normalize(simulated, letter, 0, 255, cv::NORM_MINMAX, CV_8U);
-    const QImage letterImage = Optics::matToGrayImage(letter);
     bool ok = true;
-    if (!ImageFileWriter::save(psfImage, imagesDir + QStringLiteral("PSF.png"))) {
+    if (!ImageFileWriter::save(grayImage(Optics::psfPicture(lastPsf.psf)), imagesDir + QStringLiteral("PSF.png"))) {
         ok = false;
         if (report)
             qDebug() << "[DetailedResults - SaveImages() -- There were an error while saving PSF]";
     }
-    if (!ImageFileWriter::save(letterImage, letterPath)) {
+    if (!ImageFileWriter::save(grayImage(letter), letterPath)) {
         ok = false;
         if (report)
             qDebug() << "[DetailedResults - SaveImages() -- There were an error while saving PSF]";
     }
     return ok;
+}
+
+QImage DetailedResults::grayImage(const cv::Mat &gray)
+{
+    // Grey PNGs of one byte per pixel: a quarter of the data of the ARGB32 picture to write.
+    cv::Mat continuous = gray.isContinuous() ? gray : gray.clone();
+    return QImage(continuous.data, continuous.cols, continuous.rows, static_cast<qsizetype>(continuous.step),
+                  QImage::Format_Grayscale8)
+        .copy();
 }
 
 void DetailedResults::savePageImages(const cv::Mat &simulated, int kind)

@@ -60,6 +60,7 @@ private:
     void savePageImages(const cv::Mat &simulated, int kind);
     void saveReportImages(const cv::Mat &simulated, int kind, int eye);
     bool savePsfAndLetter(const cv::Mat &simulated, const QString &letterPath, bool report);
+    static QImage grayImage(const cv::Mat &gray);
     void removeStalePageLetters();
 
     QString imagesDir;

@@ -11,7 +11,7 @@ namespace {
 constexpr double Pi = 3.141592653589793;
 // PSF pixel, arc minutes: the padded field of 120 arc minutes over h - 1 = 165 steps.
 constexpr double PsfPixelArcmin = 120.0 / 165.0;
-// Oversampling of the unpadded case: the transform is made on 3 x 166 samples and binned.
+// Oversampling of the unpadded case: the transform is made on at least 3 x 166 samples and binned.
 constexpr int Oversampling = 3;
 
 double wavenumberPerUm()
@@ -79,9 +79,11 @@ PsfResult paddedPsf(const ZernikeCoefficients &c, float pupilRadius, int h, floa
 // is sampled finely enough for a field of 3h pixels of a third of the PSF pixel, then binned.
 PsfResult oversampledPsf(const ZernikeCoefficients &c, float pupilRadius, int h)
 {
-    const int n = Oversampling * h;
+    // 3h (498 = 2 * 3 * 83) transforms slowly; an optimal size n >= 3h with the pupil sampled at
+    // lambda / (n * pixel / 3) keeps the fine pixel at a third of the PSF pixel.
+    const int n = cv::getOptimalDFTSize(Oversampling * h);
     const double lambdaMm = static_cast<double>(WavelengthUm) * 1e-3;
-    const double spacingMm = lambdaMm / (h * arcminToRad(PsfPixelArcmin));
+    const double spacingMm = Oversampling * lambdaMm / (n * arcminToRad(PsfPixelArcmin));
     const int centre = n / 2;
     Eigen::VectorXd xs(n), ys(n);
     for (int i = 0; i < n; ++i) {
@@ -98,7 +100,7 @@ PsfResult oversampledPsf(const ZernikeCoefficients &c, float pupilRadius, int h)
         }
     const cv::Mat fine = transformIntensity(pupil);
     // Bin 3 x 3 around each PSF sample; indices wrap, as the sampled spectrum is periodic, so
-    // every fine sample lands in exactly one bin and the energy is kept.
+    // every fine sample lands in at most one bin (the n - 3h left over lie at the field's edge).
     cv::Mat psf(h, h, CV_64F, cv::Scalar(0));
     for (int i = 0; i < h; ++i)
         for (int j = 0; j < h; ++j) {

@@ -110,6 +110,10 @@ Evaluation evaluate(const Eigen::VectorXd &xs, const Eigen::VectorXd &ys, const 
         e.higher = Eigen::MatrixXd::Zero(rows, cols);
     }
     SampleBasis b;
+    // Outside the pupil rho is 0: only the m = 0 terms add, to the same sums at every such sample
+    // (the others add exact zeros), so the first one's sums serve them all.
+    bool haveOutside = false;
+    double outsideFull = 0, outsideLower = 0, outsideHigher = 0;
     for (Eigen::Index col = 0; col < cols; ++col) {
         for (Eigen::Index row = 0; row < rows; ++row) {
             const double x = xs(col), y = ys(row);
@@ -117,6 +121,14 @@ Evaluation evaluate(const Eigen::VectorXd &xs, const Eigen::VectorXd &ys, const 
             e.inside(row, col) = in;
             if (!in && insideOnly)
                 continue;
+            if (!in && haveOutside) {
+                e.full(row, col) = outsideFull;
+                if (split) {
+                    e.lower(row, col) = outsideLower;
+                    e.higher(row, col) = outsideHigher;
+                }
+                continue;
+            }
             b.set(x, y, in);
             double full = 0, lower = 0, higher = 0;
             for (size_t j = 0; j < terms.size(); ++j) {
@@ -133,6 +145,12 @@ Evaluation evaluate(const Eigen::VectorXd &xs, const Eigen::VectorXd &ys, const 
             if (split) {
                 e.lower(row, col) = lower;
                 e.higher(row, col) = higher;
+            }
+            if (!in) {
+                haveOutside = true;
+                outsideFull = full;
+                outsideLower = lower;
+                outsideHigher = higher;
             }
         }
     }

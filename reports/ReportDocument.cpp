@@ -20,7 +20,11 @@
 #include <QPdfWriter>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cmath>
+#include <future>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -40,6 +44,32 @@ QString reportFontFamily(const QString &resource)
 }
 
 QAtomicInt documentSerial;
+
+// The rendered page (transparent where nothing is drawn) over white, in place: what drawing it
+// onto a white page gives (premultiplied colour plus the white let through), without a second
+// page-sized image.
+void flattenOnWhite(QImage &page)
+{
+    if (page.format() != QImage::Format_ARGB32)
+        page.convertTo(QImage::Format_ARGB32);
+    for (int y = 0; y < page.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(page.scanLine(y));
+        for (int x = 0, w = page.width(); x < w; ++x) {
+            const QRgb p = line[x];
+            const int a = qAlpha(p);
+            if (a == 255)
+                continue;
+            if (a == 0) { // most of a page
+                line[x] = 0xffffffff;
+                continue;
+            }
+            const QRgb pre = qPremultiply(p);
+            const int white = 255 - a;
+            line[x] = qRgb(qRed(pre) + white, qGreen(pre) + white, qBlue(pre) + white);
+        }
+    }
+    page.reinterpretAsFormat(QImage::Format_RGB32);
+}
 
 } // namespace
 
@@ -301,32 +331,41 @@ bool ReportDocument::renderPdfToJpg(const QString &pdfPath, const QStringList &o
         qWarning().noquote() << message;
         return fail(message);
     }
-    QStringList failed;
+    // Pages render one after the other (the PDF library takes one caller at a time); each
+    // rendered page is laid on white, encoded and written on a thread of its own, so that
+    // encoding overlaps the next page's rendering. A few pages at a time bound the memory.
+    const int inFlight = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 4);
+    std::vector<std::future<bool>> pages(static_cast<size_t>(n));
+    const int dotsPerMetre = static_cast<int>(std::trunc(dpi / 0.0254));
     for (int i = 0; i < n; ++i) {
+        if (i >= inFlight)
+            pages[static_cast<size_t>(i - inFlight)].wait();
         const QSizeF points = document.pagePointSize(i);
         const QSize pixels(static_cast<int>(points.width() * dpi / 72.0),
                            static_cast<int>(points.height() * dpi / 72.0));
         QImage rendered = pixels.isEmpty() ? QImage() : document.render(i, pixels);
         if (rendered.isNull()) {
-            failed << QString::number(i + 1);
+            std::promise<bool> none;
+            none.set_value(false);
+            pages[static_cast<size_t>(i)] = none.get_future();
             continue;
         }
-        QImage page(rendered.size(), QImage::Format_ARGB32);
-        page.fill(Qt::white);
-        {
-            QPainter p(&page);
-            p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-            p.drawImage(0, 0, rendered);
-        }
-        const int dotsPerMetre = static_cast<int>(std::trunc(dpi / 0.0254));
-        page.setDotsPerMeterX(dotsPerMetre);
-        page.setDotsPerMeterY(dotsPerMetre);
-        // Encoded in memory and put in place whole, like the PDF: a page that cannot be written
-        // keeps the earlier file at its path.
-        QByteArray jpeg;
-        QBuffer buffer(&jpeg);
-        buffer.open(QIODevice::WriteOnly);
-        if (!page.save(&buffer, "JPG", 90) || !AtomicFile::write(outputPaths.at(i), jpeg)) {
+        pages[static_cast<size_t>(i)] = std::async(
+            std::launch::async, [page = std::move(rendered), path = outputPaths.at(i), dotsPerMetre]() mutable {
+                flattenOnWhite(page);
+                page.setDotsPerMeterX(dotsPerMetre);
+                page.setDotsPerMeterY(dotsPerMetre);
+                // Encoded in memory and put in place whole, like the PDF: a page that cannot be
+                // written keeps the earlier file at its path.
+                QByteArray jpeg;
+                QBuffer buffer(&jpeg);
+                buffer.open(QIODevice::WriteOnly);
+                return page.save(&buffer, "JPG", 90) && AtomicFile::write(path, jpeg);
+            });
+    }
+    QStringList failed;
+    for (int i = 0; i < n; ++i) {
+        if (!pages[static_cast<size_t>(i)].get()) {
             failed << QString::number(i + 1);
             continue;
         }

@@ -69,6 +69,30 @@ private slots:
         QVERIFY(cv::norm(got, want, cv::NORM_INF) < 1e-9);
     }
 
+    // Large kernels go through transforms of the image's non-zero box: the sums must not change,
+    // wherever that box lies (here a letter-like block away from the borders, and the whole image).
+    void conv2LargeKernelMatchesDirectSummation()
+    {
+        const cv::Mat kernel = randomMat(37, 33, 5);
+        cv::Mat sparse(60, 71, CV_64F, cv::Scalar(0));
+        randomMat(20, 15, 6).copyTo(sparse(cv::Rect(30, 25, 15, 20)));
+        for (const cv::Mat &img : {sparse, randomMat(45, 52, 7)}) {
+            const cv::Mat full = directFull(img, kernel);
+            const cv::Mat wants[3] = {full, full(cv::Rect(kernel.cols / 2, kernel.rows / 2, img.cols, img.rows)),
+                                      full(cv::Rect(kernel.cols - 1, kernel.rows - 1, img.cols - kernel.cols + 1,
+                                                    img.rows - kernel.rows + 1))};
+            const char *modes[3] = {"full", "same", "valid"};
+            for (int i = 0; i < 3; ++i) {
+                const cv::Mat got = conv2(img, kernel, modes[i]);
+                QCOMPARE(got.size(), wants[i].size());
+                QVERIFY2(cv::norm(got, wants[i], cv::NORM_INF) < 1e-9, modes[i]);
+            }
+        }
+        QVERIFY(conv2(randomMat(20, 40, 8), kernel, "valid").empty());
+        const cv::Mat zeros(50, 50, CV_64F, cv::Scalar(0));
+        QCOMPARE(cv::countNonZero(conv2(zeros, kernel, "same")), 0);
+    }
+
     void conv2EdgeCases()
     {
         const cv::Mat img = randomMat(6, 7, 3);
