@@ -10,10 +10,12 @@ class ProjectEnums : public QObject
 public:
     ProjectEnums();
 
-    enum BluetoothStates { BTOFF = 0, BTON = 1, PAIRING = 2, SCANNING = 3, CONNECTED = 4 };
+    // Int-based, so that a code outside the list (an unknown status or error reported by a newer
+    // stack or device) is a valid value, passed on and shown as nothing.
+    enum BluetoothStates : int { BTOFF = 0, BTON = 1, PAIRING = 2, SCANNING = 3, CONNECTED = 4 };
     Q_ENUM(BluetoothStates)
 
-    enum BluetoothConnectionError {
+    enum BluetoothConnectionError : int {
         PAIRING_ERROR = 0,
         NO_HOST_AVAILABLE = 1,
         READ_WRITE_ERROR = 2,
@@ -22,7 +24,7 @@ public:
     };
     Q_ENUM(BluetoothConnectionError)
 
-    enum BluetoothScanError {
+    enum BluetoothScanError : int {
         POWERED_OFF_ERROR = 0,
         INPUT_OUTPUT_ERROR = 1,
         UNSUPPORTED_PLATFORM = 2,
