@@ -11,38 +11,23 @@ const char *const AberrometryInsert =
     "INSERT INTO aberrometry_db "
     "(patient_id,eye,measurement_number,nframe,m,j0,j45,pupil,x_center,y_center,num_spots,m_chern,zk1,zk2,zk3,zk4,"
     "zk5,zk6,zk7,zk8,zk9,zk10,zk11,zk12,zk13,zk14,zk15,zk16,zk17,zk18,zk19,zk20,zk21,results_id) VALUES "
-    "(:pid,:eye,:mn,:nframe,:m,:j0,:j45,:pupil,:xc,:yc,:ns,:mc,:zk1,:zk2,:zk3,:zk4,:zk5,:zk6,:zk7,:zk8,:zk9,:zk10,"
-    ":zk11,:zk12,:zk13,:zk14,:zk15,:zk16,:zk17,:zk18,:zk19,:zk20,:zk21,:rid)";
+    "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
 
 const char *const KeratometryInsert =
     "INSERT INTO keratometry_db "
     "(patient_id,eye,measurement_number,nframe,distance,pupil_size,pupil_x_center,pupil_y_center,hint,hext,ext_std,"
     "or_center_x,or_center_y,ir_center_x,ir_center_y,kavg,k1,k2,angle,results_id) VALUES "
-    "(:pid,:eye,:mn,:nframe,:dist,:ps,:pxc,:pyc,:hint,:hext,:estd,:orx,:ory,:irx,:iry,:kavg,:k1,:k2,:angle,:rid)";
+    "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
 
-struct Field
-{
-    const char *key;
-    const char *placeholder;
-};
+// The real columns between nframe and the last ones, in the statements' order.
+const char *const AberrometryReals[] = {"m",    "j0",   "j45",  "pupil", "x_center", "y_center", "num_spots", "m_chern",
+                                        "zk1",  "zk2",  "zk3",  "zk4",   "zk5",      "zk6",      "zk7",       "zk8",
+                                        "zk9",  "zk10", "zk11", "zk12",  "zk13",     "zk14",     "zk15",      "zk16",
+                                        "zk17", "zk18", "zk19", "zk20",  "zk21"};
 
-const Field AberrometryReals[] = {{"m", ":m"},         {"j0", ":j0"},       {"j45", ":j45"},      {"pupil", ":pupil"},
-                                  {"x_center", ":xc"}, {"y_center", ":yc"}, {"num_spots", ":ns"}, {"m_chern", ":mc"}};
-
-const Field KeratometryReals[] = {{"distance", ":dist"},
-                                  {"pupil_size", ":ps"},
-                                  {"pupil_x_center", ":pxc"},
-                                  {"pupil_y_center", ":pyc"},
-                                  {"hint", ":hint"},
-                                  {"hext", ":hext"},
-                                  {"ext_std", ":estd"},
-                                  {"or_center_x", ":orx"},
-                                  {"or_center_y", ":ory"},
-                                  {"ir_center_x", ":irx"},
-                                  {"ir_center_y", ":iry"},
-                                  {"kavg", ":kavg"},
-                                  {"k1", ":k1"},
-                                  {"k2", ":k2"}};
+const char *const KeratometryReals[] = {
+    "distance",    "pupil_size",  "pupil_x_center", "pupil_y_center", "hint", "hext", "ext_std",
+    "or_center_x", "or_center_y", "ir_center_x",    "ir_center_y",    "kavg", "k1",   "k2"};
 
 double realOf(const QJsonValue &v)
 {
@@ -82,21 +67,21 @@ bool FrameRows::prepareInsert(QSqlQuery &query, Kind kind)
 bool FrameRows::insert(QSqlQuery &prepared, Kind kind, const QJsonObject &frame, int patientId, const QString &eye,
                        int measurementNumber, qint64 resultsId)
 {
-    prepared.bindValue(QStringLiteral(":pid"), patientId);
-    prepared.bindValue(QStringLiteral(":eye"), eye.isNull() ? QStringLiteral("") : eye);
-    prepared.bindValue(QStringLiteral(":mn"), measurementNumber);
-    prepared.bindValue(QStringLiteral(":nframe"), intOf(frame.value(QLatin1String("nframe")), 0));
-    prepared.bindValue(QStringLiteral(":rid"), resultsId);
+    // Bound by position: the placeholders follow the column lists above.
+    int pos = 0;
+    prepared.bindValue(pos++, patientId);
+    prepared.bindValue(pos++, eye.isNull() ? QStringLiteral("") : eye);
+    prepared.bindValue(pos++, measurementNumber);
+    prepared.bindValue(pos++, intOf(frame.value(QLatin1String("nframe")), 0));
     if (kind == Kind::Aberrometry) {
-        for (const Field &f : AberrometryReals)
-            prepared.bindValue(QLatin1String(f.placeholder), realOf(frame.value(QLatin1String(f.key))));
-        for (int i = 1; i <= 21; ++i)
-            prepared.bindValue(QStringLiteral(":zk%1").arg(i), realOf(frame.value(QStringLiteral("zk%1").arg(i))));
+        for (const char *key : AberrometryReals)
+            prepared.bindValue(pos++, realOf(frame.value(QLatin1String(key))));
     } else {
-        for (const Field &f : KeratometryReals)
-            prepared.bindValue(QLatin1String(f.placeholder), realOf(frame.value(QLatin1String(f.key))));
-        prepared.bindValue(QStringLiteral(":angle"), intOf(frame.value(QLatin1String("angle")), 0));
+        for (const char *key : KeratometryReals)
+            prepared.bindValue(pos++, realOf(frame.value(QLatin1String(key))));
+        prepared.bindValue(pos++, intOf(frame.value(QLatin1String("angle")), 0));
     }
+    prepared.bindValue(pos, resultsId);
     return prepared.exec();
 }
 
