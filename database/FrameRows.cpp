@@ -1,6 +1,10 @@
 #include "FrameRows.h"
 
 #include <QJsonValue>
+#include <QSqlDriver>
+#include <QVariant>
+
+#include <sqlite3.h>
 
 #include <cmath>
 #include <limits>
@@ -32,6 +36,98 @@ const char *const KeratometryReals[] = {
 double realOf(const QJsonValue &v)
 {
     return v.isDouble() ? v.toDouble() : 0.0;
+}
+
+// The SQLite connection under a Qt one, or null for another driver.
+sqlite3 *handleOf(const QSqlDatabase &db)
+{
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.constData());
+}
+
+// The driver's error for a failed step, as Qt's SQLite driver reports it.
+QSqlError stepError(sqlite3 *handle, int code, const char *what)
+{
+    return QSqlError(QLatin1String(what), QString(reinterpret_cast<const QChar *>(sqlite3_errmsg16(handle))),
+                     QSqlError::ConnectionError, QString::number(code));
+}
+
+// The insert of `rows` frames in one statement (the rows keep their order and so their ids).
+QByteArray insertOfRows(FrameRows::Kind kind, int rows)
+{
+    const QByteArray single(kind == FrameRows::Kind::Aberrometry ? AberrometryInsert : KeratometryInsert);
+    const qsizetype at = single.indexOf("VALUES ") + 7;
+    QByteArray out = single.left(at);
+    const QByteArray tuple = single.mid(at);
+    for (int i = 0; i < rows; ++i) {
+        if (i > 0)
+            out += ',';
+        out += tuple;
+    }
+    return out;
+}
+
+constexpr int RowsPerStatement = 16;
+
+// The same rows as the bound QSqlQuery, on SQLite statements themselves: Qt's binding names
+// every position again per value, which costs more than the insert; and a statement of several
+// rows spares the per-statement work (the AUTOINCREMENT bookkeeping among it).
+bool insertAllNative(sqlite3 *handle, FrameRows::Kind kind, const QJsonArray &frames, int patientId, const QString &eye,
+                     int measurementNumber, qint64 resultsId, QSqlError *error)
+{
+    const bool abe = kind == FrameRows::Kind::Aberrometry;
+    const int columns = abe ? 34 : 20;
+    sqlite3_stmt *many = nullptr, *one = nullptr;
+    const auto finish = [&] {
+        sqlite3_finalize(many);
+        sqlite3_finalize(one);
+    };
+    const QByteArray manyText = insertOfRows(kind, RowsPerStatement), oneText = insertOfRows(kind, 1);
+    int rc = sqlite3_prepare_v2(handle, manyText.constData(), int(manyText.size()), &many, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(handle, oneText.constData(), int(oneText.size()), &one, nullptr);
+    if (rc != SQLITE_OK) {
+        *error = stepError(handle, rc, "Unable to execute statement");
+        finish();
+        return false;
+    }
+    const QString text = eye.isNull() ? QStringLiteral("") : eye;
+    qsizetype next = 0;
+    while (next < frames.size()) {
+        const bool full = frames.size() - next >= RowsPerStatement;
+        sqlite3_stmt *stmt = full ? many : one;
+        const int rows = full ? RowsPerStatement : 1;
+        for (int row = 0; row < rows; ++row, ++next) {
+            const QJsonObject frame = frames.at(next).toObject();
+            // Values Qt binds the same way: int, text (UTF-16), double, 64-bit integer.
+            int pos = row * columns + 1;
+            sqlite3_bind_int(stmt, pos++, patientId);
+            sqlite3_bind_text16(stmt, pos++, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_STATIC);
+            sqlite3_bind_int(stmt, pos++, measurementNumber);
+            sqlite3_bind_int(stmt, pos++, FrameRows::intOf(frame.value(QLatin1String("nframe")), 0));
+            if (abe) {
+                for (const char *key : AberrometryReals)
+                    sqlite3_bind_double(stmt, pos++, realOf(frame.value(QLatin1String(key))));
+            } else {
+                for (const char *key : KeratometryReals)
+                    sqlite3_bind_double(stmt, pos++, realOf(frame.value(QLatin1String(key))));
+                sqlite3_bind_int(stmt, pos++, FrameRows::intOf(frame.value(QLatin1String("angle")), 0));
+            }
+            sqlite3_bind_int64(stmt, pos, resultsId);
+        }
+        rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE) {
+            rc = sqlite3_reset(stmt);
+            *error = stepError(handle, rc, "Unable to fetch row");
+            finish();
+            return false;
+        }
+        sqlite3_reset(stmt);
+    }
+    finish();
+    return true;
 }
 
 } // namespace
@@ -88,6 +184,8 @@ bool FrameRows::insert(QSqlQuery &prepared, Kind kind, const QJsonObject &frame,
 bool FrameRows::insertAll(QSqlDatabase db, Kind kind, const QJsonArray &frames, int patientId, const QString &eye,
                           int measurementNumber, qint64 resultsId, QSqlError *error)
 {
+    if (sqlite3 *handle = handleOf(db))
+        return insertAllNative(handle, kind, frames, patientId, eye, measurementNumber, resultsId, error);
     QSqlQuery ins(db);
     if (!prepareInsert(ins, kind)) {
         *error = ins.lastError();
