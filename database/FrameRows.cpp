@@ -84,10 +84,16 @@ bool insertAllNative(sqlite3 *handle, FrameRows::Kind kind, const QJsonArray &fr
         sqlite3_finalize(many);
         sqlite3_finalize(one);
     };
-    const QByteArray manyText = insertOfRows(kind, RowsPerStatement), oneText = insertOfRows(kind, 1);
-    int rc = sqlite3_prepare_v2(handle, manyText.constData(), int(manyText.size()), &many, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_prepare_v2(handle, oneText.constData(), int(oneText.size()), &one, nullptr);
+    // Only the statements the chunk needs: parsing one of 16 rows costs about as much as a row.
+    int rc = SQLITE_OK;
+    if (frames.size() >= RowsPerStatement) {
+        const QByteArray text = insertOfRows(kind, RowsPerStatement);
+        rc = sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &many, nullptr);
+    }
+    if (rc == SQLITE_OK && frames.size() % RowsPerStatement != 0) {
+        const QByteArray text = insertOfRows(kind, 1);
+        rc = sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &one, nullptr);
+    }
     if (rc != SQLITE_OK) {
         *error = stepError(handle, rc, "Unable to execute statement");
         finish();
