@@ -18,6 +18,11 @@ DbWorkerSyncStore::~DbWorkerSyncStore() = default;
 
 void DbWorkerSyncStore::holdOpen(bool hold)
 {
+    if (DbController *w = m_worker()) {
+        w->setHoldConnection(hold);
+        if (!hold) // closed on its own thread
+            QMetaObject::invokeMethod(w, "releaseHeldConnection", Qt::QueuedConnection);
+    }
     if (!hold) {
         m_held.reset();
         return;
@@ -52,6 +57,11 @@ QString DbWorkerSyncStore::lastMeasurementDateTime(int patientId, const QString 
 
 FrameCounts DbWorkerSyncStore::storedFrameCounts(int resultsId)
 {
+    // The worker read them in the transaction that stored the result's last chunk.
+    FrameCounts counts;
+    DbController *w = m_worker();
+    if (w && w->lastStoredFrameCounts(resultsId, &counts))
+        return counts;
     return SyncQueries::storedFrameCounts(m_dir, resultsId);
 }
 

@@ -1,8 +1,10 @@
 // sync_throughput [--results N] [--scale S] [--abe-frames N] [--ker-frames N] [--data DIR]: the headless
 // controller copies a simulated device of N results (default 1,000 with 80 aberrometry and 170
 // keratometry frames each) over the simulated link. Prints the wall time from the DB link's
-// connection to the matching completion check, results/s, frames/s and the controller's CPU
-// time per result; at scale 1 also the sum of the pauses the engine keeps between requests.
+// connection to the matching completion check, results/s, frames/s, the CPU time per result of
+// the GUI thread, the Bluetooth thread and the other worker threads (the bench waits for the copy
+// without polling, so none of it is the bench's), and beside them the baseline: the sum of the
+// pauses the engine keeps between requests, as the protocol asks for them, and the wall's ratio.
 #include "BluetoothControl.h"
 #include "BtBackend.h"
 #include "BtManager.h"
@@ -26,8 +28,32 @@
 #include <QTimer>
 
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <map>
 
 namespace {
+
+// CPU nanoseconds of each thread of this process, by thread id (schedstat, else stat ticks).
+std::map<long, double> threadCpuSeconds()
+{
+    std::map<long, double> out;
+    const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &task : tasks) {
+        QFile sched(QStringLiteral("/proc/self/task/%1/schedstat").arg(task));
+        if (sched.open(QIODevice::ReadOnly)) {
+            out[task.toLong()] = sched.readAll().split(' ').value(0).toDouble() / 1e9;
+            continue;
+        }
+        QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(task));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> f = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        out[task.toLong()] = (f.value(11).toDouble() + f.value(12).toDouble()) / sysconf(_SC_CLK_TCK);
+    }
+    return out;
+}
 
 double cpuSeconds()
 {
@@ -127,8 +153,13 @@ int main(int argc, char *argv[])
         QObject::connect(&controller, &MainController::databaseUpdated, &app, [&] { loaded = true; });
         waitFor([&] { return loaded; }, 30000);
 
+        long btTid = 0;
+        QMetaObject::invokeMethod(
+            controller.bluetoothControl()->manager(), [&] { btTid = long(gettid()); }, Qt::BlockingQueuedConnection);
         QElapsedTimer wall;
         double cpuAtStart = 0;
+        std::map<long, double> threadsAtStart;
+        QEventLoop copyLoop;
         bool started = false, done = false;
         QObject::connect(controller.bluetoothControl()->manager(), &BtManager::dbConnectionEstablished, &app, [&] {
             if (started)
@@ -137,10 +168,13 @@ int main(int argc, char *argv[])
             counting = true;
             wall.start();
             cpuAtStart = cpuSeconds();
+            threadsAtStart = threadCpuSeconds();
         });
         QObject::connect(&controller, &MainController::dbStatusChanged, &app, [&] {
-            if (started && sync->isDbSynced())
+            if (started && sync->isDbSynced() && !done) {
                 done = true;
+                copyLoop.quit();
+            }
         });
 
         bool found = false;
@@ -153,13 +187,27 @@ int main(int argc, char *argv[])
             return 1;
         }
         controller.connectToDevice(mac);
-        if (!waitFor([&] { return done; }, 3600 * 1000)) {
+        // No polling while the copy runs: the completion quits the loop, a limit ends a stuck copy.
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &copyLoop, &QEventLoop::quit);
+        limit.start(3600 * 1000);
+        if (!done)
+            copyLoop.exec();
+        if (!done) {
             out << "the copy did not complete\n";
             return 1;
         }
         counting = false;
         const double seconds = wall.nsecsElapsed() / 1e9;
         const double cpu = cpuSeconds() - cpuAtStart;
+        const std::map<long, double> threadsAtEnd = threadCpuSeconds();
+        double guiCpu = 0, btCpu = 0, otherCpu = 0;
+        for (const auto &[tid, end] : threadsAtEnd) {
+            const auto at = threadsAtStart.find(tid);
+            const double used = end - (at == threadsAtStart.end() ? 0.0 : at->second);
+            (tid == long(getpid()) ? guiCpu : tid == btTid ? btCpu : otherCpu) += used;
+        }
         const double frames = double(results) * (abe + ker);
         out << QStringLiteral("results %1, frames %2 (%3 + %4 each), scale %5\n")
                    .arg(results)
@@ -171,13 +219,21 @@ int main(int argc, char *argv[])
                    .arg(seconds, 0, 'f', 2)
                    .arg(results / seconds, 0, 'f', 1)
                    .arg(frames / seconds, 0, 'f', 0);
-        out << QStringLiteral("controller CPU %1 s: %2 ms per result\n")
+        out << QStringLiteral("process CPU %1 s: %2 ms per result\n")
                    .arg(cpu, 0, 'f', 2)
                    .arg(cpu * 1000 / results, 0, 'f', 2);
+        out << QStringLiteral("CPU per result: GUI thread %1 ms, Bluetooth thread %2 ms, database and other "
+                              "workers %3 ms; worker threads together %4 ms\n")
+                   .arg(guiCpu * 1000 / results, 0, 'f', 3)
+                   .arg(btCpu * 1000 / results, 0, 'f', 3)
+                   .arg(otherCpu * 1000 / results, 0, 'f', 3)
+                   .arg((btCpu + otherCpu) * 1000 / results, 0, 'f', 3);
         const double paused = pausesMs * scale / 1000.0;
-        out << QStringLiteral("pauses asked %1 s (%2 s per result nominal); wall over pauses %3 %\n")
+        out << QStringLiteral("baseline, the protocol's pauses: %1 s (%2 s per result nominal)\n")
                    .arg(paused, 0, 'f', 2)
-                   .arg(pausesMs / 1000.0 / results, 0, 'f', 3)
+                   .arg(pausesMs / 1000.0 / results, 0, 'f', 3);
+        out << QStringLiteral("wall / pauses %1 (wall over pauses %2 %)\n")
+                   .arg(paused > 0 ? seconds / paused : 0, 0, 'f', 3)
                    .arg(paused > 0 ? (seconds / paused - 1) * 100 : 0, 0, 'f', 1);
         Timing::setDelayObserver({});
     }

@@ -3,8 +3,10 @@
 #include "LittleEndianReader.h"
 
 #include <QJsonArray>
+#include <QVarLengthArray>
 
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -165,25 +167,74 @@ QString DatabaseFrame::readCountedText(LittleEndianReader &in)
     return QString::fromUtf8(bytes);
 }
 
+namespace {
+
+// A frame record's keys. A decoder copies an object that holds them all and overwrites the
+// values in the object's (sorted) key order: cheaper than inserting every key of every frame.
+struct RecordShape
+{
+    QJsonObject object;
+    QVarLengthArray<int, 24> wireIndex; // for each key in the object's order, its place on the wire
+};
+
+RecordShape shapeOf(const QList<const char *> &wireKeys)
+{
+    RecordShape shape;
+    for (const char *key : wireKeys)
+        shape.object.insert(QLatin1String(key), 0);
+    for (const QString &key : shape.object.keys()) {
+        for (int i = 0; i < wireKeys.size(); ++i)
+            if (key == QLatin1String(wireKeys.at(i)))
+                shape.wireIndex.append(i);
+    }
+    return shape;
+}
+
+QJsonObject filled(const RecordShape &shape, const QJsonValue *wireValues)
+{
+    QJsonObject record = shape.object;
+    int i = 0;
+    for (auto it = record.begin(); it != record.end(); ++it, ++i)
+        it.value() = wireValues[shape.wireIndex.at(i)];
+    return record;
+}
+
+const QList<const char *> kAberrometryFrameKeys = {"nframe", "pupil", "num_spots", "x_center", "y_center",
+                                                   "m",      "j0",    "j45",       "m_chern"};
+
+QList<const char *> keratometryFrameKeys()
+{
+    QList<const char *> keys{"nframe"};
+    for (const char *key : kKeratometryFloats)
+        keys.append(key);
+    keys.append("angle");
+    return keys;
+}
+
+} // namespace
+
 QJsonObject DatabaseFrame::decodeAberrometryFrameRecord(LittleEndianReader &in, Encoding encoding)
 {
-    QJsonObject record;
-    record.insert(QStringLiteral("nframe"), readInt(in, encoding));
-    record.insert(QStringLiteral("pupil"), readFloat(in, encoding));
-    record.insert(QStringLiteral("num_spots"), readInt(in, encoding));
-    for (const char *key : {"x_center", "y_center", "m", "j0", "j45", "m_chern"})
-        record.insert(QLatin1String(key), readFloat(in, encoding));
-    return record;
+    static const RecordShape shape = shapeOf(kAberrometryFrameKeys);
+    QJsonValue values[9];
+    values[0] = readInt(in, encoding);
+    values[1] = readFloat(in, encoding);
+    values[2] = readInt(in, encoding);
+    for (int i = 3; i < 9; ++i)
+        values[i] = readFloat(in, encoding);
+    return filled(shape, values);
 }
 
 QJsonObject DatabaseFrame::decodeKeratometryFrameRecord(LittleEndianReader &in, Encoding encoding)
 {
-    QJsonObject record;
-    record.insert(QStringLiteral("nframe"), readInt(in, encoding));
-    for (const char *key : kKeratometryFloats)
-        record.insert(QLatin1String(key), readFloat(in, encoding));
-    record.insert(QStringLiteral("angle"), readInt(in, encoding));
-    return record;
+    static const RecordShape shape = shapeOf(keratometryFrameKeys());
+    constexpr int floats = int(std::size(kKeratometryFloats));
+    QJsonValue values[floats + 2];
+    values[0] = readInt(in, encoding);
+    for (int i = 1; i <= floats; ++i)
+        values[i] = readFloat(in, encoding);
+    values[floats + 1] = readInt(in, encoding);
+    return filled(shape, values);
 }
 
 QJsonObject DatabaseFrame::decodeMeasurementRecord(LittleEndianReader &in, Encoding encoding)

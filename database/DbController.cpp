@@ -19,6 +19,7 @@
 
 #include <QDate>
 #include <QDebug>
+#include <QFile>
 #include <QJsonArray>
 #include <QMetaType>
 #include <QMutexLocker>
@@ -329,7 +330,51 @@ QString DbController::saveDeviceRecords()
         serialNumber = m_pendingRecordsSerial;
         resetIndex = m_pendingRecordsResetIndex;
     }
-    return RecordStore::save(m_basePath, packet, serialNumber, resetIndex);
+    {
+        // A record packet may replace frames: the counts of the last frame store no longer hold.
+        QMutexLocker lock(&m_countsLock);
+        m_lastCountsResultId = -1;
+    }
+    return RecordStore::save(heldConnection(), m_basePath, packet, serialNumber, resetIndex);
+}
+
+void DbController::setHoldConnection(bool hold)
+{
+    m_holdConnection = hold;
+}
+
+DbConnection *DbController::heldConnection()
+{
+    if (!m_holdConnection) {
+        m_held.reset();
+        return nullptr;
+    }
+    if (!m_held) {
+        const QString file = DbConnection::patientDatabaseFile(m_basePath);
+        if (!QFile::exists(file)) // never create the file before its initialisation
+            return nullptr;
+        m_held = std::make_unique<DbConnection>(file, QStringLiteral("workerHeld"), DbConnection::BulkPragmas);
+        if (!m_held->open()) {
+            m_held.reset();
+            return nullptr;
+        }
+    }
+    return m_held.get();
+}
+
+void DbController::releaseHeldConnection()
+{
+    if (!m_holdConnection)
+        m_held.reset();
+}
+
+bool DbController::lastStoredFrameCounts(int resultsId, FrameCounts *counts)
+{
+    QMutexLocker lock(&m_countsLock);
+    if (resultsId <= 0 || resultsId != m_lastCountsResultId)
+        return false;
+    *counts = m_lastCounts;
+    return true;
 }
 
 void DbController::doWork()
@@ -371,7 +416,14 @@ void DbController::processFrameData()
         QMutexLocker lock(&m_busyLock);
         m_busy = true;
     }
-    const QString status = FrameStore::save(m_basePath, chunk, serialNumber, resetIndex, offset, resultsId);
+    FrameCounts counts;
+    const QString status =
+        FrameStore::save(heldConnection(), m_basePath, chunk, serialNumber, resetIndex, offset, resultsId, &counts);
+    {
+        QMutexLocker lock(&m_countsLock);
+        m_lastCountsResultId = status.isEmpty() ? resultsId : -1;
+        m_lastCounts = counts;
+    }
     release();
     emit finished(status);
 }

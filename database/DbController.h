@@ -17,6 +17,11 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <atomic>
+#include <memory>
+
+class DbConnection;
+
 // The patient database. Its class-level operations each open a connection of their own; an
 // instance is either the persistent worker that stores the device's records and frames, the
 // loader that initialises the file, or the upload reader or writer. The work itself lives in
@@ -40,6 +45,12 @@ public:
     bool setFrameInfoToSave(const QJsonObject &frames, const QString &serialNumber, int resetIndex, int frameOffset,
                             int resultsId);
     bool isBusy();
+    // While set (a copy's length) the worker stores records and frames on one connection of its
+    // own thread; once cleared it closes that at releaseHeldConnection() or its next store.
+    void setHoldConnection(bool hold);
+    // The frames of resultsId as the last frame store left them, read in its transaction; false
+    // when the last store was of another result or failed.
+    bool lastStoredFrameCounts(int resultsId, FrameCounts *counts);
     void setResultIdsToMark(const QList<int> &ids);
     void setFramesReadToMark(const UploadFramesRead &framesRead);
 
@@ -139,11 +150,13 @@ private slots:
     void initializeDatabase();
     void obtainPatientDBsToUpload();
     void markUploadedPatientResults();
+    void releaseHeldConnection();
 
 private:
     bool claim();
     void release();
     QString saveDeviceRecords();
+    DbConnection *heldConnection();
 
     QString m_basePath;
     bool m_verbose = false;
@@ -160,4 +173,9 @@ private:
     int m_pendingFramesResultId = -1;
     QList<int> m_resultIdsToMark;
     UploadFramesRead m_framesReadToMark;
+    std::atomic<bool> m_holdConnection{false};
+    std::unique_ptr<DbConnection> m_held; // the worker thread's only
+    QMutex m_countsLock;
+    int m_lastCountsResultId = -1;
+    FrameCounts m_lastCounts;
 };

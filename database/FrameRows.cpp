@@ -1,6 +1,10 @@
 #include "FrameRows.h"
 
 #include <QJsonValue>
+#include <QSqlDriver>
+#include <QVariant>
+
+#include <sqlite3.h>
 
 #include <cmath>
 #include <limits>
@@ -11,42 +15,125 @@ const char *const AberrometryInsert =
     "INSERT INTO aberrometry_db "
     "(patient_id,eye,measurement_number,nframe,m,j0,j45,pupil,x_center,y_center,num_spots,m_chern,zk1,zk2,zk3,zk4,"
     "zk5,zk6,zk7,zk8,zk9,zk10,zk11,zk12,zk13,zk14,zk15,zk16,zk17,zk18,zk19,zk20,zk21,results_id) VALUES "
-    "(:pid,:eye,:mn,:nframe,:m,:j0,:j45,:pupil,:xc,:yc,:ns,:mc,:zk1,:zk2,:zk3,:zk4,:zk5,:zk6,:zk7,:zk8,:zk9,:zk10,"
-    ":zk11,:zk12,:zk13,:zk14,:zk15,:zk16,:zk17,:zk18,:zk19,:zk20,:zk21,:rid)";
+    "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
 
 const char *const KeratometryInsert =
     "INSERT INTO keratometry_db "
     "(patient_id,eye,measurement_number,nframe,distance,pupil_size,pupil_x_center,pupil_y_center,hint,hext,ext_std,"
     "or_center_x,or_center_y,ir_center_x,ir_center_y,kavg,k1,k2,angle,results_id) VALUES "
-    "(:pid,:eye,:mn,:nframe,:dist,:ps,:pxc,:pyc,:hint,:hext,:estd,:orx,:ory,:irx,:iry,:kavg,:k1,:k2,:angle,:rid)";
+    "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
 
-struct Field
-{
-    const char *key;
-    const char *placeholder;
-};
+// The real columns between nframe and the last ones, in the statements' order.
+const char *const AberrometryReals[] = {"m",    "j0",   "j45",  "pupil", "x_center", "y_center", "num_spots", "m_chern",
+                                        "zk1",  "zk2",  "zk3",  "zk4",   "zk5",      "zk6",      "zk7",       "zk8",
+                                        "zk9",  "zk10", "zk11", "zk12",  "zk13",     "zk14",     "zk15",      "zk16",
+                                        "zk17", "zk18", "zk19", "zk20",  "zk21"};
 
-const Field AberrometryReals[] = {{"m", ":m"},         {"j0", ":j0"},       {"j45", ":j45"},      {"pupil", ":pupil"},
-                                  {"x_center", ":xc"}, {"y_center", ":yc"}, {"num_spots", ":ns"}, {"m_chern", ":mc"}};
-
-const Field KeratometryReals[] = {{"distance", ":dist"},
-                                  {"pupil_size", ":ps"},
-                                  {"pupil_x_center", ":pxc"},
-                                  {"pupil_y_center", ":pyc"},
-                                  {"hint", ":hint"},
-                                  {"hext", ":hext"},
-                                  {"ext_std", ":estd"},
-                                  {"or_center_x", ":orx"},
-                                  {"or_center_y", ":ory"},
-                                  {"ir_center_x", ":irx"},
-                                  {"ir_center_y", ":iry"},
-                                  {"kavg", ":kavg"},
-                                  {"k1", ":k1"},
-                                  {"k2", ":k2"}};
+const char *const KeratometryReals[] = {
+    "distance",    "pupil_size",  "pupil_x_center", "pupil_y_center", "hint", "hext", "ext_std",
+    "or_center_x", "or_center_y", "ir_center_x",    "ir_center_y",    "kavg", "k1",   "k2"};
 
 double realOf(const QJsonValue &v)
 {
     return v.isDouble() ? v.toDouble() : 0.0;
+}
+
+// The SQLite connection under a Qt one, or null for another driver.
+sqlite3 *handleOf(const QSqlDatabase &db)
+{
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.constData());
+}
+
+// The driver's error for a failed step, as Qt's SQLite driver reports it.
+QSqlError stepError(sqlite3 *handle, int code, const char *what)
+{
+    return QSqlError(QLatin1String(what), QString(reinterpret_cast<const QChar *>(sqlite3_errmsg16(handle))),
+                     QSqlError::ConnectionError, QString::number(code));
+}
+
+// The insert of `rows` frames in one statement (the rows keep their order and so their ids).
+QByteArray insertOfRows(FrameRows::Kind kind, int rows)
+{
+    const QByteArray single(kind == FrameRows::Kind::Aberrometry ? AberrometryInsert : KeratometryInsert);
+    const qsizetype at = single.indexOf("VALUES ") + 7;
+    QByteArray out = single.left(at);
+    const QByteArray tuple = single.mid(at);
+    for (int i = 0; i < rows; ++i) {
+        if (i > 0)
+            out += ',';
+        out += tuple;
+    }
+    return out;
+}
+
+constexpr int RowsPerStatement = 16;
+
+// The same rows as the bound QSqlQuery, on SQLite statements themselves: Qt's binding names
+// every position again per value, which costs more than the insert; and a statement of several
+// rows spares the per-statement work (the AUTOINCREMENT bookkeeping among it).
+bool insertAllNative(sqlite3 *handle, FrameRows::Kind kind, const QJsonArray &frames, int patientId, const QString &eye,
+                     int measurementNumber, qint64 resultsId, QSqlError *error)
+{
+    const bool abe = kind == FrameRows::Kind::Aberrometry;
+    const int columns = abe ? 34 : 20;
+    sqlite3_stmt *many = nullptr, *one = nullptr;
+    const auto finish = [&] {
+        sqlite3_finalize(many);
+        sqlite3_finalize(one);
+    };
+    // Only the statements the chunk needs: parsing one of 16 rows costs about as much as a row.
+    int rc = SQLITE_OK;
+    if (frames.size() >= RowsPerStatement) {
+        const QByteArray text = insertOfRows(kind, RowsPerStatement);
+        rc = sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &many, nullptr);
+    }
+    if (rc == SQLITE_OK && frames.size() % RowsPerStatement != 0) {
+        const QByteArray text = insertOfRows(kind, 1);
+        rc = sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &one, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        *error = stepError(handle, rc, "Unable to execute statement");
+        finish();
+        return false;
+    }
+    const QString text = eye.isNull() ? QStringLiteral("") : eye;
+    qsizetype next = 0;
+    while (next < frames.size()) {
+        const bool full = frames.size() - next >= RowsPerStatement;
+        sqlite3_stmt *stmt = full ? many : one;
+        const int rows = full ? RowsPerStatement : 1;
+        for (int row = 0; row < rows; ++row, ++next) {
+            const QJsonObject frame = frames.at(next).toObject();
+            // Values Qt binds the same way: int, text (UTF-16), double, 64-bit integer.
+            int pos = row * columns + 1;
+            sqlite3_bind_int(stmt, pos++, patientId);
+            sqlite3_bind_text16(stmt, pos++, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_STATIC);
+            sqlite3_bind_int(stmt, pos++, measurementNumber);
+            sqlite3_bind_int(stmt, pos++, FrameRows::intOf(frame.value(QLatin1String("nframe")), 0));
+            if (abe) {
+                for (const char *key : AberrometryReals)
+                    sqlite3_bind_double(stmt, pos++, realOf(frame.value(QLatin1String(key))));
+            } else {
+                for (const char *key : KeratometryReals)
+                    sqlite3_bind_double(stmt, pos++, realOf(frame.value(QLatin1String(key))));
+                sqlite3_bind_int(stmt, pos++, FrameRows::intOf(frame.value(QLatin1String("angle")), 0));
+            }
+            sqlite3_bind_int64(stmt, pos, resultsId);
+        }
+        rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE) {
+            rc = sqlite3_reset(stmt);
+            *error = stepError(handle, rc, "Unable to fetch row");
+            finish();
+            return false;
+        }
+        sqlite3_reset(stmt);
+    }
+    finish();
+    return true;
 }
 
 } // namespace
@@ -82,27 +169,29 @@ bool FrameRows::prepareInsert(QSqlQuery &query, Kind kind)
 bool FrameRows::insert(QSqlQuery &prepared, Kind kind, const QJsonObject &frame, int patientId, const QString &eye,
                        int measurementNumber, qint64 resultsId)
 {
-    prepared.bindValue(QStringLiteral(":pid"), patientId);
-    prepared.bindValue(QStringLiteral(":eye"), eye.isNull() ? QStringLiteral("") : eye);
-    prepared.bindValue(QStringLiteral(":mn"), measurementNumber);
-    prepared.bindValue(QStringLiteral(":nframe"), intOf(frame.value(QLatin1String("nframe")), 0));
-    prepared.bindValue(QStringLiteral(":rid"), resultsId);
+    // Bound by position: the placeholders follow the column lists above.
+    int pos = 0;
+    prepared.bindValue(pos++, patientId);
+    prepared.bindValue(pos++, eye.isNull() ? QStringLiteral("") : eye);
+    prepared.bindValue(pos++, measurementNumber);
+    prepared.bindValue(pos++, intOf(frame.value(QLatin1String("nframe")), 0));
     if (kind == Kind::Aberrometry) {
-        for (const Field &f : AberrometryReals)
-            prepared.bindValue(QLatin1String(f.placeholder), realOf(frame.value(QLatin1String(f.key))));
-        for (int i = 1; i <= 21; ++i)
-            prepared.bindValue(QStringLiteral(":zk%1").arg(i), realOf(frame.value(QStringLiteral("zk%1").arg(i))));
+        for (const char *key : AberrometryReals)
+            prepared.bindValue(pos++, realOf(frame.value(QLatin1String(key))));
     } else {
-        for (const Field &f : KeratometryReals)
-            prepared.bindValue(QLatin1String(f.placeholder), realOf(frame.value(QLatin1String(f.key))));
-        prepared.bindValue(QStringLiteral(":angle"), intOf(frame.value(QLatin1String("angle")), 0));
+        for (const char *key : KeratometryReals)
+            prepared.bindValue(pos++, realOf(frame.value(QLatin1String(key))));
+        prepared.bindValue(pos++, intOf(frame.value(QLatin1String("angle")), 0));
     }
+    prepared.bindValue(pos, resultsId);
     return prepared.exec();
 }
 
 bool FrameRows::insertAll(QSqlDatabase db, Kind kind, const QJsonArray &frames, int patientId, const QString &eye,
                           int measurementNumber, qint64 resultsId, QSqlError *error)
 {
+    if (sqlite3 *handle = handleOf(db))
+        return insertAllNative(handle, kind, frames, patientId, eye, measurementNumber, resultsId, error);
     QSqlQuery ins(db);
     if (!prepareInsert(ins, kind)) {
         *error = ins.lastError();

@@ -10,6 +10,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <optional>
+
 namespace {
 
 using Kind = FrameRows::Kind;
@@ -65,15 +67,26 @@ Match findByKey(QSqlDatabase db, const QString &keyColumn, const Key &key, const
     return match(q);
 }
 
-BusyRetry::Attempt storeOnce(const QString &basePath, const QJsonObject &chunk, const Key &key,
-                             const QString &serialNumber, int resetIndex, int frameOffset, int resultsId)
+// Rolls back what an attempt left open on a connection that outlives it.
+struct RollbackGuard
 {
-    DbConnection conn(DbConnection::patientDatabaseFile(basePath), QStringLiteral("frameDB"),
-                      DbConnection::BulkPragmas);
+    DbConnection &conn;
+    ~RollbackGuard() { conn.rollback(); }
+};
+
+BusyRetry::Attempt storeOnce(DbConnection *held, const QString &basePath, const QJsonObject &chunk, const Key &key,
+                             const QString &serialNumber, int resetIndex, int frameOffset, int resultsId,
+                             FrameCounts *counts)
+{
+    std::optional<DbConnection> own;
+    if (!held)
+        own.emplace(DbConnection::patientDatabaseFile(basePath), QStringLiteral("frameDB"), DbConnection::BulkPragmas);
+    DbConnection &conn = held ? *held : *own;
     if (!conn.open())
         return BusyRetry::failure(conn.lastSqlError(), QString());
     if (!conn.begin())
         return BusyRetry::failure(conn.lastSqlError(), QStringLiteral("processFrameData: failed to start transaction"));
+    const RollbackGuard guard{conn};
     QSqlDatabase db = conn.db();
 
     Match found;
@@ -127,6 +140,17 @@ BusyRetry::Attempt storeOnce(const QString &basePath, const QJsonObject &chunk, 
         if (!FrameRows::insertAll(db, kind, frames, key.patientId, key.eye, key.measurementNumber, found.id, &error))
             return BusyRetry::failure(error, QString());
     }
+    if (counts) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT (SELECT COUNT(*) FROM aberrometry_db WHERE results_id = ?), "
+                                 "(SELECT COUNT(*) FROM keratometry_db WHERE results_id = ?)"));
+        q.addBindValue(found.id);
+        q.addBindValue(found.id);
+        if (!q.exec() || !q.next())
+            return BusyRetry::failure(q.lastError(), QString());
+        counts->abe = q.value(0).toInt();
+        counts->ker = q.value(1).toInt();
+    }
     if (!conn.commit())
         return BusyRetry::failure(conn.lastSqlError(), QString());
     return {};
@@ -137,6 +161,13 @@ BusyRetry::Attempt storeOnce(const QString &basePath, const QJsonObject &chunk, 
 QString FrameStore::save(const QString &basePath, const QJsonObject &chunk, const QString &serialNumber, int resetIndex,
                          int frameOffset, int resultsId)
 {
+    return save(nullptr, basePath, chunk, serialNumber, resetIndex, frameOffset, resultsId, nullptr);
+}
+
+QString FrameStore::save(DbConnection *conn, const QString &basePath, const QJsonObject &chunk,
+                         const QString &serialNumber, int resetIndex, int frameOffset, int resultsId,
+                         FrameCounts *counts)
+{
     Key key;
     key.patientId = FrameRows::intOf(chunk.value(QLatin1String("patient_id")), -1);
     const QJsonValue eye = chunk.value(QLatin1String("eye"));
@@ -146,6 +177,7 @@ QString FrameStore::save(const QString &basePath, const QJsonObject &chunk, cons
         resultsId = FrameRows::intOf(chunk.value(QLatin1String("results_id")), -1);
     if (resultsId < 1 && !key.valid())
         return MissingKeys;
-    return BusyRetry::run(
-        [&] { return storeOnce(basePath, chunk, key, serialNumber, resetIndex, frameOffset, resultsId); });
+    return BusyRetry::run([&] {
+        return storeOnce(conn, basePath, chunk, key, serialNumber, resetIndex, frameOffset, resultsId, counts);
+    });
 }

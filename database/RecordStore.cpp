@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
+
 namespace {
 
 using Kind = FrameRows::Kind;
@@ -60,15 +62,26 @@ BusyRetry::Attempt adoptImportedRow(QSqlDatabase db, const QJsonObject &record, 
     return {};
 }
 
-BusyRetry::Attempt storeOnce(const QString &basePath, const QJsonArray &records, const QString &serialNumber,
-                             int resetIndex)
+// Rolls back what an attempt left open on a connection that outlives it.
+struct RollbackGuard
 {
-    DbConnection conn(DbConnection::patientDatabaseFile(basePath), QStringLiteral("patientDB"),
-                      DbConnection::BulkPragmas);
+    DbConnection &conn;
+    ~RollbackGuard() { conn.rollback(); }
+};
+
+BusyRetry::Attempt storeOnce(DbConnection *held, const QString &basePath, const QJsonArray &records,
+                             const QString &serialNumber, int resetIndex)
+{
+    std::optional<DbConnection> own;
+    if (!held)
+        own.emplace(DbConnection::patientDatabaseFile(basePath), QStringLiteral("patientDB"),
+                    DbConnection::BulkPragmas);
+    DbConnection &conn = held ? *held : *own;
     if (!conn.open())
         return BusyRetry::failure(conn.lastSqlError(), QString());
     if (!conn.begin())
         return BusyRetry::failure(conn.lastSqlError(), QStringLiteral("Failed to start database transaction"));
+    const RollbackGuard guard{conn};
     QSqlDatabase db = conn.db();
 
     QSqlQuery lookup(db);
@@ -133,8 +146,14 @@ BusyRetry::Attempt storeOnce(const QString &basePath, const QJsonArray &records,
 QString RecordStore::save(const QString &basePath, const QJsonObject &packet, const QString &serialNumber,
                           int resetIndex)
 {
+    return save(nullptr, basePath, packet, serialNumber, resetIndex);
+}
+
+QString RecordStore::save(DbConnection *conn, const QString &basePath, const QJsonObject &packet,
+                          const QString &serialNumber, int resetIndex)
+{
     const QJsonArray records = packet.value(QLatin1String("database")).toArray();
     if (records.isEmpty())
         return QString();
-    return BusyRetry::run([&] { return storeOnce(basePath, records, serialNumber, resetIndex); });
+    return BusyRetry::run([&] { return storeOnce(conn, basePath, records, serialNumber, resetIndex); });
 }

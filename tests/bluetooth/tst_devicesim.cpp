@@ -18,6 +18,8 @@
 #include <QTcpSocket>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 QJsonObject abeRequest(const QJsonObject &record, int offset, int limit = 80)
@@ -71,6 +73,7 @@ class TstDeviceSim : public QObject
 private slots:
     void resultsDeriveFromTheStore();
     void newPatientStartsEmptyResults();
+    void lookupsFollowTheStore();
     void profiles_data();
     void profiles();
     void newSettings_data();
@@ -172,6 +175,43 @@ void TstDeviceSim::newPatientStartsEmptyResults()
     QCOMPARE(store.results().value("rightEye").toArray().size(), 1);
     QCOMPARE(store.results().value("rightEye").toArray().at(0).toObject().value("resultNumber").toInt(), 1);
     QCOMPARE(store.entries().size(), 2); // earlier patients stay in the store
+}
+
+// The lookups are indexed: they follow additions, edits through entries() and an erase.
+void TstDeviceSim::lookupsFollowTheStore()
+{
+    SimRecordStore store;
+    const QDateTime when(QDate(2026, 3, 7), QTime(14, 5));
+    bool more = true;
+    QVERIFY(!store.nextAfter(0, &more));
+    QVERIFY(!more);
+    store.addMeasurement("OD", false, when);
+    store.addMeasurement("OS", false, when);
+    QVERIFY(store.find(1, "OS", 1));
+    store.addMeasurement("OD", false, when);
+    QCOMPARE(store.find(1, "OD", 2)->record.value("id").toInt(), 3);
+    QVERIFY(!store.find(1, "OD", 3));
+    QCOMPARE(store.nextAfter(1, &more)->record.value("id").toInt(), 2);
+    QVERIFY(more);
+    QCOMPARE(store.nextAfter(2, &more)->record.value("id").toInt(), 3);
+    QVERIFY(!more);
+    QVERIFY(!store.nextAfter(3, &more));
+
+    // Records kept out of id order and a duplicate key: the lowest id above, the first of a key.
+    QList<SimRecordStore::Entry> entries = store.entries();
+    std::reverse(entries.begin(), entries.end());
+    entries[0].record.insert("measurement_number", 1); // id 3 now shares (1, OD, 1) with id 1
+    store.entries() = entries;
+    QCOMPARE(store.nextAfter(0, &more)->record.value("id").toInt(), 1);
+    QVERIFY(more);
+    QCOMPARE(store.find(1, "OD", 1)->record.value("id").toInt(), 3);
+    QVERIFY(!store.find(1, "OD", 2));
+    store.newPatient();
+    store.addMeasurement("OD", false, when);
+    QCOMPARE(store.find(2, "OD", 1)->record.value("id").toInt(), 2); // after the last entry's id, 1
+    store.erase();
+    QVERIFY(!store.find(1, "OS", 1));
+    QVERIFY(!store.nextAfter(0, &more));
 }
 
 void TstDeviceSim::profiles_data()

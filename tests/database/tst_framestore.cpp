@@ -200,6 +200,57 @@ private slots:
         thread.wait();
         delete worker;
     }
+
+    // A copy keeps one worker connection: a failed chunk leaves no transaction on it, and the
+    // counts the worker read in its transaction are the stored ones.
+    void heldWorkerConnectionAcrossChunks()
+    {
+        auto t = fixture();
+        QVERIFY(t);
+        auto *worker = new DbController(t->base());
+        QThread thread;
+        worker->moveToThread(&thread);
+        QSignalSpy finished(worker, &DbController::finished);
+        thread.start();
+        worker->setHoldConnection(true);
+        const auto store = [&](const QJsonObject &c, int offset, int resultsId) {
+            const int before = finished.count();
+            if (!worker->setFrameInfoToSave(c, Serial, 1, offset, resultsId))
+                return QStringLiteral("refused");
+            QMetaObject::invokeMethod(worker, "processFrameData", Qt::QueuedConnection);
+            if (!QTest::qWaitFor([&] { return finished.count() > before; }, 20000))
+                return QStringLiteral("no answer");
+            return finished.last().first().toString();
+        };
+        const QString abe = QStringLiteral("aberrometry_frames"), ker = QStringLiteral("keratometry_frames");
+        FrameCounts counts;
+        QVERIFY(!worker->lastStoredFrameCounts(1, &counts));
+        QCOMPARE(store(chunk(abe, frames(0, 80)), 0, 1), QString());
+        QCOMPARE(store(chunk(ker, frames(0, 170)), 0, 1), QString());
+        QVERIFY(worker->lastStoredFrameCounts(1, &counts));
+        QCOMPARE(counts.abe, 80);
+        QCOMPARE(counts.ker, 170);
+        QVERIFY(!worker->lastStoredFrameCounts(2, &counts));
+
+        QVERIFY(
+            execSql(t->file(), QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON aberrometry_db WHEN "
+                                              "NEW.nframe = 85\nBEGIN\n    SELECT RAISE(ABORT, 'bad frame');\nEND;")));
+        QVERIFY(store(chunk(abe, frames(80, 10)), 80, 1).contains(QLatin1String("bad frame")));
+        QVERIFY(!worker->lastStoredFrameCounts(1, &counts));
+        // Another connection can write at once: the failed chunk's transaction was rolled back.
+        QVERIFY(execSql(t->file(), QStringLiteral("DROP TRIGGER refuse;")));
+        QCOMPARE(framesOf(t->file(), "aberrometry_db", 1), 80);
+        QCOMPARE(store(chunk(abe, frames(80, 10)), 80, 1), QString());
+        QVERIFY(worker->lastStoredFrameCounts(1, &counts));
+        QCOMPARE(counts.abe, 90);
+        QCOMPARE(framesOf(t->file(), "aberrometry_db", 1), 90);
+
+        worker->setHoldConnection(false);
+        QMetaObject::invokeMethod(worker, "releaseHeldConnection", Qt::BlockingQueuedConnection);
+        thread.quit();
+        thread.wait();
+        delete worker;
+    }
 };
 
 QTEST_GUILESS_MAIN(TstFrameStore)

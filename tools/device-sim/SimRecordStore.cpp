@@ -4,6 +4,8 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 namespace {
 
 // Deterministic values per measurement so that tests can predict what the device reports.
@@ -57,10 +59,8 @@ bool SimRecordStore::addMeasurement(const QString &eye, bool failed, const QDate
 {
     if (eye != QLatin1String("OD") && eye != QLatin1String("OS"))
         return false;
-    int number = 1;
-    for (const Entry &e : m_entries)
-        if (e.record.value("patient_id").toInt() == m_patientId && e.record.value("eye").toString() == eye)
-            number = qMax(number, e.record.value("measurement_number").toInt() + 1);
+    ensureIndex();
+    const int number = m_lastNumber.value(QString::number(m_patientId) + QLatin1Char('|') + eye, 0) + 1;
     const int id = m_entries.isEmpty() ? 1 : m_entries.last().record.value("id").toInt() + 1;
     QRandomGenerator own(quint32(id) * 2654435761u);
     QRandomGenerator &g = rng ? *rng : own;
@@ -117,31 +117,58 @@ bool SimRecordStore::addMeasurement(const QString &eye, bool failed, const QDate
     Entry entry{r, failed ? qMax(1, errorType) : 0, {}, {}};
     fillFrames(entry, g, abe, ker);
     m_entries.append(entry);
+    indexEntry(m_entries.size() - 1);
     return true;
+}
+
+QString SimRecordStore::keyOf(int patientId, const QString &eye, int measurementNumber)
+{
+    return QString::number(patientId) + QLatin1Char('|') + eye + QLatin1Char('|') + QString::number(measurementNumber);
+}
+
+void SimRecordStore::indexEntry(qsizetype at) const
+{
+    const QJsonObject &r = m_entries.at(at).record;
+    const int patient = r.value("patient_id").toInt();
+    const QString eye = r.value("eye").toString();
+    const int number = r.value("measurement_number").toInt();
+    const QString key = keyOf(patient, eye, number);
+    if (!m_byKey.contains(key)) // find gives the first of a key
+        m_byKey.insert(key, at);
+    const QString series = QString::number(patient) + QLatin1Char('|') + eye;
+    m_lastNumber.insert(series, qMax(m_lastNumber.value(series, 0), number));
+    const QPair<qint64, qsizetype> id(r.value("id").toInteger(), at);
+    m_byId.insert(std::upper_bound(m_byId.begin(), m_byId.end(), id), id);
+}
+
+void SimRecordStore::ensureIndex() const
+{
+    if (m_indexed)
+        return;
+    m_byKey.clear();
+    m_byId.clear();
+    m_lastNumber.clear();
+    m_byId.reserve(m_entries.size());
+    for (qsizetype i = 0; i < m_entries.size(); ++i)
+        indexEntry(i);
+    m_indexed = true;
 }
 
 const SimRecordStore::Entry *SimRecordStore::find(int patientId, const QString &eye, int measurementNumber) const
 {
-    for (const Entry &e : m_entries)
-        if (e.record.value("patient_id").toInt() == patientId && e.record.value("eye").toString() == eye &&
-            e.record.value("measurement_number").toInt() == measurementNumber)
-            return &e;
-    return nullptr;
+    ensureIndex();
+    const auto it = m_byKey.constFind(keyOf(patientId, eye, measurementNumber));
+    return it == m_byKey.constEnd() ? nullptr : &m_entries.at(it.value());
 }
 
 const SimRecordStore::Entry *SimRecordStore::nextAfter(qint64 id, bool *more) const
 {
-    const Entry *next = nullptr;
-    int after = 0;
-    for (const Entry &e : m_entries) {
-        if (e.record.value("id").toInteger() <= id)
-            continue;
-        ++after;
-        if (!next || e.record.value("id").toInteger() < next->record.value("id").toInteger())
-            next = &e;
-    }
-    *more = after > 1;
-    return next;
+    ensureIndex();
+    // The first entry of an id above `id`: ids sort first, then the entry's place.
+    const auto it = std::upper_bound(m_byId.cbegin(), m_byId.cend(), id,
+                                     [](qint64 v, const QPair<qint64, qsizetype> &e) { return v < e.first; });
+    *more = m_byId.cend() - it > 1;
+    return it == m_byId.cend() ? nullptr : &m_entries.at(it->second);
 }
 
 bool SimRecordStore::holdFewer(int id, int fewerAbe, int fewerKer)
@@ -161,6 +188,7 @@ bool SimRecordStore::holdFewer(int id, int fewerAbe, int fewerKer)
 void SimRecordStore::erase()
 {
     m_entries.clear();
+    m_indexed = false;
     ++m_resetIndex;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -36,7 +37,12 @@ public:
     void setPatientId(int id) { m_patientId = id; }
     void setSoftwareVersion(const QString &version) { m_softwareVersion = version; }
     const QList<Entry> &entries() const { return m_entries; }
-    QList<Entry> &entries() { return m_entries; }
+    // Changes through this reference rebuild the lookup index at the next lookup.
+    QList<Entry> &entries()
+    {
+        m_indexed = false;
+        return m_entries;
+    }
     void setFrameCounts(const FrameCounts &counts) { m_counts = counts; }
     const FrameCounts &frameCounts() const { return m_counts; }
 
@@ -60,7 +66,16 @@ public:
     static QJsonObject element(const Entry &entry);
 
 private:
+    // Lookups by measurement key and by record id, so that a request costs the same at any size.
+    void ensureIndex() const;
+    void indexEntry(qsizetype at) const;
+    static QString keyOf(int patientId, const QString &eye, int measurementNumber);
+
     QList<Entry> m_entries;
+    mutable bool m_indexed = false;
+    mutable QHash<QString, qsizetype> m_byKey;        // the first entry of each key
+    mutable QVector<QPair<qint64, qsizetype>> m_byId; // (record id, entry), ascending
+    mutable QHash<QString, int> m_lastNumber;         // highest measurement number per patient and eye
     int m_patientId = 1;
     int m_resetIndex = 1;
     FrameCounts m_counts;
