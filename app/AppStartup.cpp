@@ -10,16 +10,21 @@
 #include "ZvScreening.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QQuickWindow>
 #include <QStyleFactory>
 #include <QSysInfo>
 #include <QUrl>
+
+#include <memory>
 
 QString AppStartup::installInterfaceFont(const QString &languageCode)
 {
@@ -41,6 +46,8 @@ QString AppStartup::installInterfaceFont(const QString &languageCode)
 
 int AppStartup::run(int argc, char **argv)
 {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     const QString version =
         QStringList{QStringLiteral("4"), QStringLiteral("1"), QStringLiteral("0")}.join(QLatin1Char('.'));
     qputenv("QT_BLUETOOTH_BACKEND", "winrt");
@@ -96,7 +103,29 @@ int AppStartup::run(int argc, char **argv)
                 QCoreApplication::exit(-1);
         },
         Qt::QueuedConnection);
+    // The cloud requests of the main window's start go out once its first frame is shown.
+    controller->holdCloudRequestsUntilFirstFrame();
     engine->load(mainUrl);
+    const bool firstFrameExit = SiteConfig::value(SiteConfig::DevFirstFrameExit) == QLatin1String("1");
+    auto *window =
+        engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine->rootObjects().constFirst());
+    if (window) {
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = QObject::connect(
+            window, &QQuickWindow::frameSwapped, controller,
+            [once, controller, firstFrameExit, sinceStart]() {
+                QObject::disconnect(*once);
+                if (firstFrameExit) {
+                    qInfo().noquote() << "[startup] first frame" << sinceStart.elapsed() << "ms after main";
+                    QCoreApplication::quit();
+                    return;
+                }
+                controller->firstFrameShown();
+            },
+            Qt::QueuedConnection);
+    } else {
+        controller->firstFrameShown();
+    }
 
     if (QSysInfo::productType() == QLatin1String("macos"))
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/images/icon.icns")));

@@ -23,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -32,8 +33,10 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
+#include <utility>
 
 #include <climits>
+#include <utility>
 
 namespace {
 constexpr int InactivityMs = 30 * 60 * 1000;
@@ -1013,9 +1016,25 @@ void MainController::updateApp()
     m_updates->updateApp();
 }
 
+void MainController::sendCloudRequest(const std::function<void()> &request)
+{
+    if (m_cloudHeld)
+        m_heldCloudRequests.append(request);
+    else
+        request();
+}
+
+void MainController::firstFrameShown()
+{
+    m_cloudHeld = false;
+    const QList<std::function<void()>> held = std::exchange(m_heldCloudRequests, {});
+    for (const std::function<void()> &request : held)
+        request();
+}
+
 void MainController::updateLanguageValidation()
 {
-    m_updates->updateLanguageValidation();
+    sendCloudRequest([this] { m_updates->updateLanguageValidation(); });
 }
 
 void MainController::downloadApp()
@@ -1040,7 +1059,7 @@ bool MainController::isFirmwareVersionLowerThan(QString version, QString minimum
 
 void MainController::uploadPatientDbsToAWS()
 {
-    m_uploads->uploadPatientDbsToAWS();
+    sendCloudRequest([this] { m_uploads->uploadPatientDbsToAWS(); });
 }
 
 void MainController::sendComplainFormToWrike(QString formData, QString uploadedFilepaths)

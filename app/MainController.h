@@ -14,6 +14,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 class BluetoothControl;
@@ -245,6 +246,10 @@ public:
     void languageDbCheck();
     UpdateJobs *updateJobs() const { return m_updates; }
     UploadJobs *uploadJobs() const { return m_uploads; }
+    // Start-up: the first requests of the main window (network and TLS set-up) wait for its first
+    // frame; firstFrameShown() sends them.
+    void holdCloudRequestsUntilFirstFrame() { m_cloudHeld = true; }
+    void firstFrameShown();
 private slots:
     // Hand-over of a checked firmware package to the device link.
     void requestNewFirmware(QByteArray pkg);
@@ -267,6 +272,10 @@ signals:
 
 private:
     void createCloudJobs();
+    // Runs the request now, or once the first frame is shown while requests are held.
+    void sendCloudRequest(const std::function<void()> &request);
+    bool m_cloudHeld = false;
+    QList<std::function<void()>> m_heldCloudRequests;
     UpdateJobs *m_updates = nullptr;
     UploadJobs *m_uploads = nullptr;
     SupportTicketJob *m_support = nullptr;

@@ -28,6 +28,9 @@ public:
     static constexpr const char *MakerWebSiteUrl = "MAKER_WEBSITE_URL";
     // Developer setting, "1" to connect to the first device a scan finds (screenshots).
     static constexpr const char *DevAutoConnect = "DEV_AUTO_CONNECT";
+    // Developer setting, "1" to log the time to the first frame of the main window and quit
+    // (the start-up bench).
+    static constexpr const char *DevFirstFrameExit = "DEV_FIRST_FRAME_EXIT";
 
     static QString value(const char *key);
 

@@ -1,7 +1,10 @@
 // csv_export: exports a generated database of 10,000 results (5,000 series of both eyes, 2,500
 // patients with every field filled, half the series assigned) with screening off and on.
-// Prints seconds and the growth of the peak resident memory.
+// Each run times, interleaved, `sqlite3 -csv` of the same joined rows (the baseline) and the export
+// with screening off and on; prints the medians, the ratios to the baseline and the growth of the
+// peak resident memory.  csv_export [results] [runs]
 #include "CsvExport.h"
+#include "DbConnection.h"
 #include "ResultGenerator.h"
 #include "ZvScreeningSource.h"
 
@@ -10,9 +13,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 qint64 statusKb(const char *key)
@@ -33,6 +40,26 @@ void setScreening(const QString &root, bool on)
     ini.setValue(QStringLiteral("SCREENING/SCREENING_MODE"), on);
     ini.sync();
 }
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// The plainest read of the exported rows: the sqlite3 shell writing them as CSV.
+double baselineSeconds(const QString &database, const QString &output)
+{
+    QProcess shell;
+    shell.setStandardOutputFile(output);
+    QElapsedTimer timer;
+    timer.start();
+    shell.start(QStringLiteral("sqlite3"),
+                {QStringLiteral("-csv"), QStringLiteral("-header"), database,
+                 QStringLiteral("SELECT r.*, p.* FROM results r LEFT JOIN patients p ON p.study_ID = r.study_ID")});
+    if (!shell.waitForFinished(-1) || shell.exitCode() != 0)
+        return -1.0;
+    return timer.nsecsElapsed() / 1e9;
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -49,23 +76,51 @@ int main(int argc, char *argv[])
         out << "generation failed\n";
         return 1;
     }
+    const int runs = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 5;
     CsvExportOptions options;
     options.cylinderNotation = 1;
     options.axisPrecision = 1;
-    for (bool screening : {false, true}) {
-        setScreening(root, screening);
-        const qint64 before = statusKb("VmRSS:");
-        QElapsedTimer timer;
-        timer.start();
-        ZvScreeningSource engine;
-        const bool ok = CsvExport::exportToCSV(base, options, QJsonArray(), &engine);
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        const qint64 peak = statusKb("VmHWM:");
-        out << "screening " << (screening ? "on " : "off") << ": " << (ok ? "ok" : "FAILED") << ", " << results
-            << " results, " << QString::number(seconds, 'f', 3) << " s, peak growth "
-            << QString::number((peak - before) / 1024.0, 'f', 1) << " MB, file "
-            << QFile(CsvExport::csvFile(base)).size() / 1024 << " KiB\n";
-        out.flush();
+    const QString database = DbConnection::patientDatabaseFile(base);
+    const QString baselineFile = home.path() + QStringLiteral("/baseline.csv");
+    std::vector<double> baseline, modes[2];
+    qint64 growth[2] = {0, 0};
+    qint64 fileKb[2] = {0, 0};
+    // ZV_BENCH_KEEP_CSV=prefix keeps both exports as prefix-off.csv and prefix-on.csv.
+    const QString keep = qEnvironmentVariable("ZV_BENCH_KEEP_CSV");
+    bool ok = true;
+    for (int run = 0; run < runs; ++run) {
+        const double b = baselineSeconds(database, baselineFile);
+        if (b < 0) {
+            out << "sqlite3 -csv failed\n";
+            return 1;
+        }
+        baseline.push_back(b);
+        for (int mode = 0; mode < 2; ++mode) {
+            setScreening(root, mode == 1);
+            const qint64 before = statusKb("VmRSS:");
+            QElapsedTimer timer;
+            timer.start();
+            ZvScreeningSource engine;
+            ok = CsvExport::exportToCSV(base, options, QJsonArray(), &engine) && ok;
+            modes[mode].push_back(timer.nsecsElapsed() / 1e9);
+            growth[mode] = std::max(growth[mode], statusKb("VmHWM:") - before);
+            fileKb[mode] = QFile(CsvExport::csvFile(base)).size() / 1024;
+            if (run == 0 && !keep.isEmpty()) {
+                const QString copy = keep + (mode == 1 ? QStringLiteral("-on.csv") : QStringLiteral("-off.csv"));
+                QFile::remove(copy);
+                QFile::copy(CsvExport::csvFile(base), copy);
+            }
+        }
     }
-    return 0;
+    const double base0 = median(baseline);
+    out << results << " results, median of " << runs << " runs; baseline sqlite3 -csv of the same rows "
+        << QString::number(base0, 'f', 3) << " s (" << QFile(baselineFile).size() / 1024 << " KiB)\n";
+    for (int mode = 0; mode < 2; ++mode) {
+        const double m = median(modes[mode]);
+        out << "screening " << (mode == 1 ? "on " : "off") << ": " << (ok ? "ok" : "FAILED") << ", "
+            << QString::number(m, 'f', 3) << " s, ratio " << QString::number(base0 > 0 ? m / base0 : 0.0, 'f', 2)
+            << " (target <= 3), peak growth " << QString::number(growth[mode] / 1024.0, 'f', 1) << " MB, file "
+            << fileKb[mode] << " KiB\n";
+    }
+    return ok ? 0 : 1;
 }

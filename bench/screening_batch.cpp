@@ -1,7 +1,9 @@
 // Batch screening throughput: 10,000 patients, one series of two measurements per eye each,
 // screened through ScreeningController on the results tab (own series) and on the patients tab
-// (latest series looked up). Prints records per second and the longest gap between ticks of a
-// 10 ms timer on the GUI thread. Budget: each mode under 5 s, no gap over 50 ms.
+// (latest series looked up). Each run times, interleaved with the modes, one SQL read of the same
+// rows (results joined to their patients, every column screening reads) as the baseline. Prints
+// the medians, the ratio to the baseline and the longest gap between ticks of a 10 ms timer on
+// the GUI thread. Targets: ratio <= 3, no gap over 50 ms.  screening_batch [runs]
 
 #include "ScreeningController.h"
 #include "ScreeningDefaults.h"
@@ -11,10 +13,16 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -56,16 +64,66 @@ void buildDatabase(const QString &path)
     db.createIndexes();
 }
 
-bool runMode(QCoreApplication &app, ScreeningController &controller, const QVariantList &records, bool allRecords,
-             const char *label)
+double median(std::vector<double> v)
 {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// The plainest read of what the batch screens: every row with the columns screening reads.
+double baselineMs(const QString &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    qint64 values = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("baseline"));
+        db.setDatabaseName(path);
+        if (!db.open())
+            return -1.0;
+        QString columns = QStringLiteral(
+            "r.patient_id, r.device_serial_number, r.reset_index, r.eye, r.measurement_number, r.sphere, r.cylinder, "
+            "r.axis, r.se, r.measure_mode, r.k_error_type, r.k1_mm, r.k2_mm, r.k1_diopter, r.k2_diopter, r.k1_axis, "
+            "r.k2_axis, r.k_avg_mm, r.k_avg_diopter, r.k_cyl_diopter, r.k_cyl_axis, r.pupil");
+        for (int n = 1; n <= 21; ++n)
+            columns += QStringLiteral(", r.zk%1").arg(n);
+        columns += QStringLiteral(", p.patient_birthday, p.subjective_prism_right, p.subjective_prism_left");
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT %1 FROM results r JOIN patients p ON p.study_ID = r.study_ID").arg(columns)))
+            return -1.0;
+        const int n = q.record().count();
+        while (q.next()) {
+            for (int i = 0; i < n; ++i)
+                values += q.value(i).isValid();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("baseline"));
+    return values > 0 ? timer.nsecsElapsed() / 1e6 : -1.0;
+}
+
+struct ModeRun
+{
+    qint64 ms = 0;
     qint64 longestGap = 0;
+    bool complete = false;
+    QByteArray outcomes; // one '1' (passed) or '0' per record, by index
+};
+
+ModeRun runMode(QCoreApplication &app, ScreeningController &controller, const QVariantList &records, bool allRecords)
+{
+    ModeRun run;
     QElapsedTimer sinceTick;
     QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, &app, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+    QObject::connect(&ticker, &QTimer::timeout, &app,
+                     [&] { run.longestGap = std::max(run.longestGap, sinceTick.restart()); });
     int results = 0;
-    auto c1 =
-        QObject::connect(&controller, &ScreeningController::resultReady, &app, [&](int, bool, int) { ++results; });
+    run.outcomes = QByteArray(records.size(), '?');
+    auto c1 = QObject::connect(&controller, &ScreeningController::resultReady, &app, [&](int index, bool passed, int) {
+        ++results;
+        if (index >= 0 && index < run.outcomes.size())
+            run.outcomes[index] = passed ? '1' : '0';
+    });
     auto c2 = QObject::connect(&controller, &ScreeningController::finished, &app, [&] { app.quit(); });
     QElapsedTimer total;
     total.start();
@@ -73,15 +131,12 @@ bool runMode(QCoreApplication &app, ScreeningController &controller, const QVari
     ticker.start(10);
     controller.startScreening(records, allRecords, 1, 0, 1, 3);
     app.exec();
-    const qint64 ms = total.elapsed();
+    run.ms = total.elapsed();
     ticker.stop();
     QObject::disconnect(c1);
     QObject::disconnect(c2);
-    const double perSecond = ms > 0 ? results * 1000.0 / ms : 0.0;
-    const bool ok = results == records.size() && ms < 5000 && longestGap <= 50;
-    std::printf("%-16s %6d rows  %6lld ms  %9.0f records/s  longest GUI gap %3lld ms  %s\n", label, results,
-                static_cast<long long>(ms), perSecond, static_cast<long long>(longestGap), ok ? "ok" : "OVER BUDGET");
-    return ok;
+    run.complete = results == records.size();
+    return run;
 }
 
 } // namespace
@@ -114,7 +169,43 @@ int main(int argc, char **argv)
                                       {QStringLiteral("resetIndex"), i % 3}});
         patientRows.append(QVariantMap{{QStringLiteral("studyID"), studyId(i)}});
     }
-    const bool a = runMode(app, controller, seriesRows, true, "results tab");
-    const bool b = runMode(app, controller, patientRows, false, "patients tab");
-    return a && b ? 0 : 1;
+    const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
+    std::vector<double> baseline, modeMs[2];
+    qint64 gaps[2] = {0, 0};
+    bool complete = true;
+    // ZV_BENCH_OUTCOMES=file keeps the outcomes of the first run of both modes (comparisons).
+    const QString outcomesFile = qEnvironmentVariable("ZV_BENCH_OUTCOMES");
+    for (int run = 0; run < runs; ++run) {
+        const double b = baselineMs(dbPath);
+        if (b < 0) {
+            std::printf("baseline read failed\n");
+            return 1;
+        }
+        baseline.push_back(b);
+        for (int mode = 0; mode < 2; ++mode) {
+            const ModeRun r = runMode(app, controller, mode == 0 ? seriesRows : patientRows, mode == 0);
+            modeMs[mode].push_back(static_cast<double>(r.ms));
+            gaps[mode] = std::max(gaps[mode], r.longestGap);
+            complete = complete && r.complete;
+            if (run == 0 && !outcomesFile.isEmpty()) {
+                QFile f(outcomesFile);
+                if (f.open(mode == 0 ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::Append))
+                    f.write(r.outcomes + '\n');
+            }
+        }
+    }
+    const double base = median(baseline);
+    std::printf("%d records, median of %d runs; baseline one SQL read of the same rows %.0f ms\n", kPatients, runs,
+                base);
+    bool ok = complete;
+    for (int mode = 0; mode < 2; ++mode) {
+        const double ms = median(modeMs[mode]);
+        const double ratio = base > 0 ? ms / base : 0.0;
+        const bool within = ratio <= 3.0 && gaps[mode] < 50;
+        ok = ok && within;
+        std::printf("%-13s %6.0f ms  %8.0f records/s  ratio %.2f (target <= 3)  longest GUI gap %3lld ms  %s\n",
+                    mode == 0 ? "results tab" : "patients tab", ms, ms > 0 ? kPatients * 1000.0 / ms : 0.0, ratio,
+                    static_cast<long long>(gaps[mode]), within && complete ? "ok" : "OVER TARGET");
+    }
+    return ok ? 0 : 1;
 }

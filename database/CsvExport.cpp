@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QSettings>
 #include <QSqlQuery>
@@ -166,16 +167,6 @@ QStringList fieldNames(const QSqlQuery &q)
     return names;
 }
 
-QVariantMap rowByName(const QSqlQuery &q, const QStringList &names)
-{
-    QVariantMap row;
-    for (int i = 0; i < names.size(); ++i) {
-        if (!row.contains(names.at(i)))
-            row.insert(names.at(i), q.value(i));
-    }
-    return row;
-}
-
 // How a result column is written.
 enum class Kind { Plain, Refraction, ErrorType, Keratometry, Pupil };
 
@@ -252,10 +243,19 @@ bool CsvExport::exportClaimed(const QString &basePath, const CsvExportOptions &o
     }
     QSqlDatabase db = conn.db();
     const QString passphrase = FieldCipher::passphrase();
+    // A patient's fields repeat on each of its results: each enciphered text is deciphered once.
+    QHash<QString, QString> plainTexts;
+    auto deciphered = [&plainTexts, &passphrase](const QString &text) {
+        auto it = plainTexts.constFind(text);
+        if (it == plainTexts.cend())
+            it = plainTexts.insert(text, FieldCipher::decryptField(text, passphrase));
+        return *it;
+    };
 
     bool ok = false;
     QStringList resultColumns;
-    for (const QString &c : tableColumns(db, QStringLiteral("results"), &ok)) {
+    const QStringList allResultColumns = tableColumns(db, QStringLiteral("results"), &ok);
+    for (const QString &c : allResultColumns) {
         if (c != QLatin1String("pdf_counter") && c != QLatin1String("reset_index"))
             resultColumns << c;
     }
@@ -295,13 +295,16 @@ bool CsvExport::exportClaimed(const QString &basePath, const CsvExportOptions &o
     }
     if (screeningOn)
         header << QStringLiteral("screening_result");
-    auto writeLine = [&file](const QStringList &fields) {
-        QStringList out;
-        out.reserve(fields.size());
-        for (const QString &f : fields)
-            out << CsvFormat::field(f);
-        file.write(out.join(QLatin1Char(',')).toUtf8());
-        file.write("\n");
+    QString line;
+    auto writeLine = [&file, &line](const QStringList &fields) {
+        line.clear();
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            if (i > 0)
+                line += QLatin1Char(',');
+            CsvFormat::appendField(line, fields.at(i));
+        }
+        line += QLatin1Char('\n');
+        file.write(line.toUtf8());
     };
     writeLine(header);
 
@@ -332,19 +335,32 @@ bool CsvExport::exportClaimed(const QString &basePath, const CsvExportOptions &o
     ScreeningRows::PrePass pre;
     if (screeningOn) {
         QSqlQuery q(db);
-        if (q.exec(QStringLiteral("SELECT r.*, p.subjective_prism_right, p.subjective_prism_left, p.patient_birthday "
-                                  "FROM results r LEFT JOIN patients p ON p.study_ID = r.study_ID"))) {
-            QList<QVariantMap> rows;
+        q.setForwardOnly(true);
+        // Only the columns screening reads; a results column shadows a patients one of its name.
+        QStringList select;
+        for (const QString &c : ScreeningRows::Columns::names() + QStringList{QStringLiteral("study_ID")}) {
+            if (allResultColumns.contains(c))
+                select << QStringLiteral("r.") + quotedIdentifier(c);
+        }
+        select << QStringLiteral("p.subjective_prism_right") << QStringLiteral("p.subjective_prism_left")
+               << QStringLiteral("p.patient_birthday");
+        if (q.exec(QStringLiteral("SELECT %1 FROM results r LEFT JOIN patients p ON p.study_ID = r.study_ID")
+                       .arg(select.join(QStringLiteral(", "))))) {
             const QStringList names = fieldNames(q);
+            const ScreeningRows::Columns columns(names);
+            const int serialAt = static_cast<int>(names.indexOf(QStringLiteral("device_serial_number")));
+            const int resetAt = static_cast<int>(names.indexOf(QStringLiteral("reset_index")));
+            const int studyAt = static_cast<int>(names.indexOf(QStringLiteral("study_ID")));
+            const int patientAt = static_cast<int>(names.indexOf(QStringLiteral("patient_id")));
+            auto value = [&q](int index) {
+                return index < 0 ? QVariant() : q.value(index);
+            };
+            QList<ScreeningRows::Row> rows;
             while (q.next()) {
-                QVariantMap row = rowByName(q, names);
-                if (!accepted(row.value(QStringLiteral("device_serial_number")),
-                              row.value(QStringLiteral("reset_index")), row.value(QStringLiteral("study_ID")),
-                              row.value(QStringLiteral("patient_id"))))
+                if (!accepted(value(serialAt), value(resetAt), value(studyAt), value(patientAt)))
                     continue;
-                row.insert(
-                    QStringLiteral("patient_birthday"),
-                    FieldCipher::decryptField(row.value(QStringLiteral("patient_birthday")).toString(), passphrase));
+                ScreeningRows::Row row = columns.read(q);
+                row.birthday = deciphered(row.birthday);
                 rows << row;
             }
             pre = rowsHelper.prePass(rows, activeCategories, *screening, today.isValid() ? today : Timing::today());
@@ -378,7 +394,8 @@ bool CsvExport::exportClaimed(const QString &basePath, const CsvExportOptions &o
     for (const QString &c : patientColumns)
         patientEnciphered << enciphered.contains(c);
     const QString dash = QStringLiteral("-");
-    const QStringList mainNames = resultColumns + QStringList{QStringLiteral("reset_index")} + patientColumns;
+    const ScreeningRows::Columns mainColumns(resultColumns + QStringList{QStringLiteral("reset_index")} +
+                                             patientColumns);
 
     while (q.next()) {
         const QVariant serial = serialAt >= 0 ? q.value(serialAt) : QVariant();
@@ -455,10 +472,10 @@ bool CsvExport::exportClaimed(const QString &basePath, const CsvExportOptions &o
         }
         for (int j = 0; j < patientColumns.size(); ++j) {
             const QString text = CsvFormat::valueText(q.value(resetAt + 1 + j));
-            fields << (patientEnciphered.at(j) ? FieldCipher::decryptField(text, passphrase) : text);
+            fields << (patientEnciphered.at(j) ? deciphered(text) : text);
         }
         if (screeningOn) {
-            const QVariantMap row = rowByName(q, mainNames);
+            const ScreeningRows::Row row = mainColumns.read(q);
             int age = 60;
             const QVariantMap map = rowsHelper.rowEvaluationMap(row, pre, &age);
             appendScreeningFields(fields, categories, *screening, map, age, pre, ScreeningRows::seriesText(row));

@@ -1,12 +1,56 @@
 #include "CsvFormat.h"
 
 #include <QLocale>
-#include <QRegularExpression>
+
+namespace {
+
+// [+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)? over all of [begin, end), \d being 0-9.
+bool plainNumber(const QChar *p, const QChar *end)
+{
+    auto digits = [&p, end] {
+        const QChar *start = p;
+        while (p < end && *p >= QLatin1Char('0') && *p <= QLatin1Char('9'))
+            ++p;
+        return p - start;
+    };
+    if (p < end && (*p == QLatin1Char('+') || *p == QLatin1Char('-')))
+        ++p;
+    if (digits() > 0) {
+        if (p < end && *p == QLatin1Char('.')) {
+            ++p;
+            digits();
+        }
+    } else {
+        if (p >= end || *p != QLatin1Char('.'))
+            return false;
+        ++p;
+        if (digits() == 0)
+            return false;
+    }
+    if (p < end && (*p == QLatin1Char('e') || *p == QLatin1Char('E'))) {
+        ++p;
+        if (p < end && (*p == QLatin1Char('+') || *p == QLatin1Char('-')))
+            ++p;
+        if (digits() == 0)
+            return false;
+    }
+    return p == end;
+}
+
+bool needsQuotes(const QString &field, QChar separator)
+{
+    for (const QChar c : field) {
+        if (c == separator || c == QLatin1Char('"') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 QString CsvFormat::quoteCsvField(const QString &field, QChar separator)
 {
-    if (!field.contains(separator) && !field.contains(QLatin1Char('"')) && !field.contains(QLatin1Char('\n')) &&
-        !field.contains(QLatin1Char('\r')))
+    if (!needsQuotes(field, separator))
         return field;
     QString quoted = field;
     quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
@@ -15,8 +59,12 @@ QString CsvFormat::quoteCsvField(const QString &field, QChar separator)
 
 bool CsvFormat::isPlainNumber(const QString &field)
 {
-    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    return re.match(field).hasMatch();
+    // The end of the number may also stand before a final line feed ("$" of a regular expression).
+    const QChar *begin = field.constData();
+    const QChar *end = begin + field.size();
+    if (plainNumber(begin, end))
+        return true;
+    return !field.isEmpty() && field.back() == QLatin1Char('\n') && plainNumber(begin, end - 1);
 }
 
 QString CsvFormat::neutralizeFormula(const QString &field)
@@ -34,6 +82,22 @@ QString CsvFormat::neutralizeFormula(const QString &field)
 QString CsvFormat::field(const QString &text)
 {
     return quoteCsvField(neutralizeFormula(text));
+}
+
+void CsvFormat::appendField(QString &line, const QString &text)
+{
+    const QString f = neutralizeFormula(text);
+    if (!needsQuotes(f, QLatin1Char(','))) {
+        line += f;
+        return;
+    }
+    line += QLatin1Char('"');
+    for (const QChar c : f) {
+        if (c == QLatin1Char('"'))
+            line += QLatin1Char('"');
+        line += c;
+    }
+    line += QLatin1Char('"');
 }
 
 QString CsvFormat::general6(double value)

@@ -16,6 +16,8 @@ public:
     static bool isPlainNumber(const QString &field);
     // The written field: neutralized, then quoted.
     static QString field(const QString &text);
+    // field(text) appended to a line.
+    static void appendField(QString &line, const QString &text);
 
     // General format, six significant digits, no trailing zeros.
     static QString general6(double value);

@@ -6,23 +6,165 @@
 #include "ZernikeCoefficients.h"
 
 #include <QMap>
+#include <QSqlQuery>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-double number(const QVariantMap &row, const char *column)
+const QStringList &zkKeys()
 {
-    return row.value(QLatin1String(column)).toDouble();
+    static const QStringList keys = [] {
+        QStringList k;
+        for (int i = 0; i <= 20; ++i)
+            k << QStringLiteral("zk%1").arg(i);
+        return k;
+    }();
+    return keys;
 }
 
-int integer(const QVariantMap &row, const char *column)
+// The RMS of the higher-order aberrations at 3 mm into the map, where it can be computed.
+void insertRmsHoa(QVariantMap &map, int measureMode, double pupil, const QList<double> &coefficients)
 {
-    return row.value(QLatin1String(column)).toInt();
+    if (measureMode == 2 || std::isnan(pupil) || pupil < 3.0)
+        return;
+    bool available = false;
+    const double rms = ZernikeCoefficients::rmsHoa3mm(coefficients, pupil, &available);
+    if (!available)
+        return;
+    map.insert(QStringLiteral("rmshoa"), rms);
+    map.insert(QStringLiteral("rmshoaAvailable"), true);
 }
 
 } // namespace
+
+ScreeningRows::Row ScreeningRows::Row::fromMap(const QVariantMap &row)
+{
+    auto number = [&row](const char *column) {
+        return row.value(QLatin1String(column)).toDouble();
+    };
+    auto integer = [&row](const char *column) {
+        return row.value(QLatin1String(column)).toInt();
+    };
+    Row r;
+    r.patientId = integer("patient_id");
+    r.serialNumber = row.value(QStringLiteral("device_serial_number")).toString();
+    r.resetIndex = integer("reset_index");
+    r.eye = row.value(QStringLiteral("eye")).toString();
+    r.measurementNumber = integer("measurement_number");
+    r.measureMode = integer("measure_mode");
+    r.kErrorType = integer("k_error_type");
+    r.pupil = number("pupil");
+    r.sphere = number("sphere");
+    r.cylinder = number("cylinder");
+    r.axis = number("axis");
+    r.se = number("se");
+    r.kCylDiopter = number("k_cyl_diopter");
+    r.kAvgMm = number("k_avg_mm");
+    r.k1Mm = number("k1_mm");
+    r.k2Mm = number("k2_mm");
+    r.k1Axis = number("k1_axis");
+    r.k2Axis = number("k2_axis");
+    for (int i = 0; i < 21; ++i)
+        r.zk[i] = row.value(QStringLiteral("zk%1").arg(i + 1)).toDouble();
+    r.prismRight = number("subjective_prism_right");
+    r.prismLeft = number("subjective_prism_left");
+    r.birthday = row.value(QStringLiteral("patient_birthday")).toString();
+    return r;
+}
+
+ScreeningRows::Columns::Columns(const QStringList &names)
+    : m_names(names)
+    , m_patientId(at("patient_id"))
+    , m_serial(at("device_serial_number"))
+    , m_reset(at("reset_index"))
+    , m_eye(at("eye"))
+    , m_number(at("measurement_number"))
+    , m_mode(at("measure_mode"))
+    , m_kError(at("k_error_type"))
+    , m_pupil(at("pupil"))
+    , m_sphere(at("sphere"))
+    , m_cylinder(at("cylinder"))
+    , m_axis(at("axis"))
+    , m_se(at("se"))
+    , m_kCyl(at("k_cyl_diopter"))
+    , m_kAvgMm(at("k_avg_mm"))
+    , m_k1Mm(at("k1_mm"))
+    , m_k2Mm(at("k2_mm"))
+    , m_k1Axis(at("k1_axis"))
+    , m_k2Axis(at("k2_axis"))
+    , m_prismRight(at("subjective_prism_right"))
+    , m_prismLeft(at("subjective_prism_left"))
+    , m_birthday(at("patient_birthday"))
+{
+    for (int i = 0; i < 21; ++i)
+        m_zk[i] = static_cast<int>(m_names.indexOf(QStringLiteral("zk%1").arg(i + 1)));
+}
+
+QStringList ScreeningRows::Columns::names()
+{
+    QStringList out{QStringLiteral("patient_id"),
+                    QStringLiteral("device_serial_number"),
+                    QStringLiteral("reset_index"),
+                    QStringLiteral("eye"),
+                    QStringLiteral("measurement_number"),
+                    QStringLiteral("measure_mode"),
+                    QStringLiteral("k_error_type"),
+                    QStringLiteral("pupil"),
+                    QStringLiteral("sphere"),
+                    QStringLiteral("cylinder"),
+                    QStringLiteral("axis"),
+                    QStringLiteral("se"),
+                    QStringLiteral("k_cyl_diopter"),
+                    QStringLiteral("k_avg_mm"),
+                    QStringLiteral("k1_mm"),
+                    QStringLiteral("k2_mm"),
+                    QStringLiteral("k1_axis"),
+                    QStringLiteral("k2_axis")};
+    for (int i = 1; i <= 21; ++i)
+        out << QStringLiteral("zk%1").arg(i);
+    out << QStringLiteral("subjective_prism_right") << QStringLiteral("subjective_prism_left")
+        << QStringLiteral("patient_birthday");
+    return out;
+}
+
+int ScreeningRows::Columns::at(const char *name) const
+{
+    return static_cast<int>(m_names.indexOf(QLatin1String(name)));
+}
+
+ScreeningRows::Row ScreeningRows::Columns::read(const QSqlQuery &q) const
+{
+    auto value = [&q](int index) {
+        return index < 0 ? QVariant() : q.value(index);
+    };
+    Row r;
+    r.patientId = value(m_patientId).toInt();
+    r.serialNumber = value(m_serial).toString();
+    r.resetIndex = value(m_reset).toInt();
+    r.eye = value(m_eye).toString();
+    r.measurementNumber = value(m_number).toInt();
+    r.measureMode = value(m_mode).toInt();
+    r.kErrorType = value(m_kError).toInt();
+    r.pupil = value(m_pupil).toDouble();
+    r.sphere = value(m_sphere).toDouble();
+    r.cylinder = value(m_cylinder).toDouble();
+    r.axis = value(m_axis).toDouble();
+    r.se = value(m_se).toDouble();
+    r.kCylDiopter = value(m_kCyl).toDouble();
+    r.kAvgMm = value(m_kAvgMm).toDouble();
+    r.k1Mm = value(m_k1Mm).toDouble();
+    r.k2Mm = value(m_k2Mm).toDouble();
+    r.k1Axis = value(m_k1Axis).toDouble();
+    r.k2Axis = value(m_k2Axis).toDouble();
+    for (int i = 0; i < 21; ++i)
+        r.zk[i] = value(m_zk[i]).toDouble();
+    r.prismRight = value(m_prismRight).toDouble();
+    r.prismLeft = value(m_prismLeft).toDouble();
+    r.birthday = value(m_birthday).toString();
+    return r;
+}
 
 ScreeningRows::ScreeningRows(const Options &options)
     : m_options(options)
@@ -30,20 +172,25 @@ ScreeningRows::ScreeningRows(const Options &options)
 
 QVariantMap ScreeningRows::buildScreeningMap(const QVariantMap &row) const
 {
-    QVariantMap m;
-    m.insert(QStringLiteral("measureMode"), integer(row, "measure_mode"));
-    m.insert(QStringLiteral("kErrorType"), integer(row, "k_error_type"));
-    m.insert(QStringLiteral("serialNumber"), row.value(QStringLiteral("device_serial_number")).toString());
-    m.insert(QStringLiteral("spotSize"), number(row, "pupil"));
+    return buildScreeningMap(Row::fromMap(row));
+}
 
-    double s = number(row, "sphere");
-    double c = number(row, "cylinder");
-    double a = number(row, "axis");
+QVariantMap ScreeningRows::buildScreeningMap(const Row &row) const
+{
+    QVariantMap m;
+    m.insert(QStringLiteral("measureMode"), row.measureMode);
+    m.insert(QStringLiteral("kErrorType"), row.kErrorType);
+    m.insert(QStringLiteral("serialNumber"), row.serialNumber);
+    m.insert(QStringLiteral("spotSize"), row.pupil);
+
+    double s = row.sphere;
+    double c = row.cylinder;
+    double a = row.axis;
     DisplayRounding::transposeCylinderMap(s, c, a, m_options.cylinderNotation);
     s = DisplayRounding::roundDiopterMap(s, m_options.diopterPrecision);
     c = DisplayRounding::roundDiopterMap(c, m_options.diopterPrecision);
     a = DisplayRounding::roundAxisMap(a, m_options.axisPrecision);
-    const double se = DisplayRounding::roundDiopterMap(number(row, "se"), m_options.diopterPrecision);
+    const double se = DisplayRounding::roundDiopterMap(row.se, m_options.diopterPrecision);
     m.insert(QStringLiteral("s"), s);
     m.insert(QStringLiteral("c"), c);
     m.insert(QStringLiteral("a"), a);
@@ -54,18 +201,19 @@ QVariantMap ScreeningRows::buildScreeningMap(const QVariantMap &row) const
     m.insert(QStringLiteral("astigmatism"), std::abs(c));
 
     const int index = m_options.keratometryIndex;
-    double kCyl = number(row, "k_cyl_diopter");
+    double kCyl = row.kCylDiopter;
     DisplayRounding::transposeKeratometricCylinderMap(kCyl, m_options.cylinderNotation);
-    m.insert(QStringLiteral("kAvgDiopter"), DisplayRounding::keratometricPowerMap(number(row, "k_avg_mm"), index));
-    m.insert(QStringLiteral("k1Diopter"), DisplayRounding::keratometricPowerMap(number(row, "k1_mm"), index));
-    m.insert(QStringLiteral("k2Diopter"), DisplayRounding::keratometricPowerMap(number(row, "k2_mm"), index));
+    m.insert(QStringLiteral("kAvgDiopter"), DisplayRounding::keratometricPowerMap(row.kAvgMm, index));
+    m.insert(QStringLiteral("k1Diopter"), DisplayRounding::keratometricPowerMap(row.k1Mm, index));
+    m.insert(QStringLiteral("k2Diopter"), DisplayRounding::keratometricPowerMap(row.k2Mm, index));
     m.insert(QStringLiteral("kCylDiopter"), kCyl);
-    m.insert(QStringLiteral("k1Axis"), number(row, "k1_axis"));
-    m.insert(QStringLiteral("k2Axis"), number(row, "k2_axis"));
-    m.insert(QStringLiteral("kAvgMm"), number(row, "k_avg_mm"));
+    m.insert(QStringLiteral("k1Axis"), row.k1Axis);
+    m.insert(QStringLiteral("k2Axis"), row.k2Axis);
+    m.insert(QStringLiteral("kAvgMm"), row.kAvgMm);
     m.insert(QStringLiteral("kAstigmatism"), std::abs(kCyl));
+    const QStringList &keys = zkKeys();
     for (int i = 0; i <= 20; ++i)
-        m.insert(QStringLiteral("zk%1").arg(i), row.value(QStringLiteral("zk%1").arg(i + 1)).toDouble());
+        m.insert(keys.at(i), row.zk[i]);
     m.insert(QStringLiteral("anisometropia"), 0.0);
     m.insert(QStringLiteral("anisometropiaAvailable"), false);
     m.insert(QStringLiteral("kAnisometropia"), 0.0);
@@ -78,45 +226,55 @@ QVariantMap ScreeningRows::buildScreeningMap(const QVariantMap &row) const
 
 void ScreeningRows::addRmsHoa(QVariantMap &map)
 {
-    const double pupil = map.value(QStringLiteral("spotSize")).toDouble();
-    if (map.value(QStringLiteral("measureMode")).toInt() == 2 || std::isnan(pupil) || pupil < 3.0)
-        return;
     QList<double> c;
     c.reserve(21);
-    for (int i = 0; i <= 20; ++i)
-        c << map.value(QStringLiteral("zk%1").arg(i)).toDouble();
-    bool available = false;
-    const double rms = ZernikeCoefficients::rmsHoa3mm(c, pupil, &available);
-    if (!available)
-        return;
-    map.insert(QStringLiteral("rmshoa"), rms);
-    map.insert(QStringLiteral("rmshoaAvailable"), true);
+    for (const QString &key : zkKeys())
+        c << map.value(key).toDouble();
+    insertRmsHoa(map, map.value(QStringLiteral("measureMode")).toInt(),
+                 map.value(QStringLiteral("spotSize")).toDouble(), c);
+}
+
+void ScreeningRows::addRmsHoa(QVariantMap &map, const Row &row)
+{
+    insertRmsHoa(map, row.measureMode, row.pupil, QList<double>(row.zk.cbegin(), row.zk.cend()));
 }
 
 QString ScreeningRows::seriesText(const QVariantMap &row)
 {
-    return QStringLiteral("%1|%2|%3")
-        .arg(integer(row, "patient_id"))
-        .arg(row.value(QStringLiteral("device_serial_number")).toString())
-        .arg(integer(row, "reset_index"));
+    return seriesText(Row::fromMap(row));
+}
+
+QString ScreeningRows::seriesText(const Row &row)
+{
+    return QString::number(row.patientId) + QLatin1Char('|') + row.serialNumber + QLatin1Char('|') +
+           QString::number(row.resetIndex);
 }
 
 ScreeningRows::PrePass ScreeningRows::prePass(const QList<QVariantMap> &rows, const QStringList &activeCategories,
                                               const CsvScreeningSource &screening, const QDate &today) const
 {
+    QList<Row> plain;
+    plain.reserve(rows.size());
+    for (const QVariantMap &row : rows)
+        plain << Row::fromMap(row);
+    return prePass(plain, activeCategories, screening, today);
+}
+
+ScreeningRows::PrePass ScreeningRows::prePass(const QList<Row> &rows, const QStringList &activeCategories,
+                                              const CsvScreeningSource &screening, const QDate &today) const
+{
     PrePass out;
     // series -> measurement number -> eye -> row (a later row replaces an earlier one)
-    QMap<QString, QMap<int, QMap<QString, QVariantMap>>> series;
-    for (const QVariantMap &row : rows)
-        series[seriesText(row)][integer(row, "measurement_number")][row.value(QStringLiteral("eye")).toString()] = row;
+    QMap<QString, QMap<int, QMap<QString, Row>>> series;
+    for (const Row &row : rows)
+        series[seriesText(row)][row.measurementNumber][row.eye] = row;
 
     for (auto s = series.cbegin(); s != series.cend(); ++s) {
         const QString &key = s.key();
         const auto &byNumber = s.value();
         // Age from the lowest measurement number, the eye that sorts first.
-        const QVariantMap &ageRow = byNumber.cbegin().value().cbegin().value();
-        out.ageMonths.insert(
-            key, PatientAge::screeningMonths(ageRow.value(QStringLiteral("patient_birthday")).toString(), today));
+        const Row &ageRow = byNumber.cbegin().value().cbegin().value();
+        out.ageMonths.insert(key, PatientAge::screeningMonths(ageRow.birthday, today));
 
         QList<int> od, os;
         for (auto n = byNumber.cbegin(); n != byNumber.cend(); ++n) {
@@ -128,9 +286,9 @@ ScreeningRows::PrePass ScreeningRows::prePass(const QList<QVariantMap> &rows, co
         auto rowOf = [&](int number, const QString &eye) {
             return byNumber.value(number).value(eye);
         };
-        auto mapOf = [&](const QVariantMap &row) {
+        auto mapOf = [&](const Row &row) {
             QVariantMap m = buildScreeningMap(row);
-            addRmsHoa(m);
+            addRmsHoa(m, row);
             return m;
         };
         auto recordKey = [&](const char *eye, int number) {
@@ -141,8 +299,8 @@ ScreeningRows::PrePass ScreeningRows::prePass(const QList<QVariantMap> &rows, co
         bool hasOD = false, hasOS = false;
         const qsizetype pairs = std::min(od.size(), os.size());
         for (qsizetype k = 0; k < pairs; ++k) {
-            const QVariantMap rowOD = rowOf(od.at(k), QStringLiteral("OD"));
-            const QVariantMap rowOS = rowOf(os.at(k), QStringLiteral("OS"));
+            const Row rowOD = rowOf(od.at(k), QStringLiteral("OD"));
+            const Row rowOS = rowOf(os.at(k), QStringLiteral("OS"));
             QVariantMap mOD = mapOf(rowOD);
             QVariantMap mOS = mapOf(rowOS);
             const int modeOD = mOD.value(QStringLiteral("measureMode")).toInt();
@@ -179,21 +337,19 @@ ScreeningRows::PrePass ScreeningRows::prePass(const QList<QVariantMap> &rows, co
             b.anisometropiaAvailable = mOD.value(QStringLiteral("anisometropiaAvailable")).toBool();
             b.kAnisometropia = mOD.value(QStringLiteral("kAnisometropia")).toDouble();
             b.kAnisometropiaAvailable = mOD.value(QStringLiteral("kAnisometropiaAvailable")).toBool();
-            b.prismRight = rowOD.value(QStringLiteral("subjective_prism_right")).toDouble();
-            b.prismLeft = rowOS.value(QStringLiteral("subjective_prism_left")).toDouble();
+            b.prismRight = rowOD.prismRight;
+            b.prismLeft = rowOS.prismLeft;
             out.binocular.insert(recordKey("OD", od.at(k)), b);
             out.binocular.insert(recordKey("OS", os.at(k)), b);
         }
         for (qsizetype k = pairs; k < od.size(); ++k) {
             BinocularMetrics b;
-            b.prismRight =
-                rowOf(od.at(k), QStringLiteral("OD")).value(QStringLiteral("subjective_prism_right")).toDouble();
+            b.prismRight = rowOf(od.at(k), QStringLiteral("OD")).prismRight;
             out.binocular.insert(recordKey("OD", od.at(k)), b);
         }
         for (qsizetype k = pairs; k < os.size(); ++k) {
             BinocularMetrics b;
-            b.prismLeft =
-                rowOf(os.at(k), QStringLiteral("OS")).value(QStringLiteral("subjective_prism_left")).toDouble();
+            b.prismLeft = rowOf(os.at(k), QStringLiteral("OS")).prismLeft;
             out.binocular.insert(recordKey("OS", os.at(k)), b);
         }
         if (pairs == 0) {
@@ -223,18 +379,22 @@ ScreeningRows::PrePass ScreeningRows::prePass(const QList<QVariantMap> &rows, co
 
 QVariantMap ScreeningRows::rowEvaluationMap(const QVariantMap &row, const PrePass &pre, int *ageMonths) const
 {
+    return rowEvaluationMap(Row::fromMap(row), pre, ageMonths);
+}
+
+QVariantMap ScreeningRows::rowEvaluationMap(const Row &row, const PrePass &pre, int *ageMonths) const
+{
     QVariantMap m = buildScreeningMap(row);
-    addRmsHoa(m);
+    addRmsHoa(m, row);
     const QString series = seriesText(row);
-    const QString eye = row.value(QStringLiteral("eye")).toString();
-    const auto it = pre.binocular.constFind(series + QLatin1Char('|') + eye + QLatin1Char('|') +
-                                            QString::number(integer(row, "measurement_number")));
+    const auto it = pre.binocular.constFind(series + QLatin1Char('|') + row.eye + QLatin1Char('|') +
+                                            QString::number(row.measurementNumber));
     if (it != pre.binocular.cend()) {
         m.insert(QStringLiteral("anisometropia"), it->anisometropia);
         m.insert(QStringLiteral("anisometropiaAvailable"), it->anisometropiaAvailable);
         m.insert(QStringLiteral("kAnisometropia"), it->kAnisometropia);
         m.insert(QStringLiteral("kAnisometropiaAvailable"), it->kAnisometropiaAvailable);
-        m.insert(QStringLiteral("strabismus"), eye == QLatin1String("OD") ? it->prismRight : it->prismLeft);
+        m.insert(QStringLiteral("strabismus"), row.eye == QLatin1String("OD") ? it->prismRight : it->prismLeft);
     }
     if (ageMonths)
         *ageMonths = pre.ageMonths.value(series, 60);

@@ -27,13 +27,14 @@ ZvDicomWrapper::ZvDicomWrapper(QObject *parent)
         DicomLogger::instance().setCallback(forwardToQtLog);
         return true;
     }();
-    static const bool dictionaryLoaded = loadDataDictionary();
     Q_UNUSED(callbackInstalled)
-    Q_UNUSED(dictionaryLoaded)
 }
 
 bool ZvDicomWrapper::generateDicom(QString outputPath, QVariantMap data)
 {
+    // Loaded on the first DICOM file, on the DICOM thread, not while the application starts.
+    static const bool dictionaryLoaded = loadDataDictionary();
+    Q_UNUSED(dictionaryLoaded)
     const DicomInput input = convertInputMap(data);
     const ProgressCallback progress = [this](int percentage, const std::string &stage, bool log) {
         const QString text = QString::fromStdString(stage);

@@ -9,7 +9,6 @@
 #include <QDate>
 #include <QDebug>
 #include <QSqlError>
-#include <QSqlRecord>
 #include <QUuid>
 
 namespace {
@@ -27,8 +26,10 @@ const char *kLastRecordSql =
     "substr(datetime, 12, 5)) DESC LIMIT 1";
 const char *kPatientSql = "SELECT patient_birthday, subjective_prism_right, subjective_prism_left FROM patients "
                           "WHERE study_ID = ? LIMIT 1";
-const char *kResultsSql =
-    "SELECT * FROM results WHERE patient_id = ? AND eye = ? AND device_serial_number = ? AND reset_index = ?";
+// Both eyes in one statement: each execution of a prepared statement costs as much again in
+// column descriptions as a row.
+const char *kResultsWhere = " FROM results WHERE patient_id = ? AND device_serial_number = ? AND reset_index = ? "
+                            "AND eye IN ('OD', 'OS')";
 
 QVariantMap notFound()
 {
@@ -142,7 +143,31 @@ void ScreeningWorker::run()
             q->setForwardOnly(true);
         m_lastRecordQuery->prepare(QLatin1String(kLastRecordSql));
         m_patientQuery->prepare(QLatin1String(kPatientSql));
-        m_resultsQuery->prepare(QLatin1String(kResultsSql));
+        // Only the columns of the measurement map; a column the table lacks reads as invalid.
+        QStringList tableColumns;
+        {
+            QSqlQuery info(db);
+            if (info.exec(QStringLiteral("PRAGMA table_info(results)"))) {
+                while (info.next())
+                    tableColumns << info.value(1).toString();
+            }
+        }
+        QStringList select;
+        m_columnIndexes.clear();
+        for (const ColumnKey &ck : columnKeys()) {
+            if (tableColumns.contains(ck.column, Qt::CaseInsensitive)) {
+                m_columnIndexes.append(static_cast<int>(select.size()));
+                select << ck.column;
+            } else {
+                m_columnIndexes.append(-1);
+            }
+        }
+        m_eyeColumn = static_cast<int>(select.size());
+        select << QStringLiteral("eye");
+        m_resultsQuery->prepare(QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) +
+                                QLatin1String(kResultsWhere));
+        // One read transaction for the whole batch, not one per statement (WAL: writers go on).
+        const bool reading = db.transaction();
 
         for (int index = 0; index < records.size(); ++index) {
             if (cancelFlag->load())
@@ -168,8 +193,8 @@ void ScreeningWorker::run()
             const QString serialNumber = series.value(kSerialNumber).toString();
             const int resetIndex = series.value(kResetIndex).toInt();
 
-            QVariantList od = loadResults(QStringLiteral("OD"), patientId, serialNumber, resetIndex);
-            QVariantList os = loadResults(QStringLiteral("OS"), patientId, serialNumber, resetIndex);
+            QVariantList od, os;
+            loadResults(patientId, serialNumber, resetIndex, od, os);
             metrics.deriveAll(od, os, prismOD, prismOS);
 
             bool evaluated = false;
@@ -189,6 +214,8 @@ void ScreeningWorker::run()
         m_lastRecordQuery.reset();
         m_patientQuery.reset();
         m_resultsQuery.reset();
+        if (reading)
+            db.commit();
         db.close();
     }
     emit finished();
@@ -236,36 +263,30 @@ QVariantMap ScreeningWorker::fetchPatientInfo(const QString &encStudyId)
     return info;
 }
 
-QVariantList ScreeningWorker::loadResults(const QString &eye, int patientId, const QString &serialNumber,
-                                          int resetIndex)
+void ScreeningWorker::loadResults(int patientId, const QString &serialNumber, int resetIndex, QVariantList &od,
+                                  QVariantList &os)
 {
     QSqlQuery &q = *m_resultsQuery;
     q.bindValue(0, patientId);
-    q.bindValue(1, eye);
-    q.bindValue(2, serialNumber);
-    q.bindValue(3, resetIndex);
+    q.bindValue(1, serialNumber);
+    q.bindValue(2, resetIndex);
     if (!q.exec()) {
         qWarning() << "loadResults error:" << q.lastError().text();
-        return {};
+        return;
     }
-    // Column positions of "SELECT *" are looked up once per batch, not by name per value.
-    if (m_columnIndexes.isEmpty()) {
-        const QSqlRecord record = q.record();
-        for (const ColumnKey &ck : columnKeys())
-            m_columnIndexes.append(record.indexOf(ck.column));
-    }
-    QList<QVariantList> rows;
+    // Only the newest stored measurement of each eye is screened: the derived values of the first
+    // element depend on the first element of each eye alone, so older rows are not made maps.
+    QVariantList newest[2];
     while (q.next()) {
-        QVariantList values;
+        QVariantList &values = newest[q.value(m_eyeColumn).toString() == QLatin1String("OD") ? 0 : 1];
+        values.clear();
         values.reserve(m_columnIndexes.size());
         for (int index : std::as_const(m_columnIndexes))
             values.append(index < 0 ? QVariant() : q.value(index));
-        rows.prepend(values); // newest stored first
     }
     q.finish();
-    QVariantList list;
-    list.reserve(rows.size());
-    for (int i = 0; i < rows.size(); ++i)
-        list.append(measurementFromValues(rows.at(i), i == 0));
-    return list;
+    if (!newest[0].isEmpty())
+        od = QVariantList{measurementFromValues(newest[0], true)};
+    if (!newest[1].isEmpty())
+        os = QVariantList{measurementFromValues(newest[1], true)};
 }

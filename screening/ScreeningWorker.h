@@ -46,11 +46,13 @@ public slots:
 private:
     QVariantMap fetchLastRecord(const QString &encStudyId);
     QVariantMap fetchPatientInfo(const QString &encStudyId);
-    QVariantList loadResults(const QString &eye, int patientId, const QString &serialNumber, int resetIndex);
+    // The newest measurement of each eye of one series (an empty list for an eye without one).
+    void loadResults(int patientId, const QString &serialNumber, int resetIndex, QVariantList &od, QVariantList &os);
 
     QString m_connectionName;
     QString m_passphrase;
-    QList<int> m_columnIndexes;
+    QList<int> m_columnIndexes; // per measurement-map column: its position in the results query, or -1
+    int m_eyeColumn = 0;
     // Prepared once per batch on the batch's connection.
     std::unique_ptr<QSqlQuery> m_lastRecordQuery;
     std::unique_ptr<QSqlQuery> m_patientQuery;

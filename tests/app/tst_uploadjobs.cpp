@@ -109,6 +109,21 @@ private slots:
         patients.reset();
     }
 
+    // Start-up: the requests the main window makes while it loads go out after its first frame.
+    void heldRequestsGoOutAfterTheFirstFrame()
+    {
+        server->script("POST", "/release/auth", Reply::json(authOk()));
+        TestDataHome home;
+        MainController c;
+        c.holdCloudRequestsUntilFirstFrame();
+        c.updateLanguageValidation();
+        QTest::qWait(200);
+        QVERIFY(server->requests().isEmpty());
+        c.firstFrameShown();
+        QTRY_VERIFY_WITH_TIMEOUT(!server->requests().isEmpty(), kWait);
+        c.updateLanguageValidation(); // after the first frame: at once
+    }
+
     void controllerUploadsOnlyAfterLoginConsentAndInitialisation()
     {
         server->script("POST", "/release/auth", Reply::json(authOk()));

@@ -9,6 +9,7 @@
 #include "Timing.h"
 
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <cmath>
@@ -112,12 +113,36 @@ private slots:
                                    << "-";
         QTest::newRow("dash text") << "-x"
                                    << "'-x";
+        QTest::newRow("leading point") << "-.5"
+                                       << "-.5";
+        QTest::newRow("trailing point") << "-1."
+                                        << "-1.";
+        QTest::newRow("lone point") << "-."
+                                    << "'-.";
+        QTest::newRow("open exponent") << "-1e"
+                                       << "'-1e";
+        QTest::newRow("signed open exponent") << "-1e+"
+                                              << "'-1e+";
+        QTest::newRow("two points") << "-1.2.3"
+                                    << "'-1.2.3";
+        QTest::newRow("number before final line feed") << "-1\n"
+                                                       << "\"-1\n\"";
+        QTest::newRow("two final line feeds") << "-1\n\n"
+                                              << "\"'-1\n\n\"";
+        QTest::newRow("other decimal digits")
+            << QString::fromUtf8("-\u0661\u0662") << QString::fromUtf8("'-\u0661\u0662");
     }
     void quoting()
     {
         QFETCH(QString, field);
         QFETCH(QString, written);
         QCOMPARE(CsvFormat::field(field), written);
+        QString line = QStringLiteral("a,");
+        CsvFormat::appendField(line, field);
+        QCOMPARE(line, QStringLiteral("a,") + written);
+        // The plain-number rule as the regular expression states it.
+        static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+        QCOMPARE(CsvFormat::isPlainNumber(field), number.match(field).hasMatch());
     }
 
     void valueForms()

@@ -1,4 +1,5 @@
-// Constructs the DICOM front end in a process of its own and reports the dictionary it ended with.
+// Constructs the DICOM front end in a process of its own, reports whether construction loaded a
+// dictionary, writes one file with each instance and reports the dictionary it ended with.
 #include "DicomDictionary.h"
 #include "ZvDicomWrapper.h"
 
@@ -6,6 +7,8 @@
 #include <dcmtk/dcmdata/dcdict.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 
 #include <cstdio>
 
@@ -14,6 +17,11 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     ZvDicomWrapper first;
     ZvDicomWrapper second;
+    std::printf("constructed=%d\n", dcmDataDict.isDictionaryLoaded() ? 1 : 0);
+    const QString out = QDir::tempPath() + QStringLiteral("/dict-probe-%1.dcm").arg(QCoreApplication::applicationPid());
+    first.generateDicom(out, {});
+    second.generateDicom(out, {});
+    QFile::remove(out);
     std::printf("loaded=%d\npath=%s\n", dcmDataDict.isDictionaryLoaded() ? 1 : 0,
                 extractedDictionaryPath().toUtf8().constData());
     return 0;

@@ -158,8 +158,8 @@ private slots:
         QCOMPARE(messageCount.load(), 0);
     }
 
-    // A process whose toolkit finds no dictionary extracts the shipped one once, keeps a non-empty
-    // one and replaces an empty one.
+    // A process whose toolkit finds no dictionary extracts the shipped one once, on the first file
+    // rather than at construction, keeps a non-empty one and replaces an empty one.
     void dictionaryExtraction()
     {
         QTemporaryDir home;
@@ -171,8 +171,9 @@ private slots:
         QVERIFY2(run.ok, qPrintable(run.output));
         const QString path = probePath(run);
         QVERIFY(path.startsWith(home.path()));
+        QVERIFY2(run.output.contains(QStringLiteral("constructed=0")), qPrintable(run.output));
         QVERIFY2(run.output.contains(QStringLiteral("loaded=1")), qPrintable(run.output));
-        QVERIFY(run.output.contains(QStringLiteral("[DICOM] Loaded external data dictionary from")));
+        QCOMPARE(run.output.count(QStringLiteral("[DICOM] Loaded external data dictionary from")), 1);
         QCOMPARE(readAll(path), shipped);
 
         // Non-empty: used as it stands, not rewritten.
@@ -201,7 +202,9 @@ private slots:
         QTemporaryDir home;
         const ProbeRun run = runProbe(home.path(), false);
         QVERIFY2(run.ok && run.output.contains(QStringLiteral("loaded=1")), qPrintable(run.output));
-        QVERIFY(!run.output.contains(QStringLiteral("[DICOM]")));
+        // The files written log their own steps; nothing is extracted or loaded.
+        QVERIFY2(!run.output.contains(QStringLiteral("data dictionary")), qPrintable(run.output));
+        QVERIFY(!run.output.contains(QStringLiteral("Failed to extract")));
         QVERIFY(!QFile::exists(probePath(run)));
     }
 };
