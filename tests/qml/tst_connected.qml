@@ -4,6 +4,7 @@ import ZenvaraOne.Cpp.Extensions 1.0
 import ZenvaraOne.Test 1.0
 import "qrc:/global"
 import "qrc:/screens/MyDeviceSection/ConnectedPageRules.js" as Rules
+import "ShellTestUtils.js" as Utils
 
 // The connected device page: its pure rules (time stamps, suggestions, field parsers, the
 // study-ID change table, the report arguments), its top bar and the page against the fake
@@ -219,6 +220,212 @@ Item {
                               { "dateTime": "d1", "resultNumber": 2 }])
             compare(Rules.findRow(now, Rules.selectionIdentity(groups, "OD", 3)), 2)
             compare(Rules.findRow(now, { "dateTime": "d1", "resultNumber": 7 }), -1)
+        }
+    }
+
+    // The page against the fake controller: a device of software 8.1.0, patient 3, reset 1,
+    // two right-eye and one left-eye results.
+    TestCase {
+        id: pageCase
+        name: "DeviceConnectedPage"
+        when: windowShown
+
+        ListModel { id: languageOptions }
+
+        function good(n, dateTime) {
+            return { "display": true, "resultNumber": n, "goodResultNumber": n, "s": -1.25, "c": -0.5, "a": 90,
+                     "se": -1.5, "dateTime": dateTime || "2025-03-14 10:20:30", "softwareVersion": "8.1.0",
+                     "measure_mode": 0 }
+        }
+
+        function shadow(fields) {
+            const record = {
+                "serialNumber": "N100", "softwareVersion": "8.1.0", "resetIndex": 1, "deviceModel": 0,
+                "availableMemory": 2, "battery": { "batteryLevel": 55, "isCharging": false },
+                "results": { "patientID": 3, "rightEye": [good(1), good(2)], "leftEye": [good(3)] },
+                "settings": { "diopter_precision": 0, "axis_precision": 0, "cyl_notation": 0, "eye_notation": 0,
+                              "keratometryUnit": 0, "keratometricIdx": 3, "va_notation": 0,
+                              "screening_mode": false, "screening_pop_up": false },
+                "screening_cfg": {}
+            }
+            for (const key in fields || {})
+                record[key] = fields[key]
+            return JSON.stringify(record)
+        }
+
+        function createPage(properties) {
+            const component = Qt.createComponent("qrc:/screens/MyDeviceSection/DeviceConnectedPage.qml")
+            compare(component.status, Component.Ready, component.errorString())
+            const page = createTemporaryObject(component, root, Object.assign({
+                "studyID": "", "prevPatientID": 0, "language": "EN", "languageOptions": languageOptions,
+                "active": true }, properties || {}))
+            verify(page !== null)
+            return page
+        }
+
+        function calls(prefix) {
+            return MainController.calls.filter(c => c.startsWith(prefix))
+        }
+
+        function init() {
+            MainController.bluetoothStatus = ENUMS.CONNECTED
+            MainController.deviceShadow = shadow()
+            MainController.alias = "Bench unit"
+            MainController.unitDisplayOptions = { "DiopterPrecision": 2, "MatchCurrentDevice": 1 }
+            MainController.createPatientFails = false
+            MainController.exportSucceeds = true
+            MainController.nextPdfJobId = 7
+            MainController.resetPatients()
+            MainController.clearCalls()
+        }
+
+        // Options answered inside the call load the patient before the first record load; the
+        // device's own display settings win over the stored ones except MatchCurrentDevice.
+        function test_startUpOrder() {
+            const page = createPage()
+            const order = MainController.calls.filter(c => /^(getUnitDisplayOptions|getAlias|getDeviceShadow|getStudyIdForPatient)/.test(c))
+            compare(order.slice(0, 4), ["getUnitDisplayOptions()", "getDeviceShadow()", "getStudyIdForPatient(,0,0)",
+                                        "getAlias()"])
+            compare(page.__matchCurrentDevice, 1)
+            compare(page.__diopterPrecision, 0)
+            compare(page.__alias, "Bench unit")
+            compare(page.__connectedDeviceSerialNumber, "N100")
+            compare(page.__rightResultsFiltered.count, 2)
+            compare(page.__leftResultsFiltered.count, 1)
+            compare(page.studyID, "")
+            compare(page.__studyID, "-")
+        }
+
+        // A page that starts on another patient than the section remembered does not ask to be
+        // re-created; a later change does, once, after the handler.
+        function test_patientChange() {
+            const spy = createTemporaryObject(signalSpy, pageCase)
+            const page = createPage({ "prevPatientID": 2 })
+            spy.target = page
+            spy.signalName = "refreshPage"
+            wait(0)
+            compare(spy.count, 0)
+            compare(page.prevPatientID, 3)
+            MainController.deviceShadow = shadow({ "results": { "patientID": 4, "rightEye": [], "leftEye": [] } })
+            MainController.deviceShadowUpdated()
+            compare(page.__newPatient, true)
+            compare(page.prevPatientID, 4)
+            compare(spy.count, 0) // after the handler, not inside it
+            tryCompare(spy, "count", 1)
+        }
+
+        Component {
+            id: signalSpy
+            SignalSpy {}
+        }
+
+        // The study-ID flow through the panel's input: create row with an empty input ties a
+        // generated patient; a failed creation ties nothing and shows the error.
+        function test_createRow() {
+            const page = createPage()
+            const input = Utils.deepFind(page, "idTextInput")
+            verify(input !== null)
+            input.text = ""
+            page.updateStudyId("Create patient", 0)
+            compare(calls("assignResultToPatient("), ["assignResultToPatient(00001,3,N100,1)"])
+            compare(page.__studyID, "00001")
+
+            MainController.resetPatients()
+            MainController.createPatientFails = true
+            MainController.clearCalls()
+            const again = createPage()
+            Utils.deepFind(again, "idTextInput").text = "-"
+            again.updateStudyId("Create patient", 0)
+            compare(calls("assignResultToPatient("), [])
+            const error = Utils.deepFind(again, "errorMsg")
+            verify(error.opened)
+            compare(error.msgType, 2) // Error
+        }
+
+        // Reassign question: each answer runs its own handler once.
+        function test_reassign() {
+            MainController.addPatient({ "study_ID": "P-1" })
+            MainController.addPatient({ "study_ID": "P-2" })
+            MainController.tieSeries("P-1", 3, "N100", 1)
+            const page = createPage()
+            compare(page.__studyID, "P-1")
+            const question = Utils.deepFind(page, "reassignMsg")
+            page.updateStudyId("P-2", 1)
+            verify(question.opened)
+            question.cancelButtonClicked()
+            compare(calls("assignResultToPatient("), [])
+            page.updateStudyId("P-2", 1)
+            question.okButtonClicked()
+            compare(calls("assignResultToPatient("), ["assignResultToPatient(P-2,3,N100,1)"])
+            compare(page.__studyID, "P-2")
+        }
+
+        // Unlink sends the page's series with the database form of the date.
+        function test_unlink() {
+            const page = createPage()
+            const widget = Utils.deepFind(page, "testResults")
+            widget.unassignResultBtnPressed("2024-03-05 14:07:33")
+            const question = Utils.deepFind(page, "unassignMsg")
+            compare(question.__date, "05/03/2024 14:07")
+            question.okButtonClicked()
+            compare(calls("unassignResult("), ["unassignResult(05/03/2024 14:07,3,N100,1)"])
+        }
+
+        // New records of a tied series are tied only while the database still names that patient.
+        function test_databaseUpdatedDeletedPatient() {
+            MainController.addPatient({ "study_ID": "P-1" })
+            MainController.tieSeries("P-1", 3, "N100", 1)
+            const page = createPage()
+            MainController.deviceShadowUpdated()
+            compare(page.__newPatient, false)
+            MainController.resetPatients() // the patient was deleted meanwhile
+            MainController.clearCalls()
+            MainController.databaseUpdated()
+            compare(calls("assignResultToPatient("), [])
+            compare(calls("createPatient("), [])
+        }
+
+        // 36 arguments, the left-eye counter first, and the bar answers only the page's job.
+        function test_reportRequest() {
+            const page = createPage()
+            const bar = page.header
+            const components = list([{ "key": "a", "checked": true }, { "key": "b", "checked": false }])
+            bar.generatePdfReport(2, 1, false, components, "/tmp/r.pdf", [], "", true, false, false, false, false)
+            compare(MainController.lastReportArguments.length, 36)
+            compare(MainController.lastReportArguments[29], [{ "checked": true }, { "checked": false }])
+            const counters = calls("updatePdfCounter(")
+            compare(counters.length, 2)
+            verify(counters[0].indexOf(",OS,") > 0)
+            verify(counters[1].indexOf("14/03/2025 10:20,OD") > 0)
+
+            const menu = bar.menu
+            const edges = createTemporaryObject(signalSpy, pageCase, { "target": menu, "signalName": "pdfFinishedChanged" })
+            MainController.pdfReportFinished(5, true, "") // another page's job
+            compare(edges.count, 0)
+            MainController.pdfReportFinished(7, true, "")
+            compare(edges.count, 2)
+            compare(menu.pdfSucceeded, true)
+            compare(menu.pdfFinished, false)
+            MainController.nextPdfJobId = 0 // a report still running
+            bar.generatePdfReport(1, 0, false, components, "", [], "", true, false, false, false, false)
+            compare(edges.count, 4)
+            compare(menu.pdfSucceeded, false)
+        }
+
+        function test_exportFailure() {
+            const page = createPage()
+            MainController.exportSucceeds = false
+            page.header.exportedToTextFile("/nowhere/x.txt", "text")
+            verify(Utils.deepFind(page, "errorMsg").opened)
+        }
+
+        function test_disconnectOnce() {
+            const page = createPage()
+            page.showConfirmDisconnectionMessage()
+            Utils.deepFind(page, "msg").cancelButtonClicked()
+            page.showConfirmDisconnectionMessage()
+            Utils.deepFind(page, "msg").okButtonClicked()
+            compare(calls("disconnectFromDevice("), ["disconnectFromDevice()"])
         }
     }
 }

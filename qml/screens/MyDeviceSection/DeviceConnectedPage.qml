@@ -139,6 +139,42 @@ Page {
         return listModelComponent.createObject(deviceConnectedPage)
     }
 
+    // Models replaced by a load, destroyed together after the current event by a timer of the
+    // page (which dies with it, so nothing runs on a destroyed page).
+    property var __trash: []
+    function __discard(models) {
+        for (const model of models) {
+            if (model)
+                __trash.push(model)
+        }
+        trashTimer.restart()
+    }
+
+    function __emptyTrash() {
+        const keep = [__eyeHealthConditions, __subjectiveRefraction, __currentGlasses, __rightResultsFiltered,
+                      __leftResultsFiltered]
+        // The groups the open menu holds stay until it lets them go.
+        const held = []
+        for (const series of topNavBar.menuResultsGrouped || []) {
+            for (const name of ["rightResults", "leftResults", "rawRightResults", "rawLeftResults"])
+                held.push(series[name])
+        }
+        const trash = __trash
+        __trash = []
+        for (const model of trash) {
+            if (held.indexOf(model) >= 0)
+                __trash.push(model)
+            else if (keep.indexOf(model) < 0)
+                model.destroy()
+        }
+    }
+
+    Timer {
+        id: trashTimer
+        interval: 0
+        onTriggered: deviceConnectedPage.__emptyTrash()
+    }
+
     function __listOf(rows) {
         const model = createListModel()
         for (const row of rows)
@@ -252,9 +288,13 @@ Page {
             for (let i = 0; i < current.leftResults.count; ++i)
                 left.append(Rows.rowObject(current.leftResults, i))
         }
-        const oldRight = __rightResultsFiltered
-        const oldLeft = __leftResultsFiltered
-        const oldGroups = __resultsGrouped
+        const old = [__rightResultsFiltered, __leftResultsFiltered]
+        for (const key in __resultsGrouped) {
+            const series = __resultsGrouped[key]
+            for (const name of ["rightResults", "leftResults", "rawRightResults", "rawLeftResults"])
+                old.push(series[name])
+        }
+        __discard(old)
         __rightResultsFiltered = right
         __leftResultsFiltered = left
         __nRightTests = current !== null ? current.nRightTests : 0
@@ -264,42 +304,6 @@ Page {
         __orderedResults = ordered
         __anyResults = ordered.length > 0
         __newShadow = !__newShadow
-        // The lists of the previous load go once nothing shows them any more.
-        const old = [oldRight, oldLeft]
-        for (const key in oldGroups || {}) {
-            const series = oldGroups[key]
-            for (const name of ["rightResults", "leftResults", "rawRightResults", "rawLeftResults"])
-                old.push(series[name])
-        }
-        __discard(old)
-    }
-
-    // Models replaced by a load, destroyed together after the current event.
-    property var __trash: []
-    function __discard(models) {
-        for (const model of models) {
-            if (model)
-                __trash.push(model)
-        }
-        Qt.callLater(__emptyTrash)
-    }
-
-    function __emptyTrash() {
-        const keep = [__eyeHealthConditions, __subjectiveRefraction, __currentGlasses, __rightResultsFiltered,
-                      __leftResultsFiltered]
-        // The groups the open menu holds stay until it lets them go.
-        for (const series of topNavBar.menuResultsGrouped || []) {
-            for (const name of ["rightResults", "leftResults", "rawRightResults", "rawLeftResults"])
-                keep.push(series[name])
-        }
-        const trash = __trash
-        __trash = []
-        for (const model of trash) {
-            if (keep.indexOf(model) < 0)
-                model.destroy()
-            else if (keep.indexOf(model) >= 5)
-                __trash.push(model)
-        }
     }
 
     function orderResults() {
@@ -341,7 +345,7 @@ Page {
     }
 
     function loadPatient(studyId) {
-        const old = [__eyeHealthConditions, __subjectiveRefraction, __currentGlasses]
+        __discard([__eyeHealthConditions, __subjectiveRefraction, __currentGlasses])
         const p = (studyId !== "" && studyId !== "-") ? MainController.getPatient(studyId) : ({})
         const f = Rules.patientFields(p || {})
         __studyID = f.studyID
@@ -364,7 +368,6 @@ Page {
         __additionalComments = f.additionalComments
         __subjectiveRefraction = __listOf(f.subjectiveRefraction)
         __currentGlasses = __listOf(f.currentGlasses)
-        __discard(old)
     }
 
     // Reads the current series' patient and the patient list. `force` rebuilds the panel at
@@ -663,9 +666,13 @@ Page {
         }
     }
 
-    onRefreshChanged: loadDatabase()
+    // The section's initial values arrive before start-up: only later changes reload.
+    onRefreshChanged: {
+        if (!__starting)
+            loadDatabase()
+    }
     onActiveChanged: {
-        if (active)
+        if (active && !__starting)
             loadDatabase()
     }
     on__PatientIdChanged: {
