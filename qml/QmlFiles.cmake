@@ -13,6 +13,8 @@ set(ZV_QML_FILES
   # The test results panel.
   components/MyDeviceSection/DeviceConnected/ResultRows.js
   components/MyDeviceSection/DeviceConnected/TestResultsWidget.qml
+  components/MyDeviceSection/DeviceConnected/TopNavBarConnected.qml
+  components/MyDeviceSection/DeviceConnected/PatientInfoWidget.qml
   components/MyDeviceSection/DeviceConnected/TestResultsSubcomponents/DateTest.qml
   components/MyDeviceSection/DeviceConnected/TestResultsSubcomponents/ResultsCard.qml
   components/MyDeviceSection/DeviceConnected/TestResultsSubcomponents/NavButtons.qml
@@ -43,6 +45,7 @@ set(ZV_QML_FILES
   components/MyDeviceSection/DeviceSettings/SettingsFloatingMenu.qml
   components/Screening/ScreeningResultsPage.qml
   screens/MyDeviceSection/DeviceConnectedPage.qml
+  screens/MyDeviceSection/ConnectedPageRules.js
   screens/MyDeviceSection/DeviceSettingsPage.qml
   screens/MyDeviceSection/DevelSettingsPage.qml
   screens/MyDeviceSection/DetailedResults.qml

@@ -5,7 +5,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QStringList>
+#include <QString>
 
 namespace DevicePanelProbe {
 
@@ -22,17 +22,22 @@ inline QQuickItem *findItem(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
-// The device state text as the panel shows it, its columns put together again.
-inline QString shownShadowText(QQuickItem *page)
+// The serial number line of the connected page's top bar.
+inline QString barSerialText(QQuickItem *page)
 {
-    QQuickItem *first = findItem(page, QStringLiteral("deviceShadowColumn"));
-    if (!first)
-        return {};
-    QStringList columns;
-    for (QQuickItem *column : first->parentItem()->childItems())
-        if (column->objectName() == QLatin1String("deviceShadowColumn"))
-            columns << column->property("text").toString();
-    return columns.join(QLatin1Char('\n'));
+    QQuickItem *line = findItem(page, QStringLiteral("serialNumberTxt"));
+    return line ? line->property("text").toString() : QString();
+}
+
+// The result cards the results panel shows.
+inline int cardCount(QQuickItem *root)
+{
+    if (!root)
+        return 0;
+    int n = root->objectName() == QLatin1String("resultsCard") && root->isVisible() ? 1 : 0;
+    for (QQuickItem *child : root->childItems())
+        n += cardCount(child);
+    return n;
 }
 
 inline QQuickItem *topPage(QQuickWindow *window)

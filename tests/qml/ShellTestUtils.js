@@ -34,3 +34,16 @@ function deepFind(obj, name) {
     }
     return null
 }
+
+// Every item of that objectName under `obj`, in the visual tree (delegates included).
+function deepFindAll(obj, name, found) {
+    const all = found || []
+    if (!obj)
+        return all
+    if (obj.objectName === name)
+        all.push(obj)
+    const list = obj.children !== undefined ? obj.children : []
+    for (let i = 0; i < list.length; ++i)
+        deepFindAll(list[i], name, all)
+    return all
+}

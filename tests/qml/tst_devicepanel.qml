@@ -1,10 +1,11 @@
 import QtQuick
 import QtTest
 import ZenvaraOne.Cpp.Extensions 1.0
+import "qrc:/global"
 import "ShellTestUtils.js" as Utils
 
-// The developer's device panel of the connected page's placeholder (the device state text and
-// the settings field), reached through the discovery page's nearby list.
+// The developer's device panel of the discovery placeholder (Bluetooth status, devices with
+// Connect, the auto-connect setting) and what the connected page shows of the device.
 TestCase {
     id: testCase
     name: "DevicePanel"
@@ -85,72 +86,21 @@ TestCase {
         compare(connectCalls(), ["connectToDevice(AA:BB:CC:DD:EE:02)"])
     }
 
-    function test_connectedStatusAndShadowText() {
+    // The connected page: the device's serial number in its top bar and one card per shown result.
+    function test_connectedBarAndCards() {
         MainController.bluetoothStatus = ENUMS.CONNECTED
-        MainController.deviceShadow = JSON.stringify({ "serialNumber": "SN-1", "settings": { "screen_timeout": 2 } }, null, 4)
+        const good = { "display": true, "resultNumber": 1, "goodResultNumber": 0, "s": -1.25, "c": -0.5, "a": 90,
+                       "se": -1.5, "dateTime": "2025-03-14 10:20:30", "softwareVersion": "8.1.0" }
+        MainController.deviceShadow = JSON.stringify({
+            "serialNumber": "SN-1", "softwareVersion": "8.1.0", "resetIndex": 1,
+            "battery": { "batteryLevel": 80, "isCharging": false },
+            "results": { "patientID": 3, "rightEye": [good, Object.assign({}, good, { "resultNumber": 2 })],
+                         "leftEye": [Object.assign({}, good, { "resultNumber": 3 })] },
+            "settings": {} })
         const page = connectedPage()
-        compare(Utils.deepFind(page, "btStatusTxt").text, "CONNECTED")
-        compare(shownText(page), MainController.deviceShadow)
-        verify(Utils.deepFind(page, "deviceShadowColumn").readOnly)
-
-        // The text follows the device's reports, not the controller's state in between.
-        MainController.deviceShadow = JSON.stringify({ "serialNumber": "SN-1", "settings": { "screen_timeout": 5 } }, null, 4)
-        verify(shownText(page).indexOf("\"screen_timeout\": 2") >= 0)
-        MainController.deviceShadowUpdated()
-        compare(shownText(page), MainController.deviceShadow)
-        MainController.bluetoothStatus = ENUMS.BTON
-        MainController.bluetoothStatusChanged(ENUMS.BTON, "", "", "")
-        compare(Utils.deepFind(page, "btStatusTxt").text, "BTON")
-    }
-
-    // A long report is cut at line ends into the columns that fit; nothing is lost or repeated.
-    function test_shadowColumns_data() {
-        return [
-            { tag: "wide: several columns", width: 900, keyLength: 4, many: true },
-            { tag: "lines wider than half the page: one column", width: 600, keyLength: 60, many: false },
-        ]
-    }
-
-    function test_shadowColumns(data) {
-        const settings = {}
-        for (let i = 0; i < 120; ++i)
-            settings["k".repeat(data.keyLength) + i] = i
-        MainController.deviceShadow = JSON.stringify({ "serialNumber": "SN-1", "settings": settings }, null, 4)
-        const page = connectedPage()
-        page.width = data.width
-        tryVerify(() => shownColumns(page).length > 0)
-        compare(shownText(page), MainController.deviceShadow)
-        compare(shownColumns(page).length > 1, data.many)
-        for (const column of shownColumns(page))
-            verify(!column.startsWith("\n") && !column.endsWith("\n"))
-    }
-
-    // The typed value goes to the overload of its type.
-    function test_settingsField_data() {
-        return [
-            { tag: "whole number", key: "screen_timeout", value: "5", call: "updateSettings(screen_timeout,5)" },
-            { tag: "negative number", key: "bt_port", value: " -1 ", call: "updateSettings(bt_port,-1)" },
-            { tag: "true", key: "nightmode", value: "true", call: "updateSettings(nightmode,true)" },
-            { tag: "false", key: "showHelp", value: "false", call: "updateSettings(showHelp,false)" },
-            { tag: "text", key: "updateFolder", value: "Beta", call: "updateSettings(updateFolder,\"Beta\")" },
-            { tag: "decimal stays text", key: "language", value: "0.5", call: "updateSettings(language,\"0.5\")" },
-            { tag: "key trimmed", key: " language ", value: "FR", call: "updateSettings(language,\"FR\")" },
-            { tag: "no key", key: "  ", value: "5", call: "" },
-        ]
-    }
-
-    function test_settingsField(data) {
-        const page = connectedPage()
-        const key = Utils.deepFind(page, "settingKeyField")
-        const value = Utils.deepFind(page, "settingValueField")
-        const button = Utils.deepFind(page, "applySettingButton")
-        key.text = data.key
-        value.text = data.value
-        MainController.clearCalls()
-        tryCompare(button, "visible", true)
-        compare(button.enabled, data.call.length > 0)
-        mouseClick(button)
-        const calls = MainController.calls.filter(c => c.startsWith("updateSettings("))
-        compare(calls, data.call.length > 0 ? [data.call] : [])
+        compare(Utils.deepFind(page, "serialNumberTxt").text, HvLanguage.translatedText.PatientLog.SerialNo + " SN-1")
+        compare(Utils.deepFind(page, "batteryTxt").text, "80%")
+        tryCompare(page, "__anyResults", true)
+        tryVerify(() => Utils.deepFindAll(page, "resultsCard").filter(c => c.visible).length === 3)
     }
 }

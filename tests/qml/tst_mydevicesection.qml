@@ -153,7 +153,13 @@ TestCase {
         compare(section.currentItem.deviceModel, false)
     }
 
+    // The page re-reads its series' study ID, so the device and the database name the same one.
     function test_returnPageGetsStoredStudy() {
+        MainController.resetPatients()
+        MainController.addFakePatient({ "study_ID": "S2" })
+        MainController.tieSeries("S2", 8, "SN9", 1)
+        MainController.deviceShadow = JSON.stringify({ "serialNumber": "SN9", "softwareVersion": "8.2.0", "resetIndex": 1,
+                                                       "results": { "patientID": 8, "rightEye": [], "leftEye": [] } })
         fire("CONNECTED")
         fire("screening")
         fire("return")

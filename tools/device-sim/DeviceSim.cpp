@@ -49,8 +49,9 @@ DeviceSim::DeviceSim(const Profile &profile, QObject *parent)
         const QDateTime start = QDateTime::currentDateTime().addSecs(-60 * (m_profile.measurements.size() + 1));
         for (int i = 0; i < m_profile.measurements.size(); ++i) {
             const QJsonObject m = m_profile.measurements.at(i).toObject();
-            m_store.addMeasurement(m.value("eye").toString(), m.value("failed").toBool(), start.addSecs(60 * i),
-                                   m.value("errorType").toInt(1));
+            if (m_store.addMeasurement(m.value("eye").toString(), m.value("failed").toBool(), start.addSecs(60 * i),
+                                       m.value("errorType").toInt(1)))
+                m_store.overrideLast(m.value("record").toObject());
         }
     }
     SimDataSet::quantize(m_store, m_profile.dbEncoding);

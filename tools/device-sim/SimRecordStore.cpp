@@ -192,6 +192,15 @@ void SimRecordStore::erase()
     ++m_resetIndex;
 }
 
+void SimRecordStore::overrideLast(const QJsonObject &fields)
+{
+    if (m_entries.isEmpty())
+        return;
+    QJsonObject &record = m_entries.last().record;
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        record.insert(it.key(), it.value());
+}
+
 QJsonObject SimRecordStore::element(const Entry &entry)
 {
     const QJsonObject &r = entry.record;
@@ -199,8 +208,8 @@ QJsonObject SimRecordStore::element(const Entry &entry)
                                  .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const int number = r.value("measurement_number").toInt();
     if (entry.errorType != 0)
-        return {{"display", number}, {"resultNumber", number}, {"errorType", entry.errorType}, {"dateTime", dateTime}};
-    QJsonObject e{{"display", number},
+        return {{"display", true}, {"resultNumber", number}, {"errorType", entry.errorType}, {"dateTime", dateTime}};
+    QJsonObject e{{"display", true},
                   {"resultNumber", number},
                   {"goodResultNumber", number},
                   {"errorType", 0},
@@ -224,7 +233,7 @@ QJsonObject SimRecordStore::element(const Entry &entry)
                   {"kPupilSizeMax", r.value("k_pupil_max")},
                   {"kPupilSizeMin", r.value("k_pupil_min")},
                   {"kPupilSizeStd", r.value("k_pupil_std")},
-                  {"spotSize", r.value("num_spots")},
+                  {"spotSize", r.value("pupil")},
                   {"distance", r.value("distance")},
                   {"measure_mode", r.value("measure_mode")},
                   {"softwareVersion", r.value("softwareVersion")},

@@ -51,6 +51,8 @@ public:
     // come from the arguments when not negative, else from frameCounts().
     bool addMeasurement(const QString &eye, bool failed, const QDateTime &when, int errorType = 1,
                         QRandomGenerator *rng = nullptr, int abeFrames = -1, int kerFrames = -1);
+    // Overrides record columns of the last measurement added (a profile's "record" object).
+    void overrideLast(const QJsonObject &fields);
     // The entry of one measurement, or null.
     const Entry *find(int patientId, const QString &eye, int measurementNumber) const;
     // The entry with the lowest record id above `id`, or null; `more` tells whether others follow.

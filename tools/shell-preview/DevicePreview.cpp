@@ -44,11 +44,12 @@ void settle(int ms)
     settleUntil([] { return false; }, ms);
 }
 
+using DevicePanelProbe::barSerialText;
+using DevicePanelProbe::cardCount;
 using DevicePanelProbe::findItem;
-using DevicePanelProbe::shownShadowText;
 using DevicePanelProbe::topPage;
 
-QQuickItem *onTopPage(QQuickWindow *window, const QString &name)
+[[maybe_unused]] QQuickItem *onTopPage(QQuickWindow *window, const QString &name)
 {
     QQuickItem *page = topPage(window);
     return findItem(page, name);
@@ -61,18 +62,6 @@ bool click(QQuickWindow *window, QQuickItem *item)
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     return true;
-}
-
-// The device state as the panel shows it.
-QJsonObject panelState(QQuickWindow *window)
-{
-    return QJsonDocument::fromJson(shownShadowText(topPage(window)).toUtf8()).object();
-}
-
-QString panelStatus(QQuickWindow *window)
-{
-    QQuickItem *status = onTopPage(window, QStringLiteral("btStatusTxt"));
-    return status ? status->property("text").toString() : QString();
 }
 
 bool save(QQuickWindow *window, const QString &file)
@@ -151,14 +140,14 @@ int DevicePreview::run(const QString &outDir, const QString &profile)
         // The developer setting connects the first device the scan finds.
         const bool connected = settleUntil(
             [&] {
-                const QJsonObject shown = panelState(window);
-                return panelStatus(window) == QLatin1String("CONNECTED") &&
-                       shown.value("serialNumber").toString() == serial &&
-                       !shown.value("results").toObject().value("rightEye").toArray().isEmpty();
+                QQuickItem *page = topPage(window);
+                return page && page->property("__title").toString() == QLatin1String("DeviceConnectedPage") &&
+                       barSerialText(page).endsWith(QLatin1Char(' ') + serial) && cardCount(page) > 0;
             },
             20000);
         if (!connected) {
-            qWarning() << "[shell-preview] no connected device with the state of" << serial << "in the panel";
+            qWarning() << "[shell-preview] no connected device with its serial number and cards for" << serial
+                       << "in the panel";
             code = 1;
         }
         const QString first = QDir(outDir).filePath(QStringLiteral("device-connected.png"));
@@ -167,28 +156,6 @@ int DevicePreview::run(const QString &outDir, const QString &profile)
         qInfo().noquote() << "[shell-preview]" << first << (connected ? "ok" : "NOT CONNECTED");
         if (!connected)
             return code;
-
-        // A setting typed in the panel shows after the device's next report.
-        const int value = panelState(window).value("settings").toObject().value("screen_timeout").toInt() == 5 ? 7 : 5;
-        onTopPage(window, QStringLiteral("settingKeyField"))->setProperty("text", QStringLiteral("screen_timeout"));
-        onTopPage(window, QStringLiteral("settingValueField"))->setProperty("text", QString::number(value));
-        const bool sent = click(window, onTopPage(window, QStringLiteral("applySettingButton")));
-        const bool shown =
-            sent &&
-            settleUntil(
-                [&] {
-                    return panelState(window).value("settings").toObject().value("screen_timeout") == QJsonValue(value);
-                },
-                10000);
-        if (!shown) {
-            qWarning() << "[shell-preview] screen_timeout" << value << "does not show in the panel";
-            code = 1;
-        }
-        const QString second = QDir(outDir).filePath(QStringLiteral("device-screen-timeout.png"));
-        if (!save(window, second))
-            code = 1;
-        qInfo().noquote() << "[shell-preview]" << second << (shown ? "ok" : "SETTING NOT SHOWN") << "(screen_timeout"
-                          << value << ")";
     }
     return code;
 }

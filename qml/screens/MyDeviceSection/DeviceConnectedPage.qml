@@ -1,15 +1,23 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import ZenvaraOne.Cpp.Extensions 1.0
+import "../../store/."
+import "../../global/."
+import "../../components/MyDeviceSection/DeviceConnected"
+import "../../components/Messages"
+import "../../components/UI"
+import "../../global/VersionRules.js" as VersionRules
+import "../../components/MyDeviceSection/DeviceConnected/ResultRows.js" as Rows
+import "ConnectedPageRules.js" as Rules
 
-// Placeholder of the connected-device page until its screens are built: alias, serial
-// number and the device-state values the firmware dialogs rely on, and a developer's panel
-// with the Bluetooth status, the device state as JSON and one field to change a setting.
+// The page of the connected device: its top bar, the patient panel and the results panel. It
+// keeps the device's state, the current patient and the results, reloads them on the
+// controller's news and turns user actions into controller calls or signals to the section.
 Page {
     id: deviceConnectedPage
 
-    readonly property bool placeholder: true
     property string __title: "DeviceConnectedPage"
 
     required property string studyID
@@ -23,196 +31,1011 @@ Page {
     signal showSettingsScreen
     signal detailedResultBtnPressed(string studyID, ListModel results, string eye, int test, string date, int nTest, int patientId, int deviceModel, ListModel currentGlasses, ListModel subjectiveRefraction)
     signal screeningResultBtnPressed(string studyID, string eye, int test, string date, int nTest, int patientId, int deviceModel, string serialNumber, bool deviceConnected)
+    signal languageSelectedChanged(string newLanguageID)
     signal refreshPage
+    signal signOutBtnClicked
     signal batteryLevelChanged(int batteryLevel)
     signal batteryIsChargingChanged(bool batteryIsCharging)
     signal availableMemoryChanged(real availableMemory)
+    signal showBtMsg
     signal screeningConfigMsgShown(string sn)
-    signal languageSelectedChanged(string newLanguageID)
-    signal signOutBtnClicked
 
+    readonly property int __btStatus: MainController.bluetoothStatus
+    property bool __newPatient: true
+    property bool __pendingScreeningCheck: false
+    property bool __folded: true
+    property var __headerSelected: "Results"
     property string __alias: ""
-    property string __serialNumber: ""
-    property int __batteryLevel: -1
-    property int __batteryIsCharging: -1 // -1 unknown, so the first value is always reported
-    property real __availableMemory: -1
-    property string __shadowText: ""
+    property string __connectedDeviceSerialNumber: ""
+    property int __resetIndex: 0
+    property int __deviceModel: 0
+    property int __batteryLevel: 0
+    property bool __batteryIsCharging: false
+    property real __availableMemory: 0
+    property string __softwareVersion: ""
+    property bool __screeningVersionValid: false
+    property bool __screeningEnabled: false
+    property bool __screeningShowPopUp: false
+    property int __diopterPrecision: -1
+    property int __axisPrecision: -1
+    property int __cylinderNotation: -1
+    property int __eyeNotation: -1
+    property int __keratometryUnit: -1
+    property int __keratometryIndex: -1
+    property int __matchCurrentDevice: -1
+    property int __vaNotation: -1
+    property int __patientId: 0
+    property string __studyID: ""
+    property string __patientName: ""
+    property string __patientBirthday: ""
+    property string __patientGender: ""
+    property string __patientEthnicity: ""
+    property string __patientOccupation: ""
+    property string __patientStudentCurrentGrade: ""
+    property string __patientAcademicQualification: ""
+    property string __patientPhone: ""
+    property string __patientEmail: ""
+    property string __organizationName: ""
+    property string __organizationSite: ""
+    property string __otherEyeHealthConditions: ""
+    property string __additionalComments: ""
+    property var __patientAddress: ({})
+    property var __uncorrectedVa: ({})
+    property ListModel __subjectiveRefraction: createListModel()
+    property ListModel __currentGlasses: createListModel()
+    property ListModel __eyeHealthConditions: createListModel()
+    property bool __correctionGiven: false
+    property var __patients: []
+    property ListModel __suggestionModel: createListModel()
+    property ListModel __rightResults: createListModel()
+    property ListModel __leftResults: createListModel()
+    property ListModel __rightResultsFiltered: createListModel()
+    property ListModel __leftResultsFiltered: createListModel()
+    property int __nRightTests: 0
+    property int __nLeftTests: 0
+    property var __resultsGrouped: ({})
+    property var __orderedResults: []
+    property string __date: ""
+    property bool __newShadow: false
+    property bool __anyResults: false
+    property string __configStoreName: ""
+    property string __configStoreAddress: ""
+    property string __configStoreLogoDir: ""
+    property string __configCustomMessage: ""
+    property double __configVisualExamHandle1: 1
+    property double __configVisualExamHandle2: 3
+    property int __configCustomMessageCheck: 0
+    property bool __saveStatusPdfReport: false
+    property var __patientOcularConditions
+    property var __autorrefractionOD
+    property var __autorrefractionOS
+    property var __subjectiveRefractionOD
+    property var __subjectiveRefractionOS
+    property var __currentGlassesOD
+    property var __currentGlassesOS
+    property var __componentList
 
-    function statusName(status) {
-        const names = ["BTOFF", "BTON", "PAIRING", "SCANNING", "CONNECTED"]
-        return (status >= 0 && status < names.length) ? names[status] : String(status)
+    // Start-up runs its loads before the section may re-create the page.
+    property bool __starting: true
+    // What the panel was last built from; a rebuild that would show the same is skipped.
+    property string __panelSignature: ""
+    property bool __panelRebuildPending: false
+    // The screening options last handed to the controller (none yet).
+    property var __sentScreeningOptions: null
+    // The one answer handler of the open reassign question.
+    property var __reassignHandler: null
+
+    width: ViewportStore.screenType !== Sizes.ScreenSize.Large ? ViewportStore.viewportWidth
+                                                                : ViewportStore.viewportWidth - Sizes.sideNavBarWidth
+    height: ViewportStore.screenType !== Sizes.ScreenSize.Large ? ViewportStore.viewportHeight + Sizes.itemNavBarHeight
+                                                                 : ViewportStore.viewportHeight
+
+    Component {
+        id: listModelComponent
+        ListModel { dynamicRoles: true }
     }
 
-    // The value typed in the panel as the type the setting takes: a whole number, true or
-    // false, otherwise text (the controller has one overload per type).
-    function settingValue(text) {
-        const trimmed = String(text).trim()
-        if (/^-?[0-9]+$/.test(trimmed))
-            return parseInt(trimmed, 10)
-        if (trimmed === "true" || trimmed === "false")
-            return trimmed === "true"
-        return String(text)
+    function createListModel() {
+        return listModelComponent.createObject(deviceConnectedPage)
     }
 
-    function applySetting(key, text) {
-        const name = String(key).trim()
-        if (name.length === 0 || typeof MainController.updateSettings !== "function")
-            return false
-        MainController.updateSettings(name, settingValue(text))
-        return true
+    // Models replaced by a load, destroyed together after the current event by a timer of the
+    // page (which dies with it, so nothing runs on a destroyed page).
+    property var __trash: []
+    function __discard(models) {
+        for (const model of models) {
+            if (model)
+                __trash.push(model)
+        }
+        trashTimer.restart()
     }
 
-    // The lines of the text split into the columns that fit the width.
-    function shadowColumns(text, width, metrics) {
-        const lines = String(text).split("\n")
-        let widest = 1
-        for (const line of lines)
-            widest = Math.max(widest, metrics.advanceWidth(line))
-        const spacing = 24
-        const count = Math.max(1, Math.min(lines.length, Math.floor((width + spacing) / (widest + spacing))))
-        const perColumn = Math.ceil(lines.length / count)
-        const columns = []
-        for (let i = 0; i < lines.length; i += perColumn)
-            columns.push(lines.slice(i, i + perColumn).join("\n"))
-        return columns
+    function __emptyTrash() {
+        const keep = [__eyeHealthConditions, __subjectiveRefraction, __currentGlasses, __rightResultsFiltered,
+                      __leftResultsFiltered]
+        // The groups the open menu holds stay until it lets them go.
+        const held = []
+        for (const series of topNavBar.menuResultsGrouped || []) {
+            for (const name of ["rightResults", "leftResults", "rawRightResults", "rawLeftResults"])
+                held.push(series[name])
+        }
+        const trash = __trash
+        __trash = []
+        for (const model of trash) {
+            if (held.indexOf(model) >= 0)
+                __trash.push(model)
+            else if (keep.indexOf(model) < 0)
+                model.destroy()
+        }
+    }
+
+    Timer {
+        id: trashTimer
+        interval: 0
+        onTriggered: deviceConnectedPage.__emptyTrash()
+    }
+
+    function __listOf(rows) {
+        const model = createListModel()
+        for (const row of rows)
+            model.append(row)
+        return model
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // Device record
+
+    function isVersionAtLeast(currentVersion, minimumVersion) {
+        return VersionRules.isVersionAtLeast(currentVersion, minimumVersion)
+    }
+
+    function normalizeResultEntry(entry) {
+        return Rules.normalizeResultEntry(entry)
+    }
+
+    function __readShadow() {
+        const shadow = Rules.parseShadow(MainController.getDeviceShadow())
+        if (shadow === null)
+            console.warn("[DeviceConnectedPage] Unreadable device state; the page keeps its values")
+        return shadow
+    }
+
+    function __readUnits(settings) {
+        const s = settings || {}
+        const asInt = (value, fallback) => (typeof value === "number" ? Math.trunc(value) : fallback)
+        __diopterPrecision = asInt(s[SHADOW_KEYS.diopter_precision], __diopterPrecision)
+        __axisPrecision = asInt(s[SHADOW_KEYS.axis_precision], __axisPrecision)
+        __cylinderNotation = asInt(s[SHADOW_KEYS.cyl_notation], __cylinderNotation)
+        __eyeNotation = asInt(s[SHADOW_KEYS.eye_notation], __eyeNotation)
+        __keratometryUnit = asInt(s[SHADOW_KEYS.keratometryUnit], __keratometryUnit)
+        __keratometryIndex = asInt(s[SHADOW_KEYS.keratometricIdx], __keratometryIndex)
+        __vaNotation = asInt(s[SHADOW_KEYS.va_notation], __vaNotation)
+    }
+
+    function loadShadowUnits() {
+        const shadow = __readShadow()
+        if (shadow !== null)
+            __readUnits(shadow[SHADOW_KEYS.settings])
     }
 
     function loadShadow() {
-        let shadow = {}
-        if (typeof MainController.getDeviceShadow !== "function")
+        const shadow = __readShadow()
+        if (shadow === null)
             return
-        const text = MainController.getDeviceShadow()
-        __shadowText = text
-        try {
-            shadow = JSON.parse(text)
-        } catch (e) {
-            console.warn("[DeviceConnectedPage] Unreadable device state")
+        const battery = shadow[SHADOW_KEYS.battery] || {}
+        const results = shadow[SHADOW_KEYS.results] || {}
+        const settings = shadow[SHADOW_KEYS.settings] || {}
+        const version = String(shadow[SHADOW_KEYS.softwareVersion] || "")
+        __softwareVersion = version.length > 0 ? version : "0.0.0"
+        __screeningVersionValid = isVersionAtLeast(__softwareVersion, "8.0.0")
+        __connectedDeviceSerialNumber = String(shadow[SHADOW_KEYS.serialNumber] || "")
+        __deviceModel = Number(shadow[SHADOW_KEYS.deviceModel] || 0)
+        __resetIndex = Number(shadow[SHADOW_KEYS.resetIndex] || 0)
+        __batteryLevel = Number(battery[SHADOW_KEYS.batteryLevel] || 0)
+        __batteryIsCharging = battery[SHADOW_KEYS.isCharging] === true
+        __patientId = Number(results[SHADOW_KEYS.patientID] || 0)
+        __availableMemory = Number(shadow[SHADOW_KEYS.availableMemory] || 0)
+        __readUnits(settings)
+
+        if (__screeningVersionValid) {
+            __screeningEnabled = settings[SHADOW_KEYS.screening_mode] === true
+            __screeningShowPopUp = settings[SHADOW_KEYS.screening_pop_up] === true
+            // Hand on only what changed: the device record repeats the same options and an
+            // empty configuration until the device has sent one.
+            const sent = __sentScreeningOptions
+            if (sent === null || sent.enabled !== __screeningEnabled || sent.showPopUp !== __screeningShowPopUp) {
+                __sentScreeningOptions = { "enabled": __screeningEnabled, "showPopUp": __screeningShowPopUp }
+                MainController.setScreeningConfiguration(__screeningEnabled, __screeningShowPopUp)
+            }
+            const cfg = shadow[SHADOW_KEYS.screening_cfg]
+            if (typeof ZvScreening !== "undefined" && cfg !== null && typeof cfg === "object"
+                    && Object.keys(cfg).length > 0 && JSON.stringify(cfg) !== JSON.stringify(ZvScreening.config))
+                ZvScreening.save(cfg)
+        } else {
+            __screeningEnabled = false
+            __screeningShowPopUp = false
+        }
+
+        __rightResults.clear()
+        __leftResults.clear()
+        for (const item of results[SHADOW_KEYS.rightEye] || [])
+            __rightResults.append(Rules.resultRow(item, __connectedDeviceSerialNumber, __patientId, __resetIndex))
+        for (const item of results[SHADOW_KEYS.leftEye] || [])
+            __leftResults.append(Rules.resultRow(item, __connectedDeviceSerialNumber, __patientId, __resetIndex))
+        __rebuildResults()
+    }
+
+    // The result series of the raw lists, the page's filtered lists, counts, date and flags.
+    function __rebuildResults() {
+        const grouped = Rows.groupResults(__leftResults, __rightResults, {
+            "patientId": __patientId,
+            "resetIndex": __resetIndex,
+            "options": {
+                "diopterPrecision": __diopterPrecision, "axisPrecision": __axisPrecision,
+                "cylinderNotation": __cylinderNotation, "keratometryUnit": __keratometryUnit,
+                "keratometryIndex": __keratometryIndex
+            },
+            "subjectiveRefraction": __subjectiveRefraction,
+            "createListModel": createListModel
+        })
+        const ordered = Rows.orderResults(grouped)
+        const current = ordered.length > 0 ? ordered[0] : null
+        const right = createListModel()
+        const left = createListModel()
+        if (current !== null) {
+            for (let i = 0; i < current.rightResults.count; ++i)
+                right.append(Rows.rowObject(current.rightResults, i))
+            for (let i = 0; i < current.leftResults.count; ++i)
+                left.append(Rows.rowObject(current.leftResults, i))
+        }
+        const old = [__rightResultsFiltered, __leftResultsFiltered]
+        for (const key in __resultsGrouped) {
+            const series = __resultsGrouped[key]
+            for (const name of ["rightResults", "leftResults", "rawRightResults", "rawLeftResults"])
+                old.push(series[name])
+        }
+        __discard(old)
+        __rightResultsFiltered = right
+        __leftResultsFiltered = left
+        __nRightTests = current !== null ? current.nRightTests : 0
+        __nLeftTests = current !== null ? current.nLeftTests : 0
+        __date = current !== null ? String(current.date || "") : ""
+        __resultsGrouped = grouped
+        __orderedResults = ordered
+        __anyResults = ordered.length > 0
+        __newShadow = !__newShadow
+    }
+
+    function orderResults() {
+        return __orderedResults
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // Patient
+
+    function reload() {
+        __panelRebuildPending = false
+        __panelSignature = __currentSignature()
+        patientInfoLoader.active = false
+        patientInfoLoader.active = true
+    }
+
+    function __currentSignature() {
+        return JSON.stringify([__studyID, __patientName, __patientBirthday, __patientGender, __patientEthnicity,
+                               __patientOccupation, __patientStudentCurrentGrade, __patientAcademicQualification,
+                               __patientPhone, __patientEmail, __patientAddress, __organizationName,
+                               __organizationSite, __uncorrectedVa, Rules.conditionArray(__eyeHealthConditions),
+                               __otherEyeHealthConditions, __correctionGiven, __additionalComments,
+                               Rules.prescriptionArray(__subjectiveRefraction), Rules.prescriptionArray(__currentGlasses),
+                               __patients])
+    }
+
+    // Rebuilds the panel later, not under the user's typing, and only when it would show
+    // something else.
+    function __rebuildPanel() {
+        const item = patientInfoLoader.item
+        if (item && item.hasInputFocus) {
+            __panelRebuildPending = true
             return
         }
-        if (typeof MainController.getAlias === "function")
-            __alias = MainController.getAlias()
-        const battery = shadow.battery || {}
-        const level = Number(battery.batteryLevel || 0)
-        if (level !== __batteryLevel) {
-            __batteryLevel = level
-            batteryLevelChanged(level)
+        if (__currentSignature() !== __panelSignature)
+            reload()
+        else
+            __panelRebuildPending = false
+    }
+
+    function loadPatient(studyId) {
+        __discard([__eyeHealthConditions, __subjectiveRefraction, __currentGlasses])
+        const p = (studyId !== "" && studyId !== "-") ? MainController.getPatient(studyId) : ({})
+        const f = Rules.patientFields(p || {})
+        __studyID = f.studyID
+        __patientName = f.patientName
+        __patientBirthday = f.patientBirthday
+        __patientGender = f.patientGender
+        __patientEthnicity = f.patientEthnicity
+        __patientOccupation = f.patientOccupation
+        __patientStudentCurrentGrade = f.patientStudentCurrentGrade
+        __patientAcademicQualification = f.patientAcademicQualification
+        __patientPhone = f.patientPhone
+        __patientEmail = f.patientEmail
+        __patientAddress = f.patientAddress
+        __organizationName = f.organizationName
+        __organizationSite = f.organizationSite
+        __uncorrectedVa = f.uncorrectedVa
+        __eyeHealthConditions = __listOf(f.eyeHealthConditions)
+        __otherEyeHealthConditions = f.otherEyeHealthConditions
+        __correctionGiven = f.correctionGiven
+        __additionalComments = f.additionalComments
+        __subjectiveRefraction = __listOf(f.subjectiveRefraction)
+        __currentGlasses = __listOf(f.currentGlasses)
+    }
+
+    // Reads the current series' patient and the patient list. `force` rebuilds the panel at
+    // once (after the user's own edit, so a refused write shows the stored value again).
+    function loadDatabase(force) {
+        const id = MainController.getStudyIdForPatient(__connectedDeviceSerialNumber, __patientId, __resetIndex)
+        studyID = (id === "-" || id === "") ? "" : id
+        __studyID = studyID
+        loadPatient(__studyID)
+        const patients = MainController.getAllPatients()
+        __patients = Array.isArray(patients) ? patients : []
+        if (force === true)
+            reload()
+        else
+            Qt.callLater(__rebuildPanel)
+    }
+
+    // The suggestion rows, refilled in one model the panel keeps showing.
+    function filterPatients(text) {
+        __suggestionModel.clear()
+        for (const row of Rules.filterPatients(__patients, text))
+            __suggestionModel.append(row)
+        return __suggestionModel
+    }
+
+    function __suggestionsFor(patients, text) {
+        return filterPatients(text)
+    }
+
+    function createPatient(studyId) {
+        return MainController.createPatient(studyId)
+    }
+
+    function assignResult(studyId, patientId, serialNumber, resetIndex) {
+        MainController.assignResultToPatient(studyId, patientId, serialNumber, resetIndex)
+        loadDatabase(true)
+    }
+
+    function unassignResult(date) {
+        MainController.unassignResult(date, __patientId, __connectedDeviceSerialNumber, __resetIndex)
+        loadDatabase(true)
+    }
+
+    function parseAddress(addressString) {
+        return Rules.parseAddress(addressString)
+    }
+
+    function parseUncorrectedVa(od, os, bino) {
+        return Rules.parseUncorrectedVa(od, os, bino)
+    }
+
+    function parseEyeHealthConditions(conditionsString) {
+        return __listOf(Rules.parseEyeHealthConditions(conditionsString))
+    }
+
+    function __idInput() {
+        return patientInfoLoader.item ? patientInfoLoader.item.idTextInput : null
+    }
+
+    function __runStudyIdChange(decision) {
+        let target = decision.target
+        if (decision.create) {
+            target = createPatient(target)
+            if (Rules.isEmptyId(target)) {
+                __showError(HvLanguage.translatedText.Messages.CreatePatientFailedMsg)
+                return
+            }
         }
-        const charging = battery.isCharging === true ? 1 : 0
-        if (charging !== __batteryIsCharging) {
-            __batteryIsCharging = charging
-            batteryIsChargingChanged(charging === 1)
-        }
-        const memory = Number(shadow.availableMemory || 0)
-        if (memory !== __availableMemory) {
-            __availableMemory = memory
-            availableMemoryChanged(memory)
-        }
-        const sn = String(shadow.serialNumber || "")
-        if (sn.length > 0 && sn !== __serialNumber) {
-            __serialNumber = sn
-            if (typeof MainController.updateFirmware === "function")
-                MainController.updateFirmware()
+        assignResult(target, __patientId, __connectedDeviceSerialNumber, __resetIndex)
+    }
+
+    function updateStudyId(newId, index) {
+        const input = __idInput()
+        const typed = input ? String(input.text) : ""
+        const decision = Rules.studyIdDecision(__studyID, typed, newId, index,
+                                               id => MainController.studyIdExistsInPatients(id))
+        switch (decision.action) {
+        case "keep":
+            if (input) {
+                input.text = decision.text
+                input.focus = false
+            }
+            return
+        case "empty":
+            emptyIdMsg.open()
+            reload()
+            return
+        case "invalid":
+            createPatientMsg.open()
+            reload()
+            return
+        case "ask":
+            if (__reassignHandler !== null)
+                reassignMsg.resultReturned.disconnect(__reassignHandler)
+            const handler = function (accepted) {
+                reassignMsg.resultReturned.disconnect(handler)
+                deviceConnectedPage.__reassignHandler = null
+                if (accepted)
+                    deviceConnectedPage.__runStudyIdChange(decision)
+                deviceConnectedPage.reload()
+            }
+            __reassignHandler = handler
+            reassignMsg.resultReturned.connect(handler)
+            if (input)
+                input.text = decision.text
+            reassignMsg.open()
+            return
+        default:
+            __runStudyIdChange(decision)
+            reload()
         }
     }
 
-    Component.onCompleted: loadShadow()
+    // ---------------------------------------------------------------------------------------
+    // Report
+
+    function updatePdfCounterRecord(odSelected, osSelected) {
+        const od = odSelected >= 0 && odSelected < __rightResultsFiltered.count
+                 ? Rows.rowObject(__rightResultsFiltered, odSelected) : {}
+        const os = osSelected >= 0 && osSelected < __leftResultsFiltered.count
+                 ? Rows.rowObject(__leftResultsFiltered, osSelected) : {}
+        __countReport(od, os)
+    }
+
+    function __countReport(od, os) {
+        for (const call of Rules.counterOrder(od, os)) {
+            const row = call[1]
+            MainController.updatePdfCounter(__patientId, __connectedDeviceSerialNumber, __resetIndex,
+                                            Rules.formatTimestamp(row.dateTime), call[0], String(row.measureMode),
+                                            String(row.softwareVersion))
+        }
+    }
+
+    // The row a wizard position names: mapped through the groups the wizard saw to the row's
+    // identity and taken from the current list; null when it is gone meanwhile.
+    function __selectedRow(eye, position) {
+        if (!(position > 0))
+            return {}
+        const identity = Rules.selectionIdentity(topNavBar.menuResultsGrouped, eye, position)
+        const list = eye === "OS" ? __leftResultsFiltered : __rightResultsFiltered
+        const index = Rules.findRow(list, identity)
+        return index < 0 ? null : Rows.rowObject(list, index)
+    }
+
+    function __requestReport(odSelection, osSelection, useSubjRefr, componentList, pdfPath, jpgPaths, dicomPath, needPDF,
+                             needJPG, needDicom, dicomWithPDF, dicomWithJPG) {
+        const od = __selectedRow("OD", odSelection)
+        const os = __selectedRow("OS", osSelection)
+        if (od === null || os === null) {
+            console.warn("[DeviceConnectedPage] A chosen result is no longer on the device; no report")
+            topNavBar.reportStarted(0)
+            return
+        }
+        __autorrefractionOD = od
+        __autorrefractionOS = os
+        __subjectiveRefractionOD = Rules.prescriptionColumn(__subjectiveRefraction, "OD")
+        __currentGlassesOD = Rules.prescriptionColumn(__currentGlasses, "OD")
+        __subjectiveRefractionOS = Rules.prescriptionColumn(__subjectiveRefraction, "OS")
+        __currentGlassesOS = Rules.prescriptionColumn(__currentGlasses, "OS")
+        __componentList = Rules.componentArray(componentList)
+        __patientOcularConditions = Rules.conditionArray(__eyeHealthConditions)
+        __countReport(od, os)
+        const args = Rules.reportArguments({
+            "patientName": __patientName, "studyID": __studyID, "patientBirthday": __patientBirthday,
+            "patientGender": __patientGender, "patientEthnicity": __patientEthnicity,
+            "patientOccupation": __patientOccupation, "patientStudentCurrentGrade": __patientStudentCurrentGrade,
+            "patientAcademicQualification": __patientAcademicQualification, "patientPhone": __patientPhone,
+            "patientEmail": __patientEmail, "patientAddress": __patientAddress, "organizationName": __organizationName,
+            "organizationSite": __organizationSite, "uncorrectedVa": __uncorrectedVa,
+            "ocularConditions": __patientOcularConditions, "otherEyeHealthConditions": __otherEyeHealthConditions,
+            "correctionGiven": __correctionGiven, "additionalComments": __additionalComments,
+            "selectedOD": __autorrefractionOD, "selectedOS": __autorrefractionOS,
+            "subjectiveRefraction": __subjectiveRefraction, "currentGlasses": __currentGlasses,
+            "vaNotation": __vaNotation, "cylinderNotation": __cylinderNotation, "components": __componentList
+        }, {
+            "pdfPath": pdfPath, "jpgPaths": jpgPaths, "dicomPath": dicomPath, "useSubjRefr": useSubjRefr,
+            "needPDF": needPDF, "needJPG": needJPG, "needDicom": needDicom, "dicomWithPDF": dicomWithPDF,
+            "dicomWithJPG": dicomWithJPG
+        })
+        const jobId = MainController.generatePdfReport(...args)
+        topNavBar.reportStarted(Number(jobId) || 0)
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // Messages and disconnection
+
+    function __showError(text) {
+        errorMsg.secondaryInfo = text === undefined ? "" : String(text)
+        errorMsg.open()
+    }
+
+    function showScreeningVersionBlockedMsg() {
+        screeningVersionBlockedMsg.open()
+    }
+
+    function showConfirmDisconnectionMessage() {
+        msg.msgType = Message.Type.Warning
+        msg.primaryInfo = HvLanguage.translatedText.Messages.DisconnectMsg
+        msg.secondaryInfo = ""
+        msg.standardButtons = Message.Buttons.Ok | Message.Buttons.Cancel
+        msg.open()
+    }
+
+    function disconnectFromDevice() {
+        MainController.manualDisconnectCheck()
+        MainController.disconnectFromDevice()
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // Start-up and reactions
+
+    Component.onCompleted: {
+        MainController.getUnitDisplayOptions()
+        __alias = MainController.getAlias()
+        loadShadow()
+        loadDatabase()
+        __starting = false
+    }
+
+    Connections {
+        target: typeof ZvScreening !== "undefined" ? ZvScreening : null
+        ignoreUnknownSignals: true
+        function onConfigChanged(isShadow) {
+            if (!isShadow && deviceConnectedPage.active)
+                MainController.updateScreeningCfg(ZvScreening.config)
+        }
+    }
 
     Connections {
         target: MainController
         ignoreUnknownSignals: true
         function onDeviceShadowUpdated() {
             deviceConnectedPage.loadShadow()
+            if (deviceConnectedPage.__newPatient && deviceConnectedPage.studyID !== "-"
+                    && deviceConnectedPage.__anyResults)
+                deviceConnectedPage.__newPatient = false
+        }
+        function onNewAlias(alias) {
+            deviceConnectedPage.__alias = alias
+        }
+        function onDatabaseUpdated() {
+            const page = deviceConnectedPage
+            if (!page.__newPatient) {
+                if (page.studyID === "" || page.studyID === "-")
+                    page.studyID = "-"
+                if (page.studyID !== "-") {
+                    // Tie the new records only while the series still names that patient.
+                    const stored = MainController.getStudyIdForPatient(page.__connectedDeviceSerialNumber,
+                                                                       page.__patientId, page.__resetIndex)
+                    if (stored === page.studyID && MainController.studyIdExistsInPatients(page.studyID)) {
+                        page.assignResult(page.studyID, page.__patientId, page.__connectedDeviceSerialNumber,
+                                          page.__resetIndex)
+                        return
+                    }
+                }
+            }
+            page.loadDatabase()
+        }
+        function onReadFinished(data) {
+            const page = deviceConnectedPage
+            page.__configStoreName = String(data.storeName || "")
+            page.__configStoreAddress = String(data.storeAddress || "")
+            page.__configStoreLogoDir = String(data.storeLogoDir || "")
+            page.__configVisualExamHandle1 = Number(data.visualExamHandle1)
+            page.__configVisualExamHandle2 = Number(data.visualExamHandle2)
+            page.__configCustomMessage = String(data.customMessage || "")
+            page.__configCustomMessageCheck = Number(data.customMessageCheck || 0)
+        }
+        function onGetUnitDisplayConfigurationResults(results) {
+            const page = deviceConnectedPage
+            const asInt = (value, fallback) => (value === undefined || value === null ? fallback : Number(value))
+            page.__diopterPrecision = asInt(results.DiopterPrecision, page.__diopterPrecision)
+            page.__axisPrecision = asInt(results.AxisPrecision, page.__axisPrecision)
+            page.__cylinderNotation = asInt(results.CylinderNotation, page.__cylinderNotation)
+            page.__eyeNotation = asInt(results.EyeNotation, page.__eyeNotation)
+            page.__keratometryUnit = asInt(results.KeratometryUnit, page.__keratometryUnit)
+            page.__keratometryIndex = asInt(results.KeratometryIndex, page.__keratometryIndex)
+            page.__matchCurrentDevice = asInt(results.MatchCurrentDevice, page.__matchCurrentDevice)
+            page.__vaNotation = asInt(results.VaNotation, page.__vaNotation)
+            page.loadShadowUnits()
+            page.loadDatabase()
+        }
+        function onGetScreeningConfigurationResults(results) {
+            const page = deviceConnectedPage
+            if (!page.__screeningVersionValid) {
+                page.__screeningEnabled = false
+                page.__screeningShowPopUp = false
+            } else {
+                page.__screeningEnabled = results.SCREENING_MODE === true
+                page.__screeningShowPopUp = results.SCREENING_POP_UP === true
+            }
+            page.__pendingScreeningCheck = false
+        }
+        function onSetScreeningConfigurationResults() {
+            MainController.getScreeningOptions()
         }
     }
 
-    ColumnLayout {
+    // The section's initial values arrive before start-up: only later changes reload.
+    onRefreshChanged: {
+        if (!__starting)
+            loadDatabase()
+    }
+    onActiveChanged: {
+        if (active && !__starting)
+            loadDatabase()
+    }
+    on__PatientIdChanged: {
+        if (__patientId !== prevPatientID && prevPatientID !== 0) {
+            __newPatient = true
+            studyID = "-"
+            // A page that starts with another patient than the section remembered is already
+            // the new page: asking for re-creation there would never end.
+            if (!__starting)
+                Qt.callLater(refreshPage)
+            loadDatabase()
+        }
+        if (__patientId !== prevPatientID)
+            prevPatientID = __patientId
+    }
+    on__AnyResultsChanged: {
+        if (__anyResults)
+            loadDatabase()
+    }
+    on__ConnectedDeviceSerialNumberChanged: {
+        __pendingScreeningCheck = true
+        MainController.updateFirmware()
+    }
+    on__ScreeningEnabledChanged: {
+        if (__pendingScreeningCheck && __screeningVersionValid && __screeningEnabled
+                && __connectedDeviceSerialNumber !== lastScreeningPopUpSN) {
+            screeningConfigChangedMsg.open()
+            screeningConfigMsgShown(__connectedDeviceSerialNumber)
+        }
+    }
+    on__BatteryLevelChanged: batteryLevelChanged(__batteryLevel)
+    on__BatteryIsChargingChanged: batteryIsChargingChanged(__batteryIsCharging)
+    on__AvailableMemoryChanged: availableMemoryChanged(__availableMemory)
+    on__BtStatusChanged: showBtMsg()
+
+    header: TopNavBarConnected {
+        id: topNavBar
+        objectName: "topNavBarConnected"
+        batteryLevelPercentage: deviceConnectedPage.__batteryLevel
+        chargingState: deviceConnectedPage.__batteryIsCharging
+        deviceName: deviceConnectedPage.__alias
+        serialNumber: deviceConnectedPage.__connectedDeviceSerialNumber
+        patientId: deviceConnectedPage.__patientId
+        studyId: deviceConnectedPage.__studyID
+        resultsGrouped: deviceConnectedPage.__orderedResults
+        subjectiveRefraction: deviceConnectedPage.__subjectiveRefraction
+        currentGlasses: deviceConnectedPage.__currentGlasses
+        headerSelected: deviceConnectedPage.__headerSelected
+        configStoreName: deviceConnectedPage.__configStoreName
+        configStoreAddress: deviceConnectedPage.__configStoreAddress
+        configStoreLogoDir: deviceConnectedPage.__configStoreLogoDir
+        configVisualExamHandle1: deviceConnectedPage.__configVisualExamHandle1
+        configVisualExamHandle2: deviceConnectedPage.__configVisualExamHandle2
+        configCustomMessage: deviceConnectedPage.__configCustomMessage
+        configCustomMessageCheck: deviceConnectedPage.__configCustomMessageCheck
+        saveStatusPdfReport: deviceConnectedPage.__saveStatusPdfReport
+        diopterPrecision: deviceConnectedPage.__diopterPrecision
+        axisPrecision: deviceConnectedPage.__axisPrecision
+        cylinderNotation: deviceConnectedPage.__cylinderNotation
+        eyeNotation: deviceConnectedPage.__eyeNotation
+        keratometryUnit: deviceConnectedPage.__keratometryUnit
+        keratometryIndex: deviceConnectedPage.__keratometryIndex
+        matchCurrentDevice: deviceConnectedPage.__matchCurrentDevice
+        vaNotation: deviceConnectedPage.__vaNotation
+        deviceModel: deviceConnectedPage.__deviceModel === ENUMS.ZVONE_PRO_KERATOMETRY ? 1 : 0
+        language: deviceConnectedPage.language
+        languageOptions: deviceConnectedPage.languageOptions
+        screeningEnabled: deviceConnectedPage.__screeningEnabled
+        screeningInteractionEnabled: deviceConnectedPage.__screeningVersionValid
+
+        onSettingsBtnClicked: deviceConnectedPage.showSettingsScreen()
+        onDisconnectBtnClicked: deviceConnectedPage.showConfirmDisconnectionMessage()
+        onLanguageSelectedChanged: newLanguageID => deviceConnectedPage.languageSelectedChanged(newLanguageID)
+        onExportedToTextFile: (filename, content) => {
+            if (!MainController.exportToTextFile(filename, content))
+                deviceConnectedPage.__showError(HvLanguage.translatedText.Messages.ExportFailedMsg)
+        }
+        onSignOutBtnClicked: deviceConnectedPage.signOutBtnClicked()
+        onScreeningConfigurationChanged: screeningEnabled => {
+            if (!deviceConnectedPage.__screeningVersionValid) {
+                deviceConnectedPage.showScreeningVersionBlockedMsg()
+                return
+            }
+            MainController.updateSettings(SHADOW_KEYS.screening_mode, screeningEnabled)
+            deviceConnectedPage.__screeningEnabled = screeningEnabled
+        }
+        onScreeningInteractionBlocked: deviceConnectedPage.showScreeningVersionBlockedMsg()
+        onGeneratePdfReport: (odSelection, osSelection, useSubjRefr, componentList, pdfPath, jpgPaths, dicomPath, needPDF,
+                              needJPG, needDicom, dicomWithPDF, dicomWithJPG) => deviceConnectedPage.__requestReport(
+                                 odSelection, osSelection, useSubjRefr, componentList, pdfPath, jpgPaths, dicomPath,
+                                 needPDF, needJPG, needDicom, dicomWithPDF, dicomWithJPG)
+        onReadSettings: MainController.getPdfConfig()
+        onSendSettings: (storeName, storeAddress, storeLogoDir, visualExamHandle1, visualExamHandle2, customMessage,
+                         customMessageCheck) => MainController.setPdfConfig(storeName, storeAddress, storeLogoDir,
+                                                                            visualExamHandle1, visualExamHandle2,
+                                                                            customMessage, customMessageCheck)
+        onSendStoreLogoDir: storeLogoDir => MainController.copyStoreLogoToLocalFolder(storeLogoDir)
+    }
+
+    ScrollView {
+        id: scroll
+        objectName: "connectedScroll"
         anchors.fill: parent
-        anchors.margins: 12
-        spacing: 8
-        RowLayout {
-            spacing: 16
-            Label {
-                text: "Placeholder: DeviceConnectedPage"
-            }
-            Label {
-                id: btStatusTxt
-                objectName: "btStatusTxt"
-                font.bold: true
-                text: deviceConnectedPage.statusName(MainController.bluetoothStatus)
-            }
-            Label {
-                id: aliasTxt
-                objectName: "aliasTxt"
-                text: deviceConnectedPage.__alias
-            }
-            Label {
-                id: serialNumberTxt
-                objectName: "serialNumberTxt"
-                text: deviceConnectedPage.__serialNumber
-            }
-            Button {
-                id: settingsButton
-                objectName: "settingsButton"
-                text: "Settings"
-                onClicked: deviceConnectedPage.showSettingsScreen()
-            }
+        ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+        ScrollBar.vertical: ScrollBarDefault {
+            objectName: "connectedScrollBar"
+            parent: scroll
+            x: scroll.width - width
+            height: scroll.height
+            policy: scroll.height < scroll.contentHeight ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
         }
-        RowLayout {
-            spacing: 8
-            TextField {
-                id: settingKeyField
-                objectName: "settingKeyField"
-                Layout.preferredWidth: 200
-                placeholderText: "Setting (e.g. screen_timeout)"
-                onAccepted: settingValueField.forceActiveFocus()
-            }
-            TextField {
-                id: settingValueField
-                objectName: "settingValueField"
-                Layout.preferredWidth: 160
-                placeholderText: "Value"
-                onAccepted: applySettingButton.clicked()
-            }
-            Button {
-                id: applySettingButton
-                objectName: "applySettingButton"
-                text: "Send to device"
-                enabled: settingKeyField.text.trim().length > 0
-                onClicked: deviceConnectedPage.applySetting(settingKeyField.text, settingValueField.text)
-            }
+        contentWidth: availableWidth
+        contentHeight: colContainer.height + 2 * Sizes.lateralPadding
+        background: Rectangle {
+            color: Colors.backgroundGray
         }
-        // The state text in as many columns as fit side by side, cut at line ends, so one
-        // screen shows the whole report.
-        ScrollView {
-            id: shadowView
-            objectName: "shadowView"
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            clip: true
-            contentWidth: availableWidth
-            contentHeight: shadowColumns.height
-            Row {
-                id: shadowColumns
-                spacing: 24
-                Repeater {
-                    model: deviceConnectedPage.shadowColumns(deviceConnectedPage.__shadowText, shadowView.availableWidth,
-                                                             shadowMetrics)
-                    TextEdit {
-                        required property string modelData
-                        objectName: "deviceShadowColumn"
-                        readOnly: true
-                        selectByMouse: true
-                        font: shadowMetrics.font
-                        color: palette.text
-                        text: modelData
+
+        Item {
+            id: colContainer
+            objectName: "colContainer"
+            x: Sizes.lateralPadding
+            y: Sizes.lateralPadding
+            width: scroll.availableWidth - 2 * Sizes.lateralPadding
+            height: ViewportStore.screenType !== Sizes.ScreenSize.Large
+                    ? Sizes.itemNavBarHeight + (deviceConnectedPage.__folded ? 1060 : 3250)
+                    : (deviceConnectedPage.__folded ? 1330 : 1890)
+
+            readonly property bool __large: ViewportStore.screenType === Sizes.ScreenSize.Large
+            readonly property int __maxWidth: __large ? Sizes.connectedColumnMaximumWidthLarge
+                                                      : Sizes.connectedColumnMaximumWidthSmall
+            readonly property int __minWidth: __large ? 740 : (Qt.platform.os === "android" ? 10 : 200)
+
+            ColumnLayout {
+                id: widgetsContainer
+                anchors.fill: parent
+                spacing: 20
+
+                Loader {
+                    id: patientInfoLoader
+                    objectName: "patientInfoLoader"
+                    active: true
+                    sourceComponent: patientInfoComponent
+                    Layout.alignment: Qt.AlignTop | Qt.AlignHCenter
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: colContainer.__maxWidth
+                    Layout.minimumWidth: colContainer.__minWidth
+                    Layout.preferredHeight: item ? item.height : 0
+                }
+
+                TestResultsWidget {
+                    id: testResults
+                    objectName: "testResults"
+                    Layout.alignment: Qt.AlignTop | Qt.AlignHCenter
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    Layout.maximumWidth: colContainer.__maxWidth
+                    Layout.minimumWidth: colContainer.__minWidth
+                    studyId: deviceConnectedPage.__studyID
+                    date: deviceConnectedPage.__date
+                    headerSelected: deviceConnectedPage.__headerSelected
+                    newShadow: deviceConnectedPage.__newShadow
+                    keratometry: deviceConnectedPage.__deviceModel === ENUMS.ZVONE_PRO_KERATOMETRY
+                    keratometryMm: deviceConnectedPage.__keratometryUnit === 0
+                    eyeNotation: deviceConnectedPage.__eyeNotation
+                    resultsGrouped: deviceConnectedPage.__orderedResults
+                    patientAge: Rows.getPatientAgeMonths(deviceConnectedPage.__patientBirthday, new Date())
+                    screeningEnabled: deviceConnectedPage.__screeningEnabled
+
+                    onDetailedResultBtnPressed: (eye, test, date, patientId, serialNumber, resetIndex) => {
+                        const page = deviceConnectedPage
+                        const series = page.__resultsGrouped[Rows.seriesKey(patientId, serialNumber, resetIndex)]
+                        if (!series)
+                            return
+                        const right = eye === "OD"
+                        const n = right ? series.nRightTests : series.nLeftTests
+                        page.detailedResultBtnPressed(page.__studyID, right ? series.rawRightResults : series.rawLeftResults,
+                                                      eye, n - test + 1, date, n, page.__patientId, page.__deviceModel,
+                                                      page.__currentGlasses, page.__subjectiveRefraction)
+                    }
+                    onScreeningResultBtnPressed: (eye, test, date, patientId, serialNumber, resetIndex) => {
+                        const page = deviceConnectedPage
+                        if (!page.__screeningVersionValid) {
+                            page.showScreeningVersionBlockedMsg()
+                            return
+                        }
+                        const series = page.__resultsGrouped[Rows.seriesKey(patientId, serialNumber, resetIndex)]
+                        if (!series)
+                            return
+                        const n = eye === "OD" ? series.nRightTests : series.nLeftTests
+                        page.screeningResultBtnPressed(page.__studyID, eye, n - test + 1, date, n, page.__patientId,
+                                                       page.__deviceModel, serialNumber, true)
+                    }
+                    onUnassignResultBtnPressed: date => {
+                        const text = String(date || "")
+                        unassignMsg.__date = Rows.convertToDisplay(text.length > 3 ? text.slice(0, -3) : "")
+                        unassignMsg.open()
                     }
                 }
             }
         }
-        FontMetrics {
-            id: shadowMetrics
-            font.family: "monospace"
-            font.pixelSize: 10
+    }
+
+    Component {
+        id: patientInfoComponent
+        PatientInfoWidget {
+            id: patientInfo
+            studyID: deviceConnectedPage.__studyID
+            patientName: deviceConnectedPage.__patientName
+            patientBirthday: deviceConnectedPage.__patientBirthday
+            patientGender: deviceConnectedPage.__patientGender
+            patientEthnicity: deviceConnectedPage.__patientEthnicity
+            patientOccupation: deviceConnectedPage.__patientOccupation
+            patientStudentCurrentGrade: deviceConnectedPage.__patientStudentCurrentGrade
+            patientAcademicQualification: deviceConnectedPage.__patientAcademicQualification
+            patientPhone: deviceConnectedPage.__patientPhone
+            patientEmail: deviceConnectedPage.__patientEmail
+            patientAddress: deviceConnectedPage.__patientAddress
+            organizationName: deviceConnectedPage.__organizationName
+            organizationSite: deviceConnectedPage.__organizationSite
+            uncorrectedVa: deviceConnectedPage.__uncorrectedVa
+            eyeHealthConditions: deviceConnectedPage.__eyeHealthConditions
+            otherEyeHealthConditions: deviceConnectedPage.__otherEyeHealthConditions
+            correctionGiven: deviceConnectedPage.__correctionGiven
+            additionalComments: deviceConnectedPage.__additionalComments
+            subjectiveRefraction: deviceConnectedPage.__subjectiveRefraction
+            currentGlasses: deviceConnectedPage.__currentGlasses
+            eyeNotation: deviceConnectedPage.__eyeNotation
+            vaNotation: deviceConnectedPage.__vaNotation
+            folded: deviceConnectedPage.__folded
+            filteredPatients: deviceConnectedPage.__suggestionsFor(deviceConnectedPage.__patients, idTextInput.text)
+            headerSelected: deviceConnectedPage.__headerSelected
+
+            onHasInputFocusChanged: {
+                if (!hasInputFocus && deviceConnectedPage.__panelRebuildPending)
+                    Qt.callLater(deviceConnectedPage.__rebuildPanel)
+            }
+
+            function write(field, value) {
+                MainController.updatePatientField(field, value, deviceConnectedPage.__studyID)
+                deviceConnectedPage.loadDatabase(true)
+            }
+
+            onIdUpdated: (newId, index) => deviceConnectedPage.updateStudyId(newId, index)
+            onBirthdayUpdated: newBirthday => write("patient_birthday", newBirthday)
+            onGenderUpdated: newGender => write("patient_gender", newGender)
+            onNameUpdated: newName => write("patient_name", newName)
+            onEthnicityUpdated: ethnicity => write("patient_ethnicity", ethnicity)
+            onOccupationUpdated: occupation => write("patient_occupation", occupation)
+            onStudentCurrentGradeUpdated: grade => write("patient_student_current_grade", grade)
+            onAcademicQualificationUpdated: qualification => write("patient_academic_qualification", qualification)
+            onPhoneUpdated: phone => write("patient_phone", phone)
+            onEmailUpdated: email => write("patient_email", email)
+            onOrganizationNameUpdated: organizationName => write("organization_name", organizationName)
+            onOrganizationSiteUpdated: organizationSite => write("organization_site", organizationSite)
+            onOtherEyeConditionsUpdated: conditions => write("other_eye_health_conditions", conditions)
+            onCommentsUpdated: comments => write("additional_comments", comments)
+            onCorrectionGivenUpdated: given => write("correction_given", given ? "1" : "0")
+            onAddressUpdated: address => {
+                MainController.updatePatientAddress(address, deviceConnectedPage.__studyID)
+                deviceConnectedPage.loadDatabase(true)
+            }
+            onVaUncorrectedUpdated: va => {
+                MainController.updatePatientVaUncorrected(String(va.OD || ""), String(va.OS || ""),
+                                                          String(va.Bino || ""), deviceConnectedPage.__studyID)
+                deviceConnectedPage.loadDatabase(true)
+            }
+            onSubRefractionUpdated: model => {
+                MainController.updatePatientPrescription(Rules.prescriptionArray(model), deviceConnectedPage.__studyID)
+                deviceConnectedPage.loadDatabase(true)
+            }
+            onGlassesUpdated: model => {
+                MainController.updatePatientGlasses(Rules.prescriptionArray(model), deviceConnectedPage.__studyID)
+                deviceConnectedPage.loadDatabase(true)
+            }
+            onEyeConditionsUpdated: model => {
+                MainController.updatePatientEyeConditions(Rules.conditionArray(model), deviceConnectedPage.__studyID)
+                deviceConnectedPage.loadDatabase(true)
+            }
+            onFoldWidget: newFoldedState => deviceConnectedPage.__folded = newFoldedState
         }
+    }
+
+    Message {
+        id: screeningConfigChangedMsg
+        objectName: "screeningConfigChangedMsg"
+        msgType: Message.Type.Standard
+        secondaryInfo: HvLanguage.translatedText.Screening.ScreeningConfigChangedMsg
+        onOkButtonClicked: close()
+    }
+
+    Message {
+        id: screeningVersionBlockedMsg
+        objectName: "screeningVersionBlockedMsg"
+        msgType: Message.Type.Warning
+        primaryInfo: HvLanguage.translatedText.Messages.InvalidSoftwareVersion
+        secondaryInfo: HvLanguage.translatedText.Messages.UpdateYourDevice
+        onOkButtonClicked: close()
+    }
+
+    Message {
+        id: createPatientMsg
+        objectName: "createPatientMsg"
+        msgType: Message.Type.Warning
+        primaryInfo: HvLanguage.translatedText.Messages.InvalidIDMsg
+        onOkButtonClicked: close()
+    }
+
+    Message {
+        id: emptyIdMsg
+        objectName: "emptyIdMsg"
+        msgType: Message.Type.Warning
+        primaryInfo: HvLanguage.translatedText.Messages.EmptyIDMsg
+        onOkButtonClicked: close()
+    }
+
+    Message {
+        id: unassignMsg
+        objectName: "unassignMsg"
+        property string __date: ""
+        msgType: Message.Type.Warning
+        primaryInfo: HvLanguage.translatedText.Messages.UnassignMsg
+        secondaryInfo: HvLanguage.translatedText.Messages.UnassignMsg2
+        standardButtons: Message.Buttons.Ok | Message.Buttons.Cancel
+        onOkButtonClicked: {
+            deviceConnectedPage.unassignResult(__date)
+            close()
+        }
+        onCancelButtonClicked: close()
+    }
+
+    Message {
+        id: reassignMsg
+        objectName: "reassignMsg"
+        signal resultReturned(bool accepted)
+        msgType: Message.Type.Warning
+        primaryInfo: HvLanguage.translatedText.Messages.ReassignMsg
+        secondaryInfo: HvLanguage.translatedText.Messages.ReassignMsg2
+        standardButtons: Message.Buttons.Ok | Message.Buttons.Cancel
+        onOkButtonClicked: {
+            resultReturned(true)
+            close()
+        }
+        onCancelButtonClicked: {
+            resultReturned(false)
+            close()
+        }
+    }
+
+    Message {
+        id: errorMsg
+        objectName: "errorMsg"
+        msgType: Message.Type.Error
+        onOkButtonClicked: close()
+    }
+
+    // The general message; the disconnection confirmation sets it up.
+    Message {
+        id: msg
+        objectName: "msg"
+        onOkButtonClicked: {
+            deviceConnectedPage.screeningConfigMsgShown("")
+            deviceConnectedPage.disconnectFromDevice()
+        }
+        onCancelButtonClicked: close()
     }
 }

@@ -34,8 +34,9 @@ void recordScriptErrors(QtMsgType type, const QMessageLogContext &context, const
         g_previous(type, context, message);
 }
 
+using DevicePanelProbe::barSerialText;
+using DevicePanelProbe::cardCount;
 using DevicePanelProbe::findItem;
-using DevicePanelProbe::shownShadowText;
 using DevicePanelProbe::topPage;
 
 QString topTitle(QQuickWindow *window)
@@ -62,11 +63,6 @@ bool click(QQuickWindow *window, QQuickItem *item)
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     return true;
-}
-
-QJsonObject panelState(QQuickItem *page)
-{
-    return QJsonDocument::fromJson(shownShadowText(page).toUtf8()).object();
 }
 
 } // namespace
@@ -133,34 +129,20 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(topTitle(window), QStringLiteral("DeviceConnectedPage"), 10000);
             QCOMPARE(controller.bluetoothStatus(), int(ProjectEnums::CONNECTED));
 
-            // The panel: the status and the device's state as the device reported it.
+            // The page: the device's serial number in the top bar and one card per shown result.
             QTRY_VERIFY(!busy(window));
             QQuickItem *page = topPage(window);
-            QCOMPARE(findItem(page, QStringLiteral("btStatusTxt"))->property("text").toString(),
-                     QStringLiteral("CONNECTED"));
             const QJsonObject device = m_sim.control({{"cmd", "getState"}}).value("state").toObject();
-            QTRY_COMPARE_WITH_TIMEOUT(panelState(page).value("serialNumber"), device.value("serialNumber"), 10000);
-            QCOMPARE(shownShadowText(page), controller.getDeviceShadow());
-            QJsonObject shown = panelState(page);
-            for (const char *key : {"patientID", "rightEye", "leftEye"})
-                QVERIFY2(shown.value("results").toObject().value(key) == device.value("results").toObject().value(key),
-                         key);
-            QVERIFY(!shown.value("results").toObject().value("rightEye").toArray().isEmpty());
-            QCOMPARE(findItem(page, QStringLiteral("serialNumberTxt"))->property("text"),
-                     device.value("serialNumber").toVariant());
-            QCOMPARE(shown.value("settings").toObject().value("screen_timeout").toInt(), 2);
-
-            // A setting typed in the panel shows once the device reports again.
-            const int before = updated.count();
-            findItem(page, QStringLiteral("settingKeyField"))->setProperty("text", QStringLiteral("screen_timeout"));
-            findItem(page, QStringLiteral("settingValueField"))->setProperty("text", QStringLiteral("5"));
-            QVERIFY(click(window, findItem(page, QStringLiteral("applySettingButton"))));
-            QTRY_VERIFY_WITH_TIMEOUT(updated.count() > before, 10000);
-            QTRY_COMPARE_WITH_TIMEOUT(panelState(page).value("settings").toObject().value("screen_timeout").toInt(), 5,
-                                      5000);
-            const QJsonObject settings =
-                m_sim.control({{"cmd", "getState"}}).value("state").toObject().value("settings").toObject();
-            QCOMPARE(settings.value("screen_timeout").toInt(), 5); // the device took it as a number
+            const QString serial = device.value("serialNumber").toString();
+            QVERIFY(!serial.isEmpty());
+            QTRY_COMPARE_WITH_TIMEOUT(barSerialText(page), QStringLiteral("Serial no. ") + serial, 10000);
+            const QJsonObject results = device.value("results").toObject();
+            int shown = 0;
+            for (const char *eye : {"rightEye", "leftEye"})
+                for (const QJsonValue &item : results.value(eye).toArray())
+                    shown += item.toObject().value("display").toBool(true) ? 1 : 0;
+            QVERIFY(shown > 0);
+            QTRY_COMPARE_WITH_TIMEOUT(cardCount(page), shown, 10000);
 
             // The page's firmware check fails offline; firmware 8.1.0 gets no offline reminder
             // (that one is for firmware older than 6.0.4), so nothing covers the panel.

@@ -3,10 +3,13 @@
 #include "ProjectEnums.h"
 
 #include <QJsonObject>
+#include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 
 // Stands in for the back end's MainController in the QML tests: answers from fields the
 // test sets and logs every call, so a test can tell what a document asked of the back end.
@@ -35,6 +38,17 @@ class FakeMainController : public QObject
     Q_PROPERTY(bool loginFileExists MEMBER m_loginFileExists NOTIFY loginFileExistsChanged)
     Q_PROPERTY(QString correctPin MEMBER m_correctPin NOTIFY correctPinChanged)
     Q_PROPERTY(QJsonObject languageValidation MEMBER m_languageValidation NOTIFY languageValidationChanged)
+    // Connected device page: the stored options the getters answer with inside the call, the
+    // outcome of the calls that can fail, the id the next report request gets and the arguments
+    // of the last one.
+    Q_PROPERTY(QJsonObject unitDisplayOptions MEMBER m_unitDisplayOptions NOTIFY connectedAnswersChanged)
+    Q_PROPERTY(QJsonObject screeningOptions MEMBER m_screeningOptions NOTIFY connectedAnswersChanged)
+    Q_PROPERTY(QJsonObject pdfConfig MEMBER m_pdfConfig NOTIFY connectedAnswersChanged)
+    Q_PROPERTY(bool createPatientFails MEMBER m_createPatientFails NOTIFY connectedAnswersChanged)
+    Q_PROPERTY(bool exportSucceeds MEMBER m_exportSucceeds NOTIFY connectedAnswersChanged)
+    Q_PROPERTY(bool updatesSucceed MEMBER m_updatesSucceed NOTIFY connectedAnswersChanged)
+    Q_PROPERTY(int nextPdfJobId MEMBER m_nextPdfJobId NOTIFY connectedAnswersChanged)
+    Q_PROPERTY(QVariantList lastReportArguments MEMBER m_lastReportArguments NOTIFY connectedAnswersChanged)
 
 public:
     explicit FakeMainController(QObject *parent = nullptr);
@@ -86,7 +100,57 @@ public:
     Q_INVOKABLE bool dbDeleteRecord(int patientId, QString serialNumber, int resetIndex);
     Q_INVOKABLE bool dbDeletePatient(QString studyId);
 
+    // Patients and result series, kept in memory: patient maps by study ID (text values, the
+    // columns of the patients table), series ties by "patientId_serialNumber_resetIndex".
+    Q_INVOKABLE void resetPatients();
+    Q_INVOKABLE void addFakePatient(QVariantMap patient);
+    Q_INVOKABLE void tieSeries(QString plainStudyId, int patientId, QString serialNumber, int resetIndex);
+    Q_INVOKABLE QString getStudyIdForPatient(QString serialNumber, int patientId, int resetIndex);
+    Q_INVOKABLE QVariantMap getPatient(QString plainStudyId);
+    Q_INVOKABLE QVariantList getAllPatients();
+    Q_INVOKABLE bool studyIdExistsInPatients(QString plainStudyId);
+    Q_INVOKABLE QString createPatient(QString plainStudyId);
+    Q_INVOKABLE bool updatePatientField(QString field, QString value, QString plainStudyId);
+    Q_INVOKABLE bool updatePatientGlasses(QVariantList data, QString plainStudyId);
+    Q_INVOKABLE bool updatePatientPrescription(QVariantList data, QString plainStudyId);
+    Q_INVOKABLE bool updatePatientAddress(QVariantMap address, QString plainStudyId);
+    Q_INVOKABLE bool updatePatientVaUncorrected(QString od, QString os, QString bino, QString plainStudyId);
+    Q_INVOKABLE bool updatePatientEyeConditions(QVariantList conditions, QString plainStudyId);
+    Q_INVOKABLE bool assignResultToPatient(QString plainStudyId, int patientId, QString serialNumber, int resetIndex);
+    Q_INVOKABLE bool unassignResult(QString date, int patientId, QString serialNumber, int resetIndex);
+    Q_INVOKABLE bool updatePdfCounter(int patientId, QString serialNumber, int resetIndex, QString datetime,
+                                      QString eye, QString measureMode, QString softwareVersion);
+    Q_INVOKABLE bool exportToTextFile(QString filename, QString content);
+    Q_INVOKABLE int generatePdfReport(
+        QString patientName, QString patientID, QString patientBirthday, QString patientGender,
+        QString patientEthnicity, QString patientOccupation, QString patientStudentCurrentGrade,
+        QString patientAcademicQualification, QString patientPhone, QString patientEmail, QVariantMap patientAddress,
+        QString organizationName, QString organizationSite, QVariantMap patientUncorrectedVA,
+        QVariantList patientOcularConditions, QString patientOtherOcularConditions, bool patientCorrectionGiven,
+        QString patientAdditionalComments, QVariantMap selectedResultsOD, QVariantMap selectedResultsOS,
+        QVariantList subjectiveRefractionOD, QVariantList subjectiveRefractionOS, QVariantList currentGlassesOD,
+        QVariantList currentGlassesOS, int vaNotation, int cylynderNotation, QString pdfPath, QVariantList jpgPaths,
+        QString dicomPath, QVariantList componentList, bool useSubjRefr, bool needPDF, bool needJPG, bool needDicom,
+        bool dicomWithPDF, bool dicomWithJPG);
+    Q_INVOKABLE void getUnitDisplayOptions();
+    Q_INVOKABLE void getScreeningOptions();
+    Q_INVOKABLE void setScreeningConfiguration(bool enable, bool showPopUp);
+    Q_INVOKABLE void getPdfConfig();
+    Q_INVOKABLE void setPdfConfig(QString storeName, QString storeAddress, QString storeLogoDir,
+                                  double visualExamHandle1, double visualExamHandle2, QString customMessage,
+                                  int customMessageCheck);
+    Q_INVOKABLE void copyStoreLogoToLocalFolder(QString sourcePath);
+    Q_INVOKABLE void manualDisconnectCheck();
+    Q_INVOKABLE void updateScreeningCfg(QVariantMap screeningCfg);
+
 signals:
+    void newAlias(QString alias);
+    void getUnitDisplayConfigurationResults(QJsonObject results);
+    void getScreeningConfigurationResults(QJsonObject results);
+    void setScreeningConfigurationResults();
+    void readFinished(QJsonObject data);
+    void pdfReportFinished(int jobId, bool ok, QString error);
+    void connectedAnswersChanged();
     // Emitted by the tests (signals are callable from QML) in place of the back end.
     void bluetoothStatusChanged(int status, QString name, QString mac, QString error);
     void pairedDevicesListChanged(QString nameMacList);
@@ -135,4 +199,15 @@ private:
     bool m_loginFileExists = true;
     QString m_correctPin = QStringLiteral("1234");
     QJsonObject m_languageValidation;
+    QJsonObject m_unitDisplayOptions;
+    QJsonObject m_screeningOptions;
+    QJsonObject m_pdfConfig;
+    bool m_createPatientFails = false;
+    bool m_exportSucceeds = true;
+    bool m_updatesSucceed = true;
+    int m_nextPdfJobId = 1;
+    QVariantList m_lastReportArguments;
+    QList<QVariantMap> m_patients; // newest first
+    QMap<QString, QString> m_ties;
+    int m_generatedIds = 0;
 };

@@ -282,7 +282,15 @@ Rectangle {
             // take the index back to the card left under it.
             onCountChanged: {
                 dateTest.__firstCards()
-                Qt.callLater(dateTest.__firstCards)
+                firstCardsLater.restart()
+            }
+
+            // Once more after the event: a timer of the group, so a group destroyed meanwhile
+            // (its page replaced) runs nothing.
+            Timer {
+                id: firstCardsLater
+                interval: 0
+                onTriggered: dateTest.__firstCards()
             }
 
             delegate: Component {

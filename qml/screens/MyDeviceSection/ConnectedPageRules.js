@@ -1,0 +1,350 @@
+.pragma library
+
+// The decisions of the connected device page that need no page: time stamps for the patient
+// database, the study-ID suggestions, the stored patient field formats, the study-ID change
+// rule and the report request's arguments. List functions take anything with count and get()
+// (list models) and return plain values; the page turns them into list models.
+
+// The ten eye-health condition keys, in the order the panel lists them.
+var eyeConditionKeys = ["Cataracts", "CornealInflammation", "CornealOpacity", "DryEye", "Glaucoma", "HighIOP",
+                        "Keratoconus", "Presbyopia", "Pterygium", "Strabismus"]
+
+// The label of the suggestion row that creates a patient (the same text in every language).
+var createPatientRow = "Create patient"
+
+function __text(value) {
+    return value === undefined || value === null ? "" : String(value)
+}
+
+// "", "-" and "--" (what the study-ID input shows without an ID) all mean no study ID.
+function isEmptyId(id) {
+    const text = __text(id).trim()
+    return text === "" || text === "-" || text === "--"
+}
+
+// A device time stamp "yyyy-MM-dd HH:mm:ss" as the patient database keeps it, "dd/MM/yyyy HH:mm".
+// Anything that is no text, or empty, comes back unchanged; a date without a time keeps only
+// the turned date, so the counter call is still made (and matches nothing).
+function formatTimestamp(timestamp) {
+    if (typeof timestamp !== "string" || timestamp.length === 0)
+        return timestamp
+    const blank = timestamp.indexOf(" ")
+    const date = (blank < 0 ? timestamp : timestamp.slice(0, blank)).split("-")
+    const time = blank < 0 ? [] : timestamp.slice(blank + 1).split(":")
+    if (date.length !== 3)
+        return timestamp
+    const day = date[2] + "/" + date[1] + "/" + date[0]
+    if (time.length < 2)
+        return day
+    return day + " " + time[0] + ":" + time[1]
+}
+
+// The suggestion rows for the typed text: the create row first, then every patient whose
+// study ID or name holds the text (ignoring case), in the given order (newest first).
+function filterPatients(patients, text) {
+    const needle = __text(text).toLowerCase()
+    const rows = [{ "StudyId": createPatientRow, "PatientName": "" }]
+    const list = Array.isArray(patients) ? patients : []
+    for (let i = 0; i < list.length; ++i) {
+        const p = list[i] || {}
+        const id = __text(p.StudyId)
+        const name = __text(p.PatientName)
+        if (needle.length === 0 || id.toLowerCase().indexOf(needle) >= 0 || name.toLowerCase().indexOf(needle) >= 0)
+            rows.push({ "StudyId": id, "PatientName": name })
+    }
+    return rows
+}
+
+// "line1;line2;postal code;city;country" as the address object of the panel.
+function parseAddress(addressString) {
+    const parts = __text(addressString).split(";")
+    const names = ["AddressLine1", "AddressLine2", "PostalCode", "City", "Country"]
+    const address = {}
+    for (let i = 0; i < names.length; ++i)
+        address[names[i]] = i < parts.length ? parts[i] : ""
+    return address
+}
+
+function parseUncorrectedVa(od, os, bino) {
+    return { "OD": __text(od), "OS": __text(os), "Bino": __text(bino) }
+}
+
+// The checked condition keys "a;b" as the ten rows {key, checked}, in the fixed order; the
+// comparison is exact, unknown parts are ignored.
+function parseEyeHealthConditions(conditionsString) {
+    const parts = __text(conditionsString).split(";")
+    const rows = []
+    for (const key of eyeConditionKeys)
+        rows.push({ "key": key, "checked": parts.indexOf(key) >= 0 })
+    return rows
+}
+
+// The 8 prescription rows of a patient map (prefix "subjective_" or "glasses_"), or 8 rows of
+// "-" without a patient; rows 6 and 7 also carry Bino.
+function prescriptionRows(patient, prefix) {
+    const quantities = ["sphere", "cylinder", "axis", "se", "add", "prism", "va_near", "va_far"]
+    const rows = []
+    const has = patient && Object.keys(patient).length > 0
+    for (let i = 0; i < quantities.length; ++i) {
+        const base = prefix + quantities[i]
+        const cell = function (suffix) {
+            return has ? __text(patient[base + suffix]) : "-"
+        }
+        const row = { "OD": cell("_right"), "OS": cell("_left") }
+        if (i >= 6)
+            row.Bino = cell("_bino")
+        rows.push(row)
+    }
+    return rows
+}
+
+// The page's patient fields from a PatientRow map (empty map: no patient).
+function patientFields(patient) {
+    const has = patient && Object.keys(patient).length > 0
+    const value = function (key) {
+        return has ? __text(patient[key]) : ""
+    }
+    const name = value("patient_name")
+    const studyId = value("study_ID")
+    return {
+        "studyID": has && studyId.length > 0 ? studyId : "-",
+        "patientName": name === "-" ? "" : name,
+        "patientBirthday": value("patient_birthday"),
+        "patientGender": value("patient_gender"),
+        "patientEthnicity": value("patient_ethnicity"),
+        "patientOccupation": value("patient_occupation"),
+        "patientStudentCurrentGrade": value("patient_student_current_grade"),
+        "patientAcademicQualification": value("patient_academic_qualification"),
+        "patientPhone": value("patient_phone"),
+        "patientEmail": value("patient_email"),
+        "patientAddress": has ? parseAddress(value("patient_address"))
+                              : { "AddressLine1": "-", "AddressLine2": "-", "PostalCode": "-", "City": "-", "Country": "-" },
+        "organizationName": value("organization_name"),
+        "organizationSite": value("organization_site"),
+        "uncorrectedVa": has ? parseUncorrectedVa(value("uncorrected_va_right"), value("uncorrected_va_left"),
+                                                  value("uncorrected_va_bino"))
+                             : { "OD": "-", "OS": "-", "Bino": "-" },
+        "eyeHealthConditions": has ? parseEyeHealthConditions(value("eye_health_conditions")) : [],
+        "otherEyeHealthConditions": value("other_eye_health_conditions"),
+        "correctionGiven": has && parseInt(value("correction_given"), 10) === 1,
+        "additionalComments": value("additional_comments"),
+        "subjectiveRefraction": prescriptionRows(has ? patient : null, "subjective_"),
+        "currentGlasses": prescriptionRows(has ? patient : null, "glasses_")
+    }
+}
+
+// What a study-ID edit does, before anything is stored. `index` -1: editing finished with
+// `typed`; 0: the create row; n >= 1: the known patient `newId`. `exists(id)` asks the database.
+// Answers {action, text}: "keep" (put `text` back into the input, store nothing), "empty"
+// (empty-ID message), "invalid" (unknown-ID message), "change" or "ask" (reassign question
+// first) with `target` (the ID to tie, "" for a generated one) and `create` (make the patient).
+function studyIdDecision(current, typed, newId, index, exists) {
+    const chosen = index >= 1 ? __text(newId) : __text(typed)
+    const typedText = __text(typed)
+    const currentEmpty = isEmptyId(current)
+    let changes
+    if (index >= 1)
+        changes = chosen !== __text(current)
+    else
+        changes = isEmptyId(typedText) || typedText !== __text(current)
+    if (!changes)
+        return { "action": "keep", "text": chosen }
+    if (index >= 1 ? chosen.length === 0 : (index === -1 && isEmptyId(typedText)))
+        return { "action": "empty", "text": chosen }
+    if (index === -1 && !exists(typedText))
+        return { "action": "invalid", "text": chosen }
+    let target = chosen
+    let create = false
+    if (index === 0) {
+        if (isEmptyId(typedText)) {
+            target = ""
+            create = true
+        } else if (!exists(typedText)) {
+            create = true
+        }
+    }
+    return { "action": currentEmpty ? "change" : "ask", "text": chosen, "target": target, "create": create }
+}
+
+// The rows of a prescription model as the update calls take them: {OD, OS, Bino} each, "" for
+// a missing value.
+function prescriptionArray(model) {
+    const rows = []
+    for (let i = 0; model && i < model.count; ++i) {
+        const row = model.get(i)
+        rows.push({ "OD": __text(row.OD), "OS": __text(row.OS), "Bino": __text(row.Bino) })
+    }
+    return rows
+}
+
+// One eye's column (rows 0 to 7) of a prescription model.
+function prescriptionColumn(model, eye) {
+    const values = []
+    for (let i = 0; i < 8; ++i)
+        values.push(model && i < model.count ? __text(model.get(i)[eye]) : "-")
+    return values
+}
+
+function conditionArray(model) {
+    const rows = []
+    for (let i = 0; model && i < model.count; ++i) {
+        const row = model.get(i)
+        rows.push({ "key": __text(row.key), "checked": row.checked === true })
+    }
+    return rows
+}
+
+function componentArray(model) {
+    const rows = []
+    for (let i = 0; model && i < model.count; ++i)
+        rows.push({ "checked": model.get(i).checked === true })
+    return rows
+}
+
+// The wizard's 1-based positions, counted over the groups it saw when it opened, as the row
+// identities (eye, dateTime, resultNumber) they stood for; null for no choice or a position
+// beyond the lists.
+function selectionIdentity(resultsGrouped, eye, position) {
+    if (!(position > 0))
+        return null
+    let n = position
+    const groups = Array.isArray(resultsGrouped) ? resultsGrouped : []
+    for (const group of groups) {
+        const list = eye === "OS" ? group.leftResults : group.rightResults
+        const count = list ? list.count : 0
+        if (n <= count) {
+            const row = list.get(n - 1)
+            return { "eye": eye, "dateTime": __text(row.dateTime), "resultNumber": row.resultNumber }
+        }
+        n -= count
+    }
+    return null
+}
+
+// The index in `list` of the row with that identity, -1 when it is gone.
+function findRow(list, identity) {
+    if (!identity || !list)
+        return -1
+    for (let i = 0; i < list.count; ++i) {
+        const row = list.get(i)
+        if (__text(row.dateTime) === identity.dateTime && row.resultNumber === identity.resultNumber)
+            return i
+    }
+    return -1
+}
+
+// The 36 arguments of the report request. `page` holds the patient fields (patientFields form,
+// with conditions, components and the two prescription models), the two chosen rows ({} for
+// none), the VA and cylinder notations and the wizard's own values.
+function reportArguments(page, wizard) {
+    const t = __text
+    return [t(page.patientName), t(page.studyID), t(page.patientBirthday), t(page.patientGender),
+            t(page.patientEthnicity), t(page.patientOccupation), t(page.patientStudentCurrentGrade),
+            t(page.patientAcademicQualification), t(page.patientPhone), t(page.patientEmail), page.patientAddress,
+            t(page.organizationName), t(page.organizationSite), page.uncorrectedVa, page.ocularConditions,
+            t(page.otherEyeHealthConditions), page.correctionGiven === true, t(page.additionalComments),
+            page.selectedOD, page.selectedOS, prescriptionColumn(page.subjectiveRefraction, "OD"),
+            prescriptionColumn(page.subjectiveRefraction, "OS"), prescriptionColumn(page.currentGlasses, "OD"),
+            prescriptionColumn(page.currentGlasses, "OS"), page.vaNotation, page.cylinderNotation, wizard.pdfPath,
+            wizard.jpgPaths, wizard.dicomPath, page.components, wizard.useSubjRefr, wizard.needPDF, wizard.needJPG,
+            wizard.needDicom, wizard.dicomWithPDF, wizard.dicomWithJPG]
+}
+
+// The counter calls of a request, left eye first: [eye, row] pairs of the chosen rows.
+function counterOrder(selectedOD, selectedOS) {
+    const calls = []
+    if (selectedOS && Object.keys(selectedOS).length > 0)
+        calls.push(["OS", selectedOS])
+    if (selectedOD && Object.keys(selectedOD).length > 0)
+        calls.push(["OD", selectedOD])
+    return calls
+}
+
+// Top bar: two columns on a Large screen, one otherwise; one column adds a 25 px line.
+function barColumns(screenType, largeType) {
+    return screenType === largeType ? 2 : 1
+}
+
+function barHeight(columns, minHeight) {
+    return columns === 2 ? minHeight : minHeight + 25
+}
+
+// ---------------------------------------------------------------------------------------------
+// Device record
+
+// The device record's JSON text as an object, null when it does not parse as one.
+function parseShadow(text) {
+    try {
+        const shadow = JSON.parse(String(text))
+        return shadow !== null && typeof shadow === "object" && !Array.isArray(shadow) ? shadow : null
+    } catch (e) {
+        return null
+    }
+}
+
+var __textFields = ["s", "c", "a", "se", "spotSize"]
+var __numberDefaults = ["kErrorType", "k1Mm", "k2Mm", "k1Diopter", "k2Diopter", "k1Axis", "k2Axis", "kAvgMm",
+                        "kAvgDiopter", "kCylDiopter", "kCylAxis", "kPupilSize", "kPupilSizeMax", "kPupilSizeMin",
+                        "kPupilSizeSTD", "distance", "measureMode"]
+for (let z = 3; z <= 20; ++z)
+    __textFields.push("zk" + z)
+
+// Completes a row in place: absent measurement fields take their defaults, the text fields
+// become decimal text ("0" for absent or null).
+function normalizeResultEntry(entry) {
+    for (const key of __numberDefaults) {
+        if (!(key in entry))
+            entry[key] = 0
+    }
+    if (!("softwareVersion" in entry))
+        entry.softwareVersion = ""
+    if (!("isFoggingResult" in entry))
+        entry.isFoggingResult = false
+    for (const key of __textFields) {
+        const value = entry[key]
+        entry[key] = value === undefined || value === null ? "0" : String(value)
+    }
+    return entry
+}
+
+// One result item of the record as a row: a good row for an item of more than 4 keys, else an
+// error row (display, resultNumber, errorType, dateTime).
+function resultRow(item, serialNumber, patientId, resetIndex) {
+    const source = item !== null && typeof item === "object" ? item : {}
+    const keys = Object.keys(source)
+    const row = {}
+    const copy = function (from, to) {
+        if (from in source)
+            row[to === undefined ? from : to] = source[from]
+    }
+    if (keys.length > 4) {
+        for (const key of ["display", "resultNumber", "s", "c", "a", "se", "dateTime", "kErrorType", "k1Mm", "k2Mm",
+                           "k1Diopter", "k2Diopter", "k1Axis", "k2Axis", "kAvgMm", "kAvgDiopter", "kPupilSize",
+                           "kPupilSizeMax", "kPupilSizeMin", "spotSize", "distance", "softwareVersion",
+                           "isFoggingResult"])
+            copy(key)
+        copy("kPupilSizeStd", "kPupilSizeSTD")
+        copy("kCylinder_D", "kCylDiopter")
+        copy("kCylinder_A", "kCylAxis")
+        copy("measure_mode", "measureMode")
+        for (let z = 3; z <= 20; ++z)
+            copy("z" + z, "zk" + z)
+        const good = Number(source.goodResultNumber)
+        if (typeof source.goodResultNumber === "number" || (typeof source.goodResultNumber === "string" && !isNaN(good)))
+            row.goodResultNumber = good + 1
+        row.screeningAvailable = true
+        for (const metric of ["hyperopia", "myopia", "astigmatism", "anisometropia", "strabismus", "kAnisometropia",
+                              "kAstigmatism", "rmshoa"])
+            row[metric] = 0
+        row.anisometropiaAvailable = false
+        row.kAnisometropiaAvailable = false
+        row.rmshoaAvailable = false
+    } else {
+        for (const key of ["display", "resultNumber", "errorType", "dateTime"])
+            copy(key)
+    }
+    row.serialNumber = serialNumber
+    row.patientId = patientId
+    row.resetIndex = resetIndex
+    return normalizeResultEntry(row)
+}

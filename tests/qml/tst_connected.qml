@@ -1,0 +1,431 @@
+import QtQuick
+import QtTest
+import ZenvaraOne.Cpp.Extensions 1.0
+import ZenvaraOne.Test 1.0
+import "qrc:/global"
+import "qrc:/screens/MyDeviceSection/ConnectedPageRules.js" as Rules
+import "ShellTestUtils.js" as Utils
+
+// The connected device page: its pure rules (time stamps, suggestions, field parsers, the
+// study-ID change table, the report arguments), its top bar and the page against the fake
+// controller.
+Item {
+    id: root
+    width: 1200
+    height: 900
+
+    Component {
+        id: listComponent
+        ListModel { dynamicRoles: true }
+    }
+
+    function list(rows) {
+        const model = listComponent.createObject(root)
+        for (const row of rows || [])
+            model.append(row)
+        return model
+    }
+
+    TestCase {
+        id: rulesCase
+        name: "ConnectedPageRules"
+
+        function test_formatTimestamp_data() {
+            return [
+                { tag: "device form", value: "2024-03-07 09:05:41", expected: "07/03/2024 09:05" },
+                { tag: "year end", value: "2024-12-31 23:59:59", expected: "31/12/2024 23:59" },
+                { tag: "no seconds", value: "2024-03-07 09:05", expected: "07/03/2024 09:05" },
+                { tag: "date only", value: "2024-03-07", expected: "07/03/2024" },
+                { tag: "empty", value: "", expected: "" },
+                { tag: "not a date", value: "yesterday", expected: "yesterday" }
+            ]
+        }
+
+        function test_formatTimestamp(data) {
+            compare(Rules.formatTimestamp(data.value), data.expected)
+        }
+
+        function test_formatTimestamp_nonText() {
+            compare(Rules.formatTimestamp(null), null)
+            compare(Rules.formatTimestamp(undefined), undefined)
+            compare(Rules.formatTimestamp(5), 5)
+        }
+
+        function ids(rows) {
+            return rows.map(r => r.StudyId)
+        }
+
+        function test_filterPatients_data() {
+            const patients = [{ "StudyId": "B-20" }, { "StudyId": "A-17", "PatientName": "Ana Ruiz" },
+                              { "StudyId": "C-1", "PatientName": "Bob" }]
+            return [
+                { tag: "case ignored", patients: patients, text: "b-2", expected: ["Create patient", "B-20"] },
+                { tag: "name only", patients: patients, text: "ruiz", expected: ["Create patient", "A-17"] },
+                { tag: "id or name", patients: patients, text: "b", expected: ["Create patient", "B-20", "C-1"] },
+                { tag: "empty keeps all, newest first", patients: patients, text: "",
+                  expected: ["Create patient", "B-20", "A-17", "C-1"] },
+                { tag: "no match", patients: patients, text: "zz", expected: ["Create patient"] },
+                { tag: "no patients", patients: [], text: undefined, expected: ["Create patient"] }
+            ]
+        }
+
+        function test_filterPatients(data) {
+            const rows = Rules.filterPatients(data.patients, data.text)
+            compare(ids(rows), data.expected)
+            for (const row of rows)
+                compare(typeof row.PatientName, "string")
+        }
+
+        function test_filterPatients_tenThousand() {
+            const patients = []
+            for (let i = 0; i < 10000; ++i)
+                patients.push({ "StudyId": "S-" + i, "PatientName": "Name " + i })
+            const rows = Rules.filterPatients(patients, "s-999")
+            compare(rows.length, 1 + 11) // S-999 and S-9990 .. S-9999
+        }
+
+        function test_parsers() {
+            compare(Rules.parseAddress("A;;12345;Town"),
+                    { "AddressLine1": "A", "AddressLine2": "", "PostalCode": "12345", "City": "Town", "Country": "" })
+            compare(Rules.parseAddress(undefined).Country, "")
+            compare(Rules.parseAddress("1;2;3;4;5;6").Country, "5")
+            compare(Rules.parseUncorrectedVa("0.8", null, undefined), { "OD": "0.8", "OS": "", "Bino": "" })
+            const conditions = Rules.parseEyeHealthConditions("Glaucoma;DryEye;dryeye;Other")
+            compare(conditions.length, 10)
+            compare(conditions.map(r => r.key), Rules.eyeConditionKeys)
+            compare(conditions.filter(r => r.checked).map(r => r.key), ["DryEye", "Glaucoma"])
+            compare(Rules.parseEyeHealthConditions("").filter(r => r.checked).length, 0)
+        }
+
+        function test_patientFields() {
+            const none = Rules.patientFields({})
+            compare(none.studyID, "-")
+            compare(none.patientName, "")
+            compare(none.patientAddress.City, "-")
+            compare(none.uncorrectedVa, { "OD": "-", "OS": "-", "Bino": "-" })
+            compare(none.eyeHealthConditions.length, 0)
+            compare(none.correctionGiven, false)
+            compare(none.subjectiveRefraction.length, 8)
+            compare(none.currentGlasses[7], { "OD": "-", "OS": "-", "Bino": "-" })
+            compare(none.currentGlasses[0], { "OD": "-", "OS": "-" })
+
+            const p = Rules.patientFields({ "study_ID": "P-1", "patient_name": "-", "correction_given": "1",
+                                            "glasses_sphere_right": "-1.00", "glasses_va_far_bino": "1.0",
+                                            "subjective_prism_left": "2", "eye_health_conditions": "Glaucoma" })
+            compare(p.studyID, "P-1")
+            compare(p.patientName, "")
+            compare(p.correctionGiven, true)
+            compare(p.currentGlasses[0].OD, "-1.00")
+            compare(p.currentGlasses[7].Bino, "1.0")
+            compare(p.subjectiveRefraction[5].OS, "2")
+            compare(p.eyeHealthConditions.length, 10)
+            compare(Rules.patientFields({ "study_ID": "x", "correction_given": "0" }).correctionGiven, false)
+            compare(Rules.patientFields({ "study_ID": "x", "correction_given": "" }).correctionGiven, false)
+        }
+
+        // The outcome table of a study-ID edit; "P-1" and "P-2" are known patients.
+        function test_studyIdDecision_data() {
+            return [
+                { tag: "enter, same id", current: "P-1", typed: "P-1", newId: "P-1", index: -1, action: "keep" },
+                { tag: "enter, empty", current: "-", typed: "", newId: "", index: -1, action: "empty" },
+                { tag: "enter, dash counts empty", current: "-", typed: "--", newId: "--", index: -1, action: "empty" },
+                { tag: "enter, tied, emptied", current: "P-1", typed: "", newId: "", index: -1, action: "empty" },
+                { tag: "enter, unknown", current: "-", typed: "N-9", newId: "N-9", index: -1, action: "invalid" },
+                { tag: "enter, known, untied", current: "-", typed: "P-2", newId: "P-2", index: -1, action: "change",
+                  target: "P-2", create: false },
+                { tag: "enter, known, tied", current: "P-1", typed: "P-2", newId: "P-2", index: -1, action: "ask",
+                  target: "P-2", create: false },
+                { tag: "create, empty, untied", current: "-", typed: "", newId: "Create patient", index: 0,
+                  action: "change", target: "", create: true },
+                { tag: "create, empty, tied", current: "P-1", typed: "", newId: "Create patient", index: 0,
+                  action: "ask", target: "", create: true },
+                { tag: "create, new id", current: "-", typed: "N-9", newId: "Create patient", index: 0,
+                  action: "change", target: "N-9", create: true },
+                { tag: "create, new id, tied", current: "P-1", typed: "N-9", newId: "Create patient", index: 0,
+                  action: "ask", target: "N-9", create: true },
+                { tag: "create, known id", current: "-", typed: "P-2", newId: "Create patient", index: 0,
+                  action: "change", target: "P-2", create: false },
+                { tag: "create, current id", current: "P-1", typed: "P-1", newId: "Create patient", index: 0,
+                  action: "keep" },
+                { tag: "row, current patient", current: "P-1", typed: "P", newId: "P-1", index: 2, action: "keep" },
+                { tag: "row, other, untied", current: "-", typed: "P", newId: "P-2", index: 1, action: "change",
+                  target: "P-2", create: false },
+                { tag: "row, other, tied", current: "P-1", typed: "P", newId: "P-2", index: 1, action: "ask",
+                  target: "P-2", create: false }
+            ]
+        }
+
+        function test_studyIdDecision(data) {
+            const known = id => id === "P-1" || id === "P-2"
+            const d = Rules.studyIdDecision(data.current, data.typed, data.newId, data.index, known)
+            compare(d.action, data.action)
+            if (data.target !== undefined) {
+                compare(d.target, data.target)
+                compare(d.create, data.create)
+            }
+        }
+
+        function test_reportArguments() {
+            const glasses = list(Rules.prescriptionRows({ "glasses_sphere_right": "-1", "glasses_va_far_left": "0.5",
+                                                          "glasses_va_far_bino": "0.9" }, "glasses_"))
+            const subjective = list(Rules.prescriptionRows(null, "subjective_"))
+            const fields = Rules.patientFields({})
+            fields.subjectiveRefraction = subjective
+            fields.currentGlasses = glasses
+            fields.ocularConditions = []
+            fields.components = [{ "checked": true }]
+            fields.selectedOD = {}
+            fields.selectedOS = { "s": "-1.25" }
+            fields.vaNotation = 2
+            fields.cylinderNotation = 1
+            const args = Rules.reportArguments(fields, { "pdfPath": "/tmp/r.pdf", "jpgPaths": ["a.jpg"], "dicomPath": "",
+                                                         "useSubjRefr": true, "needPDF": true, "needJPG": false,
+                                                         "needDicom": false, "dicomWithPDF": false,
+                                                         "dicomWithJPG": true })
+            compare(args.length, 36)
+            compare(args[1], "-")
+            compare(args[10].Country, "-")
+            compare(args[13], { "OD": "-", "OS": "-", "Bino": "-" })
+            compare(args[16], false)
+            compare(args[18], {})
+            compare(args[19].s, "-1.25")
+            compare(args[20], ["-", "-", "-", "-", "-", "-", "-", "-"])
+            compare(args[22][0], "-1")
+            compare(args[23][7], "0.5") // the far VA of the left eye, never the binocular one
+            compare(args[22].length, 8)
+            compare(args[24], 2)
+            compare(args[25], 1)
+            compare(args[26], "/tmp/r.pdf")
+            compare(args[29], [{ "checked": true }])
+            compare(args[30], true)
+            compare(args[35], true)
+            compare(Rules.counterOrder({ "a": 1 }, { "b": 2 }).map(c => c[0]), ["OS", "OD"])
+            compare(Rules.counterOrder({}, { "b": 2 }).map(c => c[0]), ["OS"])
+        }
+
+        // Positions of the wizard counted over the groups it saw, mapped to row identities and
+        // back into the page's current list.
+        function test_selectionIdentity() {
+            const groups = [{ "rightResults": list([{ "dateTime": "d2", "resultNumber": 5 }]),
+                              "leftResults": list([]) },
+                            { "rightResults": list([{ "dateTime": "d1", "resultNumber": 3 },
+                                                    { "dateTime": "d1", "resultNumber": 2 }]),
+                              "leftResults": list([{ "dateTime": "d1", "resultNumber": 4 }]) }]
+            compare(Rules.selectionIdentity(groups, "OD", 0), null)
+            compare(Rules.selectionIdentity(groups, "OD", 3), { "eye": "OD", "dateTime": "d1", "resultNumber": 2 })
+            compare(Rules.selectionIdentity(groups, "OS", 1).resultNumber, 4)
+            compare(Rules.selectionIdentity(groups, "OD", 4), null)
+            // A new measurement shifted the list: the same row is found at its new place.
+            const now = list([{ "dateTime": "d1", "resultNumber": 9 }, { "dateTime": "d1", "resultNumber": 3 },
+                              { "dateTime": "d1", "resultNumber": 2 }])
+            compare(Rules.findRow(now, Rules.selectionIdentity(groups, "OD", 3)), 2)
+            compare(Rules.findRow(now, { "dateTime": "d1", "resultNumber": 7 }), -1)
+        }
+    }
+
+    // The page against the fake controller: a device of software 8.1.0, patient 3, reset 1,
+    // two right-eye and one left-eye results.
+    TestCase {
+        id: pageCase
+        name: "DeviceConnectedPage"
+        when: windowShown
+
+        ListModel { id: languageOptions }
+
+        function good(n, dateTime) {
+            return { "display": true, "resultNumber": n, "goodResultNumber": n, "s": -1.25, "c": -0.5, "a": 90,
+                     "se": -1.5, "dateTime": dateTime || "2025-03-14 10:20:30", "softwareVersion": "8.1.0",
+                     "measure_mode": 0 }
+        }
+
+        function shadow(fields) {
+            const record = {
+                "serialNumber": "N100", "softwareVersion": "8.1.0", "resetIndex": 1, "deviceModel": 0,
+                "availableMemory": 2, "battery": { "batteryLevel": 55, "isCharging": false },
+                "results": { "patientID": 3, "rightEye": [good(1), good(2)], "leftEye": [good(3)] },
+                "settings": { "diopter_precision": 0, "axis_precision": 0, "cyl_notation": 0, "eye_notation": 0,
+                              "keratometryUnit": 0, "keratometricIdx": 3, "va_notation": 0,
+                              "screening_mode": false, "screening_pop_up": false },
+                "screening_cfg": {}
+            }
+            for (const key in fields || {})
+                record[key] = fields[key]
+            return JSON.stringify(record)
+        }
+
+        function createPage(properties) {
+            const component = Qt.createComponent("qrc:/screens/MyDeviceSection/DeviceConnectedPage.qml")
+            compare(component.status, Component.Ready, component.errorString())
+            const page = createTemporaryObject(component, root, Object.assign({
+                "studyID": "", "prevPatientID": 0, "language": "EN", "languageOptions": languageOptions,
+                "active": true }, properties || {}))
+            verify(page !== null)
+            return page
+        }
+
+        function calls(prefix) {
+            return MainController.calls.filter(c => c.startsWith(prefix))
+        }
+
+        function init() {
+            MainController.bluetoothStatus = ENUMS.CONNECTED
+            MainController.deviceShadow = shadow()
+            MainController.alias = "Bench unit"
+            MainController.unitDisplayOptions = { "DiopterPrecision": 2, "MatchCurrentDevice": 1 }
+            MainController.createPatientFails = false
+            MainController.exportSucceeds = true
+            MainController.nextPdfJobId = 7
+            MainController.resetPatients()
+            MainController.clearCalls()
+        }
+
+        // Options answered inside the call load the patient before the first record load; the
+        // device's own display settings win over the stored ones except MatchCurrentDevice.
+        function test_startUpOrder() {
+            const page = createPage()
+            const order = MainController.calls.filter(c => /^(getUnitDisplayOptions|getAlias|getDeviceShadow|getStudyIdForPatient)/.test(c))
+            compare(order.slice(0, 4), ["getUnitDisplayOptions()", "getDeviceShadow()", "getStudyIdForPatient(,0,0)",
+                                        "getAlias()"])
+            compare(page.__matchCurrentDevice, 1)
+            compare(page.__diopterPrecision, 0)
+            compare(page.__alias, "Bench unit")
+            compare(page.__connectedDeviceSerialNumber, "N100")
+            compare(page.__rightResultsFiltered.count, 2)
+            compare(page.__leftResultsFiltered.count, 1)
+            compare(page.studyID, "")
+            compare(page.__studyID, "-")
+        }
+
+        // A page that starts on another patient than the section remembered does not ask to be
+        // re-created; a later change does, once, after the handler.
+        function test_patientChange() {
+            const spy = createTemporaryObject(signalSpy, pageCase)
+            const page = createPage({ "prevPatientID": 2 })
+            spy.target = page
+            spy.signalName = "refreshPage"
+            wait(0)
+            compare(spy.count, 0)
+            compare(page.prevPatientID, 3)
+            MainController.deviceShadow = shadow({ "results": { "patientID": 4, "rightEye": [], "leftEye": [] } })
+            MainController.deviceShadowUpdated()
+            compare(page.__newPatient, true)
+            compare(page.prevPatientID, 4)
+            compare(spy.count, 0) // after the handler, not inside it
+            tryCompare(spy, "count", 1)
+        }
+
+        Component {
+            id: signalSpy
+            SignalSpy {}
+        }
+
+        // The study-ID flow through the panel's input: create row with an empty input ties a
+        // generated patient; a failed creation ties nothing and shows the error.
+        function test_createRow() {
+            const page = createPage()
+            const input = Utils.deepFind(page, "idTextInput")
+            verify(input !== null)
+            input.text = ""
+            page.updateStudyId("Create patient", 0)
+            compare(calls("assignResultToPatient("), ["assignResultToPatient(00001,3,N100,1)"])
+            compare(page.__studyID, "00001")
+
+            MainController.resetPatients()
+            MainController.createPatientFails = true
+            MainController.clearCalls()
+            const again = createPage()
+            Utils.deepFind(again, "idTextInput").text = "-"
+            again.updateStudyId("Create patient", 0)
+            compare(calls("assignResultToPatient("), [])
+            const error = Utils.deepFind(again, "errorMsg")
+            verify(error.opened)
+            compare(error.msgType, 2) // Error
+        }
+
+        // Reassign question: each answer runs its own handler once.
+        function test_reassign() {
+            MainController.addFakePatient({ "study_ID": "P-1" })
+            MainController.addFakePatient({ "study_ID": "P-2" })
+            MainController.tieSeries("P-1", 3, "N100", 1)
+            const page = createPage()
+            compare(page.__studyID, "P-1")
+            const question = Utils.deepFind(page, "reassignMsg")
+            page.updateStudyId("P-2", 1)
+            verify(question.opened)
+            question.cancelButtonClicked()
+            compare(calls("assignResultToPatient("), [])
+            page.updateStudyId("P-2", 1)
+            question.okButtonClicked()
+            compare(calls("assignResultToPatient("), ["assignResultToPatient(P-2,3,N100,1)"])
+            compare(page.__studyID, "P-2")
+        }
+
+        // Unlink sends the page's series with the database form of the date.
+        function test_unlink() {
+            const page = createPage()
+            const widget = Utils.deepFind(page, "testResults")
+            widget.unassignResultBtnPressed("2024-03-05 14:07:33")
+            const question = Utils.deepFind(page, "unassignMsg")
+            compare(question.__date, "05/03/2024 14:07")
+            question.okButtonClicked()
+            compare(calls("unassignResult("), ["unassignResult(05/03/2024 14:07,3,N100,1)"])
+        }
+
+        // New records of a tied series are tied only while the database still names that patient.
+        function test_databaseUpdatedDeletedPatient() {
+            MainController.addFakePatient({ "study_ID": "P-1" })
+            MainController.tieSeries("P-1", 3, "N100", 1)
+            const page = createPage()
+            MainController.deviceShadowUpdated()
+            compare(page.__newPatient, false)
+            MainController.resetPatients() // the patient was deleted meanwhile
+            MainController.clearCalls()
+            MainController.databaseUpdated()
+            compare(calls("assignResultToPatient("), [])
+            compare(calls("createPatient("), [])
+        }
+
+        // 36 arguments, the left-eye counter first, and the bar answers only the page's job.
+        function test_reportRequest() {
+            const page = createPage()
+            const bar = page.header
+            const components = list([{ "key": "a", "checked": true }, { "key": "b", "checked": false }])
+            bar.generatePdfReport(2, 1, false, components, "/tmp/r.pdf", [], "", true, false, false, false, false)
+            compare(MainController.lastReportArguments.length, 36)
+            compare(MainController.lastReportArguments[29], [{ "checked": true }, { "checked": false }])
+            const counters = calls("updatePdfCounter(")
+            compare(counters.length, 2)
+            verify(counters[0].indexOf(",OS,") > 0)
+            verify(counters[1].indexOf("14/03/2025 10:20,OD") > 0)
+
+            const menu = bar.menu
+            const edges = createTemporaryObject(signalSpy, pageCase, { "target": menu, "signalName": "pdfFinishedChanged" })
+            MainController.pdfReportFinished(5, true, "") // another page's job
+            compare(edges.count, 0)
+            MainController.pdfReportFinished(7, true, "")
+            compare(edges.count, 2)
+            compare(menu.pdfSucceeded, true)
+            compare(menu.pdfFinished, false)
+            MainController.nextPdfJobId = 0 // a report still running
+            bar.generatePdfReport(1, 0, false, components, "", [], "", true, false, false, false, false)
+            compare(edges.count, 4)
+            compare(menu.pdfSucceeded, false)
+        }
+
+        function test_exportFailure() {
+            const page = createPage()
+            MainController.exportSucceeds = false
+            page.header.exportedToTextFile("/nowhere/x.txt", "text")
+            verify(Utils.deepFind(page, "errorMsg").opened)
+        }
+
+        function test_disconnectOnce() {
+            const page = createPage()
+            page.showConfirmDisconnectionMessage()
+            Utils.deepFind(page, "msg").cancelButtonClicked()
+            page.showConfirmDisconnectionMessage()
+            Utils.deepFind(page, "msg").okButtonClicked()
+            compare(calls("disconnectFromDevice("), ["disconnectFromDevice()"])
+        }
+    }
+}
