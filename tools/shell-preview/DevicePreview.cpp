@@ -3,6 +3,7 @@
 #include "DevicePanelProbe.h"
 #include "DeviceShadowKeys.h"
 #include "MainController.h"
+#include "PreviewSettle.h"
 #include "ProjectEnums.h"
 #include "SimDeviceProcess.h"
 #include "SiteConfig.h"
@@ -26,23 +27,6 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 1200;
 const char *const kPin = "2468"; // the preview's own data folder only
-
-bool settleUntil(const std::function<bool()> &done, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        if (done())
-            return true;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return done();
-}
-
-void settle(int ms)
-{
-    settleUntil([] { return false; }, ms);
-}
 
 using DevicePanelProbe::barSerialText;
 using DevicePanelProbe::cardCount;

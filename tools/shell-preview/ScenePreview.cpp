@@ -1,8 +1,10 @@
 #include "ScenePreview.h"
 
+#include "AppStartup.h"
 #include "DeviceShadowKeys.h"
 #include "FakeMainController.h"
 #include "FixtureScreening.h"
+#include "PreviewSettle.h"
 #include "ProjectEnums.h"
 #include "QmlTestSupport.h"
 #include "ZvScreening.h"
@@ -11,8 +13,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QFont>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlComponent>
@@ -52,23 +52,6 @@ void recordingHandler(QtMsgType type, const QMessageLogContext &context, const Q
         g_qmlWarnings->append(message);
     if (g_previousHandler)
         g_previousHandler(type, context, message);
-}
-
-bool settleUntil(const std::function<bool()> &done, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        if (done())
-            return true;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return done();
-}
-
-void settle(int ms)
-{
-    settleUntil([] { return false; }, ms);
 }
 
 QString scenesDir()
@@ -160,11 +143,8 @@ int ScenePreview::run(const QStringList &scenes, const QList<int> &widths, const
     }
     QDir().mkpath(outDir);
 
-    // The interface font, as the application sets it at start-up.
-    const int fontId = QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/LiberationSans-Regular.ttf"));
-    const QStringList families = QFontDatabase::applicationFontFamilies(fontId);
-    if (!families.isEmpty())
-        QGuiApplication::setFont(QFont(families.first(), -1, -1, false));
+    // The interface font, as the application sets it at start-up (the scenes are in English).
+    AppStartup::installInterfaceFont(QStringLiteral("EN"));
 
     QTemporaryDir storage;
     FakeMainController controller;
