@@ -11,6 +11,7 @@
 #include "Timing.h"
 
 #include <QDir>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
@@ -173,11 +174,21 @@ struct Rig
 
     int scalar(const QString &sql)
     {
+        // Let the worker finish what is queued, and wait for its locks at full length: the
+        // scaled timings of these tests leave the connections a busy timeout of a few ms.
+        QMetaObject::invokeMethod(worker, [] {}, Qt::BlockingQueuedConnection);
         DbConnection conn(DbConnection::patientDatabaseFile(base), "rigCheck");
-        if (!conn.open())
+        if (!conn.open()) {
+            qWarning() << "check connection:" << conn.lastError();
             return -1;
+        }
         QSqlQuery q(conn.db());
-        return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
+        q.exec(QStringLiteral("PRAGMA busy_timeout = 10000"));
+        if (!q.exec(sql) || !q.next()) {
+            qWarning() << sql << q.lastError().text();
+            return -1;
+        }
+        return q.value(0).toInt();
     }
     // Every device result stored once with every frame, none twice.
     void verifyComplete()
