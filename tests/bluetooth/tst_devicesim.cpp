@@ -72,6 +72,7 @@ class TstDeviceSim : public QObject
     Q_OBJECT
 private slots:
     void resultsDeriveFromTheStore();
+    void goodResultNumbersCountGoodMeasurementsPerEye();
     void newPatientStartsEmptyResults();
     void lookupsFollowTheStore();
     void profiles_data();
@@ -162,6 +163,33 @@ void TstDeviceSim::resultsDeriveFromTheStore()
     for (const SimRecordStore::Entry &e : store.entries())
         QCOMPARE(e.record.value("reset_index").toInt(), store.resetIndex());
     QCOMPARE(record.keys().size(), 42 + 21); // the record's fields and zk1..zk21
+}
+
+// The device numbers the good measurements of each eye of a patient from 0; a failed one takes
+// no number, so the page's test numbers (this plus 1) never exceed the eye's count.
+void TstDeviceSim::goodResultNumbersCountGoodMeasurementsPerEye()
+{
+    SimRecordStore store;
+    const QDateTime when(QDate(2026, 3, 7), QTime(14, 5, 42));
+    QVERIFY(store.addMeasurement("OD", false, when));
+    QVERIFY(store.addMeasurement("OS", true, when.addSecs(60), 2));
+    QVERIFY(store.addMeasurement("OD", false, when.addSecs(120)));
+    QVERIFY(store.addMeasurement("OS", false, when.addSecs(180)));
+    const auto numbers = [](const QJsonArray &eye) {
+        QList<int> out;
+        for (const QJsonValue &v : eye)
+            out << v.toObject().value("goodResultNumber").toInt(-1);
+        return out;
+    };
+    const QJsonObject results = store.results();
+    QCOMPARE(numbers(results.value("rightEye").toArray()), (QList<int>{0, 1}));
+    QCOMPARE(numbers(results.value("leftEye").toArray()), (QList<int>{-1, 0}));
+    QCOMPARE(store.goodIndexOf(3), 0);
+    QCOMPARE(store.goodIndexOf(2), 1);
+
+    store.newPatient();
+    QVERIFY(store.addMeasurement("OD", false, when.addSecs(240)));
+    QCOMPARE(numbers(store.results().value("rightEye").toArray()), (QList<int>{0}));
 }
 
 void TstDeviceSim::newPatientStartsEmptyResults()

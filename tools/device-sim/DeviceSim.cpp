@@ -172,7 +172,7 @@ QJsonObject DeviceSim::addMeasurement(const QJsonObject &cmd)
     const SimRecordStore::Entry &e = m_store.entries().last();
     return {{"event", "ok"},
             {"id", e.record.value("id")},
-            {"element", SimRecordStore::element(e)},
+            {"element", SimRecordStore::element(e, m_store.goodIndexOf(m_store.entries().size() - 1))},
             {"record", SimDataSet::encodedRecord(e, m_profile.dbEncoding)}};
 }
 

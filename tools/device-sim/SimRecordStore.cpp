@@ -201,7 +201,7 @@ void SimRecordStore::overrideLast(const QJsonObject &fields)
         record.insert(it.key(), it.value());
 }
 
-QJsonObject SimRecordStore::element(const Entry &entry)
+QJsonObject SimRecordStore::element(const Entry &entry, int goodIndex)
 {
     const QJsonObject &r = entry.record;
     const QString dateTime = QDateTime::fromString(r.value("datetime").toString(), QStringLiteral("dd/MM/yyyy HH:mm"))
@@ -211,7 +211,7 @@ QJsonObject SimRecordStore::element(const Entry &entry)
         return {{"display", true}, {"resultNumber", number}, {"errorType", entry.errorType}, {"dateTime", dateTime}};
     QJsonObject e{{"display", true},
                   {"resultNumber", number},
-                  {"goodResultNumber", number},
+                  {"goodResultNumber", goodIndex},
                   {"errorType", 0},
                   {"s", r.value("sphere")},
                   {"c", r.value("cylinder")},
@@ -243,13 +243,34 @@ QJsonObject SimRecordStore::element(const Entry &entry)
     return e;
 }
 
+int SimRecordStore::goodIndexOf(qsizetype at) const
+{
+    const QJsonObject &r = m_entries.at(at).record;
+    const int patient = r.value("patient_id").toInt();
+    const QString eye = r.value("eye").toString();
+    int good = 0;
+    for (qsizetype i = 0; i < at; ++i) {
+        const Entry &e = m_entries.at(i);
+        if (e.errorType == 0 && e.record.value("patient_id").toInt() == patient &&
+            e.record.value("eye").toString() == eye)
+            ++good;
+    }
+    return good;
+}
+
 QJsonObject SimRecordStore::results() const
 {
     QJsonArray right, left;
+    int goodRight = 0;
+    int goodLeft = 0;
     for (const Entry &e : m_entries) {
         if (e.record.value("patient_id").toInt() != m_patientId)
             continue;
-        (e.record.value("eye").toString() == QLatin1String("OD") ? right : left).append(element(e));
+        const bool isRight = e.record.value("eye").toString() == QLatin1String("OD");
+        int &good = isRight ? goodRight : goodLeft;
+        (isRight ? right : left).append(element(e, good));
+        if (e.errorType == 0)
+            ++good;
     }
     return {{"patientID", m_patientId}, {"rightEye", right}, {"leftEye", left}};
 }

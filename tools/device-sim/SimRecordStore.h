@@ -65,7 +65,11 @@ public:
     void erase();
 
     QJsonObject results() const;
-    static QJsonObject element(const Entry &entry);
+    // The state element of an entry; `goodIndex` is its place among the good measurements of
+    // its patient and eye, from 0, as the device numbers them (failed ones take no number).
+    static QJsonObject element(const Entry &entry, int goodIndex);
+    // That place for the entry at `at`.
+    int goodIndexOf(qsizetype at) const;
 
 private:
     // Lookups by measurement key and by record id, so that a request costs the same at any size.
