@@ -45,19 +45,28 @@ QtObject {
         const loaded = {}
         for (const table in translatedText)
             loaded[table] = Object.assign({}, translatedText[table])
+        // The project's own rows show in English where the database (a downloaded one, older
+        // than the application) has no text for them.
+        const fallback = Structure.fallbackTexts()
+        for (const table in fallback)
+            Object.assign(loaded[table], fallback[table])
         db.transaction(function (tx) {
             for (const table in loaded) {
                 // Both names come from the fixed tables above, never from the caller.
                 const result = tx.executeSql("SELECT TextID, " + column + " FROM " + table + ";")
                 const texts = loaded[table]
+                const own = fallback[table] || {}
                 for (let i = 0; i < result.rows.length; ++i) {
                     const row = result.rows.item(i)
                     const id = String(row.TextID)
                     if (!Object.prototype.hasOwnProperty.call(texts, id))
                         continue
                     const value = row[column]
+                    const missing = value === null || value === undefined || String(value).length === 0
+                    if (missing && Object.prototype.hasOwnProperty.call(own, id))
+                        continue
                     // A cell without a value must not show as "null" where pages join texts.
-                    texts[id] = (value === null || value === undefined) ? "" : String(value)
+                    texts[id] = missing ? "" : String(value)
                 }
             }
         })

@@ -44,7 +44,7 @@ TestCase {
     function test_structure() {
         const counts = {
             "Languages": 17, "Device": 8, "PatientLog": 23, "PatientRecord": 94, "PatientReportMenu": 27,
-            "QuickStart": 8, "Settings": 55, "Support": 8, "Messages": 81, "DetailedResults": 60,
+            "QuickStart": 8, "Settings": 55, "Support": 8, "Messages": 81 + 2, "DetailedResults": 60,
             "TechnicalSupport": 48, "Login": 29, "Screening": 39
         }
         compare(Object.keys(HvLanguage.translatedText), Object.keys(counts))
@@ -126,6 +126,20 @@ TestCase {
         HvLanguage.updateLanguage("EN")
         compare(HvLanguage.translatedText.Device.Add, "Añadir dispositivo")
         compare(HvLanguage.translatedText.Device.BTON, "Bluetooth ON")
+    }
+
+    // The project's own rows (texts-additions.jsonl) load like the shipped ones; a database
+    // that lacks them, or holds no text for them, shows them in English.
+    function test_projectRows() {
+        HvLanguage.updateLanguage("DE")
+        compare(HvLanguage.translatedText.Messages.CreatePatientFailedMsg, "Der Patient konnte nicht angelegt werden.")
+        compare(HvLanguage.translatedText.Messages.ExportFailedMsg, "Die Datei konnte nicht gespeichert werden.")
+        verify(TestSupport.installLanguageDatabase(["DELETE FROM Messages WHERE TextID = 'CreatePatientFailedMsg'",
+                                                    "UPDATE Messages SET German = NULL WHERE TextID = 'ExportFailedMsg'"]))
+        HvLanguage.updateLanguage("DE")
+        compare(HvLanguage.translatedText.Messages.CreatePatientFailedMsg, "The patient could not be created.")
+        compare(HvLanguage.translatedText.Messages.ExportFailedMsg, "The file could not be saved.")
+        compare(HvLanguage.translatedText.Device.Add, "Gerät hinzufügen")
     }
 
     function test_lastRowWins() {

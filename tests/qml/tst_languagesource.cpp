@@ -21,6 +21,7 @@ class TestLanguageSource : public QObject
 
 private:
     QList<LanguageRow> m_rows;
+    QList<LanguageRow> m_additions;
     LanguageAllowList m_allow;
 
     static LanguageRow &row(QList<LanguageRow> &rows, const QString &table, const QString &id)
@@ -37,10 +38,13 @@ private slots:
     {
         QFile source(QStringLiteral(ZV_LANGUAGE_SOURCE));
         QFile allow(QStringLiteral(ZV_LANGUAGE_ALLOWLIST));
+        QFile additions(QStringLiteral(ZV_LANGUAGE_ADDITIONS));
         QVERIFY(source.open(QIODevice::ReadOnly));
         QVERIFY(allow.open(QIODevice::ReadOnly));
+        QVERIFY(additions.open(QIODevice::ReadOnly));
         QString error;
         QVERIFY2(LanguageSource::parse(source.readAll(), &m_rows, &error), qPrintable(error));
+        QVERIFY2(LanguageSource::parse(additions.readAll(), &m_additions, &error), qPrintable(error));
         QVERIFY2(m_allow.parse(allow.readAll(), &error), qPrintable(error));
     }
 
@@ -121,6 +125,85 @@ private slots:
         mutation(rows);
         const QStringList findings = LanguageSourceCheck::check(rows, m_allow);
         QVERIFY2(!findings.filter(finding).isEmpty(), qPrintable(findings.join(QLatin1Char('\n'))));
+    }
+
+    // The project's own rows: checked by the same cell rules, counted apart from the shipped ones.
+    void additionsPass()
+    {
+        const QStringList findings = LanguageSourceCheck::checkAdditions(m_rows, m_additions, m_allow);
+        QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QLatin1Char('\n'))));
+        QVERIFY(!m_additions.isEmpty());
+        // The shipped source alone still holds its own counts.
+        QVERIFY(LanguageSourceCheck::check(m_rows, m_allow).isEmpty());
+        QVERIFY(!LanguageSourceCheck::check(m_rows + m_additions, m_allow).isEmpty());
+    }
+
+    void brokenAdditionRefused_data()
+    {
+        QTest::addColumn<Mutation>("mutation");
+        QTest::addColumn<QString>("finding");
+
+        QTest::newRow("repeats a shipped row")
+            << Mutation([](QList<LanguageRow> &rows) { rows.first().textId = QStringLiteral("DisconnectMsg"); })
+            << "repeats a TextID of its table";
+        QTest::newRow("repeats an added row")
+            << Mutation([](QList<LanguageRow> &rows) { rows.append(rows.first()); }) << "repeats a TextID of its table";
+        QTest::newRow("unknown table") << Mutation([](QList<LanguageRow> &rows) {
+            rows.first().table = QStringLiteral("Nowhere");
+        }) << "unknown table";
+        QTest::newRow("outside the structure")
+            << Mutation([](QList<LanguageRow> &rows) { rows.first().structure = false; }) << "part of the structure";
+        QTest::newRow("untranslated") << Mutation([](QList<LanguageRow> &rows) {
+            rows.first().texts["German"] = rows.first().texts.value("English");
+        }) << "column German: same as English";
+        QTest::newRow("Japanese without its script") << Mutation([](QList<LanguageRow> &rows) {
+            rows.first().texts["Japanese"] = QStringLiteral("Patient error");
+        }) << "column Japanese: no Japanese script";
+        QTest::newRow("empty cell") << Mutation([](QList<LanguageRow> &rows) {
+            rows.first().texts["Arabic"] = std::nullopt;
+        }) << "column Arabic: empty";
+    }
+
+    void brokenAdditionRefused()
+    {
+        QFETCH(Mutation, mutation);
+        QFETCH(QString, finding);
+        QList<LanguageRow> rows = m_additions;
+        mutation(rows);
+        const QStringList findings = LanguageSourceCheck::checkAdditions(m_rows, rows, m_allow);
+        QVERIFY2(!findings.filter(finding).isEmpty(), qPrintable(findings.join(QLatin1Char('\n'))));
+    }
+
+    // The added rows reach the database and carry their English text in the structure, which
+    // also lists them apart as the fallback of a database without them.
+    void additionsWritten()
+    {
+        QTemporaryDir dir;
+        QString error;
+        const QString js = dir.filePath(QStringLiteral("HvLanguageStructure.js"));
+        QVERIFY2(LanguageAssetWriter::writeStructure(m_rows, js, &error, m_additions), qPrintable(error));
+        QFile file(js);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        const LanguageRow &added = m_additions.first();
+        const QString english = *added.texts.value(QStringLiteral("English"));
+        QCOMPARE(text.count(QStringLiteral("\"%1\": \"%2\"").arg(added.textId, english)), 2);
+        QVERIFY(text.contains(QStringLiteral("\"DisconnectMsg\": \"\"")));
+        QVERIFY(text.contains(QStringLiteral("function fallbackTexts()")));
+
+        const QString path = dir.filePath(QStringLiteral("Language.sqlite"));
+        QVERIFY2(LanguageAssetWriter::writeDatabase(m_rows + m_additions, path, &error), qPrintable(error));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("added"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("SELECT German FROM %1 WHERE TextID='%2'").arg(added.table, added.textId)));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toString(), *added.texts.value(QStringLiteral("German")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("added"));
     }
 
     void malformedLineRefused()

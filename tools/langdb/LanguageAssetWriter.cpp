@@ -5,10 +5,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -109,27 +114,55 @@ bool LanguageAssetWriter::writeIni(const QString &path, QString *error)
     return writeFile(path, ini, error);
 }
 
-bool LanguageAssetWriter::writeStructure(const QList<LanguageRow> &rows, const QString &path, QString *error)
+bool LanguageAssetWriter::writeStructure(const QList<LanguageRow> &rows, const QString &path, QString *error,
+                                         const QList<LanguageRow> &additions)
 {
+    const auto english = [](const LanguageRow &row) {
+        const std::optional<QString> cell = row.texts.value(QStringLiteral("English"));
+        return cell ? *cell : QString();
+    };
+    // One object literal of tables; `texts` gives a row's text, `take` picks the rows.
+    const auto tablesLiteral = [&](const std::function<QString(const LanguageRow &)> &text,
+                                   const std::function<bool(const LanguageRow &)> &take) {
+        QByteArray js = "    return {\n";
+        const QList<LanguageTable> &tables = LanguageVocabulary::tables();
+        for (int t = 0; t < tables.size(); ++t) {
+            const QString table = QLatin1String(tables.at(t).name);
+            js += "        \"" + table.toUtf8() + "\": {";
+            bool first = true;
+            for (const QList<LanguageRow> *list : {&rows, &additions}) {
+                for (const LanguageRow &row : *list) {
+                    if (row.table != table || !row.structure || !take(row))
+                        continue;
+                    js += first ? "\n" : ",\n";
+                    // A JSON string is a JavaScript string literal.
+                    const QByteArray value = QJsonDocument(QJsonArray{text(row)}).toJson(QJsonDocument::Compact);
+                    js += "            \"" + row.textId.toUtf8() + "\": " + value.mid(1, value.size() - 2);
+                    first = false;
+                }
+            }
+            js += "\n        }";
+            js += t + 1 < tables.size() ? ",\n" : "\n";
+        }
+        js += "    };\n";
+        return js;
+    };
+    const auto isAddition = [&additions](const LanguageRow &row) {
+        return std::any_of(additions.cbegin(), additions.cend(),
+                           [&row](const LanguageRow &a) { return a.table == row.table && a.textId == row.textId; });
+    };
+
     QByteArray js = "// Generated from the translation source; do not edit.\n"
                     ".pragma library\n\n"
-                    "// Every table and TextID that HvLanguage publishes, each text empty.\n"
-                    "function emptyTexts() {\n    return {\n";
-    const QList<LanguageTable> &tables = LanguageVocabulary::tables();
-    for (int t = 0; t < tables.size(); ++t) {
-        const QString table = QLatin1String(tables.at(t).name);
-        js += "        \"" + table.toUtf8() + "\": {";
-        bool first = true;
-        for (const LanguageRow &row : rows) {
-            if (row.table != table || !row.structure)
-                continue;
-            js += first ? "\n" : ",\n";
-            js += "            \"" + row.textId.toUtf8() + "\": \"\"";
-            first = false;
-        }
-        js += "\n        }";
-        js += t + 1 < tables.size() ? ",\n" : "\n";
-    }
-    js += "    };\n}\n";
+                    "// Every table and TextID that HvLanguage publishes: the shipped texts empty, the\n"
+                    "// project's own rows in English.\n"
+                    "function emptyTexts() {\n";
+    js += tablesLiteral([&](const LanguageRow &row) { return isAddition(row) ? english(row) : QString(); },
+                        [](const LanguageRow &) { return true; });
+    js += "}\n\n"
+          "// The project's own rows in English, for a database that lacks them.\n"
+          "function fallbackTexts() {\n";
+    js += tablesLiteral(english, isAddition);
+    js += "}\n";
     return writeFile(path, js, error);
 }

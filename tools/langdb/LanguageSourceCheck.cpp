@@ -140,14 +140,14 @@ bool LanguageSourceCheck::hasScript(const QString &text, const QString &script)
     return false;
 }
 
-QStringList LanguageSourceCheck::check(const QList<LanguageRow> &rows, const LanguageAllowList &allowList)
-{
-    QStringList errors;
-    const QStringList &columns = LanguageVocabulary::columns();
+namespace {
 
-    QHash<QString, int> rowCount;
-    QHash<QString, int> structureCount;
-    QHash<QString, int> seen;
+// The rules of each row and its cells; counts the rows per table, their structure rows and
+// every table/TextID pair into the given tallies.
+void checkRows(const QList<LanguageRow> &rows, const LanguageAllowList &allowList, QStringList &errors,
+               QHash<QString, int> &rowCount, QHash<QString, int> &structureCount, QHash<QString, int> &seen)
+{
+    const QStringList &columns = LanguageVocabulary::columns();
     for (const LanguageRow &row : rows) {
         bool known = false;
         for (const LanguageTable &t : LanguageVocabulary::tables())
@@ -182,16 +182,16 @@ QStringList LanguageSourceCheck::check(const QList<LanguageRow> &rows, const Lan
                 continue;
             }
             const std::optional<QString> cell = row.texts.value(column);
-            switch (expected(row.table, row.textId, column)) {
-            case Expect::NoValue:
+            switch (LanguageSourceCheck::expected(row.table, row.textId, column)) {
+            case LanguageSourceCheck::Expect::NoValue:
                 if (cell)
                     errors << where(row, column) + QStringLiteral(": must hold no value");
                 continue;
-            case Expect::Empty:
+            case LanguageSourceCheck::Expect::Empty:
                 if (!cell || !cell->isEmpty())
                     errors << where(row, column) + QStringLiteral(": must hold an empty text");
                 continue;
-            case Expect::Text:
+            case LanguageSourceCheck::Expect::Text:
                 if (!cell || cell->trimmed().isEmpty()) {
                     errors << where(row, column) + QStringLiteral(": empty");
                     continue;
@@ -200,19 +200,30 @@ QStringList LanguageSourceCheck::check(const QList<LanguageRow> &rows, const Lan
             }
             if (column == QLatin1String("English") || !english || english->isEmpty())
                 continue;
-            const QString difference = formDifference(*english, *cell);
+            const QString difference = LanguageSourceCheck::formDifference(*english, *cell);
             if (!difference.isEmpty())
                 errors << where(row, column) + QStringLiteral(": ") + difference;
             if (allowList.allows(row.table, row.textId, column))
                 continue;
-            const QString script = requiredScript(column);
+            const QString script = LanguageSourceCheck::requiredScript(column);
             const bool hasLetters = std::any_of(cell->cbegin(), cell->cend(), [](QChar c) { return c.isLetter(); });
-            if (!script.isEmpty() && hasLetters && !hasScript(*cell, script))
+            if (!script.isEmpty() && hasLetters && !LanguageSourceCheck::hasScript(*cell, script))
                 errors << where(row, column) + QStringLiteral(": no %1 script").arg(script);
             if (*cell == *english)
                 errors << where(row, column) + QStringLiteral(": same as English");
         }
     }
+}
+
+} // namespace
+
+QStringList LanguageSourceCheck::check(const QList<LanguageRow> &rows, const LanguageAllowList &allowList)
+{
+    QStringList errors;
+    QHash<QString, int> rowCount;
+    QHash<QString, int> structureCount;
+    QHash<QString, int> seen;
+    checkRows(rows, allowList, errors, rowCount, structureCount, seen);
 
     for (const LanguageTable &t : LanguageVocabulary::tables()) {
         const QString name = QLatin1String(t.name);
@@ -223,6 +234,25 @@ QStringList LanguageSourceCheck::check(const QList<LanguageRow> &rows, const Lan
                           .arg(name)
                           .arg(structureCount.value(name))
                           .arg(t.structureIds);
+    }
+    return errors;
+}
+
+QStringList LanguageSourceCheck::checkAdditions(const QList<LanguageRow> &shipped, const QList<LanguageRow> &additions,
+                                                const LanguageAllowList &allowList)
+{
+    QStringList errors;
+    QHash<QString, int> rowCount;
+    QHash<QString, int> structureCount;
+    QHash<QString, int> seen;
+    // The shipped pairs first, so an addition that reuses one of them is a repeat.
+    for (const LanguageRow &row : shipped)
+        ++seen[row.table + QLatin1Char('/') + row.textId];
+    checkRows(additions, allowList, errors, rowCount, structureCount, seen);
+    for (const LanguageRow &row : additions) {
+        // Only the interface reads the project's rows; the report reads the shipped tables.
+        if (!row.structure)
+            errors << where(row) + QStringLiteral(": an added row is part of the structure");
     }
     return errors;
 }

@@ -12,6 +12,10 @@ class LanguageSourceCheck
 {
 public:
     static QStringList check(const QList<LanguageRow> &rows, const LanguageAllowList &allowList);
+    // The project's own rows beside the shipped ones: the same row and cell rules, counted
+    // apart (the shipped counts stay), each a new TextID of a known table that the interface reads.
+    static QStringList checkAdditions(const QList<LanguageRow> &shipped, const QList<LanguageRow> &additions,
+                                      const LanguageAllowList &allowList);
 
     // What a cell must hold: a text, an empty string or no value.
     enum class Expect { Text, Empty, NoValue };
