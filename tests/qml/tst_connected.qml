@@ -224,7 +224,8 @@ Item {
     }
 
     // The page against the fake controller: a device of software 8.1.0, patient 3, reset 1,
-    // two right-eye and one left-eye results.
+    // two right-eye and one left-eye results, stored in the fake's patient database (the real
+    // database layer) as the copy of the device database would store them.
     TestCase {
         id: pageCase
         name: "DeviceConnectedPage"
@@ -242,7 +243,8 @@ Item {
             const record = {
                 "serialNumber": "N100", "softwareVersion": "8.1.0", "resetIndex": 1, "deviceModel": 0,
                 "availableMemory": 2, "battery": { "batteryLevel": 55, "isCharging": false },
-                "results": { "patientID": 3, "rightEye": [good(1), good(2)], "leftEye": [good(3)] },
+                "results": { "patientID": 3, "rightEye": [good(1), good(2, "2025-03-14 10:22:10")],
+                             "leftEye": [good(3, "2025-03-14 10:21:00")] },
                 "settings": { "diopter_precision": 0, "axis_precision": 0, "cyl_notation": 0, "eye_notation": 0,
                               "keratometryUnit": 0, "keratometricIdx": 3, "va_notation": 0,
                               "screening_mode": false, "screening_pop_up": false },
@@ -267,6 +269,18 @@ Item {
             return MainController.calls.filter(c => c.startsWith(prefix))
         }
 
+        // The device's three results as stored rows of series 3/N100/1.
+        function storeSeries() {
+            for (const r of [["OD", 1, "14/03/2025 10:20"], ["OD", 2, "14/03/2025 10:22"], ["OS", 3, "14/03/2025 10:21"]])
+                verify(MainController.addFakeResult({ "device_serial_number": "N100", "patient_id": 3, "reset_index": 1,
+                                                      "eye": r[0], "measurement_number": r[1], "datetime": r[2],
+                                                      "measure_mode": 0, "softwareVersion": "8.1.0" }))
+        }
+
+        function storedStudyId() {
+            return MainController.getStudyIdForPatient("N100", 3, 1)
+        }
+
         function init() {
             MainController.bluetoothStatus = ENUMS.CONNECTED
             MainController.deviceShadow = shadow()
@@ -275,7 +289,9 @@ Item {
             MainController.createPatientFails = false
             MainController.exportSucceeds = true
             MainController.nextPdfJobId = 7
+            MainController.updatesSucceed = true
             MainController.resetPatients()
+            storeSeries()
             MainController.clearCalls()
         }
 
@@ -329,6 +345,8 @@ Item {
             page.updateStudyId("Create patient", 0)
             compare(calls("assignResultToPatient("), ["assignResultToPatient(00001,3,N100,1)"])
             compare(page.__studyID, "00001")
+            compare(storedStudyId(), "00001")
+            compare(MainController.getAllPatients().map(p => p.StudyId), ["00001"])
 
             MainController.resetPatients()
             MainController.createPatientFails = true
@@ -358,17 +376,67 @@ Item {
             question.okButtonClicked()
             compare(calls("assignResultToPatient("), ["assignResultToPatient(P-2,3,N100,1)"])
             compare(page.__studyID, "P-2")
+            compare(storedStudyId(), "P-2")
         }
 
-        // Unlink sends the page's series with the database form of the date.
+        // Unlink sends the page's series with the database form of the date, which the database
+        // matches to the stored minute; another minute detaches nothing.
         function test_unlink() {
+            MainController.addFakePatient({ "study_ID": "P-1" })
+            MainController.tieSeries("P-1", 3, "N100", 1)
             const page = createPage()
+            compare(page.__studyID, "P-1")
             const widget = Utils.deepFind(page, "testResults")
-            widget.unassignResultBtnPressed("2024-03-05 14:07:33")
             const question = Utils.deepFind(page, "unassignMsg")
-            compare(question.__date, "05/03/2024 14:07")
+            widget.unassignResultBtnPressed("2025-03-14 10:23:00")
             question.okButtonClicked()
-            compare(calls("unassignResult("), ["unassignResult(05/03/2024 14:07,3,N100,1)"])
+            compare(page.__studyID, "P-1")
+            widget.unassignResultBtnPressed("2025-03-14 10:21:00")
+            compare(question.__date, "14/03/2025 10:21")
+            question.okButtonClicked()
+            compare(calls("unassignResult("), ["unassignResult(14/03/2025 10:23,3,N100,1)",
+                                               "unassignResult(14/03/2025 10:21,3,N100,1)"])
+            compare(page.__studyID, "-")
+            compare(storedStudyId(), "")
+            verify(MainController.studyIdExistsInPatients("P-1"), "the patient stays")
+        }
+
+        // Each edit of the panel is stored at once and the panel shows the stored state: a
+        // refused write shows the stored value again.
+        function test_editsWriteThrough() {
+            MainController.addFakePatient({ "study_ID": "P-1", "patient_name": "Ana" })
+            MainController.tieSeries("P-1", 3, "N100", 1)
+            const page = createPage()
+            compare(page.__patientName, "Ana")
+            const panel = () => Utils.deepFind(page, "patientInfoLoader").item
+            panel().nameUpdated("Ana Ruiz")
+            compare(MainController.getPatient("P-1").patient_name, "Ana Ruiz")
+            compare(page.__patientName, "Ana Ruiz")
+
+            const glasses = list(Rules.prescriptionRows({}, "glasses_"))
+            glasses.setProperty(0, "OD", "-1.25")
+            glasses.setProperty(7, "Bino", "0.8")
+            panel().glassesUpdated(glasses)
+            compare(page.__currentGlasses.get(0).OD, "-1.25")
+            compare(page.__currentGlasses.get(7).Bino, "0.8")
+            compare(page.__currentGlasses.get(7).OS, "-")
+
+            const conditions = list(Rules.parseEyeHealthConditions("DryEye"))
+            conditions.setProperty(4, "checked", true) // Glaucoma
+            panel().eyeConditionsUpdated(conditions)
+            compare(MainController.getPatient("P-1").eye_health_conditions, "DryEye;Glaucoma")
+            compare(Rules.conditionArray(page.__eyeHealthConditions).filter(r => r.checked).map(r => r.key),
+                    ["DryEye", "Glaucoma"])
+
+            panel().addressUpdated({ "AddressLine1": "Main St 1", "AddressLine2": "", "PostalCode": "1234",
+                                     "City": "Oslo", "Country": "Norway" })
+            compare(page.__patientAddress.City, "Oslo")
+            compare(page.__patientAddress.Country, "Norway")
+
+            MainController.updatesSucceed = false
+            panel().nameUpdated("Bob")
+            compare(page.__patientName, "Ana Ruiz")
+            compare(panel().patientName, "Ana Ruiz")
         }
 
         // New records of a tied series are tied only while the database still names that patient.
@@ -378,7 +446,8 @@ Item {
             const page = createPage()
             MainController.deviceShadowUpdated()
             compare(page.__newPatient, false)
-            MainController.resetPatients() // the patient was deleted meanwhile
+            MainController.fakeDbRows("DELETE FROM patients") // the patient was deleted meanwhile
+            compare(storedStudyId(), "P-1") // the series still names it
             MainController.clearCalls()
             MainController.databaseUpdated()
             compare(calls("assignResultToPatient("), [])
@@ -397,6 +466,10 @@ Item {
             compare(counters.length, 2)
             verify(counters[0].indexOf(",OS,") > 0)
             verify(counters[1].indexOf("14/03/2025 10:20,OD") > 0)
+            // The stored rows of the two chosen results count the report, no other.
+            compare(MainController.fakeDbRows("SELECT eye, measurement_number AS n, pdf_counter AS c FROM results "
+                                              + "ORDER BY id").map(r => r.eye + r.n + ":" + r.c),
+                    ["OD1:1", "OD2:0", "OS3:1"])
 
             const menu = bar.menu
             const edges = createTemporaryObject(signalSpy, pageCase, { "target": menu, "signalName": "pdfFinishedChanged" })

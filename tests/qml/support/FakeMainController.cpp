@@ -1,8 +1,17 @@
 #include "FakeMainController.h"
 
 #include "AppSettings.h"
+#include "DatabaseInitializer.h"
+#include "DbConnection.h"
+#include "DbController.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QJsonDocument>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
 
 FakeMainController::FakeMainController(QObject *parent)
     : QObject(parent)
@@ -13,6 +22,8 @@ FakeMainController::FakeMainController(QObject *parent)
     connect(this, &FakeMainController::pairedDevicesListChanged, this,
             [this](const QString &list) { m_pairedDevicesList = list; });
 }
+
+FakeMainController::~FakeMainController() = default;
 
 QStringList FakeMainController::testControls()
 {
@@ -40,7 +51,9 @@ QStringList FakeMainController::testControls()
             QStringLiteral("connectedAnswersChanged"),
             QStringLiteral("resetPatients"),
             QStringLiteral("addFakePatient"),
+            QStringLiteral("addFakeResult"),
             QStringLiteral("tieSeries"),
+            QStringLiteral("fakeDbRows"),
             QStringLiteral("unitDisplayOptions"),
             QStringLiteral("screeningOptions"),
             QStringLiteral("pdfConfig"),
@@ -257,68 +270,132 @@ bool FakeMainController::dbDeletePatient(QString studyId)
 // Connected device page
 
 namespace {
-QString seriesKey(int patientId, const QString &serialNumber, int resetIndex)
-{
-    return QStringLiteral("%1_%2_%3").arg(patientId).arg(serialNumber).arg(resetIndex);
-}
-
 QString json(const QVariant &value)
 {
     return QString::fromUtf8(QJsonDocument::fromVariant(value).toJson(QJsonDocument::Compact));
 }
+
+// Runs one statement on a connection of its own; false (with a warning) on an error.
+bool runSql(const QString &base, const QString &sql, const QVariantList &binds, QList<QVariantMap> *rows = nullptr)
+{
+    DbConnection conn(DbConnection::patientDatabaseFile(base), QStringLiteral("fakeController"));
+    if (!conn.open())
+        return false;
+    QSqlQuery q(conn.db());
+    q.prepare(sql);
+    for (const QVariant &b : binds)
+        q.addBindValue(b);
+    if (!q.exec()) {
+        qWarning() << "[FakeMainController] statement failed:" << q.lastError().text() << sql;
+        return false;
+    }
+    while (rows && q.next()) {
+        QVariantMap row;
+        for (int i = 0; i < q.record().count(); ++i)
+            row.insert(q.record().fieldName(i), q.value(i));
+        rows->append(row);
+    }
+    return true;
+}
 } // namespace
+
+QString FakeMainController::patientsDir()
+{
+    if (!m_patientsRoot) {
+        m_patientsRoot = std::make_unique<QTemporaryDir>();
+        const QString base = m_patientsRoot->filePath(QStringLiteral("patients"));
+        QDir().mkpath(base + QStringLiteral("/Databases"));
+        const QString status = DatabaseInitializer::run(base).status;
+        if (!status.isEmpty())
+            qWarning() << "[FakeMainController] patient database not initialised:" << status;
+    }
+    return m_patientsRoot->filePath(QStringLiteral("patients"));
+}
 
 void FakeMainController::resetPatients()
 {
-    m_patients.clear();
-    m_ties.clear();
-    m_generatedIds = 0;
+    m_patientsRoot.reset();
 }
 
 void FakeMainController::addFakePatient(QVariantMap patient)
 {
-    m_patients.prepend(patient);
+    const QString base = patientsDir();
+    const QString id = patient.take(QStringLiteral("study_ID")).toString();
+    if (DbController::createPatient(base, id) != id) {
+        qWarning() << "[FakeMainController] patient not created:" << id;
+        return;
+    }
+    for (auto it = patient.cbegin(); it != patient.cend(); ++it) {
+        if (!DbController::updatePatientField(base, it.key(), it.value().toString(), id))
+            qWarning() << "[FakeMainController] patient field not stored:" << it.key();
+    }
+}
+
+bool FakeMainController::addFakeResult(QVariantMap columns)
+{
+    QStringList names;
+    QStringList marks;
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
+        names << it.key();
+        marks << QStringLiteral("?");
+    }
+    return runSql(patientsDir(),
+                  QStringLiteral("INSERT INTO results (%1) VALUES (%2)")
+                      .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                  columns.values());
 }
 
 void FakeMainController::tieSeries(QString plainStudyId, int patientId, QString serialNumber, int resetIndex)
 {
-    m_ties.insert(seriesKey(patientId, serialNumber, resetIndex), plainStudyId);
+    QList<QVariantMap> rows;
+    runSql(patientsDir(),
+           QStringLiteral("SELECT id FROM results WHERE patient_id=? AND device_serial_number=? AND reset_index=?"),
+           {patientId, serialNumber, resetIndex}, &rows);
+    if (rows.isEmpty()) {
+        addFakeResult(
+            {{QStringLiteral("device_serial_number"), serialNumber},
+             {QStringLiteral("patient_id"), patientId},
+             {QStringLiteral("reset_index"), resetIndex},
+             {QStringLiteral("eye"), QStringLiteral("OD")},
+             {QStringLiteral("measurement_number"), 1},
+             {QStringLiteral("datetime"), QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"))}});
+    }
+    if (!DbController::assignResultToPatient(patientsDir(), plainStudyId, patientId, serialNumber, resetIndex))
+        qWarning() << "[FakeMainController] series not tied:" << plainStudyId;
+}
+
+QVariantList FakeMainController::fakeDbRows(QString sql, QVariantList binds)
+{
+    QList<QVariantMap> rows;
+    runSql(patientsDir(), sql, binds, &rows);
+    QVariantList out;
+    for (const QVariantMap &row : std::as_const(rows))
+        out << row;
+    return out;
 }
 
 QString FakeMainController::getStudyIdForPatient(QString serialNumber, int patientId, int resetIndex)
 {
     log(QStringLiteral("getStudyIdForPatient(%1,%2,%3)").arg(serialNumber).arg(patientId).arg(resetIndex));
-    return m_ties.value(seriesKey(patientId, serialNumber, resetIndex), QStringLiteral("-"));
+    return DbController::getStudyIdForPatient(patientsDir(), serialNumber, patientId, resetIndex);
 }
 
 QVariantMap FakeMainController::getPatient(QString plainStudyId)
 {
     log(QStringLiteral("getPatient(%1)").arg(plainStudyId));
-    for (const QVariantMap &p : std::as_const(m_patients)) {
-        if (p.value(QStringLiteral("study_ID")).toString() == plainStudyId)
-            return p;
-    }
-    return {};
+    return DbController::getPatient(patientsDir(), plainStudyId);
 }
 
 QVariantList FakeMainController::getAllPatients()
 {
     log(QStringLiteral("getAllPatients()"));
-    QVariantList list;
-    for (const QVariantMap &p : std::as_const(m_patients))
-        list << QVariantMap{{QStringLiteral("StudyId"), p.value(QStringLiteral("study_ID"))},
-                            {QStringLiteral("PatientName"), p.value(QStringLiteral("patient_name"))}};
-    return list;
+    return DbController::getAllPatients(patientsDir());
 }
 
 bool FakeMainController::studyIdExistsInPatients(QString plainStudyId)
 {
     log(QStringLiteral("studyIdExistsInPatients(%1)").arg(plainStudyId));
-    for (const QVariantMap &p : std::as_const(m_patients)) {
-        if (p.value(QStringLiteral("study_ID")).toString() == plainStudyId)
-            return true;
-    }
-    return false;
+    return DbController::studyIdExistsInPatients(patientsDir(), plainStudyId);
 }
 
 QString FakeMainController::createPatient(QString plainStudyId)
@@ -326,55 +403,43 @@ QString FakeMainController::createPatient(QString plainStudyId)
     log(QStringLiteral("createPatient(%1)").arg(plainStudyId));
     if (m_createPatientFails)
         return {};
-    QString id = plainStudyId;
-    if (id.isEmpty())
-        id = QStringLiteral("%1").arg(++m_generatedIds, 5, 10, QLatin1Char('0'));
-    addFakePatient({{QStringLiteral("study_ID"), id}, {QStringLiteral("patient_name"), QStringLiteral("-")}});
-    return id;
+    return DbController::createPatient(patientsDir(), plainStudyId);
 }
 
 bool FakeMainController::updatePatientField(QString field, QString value, QString plainStudyId)
 {
     log(QStringLiteral("updatePatientField(%1,%2,%3)").arg(field, value, plainStudyId));
-    if (!m_updatesSucceed)
-        return false;
-    for (QVariantMap &p : m_patients) {
-        if (p.value(QStringLiteral("study_ID")).toString() == plainStudyId) {
-            p.insert(field, value);
-            return true;
-        }
-    }
-    return false;
+    return m_updatesSucceed && DbController::updatePatientField(patientsDir(), field, value, plainStudyId);
 }
 
 bool FakeMainController::updatePatientGlasses(QVariantList data, QString plainStudyId)
 {
     log(QStringLiteral("updatePatientGlasses(%1,%2)").arg(json(data), plainStudyId));
-    return m_updatesSucceed;
+    return m_updatesSucceed && DbController::updatePatientGlasses(patientsDir(), data, plainStudyId);
 }
 
 bool FakeMainController::updatePatientPrescription(QVariantList data, QString plainStudyId)
 {
     log(QStringLiteral("updatePatientPrescription(%1,%2)").arg(json(data), plainStudyId));
-    return m_updatesSucceed;
+    return m_updatesSucceed && DbController::updatePatientPrescription(patientsDir(), data, plainStudyId);
 }
 
 bool FakeMainController::updatePatientAddress(QVariantMap address, QString plainStudyId)
 {
     log(QStringLiteral("updatePatientAddress(%1,%2)").arg(json(address), plainStudyId));
-    return m_updatesSucceed;
+    return m_updatesSucceed && DbController::updatePatientAddress(patientsDir(), address, plainStudyId);
 }
 
 bool FakeMainController::updatePatientVaUncorrected(QString od, QString os, QString bino, QString plainStudyId)
 {
     log(QStringLiteral("updatePatientVaUncorrected(%1,%2,%3,%4)").arg(od, os, bino, plainStudyId));
-    return m_updatesSucceed;
+    return m_updatesSucceed && DbController::updatePatientVaUncorrected(patientsDir(), od, os, bino, plainStudyId);
 }
 
 bool FakeMainController::updatePatientEyeConditions(QVariantList conditions, QString plainStudyId)
 {
     log(QStringLiteral("updatePatientEyeConditions(%1,%2)").arg(json(conditions), plainStudyId));
-    return m_updatesSucceed;
+    return m_updatesSucceed && DbController::updatePatientEyeConditions(patientsDir(), conditions, plainStudyId);
 }
 
 bool FakeMainController::assignResultToPatient(QString plainStudyId, int patientId, QString serialNumber,
@@ -385,16 +450,13 @@ bool FakeMainController::assignResultToPatient(QString plainStudyId, int patient
             .arg(patientId)
             .arg(serialNumber)
             .arg(resetIndex));
-    if (!studyIdExistsInPatients(plainStudyId))
-        addFakePatient({{QStringLiteral("study_ID"), plainStudyId}});
-    tieSeries(plainStudyId, patientId, serialNumber, resetIndex);
-    return true;
+    return DbController::assignResultToPatient(patientsDir(), plainStudyId, patientId, serialNumber, resetIndex);
 }
 
 bool FakeMainController::unassignResult(QString date, int patientId, QString serialNumber, int resetIndex)
 {
     log(QStringLiteral("unassignResult(%1,%2,%3,%4)").arg(date).arg(patientId).arg(serialNumber).arg(resetIndex));
-    return m_ties.remove(seriesKey(patientId, serialNumber, resetIndex)) > 0;
+    return DbController::unassignResult(patientsDir(), date, patientId, serialNumber, resetIndex);
 }
 
 bool FakeMainController::updatePdfCounter(int patientId, QString serialNumber, int resetIndex, QString datetime,
@@ -405,7 +467,8 @@ bool FakeMainController::updatePdfCounter(int patientId, QString serialNumber, i
             .arg(serialNumber)
             .arg(resetIndex)
             .arg(datetime, eye, measureMode, softwareVersion));
-    return true;
+    return DbController::updatePdfCounter(patientsDir(), patientId, serialNumber, resetIndex, datetime, eye,
+                                          measureMode, softwareVersion);
 }
 
 bool FakeMainController::exportToTextFile(QString filename, QString content)

@@ -11,6 +11,9 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <memory>
+
+class QTemporaryDir;
 // Stands in for the back end's MainController in the QML tests: answers from fields the
 // test sets and logs every call, so a test can tell what a document asked of the back end.
 // Every member published under a name of the controller's interface has that member's form
@@ -52,6 +55,7 @@ class FakeMainController : public QObject
 
 public:
     explicit FakeMainController(QObject *parent = nullptr);
+    ~FakeMainController() override;
 
     // Members that only tests use: the call log and the answers they set.
     static QStringList testControls();
@@ -100,11 +104,18 @@ public:
     Q_INVOKABLE bool dbDeleteRecord(int patientId, QString serialNumber, int resetIndex);
     Q_INVOKABLE bool dbDeletePatient(QString studyId);
 
-    // Patients and result series, kept in memory: patient maps by study ID (text values, the
-    // columns of the patients table), series ties by "patientId_serialNumber_resetIndex".
+    // Patients and result series live in a real patient database (the application's own
+    // schema and database layer) in a temporary folder: the calls below reach it as the
+    // controller's do. The tests' controls: resetPatients starts an empty database;
+    // addFakePatient creates a patient from a map of patients columns (text values);
+    // addFakeResult stores one results row (columns as given, the rest defaults); tieSeries
+    // ties a series to a patient, storing one result for it first when it has none;
+    // fakeDbRows answers a read-only query with one map per row.
     Q_INVOKABLE void resetPatients();
     Q_INVOKABLE void addFakePatient(QVariantMap patient);
+    Q_INVOKABLE bool addFakeResult(QVariantMap columns);
     Q_INVOKABLE void tieSeries(QString plainStudyId, int patientId, QString serialNumber, int resetIndex);
+    Q_INVOKABLE QVariantList fakeDbRows(QString sql, QVariantList binds = {});
     Q_INVOKABLE QString getStudyIdForPatient(QString serialNumber, int patientId, int resetIndex);
     Q_INVOKABLE QVariantMap getPatient(QString plainStudyId);
     Q_INVOKABLE QVariantList getAllPatients();
@@ -186,6 +197,8 @@ signals:
 
 private:
     void log(const QString &call);
+    // The patients folder of the database, made on first use.
+    QString patientsDir();
 
     QString m_currentLanguage = QStringLiteral("EN");
     QStringList m_calls;
@@ -207,7 +220,5 @@ private:
     bool m_updatesSucceed = true;
     int m_nextPdfJobId = 1;
     QVariantList m_lastReportArguments;
-    QList<QVariantMap> m_patients; // newest first
-    QMap<QString, QString> m_ties;
-    int m_generatedIds = 0;
+    std::unique_ptr<QTemporaryDir> m_patientsRoot;
 };
