@@ -86,7 +86,9 @@ Page {
     property ListModel __eyeHealthConditions: createListModel()
     property bool __correctionGiven: false
     property var __patients: []
-    property ListModel __suggestionModel: createListModel()
+    // Every suggestion row has the same two text roles: fixed roles fill it many times faster
+    // than dynamic ones, which a keystroke over thousands of patients needs.
+    property ListModel __suggestionModel: ListModel {}
     property ListModel __rightResults: createListModel()
     property ListModel __leftResults: createListModel()
     property ListModel __rightResultsFiltered: createListModel()
@@ -388,8 +390,7 @@ Page {
     // The suggestion rows, refilled in one model the panel keeps showing.
     function filterPatients(text) {
         __suggestionModel.clear()
-        for (const row of Rules.filterPatients(__patients, text))
-            __suggestionModel.append(row)
+        __suggestionModel.append(Rules.filterPatients(__patients, text))
         return __suggestionModel
     }
 
