@@ -67,15 +67,15 @@ TestCase {
         compare(find(bar, "batteryTxt").text, "87%")
 
         // Two right-eye cards and one left-eye card, numbered within their eye.
-        tryCompare(page.__rightResultsFiltered, "count", 2, 10000)
-        compare(page.__leftResultsFiltered.count, 1)
+        // Each load puts new lists in place: read them through the page every time.
+        tryVerify(() => page.__rightResultsFiltered.count === 2 && page.__leftResultsFiltered.count === 1, 10000)
         tryVerify(() => Road.cardTitles(page, Utils, "viewOD").length === 2, 5000)
         compare(Road.cardTitles(page, Utils, "viewOD"), ["OD Test 2/2", "OD Test 1/2"])
         compare(Road.cardTitles(page, Utils, "viewOS"), ["OS Test 1/1"])
 
         // A new measurement on the device adds its card, first in its row.
         compare(E2E.control({ "cmd": "newMeasurement", "eye": "OD" }).event, "ok")
-        tryCompare(page.__rightResultsFiltered, "count", 3, 10000)
+        tryVerify(() => page.__rightResultsFiltered.count === 3, 10000)
         tryVerify(() => Road.cardTitles(page, Utils, "viewOD")[0] === "OD Test 3/3", 5000,
                   JSON.stringify(Road.cardTitles(page, Utils, "viewOD")))
 
