@@ -367,6 +367,11 @@ Item {
             MainController.tieSeries("P-1", 3, "N100", 1)
             const page = createPage()
             compare(page.__studyID, "P-1")
+            // The suggestions of the stored patients, newest first, behind the create row.
+            const rows = page.filterPatients("p-")
+            compare(rows.count, 3)
+            compare([0, 1, 2].map(i => rows.get(i).StudyId), ["Create patient", "P-2", "P-1"])
+            compare(page.filterPatients("2").count, 2)
             const question = Utils.deepFind(page, "reassignMsg")
             page.updateStudyId("P-2", 1)
             verify(question.opened)
