@@ -110,7 +110,7 @@ public:
     // addFakePatient creates a patient from a map of patients columns (text values);
     // addFakeResult stores one results row (columns as given, the rest defaults); tieSeries
     // ties a series to a patient, storing one result for it first when it has none;
-    // fakeDbRows answers a read-only query with one map per row.
+    // fakeDbRows runs one statement (a query, or a change made behind the page) and answers its rows.
     Q_INVOKABLE void resetPatients();
     Q_INVOKABLE void addFakePatient(QVariantMap patient);
     Q_INVOKABLE bool addFakeResult(QVariantMap columns);
