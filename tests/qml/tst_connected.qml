@@ -444,6 +444,41 @@ Item {
             compare(panel().patientName, "Ana Ruiz")
         }
 
+        // A record that changes the battery only keeps the result lists (and the cards drawn from
+        // them); a changed result, option or series rebuilds them. Rows without `display` or
+        // `goodResultNumber` are shown, not counted and left in place.
+        function test_recordRepeatingItsResults() {
+            const page = createPage()
+            const right = page.__rightResultsFiltered
+            const series = page.__orderedResults
+            const flip = page.__newShadow
+            MainController.deviceShadow = shadow({ "battery": { "batteryLevel": 54, "isCharging": true } })
+            MainController.deviceShadowUpdated()
+            compare(page.__batteryLevel, 54)
+            verify(page.__rightResultsFiltered === right)
+            verify(page.__orderedResults === series)
+            compare(page.__newShadow, !flip)
+
+            const bare = good(9, "2025-03-14 10:23:00")
+            delete bare.display
+            delete bare.goodResultNumber
+            const changed = JSON.parse(shadow())
+            changed.results.rightEye = [bare, good(1), good(2, "2025-03-14 10:22:10")]
+            MainController.deviceShadow = JSON.stringify(changed)
+            MainController.deviceShadowUpdated()
+            verify(page.__rightResultsFiltered !== right)
+            const rows = page.__rightResultsFiltered
+            compare(rows.count, 3)
+            compare([rows.get(0).resultNumber, rows.get(1).resultNumber, rows.get(2).resultNumber], [9, 2, 1])
+            compare(page.__nRightTests, 2)
+
+            const again = page.__rightResultsFiltered
+            MainController.deviceShadow = JSON.stringify(Object.assign(changed, { "resetIndex": 2 }))
+            MainController.deviceShadowUpdated()
+            verify(page.__rightResultsFiltered !== again)
+            compare(page.__orderedResults[0].resetIndex, "2")
+        }
+
         // New records of a tied series are tied only while the database still names that patient.
         function test_databaseUpdatedDeletedPatient() {
             MainController.addFakePatient({ "study_ID": "P-1" })

@@ -383,6 +383,52 @@ TestCase {
         compare(out.rmshoaAvailable, data.available)
     }
 
+    Component {
+        id: fixedListComponent
+        ListModel {}
+    }
+
+    // The page's lists have fixed roles and rows of mixed keys: the rules still read a missing
+    // `display` or `goodResultNumber` as absent (shown, not counted, left in place), and every
+    // list reads one value type a field.
+    function test_seriesInListsOfFixedRoles() {
+        const bare = function (fields, drop) {
+            const r = row(fields)
+            for (const key of drop)
+                delete r[key]
+            return r
+        }
+        const right = [
+            bare({ "tag": "no number" }, ["goodResultNumber"]),
+            row({ "goodResultNumber": 3, "s": "-1", "tag": "a", "note": 2 }),
+            row({ "goodResultNumber": 9, "display": false, "tag": "hidden" }),
+            bare({ "goodResultNumber": 5, "tag": "no display" }, ["display"]),
+            row({ "goodResultNumber": 4, "tag": "b", "note": "x" }),
+            { "display": true, "resultNumber": 7, "errorType": 2, "dateTime": "2025-03-14 10:20:30",
+              "serialNumber": "K100", "tag": "error" }
+        ]
+        const grouped = Rows.groupResults(right.slice(0, 1), right, {
+            "patientId": 7, "resetIndex": 2, "options": minusCylinder,
+            "subjectiveRefraction": prescription("-", "-"),
+            "createListModel": function () { return fixedListComponent.createObject(testCase) }
+        })
+        const series = only(grouped)
+        compare(field(series.rightResults, "tag"), ["no number", "no display", "b", "a", "error"])
+        compare(series.nRightTests, 4)
+        compare(series.rightRows.map(r => r.tag), field(series.rightResults, "tag"))
+        compare(series.rawRightResults.count, 6)
+        compare(field(series.rawRightResults, "tag"), right.map(r => r.tag))
+        // Numbers and texts in one field become text; a field a row lacks reads its type's empty value.
+        compare(field(series.rightResults, "note"), ["", "", "x", "2", ""])
+        compare(series.rightResults.get(4).softwareVersion, "")
+        compare(series.rightResults.get(1).display, false)
+        compare(series.rightResults.get(0).goodResultNumber, 0)
+        compare(series.rightResults.get(4).errorType, 2)
+        compare(series.rightResults.get(0).errorType, 0)
+        compare(series.leftResults.get(0).anisometropia, 0)
+        compare(field(series.rightResults, "anisometropiaAvailable"), [true, false, false, false, false])
+    }
+
     function test_allRowsHidden() {
         const series = only(group([row({ "display": false })], [row({ "display": false })]))
         compare(series.rightResults.count + series.leftResults.count, 0)

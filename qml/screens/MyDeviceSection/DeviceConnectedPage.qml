@@ -89,16 +89,19 @@ Page {
     // Every suggestion row has the same two text roles: fixed roles fill it many times faster
     // than dynamic ones, which a keystroke over thousands of patients needs.
     property ListModel __suggestionModel: ListModel {}
-    property ListModel __rightResults: createListModel()
-    property ListModel __leftResults: createListModel()
-    property ListModel __rightResultsFiltered: createListModel()
-    property ListModel __leftResultsFiltered: createListModel()
+    // The record's result rows as plain objects; the lists shown are built from them.
+    property var __rightRows: []
+    property var __leftRows: []
+    property ListModel __rightResultsFiltered: __createResultList()
+    property ListModel __leftResultsFiltered: __createResultList()
     property int __nRightTests: 0
     property int __nLeftTests: 0
     property var __resultsGrouped: ({})
     property var __orderedResults: []
     property string __date: ""
     property bool __newShadow: false
+    // What the result lists were last built from.
+    property string __resultsSignature: ""
     property bool __anyResults: false
     property string __configStoreName: ""
     property string __configStoreAddress: ""
@@ -132,13 +135,25 @@ Page {
     height: ViewportStore.screenType !== Sizes.ScreenSize.Large ? ViewportStore.viewportHeight + Sizes.itemNavBarHeight
                                                                  : ViewportStore.viewportHeight
 
+    // The patient's small lists of varying keys.
     Component {
         id: listModelComponent
         ListModel { dynamicRoles: true }
     }
 
+    // Result lists: fixed roles, many times faster to fill than dynamic ones; their rows come
+    // complete (Rows.listOf).
+    Component {
+        id: resultListComponent
+        ListModel {}
+    }
+
     function createListModel() {
         return listModelComponent.createObject(deviceConnectedPage)
+    }
+
+    function __createResultList() {
+        return resultListComponent.createObject(deviceConnectedPage)
     }
 
     // Models replaced by a load, destroyed together after the current event by a timer of the
@@ -258,38 +273,46 @@ Page {
             __screeningShowPopUp = false
         }
 
-        __rightResults.clear()
-        __leftResults.clear()
-        for (const item of results[SHADOW_KEYS.rightEye] || [])
-            __rightResults.append(Rules.resultRow(item, __connectedDeviceSerialNumber, __patientId, __resetIndex))
-        for (const item of results[SHADOW_KEYS.leftEye] || [])
-            __leftResults.append(Rules.resultRow(item, __connectedDeviceSerialNumber, __patientId, __resetIndex))
-        __rebuildResults()
+        const rightItems = Array.isArray(results[SHADOW_KEYS.rightEye]) ? results[SHADOW_KEYS.rightEye] : []
+        const leftItems = Array.isArray(results[SHADOW_KEYS.leftEye]) ? results[SHADOW_KEYS.leftEye] : []
+        __rebuildResults(JSON.stringify([rightItems, leftItems, __connectedDeviceSerialNumber]), () => {
+            const rowsOf = items => items.map(
+                             item => Rules.resultRow(item, __connectedDeviceSerialNumber, __patientId, __resetIndex))
+            __rightRows = rowsOf(rightItems)
+            __leftRows = rowsOf(leftItems)
+        })
     }
 
     // The result series of the raw lists, the page's filtered lists, counts, date and flags.
-    function __rebuildResults() {
-        const grouped = Rows.groupResults(__leftResults, __rightResults, {
+    // `items` is the text of the record's results and `readRows` fills the row lists from them.
+    // A record that repeats the results (most updates change the battery or the options only)
+    // keeps the lists and their cards; the views still return to their first card.
+    function __rebuildResults(items, readRows) {
+        const options = {
+            "diopterPrecision": __diopterPrecision, "axisPrecision": __axisPrecision,
+            "cylinderNotation": __cylinderNotation, "keratometryUnit": __keratometryUnit,
+            "keratometryIndex": __keratometryIndex
+        }
+        const signature = JSON.stringify([items, __patientId, __resetIndex, options,
+                                          Rows.subjectivePrism(__subjectiveRefraction, "OD"),
+                                          Rows.subjectivePrism(__subjectiveRefraction, "OS")])
+        if (signature === __resultsSignature) {
+            __newShadow = !__newShadow
+            return
+        }
+        __resultsSignature = signature
+        readRows()
+        const grouped = Rows.groupResults(__leftRows, __rightRows, {
             "patientId": __patientId,
             "resetIndex": __resetIndex,
-            "options": {
-                "diopterPrecision": __diopterPrecision, "axisPrecision": __axisPrecision,
-                "cylinderNotation": __cylinderNotation, "keratometryUnit": __keratometryUnit,
-                "keratometryIndex": __keratometryIndex
-            },
+            "options": options,
             "subjectiveRefraction": __subjectiveRefraction,
-            "createListModel": createListModel
+            "createListModel": __createResultList
         })
         const ordered = Rows.orderResults(grouped)
         const current = ordered.length > 0 ? ordered[0] : null
-        const right = createListModel()
-        const left = createListModel()
-        if (current !== null) {
-            for (let i = 0; i < current.rightResults.count; ++i)
-                right.append(Rows.rowObject(current.rightResults, i))
-            for (let i = 0; i < current.leftResults.count; ++i)
-                left.append(Rows.rowObject(current.leftResults, i))
-        }
+        const right = Rows.listOf(current !== null ? current.rightRows : [], __createResultList)
+        const left = Rows.listOf(current !== null ? current.leftRows : [], __createResultList)
         const old = [__rightResultsFiltered, __leftResultsFiltered]
         for (const key in __resultsGrouped) {
             const series = __resultsGrouped[key]

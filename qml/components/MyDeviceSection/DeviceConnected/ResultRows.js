@@ -5,8 +5,9 @@
 // display rounding of a row list, the result series with their screening metrics, and the
 // value texts and copy text of a result card. The list functions work on list models (count,
 // get, setProperty, move, remove, append) and change them in place; the rest take plain values.
-// Row lists are list models with dynamic roles: a field that a row lacks then reads undefined,
-// as the rules for a missing `display` or `goodResultNumber` need, not false or 0.
+// The rules read a field that a row lacks as undefined (a missing `display` or
+// `goodResultNumber` is neither false nor 0), so `groupResults` runs them on plain rows and
+// hands out list models of fixed roles only at the end, each filled in one append.
 
 // ---------------------------------------------------------------------------------------------
 // Reading values
@@ -375,22 +376,103 @@ function sortKeyOf(dateTime) {
     return found ? found[3] + "-" + found[2] + "-" + found[1] + found[4] : text
 }
 
-function __copyRows(source, target) {
-    for (let i = 0; i < source.count; ++i)
-        target.append(rowObject(source, i))
+// A row list over a plain array with the list-model calls the rules use; `get` returns the
+// row itself, so the rules change it in place as they change a list model's row.
+function __ArrayList(rows) {
+    this.rows = rows
+    this.count = rows.length
+}
+__ArrayList.prototype.get = function (index) { return this.rows[index] }
+__ArrayList.prototype.setProperty = function (index, name, value) { this.rows[index][name] = value }
+__ArrayList.prototype.remove = function (index) { this.rows.splice(index, 1); this.count = this.rows.length }
+__ArrayList.prototype.move = function (from, to, n) {
+    const moved = this.rows.splice(from, n)
+    this.rows.splice(to, 0, ...moved)
+}
+__ArrayList.prototype.append = function (row) { this.rows.push(row); this.count = this.rows.length }
+
+// Plain copies of the rows of an array or a list model.
+function __rowsOf(list) {
+    const rows = []
+    if (!list)
+        return rows
+    if (Array.isArray(list)) {
+        for (const row of list)
+            rows.push(Object.assign({}, row))
+    } else {
+        for (let i = 0; i < list.count; ++i)
+            rows.push(rowObject(list, i))
+    }
+    return rows
 }
 
-// The result series of two raw row lists: an object from series key to series, each with its
-// processed lists and counts, raw copies of its rows and its screening metrics. `page` holds
-// patientId, resetIndex, options (setDisplayConfiguration), subjectiveRefraction (8-row
-// prescription model, for the prism) and createListModel (a function returning a new list).
+function __kindOf(value) {
+    if (value === undefined || value === null)
+        return ""
+    const kind = typeof value
+    if (kind === "object")
+        return Array.isArray(value) ? "array" : "object"
+    return kind
+}
+
+// The rows with one key set and one type a key, as a list model of fixed roles needs (it fixes
+// a role's type at its first value and has no undefined): a row lacking a key gets "", 0, false
+// or {} after the others' type, and a key holding numbers and texts or other mixtures becomes
+// text in every row. A key no row holds a value for is left out, so it still reads undefined.
+function completeRows(rows) {
+    const kinds = {}
+    for (const row of rows) {
+        for (const key in row) {
+            const kind = __kindOf(row[key])
+            if (kind === "")
+                continue
+            if (kinds[key] === undefined)
+                kinds[key] = kind
+            else if (kinds[key] !== kind)
+                kinds[key] = "mixed"
+        }
+    }
+    const defaults = { "string": "", "number": 0, "boolean": false, "object": null, "array": null, "mixed": "" }
+    const out = []
+    for (const row of rows) {
+        const complete = {}
+        for (const key in kinds) {
+            const kind = kinds[key]
+            const value = row[key]
+            if (__kindOf(value) === "") {
+                if (kind === "object")
+                    complete[key] = {}
+                else if (kind === "array")
+                    complete[key] = []
+                else
+                    complete[key] = defaults[kind]
+            } else {
+                complete[key] = kind === "mixed" ? String(value) : value
+            }
+        }
+        out.push(complete)
+    }
+    return out
+}
+
+// A new list model of `createListModel` holding the rows, filled in one append.
+function listOf(rows, createListModel) {
+    const model = createListModel()
+    if (rows.length > 0)
+        model.append(completeRows(rows))
+    return model
+}
+
+// The result series of two raw row lists (arrays of rows or list models): an object from
+// series key to series, each with its processed lists and counts, raw copies of its rows and
+// its screening metrics; its lists are new list models of fixed roles, and `rightRows` and
+// `leftRows` hold the processed rows as plain objects. `page` holds patientId, resetIndex,
+// options (setDisplayConfiguration), subjectiveRefraction (8-row prescription model, for the
+// prism) and createListModel (a function returning a new list).
 function groupResults(leftResults, rightResults, page) {
     const grouped = {}
     const take = function (list, eye) {
-        if (!list)
-            return
-        for (let i = 0; i < list.count; ++i) {
-            const row = rowObject(list, i)
+        for (const row of __rowsOf(list)) {
             const key = seriesKey(page.patientId, row.serialNumber, page.resetIndex)
             let series = grouped[key]
             if (series === undefined) {
@@ -400,14 +482,14 @@ function groupResults(leftResults, rightResults, page) {
                     "serialNumber": row.serialNumber,
                     "resetIndex": String(page.resetIndex),
                     "sortKey": sortKeyOf(row.dateTime),
-                    "rightResults": page.createListModel(),
-                    "leftResults": page.createListModel(),
+                    "rightRows": [],
+                    "leftRows": [],
                     "nRightTests": 0,
                     "nLeftTests": 0
                 }
                 grouped[key] = series
             }
-            (eye === "OS" ? series.leftResults : series.rightResults).append(row)
+            (eye === "OS" ? series.leftRows : series.rightRows).push(row)
         }
     }
     take(leftResults, "OS")
@@ -416,17 +498,15 @@ function groupResults(leftResults, rightResults, page) {
     const options = page.options || {}
     for (const key in grouped) {
         const series = grouped[key]
-        series.rawRightResults = page.createListModel()
-        series.rawLeftResults = page.createListModel()
-        __copyRows(series.rightResults, series.rawRightResults)
-        __copyRows(series.leftResults, series.rawLeftResults)
-        for (const list of [series.rightResults, series.leftResults])
+        const rawRight = series.rightRows.map(function (row) { return Object.assign({}, row) })
+        const rawLeft = series.leftRows.map(function (row) { return Object.assign({}, row) })
+        const right = new __ArrayList(series.rightRows)
+        const left = new __ArrayList(series.leftRows)
+        for (const list of [right, left])
             setDisplayConfiguration(sortResults(filterResults(list)), options)
-        series.nRightTests = getNTests(series.rightResults)
-        series.nLeftTests = getNTests(series.leftResults)
+        series.nRightTests = getNTests(right)
+        series.nLeftTests = getNTests(left)
 
-        const left = series.leftResults
-        const right = series.rightResults
         calculateHyperopia(left, options.cylinderNotation)
         calculateHyperopia(right, options.cylinderNotation)
         calculateMyopia(left, options.cylinderNotation)
@@ -441,6 +521,13 @@ function groupResults(leftResults, rightResults, page) {
         calculatekAnisometropia(left, right)
         calculateRmsHoa(left)
         calculateRmsHoa(right)
+
+        series.rightRows = right.rows
+        series.leftRows = left.rows
+        series.rawRightResults = listOf(rawRight, page.createListModel)
+        series.rawLeftResults = listOf(rawLeft, page.createListModel)
+        series.rightResults = listOf(right.rows, page.createListModel)
+        series.leftResults = listOf(left.rows, page.createListModel)
     }
     return grouped
 }
