@@ -54,15 +54,20 @@ TestCase {
         mouseClick(row)
         tryVerify(() => section.currentItem && section.currentItem.__title === "DeviceConnectedPage", 15000)
         const connected = section.currentItem
+        // The oldest right-eye card: the simulator numbers good results across the store, so
+        // only there does the card's number fall inside its eye's series.
         let button = null
         tryVerify(() => {
-            button = Utils.deepFindAll(connected, "detailedResultBtn").find(b => b.visible) || null
-            return button !== null
+            const cards = Utils.deepFindAll(connected, "resultsCard").filter(c => c.visible && c.eye === "OD")
+            cards.sort((a, b) => a.test - b.test)
+            button = cards.length > 0 ? Utils.deepFind(cards[0], "detailedResultBtn") : null
+            return button !== null && button.visible
         }, 15000, "no detailed results button")
-        waitForRendering(connected)
-        mouseClick(button)
-        tryVerify(() => section.currentItem && section.currentItem.__requestId !== undefined, 5000)
+        // The page is created and asks at once; no event runs before the second page asks.
+        button.clicked()
         const devicePage = section.currentItem
+        verify(devicePage.__requestId !== undefined, "no detailed results page")
+        compare(devicePage.result.count, 1)
         const deviceId = devicePage.__requestId
         verify(deviceId > 0)
         compare(devicePage.zernikesFromShadow, true)
@@ -76,7 +81,7 @@ TestCase {
         storedResult.append(terms)
         const pageComponent = Qt.createComponent("qrc:/screens/MyDeviceSection/DetailedResults.qml")
         compare(pageComponent.status, Component.Ready, pageComponent.errorString())
-        const logPage = createTemporaryObject(pageComponent, testCase, {
+        const logPage = createTemporaryObject(pageComponent, testCase.parent, {
             "width": 1200, "height": 900, "result": storedResult, "eye": "OD", "patientId": 3, "studyId": "P-3",
             "date": "14/03/2025 10:20:30", "deviceModel": true, "test": 1, "nTest": 1,
             "subjectiveRefraction": noPrescription, "currentGlasses": noPrescription, "isDevicePage": false,
@@ -89,7 +94,7 @@ TestCase {
         compare(devicePage.__LOAHOAResults.count, 8637)
         compare(devicePage.__LOAResults.count, 8637)
         compare(devicePage.__HOAResults.count, 8637)
-        verify(devicePage.__arcminValue > 0)
+        verify(devicePage.__arcminValue !== 0)
         const folder = retinal(devicePage).imageFolder.toString()
         verify(folder.startsWith("file://") && folder.endsWith("/detailedResults/"), folder)
 

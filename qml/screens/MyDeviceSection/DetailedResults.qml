@@ -392,7 +392,7 @@ Page {
                     columnSpacing: detailedResults.__columnSpacing
                     rowSpacing: detailedResults.__rowSpacing
                     flow: detailedResults.__large ? GridLayout.LeftToRight : GridLayout.TopToBottom
-                    Layout.alignment: detailedResults.__large ? Qt.AlignLeft : Qt.AlignHCenter
+                    Layout.alignment: (detailedResults.__large ? Qt.AlignLeft : Qt.AlignHCenter) | Qt.AlignTop
                     Layout.fillWidth: true
 
                     GridLayout {
