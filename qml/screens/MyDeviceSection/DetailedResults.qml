@@ -213,7 +213,8 @@ Page {
         const rows = new Array(jsonArray.length)
         for (let i = 0; i < jsonArray.length; ++i) {
             const p = jsonArray[i]
-            rows[i] = { "radius": Number(p.x).toFixed(0), "angle": Number(p.y).toFixed(0), "magnitude": p.magnitude }
+            // The controller sends whole numbers; rounding only keeps stray fractions out.
+            rows[i] = { "radius": "" + Math.round(p.x), "angle": "" + Math.round(p.y), "magnitude": p.magnitude }
         }
         model.clear()
         model.append(rows)
