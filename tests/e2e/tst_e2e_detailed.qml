@@ -54,8 +54,9 @@ TestCase {
         mouseClick(row)
         tryVerify(() => section.currentItem && section.currentItem.__title === "DeviceConnectedPage", 15000)
         const connected = section.currentItem
-        // The oldest right-eye card: the simulator numbers good results across the store, so
-        // only there does the card's number fall inside its eye's series.
+        // The oldest right-eye card: the simulator's good-result numbers count from 1, where the
+        // page adds 1 to the device's count from 0, so only there does the card's number fall
+        // inside its eye's series.
         let button = null
         tryVerify(() => {
             const cards = Utils.deepFindAll(connected, "resultsCard").filter(c => c.visible && c.eye === "OD")
