@@ -212,7 +212,7 @@ TestCase {
             ["qrc:/navigation_sections/SupportSection.qml", { language: "EN", languageOptions: model, dataUsagePolicy: 0 }],
             ["qrc:/components/MyDeviceSection/DetailedResults/WaveFrontsMaps.qml", { examDiameter: 4 }],
             ["qrc:/components/MyDeviceSection/DetailedResults/ZernikeCoefficient.qml", { popUpActive: false, aberrationsMode: 1, zernikeCoefficients: [] }],
-            ["qrc:/components/MyDeviceSection/DetailedResults/RetinalImageQuality.qml", { popUpActive: false, currentGlassesAvailable: false, subjectiveGlassesAvailable: false, arcminValue: 0 }],
+            ["qrc:/components/MyDeviceSection/DetailedResults/RetinalImageQuality.qml", { popUpActive: false, currentGlassesAvailable: false, subjectiveGlassesAvailable: false, arcminValue: 0, imageFolder: "", imageSerial: 0 }],
         ]
         const standing = []
         for (const entry of all) {
