@@ -9,7 +9,8 @@ class DetailedResults;
 class QThread;
 
 // Runs the detailed-results page job: at most one DetailedResults worker at a time on a thread
-// of its own, its signals relayed on the GUI thread. A request while a job runs is dropped.
+// of its own, its signals relayed on the GUI thread with the id of the request they answer, so
+// that a page takes only its own answer. A request while a job runs is dropped (id 0).
 class DetailedResultsJobRunner : public QObject
 {
     Q_OBJECT
@@ -20,14 +21,16 @@ public:
 
     bool isRunning() const { return detailedResultsCtl != nullptr; }
 
-    void getDetailedResults(QVariantList zernikeCoefficients, QVariantList autorrefractionOneEye,
-                            QVariantList subjectiveRefractionOneEye, QVariantList currentGlassesOneEye, float pupilSize,
-                            int cylinderNotation);
+    // The id (> 0) of the accepted request, or 0 when a job still runs.
+    int getDetailedResults(QVariantList zernikeCoefficients, QVariantList autorrefractionOneEye,
+                           QVariantList subjectiveRefractionOneEye, QVariantList currentGlassesOneEye, float pupilSize,
+                           int cylinderNotation);
 
 signals:
     void sendSurfaces2QML(QJsonArray surface, QJsonArray LOA_surface, QJsonArray HOA_surface, float arcmin,
-                          float axisWM, float axisWM_LOA, float axisWM_HOA, QVariantList zernikeList);
-    void detailedResultsImagesSaved();
+                          float axisWM, float axisWM_LOA, float axisWM_HOA, QVariantList zernikeList, int requestId);
+    // folderUrl: the file URL of the image folder, with its trailing "/".
+    void detailedResultsImagesSaved(QString folderUrl, int requestId);
 
 public slots:
     // Releases the finished job; MainController's slot of the same name forwards here.
@@ -37,5 +40,6 @@ private:
     QString detailedResultsDir;
     DetailedResults *detailedResultsCtl = nullptr;
     QThread *detailedResultsThread = nullptr;
+    int lastRequestId = 0;
     bool verboseLogging = false;
 };

@@ -451,12 +451,13 @@ void MainController::resetInactivityTimer()
         Timing::start(inactivityTimer, InactivityMs);
 }
 
-void MainController::getDetailedResults(QVariantList zernikeCoefficients, QVariantList autorrefractionOneEye,
-                                        QVariantList subjectiveRefractionOneEye, QVariantList currentGlassesOneEye,
-                                        float pupilSize, int cylinderNotation)
+int MainController::getDetailedResults(QVariantList zernikeCoefficients, QVariantList autorrefractionOneEye,
+                                       QVariantList subjectiveRefractionOneEye, QVariantList currentGlassesOneEye,
+                                       float pupilSize, int cylinderNotation)
 {
-    detailedResultsJobs->getDetailedResults(zernikeCoefficients, autorrefractionOneEye, subjectiveRefractionOneEye,
-                                            currentGlassesOneEye, pupilSize, cylinderNotation);
+    return detailedResultsJobs->getDetailedResults(zernikeCoefficients, autorrefractionOneEye,
+                                                   subjectiveRefractionOneEye, currentGlassesOneEye, pupilSize,
+                                                   cylinderNotation);
 }
 
 QString MainController::getPatientsDir()

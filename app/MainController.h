@@ -281,10 +281,11 @@ private:
     SupportTicketJob *m_support = nullptr;
 
 public:
-    // Detailed results page (forwarded to DetailedResultsJobRunner).
-    Q_INVOKABLE void getDetailedResults(QVariantList zernikeCoefficients, QVariantList autorrefractionOneEye,
-                                        QVariantList subjectiveRefractionOneEye, QVariantList currentGlassesOneEye,
-                                        float pupilSize, int cylinderNotation);
+    // Detailed results page (forwarded to DetailedResultsJobRunner): the id of the accepted
+    // request, which its two answers carry, or 0 while a job runs.
+    Q_INVOKABLE int getDetailedResults(QVariantList zernikeCoefficients, QVariantList autorrefractionOneEye,
+                                       QVariantList subjectiveRefractionOneEye, QVariantList currentGlassesOneEye,
+                                       float pupilSize, int cylinderNotation);
 
     // Read access for the other back-end domains.
     bool isLoggedIn() const { return pinLock && pinLock->loggedIn(); }
@@ -311,8 +312,8 @@ signals:
     void dicomReportFinished(bool success, QString message);
 
     void sendSurfaces2QML(QJsonArray surface, QJsonArray LOA_surface, QJsonArray HOA_surface, float arcmin,
-                          float axisWM, float axisWM_LOA, float axisWM_HOA, QVariantList zernikeList);
-    void detailedResultsImagesSaved();
+                          float axisWM, float axisWM_LOA, float axisWM_HOA, QVariantList zernikeList, int requestId);
+    void detailedResultsImagesSaved(QString folderUrl, int requestId);
 
 private slots:
     void onDicomGenerationCompleted(bool success, QString message);

@@ -56,7 +56,19 @@ set(ZV_QML_FILES
   screens/MyDeviceSection/DeviceDiscovery.js
   components/MyDeviceSection/DeviceNotConnected/ListDevices.qml
   components/MyDeviceSection/DeviceNotConnected/BluetoothState.qml
-  components/MyDeviceSection/DeviceNotConnected/TopNavBarNotConnected.qml)
+  components/MyDeviceSection/DeviceNotConnected/TopNavBarNotConnected.qml
+  # The detailed results page's cards and top bar.
+  components/MyDeviceSection/DetailedResults/DetailedConversions.js
+  components/MyDeviceSection/DetailedResults/ResultCardFrame.qml
+  components/MyDeviceSection/DetailedResults/PaneTable.qml
+  components/MyDeviceSection/DetailedResults/RefractionPane.qml
+  components/MyDeviceSection/DetailedResults/KeratometryPane.qml
+  components/MyDeviceSection/DetailedResults/PupilSizePane.qml
+  components/MyDeviceSection/DetailedResults/TopNavBarDetailedResults.qml
+  # Stand-ins of the wavefront, Zernike and retinal image views until they are built.
+  components/MyDeviceSection/DetailedResults/WaveFrontsMaps.qml
+  components/MyDeviceSection/DetailedResults/ZernikeCoefficient.qml
+  components/MyDeviceSection/DetailedResults/RetinalImageQuality.qml)
 # Documents declared "pragma Singleton".
 set(ZV_QML_SINGLETONS
   global/colors.qml

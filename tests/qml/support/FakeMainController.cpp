@@ -61,7 +61,10 @@ QStringList FakeMainController::testControls()
             QStringLiteral("exportSucceeds"),
             QStringLiteral("updatesSucceed"),
             QStringLiteral("nextPdfJobId"),
-            QStringLiteral("lastReportArguments")};
+            QStringLiteral("lastReportArguments"),
+            QStringLiteral("detailedResultsIds"),
+            QStringLiteral("detailedResultsRequests"),
+            QStringLiteral("detailedAnswersChanged")};
 }
 
 void FakeMainController::clearCalls()
@@ -578,4 +581,49 @@ void FakeMainController::manualDisconnectCheck()
 void FakeMainController::updateScreeningCfg(QVariantMap screeningCfg)
 {
     log(QStringLiteral("updateScreeningCfg(%1)").arg(screeningCfg.size()));
+}
+
+void FakeMainController::getBluetoothStatus()
+{
+    log(QStringLiteral("getBluetoothStatus()"));
+    emit bluetoothStatusRetrieved(m_bluetoothStatus);
+}
+
+void FakeMainController::setUnitDisplayConfiguration(int diopterPrecision, int axisPrecision, int cylinderNotation,
+                                                     int eyeNotation, int keratometryUnit, int keratometryIndex,
+                                                     int matchCurrentDevice, int vaNotation)
+{
+    log(QStringLiteral("setUnitDisplayConfiguration(%1,%2,%3,%4,%5,%6,%7,%8)")
+            .arg(diopterPrecision)
+            .arg(axisPrecision)
+            .arg(cylinderNotation)
+            .arg(eyeNotation)
+            .arg(keratometryUnit)
+            .arg(keratometryIndex)
+            .arg(matchCurrentDevice)
+            .arg(vaNotation));
+    emit setUnitDisplayConfigurationResults();
+}
+
+int FakeMainController::getDetailedResults(QVariantList zernikeCoefficients, QVariantList autorrefractionOneEye,
+                                           QVariantList subjectiveRefractionOneEye, QVariantList currentGlassesOneEye,
+                                           float pupilSize, int cylinderNotation)
+{
+    int id = 0;
+    if (!m_detailedResultsIds.isEmpty())
+        id = m_detailedResultsIds.takeFirst().toInt();
+    else
+        id = m_lastDetailedResultsId + 1;
+    if (id > 0)
+        m_lastDetailedResultsId = id;
+    m_detailedResultsRequests.append(QVariantMap{{QStringLiteral("zernikeCoefficients"), zernikeCoefficients},
+                                                 {QStringLiteral("autorrefraction"), autorrefractionOneEye},
+                                                 {QStringLiteral("subjectiveRefraction"), subjectiveRefractionOneEye},
+                                                 {QStringLiteral("currentGlasses"), currentGlassesOneEye},
+                                                 {QStringLiteral("pupilSize"), pupilSize},
+                                                 {QStringLiteral("cylinderNotation"), cylinderNotation},
+                                                 {QStringLiteral("id"), id}});
+    log(QStringLiteral("getDetailedResults(%1)").arg(id));
+    emit detailedAnswersChanged();
+    return id;
 }

@@ -2,6 +2,7 @@
 
 #include "ProjectEnums.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -52,6 +53,11 @@ class FakeMainController : public QObject
     Q_PROPERTY(bool updatesSucceed MEMBER m_updatesSucceed NOTIFY connectedAnswersChanged)
     Q_PROPERTY(int nextPdfJobId MEMBER m_nextPdfJobId NOTIFY connectedAnswersChanged)
     Q_PROPERTY(QVariantList lastReportArguments MEMBER m_lastReportArguments NOTIFY connectedAnswersChanged)
+    // Detailed results page: the ids the next getDetailedResults calls answer with, first first
+    // (0 a refusal; once empty, fresh ids counting up), and the arguments of every call. The
+    // tests emit sendSurfaces2QML and detailedResultsImagesSaved themselves.
+    Q_PROPERTY(QVariantList detailedResultsIds MEMBER m_detailedResultsIds NOTIFY detailedAnswersChanged)
+    Q_PROPERTY(QVariantList detailedResultsRequests MEMBER m_detailedResultsRequests NOTIFY detailedAnswersChanged)
 
 public:
     explicit FakeMainController(QObject *parent = nullptr);
@@ -153,6 +159,13 @@ public:
     Q_INVOKABLE void copyStoreLogoToLocalFolder(QString sourcePath);
     Q_INVOKABLE void manualDisconnectCheck();
     Q_INVOKABLE void updateScreeningCfg(QVariantMap screeningCfg);
+    Q_INVOKABLE void getBluetoothStatus();
+    Q_INVOKABLE void setUnitDisplayConfiguration(int diopterPrecision, int axisPrecision, int cylinderNotation,
+                                                 int eyeNotation, int keratometryUnit, int keratometryIndex,
+                                                 int matchCurrentDevice, int vaNotation);
+    Q_INVOKABLE int getDetailedResults(QVariantList zernikeCoefficients, QVariantList autorrefractionOneEye,
+                                       QVariantList subjectiveRefractionOneEye, QVariantList currentGlassesOneEye,
+                                       float pupilSize, int cylinderNotation);
 
 signals:
     void newAlias(QString alias);
@@ -162,6 +175,12 @@ signals:
     void readFinished(QJsonObject data);
     void pdfReportFinished(int jobId, bool ok, QString error);
     void connectedAnswersChanged();
+    void detailedAnswersChanged();
+    void bluetoothStatusRetrieved(int _btStatus);
+    void setUnitDisplayConfigurationResults();
+    void sendSurfaces2QML(QJsonArray surface, QJsonArray LOA_surface, QJsonArray HOA_surface, float arcmin,
+                          float axisWM, float axisWM_LOA, float axisWM_HOA, QVariantList zernikeList, int requestId);
+    void detailedResultsImagesSaved(QString folderUrl, int requestId);
     // Emitted by the tests (signals are callable from QML) in place of the back end.
     void bluetoothStatusChanged(int status, QString name, QString mac, QString error);
     void pairedDevicesListChanged(QString nameMacList);
@@ -221,4 +240,7 @@ private:
     int m_nextPdfJobId = 1;
     QVariantList m_lastReportArguments;
     std::unique_ptr<QTemporaryDir> m_patientsRoot;
+    QVariantList m_detailedResultsIds;
+    QVariantList m_detailedResultsRequests;
+    int m_lastDetailedResultsId = 0;
 };

@@ -1,0 +1,139 @@
+// detailed_surfaces [runs]: the detailed results page loaded offscreen against the QML tests'
+// fake controller; each run delivers one answer of three 8,637-point surfaces to the page's
+// request and times the signal until all three models are filled and re-attached (the page's
+// handler runs inside the emission). Prints the median and the range over the runs.
+
+#include "DeviceShadowKeys.h"
+#include "FakeMainController.h"
+#include "ProjectEnums.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtMath>
+#include <QtQml>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// The controller's sampling: the 125 x 125 grid within radius 60, odd-odd cells left out.
+QJsonArray surface(double scale)
+{
+    QJsonArray points;
+    for (int r = 0; r < 125; ++r) {
+        for (int c = 0; c < 125; ++c) {
+            const int dr = r - 62, dc = c - 62;
+            const int x = qRound(std::sqrt(double(dr * dr + dc * dc)));
+            if (x > 60 || (r % 2 == 1 && c % 2 == 1))
+                continue;
+            int y = qRound(qRadiansToDegrees(std::atan2(double(dc), double(dr))) + 360.0);
+            if (y >= 360)
+                y -= 360;
+            points.append(QJsonObject{{QStringLiteral("x"), x},
+                                      {QStringLiteral("y"), y},
+                                      {QStringLiteral("magnitude"), qRound(scale * x * 100) / 100.0}});
+        }
+    }
+    return points;
+}
+
+QVariant pageProperty(QObject *page, const char *name)
+{
+    return page->property(name);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 21;
+
+    QTemporaryDir storage;
+    FakeMainController controller;
+    ProjectEnums enums;
+    DeviceShadowKeys shadowKeys;
+    qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "MainController", &controller);
+    qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", &enums);
+    qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", &shadowKeys);
+
+    QQmlEngine engine;
+    engine.setOfflineStoragePath(storage.path());
+    QQmlComponent component(&engine);
+    component.setData(R"(
+import QtQuick
+import "qrc:/screens/MyDeviceSection"
+Item {
+    width: 1200; height: 900
+    property alias page: page
+    ListModel { id: none }
+    ListModel { id: resultModel; dynamicRoles: true }
+    Component.onCompleted: {
+        resultModel.append({ "s": -1.3, "c": -0.55, "a": 92, "se": -1.58, "spotSize": 4.1, "measureMode": 1,
+                             "kErrorType": 0, "zk3": 0.05, "zk4": -0.4 })
+        for (let i = 0; i < 8; ++i)
+            none.append({ "OD": "-", "OS": "-" })
+    }
+    DetailedResults {
+        id: page
+        anchors.fill: parent
+        result: resultModel
+        eye: "OD"; patientId: 1; studyId: "-"; date: "2025-03-14 10:20:30"; deviceModel: false
+        test: 1; nTest: 1; subjectiveRefraction: none; currentGlasses: none; isDevicePage: false
+        zernikesFromShadow: false; language: "EN"; languageOptions: none
+    }
+})",
+                      QUrl(QStringLiteral("qrc:/bench/DetailedSurfaces.qml")));
+    QObject *root = component.create();
+    if (!root) {
+        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        return 1;
+    }
+    QQuickWindow window;
+    window.resize(1200, 900);
+    qobject_cast<QQuickItem *>(root)->setParentItem(window.contentItem());
+    window.show();
+    QObject *page = root->property("page").value<QObject *>();
+    const int requestId = pageProperty(page, "__requestId").toInt();
+    if (requestId <= 0) {
+        std::fprintf(stderr, "the page made no request\n");
+        return 1;
+    }
+
+    QVariantList terms;
+    for (int i = 0; i < 21; ++i)
+        terms.append(i == 4 ? -0.4 : 0.0);
+    std::vector<double> ms;
+    for (int run = 0; run < runs; ++run) {
+        const QJsonArray all = surface(0.01 * (run + 1)), loa = surface(0.008), hoa = surface(0.002);
+        QElapsedTimer timer;
+        timer.start();
+        emit controller.sendSurfaces2QML(all, loa, hoa, 12.5f, 1.2f, 0.9f, 0.3f, terms, requestId);
+        ms.push_back(timer.nsecsElapsed() / 1e6);
+        QCoreApplication::processEvents();
+    }
+    const QObject *models[] = {pageProperty(page, "__LOAHOAResults").value<QObject *>(),
+                               pageProperty(page, "__LOAResults").value<QObject *>(),
+                               pageProperty(page, "__HOAResults").value<QObject *>()};
+    for (const QObject *model : models) {
+        if (!model || model->property("count").toInt() != 8637) {
+            std::fprintf(stderr, "a model does not hold 8637 rows\n");
+            return 1;
+        }
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("detailed_surfaces: %d runs of 3 x 8637 points: median %.1f ms (min %.1f, max %.1f); budget 150 ms\n",
+                runs, ms[ms.size() / 2], ms.front(), ms.back());
+    delete root;
+    return 0;
+}
