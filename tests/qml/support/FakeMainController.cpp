@@ -48,7 +48,17 @@ QStringList FakeMainController::testControls()
             QStringLiteral("exportSucceeds"),
             QStringLiteral("updatesSucceed"),
             QStringLiteral("nextPdfJobId"),
-            QStringLiteral("lastReportArguments")};
+            QStringLiteral("lastReportArguments"),
+            QStringLiteral("recordsAnswersChanged"),
+            QStringLiteral("logResults"),
+            QStringLiteral("logPatients"),
+            QStringLiteral("logSerialNumbers"),
+            QStringLiteral("connectedSerial"),
+            QStringLiteral("connectedReset"),
+            QStringLiteral("studiesWithResults"),
+            QStringLiteral("csvExportSucceeds"),
+            QStringLiteral("saveSucceeds"),
+            QStringLiteral("lastExportSelection")};
 }
 
 void FakeMainController::clearCalls()
@@ -515,4 +525,155 @@ void FakeMainController::manualDisconnectCheck()
 void FakeMainController::updateScreeningCfg(QVariantMap screeningCfg)
 {
     log(QStringLiteral("updateScreeningCfg(%1)").arg(screeningCfg.size()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Records page
+
+void FakeMainController::getBluetoothStatus()
+{
+    log(QStringLiteral("getBluetoothStatus()"));
+    emit bluetoothStatusRetrieved(m_bluetoothStatus);
+}
+
+QVariantList FakeMainController::getFilteredRecords(bool patientsTab, QString filter, QString connectedSN,
+                                                    int connectedResetIdx, QString snFilter, QString dateFrom,
+                                                    QString dateTo)
+{
+    log(QStringLiteral("getFilteredRecords(%1,%2,%3,%4,%5,%6,%7)")
+            .arg(patientsTab ? "true" : "false", filter, connectedSN)
+            .arg(connectedResetIdx)
+            .arg(snFilter, dateFrom, dateTo));
+    QVariantList out;
+    const QVariantList &rows = patientsTab ? m_logPatients : m_logResults;
+    for (const QVariant &v : rows) {
+        QVariantMap row = v.toMap();
+        const QString serial = row.value(QStringLiteral("serialNumber")).toString();
+        if (!patientsTab && !snFilter.isEmpty() && serial != snFilter)
+            continue;
+        if (!filter.isEmpty()) {
+            const QString texts = row.value(QStringLiteral("studyID")).toString() + QLatin1Char('\n') + serial +
+                                  QLatin1Char('\n') + row.value(QStringLiteral("patientName")).toString();
+            if (!texts.contains(filter, Qt::CaseInsensitive))
+                continue;
+        }
+        row.insert(QStringLiteral("isConnected"), !patientsTab && !connectedSN.isEmpty() && serial == connectedSN);
+        out << row;
+    }
+    return out;
+}
+
+QStringList FakeMainController::getDistinctSerialNumbers(QString dateFrom, QString dateTo)
+{
+    log(QStringLiteral("getDistinctSerialNumbers(%1,%2)").arg(dateFrom, dateTo));
+    return m_logSerialNumbers;
+}
+
+QString FakeMainController::connectedDatabase()
+{
+    log(QStringLiteral("connectedDatabase()"));
+    return m_connectedSerial;
+}
+
+int FakeMainController::getConnectedResetIndex(QString serialNumber)
+{
+    log(QStringLiteral("getConnectedResetIndex(%1)").arg(serialNumber));
+    return serialNumber.isEmpty() ? 0 : m_connectedReset;
+}
+
+QString FakeMainController::addPatient()
+{
+    log(QStringLiteral("addPatient()"));
+    const QString id = QStringLiteral("%1").arg(++m_generatedIds, 5, 10, QLatin1Char('0'));
+    m_logPatients.prepend(QVariantMap{{QStringLiteral("patientId"), 0},
+                                      {QStringLiteral("patientName"), QString()},
+                                      {QStringLiteral("date"), QStringLiteral("-")},
+                                      {QStringLiteral("resetIndex"), 0},
+                                      {QStringLiteral("serialNumber"), QString()},
+                                      {QStringLiteral("studyID"), id}});
+    return id;
+}
+
+bool FakeMainController::isStudyResultAssignedToPatient(QString studyId)
+{
+    log(QStringLiteral("isStudyResultAssignedToPatient(%1)").arg(studyId));
+    return m_studiesWithResults.contains(studyId);
+}
+
+void FakeMainController::updateOldDB()
+{
+    log(QStringLiteral("updateOldDB()"));
+}
+
+void FakeMainController::setUnitDisplayConfiguration(int diopterPrecision, int axisPrecision, int cylinderNotation,
+                                                     int eyeNotation, int keratometryUnit, int keratometryIndex,
+                                                     int matchCurrentDevice, int vaNotation)
+{
+    log(QStringLiteral("setUnitDisplayConfiguration(%1,%2,%3,%4,%5,%6,%7,%8)")
+            .arg(diopterPrecision)
+            .arg(axisPrecision)
+            .arg(cylinderNotation)
+            .arg(eyeNotation)
+            .arg(keratometryUnit)
+            .arg(keratometryIndex)
+            .arg(matchCurrentDevice)
+            .arg(vaNotation));
+    m_unitDisplayOptions = QJsonObject{{QStringLiteral("DiopterPrecision"), diopterPrecision},
+                                       {QStringLiteral("AxisPrecision"), axisPrecision},
+                                       {QStringLiteral("CylinderNotation"), cylinderNotation},
+                                       {QStringLiteral("EyeNotation"), eyeNotation},
+                                       {QStringLiteral("KeratometryUnit"), keratometryUnit},
+                                       {QStringLiteral("KeratometryIndex"), keratometryIndex},
+                                       {QStringLiteral("MatchCurrentDevice"), matchCurrentDevice},
+                                       {QStringLiteral("VaNotation"), vaNotation}};
+    emit setUnitDisplayConfigurationResults();
+}
+
+void FakeMainController::exportSelectionToCSV(QVariantList list)
+{
+    log(QStringLiteral("exportSelectionToCSV(%1)").arg(json(list)));
+    m_lastExportSelection = list;
+    emit recordsAnswersChanged();
+    // The controller answers from a pool thread: the result arrives after the call returned.
+    const bool ok = m_csvExportSucceeds;
+    QMetaObject::invokeMethod(
+        this,
+        [this, ok] {
+            if (ok)
+                emit databaseSaved();
+            else
+                emit exportFailed();
+        },
+        Qt::QueuedConnection);
+}
+
+void FakeMainController::dbDownload()
+{
+    log(QStringLiteral("dbDownload()"));
+    const bool ok = m_csvExportSucceeds;
+    QMetaObject::invokeMethod(
+        this,
+        [this, ok] {
+            if (ok)
+                emit databaseSaved();
+            else
+                emit exportFailed();
+        },
+        Qt::QueuedConnection);
+}
+
+bool FakeMainController::dbRestore()
+{
+    log(QStringLiteral("dbRestore()"));
+    return true;
+}
+
+bool FakeMainController::saveDatabase(QString path)
+{
+    log(QStringLiteral("saveDatabase(%1)").arg(path));
+    if (!m_saveSucceeds) {
+        emit exportFailed();
+        return false;
+    }
+    return true;
 }
