@@ -144,9 +144,17 @@ Page {
         filterRecords()
     }
 
+    // A list equal to the shown one is not replaced, so the combos keep their entry; a new one
+    // shows the chosen serial number again where it is still offered.
     function loadSerialNumbers() {
         const list = MainController.getDistinctSerialNumbers(__dateFrom, __dateTo)
-        __serialNumbers = list ? Array.from(list, s => String(s)) : []
+        const serials = list ? Array.from(list, s => String(s)) : []
+        if (JSON.stringify(serials) === JSON.stringify(__serialNumbers))
+            return
+        __serialNumbers = serials
+        const index = Rules.serialIndex(serials, __snFilter)
+        snFilterCombo.currentIndex = index
+        snFilterComboSm.currentIndex = index
     }
 
     function __entry(record, textColor) {
@@ -900,6 +908,10 @@ Page {
     component FilterCombo: ComboBox {
         id: combo
         height: 28
+        topInset: 0
+        bottomInset: 0
+        leftInset: 0
+        rightInset: 0
         contentItem: Text {
             leftPadding: 8
             rightPadding: 8
@@ -1450,8 +1462,11 @@ Page {
                 remove: Transition {
                     NumberAnimation { property: "opacity"; to: 0; duration: 250 }
                 }
+                // The opacity too: a row displaced while its own add transition ran would
+                // otherwise stay faded.
                 displaced: Transition {
                     NumberAnimation { properties: "x,y"; duration: 250 }
+                    NumberAnimation { property: "opacity"; to: 1; duration: 250 }
                 }
 
                 delegate: Rectangle {
