@@ -5,7 +5,7 @@ import ZenvaraOne.Test 1.0
 import "qrc:/global/."
 import "../qml/ShellTestUtils.js" as Utils
 
-// The records page on the real controller while a simulated device with six results is copied:
+// The records page on the real controller while a simulated device with twelve results (three series) is copied:
 // series arrive in orange at the top under "Syncing...", the list reloads at "Last synced", and
 // an export of two ticked series holds exactly those series.
 TestCase {
@@ -34,17 +34,34 @@ TestCase {
     property var records: null
     property var log: null
 
+    // Looked at once the page has handled the batch (this handler runs before the page's).
     Connections {
         target: MainController
         function onPatientLogRecordsArrived(list) {
             if (!testCase.records)
                 return
-            const top = testCase.records.__myDeviceRecords.count > 0 ? testCase.records.__myDeviceRecords.get(0) : null
-            testCase.arrivals.push({ "status": testCase.records.statusText, "count": list.length,
-                                     "rows": testCase.records.__myDeviceRecords.count,
-                                     "topColor": top ? top.textColor : "", "topId": top ? top.patientId : -1,
-                                     "lastId": list.length > 0 ? list[list.length - 1].patientId : -2 })
+            const keys = []
+            for (let i = 0; i < list.length; ++i)
+                keys.push(list[i].patientId + "|" + list[i].serialNumber + "|" + list[i].resetIndex)
+            Qt.callLater(() => testCase.noteArrivals(keys))
         }
+    }
+
+    // Where the batch's series stand in the page (-1: not listed) and in which colours.
+    function noteArrivals(keys) {
+        if (!records)
+            return
+        const model = records.__myDeviceRecords
+        const at = keys.map(k => {
+            for (let i = 0; i < model.count; ++i) {
+                const r = model.get(i)
+                if (r.patientId + "|" + r.serialNumber + "|" + r.resetIndex === k)
+                    return i
+            }
+            return -1
+        })
+        const colors = at.map(i => i >= 0 ? model.get(i).textColor : "")
+        arrivals.push({ "status": records.statusText, "at": at, "colors": colors })
     }
 
     function find(root, name) {
@@ -116,6 +133,7 @@ TestCase {
         tryCompare(discovery.__nearbyDevices, "count", 1, 10000)
         MainController.connectToDevice(discovery.__nearbyDevices.get(0).devMAC)
         tryCompare(MainController, "bluetoothStatus", ENUMS.CONNECTED, 10000)
+        both[1].visible = false // the log is the section shown
 
         // The copy: series arrive at the top in orange under "Syncing...".
         tryVerify(() => arrivals.length > 0, 20000, "no records arrived")
@@ -123,13 +141,18 @@ TestCase {
         tryCompare(records, "statusText", texts.LastSync, 5000)
         const first = arrivals[0]
         compare(first.status, texts.Syncing)
-        verify(first.rows > 0)
-        verify(Qt.colorEqual(first.topColor, Colors.hvOrange))
-        compare(first.topId, first.lastId)
+        verify(first.at.length > 0)
+        // Each series inserted at the top in turn: the batch's last stands first.
+        for (let i = 0; i < first.at.length; ++i) {
+            verify(first.at[i] >= 0, "series " + i + " of the first batch is not listed")
+            verify(Qt.colorEqual(first.colors[i], Colors.hvOrange))
+            if (i > 0)
+                verify(first.at[i] < first.at[i - 1])
+        }
 
         // The reload at "Last synced" lists every stored series of the device, in orange.
         const stored = MainController.getFilteredRecords(false, "", MainController.connectedDatabase(), 0, "", "", "")
-        verify(stored.length > 1)
+        compare(stored.length, 3)
         tryCompare(records.__myDeviceRecords, "count", stored.length, 5000)
         for (let i = 0; i < records.__myDeviceRecords.count; ++i)
             verify(Qt.colorEqual(records.__myDeviceRecords.get(i).textColor, Colors.hvOrange))
