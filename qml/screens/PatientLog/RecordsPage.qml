@@ -165,7 +165,7 @@ Page {
             "resetIndex": Number(record.resetIndex) || 0,
             "serialNumber": record.serialNumber ? String(record.serialNumber) : "",
             "studyID": record.studyID ? String(record.studyID) : "",
-            "textColor": String(textColor),
+            "textColor": textColor,
             "checked": false,
             "screeningPassed": false,
             "hidden": false
@@ -185,12 +185,14 @@ Page {
         __refreshPending = false
         __resetSelectionState()
         const hidden = __screeningPassFilter !== "all"
+        // The colours as text once: converting a colour value costs more than the rest of a row.
+        const orange = String(Colors.hvOrange), slate = String(Colors.slateGray)
         const rows = []
         const keys = {}
         const n = records ? records.length : 0
         for (let i = 0; i < n; ++i) {
             const r = records[i]
-            const entry = __entry(r, r.isConnected === true ? Colors.hvOrange : Colors.slateGray)
+            const entry = __entry(r, r.isConnected === true ? orange : slate)
             entry.hidden = hidden
             keys[Rules.recordKey(entry.patientId, entry.serialNumber, entry.resetIndex)] = true
             rows.push(entry)
@@ -641,7 +643,7 @@ Page {
             if (patientsHeader.active || !records || records.length === 0)
                 return
             const atTop = recordsList.contentY - recordsList.originY <= 2
-            const color = recordsPage.isBtConnected() ? Colors.hvOrange : Colors.slateGray
+            const color = String(recordsPage.isBtConnected() ? Colors.hvOrange : Colors.slateGray)
             for (let i = 0; i < records.length; ++i) {
                 const entry = recordsPage.__entry(records[i], color)
                 const key = Rules.recordKey(entry.patientId, entry.serialNumber, entry.resetIndex)
