@@ -1004,6 +1004,53 @@ Item {
             compare(page.__vaNotation, 1)
         }
 
+        function test_guidelineChanges_data() {
+            return [
+                { tag: "local edit, log shown", shadow: false, active: true, sent: 1, runs: 1 },
+                { tag: "local edit, log not shown", shadow: false, active: false, sent: 0, runs: 0 },
+                { tag: "taken from the device", shadow: true, active: true, sent: 0, runs: 1 }
+            ]
+        }
+
+        function test_guidelineChanges(data) {
+            MainController.screeningOptions = { "SCREENING_MODE": true, "SCREENING_POP_UP": false }
+            createPage({ "active": data.active })
+            finishRun([])
+            screeningController.reset()
+            MainController.clearCalls()
+            ZvScreening.configChanged(data.shadow)
+            compare(calls("updateScreeningCfg").length, data.sent)
+            compare(screeningController.runs, data.runs)
+        }
+
+        function test_startTab_data() {
+            return [
+                { tag: "Patients", header: "Patients", patients: true },
+                { tag: "Results", header: "Results", patients: false },
+                { tag: "empty", header: "", patients: false },
+                { tag: "other", header: "Devices", patients: false }
+            ]
+        }
+
+        function test_startTab(data) {
+            createPage({ "lastHeaderSelected": data.header })
+            compare(find("patientsHeader").active, data.patients)
+            compare(find("allRecordsHeader").active, !data.patients)
+        }
+
+        // A long press toggles its row, never a range, also with an anchor set.
+        function test_longPressToggles() {
+            ViewportStore.platformOs = "android"
+            createPage()
+            page.checkboxAction(0, 0)
+            waitForRendering(find("recordsList"))
+            const row = Utils.deepFindAll(find("recordsList"), "record").filter(r => r.patientId === 4)[0]
+            row.longPressed()
+            compare(rows().map(r => r.checked), [true, false, false, true, false])
+            compare(page.__lastCheckedIndex, 3)
+            ViewportStore.platformOs = Qt.platform.os
+        }
+
         function test_emptyList() {
             MainController.logResults = []
             createPage()
