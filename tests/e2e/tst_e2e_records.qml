@@ -157,6 +157,18 @@ TestCase {
         for (let i = 0; i < records.__myDeviceRecords.count; ++i)
             verify(Qt.colorEqual(records.__myDeviceRecords.get(i).textColor, Colors.hvOrange))
 
+        // A From date after every result empties the list; emptying the field brings it back.
+        const from = find(records, "dateFromField")
+        const year = Number(records.__myDeviceRecords.get(0).date.split("/")[2])
+        from.text = (year + 1) + "0101"
+        from.textEdited()
+        compare(from.text, (year + 1) + "-01-01")
+        tryCompare(records.__myDeviceRecords, "count", 0, 5000)
+        verify(find(records, "noRecordsMessage").visible)
+        from.text = ""
+        from.textEdited()
+        tryCompare(records.__myDeviceRecords, "count", stored.length, 5000)
+
         // Two ticked series exported and saved to a file of the test's.
         records.checkboxAction(0, 0)
         records.checkboxAction(1, 0)
