@@ -157,10 +157,11 @@ Page {
         snFilterComboSm.currentIndex = index
     }
 
-    function __entry(record, textColor) {
+    // A row of the model; arrived records without a name show "-" (`unnamed`).
+    function __entry(record, textColor, unnamed) {
         return {
             "patientId": Number(record.patientId) || 0,
-            "patientName": record.patientName ? String(record.patientName) : "-",
+            "patientName": record.patientName ? String(record.patientName) : (unnamed || ""),
             "date": record.date ? String(record.date) : "",
             "resetIndex": Number(record.resetIndex) || 0,
             "serialNumber": record.serialNumber ? String(record.serialNumber) : "",
@@ -645,7 +646,7 @@ Page {
             const atTop = recordsList.contentY - recordsList.originY <= 2
             const color = String(recordsPage.isBtConnected() ? Colors.hvOrange : Colors.slateGray)
             for (let i = 0; i < records.length; ++i) {
-                const entry = recordsPage.__entry(records[i], color)
+                const entry = recordsPage.__entry(records[i], color, "-")
                 const key = Rules.recordKey(entry.patientId, entry.serialNumber, entry.resetIndex)
                 if (recordsPage.__recordKeySet[key] === true)
                     continue
