@@ -56,8 +56,13 @@ QString ExportSelection::studyIdFilterClause(const QString &plainStudyId)
 
 QString ExportSelection::entryCondition(const Entry &entry, const QString &encStudyId, QVariantList &values)
 {
-    QStringList parts{QStringLiteral("device_serial_number LIKE ?")};
-    values << entry.serialPattern;
+    // A serial number is compared as it stands: "_" and "%" inside one are ordinary characters.
+    // "%" alone is the explicit "any serial number".
+    QStringList parts;
+    if (entry.serialPattern != QLatin1String("%")) {
+        parts << QStringLiteral("device_serial_number = ?");
+        values << entry.serialPattern;
+    }
     if (!entry.anyReset) {
         parts << QStringLiteral("reset_index = ?");
         values << entry.resetIndex;

@@ -15,7 +15,7 @@ class ExportSelection
 public:
     struct Entry // one first-stage key with its patients
     {
-        QString serialPattern;
+        QString serialPattern; // a serial number, or "%" for any
         QString plainStudyId;
         bool anyReset = true;
         int resetIndex = 0;

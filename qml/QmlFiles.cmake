@@ -49,8 +49,15 @@ set(ZV_QML_FILES
   screens/MyDeviceSection/DeviceSettingsPage.qml
   screens/MyDeviceSection/DevelSettingsPage.qml
   screens/MyDeviceSection/DetailedResults.qml
-  screens/PatientLog/RecordsPage.qml
   screens/PatientLog/PatientPage.qml
+  # The patient log's records page.
+  screens/PatientLog/RecordsPage.qml
+  components/PatientLogSection/RecordRules.js
+  components/PatientLogSection/ColumnHeader.qml
+  components/PatientLogSection/RecordsHeader.qml
+  components/PatientLogSection/RecordComponent.qml
+  components/PatientLogSection/TestRecord.qml
+  components/PatientLogSection/TopNavBarPatientLog.qml
   # The device discovery page.
   screens/MyDeviceSection/DeviceNotConnectedPage.qml
   screens/MyDeviceSection/DeviceDiscovery.js

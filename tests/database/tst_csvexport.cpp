@@ -339,9 +339,14 @@ private slots:
         QVERIFY(entries.at(1).allPatients);
         QVariantList values;
         const QString condition = ExportSelection::entryCondition(entries.at(0), "ENC", values);
-        QCOMPARE(condition, QString("(device_serial_number LIKE ? AND reset_index = ? AND study_ID LIKE ? AND "
+        QCOMPARE(condition, QString("(device_serial_number = ? AND reset_index = ? AND study_ID LIKE ? AND "
                                     "patient_id IN (?,?))"));
         QCOMPARE(values, (QVariantList{"ZV%", 1, "ENC", 3, 5}));
+        // "%" alone names no serial number.
+        values.clear();
+        QCOMPARE(ExportSelection::entryCondition(ExportSelection::entries({item(0, "%", 0, "")}).at(0), "", values),
+                 QString("(study_ID IS NULL)"));
+        QVERIFY(values.isEmpty());
         QCOMPARE(ExportSelection::studyIdFilterClause(""), QString("study_ID IS NULL"));
         // A very long selection is split into statements SQLite accepts.
         QJsonArray many;
@@ -373,6 +378,46 @@ private slots:
         m_fx.setScreeningMode(false);
         QVERIFY(CsvExport::exportToCSV(m_fx.base(), {}, selection, nullptr, Today));
         QCOMPARE(recordCount(readAll(CsvExport::csvFile(m_fx.base()))), lines);
+    }
+
+    // Serial numbers holding the LIKE wildcards select only their own device's results.
+    void selectionSerialsMatchExactly_data()
+    {
+        QTest::addColumn<QJsonArray>("selection");
+        QTest::addColumn<QStringList>("serials");
+        QTest::newRow("underscore") << QJsonArray{item(1, "ZV_1", 1, QJsonValue::Null)} << QStringList{"ZV_1"};
+        QTest::newRow("percent inside") << QJsonArray{item(0, "ZV%", 0, QJsonValue::Null)} << QStringList{"ZV%"};
+        QTest::newRow("percent alone is any")
+            << QJsonArray{item(1, "%", 1, QJsonValue::Null)} << QStringList{"ZV%", "ZV_1", "ZVA1", "ZVAB"};
+        // (A selection matching nothing at all exports everything, so each case matches one device.)
+        QTest::newRow("case counts") << QJsonArray{item(1, "zva1", 1, QJsonValue::Null), item(1, "ZV_1", 1, "")}
+                                     << QStringList{"ZV_1"};
+        QTest::newRow("two devices") << QJsonArray{item(1, "ZV_1", 1, QJsonValue::Null), item(1, "ZVAB", 1, "")}
+                                     << QStringList{"ZV_1", "ZVAB"};
+    }
+    void selectionSerialsMatchExactly()
+    {
+        QFETCH(QJsonArray, selection);
+        QFETCH(QStringList, serials);
+        PatientFixture fx;
+        QVERIFY(fx.initialise());
+        for (const QString &serial :
+             {QStringLiteral("ZV_1"), QStringLiteral("ZVA1"), QStringLiteral("ZV%"), QStringLiteral("ZVAB")})
+            QVERIFY(fx.result(PatientFixture::measurement(serial, 1, 1, "OD", 1, "01/03/2025 10:00", -1, 0, 0)));
+        fx.setScreeningMode(false);
+        QVERIFY(CsvExport::exportToCSV(fx.base(), {}, selection, nullptr, Today));
+        const QList<QByteArray> lines = readAll(CsvExport::csvFile(fx.base())).split('\n');
+        const int serialAt =
+            static_cast<int>(lines.at(0).split(',').indexOf(CsvFormat::headerName("device_serial_number").toUtf8()));
+        QVERIFY(serialAt >= 0);
+        QStringList exported;
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            if (!lines.at(i).isEmpty())
+                exported << QString::fromUtf8(lines.at(i).split(',').at(serialAt));
+        }
+        exported.sort();
+        serials.sort();
+        QCOMPARE(exported, serials);
     }
 
     void goldenScreeningOff()

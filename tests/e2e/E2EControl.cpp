@@ -2,6 +2,9 @@
 
 #include "SimDeviceProcess.h"
 
+#include <QDir>
+#include <QFile>
+
 E2EControl::E2EControl(SimDeviceProcess *sim, QObject *parent)
     : QObject(parent)
     , m_sim(sim)
@@ -21,4 +24,15 @@ QVariantList E2EControl::violations()
         if (entry.toObject().contains(QLatin1String("violation")))
             out << entry.toObject().toVariantMap();
     return out;
+}
+
+QString E2EControl::readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString E2EControl::temporaryPath(const QString &name)
+{
+    return QDir(m_files.path()).filePath(name);
 }

@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QObject>
+#include <QTemporaryDir>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -21,7 +22,12 @@ public:
     Q_INVOKABLE QVariantMap control(const QVariantMap &command);
     // Every violation the simulator reported, on its control channel or in its transcript.
     Q_INVOKABLE QVariantList violations();
+    // A file the application wrote (a saved export), as UTF-8 text; "" when it cannot be read.
+    Q_INVOKABLE QString readFile(const QString &path);
+    // A path for such a file in a folder of the test's own.
+    Q_INVOKABLE QString temporaryPath(const QString &name);
 
 private:
     SimDeviceProcess *m_sim;
+    QTemporaryDir m_files;
 };

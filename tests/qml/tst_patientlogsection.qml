@@ -120,7 +120,8 @@ TestCase {
     function test_deletionFollowsTheOpeningTab(data) {
         fire(data.open)
         fire("delete")
-        compare(MainController.calls, [data.call])
+        // The records page made anew reads its state too; the deletion is one call.
+        compare(MainController.calls.filter(c => c.startsWith("dbDelete")), [data.call])
         compare(Utils.stackNames(section), ["RecordsPage"])
     }
 

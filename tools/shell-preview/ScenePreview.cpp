@@ -3,6 +3,7 @@
 #include "AppStartup.h"
 #include "DeviceShadowKeys.h"
 #include "FakeMainController.h"
+#include "FakeScreeningController.h"
 #include "FixtureScreening.h"
 #include "PreviewSettle.h"
 #include "ProjectEnums.h"
@@ -158,6 +159,7 @@ int ScenePreview::run(const QStringList &scenes, const QList<int> &widths, const
     FixtureScreening screening;
     if (!screening.screening())
         return 2;
+    FakeScreeningController screeningController;
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "MainController", &controller);
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", &enums);
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", &shadowKeys);
@@ -173,6 +175,7 @@ int ScenePreview::run(const QStringList &scenes, const QList<int> &widths, const
         engine.rootContext()->setContextProperty(QStringLiteral("QtOsName"), QStringLiteral("Preview"));
         engine.rootContext()->setContextProperty(QStringLiteral("makerWebSiteUrl"), QString());
         engine.rootContext()->setContextProperty(QStringLiteral("ZvScreening"), screening.screening());
+        engine.rootContext()->setContextProperty(QStringLiteral("screeningController"), &screeningController);
         QQmlComponent prepareComponent(&engine);
         prepareComponent.setData(kPrepareSource, QUrl(QStringLiteral("qrc:/scene-prepare.qml")));
         std::unique_ptr<QObject> prepare(prepareComponent.create());

@@ -1,22 +1,39 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Dialogs
+import QtCore
+import ZenvaraOne.Cpp.Extensions 1.0
+import "../../global/."
+import "../../store/."
+import "../../components/Messages"
+import "../../components/UI"
+import "../../components/PatientLogSection"
+import "../../components/PatientLogSection/RecordRules.js" as Rules
+import "../../global/VersionRules.js" as VersionRules
 
-// Placeholder of the records page until the patient log records are built.
+// The first page of the patient log: the stored result series (Results) or the patients
+// (Patients), kept current during synchronisation, filtered, screened, ticked, deleted and
+// exported. Every refill of the list clears the selection; while rows are ticked the page
+// leaves the list alone and catches up once nothing is ticked any more.
 Page {
     id: recordsPage
-
-    readonly property bool placeholder: true
-    property string __title: "RecordsPage"
 
     required property string filter
     required property string statusText
     required property string lastSync
     required property int lastIdSelected
-    required property string lastHeaderSelected
-    required property int dataUsagePolicy
     required property string language
     required property ListModel languageOptions
+    required property string lastHeaderSelected
+    required property int dataUsagePolicy
     required property bool active
+
+    // The window's section layout and the screening objects of the application; hosts
+    // without them (tests) give their own or none.
+    property var mainLayout: typeof mainstackLayout !== "undefined" ? mainstackLayout : null
+    property var screeningRunner: typeof screeningController !== "undefined" ? screeningController : null
+    property var screeningStore: typeof ZvScreening !== "undefined" ? ZvScreening : null
 
     signal recordSelected(string studyID, int recordId, int patientIndex, string serialNumber, int resetIndex, string headerSelected)
     signal filterApplied(string newfilter)
@@ -26,17 +43,1549 @@ Page {
     signal languageSelectedChanged(string newLanguageID)
     signal signOutBtnClicked
 
-    header: ToolBar {
-        Label {
-            id: statusTxt
-            objectName: "statusTxt"
-            anchors.centerIn: parent
-            text: recordsPage.statusText + " " + recordsPage.lastSync
+    property string __title: "RecordsPage"
+    property ListModel __myDeviceRecords: ListModel {}
+    property var __recordKeySet: ({})
+    property int __btStatus: MainController.bluetoothStatus
+    property string __connectedSerialNumber: ""
+    property int __connectedResetIndex: 1
+    property int __nChecked: 0
+    readonly property bool __anyChecked: __nChecked > 0
+    property var __indexArray: []
+    property var __exportList: []
+    property int __lastCheckedIndex: -1
+    readonly property real __itemHeight: 45
+    readonly property real __iconHeight: __itemHeight * 0.7
+    readonly property real __checkHeight: __itemHeight * 0.35
+    readonly property real __columnWidth: Rules.columnWidth(contentContainer.width, __iconHeight,
+                                                            patientsHeader.active, __screeningEnabled)
+    property int __diopterPrecision: 0
+    property int __axisPrecision: 0
+    property int __cylinderNotation: 0
+    property int __eyeNotation: 0
+    property int __keratometryUnit: 0
+    property int __keratometryIndex: 0
+    property int __matchCurrentDevice: 0
+    property int __vaNotation: 0
+    property bool __deviceConnected: false
+    property bool __quickstartChecked: false
+    property bool __screeningEnabled: false
+    property bool __screeningShowPopUp: false
+    property string __softwareVersion: ""
+    property bool __screeningVersionValid: false
+    property bool __screeningLoading: false
+    property string __snFilter: ""
+    property string __dateFrom: ""
+    property string __dateTo: ""
+    property var __serialNumbers: []
+    property string __screeningPassFilter: "all"
+    readonly property bool __hasFilter: Rules.hasFilter(__snFilter, __dateFrom, __dateTo, __screeningPassFilter)
+
+    // A refresh skipped while rows were ticked; it runs once the last tick goes.
+    property bool __refreshPending: false
+    // The screening run whose reports count: its id and the keys of its rows by run index.
+    property int __runId: -1
+    property var __runKeys: []
+    property bool __runResultsTab: true
+    // Rows inserted at the top since the run started, and the key -> row index map that
+    // replaces that offset once a report misses it (built when first needed).
+    property int __runShift: 0
+    property var __runRowIndex: null
+
+    width: ViewportStore.screenType !== Sizes.ScreenSize.Large ? ViewportStore.viewportWidth
+                                                                : ViewportStore.viewportWidth - Sizes.sideNavBarWidth
+    height: ViewportStore.screenType !== Sizes.ScreenSize.Large ? ViewportStore.viewportHeight + Sizes.itemNavBarHeight
+                                                                 : ViewportStore.viewportHeight
+
+    background: Rectangle {
+        color: Colors.background
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // Connected device and loading
+
+    function isBtConnected() {
+        return MainController.bluetoothStatus === ENUMS.CONNECTED
+    }
+
+    function __isSyncing() {
+        return MainController.databaseStatus === ENUMS.SYNCING
+    }
+
+    function syncConnectedDeviceIdentity() {
+        if (!isBtConnected()) {
+            __connectedSerialNumber = ""
+            return
+        }
+        __connectedSerialNumber = MainController.connectedDatabase()
+        getConnectedResetIndex()
+    }
+
+    function getConnectedResetIndex() {
+        __connectedResetIndex = MainController.getConnectedResetIndex(__connectedSerialNumber)
+    }
+
+    function refreshRecordsFromDb() {
+        syncConnectedDeviceIdentity()
+        loadDatabase()
+        loadSerialNumbers()
+        if (__isSyncing() && __myDeviceRecords.count > 0)
+            recordsList.positionViewAtBeginning()
+    }
+
+    function loadDatabase() {
+        if (!__quickstartChecked) {
+            __quickstartChecked = true
+            const first = MainController.getAndUpdateQuickstart()
+            sendQuickstart(first)
+            if (first === 1)
+                MainController.updateOldDB()
+        }
+        filterRecords()
+    }
+
+    // A list equal to the shown one is not replaced, so the combos keep their entry; a new one
+    // shows the chosen serial number again where it is still offered.
+    function loadSerialNumbers() {
+        const list = MainController.getDistinctSerialNumbers(__dateFrom, __dateTo)
+        const serials = list ? Array.from(list, s => String(s)) : []
+        if (JSON.stringify(serials) === JSON.stringify(__serialNumbers))
+            return
+        __serialNumbers = serials
+        const index = Rules.serialIndex(serials, __snFilter)
+        snFilterCombo.currentIndex = index
+        snFilterComboSm.currentIndex = index
+    }
+
+    // A row of the model; arrived records without a name show "-" (`unnamed`).
+    function __entry(record, textColor, unnamed) {
+        return {
+            "patientId": Number(record.patientId) || 0,
+            "patientName": record.patientName ? String(record.patientName) : (unnamed || ""),
+            "date": record.date ? String(record.date) : "",
+            "resetIndex": Number(record.resetIndex) || 0,
+            "serialNumber": record.serialNumber ? String(record.serialNumber) : "",
+            "studyID": record.studyID ? String(record.studyID) : "",
+            "textColor": textColor,
+            "checked": false,
+            "screeningPassed": false,
+            "hidden": false
         }
     }
 
-    Label {
-        anchors.centerIn: parent
-        text: "Placeholder: RecordsPage"
+    function filterRecords() {
+        if (!isBtConnected())
+            __connectedSerialNumber = ""
+        const patientsTab = patientsHeader.active
+        const records = MainController.getFilteredRecords(patientsTab, filter, __connectedSerialNumber,
+                                                          __connectedResetIndex, patientsTab ? "" : __snFilter,
+                                                          __dateFrom, __dateTo)
+        __myDeviceRecords.clear()
+        __runRowIndex = null
+        // The refill is the refresh a tick may have held back.
+        __refreshPending = false
+        __resetSelectionState()
+        const hidden = __screeningPassFilter !== "all"
+        // The colours as text once: converting a colour value costs more than the rest of a row.
+        const orange = String(Colors.hvOrange), slate = String(Colors.slateGray)
+        const rows = []
+        const keys = {}
+        const n = records ? records.length : 0
+        for (let i = 0; i < n; ++i) {
+            const r = records[i]
+            const entry = __entry(r, r.isConnected === true ? orange : slate)
+            entry.hidden = hidden
+            keys[Rules.recordKey(entry.patientId, entry.serialNumber, entry.resetIndex)] = true
+            rows.push(entry)
+        }
+        __recordKeySet = keys
+        if (rows.length > 0)
+            __myDeviceRecords.append(rows)
+        if (__screeningEnabled && !__isSyncing())
+            computeScreeningForRecords()
+    }
+
+    function addPatient() {
+        const studyId = String(MainController.addPatient())
+        loadDatabase()
+        return studyId
+    }
+
+    function isVersionAtLeast(currentVersion, minimumVersion) {
+        return VersionRules.isVersionAtLeast(currentVersion, minimumVersion)
+    }
+
+    function showScreeningVersionBlockedMsg() {
+        screeningVersionBlockedMsg.open()
+    }
+
+    function loadShadowUnits() {
+        if (!__deviceConnected)
+            return
+        let devShadow = null
+        try {
+            devShadow = JSON.parse(MainController.getDeviceShadow())
+        } catch (e) {
+            devShadow = null
+        }
+        if (devShadow === null || typeof devShadow !== "object" || Array.isArray(devShadow)) {
+            console.warn("[RecordsPage] the device state does not parse; the page keeps its values")
+            return
+        }
+        const version = devShadow[SHADOW_KEYS.softwareVersion]
+        __softwareVersion = (version === undefined || version === null || String(version).length === 0)
+                ? "0.0.0" : String(version)
+        __screeningVersionValid = isVersionAtLeast(__softwareVersion, "8.0.0")
+        const settings = devShadow[SHADOW_KEYS.settings]
+        const s = (settings !== null && typeof settings === "object") ? settings : {}
+        const asInt = (value, fallback) => (typeof value === "number" ? Math.trunc(value) : fallback)
+        __diopterPrecision = asInt(s[SHADOW_KEYS.diopter_precision], __diopterPrecision)
+        __axisPrecision = asInt(s[SHADOW_KEYS.axis_precision], __axisPrecision)
+        __cylinderNotation = asInt(s[SHADOW_KEYS.cyl_notation], __cylinderNotation)
+        __eyeNotation = asInt(s[SHADOW_KEYS.eye_notation], __eyeNotation)
+        __keratometryUnit = asInt(s[SHADOW_KEYS.keratometryUnit], __keratometryUnit)
+        __keratometryIndex = asInt(s[SHADOW_KEYS.keratometricIdx], __keratometryIndex)
+        __vaNotation = asInt(s[SHADOW_KEYS.va_notation], __vaNotation)
+        if (__screeningVersionValid) {
+            __screeningEnabled = s[SHADOW_KEYS.screening_mode] === true
+            __screeningShowPopUp = s[SHADOW_KEYS.screening_pop_up] === true
+            MainController.setScreeningConfiguration(__screeningEnabled, __screeningShowPopUp)
+            // The device's guidelines replace the local ones only when it sent some that differ.
+            const cfg = devShadow[SHADOW_KEYS.screening_cfg]
+            if (screeningStore !== null && cfg !== null && typeof cfg === "object" && !Array.isArray(cfg)
+                    && JSON.stringify(cfg) !== JSON.stringify(screeningStore.config))
+                screeningStore.save(cfg)
+        } else {
+            __screeningEnabled = false
+            __screeningShowPopUp = false
+        }
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // Selection
+
+    function __resetSelectionState() {
+        __indexArray = []
+        __lastCheckedIndex = -1
+        checkAllBtn.checked = false
+        __nChecked = 0
+    }
+
+    // Unmarks every row without a reload.
+    function __clearSelection() {
+        for (const i of __indexArray) {
+            if (i >= 0 && i < __myDeviceRecords.count)
+                __myDeviceRecords.setProperty(i, "checked", false)
+        }
+        __resetSelectionState()
+    }
+
+    function __rows() {
+        const out = []
+        for (let i = 0; i < __myDeviceRecords.count; ++i) {
+            const r = __myDeviceRecords.get(i)
+            out.push({ "checked": r.checked, "hidden": r.hidden })
+        }
+        return out
+    }
+
+    function __visibleCount() {
+        let n = 0
+        for (let i = 0; i < __myDeviceRecords.count; ++i) {
+            if (!__myDeviceRecords.get(i).hidden)
+                ++n
+        }
+        return n
+    }
+
+    function checkboxAction(index, modifiers) {
+        if (__screeningLoading || index < 0 || index >= __myDeviceRecords.count)
+            return
+        if (Rules.isRangeClick(modifiers, __lastCheckedIndex, index, Qt.ShiftModifier)) {
+            selectRange(__lastCheckedIndex, index)
+            return
+        }
+        const marked = !__myDeviceRecords.get(index).checked
+        __myDeviceRecords.setProperty(index, "checked", marked)
+        __indexArray = marked ? __indexArray.concat([index]) : Rules.without(__indexArray, index)
+        __lastCheckedIndex = index
+        __nChecked = __nChecked + (marked ? 1 : -1)
+    }
+
+    function selectRange(fromIndex, toIndex) {
+        const marks = Rules.rangeToMark(__rows(), fromIndex, toIndex)
+        if (marks === null)
+            return
+        for (const i of marks)
+            __myDeviceRecords.setProperty(i, "checked", true)
+        __indexArray = __indexArray.concat(marks)
+        __lastCheckedIndex = toIndex
+        __nChecked = __nChecked + marks.length
+    }
+
+    // Marks every row the user can see; rows hidden by the pass filter stay unmarked.
+    function selectAllItems() {
+        const marks = Rules.visibleIndexes(__rows())
+        const seen = {}
+        for (const i of __indexArray)
+            seen[i] = true
+        const indexes = __indexArray.slice()
+        for (const i of marks) {
+            __myDeviceRecords.setProperty(i, "checked", true)
+            if (!seen[i])
+                indexes.push(i)
+        }
+        __indexArray = indexes
+        __nChecked = marks.length
+    }
+
+    function deselectAllItems() {
+        for (let i = 0; i < __myDeviceRecords.count; ++i) {
+            if (__myDeviceRecords.get(i).checked)
+                __myDeviceRecords.setProperty(i, "checked", false)
+        }
+        __refreshPending = false
+        __indexArray = []
+        __nChecked = 0
+        __lastCheckedIndex = -1
+        loadDatabase()
+        getConnectedResetIndex()
+    }
+
+    function __holdRefresh() {
+        __refreshPending = true
+    }
+
+    function __runPendingRefresh() {
+        if (__refreshPending && __nChecked === 0) {
+            __refreshPending = false
+            refreshRecordsFromDb()
+        }
+    }
+
+    on__NCheckedChanged: {
+        if (__nChecked !== __visibleCount())
+            checkAllBtn.checked = false
+        if (__nChecked === 0 && __refreshPending)
+            Qt.callLater(__runPendingRefresh)
+    }
+
+    function __openRow(index) {
+        if (__screeningLoading || index < 0 || index >= __myDeviceRecords.count)
+            return
+        const r = __myDeviceRecords.get(index)
+        recordSelected(r.studyID, r.patientId, index, r.serialNumber, r.resetIndex,
+                       patientsHeader.active ? "Patients" : "Results")
+    }
+
+    function __addPatientClicked() {
+        const studyId = String(addPatient())
+        recordSelected(studyId, 0, 0, "", 0, patientsHeader.active ? "Patients" : "Results")
+    }
+
+    function __selectTab(patients) {
+        patientsHeader.active = patients
+        allRecordsHeader.active = !patients
+        loadDatabase()
+        __clearSelection()
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // Screening
+
+    function computeScreeningForRecords() {
+        __screeningLoading = true
+        const resultsTab = allRecordsHeader.active
+        const input = []
+        const keys = []
+        for (let i = 0; i < __myDeviceRecords.count; ++i) {
+            const r = __myDeviceRecords.get(i)
+            input.push({ "studyID": r.studyID, "patientId": r.patientId, "serialNumber": r.serialNumber,
+                         "resetIndex": r.resetIndex })
+            keys.push(Rules.runKey(r, resultsTab))
+        }
+        __runKeys = keys
+        __runResultsTab = resultsTab
+        __runShift = 0
+        __runRowIndex = null
+        if (screeningRunner === null) {
+            __runId = -1
+            __screeningLoading = false
+            return
+        }
+        __runId = screeningRunner.startScreening(input, resultsTab, __cylinderNotation, __diopterPrecision,
+                                                 __axisPrecision, __keratometryIndex)
+    }
+
+    // The current row of the run's row `index`: where its key stands now, -1 when gone.
+    function __runRowOf(index) {
+        if (index < 0 || index >= __runKeys.length)
+            return -1
+        const key = __runKeys[index]
+        if (__runRowIndex === null) {
+            const at = index + __runShift
+            if (at < __myDeviceRecords.count && Rules.runKey(__myDeviceRecords.get(at), __runResultsTab) === key)
+                return at
+            const map = {}
+            for (let i = 0; i < __myDeviceRecords.count; ++i) {
+                const k = Rules.runKey(__myDeviceRecords.get(i), __runResultsTab)
+                if (!(k in map))
+                    map[k] = i
+            }
+            __runRowIndex = map
+        }
+        return key in __runRowIndex ? __runRowIndex[key] : -1
+    }
+
+    function applyScreeningPassFilter() {
+        const unmarked = []
+        for (let i = 0; i < __myDeviceRecords.count; ++i) {
+            const r = __myDeviceRecords.get(i)
+            const hide = Rules.hiddenByPassFilter(__screeningPassFilter, r.screeningPassed)
+            if (r.hidden !== hide)
+                __myDeviceRecords.setProperty(i, "hidden", hide)
+            // A row the user cannot see is never marked.
+            if (hide && r.checked) {
+                __myDeviceRecords.setProperty(i, "checked", false)
+                unmarked.push(i)
+            }
+        }
+        if (unmarked.length > 0) {
+            __indexArray = __indexArray.filter(i => unmarked.indexOf(i) < 0)
+            __nChecked = __indexArray.length
+        }
+    }
+
+    function __pickPassFilter(index, other) {
+        __screeningPassFilter = Rules.passFilterFromIndex(index)
+        other.currentIndex = index
+        __clearSelection()
+        applyScreeningPassFilter()
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // Filters
+
+    function resetFilters() {
+        __snFilter = ""
+        __dateFrom = ""
+        __dateTo = ""
+        __screeningPassFilter = "all"
+        syncFilterUI()
+    }
+
+    function syncFilterUI() {
+        const snIdx = Rules.serialIndex(__serialNumbers, __snFilter)
+        snFilterCombo.currentIndex = snIdx
+        snFilterComboSm.currentIndex = snIdx
+        const passIdx = Rules.passFilterIndex(__screeningPassFilter)
+        screeningPassCombo.currentIndex = passIdx
+        screeningPassComboSm.currentIndex = passIdx
+        dateFromField.text = __dateFrom
+        dateFromFieldSm.text = __dateFrom
+        dateToField.text = __dateTo
+        dateToFieldSm.text = __dateTo
+        filterDebounce.restart()
+    }
+
+    function __pickSerial(index, other) {
+        __snFilter = index <= 0 ? "" : String(__serialNumbers[index - 1] ?? "")
+        other.currentIndex = index
+        filterDebounce.restart()
+    }
+
+    function isValidDate(dateStr) {
+        return Rules.isValidDate(dateStr)
+    }
+
+    function __dateEdited(field, twin, isFrom) {
+        const edit = Rules.dateEdit(field.text)
+        if (field.text !== edit.text) {
+            field.text = edit.text
+            field.cursorPosition = edit.text.length
+        }
+        twin.text = edit.text
+        if (edit.bound === undefined)
+            return
+        if (isFrom)
+            __dateFrom = edit.bound
+        else
+            __dateTo = edit.bound
+        filterDebounce.restart()
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // Delete and export
+
+    function showMsg(secondaryInfo, type) {
+        msg.msgType = type === 2 ? Message.Type.Warning : Message.Type.Standard
+        msg.primaryInfo = ""
+        msg.secondaryInfo = secondaryInfo
+        msg.open()
+    }
+
+    function __exportItem(row) {
+        return {
+            "patientId": row.patientId,
+            "serialNumber": row.serialNumber.length > 0 ? row.serialNumber : "%",
+            "resetIndex": row.resetIndex,
+            "studyId": row.studyID
+        }
+    }
+
+    function __confirmSelection() {
+        const exporting = msg.type === 1
+        const patientsTab = patientsHeader.active
+        const indexes = __indexArray.slice().sort((a, b) => b - a)
+        __indexArray = indexes
+        let unassigned = 0
+        const items = []
+        for (const i of indexes) {
+            if (i < 0 || i >= __myDeviceRecords.count)
+                continue
+            const r = __myDeviceRecords.get(i)
+            if (!exporting) {
+                if (patientsTab)
+                    deletePatient(r.studyID)
+                else
+                    deleteRecord(r.patientId, r.serialNumber, r.resetIndex)
+                continue
+            }
+            if (patientsTab && !MainController.isStudyResultAssignedToPatient(r.studyID))
+                ++unassigned
+            items.push(__exportItem(r))
+        }
+        if (exporting) {
+            __exportList = items
+            let proceed = true
+            if (patientsTab && items.length === 1 && unassigned === 1) {
+                __showNotice(Message.Type.Error, HvLanguage.translatedText.Messages.ExportCsvErrorMsg)
+                proceed = false
+            } else if (patientsTab && unassigned > 0) {
+                __showNotice(Message.Type.Warning, HvLanguage.translatedText.Messages.ExportCsvWarningMsg)
+            }
+            if (proceed && items.length > 0) {
+                __screeningLoading = true
+                MainController.exportSelectionToCSV(__exportList)
+            }
+            __exportList = []
+        }
+        deselectAllItems()
+        msg.close()
+    }
+
+    function __showNotice(type, text) {
+        warningExportingCsvMsg.msgType = type
+        warningExportingCsvMsg.secondaryInfo = text
+        warningExportingCsvMsg.open()
+    }
+
+    function __showExportError() {
+        exportErrorMsg.open()
+    }
+
+    // The save dialog's choice (a file URL, passed on as it is): the export is copied there.
+    function saveExportTo(fileUrl) {
+        if (!MainController.saveDatabase(String(fileUrl)))
+            __showExportError()
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // Start
+
+    Component.onCompleted: {
+        MainController.getUnitDisplayOptions()
+        MainController.getScreeningOptions()
+        MainController.getBluetoothStatus()
+        syncConnectedDeviceIdentity()
+        loadSerialNumbers()
+        filterRecords()
+        if (lastHeaderSelected === "Patients") {
+            patientsHeader.active = true
+            allRecordsHeader.active = false
+        } else if (lastHeaderSelected === "Results") {
+            patientsHeader.active = false
+            allRecordsHeader.active = true
+        }
+        loadDatabase()
+        recordsList.positionViewAtIndex(lastIdSelected, ListView.Contain)
+    }
+
+    Timer {
+        id: filterDebounce
+        objectName: "filterDebounce"
+        interval: 300
+        repeat: false
+        onTriggered: {
+            recordsPage.filterRecords()
+            recordsPage.loadSerialNumbers()
+        }
+    }
+
+    Connections {
+        target: MainController
+        ignoreUnknownSignals: true
+
+        function onDatabaseUpdated() {
+            if (recordsPage.__anyChecked) {
+                recordsPage.__holdRefresh()
+                return
+            }
+            if (recordsPage.__isSyncing())
+                return
+            recordsPage.refreshRecordsFromDb()
+        }
+
+        function onPatientLogRecordsArrived(records) {
+            if (recordsPage.__anyChecked) {
+                recordsPage.__holdRefresh()
+                return
+            }
+            if (patientsHeader.active || !records || records.length === 0)
+                return
+            const atTop = recordsList.contentY - recordsList.originY <= 2
+            const color = String(recordsPage.isBtConnected() ? Colors.hvOrange : Colors.slateGray)
+            for (let i = 0; i < records.length; ++i) {
+                const entry = recordsPage.__entry(records[i], color, "-")
+                const key = Rules.recordKey(entry.patientId, entry.serialNumber, entry.resetIndex)
+                if (recordsPage.__recordKeySet[key] === true)
+                    continue
+                recordsPage.__recordKeySet[key] = true
+                recordsPage.__myDeviceRecords.insert(0, entry)
+                recordsPage.__runShift += 1
+                recordsPage.__runRowIndex = null
+            }
+            if (atTop && recordsPage.__myDeviceRecords.count > 0)
+                recordsList.positionViewAtBeginning()
+        }
+
+        function onDbStatusChanged(status, datetime) {
+            if (status !== ENUMS.SYNCED)
+                return
+            if (recordsPage.__anyChecked)
+                recordsPage.__holdRefresh()
+            else
+                recordsPage.refreshRecordsFromDb()
+        }
+
+        function onDatabaseSaved() {
+            recordsPage.__screeningLoading = false
+            exportCSVFileDialog.open()
+        }
+
+        function onExportFailed() {
+            recordsPage.__screeningLoading = false
+            recordsPage.__showExportError()
+        }
+
+        function onBluetoothStatusChanged(status, name, mac, error) {
+            const wasConnected = recordsPage.__deviceConnected || recordsPage.__btStatus === ENUMS.CONNECTED
+            recordsPage.__btStatus = status
+            if (status === ENUMS.CONNECTED) {
+                recordsPage.__deviceConnected = true
+                recordsPage.syncConnectedDeviceIdentity()
+                if (!wasConnected) {
+                    if (recordsPage.__anyChecked)
+                        recordsPage.__holdRefresh()
+                    else
+                        recordsPage.loadDatabase()
+                }
+                return
+            }
+            recordsPage.__deviceConnected = false
+            recordsPage.__connectedSerialNumber = ""
+            if (wasConnected || recordsPage.__myDeviceRecords.count > 0) {
+                patientsHeader.active = false
+                allRecordsHeader.active = true
+                recordsPage.loadDatabase()
+                MainController.getScreeningOptions()
+            }
+        }
+
+        function onDeviceShadowUpdated() {
+            MainController.getBluetoothStatus()
+            recordsPage.loadShadowUnits()
+            if (recordsPage.__screeningEnabled && !recordsPage.__isSyncing())
+                recordsPage.filterRecords()
+            if (MainController.bluetoothStatus === ENUMS.CONNECTED) {
+                if (recordsPage.__anyChecked) {
+                    recordsPage.__holdRefresh()
+                } else {
+                    recordsPage.syncConnectedDeviceIdentity()
+                    if (!recordsPage.__isSyncing())
+                        recordsPage.loadDatabase()
+                }
+            }
+        }
+
+        function onSetScreeningConfigurationResults() {
+            MainController.getScreeningOptions()
+        }
+
+        function onGetUnitDisplayConfigurationResults(results) {
+            const v = (name, fallback) => (typeof results[name] === "number" ? Math.trunc(results[name]) : fallback)
+            recordsPage.__diopterPrecision = v("DiopterPrecision", recordsPage.__diopterPrecision)
+            recordsPage.__axisPrecision = v("AxisPrecision", recordsPage.__axisPrecision)
+            recordsPage.__cylinderNotation = v("CylinderNotation", recordsPage.__cylinderNotation)
+            recordsPage.__eyeNotation = v("EyeNotation", recordsPage.__eyeNotation)
+            recordsPage.__keratometryUnit = v("KeratometryUnit", recordsPage.__keratometryUnit)
+            recordsPage.__keratometryIndex = v("KeratometryIndex", recordsPage.__keratometryIndex)
+            recordsPage.__matchCurrentDevice = v("MatchCurrentDevice", recordsPage.__matchCurrentDevice)
+            recordsPage.__vaNotation = v("VaNotation", recordsPage.__vaNotation)
+            MainController.getBluetoothStatus()
+            recordsPage.loadShadowUnits()
+            if (recordsPage.__screeningEnabled)
+                recordsPage.filterRecords()
+        }
+
+        function onSetUnitDisplayConfigurationResults() {
+            MainController.getUnitDisplayOptions()
+        }
+
+        function onGetScreeningConfigurationResults(results) {
+            if (recordsPage.__deviceConnected && !recordsPage.__screeningVersionValid) {
+                recordsPage.__screeningEnabled = false
+                recordsPage.__screeningShowPopUp = false
+                return
+            }
+            recordsPage.__screeningEnabled = results.SCREENING_MODE === true
+            recordsPage.__screeningShowPopUp = results.SCREENING_POP_UP === true
+            if (recordsPage.__screeningEnabled)
+                recordsPage.filterRecords()
+        }
+
+        function onBluetoothStatusRetrieved(status) {
+            recordsPage.__btStatus = status
+            if (status === ENUMS.CONNECTED) {
+                recordsPage.__deviceConnected = true
+                recordsPage.syncConnectedDeviceIdentity()
+                return
+            }
+            const hadSerial = recordsPage.__connectedSerialNumber !== ""
+            recordsPage.__deviceConnected = false
+            recordsPage.__connectedSerialNumber = ""
+            if (hadSerial)
+                recordsPage.filterRecords()
+        }
+    }
+
+    Connections {
+        target: recordsPage.screeningRunner
+        ignoreUnknownSignals: true
+
+        function onResultReady(index, passed, runId) {
+            if (runId !== recordsPage.__runId)
+                return
+            const row = recordsPage.__runRowOf(index)
+            if (row >= 0)
+                recordsPage.__myDeviceRecords.setProperty(row, "screeningPassed", passed)
+        }
+
+        function onFinished(runId) {
+            if (runId !== recordsPage.__runId)
+                return
+            recordsPage.__screeningLoading = false
+            recordsPage.applyScreeningPassFilter()
+        }
+
+        function onErrorOccurred(msg, runId) {
+            if (runId !== recordsPage.__runId)
+                return
+            console.warn("Screening error:", msg)
+            recordsPage.__screeningLoading = false
+        }
+    }
+
+    Connections {
+        target: recordsPage.screeningStore
+        ignoreUnknownSignals: true
+
+        function onConfigChanged(isShadow) {
+            if (isShadow) {
+                if (recordsPage.__screeningEnabled)
+                    recordsPage.filterRecords()
+                return
+            }
+            if (!recordsPage.active)
+                return
+            MainController.updateScreeningCfg(recordsPage.screeningStore.config)
+            if (recordsPage.__screeningEnabled)
+                recordsPage.filterRecords()
+        }
+    }
+
+    Connections {
+        target: recordsPage.mainLayout
+        ignoreUnknownSignals: true
+
+        function onCurrentIndexChanged() {
+            recordsPage.loadDatabase()
+            recordsPage.loadSerialNumbers()
+            recordsList.positionViewAtIndex(recordsList.currentIndex, ListView.Contain)
+            recordsPage.__clearSelection()
+        }
+    }
+
+    header: TopNavBarPatientLog {
+        id: topNavBar
+        objectName: "topNavBar"
+        elementsVisible: true
+        searchText: recordsPage.filter
+        dbStatusText: recordsPage.statusText
+        lastSync: recordsPage.lastSync
+        language: recordsPage.language
+        languageOptions: recordsPage.languageOptions
+        dataUsagePolicy: recordsPage.dataUsagePolicy
+        diopterPrecision: recordsPage.__diopterPrecision
+        axisPrecision: recordsPage.__axisPrecision
+        cylinderNotation: recordsPage.__cylinderNotation
+        eyeNotation: recordsPage.__eyeNotation
+        keratometryUnit: recordsPage.__keratometryUnit
+        keratometryIndex: recordsPage.__keratometryIndex
+        matchCurrentDevice: recordsPage.__matchCurrentDevice
+        vaNotation: recordsPage.__vaNotation
+        deviceModel: 0
+        deviceConnected: recordsPage.__deviceConnected
+        screeningEnabled: recordsPage.__screeningEnabled
+        screeningInteractionEnabled: recordsPage.__deviceConnected ? recordsPage.__screeningVersionValid : true
+
+        onSearchRecordsChanged: query => {
+            recordsPage.__clearSelection()
+            recordsPage.filter = query
+            recordsPage.filterApplied(query)
+            filterDebounce.restart()
+        }
+        onExportCSV: {
+            recordsPage.__showNotice(Message.Type.Warning, HvLanguage.translatedText.Messages.ExportCsvWarningMsg)
+            MainController.dbDownload()
+        }
+        onDeleteDB: MainController.dbRestore()
+        onLanguageSelectedChanged: newLanguageID => recordsPage.languageSelectedChanged(newLanguageID)
+        onSignOutBtnClicked: recordsPage.signOutBtnClicked()
+        onDataPolicyChanged: status => MainController.setDataUsagePolicy(status)
+        onDisplayConfigurationChanged: (diopterPrecision, axisPrecision, cylinderNotation, eyeNotation,
+                                        keratometryUnit, keratometryIndex, matchCurrentDevice, vaNotation) => {
+            const values = [diopterPrecision, axisPrecision, cylinderNotation, eyeNotation, keratometryUnit,
+                            keratometryIndex, matchCurrentDevice, vaNotation]
+            recordsPage.__diopterPrecision = diopterPrecision
+            recordsPage.__axisPrecision = axisPrecision
+            recordsPage.__cylinderNotation = cylinderNotation
+            recordsPage.__eyeNotation = eyeNotation
+            recordsPage.__keratometryUnit = keratometryUnit
+            recordsPage.__keratometryIndex = keratometryIndex
+            recordsPage.__matchCurrentDevice = matchCurrentDevice
+            recordsPage.__vaNotation = vaNotation
+            if (values.indexOf(-1) < 0)
+                MainController.setUnitDisplayConfiguration(diopterPrecision, axisPrecision, cylinderNotation,
+                                                           eyeNotation, keratometryUnit, keratometryIndex,
+                                                           matchCurrentDevice, vaNotation)
+        }
+        onScreeningConfigurationChanged: screeningEnabled => {
+            if (recordsPage.__deviceConnected) {
+                if (!recordsPage.__screeningVersionValid) {
+                    recordsPage.showScreeningVersionBlockedMsg()
+                    return
+                }
+                MainController.updateSettings(SHADOW_KEYS.screening_mode, screeningEnabled)
+                recordsPage.__screeningEnabled = screeningEnabled
+            } else {
+                MainController.setScreeningConfiguration(screeningEnabled, recordsPage.__screeningShowPopUp)
+            }
+        }
+        onScreeningInteractionBlocked: recordsPage.showScreeningVersionBlockedMsg()
+    }
+
+    TapHandler {
+        onTapped: contentContainer.forceActiveFocus()
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // Shared looks of the filter controls
+
+    component FilterLabel: Text {
+        font.pixelSize: Sizes.b3FontSize
+        color: Colors.hvOrange
+        textFormat: Text.PlainText
+    }
+
+    component FilterCombo: ComboBox {
+        id: combo
+        height: 28
+        topInset: 0
+        bottomInset: 0
+        leftInset: 0
+        rightInset: 0
+        contentItem: Text {
+            leftPadding: 8
+            rightPadding: 8
+            text: combo.displayText
+            textFormat: Text.PlainText
+            font.pixelSize: Sizes.b3FontSize
+            color: combo.enabled ? Colors.darkGray : Colors.lightGray
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
+        background: Rectangle {
+            radius: 4
+            color: "white"
+            border.width: 1
+            border.color: combo.hovered || combo.activeFocus ? Colors.hvOrange : Colors.cloudGray
+        }
+        delegate: ItemDelegate {
+            id: entry
+            required property int index
+            required property var modelData
+            width: combo.width
+            height: 28
+            contentItem: Text {
+                leftPadding: 8
+                text: entry.modelData
+                textFormat: Text.PlainText
+                font.pixelSize: Sizes.b3FontSize
+                color: Colors.darkGray
+                verticalAlignment: Text.AlignVCenter
+            }
+            background: Rectangle {
+                color: entry.hovered ? Colors.activeBkgd : Colors.hvWhite
+            }
+        }
+        popup: Popup {
+            y: combo.height + 2
+            width: combo.width
+            implicitHeight: contentItem.implicitHeight + 2
+            padding: 1
+            contentItem: ListView {
+                clip: true
+                implicitHeight: contentHeight
+                model: combo.popup.visible ? combo.delegateModel : null
+                currentIndex: combo.highlightedIndex
+                ScrollIndicator.vertical: ScrollIndicator {}
+            }
+            background: Rectangle {
+                radius: 4
+                color: Colors.hvWhite
+                border.width: 1
+                border.color: Colors.cloudGray
+            }
+        }
+    }
+
+    component DateField: TextField {
+        id: field
+        readonly property bool warning: Rules.dateWarning(text)
+        topPadding: 0
+        bottomPadding: 0
+        leftPadding: 6
+        rightPadding: 4
+        font.pixelSize: Sizes.b3FontSize
+        color: Colors.darkGray
+        Material.foreground: Colors.darkGray
+        Material.accent: Colors.hvOrange
+        verticalAlignment: Text.AlignVCenter
+        inputMethodHints: Qt.ImhDate | Qt.ImhDigitsOnly
+        background: Rectangle {
+            radius: 4
+            color: "white"
+            border.width: 1
+            border.color: field.warning ? Colors.hvWarning : (field.activeFocus ? Colors.hvOrange : Colors.cloudGray)
+        }
+        Text {
+            x: 6
+            anchors.verticalCenter: parent.verticalCenter
+            visible: field.text.length === 0 && !field.activeFocus
+            text: "yyyy-mm-dd"
+            textFormat: Text.PlainText
+            font.pixelSize: Sizes.b3FontSize
+            color: Colors.lightGray
+        }
+    }
+
+    component ResetButton: Rectangle {
+        id: reset
+        readonly property alias hovered: resetHover.hovered
+        signal tapped
+        width: 24
+        height: 28
+        radius: 14
+        color: resetHover.hovered ? Colors.hvOrange : Colors.cloudGray
+        Text {
+            anchors.centerIn: parent
+            text: "×"
+            textFormat: Text.PlainText
+            font.pixelSize: Sizes.b2FontSize
+            color: resetHover.hovered ? Colors.hvWhite : Colors.darkGray
+        }
+        HoverHandler {
+            id: resetHover
+            cursorShape: Qt.PointingHandCursor
+        }
+        TapHandler {
+            onTapped: reset.tapped()
+        }
+    }
+
+    component IconButton: Item {
+        id: iconButton
+        required property string icon
+        readonly property alias pressed: iconArea.pressed
+        signal activated
+        width: recordsPage.__iconHeight * 0.6
+        height: recordsPage.__iconHeight
+        Image {
+            anchors.centerIn: parent
+            width: recordsPage.__iconHeight * 0.6
+            height: width
+            fillMode: Image.PreserveAspectFit
+            sourceSize.width: Math.floor(width)
+            sourceSize.height: Math.floor(height)
+            source: "qrc:/assets/images/" + iconButton.icon
+                    + (!recordsPage.__anyChecked ? "LightGray" : (iconArea.pressed ? "Orange" : "SlateGray")) + ".svg"
+        }
+        MouseArea {
+            id: iconArea
+            anchors.fill: parent
+            cursorShape: recordsPage.__anyChecked ? Qt.PointingHandCursor : Qt.ForbiddenCursor
+            onClicked: {
+                if (recordsPage.__anyChecked)
+                    iconButton.activated()
+            }
+        }
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // Content
+
+    Item {
+        id: contentContainer
+        objectName: "contentContainer"
+        width: recordsPage.width - Sizes.lateralPadding
+        implicitHeight: 500
+        x: Sizes.lateralPadding * 0.5
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        focus: true
+
+        Item {
+            id: filterRow
+            objectName: "filterRow"
+            width: contentContainer.width
+            height: ViewportStore.screenType === Sizes.ScreenSize.Small ? 112 : 58
+            anchors.top: parent.top
+
+            // Wide layout: labelled columns against the right edge.
+            Row {
+                id: wideFilters
+                objectName: "wideFilters"
+                visible: ViewportStore.screenType !== Sizes.ScreenSize.Small
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                spacing: 10
+
+                Column {
+                    objectName: "snColumn"
+                    visible: allRecordsHeader.active
+                    spacing: 3
+                    FilterLabel { text: "SN" }
+                    FilterCombo {
+                        id: snFilterCombo
+                        objectName: "snFilterCombo"
+                        width: 150
+                        model: ["All"].concat(recordsPage.__serialNumbers)
+                        onActivated: index => recordsPage.__pickSerial(index, snFilterComboSm)
+                    }
+                }
+                Column {
+                    objectName: "resultColumn"
+                    visible: recordsPage.__screeningEnabled
+                    spacing: 3
+                    FilterLabel { text: "Result" }
+                    FilterCombo {
+                        id: screeningPassCombo
+                        objectName: "screeningPassCombo"
+                        width: 130
+                        enabled: !recordsPage.__screeningLoading
+                        model: ["All", "Pass", "Not Pass"]
+                        onActivated: index => recordsPage.__pickPassFilter(index, screeningPassComboSm)
+                    }
+                }
+                Column {
+                    spacing: 3
+                    FilterLabel { text: "From" }
+                    Item {
+                        width: 120
+                        height: 28
+                        DateField {
+                            id: dateFromField
+                            objectName: "dateFromField"
+                            anchors.fill: parent
+                            onTextEdited: recordsPage.__dateEdited(dateFromField, dateFromFieldSm, true)
+                        }
+                    }
+                }
+                Column {
+                    spacing: 3
+                    FilterLabel { text: "To" }
+                    Item {
+                        width: 120
+                        height: 28
+                        DateField {
+                            id: dateToField
+                            objectName: "dateToField"
+                            anchors.fill: parent
+                            onTextEdited: recordsPage.__dateEdited(dateToField, dateToFieldSm, false)
+                        }
+                    }
+                }
+                Column {
+                    objectName: "resetColumn"
+                    visible: recordsPage.__hasFilter
+                    spacing: 3
+                    Item { width: 24; height: Sizes.b3FontSize + 3 }
+                    ResetButton {
+                        id: resetBtn
+                        objectName: "resetBtn"
+                        onTapped: recordsPage.resetFilters()
+                    }
+                }
+            }
+
+            // Compact layout: two rows across the whole width.
+            Column {
+                id: compactFilters
+                objectName: "compactFilters"
+                visible: ViewportStore.screenType === Sizes.ScreenSize.Small
+                width: filterRow.width
+                anchors.bottom: parent.bottom
+                spacing: 8
+
+                Row {
+                    id: compactRow1
+                    objectName: "compactRow1"
+                    readonly property int halfW: Rules.halfWidth(filterRow.width)
+                    width: filterRow.width
+                    spacing: 10
+
+                    Column {
+                        objectName: "snColumnSm"
+                        visible: allRecordsHeader.active
+                        width: allRecordsHeader.active && recordsPage.__screeningEnabled ? compactRow1.halfW
+                                                                                         : filterRow.width
+                        spacing: 3
+                        FilterLabel { text: "SN" }
+                        FilterCombo {
+                            id: snFilterComboSm
+                            objectName: "snFilterComboSm"
+                            width: parent.width
+                            model: ["All"].concat(recordsPage.__serialNumbers)
+                            onActivated: index => recordsPage.__pickSerial(index, snFilterCombo)
+                        }
+                    }
+                    Column {
+                        objectName: "resultColumnSm"
+                        visible: recordsPage.__screeningEnabled
+                        width: compactRow1.halfW
+                        spacing: 3
+                        FilterLabel { text: "Result" }
+                        FilterCombo {
+                            id: screeningPassComboSm
+                            objectName: "screeningPassComboSm"
+                            width: parent.width
+                            enabled: !recordsPage.__screeningLoading
+                            model: ["All", "Pass", "Not Pass"]
+                            onActivated: index => recordsPage.__pickPassFilter(index, screeningPassCombo)
+                        }
+                    }
+                }
+
+                Row {
+                    id: compactRow2
+                    objectName: "compactRow2"
+                    readonly property bool hasReset: recordsPage.__hasFilter
+                    readonly property int resetW: 24
+                    readonly property int dateW: Rules.dateWidth(filterRow.width, hasReset, resetW)
+                    width: filterRow.width
+                    spacing: 10
+
+                    Column {
+                        width: compactRow2.dateW
+                        spacing: 3
+                        FilterLabel { text: "From" }
+                        Item {
+                            width: compactRow2.dateW
+                            height: 28
+                            DateField {
+                                id: dateFromFieldSm
+                                objectName: "dateFromFieldSm"
+                                anchors.fill: parent
+                                onTextEdited: recordsPage.__dateEdited(dateFromFieldSm, dateFromField, true)
+                            }
+                        }
+                    }
+                    Column {
+                        width: compactRow2.dateW
+                        spacing: 3
+                        FilterLabel { text: "To" }
+                        Item {
+                            width: compactRow2.dateW
+                            height: 28
+                            DateField {
+                                id: dateToFieldSm
+                                objectName: "dateToFieldSm"
+                                anchors.fill: parent
+                                onTextEdited: recordsPage.__dateEdited(dateToFieldSm, dateToField, false)
+                            }
+                        }
+                    }
+                    Column {
+                        objectName: "resetColumnSm"
+                        visible: compactRow2.hasReset
+                        spacing: 3
+                        Item { width: 24; height: Sizes.b3FontSize + 3 }
+                        ResetButton {
+                            id: resetBtnSm
+                            objectName: "resetBtnSm"
+                            onTapped: recordsPage.resetFilters()
+                        }
+                    }
+                }
+            }
+        }
+
+        // The tabs, then the export and delete buttons at the right end.
+        Rectangle {
+            id: tabHeaderContainer
+            objectName: "tabHeaderContainer"
+            width: contentContainer.width
+            height: 40
+            anchors.top: filterRow.bottom
+            color: "transparent"
+
+            Item {
+                id: tabsContainer
+                anchors.left: parent.left
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                anchors.right: exportBtn.left
+                anchors.rightMargin: 20
+
+                RecordsHeader {
+                    id: patientsHeader
+                    objectName: "patientsHeader"
+                    anchors.left: parent.left
+                    active: false
+                    enabled: true
+                    text: HvLanguage.translatedText.PatientLog.Patients
+                    onClicked: recordsPage.__selectTab(true)
+                }
+                RecordsHeader {
+                    id: allRecordsHeader
+                    objectName: "allRecordsHeader"
+                    anchors.left: patientsHeader.right
+                    active: true
+                    enabled: true
+                    text: HvLanguage.translatedText.PatientLog.Results
+                    onClicked: recordsPage.__selectTab(false)
+                }
+            }
+
+            IconButton {
+                id: exportBtn
+                objectName: "exportBtn"
+                icon: "Export"
+                anchors.right: deleteBtn.left
+                anchors.rightMargin: recordsPage.__iconHeight * 0.4
+                anchors.verticalCenter: tabsContainer.verticalCenter
+                onActivated: {
+                    msg.type = 1
+                    recordsPage.showMsg(HvLanguage.translatedText.Messages.ExportSelectedMsg, 1)
+                }
+            }
+
+            IconButton {
+                id: deleteBtn
+                objectName: "deleteBtn"
+                icon: "Delete"
+                anchors.right: parent.right
+                anchors.verticalCenter: tabsContainer.verticalCenter
+                onActivated: {
+                    msg.type = 0
+                    recordsPage.showMsg(HvLanguage.translatedText.Messages.EraseSelectedMsg, 2)
+                }
+            }
+        }
+
+        // Column captions over the rows, then the check-all control.
+        Row {
+            id: columnHeaderContainer
+            objectName: "columnHeaderContainer"
+            width: contentContainer.width
+            height: 50
+            anchors.top: tabHeaderContainer.bottom
+            anchors.left: parent.left
+            spacing: 0
+
+            Row {
+                id: headerCells
+                height: parent.height
+                spacing: 0
+
+                ColumnHeader {
+                    objectName: "serialHeader"
+                    visible: allRecordsHeader.active && !recordsPage.__screeningEnabled
+                    width: visible ? recordsPage.__columnWidth : 0
+                    componentText: HvLanguage.translatedText.PatientLog.SerialNo
+                    isButton: false
+                }
+                ColumnHeader {
+                    objectName: "patientHeader"
+                    width: recordsPage.__columnWidth
+                    componentText: patientsHeader.active ? HvLanguage.translatedText.PatientLog.Patient
+                                                         : HvLanguage.translatedText.PatientLog.DeviceID
+                    isButton: patientsHeader.active
+                    onAddPatientBtnClicked: recordsPage.__addPatientClicked()
+                }
+                ColumnHeader {
+                    objectName: "screeningHeader"
+                    visible: recordsPage.__screeningEnabled
+                    width: visible ? recordsPage.__columnWidth : 0
+                    componentText: HvLanguage.translatedText.Screening.Screening
+                    isButton: false
+                }
+                ColumnHeader {
+                    objectName: "fourthHeader"
+                    width: recordsPage.__columnWidth
+                    componentText: patientsHeader.active ? HvLanguage.translatedText.PatientLog.Name
+                                                         : HvLanguage.translatedText.PatientLog.Date
+                    isButton: false
+                }
+                ColumnHeader {
+                    objectName: "fifthHeader"
+                    width: recordsPage.__columnWidth
+                    componentText: patientsHeader.active ? HvLanguage.translatedText.PatientLog.Date
+                                                         : HvLanguage.translatedText.PatientLog.Patient
+                    isButton: false
+                }
+            }
+
+            Item {
+                id: checkAllContainer
+                objectName: "checkAllContainer"
+                width: recordsPage.__iconHeight
+                height: 50
+
+                Rectangle {
+                    id: checkAllBtn
+                    objectName: "checkAllBtn"
+                    property bool checked: false
+                    width: recordsPage.__checkHeight
+                    height: recordsPage.__checkHeight
+                    anchors.centerIn: parent
+                    visible: recordsPage.__anyChecked
+                    color: checked ? Colors.hvOrange : Colors.hvWhite
+                    border.width: 1
+                    border.color: checked ? "transparent" : Colors.slateGray
+                    Image {
+                        anchors.fill: parent
+                        visible: checkAllBtn.checked
+                        fillMode: Image.PreserveAspectFit
+                        sourceSize.width: recordsPage.__checkHeight
+                        sourceSize.height: recordsPage.__checkHeight
+                        source: "qrc:/assets/images/TickWhite.svg"
+                    }
+                }
+                MouseArea {
+                    objectName: "checkAllArea"
+                    anchors.fill: parent
+                    cursorShape: checkAllBtn.visible ? Qt.PointingHandCursor : Qt.ArrowCursor
+                    onClicked: {
+                        if (!checkAllBtn.visible || recordsPage.__screeningLoading)
+                            return
+                        checkAllBtn.checked = !checkAllBtn.checked
+                        if (checkAllBtn.checked)
+                            recordsPage.selectAllItems()
+                        else
+                            recordsPage.deselectAllItems()
+                    }
+                }
+            }
+        }
+
+        Item {
+            id: noRecordsMessageContainer
+            objectName: "noRecordsMessageContainer"
+            visible: recordsPage.__myDeviceRecords.count === 0
+            width: contentContainer.width
+            height: 50
+            anchors.top: columnHeaderContainer.bottom
+            anchors.topMargin: 5
+            anchors.horizontalCenter: parent.horizontalCenter
+            Text {
+                id: noRecordsMessage
+                objectName: "noRecordsMessage"
+                anchors.fill: parent
+                text: HvLanguage.translatedText.PatientLog.NoRecords
+                textFormat: Text.PlainText
+                font.pixelSize: Sizes.b1FontSize
+                color: Colors.darkGray
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                clip: true
+            }
+        }
+
+        Item {
+            id: listViewContainer
+            objectName: "listViewContainer"
+            width: contentContainer.width
+            anchors.top: columnHeaderContainer.bottom
+            anchors.topMargin: 5
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: ViewportStore.screenType !== Sizes.ScreenSize.Large ? Sizes.itemNavBarHeight : 0
+
+            ListView {
+                id: recordsList
+                objectName: "recordsList"
+                anchors.fill: parent
+                spacing: 0
+                clip: true
+                cacheBuffer: Math.max(0, listViewContainer.height)
+                model: recordsPage.__myDeviceRecords
+                interactive: contentHeight > height
+                enabled: !recordsPage.__screeningLoading
+                opacity: recordsPage.__screeningLoading ? 0.4 : 1
+                highlightFollowsCurrentItem: false
+                ScrollBar.vertical: ScrollBarDefault {
+                    anchors.right: recordsList.right
+                    visible: recordsList.contentHeight > recordsList.height
+                }
+
+                add: Transition {
+                    NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 250 }
+                }
+                remove: Transition {
+                    NumberAnimation { property: "opacity"; to: 0; duration: 250 }
+                }
+                // The opacity too: a row displaced while its own add transition ran would
+                // otherwise stay faded.
+                displaced: Transition {
+                    NumberAnimation { properties: "x,y"; duration: 250 }
+                    NumberAnimation { property: "opacity"; to: 1; duration: 250 }
+                }
+
+                delegate: Rectangle {
+                    id: checkDelegate
+                    required property int index
+                    required property int patientId
+                    required property string studyID
+                    required property string patientName
+                    required property string date
+                    required property string serialNumber
+                    required property int resetIndex
+                    required property string textColor
+                    required property bool checked
+                    required property bool screeningPassed
+                    required property bool hidden
+
+                    width: listViewContainer.width
+                    height: hidden ? 0 : recordsPage.__itemHeight
+                    visible: !hidden
+                    clip: true
+                    opacity: 1
+                    color: "transparent"
+
+                    function checkboxAction(modifiers) {
+                        recordsPage.checkboxAction(checkDelegate.index, modifiers)
+                    }
+
+                    Item {
+                        width: parent.width
+                        height: recordsPage.__iconHeight
+                        anchors.top: parent.top
+
+                        TestRecord {
+                            id: record
+                            objectName: "record"
+                            patientId: checkDelegate.patientId
+                            studyID: checkDelegate.studyID
+                            patientName: checkDelegate.patientName
+                            date: checkDelegate.date
+                            serialNumber: checkDelegate.serialNumber
+                            textColor: checkDelegate.textColor
+                            checked: checkDelegate.checked
+                            anyChecked: recordsPage.__anyChecked
+                            patientsRecordsActive: patientsHeader.active
+                            popUp: false
+                            screeningEnabled: recordsPage.__screeningEnabled
+                            screeningPassed: checkDelegate.screeningPassed
+                            onClicked: recordsPage.__openRow(checkDelegate.index)
+                            onLongPressed: checkDelegate.checkboxAction(0)
+                            onCheckClicked: modifiers => checkDelegate.checkboxAction(modifiers)
+                        }
+                    }
+                }
+            }
+
+            AnimatedImage {
+                id: animatedImg
+                objectName: "animatedImg"
+                width: recordsPage.__iconHeight * 2
+                height: width
+                anchors.centerIn: parent
+                source: "qrc:/assets/images/FadingLinesSpinnerAnimation.gif"
+                visible: recordsPage.__screeningLoading
+                playing: recordsPage.__screeningLoading
+            }
+        }
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // Dialogs
+
+    Message {
+        id: msg
+        objectName: "msg"
+        property int type: 0
+        standardButtons: Message.Buttons.Ok | Message.Buttons.Cancel
+        onOkButtonClicked: recordsPage.__confirmSelection()
+        onCancelButtonClicked: msg.close()
+    }
+
+    Message {
+        id: warningExportingCsvMsg
+        objectName: "warningExportingCsvMsg"
+        primaryInfo: ""
+        standardButtons: Message.Buttons.Ok
+        onOkButtonClicked: warningExportingCsvMsg.close()
+    }
+
+    Message {
+        id: exportErrorMsg
+        objectName: "exportErrorMsg"
+        msgType: Message.Type.Error
+        primaryInfo: ""
+        secondaryInfo: HvLanguage.translatedText.Messages.ExportFailedMsg ?? ""
+        standardButtons: Message.Buttons.Ok
+        onOkButtonClicked: exportErrorMsg.close()
+    }
+
+    Message {
+        id: screeningVersionBlockedMsg
+        objectName: "screeningVersionBlockedMsg"
+        msgType: Message.Type.Warning
+        primaryInfo: HvLanguage.translatedText.Messages.InvalidSoftwareVersion
+        secondaryInfo: HvLanguage.translatedText.Messages.UpdateYourDevice
+        standardButtons: Message.Buttons.Ok
+        onOkButtonClicked: screeningVersionBlockedMsg.close()
+        onCancelButtonClicked: screeningVersionBlockedMsg.close()
+    }
+
+    FileDialog {
+        id: exportCSVFileDialog
+        objectName: "exportCSVFileDialog"
+        title: HvLanguage.translatedText.PatientLog.CSVFileTitle
+        fileMode: FileDialog.SaveFile
+        currentFolder: StandardPaths.writableLocation(StandardPaths.DesktopLocation)
+        nameFilters: ["CSV files (*.csv)"]
+        onAccepted: recordsPage.saveExportTo(selectedFile)
     }
 }

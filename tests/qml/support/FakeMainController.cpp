@@ -64,7 +64,17 @@ QStringList FakeMainController::testControls()
             QStringLiteral("lastReportArguments"),
             QStringLiteral("detailedResultsIds"),
             QStringLiteral("detailedResultsRequests"),
-            QStringLiteral("detailedAnswersChanged")};
+            QStringLiteral("detailedAnswersChanged"),
+            QStringLiteral("recordsAnswersChanged"),
+            QStringLiteral("logResults"),
+            QStringLiteral("logPatients"),
+            QStringLiteral("logSerialNumbers"),
+            QStringLiteral("connectedSerial"),
+            QStringLiteral("connectedReset"),
+            QStringLiteral("studiesWithResults"),
+            QStringLiteral("csvExportSucceeds"),
+            QStringLiteral("saveSucceeds"),
+            QStringLiteral("lastExportSelection")};
 }
 
 void FakeMainController::clearCalls()
@@ -583,10 +593,82 @@ void FakeMainController::updateScreeningCfg(QVariantMap screeningCfg)
     log(QStringLiteral("updateScreeningCfg(%1)").arg(screeningCfg.size()));
 }
 
+// ---------------------------------------------------------------------------------------------
+// Records page
+
 void FakeMainController::getBluetoothStatus()
 {
     log(QStringLiteral("getBluetoothStatus()"));
     emit bluetoothStatusRetrieved(m_bluetoothStatus);
+}
+
+QVariantList FakeMainController::getFilteredRecords(bool patientsTab, QString filter, QString connectedSN,
+                                                    int connectedResetIdx, QString snFilter, QString dateFrom,
+                                                    QString dateTo)
+{
+    log(QStringLiteral("getFilteredRecords(%1,%2,%3,%4,%5,%6,%7)")
+            .arg(patientsTab ? "true" : "false", filter, connectedSN)
+            .arg(connectedResetIdx)
+            .arg(snFilter, dateFrom, dateTo));
+    QVariantList out;
+    const QVariantList &rows = patientsTab ? m_logPatients : m_logResults;
+    for (const QVariant &v : rows) {
+        QVariantMap row = v.toMap();
+        const QString serial = row.value(QStringLiteral("serialNumber")).toString();
+        if (!patientsTab && !snFilter.isEmpty() && serial != snFilter)
+            continue;
+        if (!filter.isEmpty()) {
+            const QString texts = row.value(QStringLiteral("studyID")).toString() + QLatin1Char('\n') + serial +
+                                  QLatin1Char('\n') + row.value(QStringLiteral("patientName")).toString();
+            if (!texts.contains(filter, Qt::CaseInsensitive))
+                continue;
+        }
+        row.insert(QStringLiteral("isConnected"), !patientsTab && !connectedSN.isEmpty() && serial == connectedSN);
+        out << row;
+    }
+    return out;
+}
+
+QStringList FakeMainController::getDistinctSerialNumbers(QString dateFrom, QString dateTo)
+{
+    log(QStringLiteral("getDistinctSerialNumbers(%1,%2)").arg(dateFrom, dateTo));
+    return m_logSerialNumbers;
+}
+
+QString FakeMainController::connectedDatabase()
+{
+    log(QStringLiteral("connectedDatabase()"));
+    return m_connectedSerial;
+}
+
+int FakeMainController::getConnectedResetIndex(QString serialNumber)
+{
+    log(QStringLiteral("getConnectedResetIndex(%1)").arg(serialNumber));
+    return serialNumber.isEmpty() ? 0 : m_connectedReset;
+}
+
+QString FakeMainController::addPatient()
+{
+    log(QStringLiteral("addPatient()"));
+    const QString id = QStringLiteral("%1").arg(++m_generatedIds, 5, 10, QLatin1Char('0'));
+    m_logPatients.prepend(QVariantMap{{QStringLiteral("patientId"), 0},
+                                      {QStringLiteral("patientName"), QString()},
+                                      {QStringLiteral("date"), QStringLiteral("-")},
+                                      {QStringLiteral("resetIndex"), 0},
+                                      {QStringLiteral("serialNumber"), QString()},
+                                      {QStringLiteral("studyID"), id}});
+    return id;
+}
+
+bool FakeMainController::isStudyResultAssignedToPatient(QString studyId)
+{
+    log(QStringLiteral("isStudyResultAssignedToPatient(%1)").arg(studyId));
+    return m_studiesWithResults.contains(studyId);
+}
+
+void FakeMainController::updateOldDB()
+{
+    log(QStringLiteral("updateOldDB()"));
 }
 
 void FakeMainController::setUnitDisplayConfiguration(int diopterPrecision, int axisPrecision, int cylinderNotation,
@@ -602,6 +684,14 @@ void FakeMainController::setUnitDisplayConfiguration(int diopterPrecision, int a
             .arg(keratometryIndex)
             .arg(matchCurrentDevice)
             .arg(vaNotation));
+    m_unitDisplayOptions = QJsonObject{{QStringLiteral("DiopterPrecision"), diopterPrecision},
+                                       {QStringLiteral("AxisPrecision"), axisPrecision},
+                                       {QStringLiteral("CylinderNotation"), cylinderNotation},
+                                       {QStringLiteral("EyeNotation"), eyeNotation},
+                                       {QStringLiteral("KeratometryUnit"), keratometryUnit},
+                                       {QStringLiteral("KeratometryIndex"), keratometryIndex},
+                                       {QStringLiteral("MatchCurrentDevice"), matchCurrentDevice},
+                                       {QStringLiteral("VaNotation"), vaNotation}};
     emit setUnitDisplayConfigurationResults();
 }
 
@@ -626,4 +716,53 @@ int FakeMainController::getDetailedResults(QVariantList zernikeCoefficients, QVa
     log(QStringLiteral("getDetailedResults(%1)").arg(id));
     emit detailedAnswersChanged();
     return id;
+}
+
+void FakeMainController::exportSelectionToCSV(QVariantList list)
+{
+    log(QStringLiteral("exportSelectionToCSV(%1)").arg(json(list)));
+    m_lastExportSelection = list;
+    emit recordsAnswersChanged();
+    // The controller answers from a pool thread: the result arrives after the call returned.
+    const bool ok = m_csvExportSucceeds;
+    QMetaObject::invokeMethod(
+        this,
+        [this, ok] {
+            if (ok)
+                emit databaseSaved();
+            else
+                emit exportFailed();
+        },
+        Qt::QueuedConnection);
+}
+
+void FakeMainController::dbDownload()
+{
+    log(QStringLiteral("dbDownload()"));
+    const bool ok = m_csvExportSucceeds;
+    QMetaObject::invokeMethod(
+        this,
+        [this, ok] {
+            if (ok)
+                emit databaseSaved();
+            else
+                emit exportFailed();
+        },
+        Qt::QueuedConnection);
+}
+
+bool FakeMainController::dbRestore()
+{
+    log(QStringLiteral("dbRestore()"));
+    return true;
+}
+
+bool FakeMainController::saveDatabase(QString path)
+{
+    log(QStringLiteral("saveDatabase(%1)").arg(path));
+    if (!m_saveSucceeds) {
+        emit exportFailed();
+        return false;
+    }
+    return true;
 }

@@ -58,6 +58,21 @@ class FakeMainController : public QObject
     // tests emit sendSurfaces2QML and detailedResultsImagesSaved themselves.
     Q_PROPERTY(QVariantList detailedResultsIds MEMBER m_detailedResultsIds NOTIFY detailedAnswersChanged)
     Q_PROPERTY(QVariantList detailedResultsRequests MEMBER m_detailedResultsRequests NOTIFY detailedAnswersChanged)
+    // The records page: the synchronisation status (stored without a report, like the Bluetooth
+    // status), the rows the list queries answer with (Results rows carry serialNumber,
+    // Patients rows none; the search text and the serial filter are applied), the answers of
+    // the connected device's identity, the study IDs that have results, and the outcome of
+    // the exports, whose result signals come queued.
+    Q_PROPERTY(int databaseStatus READ databaseStatus WRITE setDatabaseStatus NOTIFY dbStatusChanged)
+    Q_PROPERTY(QVariantList logResults MEMBER m_logResults NOTIFY recordsAnswersChanged)
+    Q_PROPERTY(QVariantList logPatients MEMBER m_logPatients NOTIFY recordsAnswersChanged)
+    Q_PROPERTY(QStringList logSerialNumbers MEMBER m_logSerialNumbers NOTIFY recordsAnswersChanged)
+    Q_PROPERTY(QString connectedSerial MEMBER m_connectedSerial NOTIFY recordsAnswersChanged)
+    Q_PROPERTY(int connectedReset MEMBER m_connectedReset NOTIFY recordsAnswersChanged)
+    Q_PROPERTY(QStringList studiesWithResults MEMBER m_studiesWithResults NOTIFY recordsAnswersChanged)
+    Q_PROPERTY(bool csvExportSucceeds MEMBER m_csvExportSucceeds NOTIFY recordsAnswersChanged)
+    Q_PROPERTY(bool saveSucceeds MEMBER m_saveSucceeds NOTIFY recordsAnswersChanged)
+    Q_PROPERTY(QVariantList lastExportSelection MEMBER m_lastExportSelection NOTIFY recordsAnswersChanged)
 
 public:
     explicit FakeMainController(QObject *parent = nullptr);
@@ -68,6 +83,8 @@ public:
 
     QStringList calls() const { return m_calls; }
     int bluetoothStatus() const { return m_bluetoothStatus; }
+    int databaseStatus() const { return m_databaseStatus; }
+    void setDatabaseStatus(int status) { m_databaseStatus = status; }
     void setBluetoothStatus(int status) { m_bluetoothStatus = status; }
     QString pairedDevicesList() const { return m_pairedDevicesList; }
     void setPairedDevicesList(const QString &list) { m_pairedDevicesList = list; }
@@ -167,6 +184,25 @@ public:
                                        QVariantList subjectiveRefractionOneEye, QVariantList currentGlassesOneEye,
                                        float pupilSize, int cylinderNotation);
 
+    // Records page: list queries, device identity, patients, deletion and exports.
+    Q_INVOKABLE void getBluetoothStatus();
+    Q_INVOKABLE QVariantList getFilteredRecords(bool patientsTab, QString filter, QString connectedSN,
+                                                int connectedResetIdx, QString snFilter, QString dateFrom,
+                                                QString dateTo);
+    Q_INVOKABLE QStringList getDistinctSerialNumbers(QString dateFrom, QString dateTo);
+    Q_INVOKABLE QString connectedDatabase();
+    Q_INVOKABLE int getConnectedResetIndex(QString serialNumber);
+    Q_INVOKABLE QString addPatient();
+    Q_INVOKABLE bool isStudyResultAssignedToPatient(QString studyId);
+    Q_INVOKABLE void updateOldDB();
+    Q_INVOKABLE void setUnitDisplayConfiguration(int diopterPrecision, int axisPrecision, int cylinderNotation,
+                                                 int eyeNotation, int keratometryUnit, int keratometryIndex,
+                                                 int matchCurrentDevice, int vaNotation);
+    Q_INVOKABLE void exportSelectionToCSV(QVariantList list);
+    Q_INVOKABLE void dbDownload();
+    Q_INVOKABLE bool dbRestore();
+    Q_INVOKABLE bool saveDatabase(QString path);
+
 signals:
     void newAlias(QString alias);
     void getUnitDisplayConfigurationResults(QJsonObject results);
@@ -181,6 +217,12 @@ signals:
     void sendSurfaces2QML(QJsonArray surface, QJsonArray LOA_surface, QJsonArray HOA_surface, float arcmin,
                           float axisWM, float axisWM_LOA, float axisWM_HOA, QVariantList zernikeList, int requestId);
     void detailedResultsImagesSaved(QString folderUrl, int requestId);
+    void recordsAnswersChanged();
+    void bluetoothStatusRetrieved(int _btStatus);
+    void setUnitDisplayConfigurationResults();
+    void patientLogRecordsArrived(QVariantList records);
+    void databaseSaved();
+    void exportFailed();
     // Emitted by the tests (signals are callable from QML) in place of the back end.
     void bluetoothStatusChanged(int status, QString name, QString mac, QString error);
     void pairedDevicesListChanged(QString nameMacList);
@@ -243,4 +285,15 @@ private:
     QVariantList m_detailedResultsIds;
     QVariantList m_detailedResultsRequests;
     int m_lastDetailedResultsId = 0;
+    int m_databaseStatus = ProjectEnums::SYNCED;
+    QVariantList m_logResults;
+    QVariantList m_logPatients;
+    QStringList m_logSerialNumbers;
+    QString m_connectedSerial;
+    int m_connectedReset = 0;
+    QStringList m_studiesWithResults;
+    bool m_csvExportSucceeds = true;
+    bool m_saveSucceeds = true;
+    QVariantList m_lastExportSelection;
+    int m_generatedIds = 0; // study IDs addPatient() hands out
 };

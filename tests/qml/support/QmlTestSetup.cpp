@@ -2,6 +2,7 @@
 
 #include "DeviceShadowKeys.h"
 #include "FakeMainController.h"
+#include "FakeScreeningController.h"
 #include "FixtureScreening.h"
 #include "ProjectEnums.h"
 #include "QmlTestSupport.h"
@@ -24,6 +25,7 @@ void QmlTestSetup::applicationAvailable()
     m_support->installLanguageDatabase();
     m_screening = std::make_unique<FixtureScreening>();
     m_support->setFixtureScreening(m_screening.get());
+    m_screeningController = std::make_unique<FakeScreeningController>();
 
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "MainController", m_controller.get());
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", m_enums.get());
@@ -39,4 +41,5 @@ void QmlTestSetup::qmlEngineAvailable(QQmlEngine *engine)
     m_shell->attach(engine);
     if (m_screening->screening())
         engine->rootContext()->setContextProperty(QStringLiteral("ZvScreening"), m_screening->screening());
+    engine->rootContext()->setContextProperty(QStringLiteral("screeningController"), m_screeningController.get());
 }

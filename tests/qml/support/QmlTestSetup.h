@@ -12,11 +12,13 @@ class DeviceShadowKeys;
 class QmlTestSupport;
 class ShellTestSupport;
 class FixtureScreening;
+class FakeScreeningController;
 
 // Set-up hook of the Qt Quick tests: registers the fake MainController beside the real
 // ENUMS and SHADOW_KEYS in ZenvaraOne.Cpp.Extensions 1.0, and points every test engine's
 // offline storage at a private folder that holds the shipped translation database. Publishes
-// the real ZvScreening, on its own data folder with the fixture guideline file.
+// the real ZvScreening, on its own data folder with the fixture guideline file, and a fake
+// batch screening controller the tests drive.
 class QmlTestSetup : public QObject
 {
     Q_OBJECT
@@ -37,4 +39,5 @@ private:
     std::unique_ptr<QmlTestSupport> m_support;
     std::unique_ptr<ShellTestSupport> m_shell;
     std::unique_ptr<FixtureScreening> m_screening;
+    std::unique_ptr<FakeScreeningController> m_screeningController;
 };

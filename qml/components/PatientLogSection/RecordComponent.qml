@@ -1,0 +1,108 @@
+import QtQuick
+import QtQuick.Controls
+import "../../global/."
+import "../../store/."
+
+// One cell of a records row: a short text (already cut by the row) or the screening icon,
+// with the whole text as a tool tip. Pointer actions become signals for the row; press,
+// release and press-and-hold only on Android.
+Rectangle {
+    id: root
+
+    required property string componentText
+    required property string tooltipText
+    required property var textColor
+    property bool screeningEnabled: false
+    property bool screeningPassed: false
+
+    signal clicked
+    signal longPressed
+    signal pressed
+    signal released
+
+    readonly property bool __android: ViewportStore.platformOs === "android"
+
+    color: "transparent"
+    height: parent ? parent.height : 0
+
+    Text {
+        id: cellText
+        objectName: "cellText"
+        anchors.fill: parent
+        visible: !root.screeningEnabled
+        text: root.componentText
+        textFormat: Text.PlainText
+        color: root.textColor
+        font.pixelSize: root.__android ? Sizes.b2FontSize : Sizes.b1FontSize
+        horizontalAlignment: Text.AlignLeft
+        verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.NoWrap
+        elide: Text.ElideNone
+        clip: true
+    }
+
+    Image {
+        id: screeningIcon
+        objectName: "screeningIcon"
+        visible: root.screeningEnabled
+        width: root.height * 0.8
+        height: width
+        anchors.left: parent.left
+        anchors.verticalCenter: parent.verticalCenter
+        fillMode: Image.PreserveAspectFit
+        sourceSize.width: Sizes.devIconHeight
+        sourceSize.height: Sizes.devIconHeight
+        source: root.screeningPassed ? "qrc:/assets/images/ScreenPassLightGray.svg"
+                                     : "qrc:/assets/images/ScreenFailOrange.svg"
+    }
+
+    MouseArea {
+        id: area
+        objectName: "cellArea"
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onPressed: {
+            if (root.__android)
+                root.pressed()
+        }
+        onPressAndHold: {
+            if (root.__android)
+                root.longPressed()
+        }
+        onReleased: {
+            if (root.__android)
+                root.released()
+        }
+        onCanceled: {
+            if (root.__android)
+                root.released()
+        }
+        onClicked: root.clicked()
+    }
+
+    HoverHandler {
+        id: hover
+        cursorShape: Qt.PointingHandCursor
+        // Set on each change: a tip closed by its time-out opens again on the next entry.
+        onHoveredChanged: tip.visible = hovered
+    }
+
+    ToolTip {
+        id: tip
+        objectName: "cellToolTip"
+        visible: false
+        delay: 400
+        timeout: 5000
+        contentItem: Text {
+            text: root.tooltipText
+            textFormat: Text.PlainText
+            font.pixelSize: Sizes.b3FontSize
+        }
+        background: Rectangle {
+            color: Colors.backgroundGray
+            border.color: Colors.darkGray
+            border.width: 1
+            radius: 10
+        }
+    }
+}

@@ -1,0 +1,181 @@
+.pragma library
+
+// Rules of the patient log's records list that need no item: row keys, the cutting of cell
+// texts, the column widths, the typed date fields and the selection over a list of rows.
+
+// Key of a result series: patient number, serial number and reset index ("12|K0815|3").
+function recordKey(patientId, serialNumber, resetIndex) {
+    return String(patientId) + "|" + String(serialNumber) + "|" + String(resetIndex)
+}
+
+// What a screening run knows a row by: the series on the Results tab, the study ID on the
+// Patients tab (every patient row shares the series key there).
+function runKey(row, resultsTab) {
+    if (!row)
+        return ""
+    return resultsTab ? recordKey(row.patientId, row.serialNumber, row.resetIndex) : String(row.studyID)
+}
+
+// Character limits of cut texts: [sizeText3, sizeText4].
+function sizeText3(large) { return large ? 26 : 10 }
+function sizeText4(large) { return large ? 16 : 7 }
+
+function __text(value) {
+    return value === undefined || value === null ? "" : String(value)
+}
+
+// A text longer than `limit` characters becomes its first `limit` characters and "...".
+function cutText(value, limit) {
+    const text = __text(value)
+    return text.length > limit ? text.substring(0, limit) + "..." : text
+}
+
+// A date longer than `limit` characters keeps `limit` - 2 of them before the "...".
+function cutDate(value, limit) {
+    const text = __text(value)
+    return text.length > limit ? text.substring(0, Math.max(0, limit - 2)) + "..." : text
+}
+
+// The device's patient number, at least four digits ("0007").
+function deviceIdText(patientId) {
+    let text = __text(patientId)
+    while (text.length < 4)
+        text = "0" + text
+    return text
+}
+
+// Columns of the records list and its header: 3 on the Patients tab (or a pop-up row) without
+// screening, else 4.
+function columnCount(patientsTab, screeningEnabled) {
+    return patientsTab && !screeningEnabled ? 3 : 4
+}
+
+// Width of one column: the width less the check column, shared by the columns.
+function columnWidth(width, checkWidth, patientsTab, screeningEnabled) {
+    return Math.max(0, width - checkWidth) / columnCount(patientsTab, screeningEnabled)
+}
+
+// The digits of a typed date (at most 8) and the text the field shows for them.
+function formatDateDigits(text) {
+    const digits = __text(text).replace(/[^0-9]/g, "").substring(0, 8)
+    let formatted = digits
+    if (digits.length > 6)
+        formatted = digits.substring(0, 4) + "-" + digits.substring(4, 6) + "-" + digits.substring(6)
+    else if (digits.length > 4)
+        formatted = digits.substring(0, 4) + "-" + digits.substring(4)
+    return { "digits": digits, "formatted": formatted }
+}
+
+function isLeapYear(year) {
+    return (year % 4 === 0 && year % 100 !== 0) || year % 400 === 0
+}
+
+// A "yyyy-MM-dd" date of the calendar; any four-digit year.
+function isValidDate(dateStr) {
+    const text = __text(dateStr)
+    if (text.length !== 10)
+        return false
+    const parts = text.split("-")
+    if (parts.length !== 3)
+        return false
+    for (const p of parts) {
+        if (!/^[0-9]+$/.test(p))
+            return false
+    }
+    const year = parseInt(parts[0], 10), month = parseInt(parts[1], 10), day = parseInt(parts[2], 10)
+    if (month < 1 || month > 12 || day < 1 || day > 31)
+        return false
+    const lengths = [31, isLeapYear(year) ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31]
+    return day <= lengths[month - 1]
+}
+
+// One edit of a date field: the text to show and the bound it applies, `undefined` when the
+// entry is partial or no date (the bound then keeps its value).
+function dateEdit(text) {
+    const f = formatDateDigits(text)
+    let bound = undefined
+    if (f.digits.length === 0)
+        bound = ""
+    else if (f.digits.length === 8 && isValidDate(f.formatted))
+        bound = f.formatted
+    return { "text": f.formatted, "bound": bound }
+}
+
+// A field's warning state: a whole entry that is no date.
+function dateWarning(text) {
+    const t = __text(text)
+    return t.length === 10 && !isValidDate(t)
+}
+
+// Whether a check-box click with these modifiers extends a range from the anchor.
+function isRangeClick(modifiers, anchor, index, shiftFlag) {
+    return (modifiers & shiftFlag) !== 0 && anchor >= 0 && anchor !== index
+}
+
+// Rows a Shift range from `fromIndex` to `toIndex` marks: the unmarked visible ones between
+// them, ascending; null when the range reaches past the list. `rows` are objects with
+// `checked` and `hidden`.
+function rangeToMark(rows, fromIndex, toIndex) {
+    const start = Math.min(fromIndex, toIndex), end = Math.max(fromIndex, toIndex)
+    if (start < 0 || end >= rows.length)
+        return null
+    const out = []
+    for (let i = start; i <= end; ++i) {
+        if (!rows[i].checked && !rows[i].hidden)
+            out.push(i)
+    }
+    return out
+}
+
+// Rows check-all marks: every visible row, ascending.
+function visibleIndexes(rows) {
+    const out = []
+    for (let i = 0; i < rows.length; ++i) {
+        if (!rows[i].hidden)
+            out.push(i)
+    }
+    return out
+}
+
+// `list` without `value` (a copy).
+function without(list, value) {
+    return list.filter(v => v !== value)
+}
+
+// Whether any of the four filters differs from its neutral value.
+function hasFilter(snFilter, dateFrom, dateTo, passFilter) {
+    return snFilter !== "" || dateFrom !== "" || dateTo !== "" || passFilter !== "all"
+}
+
+// The row's visibility under a pass filter.
+function hiddenByPassFilter(passFilter, passed) {
+    if (passFilter === "pass")
+        return !passed
+    if (passFilter === "fail")
+        return passed
+    return false
+}
+
+function passFilterFromIndex(index) {
+    return index === 0 ? "all" : (index === 1 ? "pass" : "fail")
+}
+
+function passFilterIndex(filter) {
+    return filter === "all" ? 0 : (filter === "pass" ? 1 : 2)
+}
+
+// The serial combo's entry for a serial filter (0: "All", also for a serial no longer offered).
+function serialIndex(serialNumbers, snFilter) {
+    if (snFilter === "")
+        return 0
+    return 1 + serialNumbers.indexOf(snFilter)
+}
+
+// The half width of compact row 1 and the date width of compact row 2.
+function halfWidth(width) {
+    return Math.floor((width - 10) / 2)
+}
+
+function dateWidth(width, hasReset, resetWidth) {
+    return hasReset ? Math.floor((width - 2 * 10 - resetWidth) / 2) : Math.floor((width - 10) / 2)
+}

@@ -1,0 +1,1062 @@
+import QtQuick
+import QtTest
+import ZenvaraOne.Cpp.Extensions 1.0
+import ZenvaraOne.Test 1.0
+import "qrc:/global"
+import "qrc:/store"
+import "qrc:/components/PatientLogSection"
+import "qrc:/components/PatientLogSection/RecordRules.js" as Rules
+import "ShellTestUtils.js" as Utils
+
+// The patient log's records page: its pure rules, its row, cell, caption and tab, and the
+// page against the fake controller and the fake batch screening controller.
+Item {
+    id: root
+    width: 1000
+    height: 900
+
+    ListModel { id: languageOptions }
+
+    // The window's section layout the page listens to.
+    QtObject {
+        id: fakeLayout
+        property int currentIndex: 0
+    }
+
+    TestCase {
+        name: "RecordRules"
+
+        function test_recordKey() {
+            compare(Rules.recordKey(12, "K0815", 3), "12|K0815|3")
+            compare(Rules.runKey({ "patientId": 12, "serialNumber": "K0815", "resetIndex": 3, "studyID": "S" }, true),
+                    "12|K0815|3")
+            compare(Rules.runKey({ "patientId": 0, "serialNumber": "", "resetIndex": 0, "studyID": "00007" }, false),
+                    "00007")
+        }
+
+        function test_cuts_data() {
+            return [
+                { tag: "serial 7 of 7", f: "text", v: "ABCDEFG", l: 7, e: "ABCDEFG" },
+                { tag: "serial 8 of 7", f: "text", v: "ABCDEFGH", l: 7, e: "ABCDEFG..." },
+                { tag: "name at 26", f: "text", v: "A".repeat(27), l: 26, e: "A".repeat(26) + "..." },
+                { tag: "empty", f: "text", v: "", l: 7, e: "" },
+                { tag: "date at 7", f: "date", v: "25/12/2024", l: 7, e: "25/12..." },
+                { tag: "date at 10", f: "date", v: "25/12/2024", l: 10, e: "25/12/2024" },
+                { tag: "date at 16", f: "date", v: "25/12/2024", l: 16, e: "25/12/2024" },
+                { tag: "device id short", f: "id", v: 7, e: "0007" },
+                { tag: "device id long", f: "id", v: 12345, e: "12345" }
+            ]
+        }
+
+        function test_cuts(data) {
+            const out = data.f === "text" ? Rules.cutText(data.v, data.l)
+                      : data.f === "date" ? Rules.cutDate(data.v, data.l) : Rules.deviceIdText(data.v)
+            compare(out, data.e)
+        }
+
+        function test_limitsAndColumns() {
+            compare([Rules.sizeText3(false), Rules.sizeText4(false)], [10, 7])
+            compare([Rules.sizeText3(true), Rules.sizeText4(true)], [26, 16])
+            compare(Rules.columnWidth(431.5, 31.5, false, false), 100)
+            compare(Rules.columnWidth(331.5, 31.5, true, false), 100)
+            compare(Rules.columnWidth(431.5, 31.5, true, true), 100)
+            compare(Rules.halfWidth(400), 195)
+            compare(Rules.dateWidth(400, true, 24), 178)
+            compare(Rules.dateWidth(400, false, 24), 195)
+        }
+
+        function test_dateEdit_data() {
+            return [
+                { tag: "year", t: "2024", e: "2024", b: undefined },
+                { tag: "fifth digit", t: "20240", e: "2024-0", b: undefined },
+                { tag: "whole date", t: "2024-01-15", e: "2024-01-15", b: "2024-01-15" },
+                { tag: "typed digits", t: "20240115", e: "2024-01-15", b: "2024-01-15" },
+                { tag: "hyphen typed", t: "2024-", e: "2024", b: undefined },
+                { tag: "letter in empty", t: "a", e: "", b: "" },
+                { tag: "hyphen deleted", t: "2024-0115", e: "2024-01-15", b: "2024-01-15" },
+                { tag: "slashes pasted", t: "2024/01/15", e: "2024-01-15", b: "2024-01-15" },
+                { tag: "day first pasted", t: "15.01.2024", e: "1501-20-24", b: undefined },
+                { tag: "more than eight", t: "2024011599", e: "2024-01-15", b: "2024-01-15" },
+                { tag: "emptied", t: "", e: "", b: "" },
+                { tag: "partial after delete", t: "2024-01-1", e: "2024-01-1", b: undefined }
+            ]
+        }
+
+        function test_dateEdit(data) {
+            const edit = Rules.dateEdit(data.t)
+            compare(edit.text, data.e)
+            compare(edit.bound, data.b)
+        }
+
+        function test_isValidDate_data() {
+            return [
+                { tag: "leap 2024", d: "2024-02-29", v: true },
+                { tag: "leap 2000", d: "2000-02-29", v: true },
+                { tag: "year 0000", d: "0000-01-01", v: true },
+                { tag: "2023-02-29", d: "2023-02-29", v: false },
+                { tag: "1900-02-29", d: "1900-02-29", v: false },
+                { tag: "April 31", d: "2024-04-31", v: false },
+                { tag: "month 13", d: "2024-13-01", v: false },
+                { tag: "month 0", d: "2024-00-10", v: false },
+                { tag: "day 0", d: "2024-01-00", v: false },
+                { tag: "short", d: "2024-1-01", v: false },
+                { tag: "no hyphens", d: "2024x01x15", v: false }
+            ]
+        }
+
+        function test_isValidDate(data) {
+            compare(Rules.isValidDate(data.d), data.v)
+            compare(Rules.dateWarning(data.d), data.d.length === 10 && !data.v)
+        }
+
+        function test_selectionRules() {
+            const rows = [false, false, true, false, false, true, false, false].map(
+                        (checked, i) => ({ "checked": checked, "hidden": i === 4 }))
+            // Marked and hidden rows are left out; the direction does not matter.
+            compare(Rules.rangeToMark(rows, 1, 6), [1, 3, 6])
+            compare(Rules.rangeToMark(rows, 6, 1), [1, 3, 6])
+            compare(Rules.rangeToMark(rows, 2, 8), null)
+            compare(Rules.visibleIndexes(rows), [0, 1, 2, 3, 5, 6, 7])
+            verify(Rules.isRangeClick(Qt.ShiftModifier, 2, 7, Qt.ShiftModifier))
+            verify(!Rules.isRangeClick(Qt.ShiftModifier, -1, 7, Qt.ShiftModifier))
+            verify(!Rules.isRangeClick(Qt.ShiftModifier, 7, 7, Qt.ShiftModifier))
+            verify(!Rules.isRangeClick(0, 2, 7, Qt.ShiftModifier))
+        }
+    }
+
+    Component {
+        id: rowComponent
+        Item {
+            property alias row: testRecord
+            width: 431.5
+            height: 31.5
+            TestRecord {
+                id: testRecord
+                patientId: 7
+                date: "25/12/2024"
+                serialNumber: "ZV1234567"
+                studyID: "STUDY-000001"
+                textColor: Colors.slateGray
+                checked: false
+                anyChecked: false
+                patientName: "Ann <b>Lee</b>"
+                patientsRecordsActive: false
+                popUp: false
+                screeningEnabled: false
+                screeningPassed: false
+            }
+        }
+    }
+
+    Component {
+        id: spyComponent
+        SignalSpy {}
+    }
+
+    TestCase {
+        id: rowCase
+        name: "RecordRow"
+        when: windowShown
+
+        function init() {
+            ViewportStore.updateScreenType(800, 900)
+            ViewportStore.platformOs = "linux"
+        }
+
+        function cleanup() {
+            ViewportStore.platformOs = Qt.platform.os
+        }
+
+        function shown(row) {
+            const names = ["serialCell", "patientStudyCell", "deviceIdCell", "screeningCell", "nameCell", "dateCell",
+                           "resultStudyCell"]
+            return names.filter(n => Utils.deepFind(row, n).visible && Utils.deepFind(row, n).width > 0)
+        }
+
+        function test_cellsPerTabAndMode_data() {
+            return [
+                { tag: "results", p: false, s: false, u: false,
+                  cells: ["serialCell", "deviceIdCell", "dateCell", "resultStudyCell"], w: 100 },
+                { tag: "results screening", p: false, s: true, u: false,
+                  cells: ["deviceIdCell", "screeningCell", "dateCell", "resultStudyCell"], w: 100 },
+                { tag: "patients", p: true, s: false, u: false,
+                  cells: ["patientStudyCell", "nameCell", "dateCell"], w: 400 / 3 },
+                { tag: "patients screening", p: true, s: true, u: false,
+                  cells: ["patientStudyCell", "screeningCell", "nameCell", "dateCell"], w: 100 },
+                { tag: "pop-up", p: false, s: false, u: true,
+                  cells: ["serialCell", "deviceIdCell", "dateCell"], w: 431.5 / 3 }
+            ]
+        }
+
+        function test_cellsPerTabAndMode(data) {
+            const holder = createTemporaryObject(rowComponent, root)
+            const row = holder.row
+            row.patientsRecordsActive = data.p
+            row.screeningEnabled = data.s
+            row.popUp = data.u
+            compare(shown(row), data.cells)
+            fuzzyCompare(Utils.deepFind(row, "dateCell").width, data.w, 0.01)
+            compare(Utils.deepFind(row, "checkArea").visible, !data.u)
+        }
+
+        function test_cutTexts() {
+            const holder = createTemporaryObject(rowComponent, root)
+            const row = holder.row
+            const text = name => Utils.deepFind(row, name).componentText
+            compare(text("serialCell"), "ZV12345...")
+            compare(Utils.deepFind(row, "serialCell").tooltipText, "ZV1234567")
+            compare(text("deviceIdCell"), "0007")
+            compare(text("dateCell"), "25/12...")
+            compare(text("resultStudyCell"), "STUDY-0...")
+            row.patientsRecordsActive = true
+            compare(text("dateCell"), "25/12/2024")
+            compare(text("patientStudyCell"), "STUDY-0000...")
+            ViewportStore.updateScreenType(1200, 900)
+            compare(text("patientStudyCell"), "STUDY-000001")
+            compare(text("dateCell"), "25/12/2024")
+        }
+
+        // User text never becomes markup.
+        function test_plainText() {
+            const holder = createTemporaryObject(rowComponent, root)
+            holder.row.patientsRecordsActive = true
+            const cell = Utils.deepFind(Utils.deepFind(holder.row, "nameCell"), "cellText")
+            compare(cell.textFormat, Text.PlainText)
+        }
+
+        function test_checkBox() {
+            const holder = createTemporaryObject(rowComponent, root)
+            const row = holder.row
+            const box = Utils.deepFind(row, "checkBtn")
+            const spy = createTemporaryObject(spyComponent, root, { target: row, signalName: "checkClicked" })
+            const clicks = createTemporaryObject(spyComponent, root, { target: row, signalName: "clicked" })
+            verify(!box.visible)
+            const area = Utils.deepFind(row, "checkArea")
+            mouseClick(area, area.width / 2, area.height / 2)
+            compare(spy.count, 0)
+            row.anyChecked = true
+            verify(box.visible)
+            mouseClick(area, area.width / 2, area.height / 2, Qt.LeftButton, Qt.ShiftModifier)
+            compare(spy.count, 1)
+            verify((spy.signalArguments[0][0] & Qt.ShiftModifier) !== 0)
+            compare(clicks.count, 0)
+            mouseClick(Utils.deepFind(row, "dateCell"), 5, 5)
+            compare(clicks.count, 1)
+        }
+
+        function test_cellSignalsByPlatform_data() {
+            return [
+                { tag: "desktop", os: "linux", tap: ["clicked"] },
+                { tag: "android", os: "android", tap: ["pressed", "released", "clicked"] }
+            ]
+        }
+
+        function test_cellSignalsByPlatform(data) {
+            ViewportStore.platformOs = data.os
+            const holder = createTemporaryObject(rowComponent, root)
+            const cell = Utils.deepFind(holder.row, "dateCell")
+            const order = []
+            for (const s of ["clicked", "pressed", "released", "longPressed"])
+                cell[s].connect(() => order.push(s))
+            mouseClick(cell, 5, 5)
+            compare(order, data.tap)
+        }
+
+        function test_screeningCellShowsTheIcon() {
+            const holder = createTemporaryObject(rowComponent, root)
+            holder.row.screeningEnabled = true
+            const cell = Utils.deepFind(holder.row, "screeningCell")
+            verify(Utils.deepFind(cell, "screeningIcon").visible)
+            verify(!Utils.deepFind(cell, "cellText").visible)
+            compare(String(Utils.deepFind(cell, "screeningIcon").source), "qrc:/assets/images/ScreenFailOrange.svg")
+            holder.row.screeningPassed = true
+            compare(String(Utils.deepFind(cell, "screeningIcon").source), "qrc:/assets/images/ScreenPassLightGray.svg")
+            compare(cell.tooltipText, HvLanguage.translatedText.Screening.Pass)
+        }
+    }
+
+    Component {
+        id: pageComponent
+        Item {
+            width: 1000
+            height: 900
+        }
+    }
+
+    TestCase {
+        id: pageCase
+        name: "RecordsPage"
+        when: windowShown
+
+        property var page: null
+
+        function result(i, serial, study) {
+            return { "patientId": i, "patientName": "-", "date": "0" + (i % 10) + "/01/2025", "resetIndex": 1,
+                     "serialNumber": serial || "ZV1", "studyID": study || "" }
+        }
+
+        function patient(id) {
+            return { "patientId": 0, "patientName": "Name " + id, "date": "01/02/2025", "resetIndex": 0,
+                     "serialNumber": "", "studyID": id }
+        }
+
+        function shadow(fields) {
+            const record = { "serialNumber": "ZV1", "softwareVersion": "8.1.0",
+                             "settings": { "diopter_precision": 1, "axis_precision": 0, "cyl_notation": 1,
+                                           "eye_notation": 0, "keratometryUnit": 0, "keratometricIdx": 2,
+                                           "va_notation": 0, "screening_mode": false, "screening_pop_up": false } }
+            for (const key in fields || {}) {
+                if (fields[key] === undefined)
+                    delete record[key]
+                else
+                    record[key] = fields[key]
+            }
+            return JSON.stringify(record)
+        }
+
+        function createPage(properties) {
+            const component = Qt.createComponent("qrc:/screens/PatientLog/RecordsPage.qml")
+            compare(component.status, Component.Ready, component.errorString())
+            const p = createTemporaryObject(component, root, Object.assign({
+                "filter": "", "statusText": "", "lastSync": "", "lastIdSelected": 0, "language": "EN",
+                "languageOptions": languageOptions, "lastHeaderSelected": "Results", "dataUsagePolicy": 0,
+                "active": true, "mainLayout": fakeLayout }, properties || {}))
+            verify(p !== null)
+            page = p
+            return p
+        }
+
+        function find(name) {
+            return Utils.deepFind(page, name) || Utils.deepFind(page.header, name)
+        }
+
+        function calls(prefix) {
+            return MainController.calls.filter(c => c.startsWith(prefix))
+        }
+
+        function rows() {
+            const out = []
+            for (let i = 0; i < page.__myDeviceRecords.count; ++i)
+                out.push(page.__myDeviceRecords.get(i))
+            return out
+        }
+
+        function ids() {
+            return rows().map(r => r.patientId)
+        }
+
+        function init() {
+            ViewportStore.updateScreenType(1000, 800)
+            ViewportStore.updateHeight(800)
+            MainController.bluetoothStatus = ENUMS.BTON
+            MainController.databaseStatus = ENUMS.SYNCED
+            MainController.deviceShadow = shadow()
+            MainController.unitDisplayOptions = { "DiopterPrecision": 2, "AxisPrecision": 1, "CylinderNotation": 0,
+                                                  "EyeNotation": 0, "KeratometryUnit": 0, "KeratometryIndex": 0,
+                                                  "MatchCurrentDevice": 1, "VaNotation": 0 }
+            MainController.screeningOptions = { "SCREENING_MODE": false, "SCREENING_POP_UP": false }
+            MainController.logResults = [result(1), result(2), result(3), result(4, "ZV2", "00004"), result(5)]
+            MainController.logPatients = [patient("00001"), patient("00002")]
+            MainController.logSerialNumbers = ["ZV1", "ZV2"]
+            MainController.connectedSerial = ""
+            MainController.connectedReset = 4
+            MainController.studiesWithResults = ["00001"]
+            MainController.csvExportSucceeds = true
+            MainController.saveSucceeds = true
+            MainController.quickstart = 0
+            screeningController.reset()
+            MainController.resetPatients()
+            MainController.clearCalls()
+        }
+
+        function cleanup() {
+            page = null
+            TestSupport.restoreScreening()
+        }
+
+        function connect() {
+            MainController.bluetoothStatus = ENUMS.CONNECTED
+            MainController.connectedSerial = "ZV1"
+        }
+
+        // The nine steps, with the answers given inside the calls.
+        function test_startOrder() {
+            connect()
+            MainController.quickstart = 1
+            createPage({ "lastHeaderSelected": "Patients", "lastIdSelected": 1 })
+            const relevant = MainController.calls.filter(c => !c.startsWith("setScreeningConfiguration"))
+            compare(relevant, [
+                "getUnitDisplayOptions()", "getBluetoothStatus()", "connectedDatabase()",
+                "getConnectedResetIndex(ZV1)", "getDeviceShadow()",
+                "getScreeningOptions()",
+                "getBluetoothStatus()", "connectedDatabase()", "getConnectedResetIndex(ZV1)",
+                "connectedDatabase()", "getConnectedResetIndex(ZV1)",
+                "getDistinctSerialNumbers(,)",
+                "getFilteredRecords(false,,ZV1,4,,,)",
+                "getAndUpdateQuickstart()", "updateOldDB()",
+                "getFilteredRecords(true,,ZV1,4,,,)"])
+            verify(find("patientsHeader").active)
+            verify(!find("allRecordsHeader").active)
+            compare(page.__quickstartChecked, true)
+            // The device's own display settings replace the stored ones, MatchCurrentDevice stays.
+            compare([page.__diopterPrecision, page.__axisPrecision, page.__cylinderNotation, page.__keratometryIndex,
+                     page.__matchCurrentDevice], [1, 0, 1, 2, 1])
+            compare(page.__myDeviceRecords.count, 2)
+        }
+
+        function test_connectedRowsAreOrange() {
+            connect()
+            createPage()
+            compare(page.__myDeviceRecords.count, 5)
+            verify(Qt.colorEqual(page.__myDeviceRecords.get(0).textColor, Colors.hvOrange))
+            verify(Qt.colorEqual(page.__myDeviceRecords.get(3).textColor, Colors.slateGray))
+        }
+
+        // Which back-end events reload the list (one query) in which page state.
+        function test_handlerGating_data() {
+            return [
+                { tag: "updated, idle", state: "idle", event: "updated", queries: 1 },
+                { tag: "updated, ticked", state: "ticked", event: "updated", queries: 0 },
+                { tag: "updated, syncing", state: "syncing", event: "updated", queries: 0 },
+                { tag: "synced, idle", state: "idle", event: "synced", queries: 1 },
+                { tag: "synced, ticked", state: "ticked", event: "synced", queries: 0 },
+                { tag: "syncing status", state: "idle", event: "syncing", queries: 0 },
+                { tag: "arrivals, idle", state: "idle", event: "arrivals", queries: 0, added: 1 },
+                { tag: "arrivals, ticked", state: "ticked", event: "arrivals", queries: 0, added: 0 },
+                { tag: "arrivals, patients tab", state: "patients", event: "arrivals", queries: 0, added: 0 },
+                { tag: "arrivals, empty list", state: "idle", event: "noArrivals", queries: 0, added: 0 },
+                { tag: "device state, connected", state: "connected", event: "shadow", queries: 1 },
+                { tag: "device state, connected and ticked", state: "connectedTicked", event: "shadow", queries: 0 },
+                { tag: "device state, connected and syncing", state: "connectedSyncing", event: "shadow", queries: 0 }
+            ]
+        }
+
+        function test_handlerGating(data) {
+            if (data.state.startsWith("connected"))
+                connect()
+            createPage()
+            if (data.state === "patients")
+                find("patientsHeader").clicked()
+            if (data.state === "ticked" || data.state === "connectedTicked")
+                page.checkboxAction(1, 0)
+            if (data.state === "syncing" || data.state === "connectedSyncing")
+                MainController.databaseStatus = ENUMS.SYNCING
+            const before = page.__myDeviceRecords.count
+            MainController.clearCalls()
+            switch (data.event) {
+            case "updated": MainController.databaseUpdated(); break
+            case "synced": MainController.dbStatusChanged(ENUMS.SYNCED, "2025-01-01 10:00"); break
+            case "syncing": MainController.dbStatusChanged(ENUMS.SYNCING, ""); break
+            case "arrivals": MainController.patientLogRecordsArrived([result(9, "ZV9")]); break
+            case "noArrivals": MainController.patientLogRecordsArrived([]); break
+            case "shadow": MainController.deviceShadowUpdated(); break
+            }
+            compare(calls("getFilteredRecords").length, data.queries)
+            if (data.added !== undefined)
+                compare(page.__myDeviceRecords.count - before, data.added)
+            if (data.state.endsWith("icked"))
+                compare(page.__nChecked, 1)
+        }
+
+        // A refresh held back by a tick runs once the last tick is taken off by hand.
+        function test_heldRefreshRunsWhenUnticked() {
+            createPage()
+            page.checkboxAction(1, 0)
+            MainController.logResults = [result(8)].concat(MainController.logResults)
+            MainController.databaseUpdated()
+            compare(page.__myDeviceRecords.count, 5)
+            MainController.clearCalls()
+            page.checkboxAction(1, 0)
+            tryCompare(page.__myDeviceRecords, "count", 6)
+            compare(calls("getFilteredRecords").length, 1)
+            compare(ids()[0], 8)
+        }
+
+        // Arrivals go to the top one by one (the batch's last first), known series are skipped,
+        // and only a list at its top is kept at its top.
+        function test_arrivals() {
+            connect()
+            MainController.logResults = []
+            for (let i = 1; i <= 40; ++i)
+                MainController.logResults = MainController.logResults.concat([result(i)])
+            createPage()
+            const list = find("recordsList")
+            MainController.patientLogRecordsArrived([result(41, "ZV1"), result(3), { "patientId": 42, "date": "05/01/2025",
+                                                     "resetIndex": 1, "serialNumber": "ZV1", "isConnected": true }])
+            compare(ids().slice(0, 3), [42, 41, 1])
+            compare(page.__myDeviceRecords.get(0).patientName, "-")
+            compare(page.__myDeviceRecords.get(0).studyID, "")
+            verify(Qt.colorEqual(page.__myDeviceRecords.get(0).textColor, Colors.hvOrange))
+            verify(page.__recordKeySet["42|ZV1|1"])
+            wait(300)
+            verify(list.atYBeginning)
+            list.contentY = list.originY + 300
+            MainController.patientLogRecordsArrived([result(43)])
+            compare(ids()[0], 43)
+            wait(300)
+            verify(!list.atYBeginning)
+        }
+
+        function headerTexts() {
+            const names = ["serialHeader", "patientHeader", "screeningHeader", "fourthHeader", "fifthHeader"]
+            return names.map(n => find(n)).filter(h => h.visible).map(h => h.componentText)
+        }
+
+        function test_headerCells_data() {
+            const t = HvLanguage.translatedText
+            const L = t.PatientLog
+            return [
+                { tag: "results", patients: false, screening: false,
+                  texts: [L.SerialNo, L.DeviceID, L.Date, L.Patient] },
+                { tag: "results screening", patients: false, screening: true,
+                  texts: [L.DeviceID, t.Screening.Screening, L.Date, L.Patient] },
+                { tag: "patients", patients: true, screening: false, texts: [L.Patient, L.Name, L.Date] },
+                { tag: "patients screening", patients: true, screening: true,
+                  texts: [L.Patient, t.Screening.Screening, L.Name, L.Date] }
+            ]
+        }
+
+        function test_headerCells(data) {
+            MainController.screeningOptions = { "SCREENING_MODE": data.screening, "SCREENING_POP_UP": false }
+            createPage()
+            if (data.patients)
+                find("patientsHeader").clicked()
+            compare(headerTexts(), data.texts)
+            compare(find("patientHeader").isButton, data.patients)
+            const width = find("contentContainer").width - page.__iconHeight
+            fuzzyCompare(find("fourthHeader").width, width / data.texts.length, 0.01)
+        }
+
+        function test_addPatientOpensTheNewPatient() {
+            createPage({ "lastHeaderSelected": "Patients" })
+            const spy = createTemporaryObject(spyComponent, root, { target: page, signalName: "recordSelected" })
+            find("patientHeader").addPatientBtnClicked()
+            compare(spy.count, 1)
+            compare(Array.from(spy.signalArguments[0]), ["00001", 0, 0, "", 0, "Patients"])
+            compare(page.__myDeviceRecords.count, 3)
+        }
+
+        function test_rowClickOpensTheRow() {
+            createPage()
+            const spy = createTemporaryObject(spyComponent, root, { target: page, signalName: "recordSelected" })
+            waitForRendering(find("recordsList"))
+            const records = Utils.deepFindAll(find("recordsList"), "record")
+            verify(records.length >= 4)
+            const row = records.filter(r => r.patientId === 4)[0]
+            mouseClick(Utils.deepFind(row, "dateCell"), 5, 5)
+            compare(spy.count, 1)
+            compare(Array.from(spy.signalArguments[0]), ["00004", 4, 3, "ZV2", 1, "Results"])
+        }
+
+        // Screening on: every refill starts a run; `passes` lists the run's indexes that pass.
+        function screenedPage(passes, properties) {
+            MainController.screeningOptions = { "SCREENING_MODE": true, "SCREENING_POP_UP": false }
+            createPage(properties)
+            verify(page.__screeningLoading)
+            finishRun(passes)
+        }
+
+        function finishRun(passes) {
+            const id = screeningController.lastRunId
+            for (let i = 0; i < screeningController.lastRecords.length; ++i)
+                screeningController.resultReady(i, passes.indexOf(i) >= 0, id)
+            screeningController.finished(id)
+            verify(!page.__screeningLoading)
+        }
+
+        function test_runInputAndOptions() {
+            MainController.screeningOptions = { "SCREENING_MODE": true, "SCREENING_POP_UP": false }
+            createPage()
+            verify(screeningController.lastAllRecordsMode)
+            compare(screeningController.lastRecords.length, 5)
+            compare(screeningController.lastRecords[3], { "studyID": "00004", "patientId": 4, "serialNumber": "ZV2",
+                                                          "resetIndex": 1 })
+            compare(screeningController.lastOptions, [0, 2, 1, 0])
+            verify(find("animatedImg").visible)
+            verify(!find("recordsList").enabled)
+        }
+
+        // A report names the row the run was given, also after rows arrived at the top.
+        function test_reportAfterArrivalsLandsOnItsRow() {
+            MainController.screeningOptions = { "SCREENING_MODE": true, "SCREENING_POP_UP": false }
+            createPage()
+            const id = screeningController.lastRunId
+            MainController.patientLogRecordsArrived([result(20), result(21)])
+            compare(ids(), [21, 20, 1, 2, 3, 4, 5])
+            screeningController.resultReady(0, true, id)
+            screeningController.resultReady(3, true, id)
+            compare(rows().map(r => r.screeningPassed), [false, false, true, false, false, true, false])
+            screeningController.resultReady(7, true, id) // beyond the run's rows
+            screeningController.resultReady(-1, true, id)
+            compare(rows().filter(r => r.screeningPassed).length, 2)
+        }
+
+        function test_reportsOfAnOldRunAreIgnored() {
+            MainController.screeningOptions = { "SCREENING_MODE": true, "SCREENING_POP_UP": false }
+            createPage()
+            const old = screeningController.lastRunId
+            page.filterRecords()
+            const current = screeningController.lastRunId
+            verify(current !== old)
+            screeningController.resultReady(0, true, old)
+            screeningController.finished(old)
+            screeningController.errorOccurred("late", old)
+            verify(page.__screeningLoading)
+            compare(page.__myDeviceRecords.get(0).screeningPassed, false)
+            screeningController.resultReady(0, true, current)
+            screeningController.finished(current)
+            verify(!page.__screeningLoading)
+            compare(page.__myDeviceRecords.get(0).screeningPassed, true)
+        }
+
+        function test_runErrorStopsTheSpinner() {
+            MainController.screeningOptions = { "SCREENING_MODE": true, "SCREENING_POP_UP": false }
+            createPage()
+            ignoreWarning(/Screening error:.*could not open/)
+            screeningController.errorOccurred("ScreeningWorker: could not open database: x", screeningController.lastRunId)
+            verify(!page.__screeningLoading)
+        }
+
+        function visibleIds() {
+            return rows().filter(r => !r.hidden).map(r => r.patientId)
+        }
+
+        function test_passFilter() {
+            screenedPage([0, 2])
+            find("screeningPassCombo").activated(1)
+            compare(visibleIds(), [1, 3])
+            compare(find("screeningPassComboSm").currentIndex, 1)
+            find("screeningPassComboSm").activated(2)
+            compare(visibleIds(), [2, 4, 5])
+            compare(find("screeningPassCombo").currentIndex, 2)
+            // A refill under a pass filter shows nothing until its run ends.
+            page.filterRecords()
+            compare(visibleIds(), [])
+            finishRun([1])
+            compare(visibleIds(), [1, 3, 4, 5])
+            verify(find("resetColumn").visible)
+            page.resetFilters()
+            compare(visibleIds(), [1, 3, 4, 5])
+            verify(!find("resetColumn").visible)
+            compare(find("screeningPassCombo").currentIndex, 0)
+        }
+
+        // Check-all and Shift ranges mark only rows the user can see; a pass-filter change
+        // clears the selection.
+        function test_selectionSkipsHiddenRows() {
+            screenedPage([0, 2, 4])
+            find("screeningPassCombo").activated(1) // rows 0, 2, 4 shown
+            page.checkboxAction(0, 0)
+            page.checkboxAction(4, Qt.ShiftModifier)
+            compare(rows().map(r => r.checked), [true, false, true, false, true])
+            compare(page.__nChecked, 3)
+            compare(page.__lastCheckedIndex, 4)
+            find("screeningPassCombo").activated(0)
+            compare(page.__nChecked, 0)
+            compare(rows().filter(r => r.checked).length, 0)
+            find("screeningPassCombo").activated(2) // rows 1, 3 shown
+            page.checkboxAction(1, 0)
+            const area = find("checkAllArea")
+            mouseClick(area, area.width / 2, area.height / 2)
+            verify(find("checkAllBtn").checked)
+            compare(rows().map(r => r.checked), [false, true, false, true, false])
+            compare(page.__nChecked, 2)
+            compare(page.__indexArray.slice().sort(), [1, 3])
+        }
+
+        function test_selectionRangesAndCheckAll() {
+            createPage()
+            page.checkboxAction(1, 0)
+            page.checkboxAction(3, 0)
+            page.checkboxAction(0, Qt.ShiftModifier)
+            compare(rows().map(r => r.checked), [true, true, true, true, false])
+            compare(page.__nChecked, 4)
+            compare(page.__lastCheckedIndex, 0)
+            page.checkboxAction(4, Qt.ShiftModifier | Qt.ControlModifier)
+            compare(page.__nChecked, 5)
+            page.selectRange(2, 9) // past the list: nothing, the anchor stays
+            compare(page.__lastCheckedIndex, 4)
+            // Unmarking one row unticks check-all at once.
+            const area = find("checkAllArea")
+            mouseClick(area, area.width / 2, area.height / 2)
+            verify(find("checkAllBtn").checked)
+            page.checkboxAction(2, 0)
+            verify(!find("checkAllBtn").checked)
+            page.checkboxAction(2, 0)
+            verify(!find("checkAllBtn").checked)
+            // Unticking check-all reloads.
+            mouseClick(area, area.width / 2, area.height / 2)
+            verify(find("checkAllBtn").checked)
+            MainController.clearCalls()
+            mouseClick(area, area.width / 2, area.height / 2)
+            compare(page.__nChecked, 0)
+            compare(calls("getFilteredRecords").length, 1)
+        }
+
+        function test_selectionClearedByTabSearchAndSection() {
+            createPage()
+            page.checkboxAction(1, 0)
+            find("patientsHeader").clicked()
+            compare(page.__nChecked, 0)
+            page.checkboxAction(0, 0)
+            find("topNavBar").searchRecordsChanged("x")
+            compare(page.__nChecked, 0)
+            compare(page.filter, "x")
+            page.checkboxAction(0, 0)
+            MainController.clearCalls()
+            fakeLayout.currentIndex = 1
+            compare(page.__nChecked, 0)
+            compare(calls("getFilteredRecords").length, 1)
+            compare(calls("getDistinctSerialNumbers").length, 1)
+            fakeLayout.currentIndex = 0
+        }
+
+        // Changes within 300 ms cost one query, made with the last values.
+        function test_debounce() {
+            createPage()
+            MainController.clearCalls()
+            find("topNavBar").searchRecordsChanged("Z")
+            find("topNavBar").searchRecordsChanged("ZV")
+            find("snFilterCombo").activated(2)
+            compare(find("snFilterComboSm").currentIndex, 2)
+            compare(calls("getFilteredRecords").length, 0)
+            wait(150)
+            compare(calls("getFilteredRecords").length, 0)
+            tryCompare(page.__myDeviceRecords, "count", 1)
+            compare(calls("getFilteredRecords"), ["getFilteredRecords(false,ZV,,1,ZV2,,)"])
+            compare(calls("getDistinctSerialNumbers").length, 1)
+            compare(ids(), [4])
+            // On the Patients tab the serial filter is not applied but kept.
+            find("patientsHeader").clicked()
+            compare(calls("getFilteredRecords")[1], "getFilteredRecords(true,ZV,,1,,,)")
+            verify(find("resetColumn").visible)
+        }
+
+        function typeInto(field, text) {
+            field.forceActiveFocus()
+            for (const c of text)
+                keyClick(c)
+        }
+
+        function test_dateFields() {
+            createPage()
+            const from = find("dateFromField"), fromSm = find("dateFromFieldSm")
+            verify(!find("resetColumn").visible)
+            typeInto(from, "202401")
+            compare(from.text, "2024-01")
+            compare(fromSm.text, "2024-01")
+            compare(page.__dateFrom, "")
+            verify(!find("resetColumn").visible)
+            typeInto(from, "15")
+            compare(from.text, "2024-01-15")
+            compare(page.__dateFrom, "2024-01-15")
+            verify(find("resetColumn").visible)
+            MainController.clearCalls()
+            tryCompare(MainController, "calls", ["getFilteredRecords(false,,,1,,2024-01-15,)",
+                                                 "getDistinctSerialNumbers(2024-01-15,)"])
+            // A whole entry that is no date warns in both layouts and applies nothing.
+            const to = find("dateToField")
+            typeInto(to, "20231302")
+            verify(to.warning)
+            verify(find("dateToFieldSm").warning)
+            compare(page.__dateTo, "")
+            keyClick(Qt.Key_Backspace)
+            compare(to.text, "2023-13-0")
+            verify(!to.warning)
+            // Deleting to the last digit leaves the bound; emptying removes it.
+            from.forceActiveFocus()
+            keyClick(Qt.Key_Backspace)
+            compare(page.__dateFrom, "2024-01-15")
+            from.selectAll()
+            keyClick(Qt.Key_Backspace)
+            compare(page.__dateFrom, "")
+        }
+
+        function test_compactLayout() {
+            ViewportStore.updateScreenType(420, 800)
+            MainController.screeningOptions = { "SCREENING_MODE": true, "SCREENING_POP_UP": false }
+            createPage()
+            verify(find("compactFilters").visible)
+            verify(!find("wideFilters").visible)
+            compare(find("compactRow1").halfW, Math.floor((find("filterRow").width - 10) / 2))
+            compare(find("snColumnSm").width, find("compactRow1").halfW)
+            const w = find("filterRow").width
+            compare(find("compactRow2").dateW, Math.floor((w - 10) / 2))
+            page.__snFilter = "ZV1"
+            compare(find("compactRow2").dateW, Math.floor((w - 20 - 24) / 2))
+            verify(find("resetColumnSm").visible)
+        }
+
+        function clickButton(name) {
+            const b = find(name)
+            mouseClick(b, b.width / 2, b.height / 2)
+        }
+
+        function test_buttonsNeedTickedRows() {
+            createPage()
+            clickButton("deleteBtn")
+            clickButton("exportBtn")
+            verify(!find("msg").opened)
+            page.checkboxAction(0, 0)
+            clickButton("deleteBtn")
+            verify(find("msg").opened)
+            compare(find("msg").msgType, 4)
+            compare(find("msg").secondaryInfo, HvLanguage.translatedText.Messages.EraseSelectedMsg)
+            find("msg").cancelButtonClicked()
+            verify(!find("msg").opened)
+            compare(page.__nChecked, 1)
+        }
+
+        // Highest index first, one reload at the end.
+        function test_deleteOrder_data() {
+            return [
+                { tag: "results", patients: false, signal: "deleteRecord", args: [[5, "ZV1", 1], [3, "ZV1", 1], [1, "ZV1", 1]] },
+                { tag: "patients", patients: true, signal: "deletePatient", args: [["00002"], ["00001"]] }
+            ]
+        }
+
+        function test_deleteOrder(data) {
+            createPage({ "lastHeaderSelected": data.patients ? "Patients" : "Results" })
+            const spy = createTemporaryObject(spyComponent, root, { target: page, signalName: data.signal })
+            page.checkboxAction(0, 0)
+            page.checkboxAction(data.patients ? 1 : 4, 0)
+            if (!data.patients)
+                page.checkboxAction(2, 0)
+            clickButton("deleteBtn")
+            MainController.clearCalls()
+            find("msg").okButtonClicked()
+            compare(spy.signalArguments.map(a => Array.from(a)), data.args)
+            compare(calls("getFilteredRecords").length, 1)
+            compare(page.__nChecked, 0)
+            verify(!find("msg").opened)
+        }
+
+        function exportTicked(indexes) {
+            for (const i of indexes)
+                page.checkboxAction(i, 0)
+            clickButton("exportBtn")
+            compare(find("msg").msgType, 1)
+            compare(find("msg").secondaryInfo, HvLanguage.translatedText.Messages.ExportSelectedMsg)
+            find("msg").okButtonClicked()
+        }
+
+        function test_exportOfResults() {
+            createPage()
+            exportTicked([3, 1])
+            compare(MainController.lastExportSelection, [
+                { "patientId": 4, "serialNumber": "ZV2", "resetIndex": 1, "studyId": "00004" },
+                { "patientId": 2, "serialNumber": "ZV1", "resetIndex": 1, "studyId": "" }])
+            verify(page.__screeningLoading)
+            verify(!find("warningExportingCsvMsg").opened)
+            tryCompare(page, "__screeningLoading", false)
+            const dialog = find("exportCSVFileDialog")
+            verify(dialog.visible)
+            compare(dialog.title, HvLanguage.translatedText.PatientLog.CSVFileTitle)
+            compare(dialog.nameFilters, ["CSV files (*.csv)"])
+            dialog.reject()
+        }
+
+        function test_exportNoticesOfPatients_data() {
+            return [
+                { tag: "one without results", ticks: [1], type: 2, text: "ExportCsvErrorMsg", exported: [] },
+                { tag: "one of two without", ticks: [0, 1], type: 4, text: "ExportCsvWarningMsg",
+                  exported: ["00002", "00001"] },
+                { tag: "all with results", ticks: [0], type: 0, exported: ["00001"] }
+            ]
+        }
+
+        function test_exportNoticesOfPatients(data) {
+            createPage({ "lastHeaderSelected": "Patients" })
+            MainController.lastExportSelection = []
+            exportTicked(data.ticks)
+            const notice = find("warningExportingCsvMsg")
+            compare(notice.opened, data.type !== 0)
+            if (data.type !== 0) {
+                compare(notice.msgType, data.type)
+                compare(notice.secondaryInfo, HvLanguage.translatedText.Messages[data.text])
+            }
+            compare(MainController.lastExportSelection.map(i => i.studyId), data.exported)
+            for (const item of MainController.lastExportSelection) {
+                compare(item.patientId, 0)
+                compare(item.serialNumber, "%")
+                compare(item.resetIndex, 0)
+            }
+            compare(page.__nChecked, 0)
+            notice.close()
+            tryCompare(page, "__screeningLoading", false)
+            const dialog = find("exportCSVFileDialog")
+            if (dialog.visible)
+                dialog.reject()
+        }
+
+        function test_exportFailures() {
+            createPage()
+            MainController.csvExportSucceeds = false
+            exportTicked([0])
+            tryCompare(page, "__screeningLoading", false)
+            const error = find("exportErrorMsg")
+            verify(error.opened)
+            compare(error.msgType, 2)
+            verify(!find("exportCSVFileDialog").visible)
+            error.okButtonClicked()
+            verify(!error.opened)
+            // The dialog's URL goes to the copy as it is; a failed copy is shown.
+            MainController.clearCalls()
+            page.saveExportTo("file:///tmp/my%20exports/records.csv")
+            compare(MainController.calls, ["saveDatabase(file:///tmp/my%20exports/records.csv)"])
+            verify(!error.opened)
+            MainController.saveSucceeds = false
+            page.saveExportTo("file:///nonexistent/records.csv")
+            verify(error.opened)
+            error.close()
+        }
+
+        function test_wholeDatabaseExport() {
+            createPage()
+            MainController.clearCalls()
+            find("topNavBar").exportCSV()
+            const notice = find("warningExportingCsvMsg")
+            verify(notice.opened)
+            compare(notice.msgType, 4)
+            compare(notice.secondaryInfo, HvLanguage.translatedText.Messages.ExportCsvWarningMsg)
+            compare(MainController.calls, ["dbDownload()"])
+            tryCompare(find("exportCSVFileDialog"), "visible", true)
+            find("exportCSVFileDialog").reject()
+            notice.close()
+        }
+
+        // A device state without screening guidelines leaves the local ones alone; one with
+        // different guidelines replaces them.
+        function test_deviceGuidelines() {
+            connect()
+            const local = JSON.stringify(ZvScreening.config)
+            const saved = createTemporaryObject(spyComponent, root, { target: ZvScreening, signalName: "fileSaved" })
+            createPage()
+            MainController.deviceShadowUpdated()
+            compare(saved.count, 0)
+            compare(JSON.stringify(ZvScreening.config), local)
+            const cfg = JSON.parse(local)
+            cfg.refraction.active = !cfg.refraction.active
+            MainController.deviceShadow = shadow({ "screening_cfg": ZvScreening.config })
+            MainController.deviceShadowUpdated()
+            compare(saved.count, 0)
+            MainController.deviceShadow = shadow({ "screening_cfg": cfg })
+            MainController.deviceShadowUpdated()
+            compare(saved.count, 1)
+            compare(ZvScreening.config.refraction.active, cfg.refraction.active)
+        }
+
+        function test_deviceVersions_data() {
+            return [
+                { tag: "no version", fields: { "softwareVersion": undefined }, version: "0.0.0", valid: false },
+                { tag: "old", fields: { "softwareVersion": "7.9.12" }, version: "7.9.12", valid: false },
+                { tag: "current", fields: { "softwareVersion": "8.0.0" }, version: "8.0.0", valid: true }
+            ]
+        }
+
+        function test_deviceVersions(data) {
+            connect()
+            MainController.screeningOptions = { "SCREENING_MODE": true, "SCREENING_POP_UP": false }
+            MainController.deviceShadow = shadow(Object.assign({ "settings": { "screening_mode": true } }, data.fields))
+            createPage()
+            compare(page.__softwareVersion, data.version)
+            compare(page.__screeningVersionValid, data.valid)
+            compare(page.__screeningEnabled, data.valid)
+            compare(find("topNavBar").screeningInteractionEnabled, data.valid)
+            MainController.clearCalls()
+            find("topNavBar").screeningConfigurationChanged(true)
+            compare(find("screeningVersionBlockedMsg").opened, !data.valid)
+            compare(calls("updateSettings"), data.valid ? ["updateSettings(screening_mode,true)"] : [])
+            find("screeningVersionBlockedMsg").close()
+        }
+
+        function test_unreadableDeviceStateKeepsTheValues() {
+            connect()
+            createPage()
+            const before = [page.__diopterPrecision, page.__softwareVersion, page.__screeningVersionValid]
+            MainController.deviceShadow = "{ not json"
+            ignoreWarning(/does not parse/)
+            page.loadShadowUnits()
+            compare([page.__diopterPrecision, page.__softwareVersion, page.__screeningVersionValid], before)
+        }
+
+        function test_disconnectionForcesResults() {
+            connect()
+            createPage({ "lastHeaderSelected": "Patients" })
+            MainController.clearCalls()
+            MainController.bluetoothStatus = ENUMS.BTON
+            MainController.bluetoothStatusChanged(ENUMS.BTON, "", "", "")
+            verify(find("allRecordsHeader").active)
+            compare(page.__connectedSerialNumber, "")
+            compare(calls("getFilteredRecords"), ["getFilteredRecords(false,,,4,,,)"])
+            compare(calls("getScreeningOptions").length, 1)
+        }
+
+        function test_displayConfigurationFromTheMenu() {
+            createPage()
+            MainController.clearCalls()
+            find("topNavBar").displayConfigurationChanged(2, 1, 1, 0, 1, 3, 0, -1)
+            compare(page.__vaNotation, -1)
+            compare(calls("setUnitDisplayConfiguration"), [])
+            find("topNavBar").displayConfigurationChanged(2, 1, 1, 0, 1, 3, 0, 1)
+            compare(calls("setUnitDisplayConfiguration"), ["setUnitDisplayConfiguration(2,1,1,0,1,3,0,1)"])
+            compare(calls("getUnitDisplayOptions").length, 1)
+            compare(page.__vaNotation, 1)
+        }
+
+        function test_guidelineChanges_data() {
+            return [
+                { tag: "local edit, log shown", shadow: false, active: true, sent: 1, runs: 1 },
+                { tag: "local edit, log not shown", shadow: false, active: false, sent: 0, runs: 0 },
+                { tag: "taken from the device", shadow: true, active: true, sent: 0, runs: 1 }
+            ]
+        }
+
+        function test_guidelineChanges(data) {
+            MainController.screeningOptions = { "SCREENING_MODE": true, "SCREENING_POP_UP": false }
+            createPage({ "active": data.active })
+            finishRun([])
+            screeningController.reset()
+            MainController.clearCalls()
+            ZvScreening.configChanged(data.shadow)
+            compare(calls("updateScreeningCfg").length, data.sent)
+            compare(screeningController.runs, data.runs)
+        }
+
+        function test_startTab_data() {
+            return [
+                { tag: "Patients", header: "Patients", patients: true },
+                { tag: "Results", header: "Results", patients: false },
+                { tag: "empty", header: "", patients: false },
+                { tag: "other", header: "Devices", patients: false }
+            ]
+        }
+
+        function test_startTab(data) {
+            createPage({ "lastHeaderSelected": data.header })
+            compare(find("patientsHeader").active, data.patients)
+            compare(find("allRecordsHeader").active, !data.patients)
+        }
+
+        // A long press toggles its row, never a range, also with an anchor set.
+        function test_longPressToggles() {
+            ViewportStore.platformOs = "android"
+            createPage()
+            page.checkboxAction(0, 0)
+            waitForRendering(find("recordsList"))
+            const row = Utils.deepFindAll(find("recordsList"), "record").filter(r => r.patientId === 4)[0]
+            row.longPressed()
+            compare(rows().map(r => r.checked), [true, false, false, true, false])
+            compare(page.__lastCheckedIndex, 3)
+            ViewportStore.platformOs = Qt.platform.os
+        }
+
+        function test_emptyList() {
+            MainController.logResults = []
+            createPage()
+            verify(find("noRecordsMessage").visible)
+            compare(find("noRecordsMessage").text, HvLanguage.translatedText.PatientLog.NoRecords)
+            verify(!find("checkAllBtn").visible)
+        }
+    }
+}
