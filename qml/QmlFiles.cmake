@@ -43,7 +43,6 @@ set(ZV_QML_FILES
   navigation_sections/SupportSection.qml
   components/HamburgerMenu/HamburgerMenu.qml
   components/MyDeviceSection/DeviceSettings/SettingsFloatingMenu.qml
-  components/Screening/ScreeningResultsPage.qml
   screens/MyDeviceSection/DeviceConnectedPage.qml
   screens/MyDeviceSection/ConnectedPageRules.js
   screens/MyDeviceSection/DeviceSettingsPage.qml
@@ -56,7 +55,18 @@ set(ZV_QML_FILES
   screens/MyDeviceSection/DeviceDiscovery.js
   components/MyDeviceSection/DeviceNotConnected/ListDevices.qml
   components/MyDeviceSection/DeviceNotConnected/BluetoothState.qml
-  components/MyDeviceSection/DeviceNotConnected/TopNavBarNotConnected.qml)
+  components/MyDeviceSection/DeviceNotConnected/TopNavBarNotConnected.qml
+  # The screening screens.
+  components/Screening/ScreeningRules.js
+  components/Screening/RiskFactorRowComponent.qml
+  components/Screening/ScreeningCategoryPage.qml
+  components/Screening/ScreeningController.qml
+  components/Screening/ScreeningCategoryRowComponent.qml
+  components/Screening/ScreeningMainPage.qml
+  components/Screening/ScreeningResultPane.qml
+  components/Screening/TopNavBarScreeningResults.qml
+  components/Screening/ScreeningResultsPage.qml
+  components/Screening/ScreeningSettings.qml)
 # Documents declared "pragma Singleton".
 set(ZV_QML_SINGLETONS
   global/colors.qml
