@@ -218,7 +218,7 @@ Item {
             }
         }
 
-        GridLayout {
+        Grid {
             id: grid
             objectName: "parameterGrid"
             Layout.fillWidth: true
@@ -228,10 +228,15 @@ Item {
             columnSpacing: root.__gridSpacing
             enabled: root.active
             opacity: root.editable ? (root.active ? 1.0 : 0.4) : 1.0
+            // The two right columns hold one 60 px field each (with a little air); the labels of
+            // the first column take the rest.
+            readonly property real __narrowWidth: root.__preferredWidth + 10
+            readonly property real __wideWidth: Math.max(0, width - 2 * (__narrowWidth + columnSpacing))
 
             // Age line.
             RowLayout {
-                Layout.fillWidth: true
+                width: grid.__wideWidth
+                height: root.__preferredHeight
                 spacing: 0
                 Text {
                     Layout.fillWidth: true
@@ -258,7 +263,8 @@ Item {
                 }
             }
             RowLayout {
-                Layout.fillWidth: true
+                width: grid.__narrowWidth
+                height: root.__preferredHeight
                 spacing: 0
                 ValueField {
                     id: ageCutoffRectangle
@@ -282,7 +288,8 @@ Item {
                 }
             }
             RowLayout {
-                Layout.fillWidth: true
+                width: grid.__narrowWidth
+                height: root.__preferredHeight
                 spacing: 0
                 Item {
                     Layout.fillWidth: true
@@ -302,7 +309,8 @@ Item {
 
             // Cut-off line.
             RowLayout {
-                Layout.fillWidth: true
+                width: grid.__wideWidth
+                height: root.__preferredHeight
                 spacing: 0
                 Text {
                     objectName: "cutoffLabel"
@@ -325,7 +333,8 @@ Item {
                 }
             }
             RowLayout {
-                Layout.fillWidth: true
+                width: grid.__narrowWidth
+                height: root.__preferredHeight
                 spacing: 0
                 Item {
                     Layout.fillWidth: true
@@ -412,7 +421,8 @@ Item {
                 }
             }
             RowLayout {
-                Layout.fillWidth: true
+                width: grid.__narrowWidth
+                height: root.__preferredHeight
                 spacing: 0
                 Item {
                     Layout.fillWidth: true
