@@ -454,6 +454,19 @@ Item {
             verify(find(page, "deleteButton").enabled)
         }
 
+        // A guideline added beside a selected one is shown and becomes the only selected one.
+        function test_addNewBesideTheSelected() {
+            const page = makePage("refraction")
+            mouseClick(find(openAddNew(page), "okButton"))
+            const list = ZvScreening.guidelinesForCategory("refraction")
+            compare(list.length, 2)
+            compare(list.map(g => g.selected), [false, true])
+            compare(ZvScreening.selectedGuidelineId("refraction"), list[1].id)
+            compare(find(page, "nameDisplay").text, "Custom 1")
+            compare(find(page, "guidelineCombo").currentIndex, 1)
+            verify(find(page, "deleteButton").enabled)
+        }
+
         function test_builtInIsReadOnly() {
             const selected = engineSpy("guidelineSelected")
             const page = makePage("refraction")

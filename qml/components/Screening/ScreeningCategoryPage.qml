@@ -25,11 +25,14 @@ Item {
     readonly property int __rowHeight: 20
     readonly property int __rowSpacing: 20
 
-    function refreshGuidelines(preserveSelection, isShadow, isInit) {
+    // `shownId` (a guideline just added) is shown whatever else is flagged selected.
+    function refreshGuidelines(preserveSelection, isShadow, isInit, shownId) {
         const list = ZvScreening.guidelinesForCategory(categoryKey)
-        const remembered = preserveSelection && __hasSelection ? __currentGuideline.id : ""
+        const keep = shownId !== undefined || preserveSelection === true
+        const remembered = shownId !== undefined ? shownId
+                                                 : (preserveSelection && __hasSelection ? __currentGuideline.id : "")
         __guidelines = list
-        const position = Rules.chooseGuideline(list, preserveSelection === true, remembered)
+        const position = Rules.chooseGuideline(list, keep, remembered)
         setSelected(position, isShadow, isInit)
         __updatingCombo = true
         rebuildComboModel()
@@ -135,7 +138,7 @@ Item {
         target: ZvScreening
         function onGuidelineAdded(category, guidelineId) {
             if (category === root.categoryKey)
-                root.refreshGuidelines(false, false, false)
+                root.refreshGuidelines(false, false, false, guidelineId)
         }
         function onGuidelineRemoved(category, guidelineId) {
             if (category === root.categoryKey)
@@ -395,6 +398,7 @@ Item {
                 anchors.right: riskFactorsView.right
                 anchors.bottom: riskFactorsView.bottom
                 width: 5
+                visible: size < 1.0
             }
 
             Column {

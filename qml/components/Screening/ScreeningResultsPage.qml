@@ -101,6 +101,7 @@ Page {
         ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
         ScrollBar.vertical: ScrollBarDefault {
             objectName: "resultsScrollBar"
+            visible: size < 1.0
             parent: scrollView
             anchors.top: scrollView.top
             anchors.right: scrollView.right
