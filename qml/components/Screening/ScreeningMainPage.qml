@@ -155,10 +155,12 @@ Item {
             Layout.fillHeight: true
         }
 
-        ColumnLayout {
+        // A positioner, not a layout: the rows are created anew with every category list.
+        Column {
             id: categoryColumn
             objectName: "categoryColumn"
             Layout.fillWidth: true
+            Layout.preferredHeight: height
             spacing: root.__rowSpacing
 
             Repeater {
@@ -168,7 +170,7 @@ Item {
                 delegate: ScreeningCategoryRowComponent {
                     required property var modelData
                     objectName: "categoryRow_" + modelData.screeningCategory
-                    Layout.fillWidth: true
+                    width: categoryColumn.width
                     screeningCategory: String(modelData.screeningCategory)
                     selectedGuideline: String(modelData.selectedGuideline)
                     categoryActive: modelData.categoryActive === true

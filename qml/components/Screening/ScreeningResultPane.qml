@@ -168,9 +168,11 @@ Item {
                 }
             }
 
-            ColumnLayout {
-                anchors.left: parent.left
-                anchors.right: parent.right
+            // A positioner, not a layout: the blocks are created anew on every evaluation.
+            contentHeight: cardColumn.height
+            Column {
+                id: cardColumn
+                width: card.availableWidth
                 spacing: 10
 
                 Repeater {
@@ -184,7 +186,7 @@ Item {
                         readonly property bool skipped: modelData.skipped === true
                         readonly property bool triggered: modelData.triggered === true
                         objectName: "block_" + modelData.id
-                        Layout.fillWidth: true
+                        width: cardColumn.width
                         spacing: 2
                         opacity: skipped ? 0.6 : 1.0
 
@@ -245,7 +247,7 @@ Item {
 
                 Text {
                     objectName: "noCriteriaText"
-                    Layout.fillWidth: true
+                    width: cardColumn.width
                     visible: !root.__showBlocks || root.__results.length === 0
                     text: HvLanguage.translatedText.Screening.NoCriteria
                     textFormat: Text.PlainText

@@ -123,15 +123,14 @@ Page {
                 anchors.topMargin: 10
                 rowSpacing: screeningResultsPage.__rowSpacing
                 columnSpacing: screeningResultsPage.__columnSpacing
+                // The panes fill the cells in their order: one row of three on a large screen,
+                // one column otherwise.
                 columns: screeningResultsPage.__large ? 3 : 1
-                rows: screeningResultsPage.__large ? 1 : 3
 
                 ScreeningResultPane {
                     objectName: "refractionPane"
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignTop
-                    Layout.row: 0
-                    Layout.column: 0
                     Layout.preferredWidth: 1
                     screeningCategory: "refraction"
                     screeningEnabled: screeningResultsPage.__screeningEnabled
@@ -140,8 +139,6 @@ Page {
                     objectName: "keratometryPane"
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignTop
-                    Layout.row: screeningResultsPage.__large ? 0 : 1
-                    Layout.column: screeningResultsPage.__large ? 1 : 0
                     Layout.preferredWidth: 1
                     visible: screeningResultsPage.deviceModel
                     screeningCategory: "keratometry"
@@ -152,8 +149,6 @@ Page {
                     objectName: "aberrometryPane"
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignTop
-                    Layout.row: screeningResultsPage.__large ? 0 : 2
-                    Layout.column: screeningResultsPage.__large ? 2 : 0
                     Layout.preferredWidth: 1
                     visible: screeningResultsPage.deviceModel
                     screeningCategory: "aberrometry"
