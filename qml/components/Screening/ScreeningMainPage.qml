@@ -156,29 +156,33 @@ Item {
         }
 
         // A positioner, not a layout: the rows are created anew with every category list.
-        Column {
-            id: categoryColumn
-            objectName: "categoryColumn"
+        Item {
             Layout.fillWidth: true
-            Layout.preferredHeight: height
-            spacing: root.__rowSpacing
+            Layout.preferredHeight: categoryColumn.height
 
-            Repeater {
-                id: categoryRows
-                objectName: "categoryRows"
-                model: root.screeningConfig
-                delegate: ScreeningCategoryRowComponent {
-                    required property var modelData
-                    objectName: "categoryRow_" + modelData.screeningCategory
-                    width: categoryColumn.width
-                    screeningCategory: String(modelData.screeningCategory)
-                    selectedGuideline: String(modelData.selectedGuideline)
-                    categoryActive: modelData.categoryActive === true
-                    pageIndex: modelData.pageIndex
-                    screeningEnabled: root.screeningEnabled
-                    serialNumber: root.serialNumber
-                    onClickCategory: index => root.changeScreeningPage(index)
-                    onToggleCategoryActive: (category, checked) => root.toggleCategoryActive(category, checked)
+            Column {
+                id: categoryColumn
+                objectName: "categoryColumn"
+                width: parent.width
+                spacing: root.__rowSpacing
+
+                Repeater {
+                    id: categoryRows
+                    objectName: "categoryRows"
+                    model: root.screeningConfig
+                    delegate: ScreeningCategoryRowComponent {
+                        required property var modelData
+                        objectName: "categoryRow_" + modelData.screeningCategory
+                        width: categoryColumn.width
+                        screeningCategory: String(modelData.screeningCategory)
+                        selectedGuideline: String(modelData.selectedGuideline)
+                        categoryActive: modelData.categoryActive === true
+                        pageIndex: modelData.pageIndex
+                        screeningEnabled: root.screeningEnabled
+                        serialNumber: root.serialNumber
+                        onClickCategory: index => root.changeScreeningPage(index)
+                        onToggleCategoryActive: (category, checked) => root.toggleCategoryActive(category, checked)
+                    }
                 }
             }
         }
