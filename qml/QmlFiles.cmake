@@ -43,7 +43,6 @@ set(ZV_QML_FILES
   navigation_sections/SupportSection.qml
   components/HamburgerMenu/HamburgerMenu.qml
   components/MyDeviceSection/DeviceSettings/SettingsFloatingMenu.qml
-  components/Screening/ScreeningResultsPage.qml
   screens/MyDeviceSection/DeviceConnectedPage.qml
   screens/MyDeviceSection/ConnectedPageRules.js
   screens/MyDeviceSection/DeviceSettingsPage.qml
@@ -75,7 +74,18 @@ set(ZV_QML_FILES
   # Stand-ins of the wavefront, Zernike and retinal image views until they are built.
   components/MyDeviceSection/DetailedResults/WaveFrontsMaps.qml
   components/MyDeviceSection/DetailedResults/ZernikeCoefficient.qml
-  components/MyDeviceSection/DetailedResults/RetinalImageQuality.qml)
+  components/MyDeviceSection/DetailedResults/RetinalImageQuality.qml
+  # The screening screens.
+  components/Screening/ScreeningRules.js
+  components/Screening/RiskFactorRowComponent.qml
+  components/Screening/ScreeningCategoryPage.qml
+  components/Screening/ScreeningController.qml
+  components/Screening/ScreeningCategoryRowComponent.qml
+  components/Screening/ScreeningMainPage.qml
+  components/Screening/ScreeningResultPane.qml
+  components/Screening/TopNavBarScreeningResults.qml
+  components/Screening/ScreeningResultsPage.qml
+  components/Screening/ScreeningSettings.qml)
 # Documents declared "pragma Singleton".
 set(ZV_QML_SINGLETONS
   global/colors.qml

@@ -558,6 +558,10 @@ void FakeMainController::setScreeningConfiguration(bool enable, bool showPopUp)
 {
     log(QStringLiteral("setScreeningConfiguration(%1,%2)")
             .arg(enable ? "true" : "false", showPopUp ? "true" : "false"));
+    // Stored as the controller stores them, then announced: getScreeningOptions answers with them.
+    m_screeningOptions.insert(QStringLiteral("SCREENING_MODE"), enable);
+    m_screeningOptions.insert(QStringLiteral("SCREENING_POP_UP"), showPopUp);
+    emit setScreeningConfigurationResults();
 }
 
 void FakeMainController::getPdfConfig()
