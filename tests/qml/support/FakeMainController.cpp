@@ -48,7 +48,8 @@ QStringList FakeMainController::testControls()
             QStringLiteral("exportSucceeds"),
             QStringLiteral("updatesSucceed"),
             QStringLiteral("nextPdfJobId"),
-            QStringLiteral("lastReportArguments")};
+            QStringLiteral("lastReportArguments"),
+            QStringLiteral("dbSynced")};
 }
 
 void FakeMainController::clearCalls()
@@ -209,6 +210,25 @@ QString FakeMainController::getAlias()
 {
     log(QStringLiteral("getAlias()"));
     return m_alias;
+}
+
+void FakeMainController::setAlias(QString alias)
+{
+    log(QStringLiteral("setAlias(%1)").arg(alias));
+    m_alias = alias;
+    emit aliasChanged();
+    emit newAlias(alias);
+}
+
+bool FakeMainController::getIsDbSynced()
+{
+    log(QStringLiteral("getIsDbSynced()"));
+    return m_dbSynced;
+}
+
+void FakeMainController::restoreSettings()
+{
+    log(QStringLiteral("restoreSettings()"));
 }
 
 void FakeMainController::updateFirmware()

@@ -49,6 +49,8 @@ class FakeMainController : public QObject
     Q_PROPERTY(bool updatesSucceed MEMBER m_updatesSucceed NOTIFY connectedAnswersChanged)
     Q_PROPERTY(int nextPdfJobId MEMBER m_nextPdfJobId NOTIFY connectedAnswersChanged)
     Q_PROPERTY(QVariantList lastReportArguments MEMBER m_lastReportArguments NOTIFY connectedAnswersChanged)
+    // Device settings page: what getIsDbSynced answers (the controller's own flag, not the status).
+    Q_PROPERTY(bool dbSynced MEMBER m_dbSynced NOTIFY connectedAnswersChanged)
 
 public:
     explicit FakeMainController(QObject *parent = nullptr);
@@ -90,6 +92,10 @@ public:
     Q_INVOKABLE int getAndUpdateQuickstart();
     Q_INVOKABLE QString getDeviceShadow();
     Q_INVOKABLE QString getAlias();
+    // Stores the alias, then reports it, as the controller does.
+    Q_INVOKABLE void setAlias(QString alias);
+    Q_INVOKABLE bool getIsDbSynced();
+    Q_INVOKABLE void restoreSettings();
     Q_INVOKABLE void updateFirmware();
     Q_INVOKABLE void downloadFirmware();
     Q_INVOKABLE void cancelFirmwareUpdate();
@@ -207,6 +213,7 @@ private:
     bool m_updatesSucceed = true;
     int m_nextPdfJobId = 1;
     QVariantList m_lastReportArguments;
+    bool m_dbSynced = true;
     QList<QVariantMap> m_patients; // newest first
     QMap<QString, QString> m_ties;
     int m_generatedIds = 0;
