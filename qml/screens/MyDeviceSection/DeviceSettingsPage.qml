@@ -50,11 +50,6 @@ Page {
     property bool __foggingSuggestionsVersionValid: false
     property bool __dbIsSynced: false
 
-    // The switch values: a device state re-asserts each of them, so a switch the user flipped
-    // shows the reported value again even when it did not change.
-    readonly property var __switchProperties: ["__usageReminder", "__measurementTips", "__foggingLensSuggestions",
-                                               "__detailedResults", "__screeningEnabled", "__screeningShowPopUp"]
-
     width: __nColumns === 1 ? ViewportStore.viewportWidth : ViewportStore.viewportWidth - Sizes.sideNavBarWidth
 
     function updateNColumns() {
@@ -233,9 +228,8 @@ Page {
         clip: true
         ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
         ScrollBar.vertical: ScrollBarDefault {
-            parent: scroll
-            anchors.right: parent.right
-            anchors.top: parent.top
+            objectName: "scrollBar"
+            x: scroll.width - width
             height: scroll.availableHeight
             visible: root.__nColumns === 1
             policy: root.__nColumns === 1 ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff

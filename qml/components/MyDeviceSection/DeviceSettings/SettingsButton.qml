@@ -40,11 +40,14 @@ Rectangle {
 
         readonly property color __fill: Rules.buttonColor(itemBtn.down, root.btnDarkMode, root.btnFloatingMenu, Colors)
 
-        // Drawn here: the style's fill lives in its shadow layer, which offscreen drawing can drop.
+        // Drawn here: the style's fill lives in its shadow layer, which offscreen drawing can drop;
+        // the light look keeps a faint edge, so that it shows on a white page without its shadow.
         background: Rectangle {
             anchors.fill: parent
             radius: root.btnRadius
             color: itemBtn.__fill
+            border.width: root.btnDarkMode ? 0 : 1
+            border.color: Colors.cloudGray
         }
 
         contentItem: Item {}
