@@ -43,6 +43,7 @@ TestCase {
     property bool cutOnSyncing: false
     property bool refusedAfterCut: false
     property bool warnedAfterCut: false
+    property bool dbSyncedAtRefusal: true
 
     Connections {
         target: MainController
@@ -53,10 +54,14 @@ TestCase {
                 E2E.control({ "cmd": "close", "socket": "ui" })
             } else if (testCase.standalone && status === ENUMS.SYNCED && !MainController.getIsDbSynced()
                        && !testCase.refusedAfterCut) {
-                // Within the report: the copy cut short says SYNCED, the page still refuses.
+                // Right after the report (once the page has taken it too), before a reconnection
+                // could finish a new copy: the copy cut short says SYNCED, the page still refuses.
                 testCase.refusedAfterCut = true
-                Utils.deepFind(testCase.standalone, "advancedSettingsOptions").eraseData()
-                testCase.warnedAfterCut = Utils.deepFind(testCase.standalone, "syncingMsg").visible
+                Qt.callLater(function () {
+                    testCase.dbSyncedAtRefusal = MainController.getIsDbSynced()
+                    Utils.deepFind(testCase.standalone, "advancedSettingsOptions").eraseData()
+                    testCase.warnedAfterCut = Utils.deepFind(testCase.standalone, "syncingMsg").visible
+                })
             }
         }
     }
@@ -211,12 +216,13 @@ TestCase {
         tryVerify(() => MainController.getIsDbSynced(), 30000, "the copy after the erase did not finish")
         const pageComponent = Qt.createComponent("qrc:/screens/MyDeviceSection/DeviceSettingsPage.qml")
         compare(pageComponent.status, Component.Ready, pageComponent.errorString())
-        standalone = createTemporaryObject(pageComponent, testCase, { "visible": false })
+        standalone = createTemporaryObject(pageComponent, testCase, { "width": 400, "height": 400 })
         cutOnSyncing = true
         for (let i = 0; i < 3; ++i)
             E2E.control({ "cmd": "newMeasurement", "eye": "OD", "abeFrames": 400, "kerFrames": 400 })
         tryVerify(() => refusedAfterCut, 20000, "no SYNCED report after the cut")
-        verify(warnedAfterCut)
+        tryVerify(() => warnedAfterCut, 2000, "no syncing warning")
+        verify(!dbSyncedAtRefusal)
         compare(newSettingsSince("cut").filter(p => p.eraseData === true), [])
         standalone = null
     }
