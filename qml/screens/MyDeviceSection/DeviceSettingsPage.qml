@@ -376,9 +376,12 @@ Page {
                     }
                 }
 
+                // The grid's fixed height leaves room below the sections: the last column takes it,
+                // so that the stacked columns of the one-column layout join without a gap.
                 ColumnLayout {
                     id: col2
                     Layout.alignment: Qt.AlignTop
+                    Layout.fillHeight: true
                     Layout.preferredWidth: colContainer.__colWidth
                     Layout.maximumWidth: colContainer.__colWidth
                     spacing: 0
@@ -454,6 +457,10 @@ Page {
                             onRestoreSettings: root.__restoreSettings()
                             onEraseData: root.__eraseData()
                         }
+                    }
+
+                    Item {
+                        Layout.fillHeight: true
                     }
                 }
             }
