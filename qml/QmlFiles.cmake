@@ -38,14 +38,25 @@ set(ZV_QML_FILES
   components/UI/VerticalSeparator.qml
   components/UI/AndroidToast.qml
   components/UI/BatteryLevelIndicator.qml
+  # The device settings page and its sections.
+  components/MyDeviceSection/DeviceSettings/DeviceSettingsRules.js
+  components/MyDeviceSection/DeviceSettings/SettingsButton.qml
+  components/MyDeviceSection/DeviceSettings/SettingsComponent.qml
+  components/MyDeviceSection/DeviceSettings/SettingsFloatingMenu.qml
+  components/MyDeviceSection/DeviceSettings/TopNavBarSettings.qml
+  components/MyDeviceSection/DeviceSettings/DeviceStateSettings.qml
+  components/MyDeviceSection/DeviceSettings/BasicSettings.qml
+  components/MyDeviceSection/DeviceSettings/MeasurementSettings.qml
+  components/MyDeviceSection/DeviceSettings/FirmwareManagement.qml
+  components/MyDeviceSection/DeviceSettings/PrescriptionDisplaySettings.qml
+  components/MyDeviceSection/DeviceSettings/AdvancedSettings.qml
+  screens/MyDeviceSection/DeviceSettingsPage.qml
   # Placeholders of pages that later work replaces.
   navigation_sections/LoginSection.qml
   navigation_sections/SupportSection.qml
   components/HamburgerMenu/HamburgerMenu.qml
-  components/MyDeviceSection/DeviceSettings/SettingsFloatingMenu.qml
   screens/MyDeviceSection/DeviceConnectedPage.qml
   screens/MyDeviceSection/ConnectedPageRules.js
-  screens/MyDeviceSection/DeviceSettingsPage.qml
   screens/MyDeviceSection/DevelSettingsPage.qml
   screens/MyDeviceSection/DetailedResults.qml
   screens/PatientLog/PatientPage.qml

@@ -79,6 +79,8 @@ private slots:
     void profiles();
     void newSettings_data();
     void newSettings();
+    void newSettingsOfAnotherTypeRefused();
+    void ignoreNewSettingsUntilCleared();
     void encoderFollowsTheByteTables();
     void applicationDecodesWhatTheDeviceHolds_data();
     void applicationDecodesWhatTheDeviceHolds();
@@ -252,6 +254,10 @@ void TstDeviceSim::profiles_data()
                             << "8.1.0" << 2 << 2;
     QTest::newRow("legacy") << "legacy"
                             << "8.0.9" << 1 << 1;
+    QTest::newRow("fw-7.9.9") << "fw-7.9.9"
+                              << "7.9.9" << 1 << 1;
+    QTest::newRow("fw-8.0.0") << "fw-8.0.0"
+                              << "8.0.0" << 1 << 1;
 }
 
 void TstDeviceSim::profiles()
@@ -277,12 +283,16 @@ void TstDeviceSim::newSettings_data()
     QTest::addColumn<QJsonObject>("screening");
     QTest::addColumn<bool>("erased");
     const QJsonObject cfg{{"rules", QJsonArray{1, 2}}};
-    QTest::newRow("settings") << QJsonObject{{"screen_timeout", 5}, {"language", "DE"}} << 5 << QJsonObject{} << false;
+    QTest::newRow("settings") << QJsonObject{{"screen_timeout", 3}, {"language", "DE"}} << 3 << QJsonObject{} << false;
     QTest::newRow("screening_cfg alone") << QJsonObject{{"screening_cfg", cfg}} << 2 << cfg << false;
-    QTest::newRow("eraseData alone") << QJsonObject{{"screen_timeout", 2}, {"eraseData", true}} << 2 << QJsonObject{}
-                                     << false;
-    QTest::newRow("factory reset") << QJsonObject{{"screen_timeout", 7}, {"eraseData", true}, {"factoryReset", true}}
-                                   << 7 << QJsonObject{} << true;
+    // Erasing the log keeps the settings sent with it; the factory reset brings the profile's back.
+    QTest::newRow("eraseData alone") << QJsonObject{{"screen_timeout", 1}, {"eraseData", true}} << 1 << QJsonObject{}
+                                     << true;
+    QTest::newRow("factory reset") << QJsonObject{{"screen_timeout", 3}, {"eraseData", true}, {"factoryReset", true}}
+                                   << 2 << QJsonObject{} << true;
+    QTest::newRow("factoryReset without eraseData")
+        << QJsonObject{{"screen_timeout", 3}, {"eraseData", false}, {"factoryReset", true}} << 3 << QJsonObject{}
+        << false;
 }
 
 void TstDeviceSim::newSettings()
@@ -302,9 +312,45 @@ void TstDeviceSim::newSettings()
     QCOMPARE(settings.value("eraseData").toBool(), false);
     QCOMPARE(state.value("resetIndex").toInt(), resetBefore + (erased ? 1 : 0));
     QCOMPARE(state.value("results").toObject().value("rightEye").toArray().isEmpty(), erased);
+    QCOMPARE(state.value("results").toObject().value("leftEye").toArray().isEmpty(), erased);
     QCOMPARE(sim.store().entries().isEmpty(), erased);
     if (payload.contains("language"))
         QCOMPARE(settings.value("language").toString(), QStringLiteral("DE"));
+    QVERIFY(violations(sim).isEmpty());
+}
+
+void TstDeviceSim::newSettingsOfAnotherTypeRefused()
+{
+    DeviceSim sim(loadProfile("modern"));
+    // The index as text, the flag as a number and the code as a number: each a violation, not
+    // taken; the members of the held types go in.
+    sim.applyNewSettings(QJsonObject{{"diopter_precision", "2"},
+                                     {"usageReminder", 1},
+                                     {"language", 16},
+                                     {"axis_precision", 1},
+                                     {"measurementTips", false}});
+    const QJsonObject settings = sim.state().value("settings").toObject();
+    QCOMPARE(settings.value("diopter_precision"), QJsonValue(0));
+    QCOMPARE(settings.value("usageReminder"), QJsonValue(false));
+    QCOMPARE(settings.value("language"), QJsonValue("EN"));
+    QCOMPARE(settings.value("axis_precision"), QJsonValue(1));
+    QCOMPARE(settings.value("measurementTips"), QJsonValue(false));
+    const QStringList found = violations(sim);
+    QCOMPARE(found.size(), 3);
+    QVERIFY(found.at(0).contains("diopter_precision is a text, the device holds a number"));
+}
+
+void TstDeviceSim::ignoreNewSettingsUntilCleared()
+{
+    DeviceSim sim(loadProfile("modern"));
+    QCOMPARE(sim.runCommand({{"cmd", "fault"}, {"fault", "ignoreNewSettings"}}).value("event").toString(), "ok");
+    const QJsonObject before = sim.state();
+    sim.receiveNewSettings(QJsonObject{{"screen_timeout", 3}, {"eraseData", true}}, "ui");
+    sim.receiveNewSettings(QJsonObject{{"screen_timeout", 1}}, "ui");
+    QCOMPARE(sim.state(), before);
+    sim.runCommand({{"cmd", "clearFaults"}});
+    sim.receiveNewSettings(QJsonObject{{"screen_timeout", 3}}, "ui");
+    QCOMPARE(sim.state().value("settings").toObject().value("screen_timeout").toInt(), 3);
 }
 
 void TstDeviceSim::encoderFollowsTheByteTables()

@@ -203,6 +203,7 @@ TestCase {
             ["qrc:/screens/MyDeviceSection/DeviceConnectedPage.qml", { studyID: "", prevPatientID: 0, language: "EN", languageOptions: model, active: false }],
             ["qrc:/screens/MyDeviceSection/DeviceSettingsPage.qml", {}],
             ["qrc:/components/MyDeviceSection/DeviceSettings/SettingsFloatingMenu.qml", { optionsList: model, title: "", type: 0 }],
+            ["qrc:/components/Screening/ScreeningSettings.qml", { screeningEnabled: false, screeningShowPopUp: false }],
             ["qrc:/screens/MyDeviceSection/DevelSettingsPage.qml", {}],
             ["qrc:/screens/MyDeviceSection/DetailedResults.qml", { result: model, eye: "OD", patientId: 0, studyId: "", date: "", deviceModel: false, test: 1, nTest: 1, subjectiveRefraction: model, currentGlasses: model, isDevicePage: true, zernikesFromShadow: true, language: "EN", languageOptions: model }],
             ["qrc:/components/Screening/ScreeningResultsPage.qml", { eye: "OD", patientId: 0, studyId: "", date: "", deviceModel: false, test: 1, nTest: 1, isDevicePage: true, language: "EN", languageOptions: model }],

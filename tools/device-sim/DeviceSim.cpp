@@ -13,7 +13,7 @@
 #include <QtEndian>
 
 namespace {
-const QStringList kPersistentFaults{"noPairing", "noPong", "silentAfterNewSettings"};
+const QStringList kPersistentFaults{"noPairing", "noPong", "silentAfterNewSettings", "ignoreNewSettings"};
 }
 
 DeviceSim::DeviceSim(const Profile &profile, QObject *parent)
@@ -36,6 +36,8 @@ DeviceSim::DeviceSim(const Profile &profile, QObject *parent)
     m_store.setResetIndex(m_profile.state.value("resetIndex").toInt(1));
     m_store.setPatientId(m_profile.state.value("results").toObject().value("patientID").toInt(1));
     m_profile.state.remove("results");
+    // What a factory reset restores.
+    m_factorySettings = m_profile.state.value("settings").toObject();
     m_store.setFrameCounts(m_profile.frameCounts);
     QString error;
     if (!m_profile.dataSet.isEmpty()) {
@@ -176,22 +178,63 @@ QJsonObject DeviceSim::addMeasurement(const QJsonObject &cmd)
             {"record", SimDataSet::encodedRecord(e, m_profile.dbEncoding)}};
 }
 
-void DeviceSim::applyNewSettings(const QJsonObject &payload)
+void DeviceSim::applyNewSettings(const QJsonObject &payload, const QString &socket)
 {
     if (payload.size() == 1 && payload.contains("screening_cfg")) {
         m_profile.state.insert("screening_cfg", payload.value("screening_cfg").toObject());
         return;
     }
-    QJsonObject settings = payload;
-    const bool erase = settings.value("eraseData").toBool() && settings.value("factoryReset").toBool();
+    const QJsonObject current = m_profile.state.value("settings").toObject();
+    QJsonObject settings;
+    for (auto it = payload.begin(); it != payload.end(); ++it) {
+        // The device keeps each setting in one type; a member of another type is refused.
+        const auto held = current.constFind(it.key());
+        if (held != current.constEnd() && held->type() != it.value().type()) {
+            violation(socket, QStringLiteral("newSettings member %1 is %2, the device holds %3")
+                                  .arg(it.key(), jsonTypeName(it.value()), jsonTypeName(*held)));
+            continue;
+        }
+        settings.insert(it.key(), it.value());
+    }
+    const bool erase = settings.value("eraseData").toBool();
+    const bool factoryReset = erase && settings.value("factoryReset").toBool();
     // Both are commands, not settings: the device never reports them as set.
     settings.remove("factoryReset");
     if (settings.contains("eraseData"))
         settings.insert("eraseData", false);
-    mergeSettings(settings);
+    if (factoryReset)
+        m_profile.state.insert("settings", m_factorySettings);
+    else
+        mergeSettings(settings);
     if (erase) {
         m_store.erase();
         dataSetChanged();
+    }
+}
+
+void DeviceSim::receiveNewSettings(const QJsonObject &payload, const QString &socket)
+{
+    if (takeFault(QStringLiteral("ignoreNewSettings"), socket).isEmpty())
+        applyNewSettings(payload, socket);
+}
+
+QString DeviceSim::jsonTypeName(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        return QStringLiteral("a boolean");
+    case QJsonValue::Double:
+        return QStringLiteral("a number");
+    case QJsonValue::String:
+        return QStringLiteral("a text");
+    case QJsonValue::Array:
+        return QStringLiteral("an array");
+    case QJsonValue::Object:
+        return QStringLiteral("an object");
+    case QJsonValue::Null:
+        return QStringLiteral("null");
+    default:
+        return QStringLiteral("undefined");
     }
 }
 
@@ -455,6 +498,16 @@ QString DeviceSim::helpText()
                    {"response":"fileTransfer","payload":{}})
   restartAfterFirmware  true: both links close once "firmwareUpdateResult" "OK" is acknowledged
 
+Profiles (tools/device-sim/profiles/): modern (8.1.0), legacy (8.0.9), base-n, kerato-k,
+fw-7.9.9 (screening on) and fw-8.0.0 (screening on, below the database protocol).
+
+"newSettings" (answered with a fresh state): each member of the settings object replaces the
+one held; a member whose JSON type differs from the held one's is a violation and is not
+taken. "eraseData" true empties the record store and both result arrays and raises
+"resetIndex"; with "factoryReset" true too the profile's settings come back. Neither is kept
+("eraseData" reads false, "factoryReset" is absent). {"screening_cfg": ...} alone replaces
+the screening configuration.
+
 Data set: records with ids from 1, patients from 1 with one to three measurements per eye,
 16-character date-times "dd/MM/yyyy HH:mm" minutes apart, "temporal_rxs_count" and
 "temporal_ker_count" announcing the frames; the newest patient is the current one
@@ -500,6 +553,7 @@ Faults ({"cmd":"fault","fault":NAME, "socket":"ui"|"db" optional, ...}):
   corruptChallenge {how}       how = bitflip (default) | version2
   noPong                       pings go unanswered (until clearFaults)
   silentAfterNewSettings       no answer to "newSettings" (until clearFaults)
+  ignoreNewSettings            "newSettings" answered with the unchanged state (until clearFaults)
   drop:KIND                    the next message of that kind is not sent
   delay:KIND {ms}              the next message of that kind waits ms
   duplicate:KIND               the next message of that kind goes out twice, each copy with its

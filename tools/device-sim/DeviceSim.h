@@ -56,7 +56,8 @@ public:
     qint64 nextMessageId() { return ++m_lastMessageId; }
 
     // Faults, armed by flags or the control channel. One-shot faults are consumed by the
-    // socket they act on; "noPairing", "noPong" and "silentAfterNewSettings" stay until cleared.
+    // socket they act on; "noPairing", "noPong", "silentAfterNewSettings" and
+    // "ignoreNewSettings" stay until cleared.
     void armFault(const QJsonObject &fault) { m_faults.append(fault); }
     // A fault with "kind" matches only a message of that kind (label).
     QJsonObject takeFault(const QString &name, const QString &socket, const QString &kind = QString());
@@ -65,8 +66,14 @@ public:
                 const QByteArray &payload);
     void violation(const QString &socket, const QString &what);
     void mergeSettings(const QJsonObject &settings);
-    // A "newSettings" payload: the settings object, or {"screening_cfg": ...} alone.
-    void applyNewSettings(const QJsonObject &payload);
+    // A "newSettings" payload: the settings object, or {"screening_cfg": ...} alone. A member
+    // whose JSON type differs from the one held is a violation on `socket` and is not taken;
+    // "eraseData" true empties the record store, with "factoryReset" the profile's settings
+    // come back too.
+    void applyNewSettings(const QJsonObject &payload, const QString &socket = QStringLiteral("ui"));
+    static QString jsonTypeName(const QJsonValue &value);
+    // A "newSettings" request as it arrives: applied unless "ignoreNewSettings" is armed.
+    void receiveNewSettings(const QJsonObject &payload, const QString &socket);
     const SimRecordStore &store() const { return m_store; }
     // The data set as JSON, values as encoded.
     QJsonObject dataSet() const;
@@ -99,6 +106,7 @@ private:
     QList<QPointer<QTcpSocket>> m_controlClients;
     QHash<QString, int> m_refuse;
     QJsonArray m_faults;
+    QJsonObject m_factorySettings;
     qint64 m_lastMessageId = 0;
     QElapsedTimer m_clock;
     QJsonArray m_transcript;

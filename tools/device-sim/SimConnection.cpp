@@ -382,7 +382,7 @@ void SimConnection::handle(const QByteArray &payload, bool legacy)
         return;
     }
     if (kind == QLatin1String("newSettings")) {
-        m_sim->applyNewSettings(body.toObject());
+        m_sim->receiveNewSettings(body.toObject(), m_name);
         if (m_sim->takeFault(QStringLiteral("silentAfterNewSettings"), m_name).isEmpty())
             sendMessage(QJsonObject{{"response", "shadowAvailable"}, {"payload", m_sim->state()}});
         return;

@@ -74,7 +74,8 @@ QStringList FakeMainController::testControls()
             QStringLiteral("studiesWithResults"),
             QStringLiteral("csvExportSucceeds"),
             QStringLiteral("saveSucceeds"),
-            QStringLiteral("lastExportSelection")};
+            QStringLiteral("lastExportSelection"),
+            QStringLiteral("dbSynced")};
 }
 
 void FakeMainController::clearCalls()
@@ -235,6 +236,25 @@ QString FakeMainController::getAlias()
 {
     log(QStringLiteral("getAlias()"));
     return m_alias;
+}
+
+void FakeMainController::setAlias(QString alias)
+{
+    log(QStringLiteral("setAlias(%1)").arg(alias));
+    m_alias = alias;
+    emit aliasChanged();
+    emit newAlias(alias);
+}
+
+bool FakeMainController::getIsDbSynced()
+{
+    log(QStringLiteral("getIsDbSynced()"));
+    return m_dbSynced;
+}
+
+void FakeMainController::restoreSettings()
+{
+    log(QStringLiteral("restoreSettings()"));
 }
 
 void FakeMainController::updateFirmware()

@@ -73,6 +73,8 @@ class FakeMainController : public QObject
     Q_PROPERTY(bool csvExportSucceeds MEMBER m_csvExportSucceeds NOTIFY recordsAnswersChanged)
     Q_PROPERTY(bool saveSucceeds MEMBER m_saveSucceeds NOTIFY recordsAnswersChanged)
     Q_PROPERTY(QVariantList lastExportSelection MEMBER m_lastExportSelection NOTIFY recordsAnswersChanged)
+    // Device settings page: what getIsDbSynced answers (the controller's own flag, not the status).
+    Q_PROPERTY(bool dbSynced MEMBER m_dbSynced NOTIFY connectedAnswersChanged)
 
 public:
     explicit FakeMainController(QObject *parent = nullptr);
@@ -117,6 +119,10 @@ public:
     Q_INVOKABLE int getAndUpdateQuickstart();
     Q_INVOKABLE QString getDeviceShadow();
     Q_INVOKABLE QString getAlias();
+    // Stores the alias, then reports it, as the controller does.
+    Q_INVOKABLE void setAlias(QString alias);
+    Q_INVOKABLE bool getIsDbSynced();
+    Q_INVOKABLE void restoreSettings();
     Q_INVOKABLE void updateFirmware();
     Q_INVOKABLE void downloadFirmware();
     Q_INVOKABLE void cancelFirmwareUpdate();
@@ -296,4 +302,5 @@ private:
     bool m_saveSucceeds = true;
     QVariantList m_lastExportSelection;
     int m_generatedIds = 0; // study IDs addPatient() hands out
+    bool m_dbSynced = true;
 };

@@ -1,0 +1,33 @@
+import QtQuick
+import ZenvaraOne.Cpp.Extensions 1.0
+import "qrc:/global"
+import "qrc:/screens/MyDeviceSection"
+import "SceneUtils.js" as SceneUtils
+import "DeviceSettingsScene.js" as DeviceSettingsScene
+
+// The device language menu open over the settings page: seventeen names, five at a time, scrolling.
+Item {
+    id: scene
+
+    Component.onCompleted: {
+        MainController.bluetoothStatus = ENUMS.CONNECTED
+        MainController.alias = "Clinic room 2"
+        MainController.dbSynced = true
+        MainController.deviceShadow = DeviceSettingsScene.shadow({})
+        loader.active = true
+    }
+
+    function start() {
+        SceneUtils.find(loader.item, "basicSettingsOptions").showMenu(
+            SceneUtils.find(loader.item, "languageMenu").options, HvLanguage.translatedText.Settings.Language, 3)
+    }
+
+    Loader {
+        id: loader
+        anchors.fill: parent
+        active: false
+        sourceComponent: Component {
+            DeviceSettingsPage {}
+        }
+    }
+}
