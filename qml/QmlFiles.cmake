@@ -39,7 +39,6 @@ set(ZV_QML_FILES
   components/UI/AndroidToast.qml
   components/UI/BatteryLevelIndicator.qml
   # Placeholders of pages that later work replaces.
-  navigation_sections/LoginSection.qml
   navigation_sections/SupportSection.qml
   components/HamburgerMenu/HamburgerMenu.qml
   components/MyDeviceSection/DeviceSettings/SettingsFloatingMenu.qml
@@ -47,7 +46,6 @@ set(ZV_QML_FILES
   screens/MyDeviceSection/DeviceConnectedPage.qml
   screens/MyDeviceSection/ConnectedPageRules.js
   screens/MyDeviceSection/DeviceSettingsPage.qml
-  screens/MyDeviceSection/DevelSettingsPage.qml
   screens/MyDeviceSection/DetailedResults.qml
   screens/PatientLog/RecordsPage.qml
   screens/PatientLog/PatientPage.qml
@@ -56,7 +54,19 @@ set(ZV_QML_FILES
   screens/MyDeviceSection/DeviceDiscovery.js
   components/MyDeviceSection/DeviceNotConnected/ListDevices.qml
   components/MyDeviceSection/DeviceNotConnected/BluetoothState.qml
-  components/MyDeviceSection/DeviceNotConnected/TopNavBarNotConnected.qml)
+  components/MyDeviceSection/DeviceNotConnected/TopNavBarNotConnected.qml
+  # The login and recovery screens.
+  navigation_sections/LoginSection.qml
+  screens/LoginPage/LoginPage.qml
+  screens/LoginPage/RecoveryPage.qml
+  screens/LoginPage/ResetLoginCodePage.qml
+  screens/LoginPage/LoginRules.js
+  components/LoginSection/PasswordInputComponent.qml
+  components/LoginSection/RecoveryCodeComponent.qml
+  components/LoginSection/TopNavBarLoginPage.qml
+  # The developer settings page.
+  screens/MyDeviceSection/DevelSettingsPage.qml
+  components/MyDeviceSection/DevelSettings/TopNavBarDevelSettings.qml)
 # Documents declared "pragma Singleton".
 set(ZV_QML_SINGLETONS
   global/colors.qml

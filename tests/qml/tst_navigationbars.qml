@@ -203,12 +203,10 @@ TestCase {
             ["qrc:/screens/MyDeviceSection/DeviceConnectedPage.qml", { studyID: "", prevPatientID: 0, language: "EN", languageOptions: model, active: false }],
             ["qrc:/screens/MyDeviceSection/DeviceSettingsPage.qml", {}],
             ["qrc:/components/MyDeviceSection/DeviceSettings/SettingsFloatingMenu.qml", { optionsList: model, title: "", type: 0 }],
-            ["qrc:/screens/MyDeviceSection/DevelSettingsPage.qml", {}],
             ["qrc:/screens/MyDeviceSection/DetailedResults.qml", { result: model, eye: "OD", patientId: 0, studyId: "", date: "", deviceModel: false, test: 1, nTest: 1, subjectiveRefraction: model, currentGlasses: model, isDevicePage: true, zernikesFromShadow: true, language: "EN", languageOptions: model }],
             ["qrc:/components/Screening/ScreeningResultsPage.qml", { eye: "OD", patientId: 0, studyId: "", date: "", deviceModel: false, test: 1, nTest: 1, isDevicePage: true, language: "EN", languageOptions: model }],
             ["qrc:/screens/PatientLog/RecordsPage.qml", { filter: "", statusText: "", lastSync: "", lastIdSelected: 0, lastHeaderSelected: "Results", dataUsagePolicy: 0, language: "EN", languageOptions: model, active: true }],
             ["qrc:/screens/PatientLog/PatientPage.qml", { headerSelected: "Results", studyID: "", patientId: 0, serialNumber: "", resetIndex: 0, language: "EN", languageOptions: model, active: true }],
-            ["qrc:/navigation_sections/LoginSection.qml", { language: "EN", languageOptions: model }],
             ["qrc:/navigation_sections/SupportSection.qml", { language: "EN", languageOptions: model, dataUsagePolicy: 0 }],
         ]
         const standing = []

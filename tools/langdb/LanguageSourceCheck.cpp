@@ -140,7 +140,8 @@ bool LanguageSourceCheck::hasScript(const QString &text, const QString &script)
     return false;
 }
 
-QStringList LanguageSourceCheck::check(const QList<LanguageRow> &rows, const LanguageAllowList &allowList)
+QStringList LanguageSourceCheck::check(const QList<LanguageRow> &rows, const LanguageAllowList &allowList,
+                                       const QList<LanguageRow> &additions)
 {
     QStringList errors;
     const QStringList &columns = LanguageVocabulary::columns();
@@ -148,7 +149,10 @@ QStringList LanguageSourceCheck::check(const QList<LanguageRow> &rows, const Lan
     QHash<QString, int> rowCount;
     QHash<QString, int> structureCount;
     QHash<QString, int> seen;
-    for (const LanguageRow &row : rows) {
+    const QList<LanguageRow> all = rows + additions;
+    for (qsizetype index = 0; index < all.size(); ++index) {
+        const LanguageRow &row = all.at(index);
+        const bool shipped = index < rows.size();
         bool known = false;
         for (const LanguageTable &t : LanguageVocabulary::tables())
             known = known || row.table == QLatin1String(t.name);
@@ -159,9 +163,11 @@ QStringList LanguageSourceCheck::check(const QList<LanguageRow> &rows, const Lan
         static const QRegularExpression idPattern(QStringLiteral("^[A-Za-z0-9_]+$"));
         if (!idPattern.match(row.textId).hasMatch())
             errors << where(row) + QStringLiteral(": a TextID is letters, digits and underscores");
-        ++rowCount[row.table];
-        if (row.structure)
-            ++structureCount[row.table];
+        if (shipped) {
+            ++rowCount[row.table];
+            if (row.structure)
+                ++structureCount[row.table];
+        }
 
         const QString pair = row.table + QLatin1Char('/') + row.textId;
         const int occurrences = ++seen[pair];

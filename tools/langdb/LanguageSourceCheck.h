@@ -11,7 +11,10 @@
 class LanguageSourceCheck
 {
 public:
-    static QStringList check(const QList<LanguageRow> &rows, const LanguageAllowList &allowList);
+    // `additions` are the project's own rows: the same cell rules, counted apart from the tables'
+    // shipped row counts.
+    static QStringList check(const QList<LanguageRow> &rows, const LanguageAllowList &allowList,
+                             const QList<LanguageRow> &additions = {});
 
     // What a cell must hold: a text, an empty string or no value.
     enum class Expect { Text, Empty, NoValue };
