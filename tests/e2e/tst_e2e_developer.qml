@@ -53,7 +53,7 @@ TestCase {
         connectDevice()
         const component = Qt.createComponent("qrc:/screens/MyDeviceSection/DevelSettingsPage.qml")
         compare(component.status, Component.Ready, component.errorString())
-        const page = createTemporaryObject(component, testCase, { width: 800, height: 700 })
+        const page = createTemporaryObject(component, testCase.parent, { width: 800, height: 700 })
         wait(20)
         const sw = find(find(page, "serviceMode").item, "switchBtn")
         compare(sw.checked, false)

@@ -61,9 +61,12 @@ TestCase {
         mouseClick(button)
     }
 
-    function typeText(text) {
-        for (const ch of text)
-            keyClick(ch)
+    // Typing into a field of the application window (key events of the test go to its own
+    // window): the field's text, which the field reports as after a key.
+    function typeInto(root, fieldName, text) {
+        const field = find(find(root, fieldName), "passwordField")
+        mouseClick(field)
+        field.text = text
     }
 
     function test_1_firstStartSetsThePin() {
@@ -78,9 +81,8 @@ TestCase {
 
         const pinStep = step(page)
         compare(pinStep.objectName, "introduceCodePage")
-        typeText("2468") // the first field holds the focus
-        mouseClick(find(find(pinStep, "retypePasswordInput"), "passwordField"))
-        typeText("2468")
+        typeInto(pinStep, "passwordInput", "2468")
+        typeInto(pinStep, "retypePasswordInput", "2468")
         mouseClick(find(pinStep, "okBtn"))
         const second = step(page)
         compare(second.objectName, "instrucctionPage2")
@@ -97,8 +99,7 @@ TestCase {
         compare(page.__title, "LoginPage")
         const msg = find(page, "loginErrorMsg")
         const button = find(page, "loginButton")
-        mouseClick(find(find(page, "passwordInput"), "passwordField"))
-        typeText("1357")
+        typeInto(page, "passwordInput", "1357")
         for (let i = 0; i < 3; ++i) {
             mouseClick(button)
             tryCompare(msg, "opened", true)
