@@ -77,12 +77,22 @@ Page {
                 anchors.centerIn: parent
                 Material.background: Colors.hvWhite
                 Material.elevation: 4
-                background: Rectangle {
-                    color: paneContainer.Material.backgroundColor
-                    radius: paneContainer.radius
-                    layer.enabled: paneContainer.enabled && paneContainer.Material.elevation > 0
-                    layer.effect: ElevationEffect {
-                        elevation: paneContainer.Material.elevation
+                // The fill is drawn again above the shadow's layer, which offscreen and software
+                // rendering leave out together with the fill inside it.
+                background: Item {
+                    Rectangle {
+                        anchors.fill: parent
+                        color: paneContainer.Material.backgroundColor
+                        radius: paneContainer.radius
+                        layer.enabled: paneContainer.enabled && paneContainer.Material.elevation > 0
+                        layer.effect: ElevationEffect {
+                            elevation: paneContainer.Material.elevation
+                        }
+                    }
+                    Rectangle {
+                        anchors.fill: parent
+                        color: paneContainer.Material.backgroundColor
+                        radius: paneContainer.radius
                     }
                 }
 

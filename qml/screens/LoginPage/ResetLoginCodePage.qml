@@ -71,12 +71,22 @@ Page {
         anchors.centerIn: parent
         Material.background: Colors.hvWhite
         Material.elevation: 4
-        background: Rectangle {
-            color: card.Material.backgroundColor
-            radius: card.radius
-            layer.enabled: card.enabled && card.Material.elevation > 0
-            layer.effect: ElevationEffect {
-                elevation: card.Material.elevation
+        // The fill is drawn again above the shadow's layer, which offscreen and software
+        // rendering leave out together with the fill inside it.
+        background: Item {
+            Rectangle {
+                anchors.fill: parent
+                color: card.Material.backgroundColor
+                radius: card.radius
+                layer.enabled: card.enabled && card.Material.elevation > 0
+                layer.effect: ElevationEffect {
+                    elevation: card.Material.elevation
+                }
+            }
+            Rectangle {
+                anchors.fill: parent
+                color: card.Material.backgroundColor
+                radius: card.radius
             }
         }
     }

@@ -277,12 +277,22 @@ Page {
                 anchors.verticalCenter: parent.verticalCenter
                 Material.background: Colors.hvWhite
                 Material.elevation: 4
-                background: Rectangle {
-                    color: inputContainer.Material.backgroundColor
-                    radius: inputContainer.radius
-                    layer.enabled: inputContainer.enabled && inputContainer.Material.elevation > 0
-                    layer.effect: ElevationEffect {
-                        elevation: inputContainer.Material.elevation
+                // The fill is drawn again above the shadow's layer, which offscreen and software
+                // rendering leave out together with the fill inside it.
+                background: Item {
+                    Rectangle {
+                        anchors.fill: parent
+                        color: inputContainer.Material.backgroundColor
+                        radius: inputContainer.radius
+                        layer.enabled: inputContainer.enabled && inputContainer.Material.elevation > 0
+                        layer.effect: ElevationEffect {
+                            elevation: inputContainer.Material.elevation
+                        }
+                    }
+                    Rectangle {
+                        anchors.fill: parent
+                        color: inputContainer.Material.backgroundColor
+                        radius: inputContainer.radius
                     }
                 }
 
