@@ -182,6 +182,10 @@ TestCase {
             compare(notice.objectName, "instrucctionPage2")
             compare(find(notice, "recoveryCodePaneContainer").text, "0123456789AB")
             compare(find(notice, "passwordText").text, "0123456789AB")
+            // Shown read-only: no editable input and no claim on the focus.
+            compare(find(notice, "passwordField").visible, false)
+            compare(find(notice, "passwordField").activeFocus, false)
+            compare(find(notice, "passwordText").activeFocus, false)
             compare(count("generatePUK"), 1) // the notice itself does not store
             const finished = signalSpy(page, "finishedProcess")
             mouseClick(find(notice, "understoodBtn"))
