@@ -6,6 +6,7 @@
 
 #include <QDebug>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 DeviceStateController::DeviceStateController(BluetoothControl *bluetooth, bool verbose, QObject *parent)
     : QObject(parent)
@@ -34,15 +35,29 @@ bool DeviceStateController::deviceSupportsModernDbSync() const
     return DeviceShadowRecord::supportsModernDbSync(m_record.softwareVersion);
 }
 
-void DeviceStateController::updateSettings(const QString &key, const QJsonValue &value)
+bool DeviceStateController::isValidUpdateFolder(const QString &folder)
 {
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("[0-9A-Za-z]{1,10}")));
+    return pattern.match(folder).hasMatch();
+}
+
+bool DeviceStateController::updateSettings(const QString &key, const QJsonValue &value)
+{
+    if (value.isString() && key == QLatin1String("updateFolder")) {
+        if (!isValidUpdateFolder(value.toString())) {
+            qWarning() << "[Main Controller] Update folder refused: only 1 to 10 letters or digits";
+            return false;
+        }
+        m_record.setUpdateFolder(value.toString());
+        return true;
+    }
     QJsonObject settings = m_record.settingsJson();
     settings.insert(key, value);
-    if (value.isString() && key == QLatin1String("updateFolder")) {
-        m_record.setUpdateFolder(value.toString());
-        return;
-    }
+    // The request goes out through MainController's direct connection to requestNewSettingsShadow,
+    // which records whether it was sent.
+    m_lastSendOk = false;
     emit newSettingsShadow(settings);
+    return m_lastSendOk;
 }
 
 void DeviceStateController::restoreSettings()
@@ -53,17 +68,20 @@ void DeviceStateController::restoreSettings()
     emit newSettingsShadow(settings);
 }
 
-void DeviceStateController::requestNewSettingsShadow(const QJsonObject &settings)
+bool DeviceStateController::requestNewSettingsShadow(const QJsonObject &settings)
 {
+    m_lastSendOk = false;
     if (!m_bluetooth || m_bluetooth->status() != ProjectEnums::CONNECTED) {
         if (m_verbose)
             qDebug() << "[Main Controller] Cannot send shadow. Bluetooth is not connected";
-        return;
+        return false;
     }
     const QJsonObject request{{QStringLiteral("request"), QStringLiteral("newSettings")},
                               {QStringLiteral("payload"), settings}};
-    if (!m_bluetooth->sendRequest(request) && m_verbose)
+    m_lastSendOk = m_bluetooth->sendRequest(request);
+    if (!m_lastSendOk && m_verbose)
         qDebug() << "[Main Controller] Cannot send shadow. SOCKET is BUSY";
+    return m_lastSendOk;
 }
 
 void DeviceStateController::handleStateReport(const QJsonObject &payload)

@@ -39,10 +39,13 @@ public:
     QString getDeviceShadow() const;
     bool deviceSupportsModernDbSync() const;
 
-    // One setting changed in a copy of the settings and sent; "updateFolder" (text) is kept, not sent.
-    void updateSettings(const QString &key, const QJsonValue &value);
+    // One setting changed in a copy of the settings and sent; "updateFolder" (text) is kept, not
+    // sent. True when the request went to the device or the folder was kept; a folder that is
+    // not 1 to 10 ASCII letters or digits is refused (it becomes a query item of cloud requests).
+    bool updateSettings(const QString &key, const QJsonValue &value);
+    static bool isValidUpdateFolder(const QString &folder);
     void restoreSettings();
-    void requestNewSettingsShadow(const QJsonObject &settings);
+    bool requestNewSettingsShadow(const QJsonObject &settings);
 
     // A "shadowAvailable" report: status healing, the record, and what it means for the copy.
     void handleStateReport(const QJsonObject &payload);
@@ -58,4 +61,5 @@ private:
     bool m_verbose;
     DeviceShadowRecord m_record;
     SyncHooks m_sync;
+    bool m_lastSendOk = false; // outcome of the last requestNewSettingsShadow
 };

@@ -392,19 +392,19 @@ QString MainController::getDeviceShadow()
     return device->getDeviceShadow();
 }
 
-void MainController::updateSettings(QString key, QString value)
+bool MainController::updateSettings(QString key, QString value)
 {
-    device->updateSettings(key, value);
+    return device->updateSettings(key, value);
 }
 
-void MainController::updateSettings(QString key, int value)
+bool MainController::updateSettings(QString key, int value)
 {
-    device->updateSettings(key, value);
+    return device->updateSettings(key, value);
 }
 
-void MainController::updateSettings(QString key, bool value)
+bool MainController::updateSettings(QString key, bool value)
 {
-    device->updateSettings(key, value);
+    return device->updateSettings(key, value);
 }
 
 void MainController::restoreSettings()

@@ -144,9 +144,9 @@ private slots:
     // ---- device state (forwarded to DeviceStateController) ----
 public:
     Q_INVOKABLE QString getDeviceShadow();
-    Q_INVOKABLE void updateSettings(QString key, QString value);
-    Q_INVOKABLE void updateSettings(QString key, int value);
-    Q_INVOKABLE void updateSettings(QString key, bool value);
+    Q_INVOKABLE bool updateSettings(QString key, QString value);
+    Q_INVOKABLE bool updateSettings(QString key, int value);
+    Q_INVOKABLE bool updateSettings(QString key, bool value);
     Q_INVOKABLE void restoreSettings();
     Q_INVOKABLE QString connectedDatabase();
     DeviceStateController *deviceState() const { return device; }

@@ -52,12 +52,10 @@ set(ZV_QML_FILES
   components/MyDeviceSection/DeviceSettings/AdvancedSettings.qml
   screens/MyDeviceSection/DeviceSettingsPage.qml
   # Placeholders of pages that later work replaces.
-  navigation_sections/LoginSection.qml
   navigation_sections/SupportSection.qml
   components/HamburgerMenu/HamburgerMenu.qml
   screens/MyDeviceSection/DeviceConnectedPage.qml
   screens/MyDeviceSection/ConnectedPageRules.js
-  screens/MyDeviceSection/DevelSettingsPage.qml
   screens/MyDeviceSection/DetailedResults.qml
   screens/PatientLog/PatientPage.qml
   # The patient log's records page.
@@ -96,7 +94,19 @@ set(ZV_QML_FILES
   components/Screening/ScreeningResultPane.qml
   components/Screening/TopNavBarScreeningResults.qml
   components/Screening/ScreeningResultsPage.qml
-  components/Screening/ScreeningSettings.qml)
+  components/Screening/ScreeningSettings.qml
+  # The login and recovery screens.
+  navigation_sections/LoginSection.qml
+  screens/LoginPage/LoginPage.qml
+  screens/LoginPage/RecoveryPage.qml
+  screens/LoginPage/ResetLoginCodePage.qml
+  screens/LoginPage/LoginRules.js
+  components/LoginSection/PasswordInputComponent.qml
+  components/LoginSection/RecoveryCodeComponent.qml
+  components/LoginSection/TopNavBarLoginPage.qml
+  # The developer settings page.
+  screens/MyDeviceSection/DevelSettingsPage.qml
+  components/MyDeviceSection/DevelSettings/TopNavBarDevelSettings.qml)
 # Documents declared "pragma Singleton".
 set(ZV_QML_SINGLETONS
   global/colors.qml

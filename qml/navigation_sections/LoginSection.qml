@@ -1,57 +1,63 @@
 import QtQuick
 import QtQuick.Controls
 import ZenvaraOne.Cpp.Extensions 1.0
+import "../global/."
+import "../screens/LoginPage"
 
-// Placeholder of the login flow until the login screens are built: one PIN field that sets
-// the PIN the first time and checks it afterwards.
-Item {
-    id: loginSection
-
-    readonly property bool placeholder: true
-    property string __title: "LoginPage"
+// The login pages in front of the application: the PIN set-up on first use, the login page
+// afterwards. The first page is chosen once, when the section is completed; every later page
+// follows the pages' signals, each change a replace, so a page shown again starts afresh.
+StackView {
+    id: root
 
     required property string language
     required property ListModel languageOptions
+    property string __title: "LoginPage"
 
     signal login
     signal languageSelectedChanged(string newLanguageID)
 
-    readonly property bool __loginFileExists: MainController.checkifLoginFileExists()
+    initialItem: initialPage
 
-    function submitPin(pin) {
-        if (pin.length === 0)
-            return false
-        let ok = false
-        if (!__loginFileExists)
-            ok = MainController.generatePUK(pin).length > 0 && MainController.checkPIN(pin)
-        else
-            ok = MainController.checkPIN(pin)
-        if (ok)
-            login()
-        else
-            pinField.text = ""
-        return ok
+    Component {
+        id: initialPage
+        Rectangle {
+            objectName: "initialPage"
+            color: Colors.background
+        }
     }
 
-    Column {
-        anchors.centerIn: parent
-        spacing: 12
-        Label {
-            text: "Placeholder: LoginSection"
-        }
-        TextField {
-            id: pinField
-            objectName: "pinField"
-            width: 220
-            echoMode: TextInput.Password
-            placeholderText: loginSection.__loginFileExists ? "PIN" : "New PIN"
-            onAccepted: loginSection.submitPin(text)
-        }
-        Button {
-            id: pinButton
-            objectName: "pinButton"
-            text: loginSection.__loginFileExists ? "Log in" : "Set PIN"
-            onClicked: loginSection.submitPin(pinField.text)
+    Component {
+        id: loginPage
+        LoginPage {
+            language: root.language
+            languageOptions: root.languageOptions
+            onLanguageSelectedChanged: newLanguageID => root.languageSelectedChanged(newLanguageID)
+            onForgotPassword: root.replace(recoveryPageScreen)
+            onLogin: root.login()
         }
     }
+
+    Component {
+        id: recoveryPageScreen
+        RecoveryPage {
+            language: root.language
+            languageOptions: root.languageOptions
+            onLanguageSelectedChanged: newLanguageID => root.languageSelectedChanged(newLanguageID)
+            onBackButtonClicked: root.replace(loginPage)
+            onOkButtonClicked: root.replace(resetLoginCodePage)
+        }
+    }
+
+    Component {
+        id: resetLoginCodePage
+        ResetLoginCodePage {
+            language: root.language
+            languageOptions: root.languageOptions
+            onLanguageSelectedChanged: newLanguageID => root.languageSelectedChanged(newLanguageID)
+            onFinishedProcess: root.replace(loginPage)
+        }
+    }
+
+    Component.onCompleted: replace(MainController.checkifLoginFileExists() ? loginPage : resetLoginCodePage)
 }

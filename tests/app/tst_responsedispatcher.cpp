@@ -95,6 +95,47 @@ private slots:
         QCOMPARE(sent.count(), 2);
         QCOMPARE(sent.last().first().toJsonObject().size(), 32);
     }
+
+    // The folder becomes the "develStage" query item of every cloud request, so the controller
+    // keeps only what the page's field lets through; anything else leaves the folder as it was.
+    void updateFolderTakesOnlyLettersAndDigits()
+    {
+        TestDataHome home;
+        MainController c;
+        QSignalSpy sent(&c, SIGNAL(newSettingsShadow(QJsonObject)));
+        auto folder = [&c]() {
+            return QJsonDocument::fromJson(c.getDeviceShadow().toUtf8())
+                .object()
+                .value("settings")
+                .toObject()
+                .value("updateFolder")
+                .toString();
+        };
+        QCOMPARE(folder(), QStringLiteral("Release"));
+        const QList<QPair<QString, bool>> cases{
+            {QStringLiteral("Beta2"), true},         {QStringLiteral("1234567890"), true},
+            {QStringLiteral("Release"), true},       {QString(), false},
+            {QStringLiteral("Beta 2"), false},       {QStringLiteral(" Beta2"), false},
+            {QStringLiteral("Beta_2"), false},       {QStringLiteral("Beta.2"), false},
+            {QStringLiteral("Beta-2"), false},       {QStringLiteral("12345678901"), false},
+            {QStringLiteral("B\u00e9ta"), false},    {QStringLiteral("a&develStage=b"), false},
+            {QStringLiteral("../Release"), false},   {QStringLiteral("Beta2\n"), false},
+            {QString::fromUtf8("\uff22eta"), false}, // full-width letter
+        };
+        QString kept = folder();
+        for (const auto &[text, accepted] : cases) {
+            if (!accepted)
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Update folder refused")));
+            QCOMPARE(c.updateSettings(QStringLiteral("updateFolder"), text), accepted);
+            if (accepted)
+                kept = text;
+            QVERIFY2(folder() == kept, qPrintable(text));
+        }
+        QCOMPARE(sent.count(), 0); // the folder never goes to the device
+        // A switch while no device is connected is not sent, and says so.
+        QVERIFY(!c.updateSettings(QStringLiteral("serviceMode"), true));
+        QCOMPARE(sent.count(), 1);
+    }
 };
 
 QTEST_MAIN(TstResponseDispatcher)

@@ -1,6 +1,12 @@
 #include "E2EControl.h"
 
+#include "CloudTestFixture.h"
+#include "MainController.h"
+#include "ScriptedHttpServer.h"
 #include "SimDeviceProcess.h"
+#include "SiteConfig.h"
+
+#include <QJsonArray>
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +15,8 @@ E2EControl::E2EControl(SimDeviceProcess *sim, QObject *parent)
     : QObject(parent)
     , m_sim(sim)
 {}
+
+E2EControl::~E2EControl() = default;
 
 QVariantMap E2EControl::control(const QVariantMap &command)
 {
@@ -35,4 +43,41 @@ QString E2EControl::readFile(const QString &path)
 QString E2EControl::temporaryPath(const QString &name)
 {
     return QDir(m_files.path()).filePath(name);
+}
+
+QVariantList E2EControl::transcript()
+{
+    QVariantList out;
+    for (const QJsonValue &entry : m_sim->transcript())
+        out << entry.toObject().toVariantMap();
+    return out;
+}
+
+bool E2EControl::startCloud(const QString &firmwareVersion)
+{
+    m_cloud = std::make_unique<ScriptedHttpServer>();
+    if (!m_cloud->listen())
+        return false;
+    using Reply = ScriptedHttpServer::Reply;
+    m_cloud->script("POST", "/release/auth", Reply::json(CloudTest::authOk()));
+    m_cloud->script("GET", "/release/software-version/zenvara-one",
+                    Reply::json("{\"version\":\"" + firmwareVersion.toUtf8() + "\",\"newFeaturesJson\":\"{}\"}"));
+    CloudTest::pointSiteAt(*m_cloud);
+    SiteConfig::reload();
+    return true;
+}
+
+QStringList E2EControl::cloudQueries(const QString &path)
+{
+    QStringList out;
+    if (m_cloud)
+        for (const auto &request : m_cloud->requestsTo(path.toUtf8()))
+            out << QString::fromUtf8(request.query);
+    return out;
+}
+
+int E2EControl::lockSecondsOfANewController()
+{
+    MainController fresh;
+    return fresh.loginLockRemainingSeconds();
 }

@@ -6,6 +6,9 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <memory>
+
+class ScriptedHttpServer;
 class SimDeviceProcess;
 
 // The end-to-end tests' view of their simulated device (singleton E2E): its control channel
@@ -16,6 +19,7 @@ class E2EControl : public QObject
 
 public:
     explicit E2EControl(SimDeviceProcess *sim, QObject *parent = nullptr);
+    ~E2EControl() override;
 
     // One command of the simulator's control channel ({"cmd": ...}); its reply, or an empty
     // object when none came.
@@ -26,8 +30,18 @@ public:
     Q_INVOKABLE QString readFile(const QString &path);
     // A path for such a file in a folder of the test's own.
     Q_INVOKABLE QString temporaryPath(const QString &name);
+    // The simulator's transcript so far, one object a line.
+    Q_INVOKABLE QVariantList transcript();
+    // A scripted cloud server on 127.0.0.1 that answers the firmware version requests with
+    // `firmwareVersion`; the site values point the controller's cloud jobs at it.
+    Q_INVOKABLE bool startCloud(const QString &firmwareVersion);
+    // The raw query strings of the requests the cloud server received on `path`.
+    Q_INVOKABLE QStringList cloudQueries(const QString &path);
+    // What a controller created afresh on the same data folder answers for the login lock.
+    Q_INVOKABLE int lockSecondsOfANewController();
 
 private:
     SimDeviceProcess *m_sim;
     QTemporaryDir m_files;
+    std::unique_ptr<ScriptedHttpServer> m_cloud;
 };

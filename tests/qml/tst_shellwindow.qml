@@ -4,6 +4,7 @@ import ZenvaraOne.Cpp.Extensions 1.0
 import ZenvaraOne.Test 1.0
 import "qrc:/global"
 import "qrc:/store"
+import "ShellTestUtils.js" as Utils
 
 // The application window with the fake controller: start-up, layouts, navigation, the
 // language menu, login and logout.
@@ -33,7 +34,7 @@ TestCase {
 
     function logIn() {
         const login = window.contentItem.children.length > 0 ? find("stack").currentItem : null
-        verify(login !== null && login.placeholder === true)
+        verify(login !== null && Utils.typeName(login) === "LoginSection")
         login.login()
         tryVerify(function () { return find("mainstackLayout") !== null })
         tryCompare(find("stack"), "busy", false)
@@ -99,7 +100,7 @@ TestCase {
         compare(window.__languageOptions.count, 17)
         compare(HvLanguage.translatedText.Settings.Language, "Language")
         compare(ViewportStore.screenType, Sizes.ScreenSize.Large)
-        compare(find("stack").currentItem.placeholder, true) // the login section
+        compare(Utils.typeName(find("stack").currentItem), "LoginSection")
     }
 
     function test_startupWithBrokenTranslationsStillSetsScreenType() {
@@ -237,7 +238,7 @@ TestCase {
         find("supportSection").signOutBtnClicked()
         compare(MainController.calls[0], "disconnectFromDevice()")
         tryVerify(function () { return find("mainstackLayout") === null })
-        verify(find("stack").currentItem.placeholder)
+        compare(Utils.typeName(find("stack").currentItem), "LoginSection")
         logIn()
         compare(find("sideNavBar").currentIndex, 1)
         compare(find("bottomNavBar").currentIndex, 1)
@@ -253,7 +254,7 @@ TestCase {
         compare(MainController.calls[0], "disconnectFromDevice()")
         const after = find("stack").currentItem
         verify(after !== before)
-        verify(after.placeholder)
+        compare(Utils.typeName(after), "LoginSection")
         tryCompare(find("inactivityLogoutMsg"), "opened", true)
     }
 

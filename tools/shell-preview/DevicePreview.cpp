@@ -2,6 +2,7 @@
 
 #include "DevicePanelProbe.h"
 #include "DeviceShadowKeys.h"
+#include "LoginDriver.h"
 #include "MainController.h"
 #include "PreviewSettle.h"
 #include "ProjectEnums.h"
@@ -110,14 +111,12 @@ int DevicePreview::run(const QString &outDir, const QString &profile)
         if (!QTest::qWaitForWindowExposed(window))
             return 2;
 
-        // The PIN is set through the login section, as a user sets it the first time.
-        auto *pinField = findItem(window->contentItem(), QStringLiteral("pinField"));
-        if (!pinField)
-            return 2;
-        pinField->setProperty("text", QString::fromLatin1(kPin));
-        if (!click(window, findItem(window->contentItem(), QStringLiteral("pinButton"))) ||
+        // The PIN is set through the set-up screens, as a user sets it the first time, then typed on
+        // the login page.
+        const QString failed = LoginDriver::setFirstPin(window, QString::fromLatin1(kPin));
+        if (!failed.isEmpty() || !LoginDriver::logIn(window, QString::fromLatin1(kPin)) ||
             !settleUntil([&] { return controller.isLoggedIn(); }, 5000)) {
-            qWarning() << "[shell-preview] the login section did not log in";
+            qWarning() << "[shell-preview] the login screens did not log in" << failed;
             return 1;
         }
 

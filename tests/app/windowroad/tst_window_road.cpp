@@ -1,9 +1,10 @@
 // End to end through the window: "qrc:/main.qml" on the real controller and the simulated
 // Bluetooth backend against zv-device-sim (modern profile), driven by clicks as a user would:
-// a PIN set in the login section, the device connected from the discovery page, a setting
+// a PIN set through the login screens, the device connected from the discovery page, a setting
 // changed in the connected page's panel.
 #include "DevicePanelProbe.h"
 #include "DeviceShadowKeys.h"
+#include "LoginDriver.h"
 #include "MainController.h"
 #include "ProjectEnums.h"
 #include "SimDeviceProcess.h"
@@ -111,12 +112,13 @@ private slots:
             QVERIFY(window);
             QVERIFY(QTest::qWaitForWindowExposed(window));
 
-            // A first PIN, typed in the login section.
+            // A first PIN, set through the set-up screens, then typed on the login page.
             QVERIFY(!controller.checkifLoginFileExists());
-            auto *pinField = findItem(window->contentItem(), QStringLiteral("pinField"));
-            QVERIFY(pinField);
-            pinField->setProperty("text", QStringLiteral("2468"));
-            QVERIFY(click(window, findItem(window->contentItem(), QStringLiteral("pinButton"))));
+            const QString failed = LoginDriver::setFirstPin(window, QStringLiteral("2468"));
+            QVERIFY2(failed.isEmpty(), qPrintable(failed));
+            QVERIFY(controller.checkifLoginFileExists());
+            QVERIFY(!controller.isLoggedIn());
+            QVERIFY(LoginDriver::logIn(window, QStringLiteral("2468")));
             QTRY_VERIFY(controller.isLoggedIn());
             QVERIFY(controller.checkifLoginFileExists());
             QTRY_COMPARE(topTitle(window), QStringLiteral("DeviceNotConnectedPage"));

@@ -1,4 +1,5 @@
 #include "DeviceShadowKeys.h"
+#include "LoginDriver.h"
 #include "MainController.h"
 #include "ProjectEnums.h"
 #include "TestDataHome.h"
@@ -26,8 +27,8 @@ void recordScriptErrors(QtMsgType type, const QMessageLogContext &context, const
 
 } // namespace
 
-// The real window on the real controller: the login placeholder sets a PIN and the window
-// reaches the My device section's discovery page.
+// The real window on the real controller: the set-up screens store a first PIN, the login page
+// takes it and the window reaches the My device section's discovery page.
 class TstRealWindow : public QObject
 {
     Q_OBJECT
@@ -58,15 +59,15 @@ private slots:
             QVERIFY(stack);
             QObject *login = stack->property("currentItem").value<QObject *>();
             QVERIFY(login);
-            QCOMPARE(login->property("placeholder").toBool(), true);
+            QCOMPARE(login->property("__title").toString(), QStringLiteral("LoginPage"));
             QVERIFY(!controller.checkifLoginFileExists());
+            QVERIFY(QTest::qWaitForWindowExposed(window));
 
-            QVariant accepted;
-            QVERIFY(QMetaObject::invokeMethod(login, "submitPin", Q_RETURN_ARG(QVariant, accepted),
-                                              Q_ARG(QVariant, QStringLiteral("2468"))));
-            QCOMPARE(accepted.toBool(), true);
+            const QString failed = LoginDriver::setFirstPin(window, QStringLiteral("2468"));
+            QVERIFY2(failed.isEmpty(), qPrintable(failed));
             QVERIFY(controller.checkifLoginFileExists());
-            QVERIFY(controller.isLoggedIn());
+            QVERIFY(LoginDriver::logIn(window, QStringLiteral("2468")));
+            QTRY_VERIFY(controller.isLoggedIn());
 
             QTRY_VERIFY(window->findChild<QObject *>(QStringLiteral("mainstackLayout")));
             auto *device = window->findChild<QQuickItem *>(QStringLiteral("myDeviceSection"));

@@ -46,6 +46,11 @@ QStringList FakeMainController::testControls()
             QStringLiteral("loginFileExistsChanged"),
             QStringLiteral("correctPin"),
             QStringLiteral("correctPinChanged"),
+            QStringLiteral("recoveryCode"),
+            QStringLiteral("lockRemaining"),
+            QStringLiteral("lastLoginText"),
+            QStringLiteral("settingsSent"),
+            QStringLiteral("loginAnswersChanged"),
             QStringLiteral("languageValidation"),
             QStringLiteral("languageValidationChanged"),
             QStringLiteral("connectedAnswersChanged"),
@@ -158,15 +163,35 @@ bool FakeMainController::checkifLoginFileExists()
 QString FakeMainController::generatePUK(QString pin)
 {
     log(QStringLiteral("generatePUK()"));
-    m_correctPin = pin;
-    m_loginFileExists = true;
-    return QStringLiteral("PUK-0000");
+    m_lastLoginText = pin;
+    if (!m_recoveryCode.isEmpty()) {
+        m_correctPin = pin;
+        m_loginFileExists = true;
+    }
+    emit loginAnswersChanged();
+    return m_recoveryCode;
 }
 
 bool FakeMainController::checkPIN(QString enteredPIN)
 {
     log(QStringLiteral("checkPIN()"));
-    return enteredPIN == m_correctPin;
+    m_lastLoginText = enteredPIN;
+    emit loginAnswersChanged();
+    return m_lockRemaining <= 0 && enteredPIN == m_correctPin;
+}
+
+bool FakeMainController::checkPUK(QString enteredPUK)
+{
+    log(QStringLiteral("checkPUK()"));
+    m_lastLoginText = enteredPUK;
+    emit loginAnswersChanged();
+    return m_lockRemaining <= 0 && !m_recoveryCode.isEmpty() && enteredPUK.trimmed() == m_recoveryCode;
+}
+
+int FakeMainController::loginLockRemainingSeconds()
+{
+    log(QStringLiteral("loginLockRemainingSeconds()"));
+    return m_lockRemaining;
 }
 
 void FakeMainController::isDeviceNotConnectedPageActive(bool isActive)
@@ -272,19 +297,22 @@ void FakeMainController::cancelFirmwareUpdate()
     log(QStringLiteral("cancelFirmwareUpdate()"));
 }
 
-void FakeMainController::updateSettings(QString key, QString value)
+bool FakeMainController::updateSettings(QString key, QString value)
 {
     log(QStringLiteral("updateSettings(%1,\"%2\")").arg(key, value));
+    return m_settingsSent;
 }
 
-void FakeMainController::updateSettings(QString key, int value)
+bool FakeMainController::updateSettings(QString key, int value)
 {
     log(QStringLiteral("updateSettings(%1,%2)").arg(key).arg(value));
+    return m_settingsSent;
 }
 
-void FakeMainController::updateSettings(QString key, bool value)
+bool FakeMainController::updateSettings(QString key, bool value)
 {
     log(QStringLiteral("updateSettings(%1,%2)").arg(key, value ? "true" : "false"));
+    return m_settingsSent;
 }
 
 bool FakeMainController::dbDeleteRecord(int patientId, QString serialNumber, int resetIndex)

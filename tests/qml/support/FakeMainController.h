@@ -41,6 +41,14 @@ class FakeMainController : public QObject
     Q_PROPERTY(int dataUsagePolicy MEMBER m_dataUsagePolicy NOTIFY dataUsagePolicyChanged)
     Q_PROPERTY(bool loginFileExists MEMBER m_loginFileExists NOTIFY loginFileExistsChanged)
     Q_PROPERTY(QString correctPin MEMBER m_correctPin NOTIFY correctPinChanged)
+    // Login: the code generatePUK answers ("" for a login that could not be written) and
+    // checkPUK accepts (blanks around it ignored), the seconds loginLockRemainingSeconds answers,
+    // and the text of the last checkPIN, checkPUK or generatePUK call.
+    Q_PROPERTY(QString recoveryCode MEMBER m_recoveryCode NOTIFY loginAnswersChanged)
+    Q_PROPERTY(int lockRemaining MEMBER m_lockRemaining NOTIFY loginAnswersChanged)
+    Q_PROPERTY(QString lastLoginText MEMBER m_lastLoginText NOTIFY loginAnswersChanged)
+    // What updateSettings answers.
+    Q_PROPERTY(bool settingsSent MEMBER m_settingsSent NOTIFY loginAnswersChanged)
     Q_PROPERTY(QJsonObject languageValidation MEMBER m_languageValidation NOTIFY languageValidationChanged)
     // Connected device page: the stored options the getters answer with inside the call, the
     // outcome of the calls that can fail, the id the next report request gets and the arguments
@@ -107,6 +115,8 @@ public:
     Q_INVOKABLE bool checkifLoginFileExists();
     Q_INVOKABLE QString generatePUK(QString pin);
     Q_INVOKABLE bool checkPIN(QString enteredPIN);
+    Q_INVOKABLE bool checkPUK(QString enteredPUK);
+    Q_INVOKABLE int loginLockRemainingSeconds();
     // Bluetooth: deletePairedDevice reports the shortened list and disconnectFromDevice the
     // status BTON from within the call, as the controller does.
     Q_INVOKABLE void isDeviceNotConnectedPageActive(bool isActive);
@@ -127,9 +137,9 @@ public:
     Q_INVOKABLE void downloadFirmware();
     Q_INVOKABLE void cancelFirmwareUpdate();
     // The three overloads of the controller; the log tells the one QML picked ("5", true, "text").
-    Q_INVOKABLE void updateSettings(QString key, QString value);
-    Q_INVOKABLE void updateSettings(QString key, int value);
-    Q_INVOKABLE void updateSettings(QString key, bool value);
+    Q_INVOKABLE bool updateSettings(QString key, QString value);
+    Q_INVOKABLE bool updateSettings(QString key, int value);
+    Q_INVOKABLE bool updateSettings(QString key, bool value);
     Q_INVOKABLE bool dbDeleteRecord(int patientId, QString serialNumber, int resetIndex);
     Q_INVOKABLE bool dbDeletePatient(QString studyId);
 
@@ -256,6 +266,7 @@ signals:
     void dataUsagePolicyChanged();
     void loginFileExistsChanged();
     void correctPinChanged();
+    void loginAnswersChanged();
     void languageValidationChanged();
 
     void currentLanguageChanged();
@@ -278,6 +289,10 @@ private:
     int m_dataUsagePolicy = 0;
     bool m_loginFileExists = true;
     QString m_correctPin = QStringLiteral("1234");
+    QString m_recoveryCode = QStringLiteral("0123456789AB");
+    int m_lockRemaining = 0;
+    QString m_lastLoginText;
+    bool m_settingsSent = true;
     QJsonObject m_languageValidation;
     QJsonObject m_unitDisplayOptions;
     QJsonObject m_screeningOptions;

@@ -1,0 +1,5 @@
+import QtQuick
+import "login"
+
+// The login page of a returning user.
+LoginPageScene {}
