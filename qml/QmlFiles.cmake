@@ -40,7 +40,6 @@ set(ZV_QML_FILES
   components/UI/BatteryLevelIndicator.qml
   # Placeholders of pages that later work replaces.
   navigation_sections/LoginSection.qml
-  navigation_sections/SupportSection.qml
   components/HamburgerMenu/HamburgerMenu.qml
   components/MyDeviceSection/DeviceSettings/SettingsFloatingMenu.qml
   components/Screening/ScreeningResultsPage.qml
@@ -56,7 +55,13 @@ set(ZV_QML_FILES
   screens/MyDeviceSection/DeviceDiscovery.js
   components/MyDeviceSection/DeviceNotConnected/ListDevices.qml
   components/MyDeviceSection/DeviceNotConnected/BluetoothState.qml
-  components/MyDeviceSection/DeviceNotConnected/TopNavBarNotConnected.qml)
+  components/MyDeviceSection/DeviceNotConnected/TopNavBarNotConnected.qml
+  # The Support section (the technical support page is a placeholder).
+  navigation_sections/SupportSection.qml
+  components/SupportSection/SupportButton.qml
+  components/SupportSection/TopNavBarSupport.qml
+  components/SupportSection/Connectivity.js
+  screens/SupportSection/TechnicalSupportPage.qml)
 # Documents declared "pragma Singleton".
 set(ZV_QML_SINGLETONS
   global/colors.qml

@@ -5,16 +5,21 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <memory>
+
+class ScriptedHttpServer;
 class SimDeviceProcess;
 
 // The end-to-end tests' view of their simulated device (singleton E2E): its control channel
-// and the protocol violations it has seen.
+// and the protocol violations it has seen; and, for the cloud roads, a scripted HTTP server on
+// loopback that stands in for the cloud service and the connectivity endpoint.
 class E2EControl : public QObject
 {
     Q_OBJECT
 
 public:
     explicit E2EControl(SimDeviceProcess *sim, QObject *parent = nullptr);
+    ~E2EControl() override;
 
     // One command of the simulator's control channel ({"cmd": ...}); its reply, or an empty
     // object when none came.
@@ -22,6 +27,17 @@ public:
     // Every violation the simulator reported, on its control channel or in its transcript.
     Q_INVOKABLE QVariantList violations();
 
+    // Starts the server and points the cloud site values and CONNECTIVITY_CHECK_URL
+    // ("<base>/connectivity") at it; the base URL, or "" when it could not listen.
+    Q_INVOKABLE QString startHttp();
+    // Appends a reply to the sequence of method + path (the last one repeats).
+    Q_INVOKABLE void scriptHttp(const QString &method, const QString &path, int status, const QString &body);
+    // Stops listening and closes its connections: the next requests are refused.
+    Q_INVOKABLE void stopHttp();
+    // How many requests reached the path.
+    Q_INVOKABLE int httpRequestCount(const QString &path) const;
+
 private:
     SimDeviceProcess *m_sim;
+    std::unique_ptr<ScriptedHttpServer> m_http;
 };

@@ -210,6 +210,7 @@ TestCase {
             ["qrc:/screens/PatientLog/PatientPage.qml", { headerSelected: "Results", studyID: "", patientId: 0, serialNumber: "", resetIndex: 0, language: "EN", languageOptions: model, active: true }],
             ["qrc:/navigation_sections/LoginSection.qml", { language: "EN", languageOptions: model }],
             ["qrc:/navigation_sections/SupportSection.qml", { language: "EN", languageOptions: model, dataUsagePolicy: 0 }],
+            ["qrc:/screens/SupportSection/TechnicalSupportPage.qml", { language: "EN", languageOptions: model }],
         ]
         const standing = []
         for (const entry of all) {

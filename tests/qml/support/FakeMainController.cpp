@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 
 #include <QJsonDocument>
+#include <QTimer>
 
 FakeMainController::FakeMainController(QObject *parent)
     : QObject(parent)
@@ -48,7 +49,10 @@ QStringList FakeMainController::testControls()
             QStringLiteral("exportSucceeds"),
             QStringLiteral("updatesSucceed"),
             QStringLiteral("nextPdfJobId"),
-            QStringLiteral("lastReportArguments")};
+            QStringLiteral("lastReportArguments"),
+            QStringLiteral("connectivityAnswer"),
+            QStringLiteral("lastConnectivityId"),
+            QStringLiteral("supportAnswersChanged")};
 }
 
 void FakeMainController::clearCalls()
@@ -515,4 +519,28 @@ void FakeMainController::manualDisconnectCheck()
 void FakeMainController::updateScreeningCfg(QVariantMap screeningCfg)
 {
     log(QStringLiteral("updateScreeningCfg(%1)").arg(screeningCfg.size()));
+}
+
+void FakeMainController::updateApp()
+{
+    log(QStringLiteral("updateApp()"));
+}
+
+void FakeMainController::cancelAppUpdate()
+{
+    log(QStringLiteral("cancelAppUpdate()"));
+}
+
+int FakeMainController::checkConnectivity()
+{
+    log(QStringLiteral("checkConnectivity()"));
+    if (m_connectivityAnswer == -1)
+        return 0;
+    const int id = ++m_lastConnectivityId;
+    emit supportAnswersChanged();
+    if (m_connectivityAnswer == 0 || m_connectivityAnswer == 1) {
+        const bool online = m_connectivityAnswer == 1;
+        QTimer::singleShot(0, this, [this, id, online] { emit connectivityChecked(id, online); });
+    }
+    return id;
 }

@@ -49,6 +49,10 @@ class FakeMainController : public QObject
     Q_PROPERTY(bool updatesSucceed MEMBER m_updatesSucceed NOTIFY connectedAnswersChanged)
     Q_PROPERTY(int nextPdfJobId MEMBER m_nextPdfJobId NOTIFY connectedAnswersChanged)
     Q_PROPERTY(QVariantList lastReportArguments MEMBER m_lastReportArguments NOTIFY connectedAnswersChanged)
+    // Support section: how checkConnectivity answers (1 online, 0 offline, both queued; -1 an
+    // unusable address, id 0; -2 no answer, the test emits connectivityChecked) and its last id.
+    Q_PROPERTY(int connectivityAnswer MEMBER m_connectivityAnswer NOTIFY supportAnswersChanged)
+    Q_PROPERTY(int lastConnectivityId MEMBER m_lastConnectivityId NOTIFY supportAnswersChanged)
 
 public:
     explicit FakeMainController(QObject *parent = nullptr);
@@ -142,6 +146,9 @@ public:
     Q_INVOKABLE void copyStoreLogoToLocalFolder(QString sourcePath);
     Q_INVOKABLE void manualDisconnectCheck();
     Q_INVOKABLE void updateScreeningCfg(QVariantMap screeningCfg);
+    Q_INVOKABLE void updateApp();
+    Q_INVOKABLE void cancelAppUpdate();
+    Q_INVOKABLE int checkConnectivity();
 
 signals:
     void newAlias(QString alias);
@@ -151,6 +158,10 @@ signals:
     void readFinished(QJsonObject data);
     void pdfReportFinished(int jobId, bool ok, QString error);
     void connectedAnswersChanged();
+    void supportAnswersChanged();
+    void connectivityChecked(int requestId, bool online);
+    void appNetworkError();
+    void appServerError();
     // Emitted by the tests (signals are callable from QML) in place of the back end.
     void bluetoothStatusChanged(int status, QString name, QString mac, QString error);
     void pairedDevicesListChanged(QString nameMacList);
@@ -207,6 +218,8 @@ private:
     bool m_updatesSucceed = true;
     int m_nextPdfJobId = 1;
     QVariantList m_lastReportArguments;
+    int m_connectivityAnswer = 1;
+    int m_lastConnectivityId = 0;
     QList<QVariantMap> m_patients; // newest first
     QMap<QString, QString> m_ties;
     int m_generatedIds = 0;
