@@ -17,6 +17,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QPair>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
@@ -73,9 +74,15 @@ int AppStartup::run(int argc, char **argv)
 
     auto *engine = new QQmlApplicationEngine();
     engine->rootContext()->setContextProperty(QStringLiteral("QtOsName"), osName);
-    // The side bar's logo opens this address; empty leaves the logo inert.
-    engine->rootContext()->setContextProperty(QStringLiteral("makerWebSiteUrl"),
-                                              SiteConfig::value(SiteConfig::MakerWebSiteUrl));
+    // Addresses the pages open in the system's browser; an empty one leaves its button inert.
+    const QList<QPair<QString, const char *>> addresses{
+        {QStringLiteral("makerWebSiteUrl"), SiteConfig::MakerWebSiteUrl},
+        {QStringLiteral("manualLinkUrl"), SiteConfig::ManualLinkUrl},
+        {QStringLiteral("contactPageUrl"), SiteConfig::ContactPageUrl},
+        {QStringLiteral("userManualsPageUrl"), SiteConfig::UserManualsPageUrl},
+        {QStringLiteral("appStorePageUrl"), SiteConfig::AppStorePageUrl}};
+    for (const auto &[name, key] : addresses)
+        engine->rootContext()->setContextProperty(name, SiteConfig::value(key));
     // Developer setting: the discovery page connects to the first device found.
     engine->rootContext()->setContextProperty(QStringLiteral("devAutoConnect"),
                                               SiteConfig::value(SiteConfig::DevAutoConnect) == QLatin1String("1"));

@@ -1,6 +1,7 @@
 #include "MainController.h"
 
 #include "BluetoothControl.h"
+#include "ConnectivityCheck.h"
 #include "DeviceStateController.h"
 
 #include "DatabaseSync.h"
@@ -972,6 +973,8 @@ void MainController::createCloudJobs()
     m_uploads = new UploadJobs(patientsDir, channel, language, this);
     m_uploads->setConsent(m_settings.dataUsagePolicy);
     m_support = new SupportTicketJob(channel, language, this);
+    m_connectivity = new ConnectivityCheck(this);
+    connect(m_connectivity, &ConnectivityCheck::checked, this, &MainController::connectivityChecked);
 
     connect(m_updates, &UpdateJobs::firmwareAvailable, this, &MainController::firmwareAvailable);
     connect(m_updates, &UpdateJobs::appAvailable, this, &MainController::appAvailable);
@@ -1010,6 +1013,11 @@ void MainController::updateFirmware()
     const DeviceShadowRecord &record = device->record();
     m_updates->setDevice(record.serialNumber, record.softwareVersion, record.updateFolder());
     m_updates->updateFirmware();
+}
+
+int MainController::checkConnectivity()
+{
+    return m_connectivity->check(SiteConfig::value(SiteConfig::ConnectivityCheckUrl));
 }
 
 void MainController::updateApp()

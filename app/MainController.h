@@ -31,6 +31,7 @@ class ZvDicomWrapper;
 class UpdateJobs;
 class UploadJobs;
 class SupportTicketJob;
+class ConnectivityCheck;
 class PriorityTransfers;
 
 // The one back-end object behind the user interface (the QML singleton "MainController").
@@ -270,6 +271,13 @@ signals:
     void supportServerError();
     void sendComplainFormToWrikeFinishedToQML();
 
+public:
+    // Whether the internet can be reached (a HEAD request to CONNECTIVITY_CHECK_URL, 3000 ms):
+    // an id above 0 answered once by connectivityChecked, or 0 for an unusable address.
+    Q_INVOKABLE int checkConnectivity();
+signals:
+    void connectivityChecked(int requestId, bool online);
+
 private:
     void createCloudJobs();
     // Runs the request now, or once the first frame is shown while requests are held.
@@ -279,6 +287,7 @@ private:
     UpdateJobs *m_updates = nullptr;
     UploadJobs *m_uploads = nullptr;
     SupportTicketJob *m_support = nullptr;
+    ConnectivityCheck *m_connectivity = nullptr;
 
 public:
     // Detailed results page (forwarded to DetailedResultsJobRunner): the id of the accepted

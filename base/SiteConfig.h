@@ -26,6 +26,11 @@ public:
     static constexpr const char *BtSimEnvironment = "BT_SIM_ENV";
     static constexpr const char *DicomUidRoot = "DICOM_UID_ROOT";
     static constexpr const char *MakerWebSiteUrl = "MAKER_WEBSITE_URL";
+    // Pages the Support section opens in the system's browser.
+    static constexpr const char *ManualLinkUrl = "MANUAL_LINK_URL";
+    static constexpr const char *ContactPageUrl = "CONTACT_PAGE_URL";
+    static constexpr const char *UserManualsPageUrl = "USER_MANUALS_PAGE_URL";
+    static constexpr const char *AppStorePageUrl = "APP_STORE_PAGE_URL";
     // Developer setting, "1" to connect to the first device a scan finds (screenshots).
     static constexpr const char *DevAutoConnect = "DEV_AUTO_CONNECT";
     // Developer setting, "1" to log the time to the first frame of the main window and quit

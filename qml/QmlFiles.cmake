@@ -52,7 +52,6 @@ set(ZV_QML_FILES
   components/MyDeviceSection/DeviceSettings/AdvancedSettings.qml
   screens/MyDeviceSection/DeviceSettingsPage.qml
   # Placeholders of pages that later work replaces.
-  navigation_sections/SupportSection.qml
   components/HamburgerMenu/HamburgerMenu.qml
   screens/MyDeviceSection/DeviceConnectedPage.qml
   screens/MyDeviceSection/ConnectedPageRules.js
@@ -106,7 +105,13 @@ set(ZV_QML_FILES
   components/LoginSection/TopNavBarLoginPage.qml
   # The developer settings page.
   screens/MyDeviceSection/DevelSettingsPage.qml
-  components/MyDeviceSection/DevelSettings/TopNavBarDevelSettings.qml)
+  components/MyDeviceSection/DevelSettings/TopNavBarDevelSettings.qml
+  # The Support section (the technical support page is a placeholder).
+  navigation_sections/SupportSection.qml
+  components/SupportSection/SupportButton.qml
+  components/SupportSection/TopNavBarSupport.qml
+  components/SupportSection/Connectivity.js
+  screens/SupportSection/TechnicalSupportPage.qml)
 # Documents declared "pragma Singleton".
 set(ZV_QML_SINGLETONS
   global/colors.qml

@@ -12,7 +12,8 @@ class ScriptedHttpServer;
 class SimDeviceProcess;
 
 // The end-to-end tests' view of their simulated device (singleton E2E): its control channel
-// and the protocol violations it has seen.
+// and the protocol violations it has seen; and, for the cloud roads, a scripted HTTP server on
+// loopback that stands in for the cloud service and the connectivity endpoint.
 class E2EControl : public QObject
 {
     Q_OBJECT
@@ -40,8 +41,19 @@ public:
     // What a controller created afresh on the same data folder answers for the login lock.
     Q_INVOKABLE int lockSecondsOfANewController();
 
+    // Starts the server and points the cloud site values and CONNECTIVITY_CHECK_URL
+    // ("<base>/connectivity") at it; the base URL, or "" when it could not listen.
+    Q_INVOKABLE QString startHttp();
+    // Appends a reply to the sequence of method + path (the last one repeats).
+    Q_INVOKABLE void scriptHttp(const QString &method, const QString &path, int status, const QString &body);
+    // Stops listening and closes its connections: the next requests are refused.
+    Q_INVOKABLE void stopHttp();
+    // How many requests reached the path.
+    Q_INVOKABLE int httpRequestCount(const QString &path) const;
+
 private:
     SimDeviceProcess *m_sim;
     QTemporaryDir m_files;
     std::unique_ptr<ScriptedHttpServer> m_cloud;
+    std::unique_ptr<ScriptedHttpServer> m_http;
 };

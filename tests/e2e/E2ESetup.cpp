@@ -58,6 +58,8 @@ void E2ESetup::qmlEngineAvailable(QQmlEngine *engine)
     QQmlContext *root = engine->rootContext();
     root->setContextProperty(QStringLiteral("QtOsName"), QStringLiteral("End-to-end test OS"));
     root->setContextProperty(QStringLiteral("makerWebSiteUrl"), QString());
+    for (const char *name : {"manualLinkUrl", "contactPageUrl", "userManualsPageUrl", "appStorePageUrl"})
+        root->setContextProperty(QLatin1String(name), QStringLiteral("https://%1.test/").arg(QLatin1String(name)));
     root->setContextProperty(QStringLiteral("devAutoConnect"), false);
     m_screening = std::make_unique<ZvScreening>();
     root->setContextProperty(QStringLiteral("ZvScreening"), m_screening.get());

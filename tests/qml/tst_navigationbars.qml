@@ -211,6 +211,7 @@ TestCase {
             ["qrc:/components/MyDeviceSection/DetailedResults/WaveFrontsMaps.qml", { examDiameter: 4 }],
             ["qrc:/components/MyDeviceSection/DetailedResults/ZernikeCoefficient.qml", { popUpActive: false, aberrationsMode: 1, zernikeCoefficients: [] }],
             ["qrc:/components/MyDeviceSection/DetailedResults/RetinalImageQuality.qml", { popUpActive: false, currentGlassesAvailable: false, subjectiveGlassesAvailable: false, arcminValue: 0, imageFolder: "", imageSerial: 0 }],
+            ["qrc:/screens/SupportSection/TechnicalSupportPage.qml", { language: "EN", languageOptions: model }],
         ]
         const standing = []
         for (const entry of all) {

@@ -129,6 +129,8 @@ int runScenes(const QStringList &args)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The version the application shows (the Support footer).
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZV_APP_VERSION));
     const QStringList args = app.arguments();
     if (args.contains(QLatin1String("--scene")))
         return runScenes(args);

@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QTimer>
 
 FakeMainController::FakeMainController(QObject *parent)
     : QObject(parent)
@@ -80,7 +81,10 @@ QStringList FakeMainController::testControls()
             QStringLiteral("csvExportSucceeds"),
             QStringLiteral("saveSucceeds"),
             QStringLiteral("lastExportSelection"),
-            QStringLiteral("dbSynced")};
+            QStringLiteral("dbSynced"),
+            QStringLiteral("connectivityAnswer"),
+            QStringLiteral("lastConnectivityId"),
+            QStringLiteral("supportAnswersChanged")};
 }
 
 void FakeMainController::clearCalls()
@@ -817,4 +821,27 @@ bool FakeMainController::saveDatabase(QString path)
         return false;
     }
     return true;
+}
+void FakeMainController::updateApp()
+{
+    log(QStringLiteral("updateApp()"));
+}
+
+void FakeMainController::cancelAppUpdate()
+{
+    log(QStringLiteral("cancelAppUpdate()"));
+}
+
+int FakeMainController::checkConnectivity()
+{
+    log(QStringLiteral("checkConnectivity()"));
+    if (m_connectivityAnswer == -1)
+        return 0;
+    const int id = ++m_lastConnectivityId;
+    emit supportAnswersChanged();
+    if (m_connectivityAnswer == 0 || m_connectivityAnswer == 1) {
+        const bool online = m_connectivityAnswer == 1;
+        QTimer::singleShot(0, this, [this, id, online] { emit connectivityChecked(id, online); });
+    }
+    return id;
 }

@@ -83,6 +83,10 @@ class FakeMainController : public QObject
     Q_PROPERTY(QVariantList lastExportSelection MEMBER m_lastExportSelection NOTIFY recordsAnswersChanged)
     // Device settings page: what getIsDbSynced answers (the controller's own flag, not the status).
     Q_PROPERTY(bool dbSynced MEMBER m_dbSynced NOTIFY connectedAnswersChanged)
+    // Support section: how checkConnectivity answers (1 online, 0 offline, both queued; -1 an
+    // unusable address, id 0; -2 no answer, the test emits connectivityChecked) and its last id.
+    Q_PROPERTY(int connectivityAnswer MEMBER m_connectivityAnswer NOTIFY supportAnswersChanged)
+    Q_PROPERTY(int lastConnectivityId MEMBER m_lastConnectivityId NOTIFY supportAnswersChanged)
 
 public:
     explicit FakeMainController(QObject *parent = nullptr);
@@ -218,6 +222,9 @@ public:
     Q_INVOKABLE void dbDownload();
     Q_INVOKABLE bool dbRestore();
     Q_INVOKABLE bool saveDatabase(QString path);
+    Q_INVOKABLE void updateApp();
+    Q_INVOKABLE void cancelAppUpdate();
+    Q_INVOKABLE int checkConnectivity();
 
 signals:
     void newAlias(QString alias);
@@ -239,6 +246,10 @@ signals:
     void patientLogRecordsArrived(QVariantList records);
     void databaseSaved();
     void exportFailed();
+    void supportAnswersChanged();
+    void connectivityChecked(int requestId, bool online);
+    void appNetworkError();
+    void appServerError();
     // Emitted by the tests (signals are callable from QML) in place of the back end.
     void bluetoothStatusChanged(int status, QString name, QString mac, QString error);
     void pairedDevicesListChanged(QString nameMacList);
@@ -318,4 +329,9 @@ private:
     QVariantList m_lastExportSelection;
     int m_generatedIds = 0; // study IDs addPatient() hands out
     bool m_dbSynced = true;
+    int m_connectivityAnswer = 1;
+    int m_lastConnectivityId = 0;
+    QList<QVariantMap> m_patients; // newest first
+    QMap<QString, QString> m_ties;
+    int m_generatedIds = 0;
 };

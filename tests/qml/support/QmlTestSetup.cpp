@@ -9,6 +9,7 @@
 #include "ShellTestSupport.h"
 #include "ZvScreening.h"
 
+#include <QCoreApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQml>
@@ -18,6 +19,7 @@ QmlTestSetup::~QmlTestSetup() = default;
 
 void QmlTestSetup::applicationAvailable()
 {
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZV_APP_VERSION));
     m_controller = std::make_unique<FakeMainController>();
     m_enums = std::make_unique<ProjectEnums>();
     m_shadowKeys = std::make_unique<DeviceShadowKeys>();

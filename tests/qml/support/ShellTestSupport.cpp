@@ -19,6 +19,16 @@ void ShellTestSupport::attach(QQmlEngine *engine)
     m_engine = engine;
     setOsName(QStringLiteral("Debian GNU/Linux 12 (bookworm)"));
     setMakerWebSiteUrl(QStringLiteral("https://maker.test/"));
+    setSiteAddress(QStringLiteral("manualLinkUrl"), QStringLiteral("https://manual.test/"));
+    setSiteAddress(QStringLiteral("contactPageUrl"), QStringLiteral("https://contact.test/"));
+    setSiteAddress(QStringLiteral("userManualsPageUrl"), QStringLiteral("https://manuals.test/"));
+    setSiteAddress(QStringLiteral("appStorePageUrl"), QStringLiteral("https://store.test/"));
+}
+
+void ShellTestSupport::setSiteAddress(const QString &name, const QString &url)
+{
+    if (m_engine)
+        m_engine->rootContext()->setContextProperty(name, url);
 }
 
 void ShellTestSupport::clearOpenedUrls()

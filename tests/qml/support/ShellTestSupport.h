@@ -24,6 +24,8 @@ public:
     Q_INVOKABLE void clearOpenedUrls();
     Q_INVOKABLE void setOsName(const QString &osName);
     Q_INVOKABLE void setMakerWebSiteUrl(const QString &url);
+    // One of the addresses the Support section opens (manualLinkUrl, contactPageUrl, ...).
+    Q_INVOKABLE void setSiteAddress(const QString &name, const QString &url);
 
 public slots:
     // QDesktopServices handler for "https".
