@@ -1,5 +1,7 @@
 #include "FrameRows.h"
 
+#include "NativeStatement.h"
+
 #include <QJsonValue>
 #include <QSqlDriver>
 #include <QVariant>
@@ -36,15 +38,6 @@ const char *const KeratometryReals[] = {
 double realOf(const QJsonValue &v)
 {
     return v.isDouble() ? v.toDouble() : 0.0;
-}
-
-// The SQLite connection under a Qt one, or null for another driver.
-sqlite3 *handleOf(const QSqlDatabase &db)
-{
-    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(v.constData());
 }
 
 // The driver's error for a failed step, as Qt's SQLite driver reports it.
@@ -190,7 +183,7 @@ bool FrameRows::insert(QSqlQuery &prepared, Kind kind, const QJsonObject &frame,
 bool FrameRows::insertAll(QSqlDatabase db, Kind kind, const QJsonArray &frames, int patientId, const QString &eye,
                           int measurementNumber, qint64 resultsId, QSqlError *error)
 {
-    if (sqlite3 *handle = handleOf(db))
+    if (sqlite3 *handle = NativeStatement::handleOf(db))
         return insertAllNative(handle, kind, frames, patientId, eye, measurementNumber, resultsId, error);
     QSqlQuery ins(db);
     if (!prepareInsert(ins, kind)) {

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDebug>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QUuid>
 
 namespace {
@@ -114,9 +115,6 @@ ScreeningWorker::ScreeningWorker(QObject *parent)
 
 ScreeningWorker::~ScreeningWorker()
 {
-    m_lastRecordQuery.reset();
-    m_patientQuery.reset();
-    m_resultsQuery.reset();
     if (QSqlDatabase::contains(m_connectionName))
         QSqlDatabase::removeDatabase(m_connectionName);
 }
@@ -136,13 +134,8 @@ void ScreeningWorker::run()
             emit finished();
             return;
         }
-        m_lastRecordQuery = std::make_unique<QSqlQuery>(db);
-        m_patientQuery = std::make_unique<QSqlQuery>(db);
-        m_resultsQuery = std::make_unique<QSqlQuery>(db);
-        for (QSqlQuery *q : {m_lastRecordQuery.get(), m_patientQuery.get(), m_resultsQuery.get()})
-            q->setForwardOnly(true);
-        m_lastRecordQuery->prepare(QLatin1String(kLastRecordSql));
-        m_patientQuery->prepare(QLatin1String(kPatientSql));
+        m_lastRecordQuery.prepare(db, QLatin1String(kLastRecordSql));
+        m_patientQuery.prepare(db, QLatin1String(kPatientSql));
         // Only the columns of the measurement map; a column the table lacks reads as invalid.
         QStringList tableColumns;
         {
@@ -164,8 +157,9 @@ void ScreeningWorker::run()
         }
         m_eyeColumn = static_cast<int>(select.size());
         select << QStringLiteral("eye");
-        m_resultsQuery->prepare(QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) +
-                                QLatin1String(kResultsWhere));
+        if (!m_resultsQuery.prepare(db, QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) +
+                                            QLatin1String(kResultsWhere)))
+            qWarning() << "ScreeningWorker: results query:" << m_resultsQuery.error();
         // One read transaction for the whole batch, not one per statement (WAL: writers go on).
         const bool reading = db.transaction();
 
@@ -211,9 +205,10 @@ void ScreeningWorker::run()
             emit resultReady(index, evaluated ? passed : true);
         }
 
-        m_lastRecordQuery.reset();
-        m_patientQuery.reset();
-        m_resultsQuery.reset();
+        // Statements end before the connection does.
+        m_lastRecordQuery.finalize();
+        m_patientQuery.finalize();
+        m_resultsQuery.finalize();
         if (reading)
             db.commit();
         db.close();
@@ -226,18 +221,17 @@ QVariantMap ScreeningWorker::fetchLastRecord(const QString &encStudyId)
     QVariantMap result = notFound();
     if (encStudyId.isEmpty())
         return result;
-    QSqlQuery &q = *m_lastRecordQuery;
-    q.bindValue(0, encStudyId);
-    if (!q.exec()) {
-        qWarning() << "[fetchLastRecord] query FAILED:" << q.lastError().text();
-        return result;
-    }
+    NativeStatement &q = m_lastRecordQuery;
+    q.reset();
+    q.bind(0, encStudyId);
     if (q.next()) {
         result.insert(kPatientId, q.value(0).toInt());
         result.insert(kSerialNumber, q.value(1).toString());
         result.insert(kResetIndex, q.value(2).toInt());
+    } else if (!q.error().isEmpty()) {
+        qWarning() << "[fetchLastRecord] query FAILED:" << q.error();
     }
-    q.finish();
+    q.reset();
     return result;
 }
 
@@ -247,9 +241,10 @@ QVariantMap ScreeningWorker::fetchPatientInfo(const QString &encStudyId)
         {QStringLiteral("ageMonths"), 60.0}, {QStringLiteral("prismOD"), 0.0}, {QStringLiteral("prismOS"), 0.0}};
     if (encStudyId.isEmpty())
         return info;
-    QSqlQuery &q = *m_patientQuery;
-    q.bindValue(0, encStudyId);
-    if (!q.exec() || !q.next())
+    NativeStatement &q = m_patientQuery;
+    q.reset();
+    q.bind(0, encStudyId);
+    if (!q.next())
         return info;
     const QString birthday = q.value(0).toString();
     if (!birthday.isEmpty()) {
@@ -259,21 +254,18 @@ QVariantMap ScreeningWorker::fetchPatientInfo(const QString &encStudyId)
     // The prism columns default to "-": text that is not a number reads as 0.
     info.insert(QStringLiteral("prismOD"), q.value(1).toDouble());
     info.insert(QStringLiteral("prismOS"), q.value(2).toDouble());
-    q.finish();
+    q.reset();
     return info;
 }
 
 void ScreeningWorker::loadResults(int patientId, const QString &serialNumber, int resetIndex, QVariantList &od,
                                   QVariantList &os)
 {
-    QSqlQuery &q = *m_resultsQuery;
-    q.bindValue(0, patientId);
-    q.bindValue(1, serialNumber);
-    q.bindValue(2, resetIndex);
-    if (!q.exec()) {
-        qWarning() << "loadResults error:" << q.lastError().text();
-        return;
-    }
+    NativeStatement &q = m_resultsQuery;
+    q.reset();
+    q.bind(0, patientId);
+    q.bind(1, serialNumber);
+    q.bind(2, resetIndex);
     // Only the newest stored measurement of each eye is screened: the derived values of the first
     // element depend on the first element of each eye alone, so older rows are not made maps.
     QVariantList newest[2];
@@ -284,7 +276,9 @@ void ScreeningWorker::loadResults(int patientId, const QString &serialNumber, in
         for (int index : std::as_const(m_columnIndexes))
             values.append(index < 0 ? QVariant() : q.value(index));
     }
-    q.finish();
+    if (!q.error().isEmpty())
+        qWarning() << "loadResults error:" << q.error();
+    q.reset();
     if (!newest[0].isEmpty())
         od = QVariantList{measurementFromValues(newest[0], true)};
     if (!newest[1].isEmpty())

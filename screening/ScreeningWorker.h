@@ -1,9 +1,10 @@
 #pragma once
 
+#include "NativeStatement.h"
 #include <QDate>
+
 #include <QObject>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -53,8 +54,8 @@ private:
     QString m_passphrase;
     QList<int> m_columnIndexes; // per measurement-map column: its position in the results query, or -1
     int m_eyeColumn = 0;
-    // Prepared once per batch on the batch's connection.
-    std::unique_ptr<QSqlQuery> m_lastRecordQuery;
-    std::unique_ptr<QSqlQuery> m_patientQuery;
-    std::unique_ptr<QSqlQuery> m_resultsQuery;
+    // Prepared once per batch on the batch's connection and run once per row.
+    NativeStatement m_lastRecordQuery;
+    NativeStatement m_patientQuery;
+    NativeStatement m_resultsQuery;
 };

@@ -1,0 +1,103 @@
+#include "NativeStatement.h"
+
+#include <QSqlDriver>
+
+#include <sqlite3.h>
+
+NativeStatement::~NativeStatement()
+{
+    finalize();
+}
+
+sqlite3 *NativeStatement::handleOf(const QSqlDatabase &db)
+{
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.constData());
+}
+
+bool NativeStatement::prepare(const QSqlDatabase &db, const QString &sql)
+{
+    finalize();
+    m_handle = handleOf(db);
+    if (!m_handle) {
+        m_error = QStringLiteral("not an open SQLite connection");
+        return false;
+    }
+    const int rc = sqlite3_prepare16_v2(m_handle, sql.utf16(), int(sql.size() * sizeof(QChar)), &m_stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        m_error = QString(reinterpret_cast<const QChar *>(sqlite3_errmsg16(m_handle)));
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        return false;
+    }
+    m_error.clear();
+    return true;
+}
+
+void NativeStatement::finalize()
+{
+    if (m_stmt)
+        sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
+}
+
+void NativeStatement::reset()
+{
+    m_error.clear();
+    if (!m_stmt)
+        return;
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+void NativeStatement::bind(int position, int value)
+{
+    if (m_stmt)
+        sqlite3_bind_int(m_stmt, position + 1, value);
+}
+
+void NativeStatement::bind(int position, const QString &value)
+{
+    if (m_stmt)
+        sqlite3_bind_text16(m_stmt, position + 1, value.utf16(), int(value.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+}
+
+bool NativeStatement::next()
+{
+    if (!m_stmt)
+        return false;
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE)
+        m_error = QString(reinterpret_cast<const QChar *>(sqlite3_errmsg16(m_handle)));
+    return false;
+}
+
+int NativeStatement::columnCount() const
+{
+    return m_stmt ? sqlite3_column_count(m_stmt) : 0;
+}
+
+QVariant NativeStatement::value(int column) const
+{
+    if (!m_stmt)
+        return {};
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(m_stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, column));
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, column)),
+                          sqlite3_column_bytes(m_stmt, column));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    default: {
+        const auto *text = static_cast<const QChar *>(sqlite3_column_text16(m_stmt, column));
+        return QString(text, sqlite3_column_bytes16(m_stmt, column) / int(sizeof(QChar)));
+    }
+    }
+}

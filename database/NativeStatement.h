@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A prepared statement run on the SQLite connection under a Qt one. Qt's driver describes every
+// column again on each execution; for a statement run once per row of a large batch that costs
+// more than the query itself. Values come back as the Qt driver gives them (integer: qlonglong,
+// real: double, text: QString, blob: QByteArray, NULL: a null QString).
+class NativeStatement
+{
+public:
+    NativeStatement() = default;
+    ~NativeStatement();
+    NativeStatement(const NativeStatement &) = delete;
+    NativeStatement &operator=(const NativeStatement &) = delete;
+
+    // The SQLite connection under a Qt one, or null for another driver or a closed connection.
+    static sqlite3 *handleOf(const QSqlDatabase &db);
+
+    bool prepare(const QSqlDatabase &db, const QString &sql);
+    bool isPrepared() const { return m_stmt != nullptr; }
+    void finalize();
+
+    // Starts an execution: the previous one's rows and bindings go.
+    void reset();
+    void bind(int position, int value);            // positions from 0
+    void bind(int position, const QString &value); // copied: the text may go before the step
+    // The next row; false at the end or on an error (then error() says which).
+    bool next();
+    QVariant value(int column) const;
+    int columnCount() const;
+    QString error() const { return m_error; }
+
+private:
+    sqlite3 *m_handle = nullptr;
+    sqlite3_stmt *m_stmt = nullptr;
+    QString m_error;
+};

@@ -1,0 +1,94 @@
+// Statements on the SQLite connection under a Qt one give the values Qt's driver gives, so
+// code moved to them reads the same variants; bindings and errors reset per execution.
+#include "NativeStatement.h"
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TstNativeStatement : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void valuesAsTheQtDriverGivesThem();
+    void rebindsPerExecutionAndReportsErrors();
+};
+
+void TstNativeStatement::valuesAsTheQtDriverGivesThem()
+{
+    QTemporaryDir dir;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("native"));
+    db.setDatabaseName(dir.filePath(QStringLiteral("t.sqlite")));
+    QVERIFY(db.open());
+    {
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("CREATE TABLE t (i INTEGER, r REAL, s TEXT, b BLOB, n TEXT, big INTEGER)")));
+        QVERIFY(q.exec(
+            QStringLiteral("INSERT INTO t VALUES (42, -1.25, 'Grüße 日本', x'00ff10', NULL, 9007199254740993)")));
+        const QString sql = QStringLiteral("SELECT i, r, s, b, n, big FROM t");
+        QVERIFY(q.exec(sql) && q.next());
+        NativeStatement native;
+        QVERIFY(native.prepare(db, sql));
+        QVERIFY(native.next());
+        QCOMPARE(native.columnCount(), 6);
+        for (int c = 0; c < 6; ++c) {
+            const QVariant expected = q.value(c);
+            const QVariant actual = native.value(c);
+            QCOMPARE(actual.metaType(), expected.metaType());
+            QCOMPARE(actual.isNull(), expected.isNull());
+            QCOMPARE(actual, expected);
+        }
+        QVERIFY(!native.next());
+        QVERIFY(native.error().isEmpty());
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("native"));
+}
+
+void TstNativeStatement::rebindsPerExecutionAndReportsErrors()
+{
+    QTemporaryDir dir;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("native2"));
+    db.setDatabaseName(dir.filePath(QStringLiteral("t.sqlite")));
+    QVERIFY(db.open());
+    {
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("CREATE TABLE t (k TEXT, v INTEGER)")));
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO t VALUES ('a', 1), ('b', 2), ('b', 3)")));
+        NativeStatement native;
+        QVERIFY(native.prepare(db, QStringLiteral("SELECT v FROM t WHERE k = ? AND v >= ? ORDER BY v")));
+        const auto run = [&](const QString &key, int min) {
+            QList<int> out;
+            native.reset();
+            native.bind(0, key);
+            native.bind(1, min);
+            while (native.next())
+                out << native.value(0).toInt();
+            return out;
+        };
+        QCOMPARE(run(QStringLiteral("b"), 0), (QList<int>{2, 3}));
+        QCOMPARE(run(QStringLiteral("a"), 0), (QList<int>{1}));
+        QCOMPARE(run(QStringLiteral("b"), 3), (QList<int>{3}));
+        // A text bound from a temporary is copied: the row still matches after it is gone.
+        native.reset();
+        native.bind(0, QString(QStringLiteral("b")));
+        native.bind(1, 3);
+        QVERIFY(native.next());
+        QCOMPARE(native.value(0).toInt(), 3);
+
+        NativeStatement broken;
+        QVERIFY(!broken.prepare(db, QStringLiteral("SELECT x FROM missing")));
+        QVERIFY2(broken.error().contains(QStringLiteral("missing")), qPrintable(broken.error()));
+        QVERIFY(!broken.next());
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("native2"));
+    // A closed or foreign connection has no handle.
+    QVERIFY(NativeStatement::handleOf(QSqlDatabase()) == nullptr);
+}
+
+QTEST_GUILESS_MAIN(TstNativeStatement)
+#include "tst_nativestatement.moc"
