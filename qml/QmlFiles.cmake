@@ -30,6 +30,12 @@ set(ZV_QML_FILES
   components/MyDeviceSection/DeviceConnected/PatientInfoSubcomponents/SubjectiveRefraction.qml
   components/MyDeviceSection/DeviceConnected/PatientInfoSubcomponents/CurrentGlasses.qml
   components/MyDeviceSection/DeviceConnected/PatientInfoSubcomponents/VisualAcuityTextInput.qml
+  components/MyDeviceSection/DeviceConnected/PatientInfoSubcomponents/DiopterTextInput.qml
+  components/MyDeviceSection/DeviceConnected/PatientInfoSubcomponents/AxisTextInput.qml
+  components/MyDeviceSection/DeviceConnected/PatientInfoSubcomponents/PrescriptionForm.qml
+  components/MyDeviceSection/DeviceConnected/PatientInfoSubcomponents/PrescriptionRules.js
+  components/MyDeviceSection/DeviceConnected/PatientInfoSubcomponents/InfoSectionFrame.qml
+  components/MyDeviceSection/DeviceConnected/PatientInfoSubcomponents/InfoRow.qml
   components/MyDeviceSection/DeviceConnected/TestResultsSubcomponents/DateTest.qml
   components/MyDeviceSection/DeviceConnected/TestResultsSubcomponents/ResultsCard.qml
   components/MyDeviceSection/DeviceConnected/TestResultsSubcomponents/NavButtons.qml

@@ -706,9 +706,9 @@ Item {
             const os = find(eyes, "vaOS")
             const bino = find(eyes, "vaBino")
             od.tabPushed()
-            verify(os.forceFocus || find(os, "vaInput").activeFocus)
+            verify(find(os, "visualAcuityInput").activeFocus)
             bino.tabPushed()
-            verify(find(od, "vaInput").activeFocus)
+            verify(find(od, "visualAcuityInput").activeFocus)
 
             const emptyVa = { "OD": "-", "OS": "-", "Bino": "-" }
             const fresh = makePanel({ "uncorrectedVa": emptyVa })

@@ -5,10 +5,17 @@
 const conditionKeys = ["Cataracts", "CornealInflammation", "CornealOpacity", "DryEye", "Glaucoma", "HighIOP",
                        "Keratoconus", "Presbyopia", "Pterygium", "Strabismus"]
 
-function prescription(newList) {
+// Eight prescription rows; `values` maps "row:role" (such as "0:OD") to a stored text.
+function prescription(newList, values) {
     const model = newList()
     for (let i = 0; i < 8; ++i)
         model.append(i >= 6 ? { "OD": "-", "OS": "-", "Bino": "-" } : { "OD": "-", "OS": "-", "Bino": "" })
+    for (const key in values || {}) {
+        const parts = key.split(":")
+        const change = {}
+        change[parts[1]] = values[key]
+        model.set(Number(parts[0]), change)
+    }
     return model
 }
 
@@ -27,8 +34,9 @@ function patients(newList, rows) {
     return model
 }
 
-// Every required input of PatientInfoWidget; `fields` overrides some, and its
-// `checkedConditions` lists the ticked condition keys.
+// Every required input of PatientInfoWidget; `fields` overrides some, its
+// `checkedConditions` lists the ticked condition keys and its `glassesValues` and
+// `refractionValues` fill the two prescriptions.
 function panelInputs(newList, fields) {
     const inputs = {
         "studyID": "00012", "patientName": "Ana Ruiz", "patientBirthday": "07/11/2001", "patientGender": "Female",
@@ -45,6 +53,10 @@ function panelInputs(newList, fields) {
     for (const key in fields || {}) {
         if (key === "checkedConditions")
             inputs.eyeHealthConditions = conditions(newList, fields[key])
+        else if (key === "glassesValues")
+            inputs.currentGlasses = prescription(newList, fields[key])
+        else if (key === "refractionValues")
+            inputs.subjectiveRefraction = prescription(newList, fields[key])
         else
             inputs[key] = fields[key]
     }

@@ -1,33 +1,20 @@
 import QtQuick
 import "../../../../global"
 
-// Stand-in of this prescription form until it is built: its interface, height and header.
-Item {
+// The prescription of the glasses the patient wears.
+PrescriptionForm {
     id: root
 
-    readonly property bool placeholder: true
-
     required property ListModel currentGlasses
-    required property int eyeNotation
-    required property int vaNotation
-
-    readonly property bool hasInputFocus: false
+    // The table edits are written into: the one given, never a copy.
+    readonly property ListModel __newGlasses: currentGlasses
 
     signal glassesUpdated(ListModel newGlasses)
 
-    readonly property int __devIconHeight: Sizes.devIconHeight
-
-    implicitHeight: 320
-
-    Text {
-        x: root.__devIconHeight
-        height: root.__devIconHeight
-        text: HvLanguage.translatedText.PatientRecord.CurrentGlasses
-        textFormat: Text.PlainText
-        font.pixelSize: Sizes.b1FontSize
-        font.family: Sizes.fontBold.font.family
-        font.weight: Font.Bold
-        color: Colors.lightGray
-        verticalAlignment: Text.AlignVCenter
-    }
+    table: currentGlasses
+    idPrefix: "curGlasses"
+    emptyIcon: "qrc:/assets/images/GlassesLightGray.svg"
+    filledIcon: "qrc:/assets/images/GlassesDarkGray.svg"
+    title: HvLanguage.translatedText.PatientRecord.CurrentGlasses
+    onTableUpdated: glassesUpdated(__newGlasses)
 }

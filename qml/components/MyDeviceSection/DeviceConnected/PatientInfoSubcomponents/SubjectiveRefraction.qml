@@ -1,33 +1,20 @@
 import QtQuick
 import "../../../../global"
 
-// Stand-in of this prescription form until it is built: its interface, height and header.
-Item {
+// The result of the subjective refraction.
+PrescriptionForm {
     id: root
 
-    readonly property bool placeholder: true
-
     required property ListModel subjectiveRefraction
-    required property int eyeNotation
-    required property int vaNotation
-
-    readonly property bool hasInputFocus: false
+    // The table edits are written into: the one given, never a copy.
+    readonly property ListModel __newPrescription: subjectiveRefraction
 
     signal subRefractionUpdated(ListModel newPrescription)
 
-    readonly property int __devIconHeight: Sizes.devIconHeight
-
-    implicitHeight: 320
-
-    Text {
-        x: root.__devIconHeight
-        height: root.__devIconHeight
-        text: HvLanguage.translatedText.PatientRecord.SubjectiveRx
-        textFormat: Text.PlainText
-        font.pixelSize: Sizes.b1FontSize
-        font.family: Sizes.fontBold.font.family
-        font.weight: Font.Bold
-        color: Colors.lightGray
-        verticalAlignment: Text.AlignVCenter
-    }
+    table: subjectiveRefraction
+    idPrefix: "subjectiveRef"
+    emptyIcon: "qrc:/assets/images/RefractionLightGray.svg"
+    filledIcon: "qrc:/assets/images/RefractionDarkGray.svg"
+    title: HvLanguage.translatedText.PatientRecord.SubjectiveRx
+    onTableUpdated: subRefractionUpdated(__newPrescription)
 }
