@@ -32,8 +32,8 @@ Item {
         radius: 25
         clip: true
         // The mask needs shader effects; the software renderer draws the list square instead
-        // of not at all.
-        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
+        // of not at all. Made only while the list shows: the panel is rebuilt after every edit.
+        layer.enabled: root.visible && GraphicsInfo.api !== GraphicsInfo.Software
         layer.effect: OpacityMask {
             maskSource: Rectangle {
                 width: autoCompleteRect.width

@@ -89,7 +89,8 @@ Popup {
                 anchors.bottomMargin: 2 * root.__optionButtonSpacing
                 spacing: root.__optionButtonSpacing
                 interactive: false
-                model: root.__optionsList
+                // The buttons are made when the menu shows: the form is rebuilt after every edit.
+                model: root.visible ? root.__optionsList : null
                 ScrollBar.vertical: ScrollBarDefault {
                     active: false
                     visible: false

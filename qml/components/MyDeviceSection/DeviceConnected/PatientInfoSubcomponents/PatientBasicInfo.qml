@@ -225,20 +225,25 @@ Item {
             }
         }
 
-        ToolTip {
-            delay: 400
-            timeout: 5000
-            visible: hover.hovered && !Rules.isEmptyMarker(root.patientName)
-            contentItem: Text {
-                id: copyToolTipText
-                text: root.patientName
-                textFormat: Text.PlainText
-                font.pixelSize: Sizes.b3FontSize
-            }
-            background: Rectangle {
-                border.color: Colors.darkGray
-                color: Colors.backgroundGray
-                radius: 10
+        // Made while it can show: the panel is rebuilt after every stored edit.
+        Loader {
+            active: hover.hovered && !Rules.isEmptyMarker(root.patientName)
+            sourceComponent: ToolTip {
+                parent: nameTextContainer
+                delay: 400
+                timeout: 5000
+                visible: true
+                contentItem: Text {
+                    id: copyToolTipText
+                    text: root.patientName
+                    textFormat: Text.PlainText
+                    font.pixelSize: Sizes.b3FontSize
+                }
+                background: Rectangle {
+                    border.color: Colors.darkGray
+                    color: Colors.backgroundGray
+                    radius: 10
+                }
             }
         }
 
@@ -512,20 +517,25 @@ Item {
                     }
                 }
 
-                ToolTip {
-                    delay: 400
-                    timeout: 5000
-                    visible: hover2.hovered && !root.__blocked
-                    contentItem: Text {
-                        id: copyToolTipText2
-                        text: root.studyID
-                        textFormat: Text.PlainText
-                        font.pixelSize: Sizes.b3FontSize
-                    }
-                    background: Rectangle {
-                        border.color: Colors.darkGray
-                        color: Colors.backgroundGray
-                        radius: 10
+                // Made while it can show: the panel is rebuilt after every stored edit.
+                Loader {
+                    active: hover2.hovered && !root.__blocked
+                    sourceComponent: ToolTip {
+                        parent: idTextContainer
+                        delay: 400
+                        timeout: 5000
+                        visible: true
+                        contentItem: Text {
+                            id: copyToolTipText2
+                            text: root.studyID
+                            textFormat: Text.PlainText
+                            font.pixelSize: Sizes.b3FontSize
+                        }
+                        background: Rectangle {
+                            border.color: Colors.darkGray
+                            color: Colors.backgroundGray
+                            radius: 10
+                        }
                     }
                 }
 

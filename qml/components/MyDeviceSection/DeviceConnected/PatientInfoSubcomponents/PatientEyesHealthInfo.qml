@@ -375,7 +375,8 @@ Item {
                         id: eyeConditionsList
                         objectName: "eyeConditionsList"
                         width: parent ? parent.width : 0
-                        model: root.eyeConditions
+                        // The rows are made when the list shows: the form is rebuilt after every edit.
+                        model: eyeConditionsPopup.visible ? root.eyeConditions : null
                         clip: true
                         spacing: 5
                         interactive: height < contentHeight

@@ -493,26 +493,30 @@ Item {
             color: Colors.darkGray
         }
         MouseArea {
+            id: titleArea
             anchors.fill: parent
             hoverEnabled: true
             cursorShape: Qt.WhatsThisCursor
-            onEntered: toolTip.visible = true
-            onExited: toolTip.visible = false
         }
-        ToolTip {
-            id: toolTip
-            visible: false
-            delay: 400
-            timeout: 3000
-            contentItem: Text {
-                text: toolTip.parent ? toolTip.parent.tip : ""
-                textFormat: Text.PlainText
-                font.pixelSize: Sizes.b3FontSize
-            }
-            background: Rectangle {
-                border.color: Colors.darkGray
-                color: Colors.backgroundGray
-                radius: 10
+        // Made while the pointer is over the title: the panel is rebuilt after every stored edit.
+        Loader {
+            active: titleArea.containsMouse
+            sourceComponent: ToolTip {
+                id: toolTip
+                parent: titleArea
+                visible: true
+                delay: 400
+                timeout: 3000
+                contentItem: Text {
+                    text: titleArea.parent.tip
+                    textFormat: Text.PlainText
+                    font.pixelSize: Sizes.b3FontSize
+                }
+                background: Rectangle {
+                    border.color: Colors.darkGray
+                    color: Colors.backgroundGray
+                    radius: 10
+                }
             }
         }
     }
