@@ -254,26 +254,34 @@ Item {
                         verticalAlignment: Text.AlignVCenter
                     }
                     MouseArea {
+                        id: vaHeaderArea
                         anchors.fill: parent
                         cursorShape: Qt.WhatsThisCursor
                         hoverEnabled: true
-                        onEntered: vaToolTip.visible = true
-                        onExited: vaToolTip.visible = false
                     }
-                    ToolTip {
-                        id: vaToolTip
-                        visible: false
-                        delay: 400
-                        timeout: 3000
-                        contentItem: Text {
-                            text: HvLanguage.translatedText.PatientRecord.VAToolTip
-                            textFormat: Text.PlainText
-                            font.pixelSize: Sizes.b3FontSize
-                        }
-                        background: Rectangle {
-                            border.color: Colors.darkGray
-                            color: Colors.backgroundGray
-                            radius: 10
+                    // Made while the pointer is over the head: the panel is rebuilt after every edit.
+                    Loader {
+                        active: vaHeaderArea.containsMouse
+                        sourceComponent: vaToolTipComponent
+                    }
+                    Component {
+                        id: vaToolTipComponent
+                        ToolTip {
+                            id: vaToolTip
+                            parent: vaHeaderArea
+                            visible: true
+                            delay: 400
+                            timeout: 3000
+                            contentItem: Text {
+                                text: HvLanguage.translatedText.PatientRecord.VAToolTip
+                                textFormat: Text.PlainText
+                                font.pixelSize: Sizes.b3FontSize
+                            }
+                            background: Rectangle {
+                                border.color: Colors.darkGray
+                                color: Colors.backgroundGray
+                                radius: 10
+                            }
                         }
                     }
                 }
