@@ -14,7 +14,28 @@ set(ZV_QML_FILES
   components/MyDeviceSection/DeviceConnected/ResultRows.js
   components/MyDeviceSection/DeviceConnected/TestResultsWidget.qml
   components/MyDeviceSection/DeviceConnected/TopNavBarConnected.qml
+  # The patient information panel and its forms.
   components/MyDeviceSection/DeviceConnected/PatientInfoWidget.qml
+  components/MyDeviceSection/DeviceConnected/AutoCompleteWidget.qml
+  components/MyDeviceSection/DeviceConnected/PatientInfoSubcomponents/PatientFormRules.js
+  components/MyDeviceSection/DeviceConnected/PatientInfoSubcomponents/PatientBasicInfo.qml
+  components/MyDeviceSection/DeviceConnected/PatientInfoSubcomponents/PatientEyesHealthInfo.qml
+  components/MyDeviceSection/DeviceConnected/PatientInfoSubcomponents/GenderFloatingMenu.qml
+  components/MyDeviceSection/DeviceConnected/PatientInfoSubcomponents/GenderButton.qml
+  components/MyDeviceSection/DeviceConnected/PatientInfoSubcomponents/BirthdayFloatingMenu.qml
+  components/MyDeviceSection/DeviceConnected/PatientInfoSubcomponents/DateComponent.qml
+  components/MyDeviceSection/DeviceConnected/PatientInfoSubcomponents/PatientAdditionalInfo.qml
+  components/MyDeviceSection/DeviceConnected/PatientInfoSubcomponents/PatientAddressInfo.qml
+  components/MyDeviceSection/DeviceConnected/PatientInfoSubcomponents/PatientAdditionalComments.qml
+  components/MyDeviceSection/DeviceConnected/PatientInfoSubcomponents/SubjectiveRefraction.qml
+  components/MyDeviceSection/DeviceConnected/PatientInfoSubcomponents/CurrentGlasses.qml
+  components/MyDeviceSection/DeviceConnected/PatientInfoSubcomponents/VisualAcuityTextInput.qml
+  components/MyDeviceSection/DeviceConnected/PatientInfoSubcomponents/DiopterTextInput.qml
+  components/MyDeviceSection/DeviceConnected/PatientInfoSubcomponents/AxisTextInput.qml
+  components/MyDeviceSection/DeviceConnected/PatientInfoSubcomponents/PrescriptionForm.qml
+  components/MyDeviceSection/DeviceConnected/PatientInfoSubcomponents/PrescriptionRules.js
+  components/MyDeviceSection/DeviceConnected/PatientInfoSubcomponents/InfoSectionFrame.qml
+  components/MyDeviceSection/DeviceConnected/PatientInfoSubcomponents/InfoRow.qml
   components/MyDeviceSection/DeviceConnected/TestResultsSubcomponents/DateTest.qml
   components/MyDeviceSection/DeviceConnected/TestResultsSubcomponents/ResultsCard.qml
   components/MyDeviceSection/DeviceConnected/TestResultsSubcomponents/NavButtons.qml

@@ -1,141 +1,435 @@
 import QtQuick
+import QtQuick.Layouts
 import QtQuick.Controls
-import "../../../global/."
+import QtQuick.Controls.Material
+import QtQuick.Controls.Material.impl
+import "../../../global"
+import "../../../store"
+import "../../UI"
+import "../../Messages"
+import "PatientInfoSubcomponents"
+import "PatientInfoSubcomponents/PatientFormRules.js" as Rules
 
-// Stand-in of the patient information panel until its forms are built: its whole interface
-// and a working study-ID input with its suggestion list, so the page can tie results to a
-// patient. Tests drive the other edits by emitting the panel's signals.
-Item {
-    id: patientInfoWidget
-
-    readonly property bool placeholder: true
+// The foldable "Patient Info" panel: the patient's forms in three rows, one line per row on
+// Large screens and one column otherwise. It keeps no data: values come in as properties and
+// every edit of a form is relayed unchanged. Without a study ID every form but the study-ID
+// row is covered, and a click explains why.
+Rectangle {
+    id: root
 
     required property string studyID
-    required property string patientName
     required property string patientBirthday
     required property string patientGender
+    required property string patientName
     required property string patientEthnicity
     required property string patientOccupation
     required property string patientStudentCurrentGrade
     required property string patientAcademicQualification
     required property string patientPhone
     required property string patientEmail
+    required property var patientAddress
     required property string organizationName
     required property string organizationSite
-    required property string otherEyeHealthConditions
-    required property string additionalComments
-    required property string headerSelected
-    required property var patientAddress
     required property var uncorrectedVa
     required property ListModel eyeHealthConditions
-    required property ListModel subjectiveRefraction
-    required property ListModel currentGlasses
-    required property var filteredPatients
+    required property string otherEyeHealthConditions
     required property bool correctionGiven
-    required property bool folded
+    required property string additionalComments
     required property int eyeNotation
     required property int vaNotation
-    property bool anyResults: true
+    required property ListModel subjectiveRefraction
+    required property ListModel currentGlasses
+    required property bool folded
+    required property ListModel filteredPatients
+    required property string headerSelected
 
-    readonly property alias idTextInput: idInput
-    readonly property bool hasInputFocus: idInput.activeFocus
-
-    signal idUpdated(string newId, int index)
-    signal birthdayUpdated(string newBirthday)
     signal genderUpdated(string newGender)
+    signal birthdayUpdated(string newBirth)
+    signal idUpdated(string newId, int index)
+    signal subRefractionUpdated(ListModel newPrescription)
+    signal glassesUpdated(ListModel newGlasses)
     signal nameUpdated(string newName)
+    signal foldWidget(bool newFoldedState)
     signal ethnicityUpdated(string ethnicity)
     signal occupationUpdated(string occupation)
     signal studentCurrentGradeUpdated(string studentCurrentGrade)
     signal academicQualificationUpdated(string academicQualification)
     signal phoneUpdated(string phone)
     signal emailUpdated(string email)
+    signal addressUpdated(var address)
     signal organizationNameUpdated(string organizationName)
     signal organizationSiteUpdated(string organizationSite)
-    signal otherEyeConditionsUpdated(string otherEyeConditions)
-    signal commentsUpdated(string comments)
-    signal subRefractionUpdated(ListModel newPrescription)
-    signal glassesUpdated(ListModel newGlasses)
-    signal addressUpdated(var address)
     signal vaUncorrectedUpdated(var vaUncorrected)
     signal eyeConditionsUpdated(ListModel eyeConditions)
+    signal otherEyeConditionsUpdated(string otherEyeConditions)
     signal correctionGivenUpdated(bool correctionGiven)
-    signal foldWidget(bool newFoldedState)
+    signal commentsUpdated(string comments)
 
-    readonly property bool __noId: studyID === "" || studyID === "-" || studyID === "--"
-    property bool __suggestionClicked: false
-    readonly property int __suggestionCount: filteredPatients ? (filteredPatients.count !== undefined
-                                                                ? filteredPatients.count : filteredPatients.length) : 0
+    readonly property alias idTextInput: basicInfoComponent.idTextInput
+    // True while a field of the panel, or one of its menus, holds the keyboard: the pages hold
+    // their rebuilds back meanwhile. The pane itself holding the focus is no field.
+    readonly property bool hasInputFocus: (info.activeFocus && info.Window.activeFocusItem !== info)
+                                          || basicInfoComponent.hasInputFocus || patientEyesHealthlInfo.hasInputFocus
 
-    implicitHeight: folded ? 160 : 400
+    readonly property int __minGridWidth: 230
+    readonly property int __maxGridWidth: 300
+    readonly property int __gridHeightMobileFolded: 80
+    readonly property int __gridHeightDesktopTop: 350
+    readonly property int __gridHeightDesktopMiddle: 350
+    readonly property int __gridHeightDesktopBottom: 210
+    readonly property int __gridHeightMobileTop: 1025
+    readonly property int __gridHeightMobileMiddle: 925
+    readonly property int __gridHeightMobileBottom: 320
+    readonly property int __verticalMargin: 10
+
+    readonly property bool __large: ViewportStore.screenType === Sizes.ScreenSize.Large
+    readonly property bool __noId: Rules.isEmptyMarker(studyID)
+    readonly property int __contentHeight: __large ? (folded ? __gridHeightDesktopTop
+                                                             : __gridHeightDesktopTop + __gridHeightDesktopMiddle + __gridHeightDesktopBottom)
+                                                   : (folded ? __gridHeightMobileFolded
+                                                             : __gridHeightMobileTop + __gridHeightMobileMiddle + __gridHeightMobileBottom)
+    readonly property int __topRowHeight: (__large ? __gridHeightDesktopTop : (folded ? __gridHeightMobileFolded : __gridHeightMobileTop))
+                                          - 2 * __verticalMargin
+    readonly property int __middleRowHeight: (__large ? __gridHeightDesktopMiddle : (folded ? __gridHeightMobileFolded : __gridHeightMobileMiddle))
+                                             - 2 * __verticalMargin
+    readonly property int __bottomRowHeight: (__large ? __gridHeightDesktopBottom : (folded ? __gridHeightMobileFolded : __gridHeightMobileBottom))
+                                             - 2 * __verticalMargin
+
+    color: "transparent"
+    implicitHeight: titleTextContainer.height + info.height
     height: implicitHeight
 
-    Rectangle {
+    // Lies over a form while there is no study ID: a click explains instead of editing.
+    component BlockingOverlay: Rectangle {
+        objectName: "blockingOverlay"
         anchors.fill: parent
-        color: Colors.background
-        radius: 4
+        color: "transparent"
+        visible: root.__noId
+        MouseArea {
+            anchors.fill: parent
+            onClicked: msg.open()
+        }
     }
 
-    Column {
-        anchors.fill: parent
-        anchors.margins: 16
-        spacing: 8
+    component FormSeparator: HorizontalSeparator {
+        Layout.minimumWidth: root.__minGridWidth
+        Layout.maximumWidth: root.__maxGridWidth
+        Layout.fillWidth: true
+        Layout.alignment: Qt.AlignHCenter
+    }
+
+    component ColumnSeparator: VerticalSeparator {
+        Layout.fillHeight: true
+        Layout.alignment: Qt.AlignTop
+    }
+
+    Rectangle {
+        id: titleTextContainer
+        color: "transparent"
+        width: root.width
+        height: Sizes.widgetHeaderHeight
+        anchors.top: parent.top
 
         Text {
+            id: titleText
+            anchors.fill: parent
             text: HvLanguage.translatedText.PatientRecord.PatientInfo
             textFormat: Text.PlainText
-            color: Colors.darkGray
-            font.pixelSize: Sizes.h2FontSize
+            font.pixelSize: Sizes.b1FontSize
             font.family: Sizes.fontBold.font.family
+            font.weight: Font.Bold
+            verticalAlignment: Text.AlignVCenter
+            horizontalAlignment: Text.AlignLeft
+            color: Colors.slateGray
+        }
+    }
+
+    Pane {
+        id: info
+        objectName: "patientInfoPane"
+        property int radius: 20
+
+        focus: true
+        anchors.top: titleTextContainer.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        contentHeight: root.__contentHeight
+        Material.elevation: 4
+        Material.background: Colors.background
+
+        background: Rectangle {
+            color: info.Material.backgroundColor
+            radius: info.radius
+            layer.enabled: info.enabled && info.Material.elevation > 0
+            layer.effect: ElevationEffect {
+                elevation: info.Material.elevation
+            }
         }
 
-        Row {
-            spacing: 12
-            TextField {
-                id: idInput
-                objectName: "idTextInput"
-                width: 220
-                text: patientInfoWidget.__noId ? "--" : patientInfoWidget.studyID
-                onActiveFocusChanged: {
-                    if (activeFocus && text === "--")
-                        text = ""
-                    else if (!activeFocus && !patientInfoWidget.__suggestionClicked)
-                        patientInfoWidget.idUpdated(text, -1)
-                    patientInfoWidget.__suggestionClicked = false
+        ColumnLayout {
+            id: column
+            anchors.fill: parent
+            anchors.topMargin: root.__verticalMargin
+            anchors.bottomMargin: root.__verticalMargin
+
+            GridLayout {
+                id: colContainer
+                objectName: "topRow"
+                Layout.preferredWidth: column.width
+                Layout.alignment: Qt.AlignTop
+                Layout.minimumHeight: root.__topRowHeight
+                Layout.maximumHeight: root.__topRowHeight
+                flow: root.__large ? GridLayout.LeftToRight : GridLayout.TopToBottom
+
+                PatientBasicInfo {
+                    id: basicInfoComponent
+                    objectName: "basicInfo"
+                    Layout.minimumWidth: root.__minGridWidth
+                    Layout.maximumWidth: root.__maxGridWidth
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignHCenter | Qt.AlignTop
+                    studyID: root.studyID
+                    patientBirthday: root.patientBirthday
+                    patientGender: root.patientGender
+                    patientName: root.patientName
+                    subjectiveRefraction: root.subjectiveRefraction
+                    currentGlasses: root.currentGlasses
+                    separatorWidth: spacerHor1.width
+                    folded: root.folded
+                    filteredPatients: root.filteredPatients
+                    headerSelected: root.headerSelected
+                    onGenderUpdated: newGender => root.genderUpdated(newGender)
+                    onBirthdayUpdated: newBirthday => root.birthdayUpdated(newBirthday)
+                    onIdUpdated: (newId, index) => root.idUpdated(newId, index)
+                    onNameUpdated: newName => root.nameUpdated(newName)
+                    onEmptyStudyId: msg.open()
                 }
-                onAccepted: focus = false
+
+                FormSeparator {
+                    visible: !root.__large && !root.folded
+                }
+
+                ColumnSeparator {
+                    visible: root.__large
+                    Layout.maximumHeight: root.__gridHeightDesktopTop - 2 * root.__verticalMargin
+                }
+
+                SubjectiveRefraction {
+                    id: subjectiveRefraction
+                    objectName: "subjectiveRefractionForm"
+                    visible: root.__large || !root.folded
+                    Layout.minimumWidth: root.__minGridWidth
+                    Layout.maximumWidth: root.__maxGridWidth
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignHCenter | Qt.AlignTop
+                    subjectiveRefraction: root.subjectiveRefraction
+                    eyeNotation: root.eyeNotation
+                    vaNotation: root.vaNotation
+                    onSubRefractionUpdated: newPrescription => root.subRefractionUpdated(newPrescription)
+                    BlockingOverlay {}
+                }
+
+                FormSeparator {
+                    id: spacerHor1
+                    visible: !root.__large && !root.folded
+                }
+
+                ColumnSeparator {
+                    visible: root.__large
+                    Layout.maximumHeight: root.__gridHeightDesktopTop - 2 * root.__verticalMargin
+                }
+
+                CurrentGlasses {
+                    id: currentGlasses
+                    objectName: "currentGlassesForm"
+                    visible: root.__large || !root.folded
+                    Layout.minimumWidth: root.__minGridWidth
+                    Layout.maximumWidth: root.__maxGridWidth
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignHCenter | Qt.AlignTop
+                    currentGlasses: root.currentGlasses
+                    eyeNotation: root.eyeNotation
+                    vaNotation: root.vaNotation
+                    onGlassesUpdated: newGlasses => root.glassesUpdated(newGlasses)
+                    BlockingOverlay {}
+                }
             }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                objectName: "patientNameTxt"
-                text: patientInfoWidget.patientName
-                textFormat: Text.PlainText
-                color: Colors.slateGray
-                font.pixelSize: Sizes.b2FontSize
+
+            FormSeparator {
+                visible: !root.folded
+                Layout.maximumWidth: root.__large ? colContainer2.gridWidth : root.__maxGridWidth
+            }
+
+            GridLayout {
+                id: colContainer2
+                objectName: "middleRow"
+                readonly property int gridWidth: Math.trunc(patientEyesHealthlInfo.x + patientEyesHealthlInfo.width
+                                                            - patientAdditionalInfo.x)
+                Layout.preferredWidth: column.width
+                Layout.alignment: Qt.AlignTop
+                Layout.minimumHeight: root.__middleRowHeight
+                Layout.maximumHeight: root.__middleRowHeight
+                flow: root.__large ? GridLayout.LeftToRight : GridLayout.TopToBottom
+
+                PatientAdditionalInfo {
+                    id: patientAdditionalInfo
+                    objectName: "additionalInfoForm"
+                    Layout.minimumWidth: root.__minGridWidth
+                    Layout.maximumWidth: root.__maxGridWidth
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignHCenter | Qt.AlignTop
+                    folded: root.folded
+                    ethnicity: root.patientEthnicity
+                    occupation: root.patientOccupation
+                    studentCurrentGrade: root.patientStudentCurrentGrade
+                    academicQualification: root.patientAcademicQualification
+                    phone: root.patientPhone
+                    email: root.patientEmail
+                    addressEmpty: patientAddressInfo.empty
+                    onEthnicityUpdated: ethnicity => root.ethnicityUpdated(ethnicity)
+                    onOccupationUpdated: occupation => root.occupationUpdated(occupation)
+                    onStudentCurrentGradeUpdated: grade => root.studentCurrentGradeUpdated(grade)
+                    onAcademicQualificationUpdated: qualification => root.academicQualificationUpdated(qualification)
+                    onPhoneUpdated: phone => root.phoneUpdated(phone)
+                    onEmailUpdated: email => root.emailUpdated(email)
+                    BlockingOverlay {}
+                }
+
+                ColumnSeparator {
+                    separatorColor: "transparent"
+                    visible: root.__large && !root.folded
+                    Layout.maximumHeight: root.__gridHeightDesktopMiddle - 2 * root.__verticalMargin
+                }
+
+                PatientAddressInfo {
+                    id: patientAddressInfo
+                    objectName: "addressInfoForm"
+                    Layout.minimumWidth: root.__minGridWidth
+                    Layout.maximumWidth: root.__maxGridWidth
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignHCenter | Qt.AlignTop
+                    folded: root.folded
+                    address: root.patientAddress
+                    organizationName: root.organizationName
+                    organizationSite: root.organizationSite
+                    onAddressUpdated: address => root.addressUpdated(address)
+                    onOrganizationNameUpdated: name => root.organizationNameUpdated(name)
+                    onOrganizationSiteUpdated: site => root.organizationSiteUpdated(site)
+                    BlockingOverlay {}
+                }
+
+                FormSeparator {
+                    visible: !root.__large && !root.folded
+                }
+
+                ColumnSeparator {
+                    visible: root.__large && !root.folded
+                    Layout.maximumHeight: root.__gridHeightDesktopMiddle - 2 * root.__verticalMargin
+                }
+
+                PatientEyesHealthInfo {
+                    id: patientEyesHealthlInfo
+                    objectName: "eyesHealthForm"
+                    Layout.minimumWidth: root.__minGridWidth
+                    Layout.maximumWidth: root.__maxGridWidth
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignHCenter | Qt.AlignTop
+                    folded: root.folded
+                    vaNotation: root.vaNotation
+                    eyeNotation: root.eyeNotation
+                    vaUncorrected: root.uncorrectedVa
+                    eyeConditions: root.eyeHealthConditions
+                    otherEyeConditions: root.otherEyeHealthConditions
+                    correctionGiven: root.correctionGiven
+                    onVaUncorrectedUpdated: va => root.vaUncorrectedUpdated(va)
+                    onEyeConditionsUpdated: conditions => root.eyeConditionsUpdated(conditions)
+                    onOtherEyeConditionsUpdated: other => root.otherEyeConditionsUpdated(other)
+                    onCorrectionGivenUpdated: given => root.correctionGivenUpdated(given)
+                    BlockingOverlay {}
+                }
+            }
+
+            FormSeparator {
+                visible: !root.folded
+                Layout.maximumWidth: root.__large ? colContainer2.gridWidth : root.__maxGridWidth
+            }
+
+            GridLayout {
+                id: colContainer3
+                objectName: "bottomRow"
+                Layout.preferredWidth: column.width
+                Layout.alignment: Qt.AlignTop
+                Layout.minimumHeight: root.__bottomRowHeight
+                Layout.maximumHeight: root.__bottomRowHeight
+                flow: root.__large ? GridLayout.LeftToRight : GridLayout.TopToBottom
+
+                Rectangle {
+                    Layout.minimumWidth: 0
+                    Layout.maximumWidth: root.__maxGridWidth
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignHCenter | Qt.AlignTop
+                }
+
+                PatientAdditionalComments {
+                    id: patientAdditionalComments
+                    objectName: "commentsForm"
+                    Layout.minimumWidth: root.__minGridWidth
+                    Layout.maximumWidth: colContainer2.gridWidth
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignHCenter | Qt.AlignTop
+                    folded: root.folded
+                    comments: root.additionalComments
+                    onCommentsUpdated: comments => root.commentsUpdated(comments)
+                    BlockingOverlay {}
+                }
+
+                Rectangle {
+                    Layout.minimumWidth: 0
+                    Layout.maximumWidth: root.__maxGridWidth
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignHCenter | Qt.AlignTop
+                }
             }
         }
 
-        ListView {
-            id: suggestions
-            objectName: "suggestionList"
-            width: 320
-            height: Math.min(5, count) * 40
-            clip: true
-            visible: patientInfoWidget.headerSelected === "Results" && count > 0 && idInput.activeFocus
-            model: patientInfoWidget.filteredPatients
-            delegate: ItemDelegate {
-                required property int index
-                required property var model
-                width: ListView.view.width
-                height: 40
-                text: index === 0 ? model.StudyId : model.StudyId + "  " + model.PatientName
-                font.bold: index === 0
-                onPressed: patientInfoWidget.__suggestionClicked = true
+        Item {
+            id: unfoldIndicator
+            objectName: "unfoldIndicator"
+            width: Sizes.b1FontSize
+            height: Sizes.b1FontSize
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+
+            Image {
+                objectName: "unfoldChevron"
+                width: 16
+                height: 16
+                anchors.centerIn: parent
+                fillMode: Image.PreserveAspectFit
+                sourceSize: Qt.size(16, 16)
+                source: "qrc:/assets/images/ReturnArrowGray.svg"
+                rotation: root.folded ? 270 : 90
+            }
+
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
                 onClicked: {
-                    const id = model.StudyId
-                    patientInfoWidget.idUpdated(id, index)
+                    root.foldWidget(!root.folded)
+                    info.focus = false
                 }
             }
         }
+    }
+
+    Message {
+        id: msg
+        objectName: "patientInfoBlockedMsg"
+        msgType: Message.Type.Warning
+        primaryInfo: ""
+        secondaryInfo: HvLanguage.translatedText.Messages.PatientInfoBlockedMsg2
+        standardButtons: Message.Buttons.Ok
+        onOkButtonClicked: close()
+        onCancelButtonClicked: close()
     }
 }

@@ -1,0 +1,138 @@
+import QtQuick
+import "../../../../global"
+import "PrescriptionRules.js" as Rules
+
+// The cylinder axis of one eye, 0 to 180 degrees as typed. A finished edit is reported once,
+// and only when the text changed; leaving by a press elsewhere with a refused text puts the
+// stored value back and reports nothing.
+Rectangle {
+    id: root
+
+    required property string axisValue
+    property bool forceFocus: false
+
+    signal editingFinished(string newDate)
+    signal tabPushed
+
+    readonly property int __textInputFontSize: Sizes.b2FontSize
+    readonly property alias input: axisInput
+    property string __openedText: ""
+    property bool __closing: false
+
+    function clear() {
+        axisInput.clear()
+    }
+
+    function enableTextInput(enableState) {
+        if (enableState && !axisInput.enabled) {
+            axisInput.enabled = true
+            axisInput.focus = true
+            axisInput.forceActiveFocus()
+            __openedText = axisInput.text
+        } else if (!enableState && axisInput.enabled) {
+            __closing = true
+            axisInput.enabled = false
+            axisInput.focus = false
+            forceFocus = false
+            __closing = false
+        }
+    }
+
+    function __check() {
+        const text = axisInput.text
+        if (text === __openedText) {
+            enableTextInput(false)
+            return
+        }
+        const value = Rules.axisAccepted(text) ? text : ""
+        if (value === "")
+            axisInput.clear()
+        enableTextInput(false)
+        editingFinished(value)
+    }
+
+    function __left() {
+        const text = axisInput.text
+        if (text !== __openedText && Rules.axisAccepted(text)) {
+            enableTextInput(false)
+            editingFinished(text)
+            return
+        }
+        axisInput.text = Qt.binding(() => root.axisValue)
+        enableTextInput(false)
+    }
+
+    width: axisInput.text !== "" ? axisInput.width + unitText.width : axisInput.width
+    height: childrenRect.height
+
+    onForceFocusChanged: {
+        if (forceFocus)
+            enableTextInput(true)
+    }
+
+    TextInput {
+        id: axisInput
+        objectName: "axisInput"
+        width: 40
+        anchors.top: parent.top
+        anchors.left: parent.left
+        maximumLength: 6
+        validator: RegularExpressionValidator { regularExpression: /^$|^([1-9]?[0-9]|1[0-7][0-9]|180)$/ }
+        text: root.axisValue
+        color: Colors.slateGray
+        font.pixelSize: Sizes.b2FontSize
+        font.underline: false
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        inputMethodHints: Qt.ImhFormattedNumbersOnly
+        enabled: false
+        focus: false
+
+        onActiveFocusChanged: {
+            if (!activeFocus && enabled && !root.__closing)
+                root.__left()
+        }
+
+        Keys.onPressed: event => {
+            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                event.accepted = true
+                root.__check()
+            } else if (event.key === Qt.Key_Tab) {
+                event.accepted = true
+                root.__check()
+                root.tabPushed()
+            }
+        }
+
+        Text {
+            anchors.fill: parent
+            text: "-"
+            visible: axisInput.text === "" && !axisInput.activeFocus
+            font.pixelSize: root.__textInputFontSize
+            color: Colors.lightGray
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.IBeamCursor
+        onPressed: root.enableTextInput(true)
+    }
+
+    Text {
+        id: unitText
+        objectName: "unitText"
+        anchors.top: parent.top
+        anchors.left: axisInput.right
+        height: axisInput.height
+        text: qsTr("\u00BA")
+        visible: axisInput.text !== ""
+        color: Colors.slateGray
+        font.pixelSize: root.__textInputFontSize
+        font.underline: false
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+}

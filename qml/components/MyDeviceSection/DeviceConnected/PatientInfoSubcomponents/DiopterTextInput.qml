@@ -1,0 +1,152 @@
+import QtQuick
+import "../../../../global"
+import "PrescriptionRules.js" as Rules
+
+// One lens power of one eye (diopters, or prism diopters with `prism`): shown with its unit,
+// typed in place, rounded to the nearest quarter when the edit ends. A finished edit is
+// reported once, and only when the text changed; leaving by a press elsewhere with an
+// incomplete text puts the stored value back and reports nothing.
+Rectangle {
+    id: root
+
+    required property string diopterValue
+    property bool forceFocus: false
+    property bool editable: true
+    property bool prism: false
+
+    signal editingFinished(string newValue)
+    signal tabPushed
+
+    readonly property int __textInputFontSize: Sizes.b2FontSize
+    readonly property alias input: diopterInput
+    property string __openedText: ""
+    property bool __closing: false
+
+    function parseValue(value) {
+        return Rules.parseDiopter(value)
+    }
+
+    function __seed() {
+        diopterInput.text = (diopterValue === "" || diopterValue === "-") ? "" : diopterValue
+    }
+
+    function enableTextInput(enableState) {
+        if (enableState && !diopterInput.enabled) {
+            diopterInput.enabled = true
+            diopterInput.focus = true
+            diopterInput.forceActiveFocus()
+            __openedText = diopterInput.text
+        } else if (!enableState && diopterInput.enabled) {
+            __closing = true
+            diopterInput.enabled = false
+            diopterInput.focus = false
+            forceFocus = false
+            __closing = false
+        }
+    }
+
+    // The end of an edit by Return, Enter or Tab: a refused text empties the cell.
+    function checkText() {
+        const text = Rules.normaliseComma(diopterInput.text)
+        if (text === __openedText) {
+            enableTextInput(false)
+            return
+        }
+        const value = Rules.diopterAccepted(text) ? Rules.roundQuarter(text) : ""
+        diopterInput.text = value
+        enableTextInput(false)
+        editingFinished(value)
+    }
+
+    // The focus went elsewhere: an accepted change is reported, anything else puts the stored
+    // value back.
+    function __left() {
+        const text = Rules.normaliseComma(diopterInput.text)
+        if (text !== __openedText && Rules.diopterAccepted(text)) {
+            const value = Rules.roundQuarter(text)
+            diopterInput.text = value
+            enableTextInput(false)
+            editingFinished(value)
+            return
+        }
+        __seed()
+        enableTextInput(false)
+    }
+
+    width: diopterInput.text !== "" ? diopterInput.width + unitText.width : diopterInput.width
+    height: childrenRect.height
+
+    onDiopterValueChanged: __seed()
+    onForceFocusChanged: {
+        if (forceFocus)
+            enableTextInput(true)
+    }
+    Component.onCompleted: __seed()
+
+    TextInput {
+        id: diopterInput
+        objectName: "diopterInput"
+        width: 40
+        anchors.top: parent.top
+        anchors.left: parent.left
+        maximumLength: 6
+        validator: RegularExpressionValidator { regularExpression: /^$|^-?(?:[0-9]{1,2})(?:\.[0-9]{1,2})?$/ }
+        color: Colors.slateGray
+        font.pixelSize: Sizes.b2FontSize
+        font.underline: false
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        inputMethodHints: Qt.ImhFormattedNumbersOnly
+        enabled: false
+        focus: false
+
+        onActiveFocusChanged: {
+            if (!activeFocus && enabled && !root.__closing)
+                root.__left()
+        }
+
+        Keys.onPressed: event => {
+            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                event.accepted = true
+                root.checkText()
+            } else if (event.key === Qt.Key_Tab) {
+                event.accepted = true
+                root.checkText()
+                root.tabPushed()
+            }
+        }
+
+        Text {
+            anchors.fill: parent
+            text: "-"
+            visible: diopterInput.text === "" && !diopterInput.activeFocus
+            font.pixelSize: root.__textInputFontSize
+            color: Colors.lightGray
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        enabled: root.editable
+        cursorShape: enabled ? Qt.IBeamCursor : Qt.ArrowCursor
+        onPressed: root.enableTextInput(true)
+    }
+
+    Text {
+        id: unitText
+        objectName: "unitText"
+        anchors.top: parent.top
+        anchors.left: diopterInput.right
+        height: diopterInput.height
+        text: root.prism ? qsTr(" \u0394") : qsTr(" D")
+        visible: diopterInput.text !== ""
+        color: Colors.slateGray
+        font.pixelSize: root.__textInputFontSize
+        font.underline: false
+        font.family: "Arial"
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+}

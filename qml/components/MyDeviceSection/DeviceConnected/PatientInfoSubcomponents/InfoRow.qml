@@ -1,0 +1,142 @@
+import QtQuick
+import QtQuick.Layouts
+import "../../../../global"
+import "PatientFormRules.js" as Rules
+
+// One labelled value of the additional-information and address sections: cut to 14
+// characters at rest, edited in place on a click, committed by Return, Enter or leaving it.
+// The section writes the committed value and reports it; the row commits once per edit.
+Rectangle {
+    id: row
+
+    required property string rowName
+    required property string labelTextId
+    required property var value
+    property int maximumLength: 30
+    // The pattern every text of the row must match; null for none.
+    property var pattern: null
+
+    // The committed text, null for an empty marker.
+    signal committed(var newValue)
+
+    readonly property alias textInput: input
+    property bool __committing: false
+
+    Layout.fillWidth: true
+    Layout.alignment: Qt.AlignHCenter | Qt.AlignTop
+    Layout.preferredHeight: childrenRect.height
+    Layout.minimumHeight: childrenRect.height
+
+    function open() {
+        if (!input.enabled) {
+            input.enabled = true
+            input.focus = true
+            input.forceActiveFocus()
+        }
+    }
+
+    function close() {
+        if (input.enabled) {
+            input.enabled = false
+            input.focus = false
+        }
+    }
+
+    function __matches(text) {
+        return pattern === null || pattern.test(text)
+    }
+
+    function commit() {
+        if (__committing)
+            return
+        __committing = true
+        input.fullText = input.text
+        input.cursorPosition = 0
+        close()
+        __committing = false
+        committed(Rules.isEmptyMarker(input.fullText) ? null : input.fullText)
+    }
+
+    Text {
+        id: header
+        objectName: row.rowName + "Header"
+        width: row.width / 2
+        height: implicitHeight
+        anchors.top: parent.top
+        anchors.left: parent.left
+        text: HvLanguage.translatedText.PatientRecord[row.labelTextId] || ""
+        textFormat: Text.PlainText
+        font.pixelSize: Sizes.b2FontSize
+        font.family: Sizes.fontBold.font.family
+        font.weight: Font.Bold
+        color: Rules.isEmptyMarker(input.text) ? Colors.lightGray : Colors.darkGray
+        wrapMode: Text.WordWrap
+        verticalAlignment: Text.AlignBottom
+    }
+
+    TextInput {
+        id: input
+        objectName: row.rowName + "TextInput"
+        // A stored marker opens as an empty field (typing would otherwise start after a "-").
+        property string fullText: row.value === null || row.value === undefined || Rules.isEmptyMarker(String(row.value))
+                                  ? "" : String(row.value)
+        readonly property int sizeText: 14
+        readonly property string displayText: Rules.displayText(fullText, activeFocus || enabled, sizeText)
+
+        function restoreDisplay() {
+            if (input && !input.activeFocus)
+                input.text = input.displayText
+        }
+
+        width: row.width / 2
+        height: header.height
+        anchors.top: parent.top
+        anchors.left: header.right
+        anchors.leftMargin: 10
+        font.pixelSize: Sizes.b2FontSize
+        color: Rules.isEmptyMarker(fullText) ? Colors.lightGray : Colors.darkGray
+        text: displayText
+        maximumLength: row.maximumLength
+        validator: row.pattern !== null ? patternValidator : null
+        enabled: false
+        focus: false
+        clip: true
+        verticalAlignment: Text.AlignBottom
+
+        RegularExpressionValidator {
+            id: patternValidator
+            regularExpression: row.pattern !== null ? row.pattern : /.*/
+        }
+
+        onActiveFocusChanged: {
+            if (activeFocus) {
+                text = fullText.slice(0, maximumLength)
+                cursorPosition = text.length
+                return
+            }
+            if (enabled && !row.__committing) {
+                // Left by a press elsewhere: a text that the row refuses (a stored value its
+                // pattern does not take) puts the stored value back and reports nothing.
+                if (row.__matches(text))
+                    row.commit()
+                else
+                    row.close()
+            }
+            Qt.callLater(restoreDisplay)
+        }
+
+        Keys.onPressed: event => {
+            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                event.accepted = true
+                if (row.__matches(text))
+                    row.commit()
+            }
+        }
+    }
+
+    MouseArea {
+        anchors.fill: input
+        cursorShape: Qt.IBeamCursor
+        onClicked: row.open()
+    }
+}

@@ -1,0 +1,114 @@
+import QtQuick
+import "../../../../global"
+import "../../../../store"
+
+// The comments on a patient: up to 255 characters in a tinted box with a live counter. A
+// click opens the box; Return or leaving it commits (keypad Enter starts a new line).
+InfoSectionFrame {
+    id: root
+
+    required property string comments
+
+    signal commentsUpdated(string comments)
+
+    property bool __committing: false
+
+    function enableTextInput(enableState, textEdit) {
+        if (enableState && textEdit.readOnly) {
+            textEdit.readOnly = false
+            textEdit.focus = true
+            textEdit.forceActiveFocus()
+        } else if (!enableState && !textEdit.readOnly) {
+            textEdit.readOnly = true
+            textEdit.focus = false
+        }
+    }
+
+    function __commit() {
+        if (__committing)
+            return
+        __committing = true
+        comments = commentsTextInput.text
+        commentsTextInput.cursorPosition = 0
+        enableTextInput(false, commentsTextInput)
+        __committing = false
+        empty = comments === ""
+        commentsUpdated(comments)
+    }
+
+    emptyIcon: "qrc:/assets/images/CommentsLightGray.svg"
+    filledIcon: "qrc:/assets/images/CommentsDarkGray.svg"
+    title: HvLanguage.translatedText.PatientRecord.AdditionalComments
+    bodyTopMargin: 5
+    bodyHeight: ViewportStore.screenType === Sizes.ScreenSize.Large ? 85 : 185
+    heightConstant: 5
+
+    Component.onCompleted: empty = comments === ""
+
+    Text {
+        id: characterCounterText
+        objectName: "characterCounterText"
+        anchors.bottom: parent.top
+        anchors.bottomMargin: 5
+        anchors.right: parent.right
+        text: commentsTextInput.length + "/255"
+        textFormat: Text.PlainText
+        font.pixelSize: Sizes.b3FontSize
+        color: Colors.lightGray
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Colors.fadeGray
+        radius: 5
+
+        TextEdit {
+            id: commentsTextInput
+            objectName: "commentsTextInput"
+            readonly property int maximumLength: 255
+            anchors.fill: parent
+            anchors.leftMargin: 10
+            anchors.rightMargin: 10
+            anchors.topMargin: 10
+            text: root.comments
+            textFormat: TextEdit.PlainText
+            font.pixelSize: Sizes.b2FontSize
+            color: Colors.darkGray
+            wrapMode: TextEdit.Wrap
+            readOnly: true
+            focus: false
+            clip: true
+            cursorVisible: !readOnly
+            selectByMouse: true
+            selectByKeyboard: true
+            verticalAlignment: Text.AlignTop
+
+            function cutToLimit() {
+                if (length > maximumLength) {
+                    text = text.slice(0, maximumLength)
+                    cursorPosition = length
+                }
+            }
+
+            Component.onCompleted: cutToLimit()
+            onTextChanged: cutToLimit()
+            onActiveFocusChanged: {
+                if (activeFocus)
+                    cursorPosition = length
+                else if (!readOnly && !root.__committing)
+                    root.__commit()
+            }
+            Keys.onReturnPressed: event => {
+                event.accepted = true
+                root.__commit()
+            }
+        }
+
+        MouseArea {
+            anchors.fill: parent
+            visible: !commentsTextInput.focus
+            cursorShape: Qt.IBeamCursor
+            onClicked: root.enableTextInput(true, commentsTextInput)
+        }
+    }
+}

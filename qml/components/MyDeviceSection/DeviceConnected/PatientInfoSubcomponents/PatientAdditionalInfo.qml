@@ -1,0 +1,119 @@
+import QtQuick
+import QtQuick.Layouts
+import "../../../../global"
+import "PatientFormRules.js" as Rules
+
+// Ethnicity, occupation, student grade, academic qualification, phone and e-mail. Its header
+// also stands for the address section beside it (`addressEmpty`).
+InfoSectionFrame {
+    id: root
+
+    required property string ethnicity
+    required property string occupation
+    required property string studentCurrentGrade
+    required property string academicQualification
+    required property string phone
+    required property string email
+    required property bool addressEmpty
+
+    signal ethnicityUpdated(string ethnicity)
+    signal occupationUpdated(string occupation)
+    signal studentCurrentGradeUpdated(string studentCurrentGrade)
+    signal academicQualificationUpdated(string academicQualification)
+    signal phoneUpdated(string phone)
+    signal emailUpdated(string email)
+
+    function isEmptyField(myText) {
+        return Rules.isEmptyField(myText)
+    }
+
+    function enableTextInput(enableState, textInput) {
+        if (enableState && !textInput.enabled) {
+            textInput.enabled = true
+            textInput.focus = true
+            textInput.forceActiveFocus()
+        } else if (!enableState && textInput.enabled) {
+            textInput.enabled = false
+            textInput.focus = false
+        }
+    }
+
+    function isEmpty(): bool {
+        return [ethnicity, occupation, studentCurrentGrade, academicQualification, phone, email].every(isEmptyField)
+               && addressEmpty
+    }
+
+    function __committed(name, value) {
+        root[name] = value === null ? "" : value
+        root.empty = root.isEmpty()
+        root[name + "Updated"](root[name])
+    }
+
+    emptyIcon: "qrc:/assets/images/InfoLightGray.svg"
+    filledIcon: "qrc:/assets/images/InfoDarkGray.svg"
+    title: HvLanguage.translatedText.PatientRecord.AdditionalInfo
+    bodyTopMargin: 20
+    bodyHeight: 240
+    // The last 75 px of the grid lie below the reported height (the address header is blank).
+    heightConstant: 20 - 75
+
+    Component.onCompleted: empty = isEmpty()
+    // The address section's emptiness counts here too, also when it changes later.
+    onAddressEmptyChanged: empty = isEmpty()
+
+    GridLayout {
+        anchors.fill: parent
+        columns: 1
+        rowSpacing: 10
+
+        InfoRow {
+            id: ethnicityContainer
+            rowName: "ethnicity"
+            labelTextId: "Ethnicity"
+            value: root.ethnicity
+            maximumLength: 30
+            onCommitted: v => root.__committed("ethnicity", v)
+        }
+        InfoRow {
+            id: occupationContainer
+            rowName: "occupation"
+            labelTextId: "Occupation"
+            value: root.occupation
+            maximumLength: 30
+            onCommitted: v => root.__committed("occupation", v)
+        }
+        InfoRow {
+            id: studentCurrentGradeContainer
+            rowName: "studentCurrentGrade"
+            labelTextId: "StudentCurrentGrade"
+            value: root.studentCurrentGrade
+            maximumLength: 15
+            onCommitted: v => root.__committed("studentCurrentGrade", v)
+        }
+        InfoRow {
+            id: academicQualificationContainer
+            rowName: "academicQualification"
+            labelTextId: "AcademicQualification"
+            value: root.academicQualification
+            maximumLength: 20
+            onCommitted: v => root.__committed("academicQualification", v)
+        }
+        InfoRow {
+            id: phoneContainer
+            rowName: "phone"
+            labelTextId: "PhoneNumber"
+            value: root.phone
+            maximumLength: 15
+            pattern: /^[+]?[0-9]*$/
+            onCommitted: v => root.__committed("phone", v)
+        }
+        InfoRow {
+            id: emailContainer
+            rowName: "email"
+            labelTextId: "Email"
+            value: root.email
+            maximumLength: 35
+            onCommitted: v => root.__committed("email", v)
+        }
+    }
+}

@@ -1,0 +1,567 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import "../../../../global"
+import "../../../../store"
+import "../../../UI"
+import ".."
+import "PatientFormRules.js" as Rules
+
+// The first block of the patient panel: study ID (with the suggestion list), name, birthday
+// with the age, and gender. Values come in as properties, every edit leaves as a signal.
+// Without a study ID the name, birthday and gender rows only report emptyStudyId().
+Item {
+    id: root
+
+    required property string studyID
+    required property string patientBirthday
+    required property string patientGender
+    required property string patientName
+    required property ListModel subjectiveRefraction
+    required property ListModel currentGlasses
+    required property int separatorWidth
+    required property bool folded
+    required property ListModel filteredPatients
+    required property string headerSelected
+
+    signal genderUpdated(string newGender)
+    signal birthdayUpdated(string newBirthday)
+    signal idUpdated(string newId, int index)
+    signal nameUpdated(string newName)
+    signal emptyStudyId
+
+    readonly property alias idTextInput: idTextInput
+    readonly property alias nameTextInput: nameTextInput
+    readonly property alias genderMenu: genderFloatingMenu
+    readonly property alias birthdayMenu: bdayFloatingMenu
+    // One of the form's fields, or one of its menus, holds the keyboard.
+    readonly property bool hasInputFocus: idTextInput.activeFocus || nameTextInput.activeFocus
+                                          || genderFloatingMenu.opened || bdayFloatingMenu.opened
+
+    readonly property int __devIconHeight: Sizes.devIconHeight
+    readonly property bool __large: ViewportStore.screenType === Sizes.ScreenSize.Large
+    readonly property int __verticalMargin: __large ? 30 : 0
+    property bool __enableSignal: true
+    readonly property bool __blocked: Rules.isEmptyMarker(studyID)
+    readonly property bool __rowsVisible: __large || !folded
+    readonly property var __birthdayParts: Rules.birthdayParts(patientBirthday)
+    readonly property bool __noBirthday: patientBirthday === ""
+    readonly property bool __noGender: patientGender === ""
+    // A finished edit is handled once: closing the input ends its editing a second time.
+    property bool __committing: false
+
+    function getAge(birthdayStr) {
+        return Rules.getAge(birthdayStr, new Date())
+    }
+
+    implicitHeight: !__large ? (folded ? idIconContainer.height
+                                       : 3 * __devIconHeight + itemsContainer.height + 3 * spacerHor1.height)
+                             : 4 * __devIconHeight + 3 * __verticalMargin
+
+    component IconContainer: Rectangle {
+        id: iconContainer
+        property alias source: icon.source
+        signal iconClicked
+        color: "transparent"
+        width: root.__devIconHeight
+        height: root.__devIconHeight
+
+        Image {
+            id: icon
+            width: 0.8 * root.__devIconHeight
+            height: width
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            fillMode: Image.PreserveAspectFit
+            sourceSize: Qt.size(Math.round(0.8 * root.__devIconHeight), Math.round(0.8 * root.__devIconHeight))
+
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: iconContainer.iconClicked()
+            }
+        }
+    }
+
+    component Guard: Rectangle {
+        objectName: "guardOverlay"
+        anchors.fill: parent
+        color: "transparent"
+        visible: root.__blocked
+        MouseArea {
+            anchors.fill: parent
+            onClicked: root.emptyStudyId()
+        }
+    }
+
+    component RowSeparator: HorizontalSeparator {
+        width: root.separatorWidth
+        anchors.horizontalCenter: parent.horizontalCenter
+        visible: !root.__large && !root.folded
+    }
+
+    component DateColumn: Rectangle {
+        id: column
+        property alias value: valueText.text
+        property alias legend: legendText.text
+        property alias valueName: valueText.objectName
+        height: parent.height
+        width: Math.max(valueText.implicitWidth, legendText.visible ? legendText.implicitWidth : 0)
+        anchors.top: parent.top
+
+        Text {
+            id: valueText
+            height: 0.6 * column.height
+            anchors.top: parent.top
+            anchors.horizontalCenter: parent.horizontalCenter
+            textFormat: Text.PlainText
+            font.pixelSize: Sizes.b1FontSize
+            verticalAlignment: Text.AlignBottom
+            color: root.__noBirthday ? Colors.lightGray : Colors.darkGray
+        }
+        Text {
+            id: legendText
+            visible: text !== ""
+            height: 0.4 * column.height
+            anchors.top: valueText.bottom
+            anchors.horizontalCenter: parent.horizontalCenter
+            textFormat: Text.PlainText
+            font.pixelSize: Sizes.b4FontSize
+            verticalAlignment: Text.AlignTop
+            color: Colors.darkGray
+        }
+    }
+
+    RowSeparator {
+        id: spacerHor0
+        anchors.top: itemsContainer.bottom
+    }
+
+    // Name row.
+    IconContainer {
+        id: nameIconContainer
+        visible: root.__rowsVisible
+        anchors.left: parent.left
+        anchors.top: root.__large ? idIconContainer.bottom : spacerHor0.bottom
+        anchors.topMargin: root.__verticalMargin
+        source: Rules.isEmptyMarker(root.patientName) ? "qrc:/assets/images/NameLightGray.svg"
+                                                      : "qrc:/assets/images/NameDarkGray.svg"
+        onIconClicked: nameTextContainer.enableNameTextInput(true)
+        Guard {}
+    }
+
+    Rectangle {
+        id: nameTextContainer
+        objectName: "nameTextContainer"
+        color: "transparent"
+        visible: root.__rowsVisible
+        width: root.width - nameIconContainer.width
+        height: root.__devIconHeight
+        anchors.left: nameIconContainer.right
+        anchors.top: root.__large ? itemsContainer.bottom : spacerHor0.bottom
+        anchors.topMargin: root.__verticalMargin
+
+        function enableNameTextInput(enableState) {
+            if (enableState && !nameTextInput.enabled) {
+                nameTextInput.enabled = true
+                nameTextInput.focus = true
+                nameTextInput.forceActiveFocus()
+            } else if (!enableState && nameTextInput.enabled) {
+                nameTextInput.enabled = false
+                nameTextInput.focus = false
+            }
+        }
+
+        HoverHandler {
+            id: hover
+            cursorShape: Qt.PointingHandCursor
+        }
+
+        TextInput {
+            id: nameTextInput
+            objectName: "nameTextInput"
+            property string fullText: Rules.isEmptyMarker(root.patientName) ? "" : root.patientName
+            readonly property int sizeText: root.__large ? 16 : 22
+            readonly property string displayText: Rules.displayText(fullText, activeFocus || enabled, sizeText)
+
+            function restoreDisplay() {
+                if (nameTextInput && !nameTextInput.activeFocus)
+                    nameTextInput.text = nameTextInput.displayText
+            }
+
+            anchors.top: parent.top
+            anchors.left: parent.left
+            width: parent.width
+            height: parent.height
+            enabled: false
+            focus: false
+            clip: true
+            text: displayText
+            maximumLength: 100
+            color: Colors.darkGray
+            font.pixelSize: 20
+            font.underline: false
+            verticalAlignment: TextInput.AlignVCenter
+            inputMethodHints: Qt.ImhNoPredictiveText
+
+            onActiveFocusChanged: {
+                if (activeFocus) {
+                    text = fullText.slice(0, maximumLength)
+                    cursorPosition = text.length
+                } else {
+                    Qt.callLater(restoreDisplay)
+                }
+            }
+
+            onEditingFinished: {
+                if (root.__committing)
+                    return
+                root.__committing = true
+                fullText = text
+                cursorPosition = 0
+                nameTextContainer.enableNameTextInput(false)
+                root.__committing = false
+                root.nameUpdated(Rules.isEmptyMarker(fullText) ? "-" : fullText)
+            }
+        }
+
+        // Made while it can show: the panel is rebuilt after every stored edit.
+        Loader {
+            active: hover.hovered && !Rules.isEmptyMarker(root.patientName)
+            sourceComponent: ToolTip {
+                parent: nameTextContainer
+                delay: 400
+                timeout: 5000
+                visible: true
+                contentItem: Text {
+                    id: copyToolTipText
+                    text: root.patientName
+                    textFormat: Text.PlainText
+                    font.pixelSize: Sizes.b3FontSize
+                }
+                background: Rectangle {
+                    border.color: Colors.darkGray
+                    color: Colors.backgroundGray
+                    radius: 10
+                }
+            }
+        }
+
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.IBeamCursor
+            enabled: !root.folded || root.__large
+            onClicked: nameTextContainer.enableNameTextInput(true)
+        }
+
+        Guard {}
+    }
+
+    RowSeparator {
+        id: spacerHor1
+        anchors.top: nameTextContainer.bottom
+    }
+
+    // Birthday row.
+    IconContainer {
+        id: bdayIconContainer
+        visible: root.__rowsVisible
+        anchors.left: parent.left
+        anchors.top: root.__large ? nameIconContainer.bottom : spacerHor1.bottom
+        anchors.topMargin: root.__verticalMargin
+        source: root.__noBirthday ? "qrc:/assets/images/BirthdayLightGray.svg" : "qrc:/assets/images/BirthdayDarkGray.svg"
+        onIconClicked: bdayFloatingMenu.open()
+        Guard {}
+    }
+
+    Rectangle {
+        id: bdayTextContainer
+        objectName: "bdayTextContainer"
+        color: "transparent"
+        visible: root.__rowsVisible
+        // As wide as the date and the age it shows (the columns' bounding width).
+        width: ageTextContainer.x + ageTextContainer.width
+        height: root.__devIconHeight
+        anchors.left: bdayIconContainer.right
+        anchors.top: root.__large ? nameTextContainer.bottom : spacerHor1.bottom
+        anchors.topMargin: root.__verticalMargin
+
+        DateColumn {
+            id: dayContainer
+            anchors.left: parent.left
+            valueName: "dayText"
+            value: root.__noBirthday ? HvLanguage.translatedText.PatientRecord.DayPlaceholder : root.__birthdayParts[0]
+            legend: HvLanguage.translatedText.PatientRecord.Day
+        }
+        DateColumn {
+            id: sepContainer1
+            anchors.left: dayContainer.right
+            value: " / "
+        }
+        DateColumn {
+            id: monthContainer
+            anchors.left: sepContainer1.right
+            valueName: "monthText"
+            value: root.__noBirthday ? HvLanguage.translatedText.PatientRecord.MonthPlaceholder : root.__birthdayParts[1]
+            legend: HvLanguage.translatedText.PatientRecord.Month
+        }
+        DateColumn {
+            id: sepContainer2
+            anchors.left: monthContainer.right
+            value: " / "
+        }
+        DateColumn {
+            id: yearContainer
+            anchors.left: sepContainer2.right
+            valueName: "yearText"
+            value: root.__noBirthday ? HvLanguage.translatedText.PatientRecord.YearPlaceholder : root.__birthdayParts[2]
+            legend: HvLanguage.translatedText.PatientRecord.Year
+        }
+        DateColumn {
+            id: sepContainer3
+            anchors.left: yearContainer.right
+            value: " "
+        }
+        DateColumn {
+            id: ageTextContainer
+            anchors.left: sepContainer3.right
+            valueName: "ageText"
+            value: Rules.ageText(root.patientBirthday, new Date())
+        }
+
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: bdayFloatingMenu.open()
+        }
+
+        Guard {}
+    }
+
+    RowSeparator {
+        id: spacerHor2
+        anchors.top: bdayTextContainer.bottom
+    }
+
+    // Gender row.
+    IconContainer {
+        id: genderIconContainer
+        visible: root.__rowsVisible
+        anchors.left: parent.left
+        anchors.top: root.__large ? bdayIconContainer.bottom : spacerHor2.bottom
+        anchors.topMargin: root.__verticalMargin
+        source: root.__noGender ? "qrc:/assets/images/GenderLightGray.svg" : "qrc:/assets/images/GenderDarkGray.svg"
+        onIconClicked: genderFloatingMenu.open()
+        Guard {}
+    }
+
+    Rectangle {
+        id: genderTextContainer
+        objectName: "genderTextContainer"
+        color: "transparent"
+        visible: root.__rowsVisible
+        width: root.width - genderIconContainer.width
+        height: root.__devIconHeight
+        anchors.left: genderIconContainer.right
+        anchors.top: root.__large ? bdayTextContainer.bottom : spacerHor2.bottom
+        anchors.topMargin: root.__verticalMargin
+
+        Text {
+            id: genderText
+            objectName: "genderText"
+            height: parent.height
+            anchors.top: parent.top
+            anchors.left: parent.left
+            text: Rules.genderText(root.patientGender, HvLanguage.translatedText.PatientRecord,
+                                   HvLanguage.translatedText.PatientRecord.SelectGender)
+            textFormat: Text.PlainText
+            font.pixelSize: Sizes.b2FontSize
+            color: root.__noGender ? Colors.lightGray : Colors.darkGray
+            verticalAlignment: Text.AlignVCenter
+        }
+
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: genderFloatingMenu.open()
+        }
+
+        Guard {}
+    }
+
+    GenderFloatingMenu {
+        id: genderFloatingMenu
+        objectName: "genderFloatingMenu"
+        patientGender: root.patientGender
+        onOptionClicked: opt => root.genderUpdated(opt)
+    }
+
+    BirthdayFloatingMenu {
+        id: bdayFloatingMenu
+        objectName: "bdayFloatingMenu"
+        day: root.__birthdayParts[0]
+        month: root.__birthdayParts[1]
+        year: root.__birthdayParts[2]
+        onDateChanged: (newDay, newMonth, newYear) => root.birthdayUpdated(Rules.joinBirthday(newDay, newMonth, newYear))
+    }
+
+    // Study-ID row, last so that its suggestion list lies over the rows below.
+    IconContainer {
+        id: idIconContainer
+        visible: root.__large
+        anchors.left: parent.left
+        anchors.top: parent.top
+        source: root.__blocked ? "qrc:/assets/images/IDLightGray.svg" : "qrc:/assets/images/IDDarkGray.svg"
+        onIconClicked: idItem.enableIdTextInput(true)
+    }
+
+    Item {
+        id: itemsContainer
+        anchors.top: parent.top
+        anchors.left: root.__large ? idIconContainer.right : parent.left
+        width: root.__large ? root.width - idIconContainer.width : root.width
+        height: root.__devIconHeight
+
+        Rectangle {
+            id: idItem
+            color: "transparent"
+            width: parent.width
+            height: root.__devIconHeight
+            anchors.top: parent.top
+
+            function enableIdTextInput(enableState) {
+                if (enableState && !idTextInput.enabled) {
+                    idTextInput.enabled = true
+                    idTextInput.focus = true
+                    idTextInput.forceActiveFocus()
+                } else if (!enableState && idTextInput.enabled) {
+                    idTextInput.enabled = false
+                    idTextInput.focus = false
+                }
+            }
+
+            Rectangle {
+                id: idTextContainer
+                color: "transparent"
+                anchors.fill: parent
+
+                HoverHandler {
+                    id: hover2
+                    cursorShape: Qt.PointingHandCursor
+                }
+
+                Text {
+                    id: idHeader
+                    objectName: "idHeader"
+                    visible: !root.__large
+                    height: parent.height / 2
+                    anchors.top: parent.top
+                    anchors.left: parent.left
+                    text: HvLanguage.translatedText.PatientLog.Patient
+                    textFormat: Text.PlainText
+                    font.pixelSize: Sizes.b1FontSize
+                    verticalAlignment: Text.AlignBottom
+                }
+
+                TextInput {
+                    id: idTextInput
+                    objectName: "idTextInput"
+                    property string fullText: Rules.isEmptyMarker(root.studyID) ? "" : root.studyID
+                    readonly property int sizeText: root.__large ? 9 : 14
+                    readonly property string displayText: Rules.displayText(fullText, activeFocus || enabled, sizeText)
+
+                    function restoreDisplay() {
+                        if (idTextInput && !idTextInput.activeFocus)
+                            idTextInput.text = idTextInput.displayText
+                    }
+
+                    width: parent.width
+                    height: root.__large ? parent.height : parent.height / 2
+                    anchors.bottom: parent.bottom
+                    anchors.left: parent.left
+                    enabled: false
+                    focus: false
+                    clip: true
+                    text: displayText
+                    maximumLength: 100
+                    color: Colors.slateGray
+                    font.pixelSize: 28
+                    font.underline: false
+                    verticalAlignment: root.__large ? TextInput.AlignVCenter : TextInput.AlignBottom
+                    inputMethodHints: Qt.ImhNoPredictiveText
+
+                    onActiveFocusChanged: {
+                        if (activeFocus) {
+                            text = fullText.slice(0, maximumLength)
+                            cursorPosition = text.length
+                        } else {
+                            Qt.callLater(restoreDisplay)
+                        }
+                    }
+
+                    // The ID is reported as typed, before it is kept; a pick in the list was
+                    // reported already and is not reported again as typed text.
+                    onEditingFinished: {
+                        if (root.__committing)
+                            return
+                        root.__committing = true
+                        if (root.__enableSignal)
+                            root.idUpdated(text, -1)
+                        if (idTextInput) {
+                            fullText = text
+                            cursorPosition = 0
+                            idItem.enableIdTextInput(false)
+                            root.__enableSignal = true
+                            root.__committing = false
+                        }
+                    }
+                }
+
+                // Made while it can show: the panel is rebuilt after every stored edit.
+                Loader {
+                    active: hover2.hovered && !root.__blocked
+                    sourceComponent: ToolTip {
+                        parent: idTextContainer
+                        delay: 400
+                        timeout: 5000
+                        visible: true
+                        contentItem: Text {
+                            id: copyToolTipText2
+                            text: root.studyID
+                            textFormat: Text.PlainText
+                            font.pixelSize: Sizes.b3FontSize
+                        }
+                        background: Rectangle {
+                            border.color: Colors.darkGray
+                            color: Colors.backgroundGray
+                            radius: 10
+                        }
+                    }
+                }
+
+                AutoCompleteWidget {
+                    id: autoComplete
+                    objectName: "suggestionList"
+                    searchText: idTextInput.text
+                    filteredModel: root.filteredPatients
+                    width: parent.width
+                    anchors.top: idTextInput.bottom
+                    anchors.left: parent.left
+                    visible: root.headerSelected === "Results" && root.filteredPatients !== null
+                             && root.filteredPatients.count > 0 && idTextInput.activeFocus
+                    onIdUpdated: (id, index) => {
+                        root.__enableSignal = false
+                        root.idUpdated(id, index)
+                    }
+                }
+
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.IBeamCursor
+                    enabled: !root.folded || root.__large
+                    onClicked: idItem.enableIdTextInput(true)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,167 @@
+import QtQuick
+import "../../../../global"
+import "PrescriptionRules.js" as Rules
+
+// One visual acuity: the stored logMAR value shown in the chosen notation (decimal, logMAR,
+// Snellen in feet or metres), typed in that notation and handed on as logMAR with four
+// decimals. A finished edit is reported once, and only when the text changed; leaving by a
+// press elsewhere with an incomplete entry puts the stored value back and reports nothing.
+Rectangle {
+    id: root
+
+    required property string vaLogMAR
+    required property int vaNotation
+    property bool forceFocus: false
+    property bool editable: true
+
+    signal editingFinished(string newValue)
+    signal tabPushed
+
+    readonly property int __textInputFontSize: Sizes.b2FontSize
+    readonly property alias input: visualAcuityInput
+    property string __openedText: ""
+    property bool __closing: false
+
+    function logMARToDecimal(logMAR) {
+        return Rules.logMARToDecimal(logMAR)
+    }
+    function decimalToSnellen(numeratorSnellen, decimal) {
+        return Rules.decimalToSnellen(numeratorSnellen, decimal)
+    }
+    function logMARToSnellen(numeratorSnellen, logMAR) {
+        return Rules.logMARToSnellen(numeratorSnellen, logMAR)
+    }
+    function snellenToDecimal(numeratorSnellen, denominatorSnellen) {
+        return Rules.snellenToDecimal(numeratorSnellen, denominatorSnellen)
+    }
+    function snellenToLogMAR(numeratorSnellen, denominatorSnellen) {
+        return Rules.snellenToLogMAR(numeratorSnellen, denominatorSnellen)
+    }
+    function decimalToLogMAR(decimal) {
+        return Rules.decimalToLogMAR(decimal)
+    }
+
+    function __seed() {
+        visualAcuityInput.text = Rules.vaShown(vaLogMAR, vaNotation)
+    }
+
+    // Opening runs twice: forcing the active focus takes only once the field holds the focus.
+    function enableVisualAcuityInput(enableState) {
+        if (enableState && !visualAcuityInput.enabled) {
+            for (let pass = 0; pass < 2; ++pass) {
+                visualAcuityInput.enabled = true
+                visualAcuityInput.focus = true
+                visualAcuityInput.forceActiveFocus()
+            }
+            __openedText = visualAcuityInput.text
+        } else if (!enableState && visualAcuityInput.enabled) {
+            __closing = true
+            visualAcuityInput.enabled = false
+            visualAcuityInput.focus = false
+            forceFocus = false
+            __closing = false
+        }
+    }
+
+    // The end of an edit by Return, Enter or Tab: a refused entry empties the cell.
+    function checkVisualAcuityText() {
+        const text = visualAcuityInput.text
+        if (text === __openedText) {
+            enableVisualAcuityInput(false)
+            return
+        }
+        const accepted = Rules.vaAccepted(text, vaNotation)
+        if (!accepted)
+            visualAcuityInput.clear()
+        enableVisualAcuityInput(false)
+        editingFinished(accepted ? Rules.vaToLogMAR(text, vaNotation) : "")
+    }
+
+    function __left() {
+        const text = visualAcuityInput.text
+        if (text !== __openedText && Rules.vaAccepted(text, vaNotation)) {
+            enableVisualAcuityInput(false)
+            editingFinished(Rules.vaToLogMAR(text, vaNotation))
+            return
+        }
+        __seed()
+        enableVisualAcuityInput(false)
+    }
+
+    color: "white"
+    width: notationText.width + visualAcuityInput.width
+    height: Math.max(notationText.height, visualAcuityInput.height)
+
+    onVaLogMARChanged: __seed()
+    onVaNotationChanged: __seed()
+    onForceFocusChanged: {
+        if (forceFocus)
+            enableVisualAcuityInput(true)
+    }
+    Component.onCompleted: __seed()
+
+    Text {
+        id: notationText
+        objectName: "notationText"
+        anchors.top: parent.top
+        anchors.left: parent.left
+        text: Rules.vaPrefix(root.vaNotation)
+        color: Colors.slateGray
+        font.pixelSize: root.__textInputFontSize
+        font.underline: false
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+
+    TextInput {
+        id: visualAcuityInput
+        objectName: "visualAcuityInput"
+        anchors.top: parent.top
+        anchors.left: notationText.right
+        // At least wide enough for the placeholder behind a Snellen prefix.
+        width: notationText.text !== "" ? Math.max(8, contentWidth) : Math.max(30, contentWidth)
+        maximumLength: 5
+        validator: RegularExpressionValidator { regularExpression: new RegExp(Rules.vaPatternSource(root.vaNotation)) }
+        color: Colors.slateGray
+        font.pixelSize: Sizes.b2FontSize
+        font.underline: false
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        inputMethodHints: Qt.ImhFormattedNumbersOnly
+        enabled: false
+        focus: false
+
+        onActiveFocusChanged: {
+            if (!activeFocus && enabled && !root.__closing)
+                root.__left()
+        }
+
+        Keys.onPressed: event => {
+            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                event.accepted = true
+                root.checkVisualAcuityText()
+            } else if (event.key === Qt.Key_Tab) {
+                event.accepted = true
+                root.checkVisualAcuityText()
+                root.tabPushed()
+            }
+        }
+
+        Text {
+            anchors.fill: parent
+            text: "-"
+            visible: visualAcuityInput.text === "" && !visualAcuityInput.activeFocus
+            font.pixelSize: root.__textInputFontSize
+            color: Colors.lightGray
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        enabled: root.editable
+        cursorShape: enabled ? Qt.IBeamCursor : Qt.ArrowCursor
+        onPressed: root.enableVisualAcuityInput(true)
+    }
+}

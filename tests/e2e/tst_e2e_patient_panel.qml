@@ -1,0 +1,193 @@
+import QtQuick
+import QtTest
+import ZenvaraOne.Cpp.Extensions 1.0
+import ZenvaraOne.Test 1.0
+import "qrc:/global/."
+import "qrc:/store"
+import "../qml/ShellTestUtils.js" as Utils
+
+// The patient panel on the connected page of a base-model device: a new patient created from
+// the study-ID field, its basic and ocular values entered through the forms and stored, kept
+// while a new measurement arrives during typing, and shown again after a reconnection.
+TestCase {
+    id: testCase
+    name: "E2EPatientPanel"
+    when: windowShown
+    width: 1300
+    height: 1000
+
+    ListModel { id: languageOptions }
+
+    Component {
+        id: spyComponent
+        SignalSpy {}
+    }
+
+    function find(root, name) {
+        const found = Utils.deepFind(root, name)
+        verify(found !== null, "no " + name)
+        return found
+    }
+
+    // Delegates and a popup's content: through the visual tree, once the views made them.
+    function findVisual(root, name) {
+        tryVerify(() => Utils.deepFindAll(root, name).length > 0, 3000, "no " + name)
+        return Utils.deepFindAll(root, name)[0]
+    }
+
+    function typeText(text) {
+        for (let i = 0; i < text.length; ++i)
+            keyClick(text[i])
+    }
+
+    function liveRow(list, mac) {
+        let found = null
+        tryVerify(() => {
+            found = Utils.deepFind(list, "device_" + mac)
+            return found !== null && found.index >= 0
+        }, 10000, "no row of " + mac)
+        return found
+    }
+
+    // The connected page once its results and its panel stand.
+    function connectedPage(section) {
+        tryVerify(() => section.currentItem && section.currentItem.__title === "DeviceConnectedPage", 10000)
+        const page = section.currentItem
+        tryVerify(() => page.__anyResults, 10000, "no results")
+        tryVerify(() => Utils.deepFind(page, "basicInfo") !== null, 5000)
+        tryVerify(() => !section.busy, 5000, "the page is still coming in")
+        return page
+    }
+
+    // The panel the page shows now (it is rebuilt after every stored edit).
+    function panel(page) {
+        return find(page, "patientInfoLoader").item
+    }
+
+    property string __mac: ""
+
+    // A tap on the device the scan found.
+    function connect(page) {
+        const nearby = find(page, "nearbyDevicesList")
+        tryCompare(page.__nearbyDevices, "count", 1, 10000)
+        __mac = page.__nearbyDevices.get(0).devMAC
+        mouseClick(liveRow(nearby, __mac))
+    }
+
+    function test_patientRoad() {
+        ViewportStore.screenType = Sizes.ScreenSize.Large
+        HvLanguage.updateLanguage("EN")
+        // The PIN set as a first-time user does: the patient store opens with it.
+        verify(MainController.generatePUK("2468").length > 0)
+        verify(MainController.checkPIN("2468"))
+        const databaseReady = createTemporaryObject(spyComponent, testCase, { "target": MainController,
+                                                                             "signalName": "databaseUpdated" })
+        MainController.loadDatabase()
+        tryVerify(() => databaseReady.count > 0, 10000, "the patient database did not open")
+        const component = Qt.createComponent("qrc:/navigation_sections/MyDeviceSection.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        const section = createTemporaryObject(component, testCase.parent, {
+            "width": 1300, "height": 1000, "backPressed": false, "refresh": false, "language": "EN",
+            "languageOptions": languageOptions, "active": true, "dataUsagePolicy": 0 })
+        connect(section.currentItem)
+        let page = connectedPage(section)
+        compare(page.__studyID, "-")
+
+        // A new ID typed and the create row picked: the patient exists and holds the series.
+        let input = find(panel(page), "idTextInput")
+        mouseClick(input)
+        typeText("E2E-7")
+        const list = find(panel(page), "suggestionList")
+        tryCompare(list, "visible", true)
+        mouseClick(findVisual(list, "suggestionRow0"))
+        tryCompare(page, "__studyID", "E2E-7")
+        verify(MainController.studyIdExistsInPatients("E2E-7"))
+
+        // Name.
+        mouseClick(find(panel(page), "nameTextInput"))
+        typeText("Ana Ruiz")
+        keyClick(Qt.Key_Return)
+        tryCompare(page, "__patientName", "Ana Ruiz")
+
+        // Birthday through its menu.
+        mouseClick(find(panel(page), "bdayTextContainer"))
+        let menu = find(panel(page), "bdayFloatingMenu")
+        tryCompare(menu, "opened", true)
+        for (const [box, text] of [[menu.dayInput, "7"], [menu.monthInput, "11"], [menu.yearInput, "2001"]]) {
+            box.forceFocus = true
+            typeText(text)
+            keyClick(Qt.Key_Tab)
+        }
+        keyClick(Qt.Key_Escape)
+        tryCompare(page, "__patientBirthday", "07/11/2001")
+
+        // Gender.
+        mouseClick(find(panel(page), "genderTextContainer"))
+        const genderMenu = find(panel(page), "genderFloatingMenu")
+        tryCompare(genderMenu, "opened", true)
+        mouseClick(findVisual(genderMenu.contentItem, "genderOption_Female"))
+        tryCompare(page, "__patientGender", "Female")
+
+        // Unfolded, the ocular conditions, other conditions and correction given.
+        mouseClick(find(panel(page), "unfoldIndicator"))
+        tryCompare(page, "__folded", false)
+        let eyes = find(panel(page), "eyesHealthForm")
+        tryVerify(() => eyes.width > 0, 3000, "the unfolded rows are not laid out")
+        mouseClick(find(eyes, "eyeConditionsButton"))
+        tryCompare(eyes.conditionsPopup, "opened", true)
+        mouseClick(findVisual(eyes.conditionsPopup.contentItem, "conditionBox_DryEye"))
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => String(MainController.getPatient("E2E-7").eye_health_conditions || "").indexOf("DryEye") >= 0)
+        eyes = find(panel(page), "eyesHealthForm")
+        mouseClick(find(eyes, "otherConditionsTextInput"))
+        typeText("Amblyopia")
+        keyClick(Qt.Key_Return)
+        tryCompare(page, "__otherEyeHealthConditions", "Amblyopia")
+        mouseClick(find(panel(page), "correctionGivenCheckBox"))
+        tryCompare(page, "__correctionGiven", true)
+
+        // Typing while the device sends a new measurement: the field stays, nothing is lost.
+        const before = page.__rightResultsFiltered.count
+        const nameInput = find(panel(page), "nameTextInput")
+        mouseClick(nameInput)
+        typeText(" M")
+        const reply = E2E.control({ "cmd": "newMeasurement", "eye": "OD" })
+        verify(reply.event !== "error", JSON.stringify(reply))
+        tryVerify(() => page.__rightResultsFiltered.count === before + 1, 10000, "the measurement did not arrive")
+        verify(find(panel(page), "nameTextInput") === nameInput)
+        verify(nameInput.activeFocus)
+        typeText("aria")
+        keyClick(Qt.Key_Return)
+        tryCompare(page, "__patientName", "Ana Ruiz Maria")
+
+        const stored = MainController.getPatient("E2E-7")
+        compare(stored.patient_name, "Ana Ruiz Maria")
+        compare(stored.patient_birthday, "07/11/2001")
+        compare(stored.patient_gender, "Female")
+        verify(String(stored.eye_health_conditions).indexOf("DryEye") >= 0)
+        compare(stored.other_eye_health_conditions, "Amblyopia")
+        compare(String(stored.correction_given), "1")
+
+        // Reconnected, a new page shows the stored values.
+        MainController.disconnectFromDevice()
+        tryVerify(() => section.currentItem && section.currentItem.__title === "DeviceNotConnectedPage", 10000)
+        MainController.connectToDevice(testCase.__mac)
+        page = connectedPage(section)
+        tryCompare(page, "__studyID", "E2E-7", 10000)
+        const again = panel(page)
+        compare(find(again, "idTextInput").text, "E2E-7")
+        compare(find(again, "nameTextInput").text, "Ana Ruiz Maria")
+        compare(find(again, "dayText").text, "07")
+        compare(find(again, "yearText").text, "2001")
+        compare(find(again, "genderText").text, "Female")
+        compare(find(again, "otherConditionsTextInput").text, "Amblyopia")
+        verify(find(again, "correctionGivenCheckBox").checked)
+        const conditions = again.eyeHealthConditions
+        let dryEye = false
+        for (let i = 0; i < conditions.count; ++i)
+            dryEye = dryEye || (conditions.get(i).key === "DryEye" && conditions.get(i).checked)
+        verify(dryEye)
+        compare(E2E.violations(), [])
+        ViewportStore.screenType = Sizes.ScreenSize.Small
+    }
+}

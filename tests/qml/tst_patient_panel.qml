@@ -1,0 +1,818 @@
+import QtQuick
+import QtQuick.Layouts
+import QtTest
+import "qrc:/global"
+import "qrc:/store"
+import "qrc:/components/MyDeviceSection/DeviceConnected"
+import "qrc:/components/MyDeviceSection/DeviceConnected/PatientInfoSubcomponents"
+import "qrc:/components/MyDeviceSection/DeviceConnected/PatientInfoSubcomponents/PatientFormRules.js" as Rules
+import "ShellTestUtils.js" as Utils
+
+// The patient information panel: the forms' pure rules, then the panel, its basic and
+// eye-health forms and their menus offscreen.
+Item {
+    id: root
+    width: 1300
+    height: 2600
+
+    Component {
+        id: listComponent
+        ListModel { dynamicRoles: true }
+    }
+
+    Component {
+        id: spyComponent
+        SignalSpy {}
+    }
+
+    function list(rows) {
+        const model = listComponent.createObject(root)
+        for (const row of rows || [])
+            model.append(row)
+        return model
+    }
+
+    TestCase {
+        name: "PatientFormRules"
+
+        function test_highlightMatch_data() {
+            return [
+                { tag: "every occurrence in its own case", text: "xAByab", search: "ab", index: 1,
+                  out: "x<b>AB</b>y<b>ab</b>" },
+                { tag: "period is literal", text: "1a.b2 axb", search: "a.b", index: 2, out: "1<b>a.b</b>2 axb" },
+                { tag: "leading parenthesis", text: "x(1", search: "(", index: 1, out: "x<b>(</b>1" },
+                { tag: "create row all bold", text: "Create patient", search: "zz", index: 0, out: "<b>Create patient</b>" },
+                { tag: "empty search", text: "Ana", search: "", index: 3, out: "Ana" },
+                { tag: "empty text", text: "", search: "a", index: 1, out: "" },
+                { tag: "tags stay literal", text: "<img src=x>Bo", search: "bo", index: 1,
+                  out: "&lt;img src=x&gt;<b>Bo</b>" },
+                { tag: "markup in the search", text: "a<b>c", search: "<b>", index: 1, out: "a<b>&lt;b&gt;</b>c" },
+                { tag: "ampersand and quote", text: "R&D \"x\"", search: "d", index: 1, out: "R&amp;<b>D</b> &quot;x&quot;" }
+            ]
+        }
+
+        function test_highlightMatch(data) {
+            compare(Rules.highlightMatch(data.text, data.search, data.index), data.out)
+        }
+
+        function test_getAge_data() {
+            return [
+                { tag: "day before", birthday: "15/06/2000", today: new Date(2024, 5, 14), age: 23 },
+                { tag: "birthday", birthday: "15/06/2000", today: new Date(2024, 5, 15), age: 24 },
+                { tag: "leap day, before", birthday: "29/02/2000", today: new Date(2023, 1, 28), age: 22 },
+                { tag: "leap day, after", birthday: "29/02/2000", today: new Date(2023, 2, 1), age: 23 },
+                { tag: "month 13 carries", birthday: "05/13/2000", today: new Date(2024, 0, 4), age: 22 },
+                { tag: "month 13 carries, day", birthday: "05/13/2000", today: new Date(2024, 0, 5), age: 23 },
+                { tag: "two-digit year", birthday: "01/02/85", today: new Date(2024, 5, 1), age: 39 },
+                { tag: "two-digit 05", birthday: "01/02/05", today: new Date(2024, 5, 1), age: 119 },
+                { tag: "one-digit parts", birthday: "1/2/1990", today: new Date(2024, 5, 1), age: 34 },
+                { tag: "today", birthday: "01/06/2024", today: new Date(2024, 5, 1), age: 0 },
+                { tag: "next year", birthday: "25/12/2025", today: new Date(2025, 5, 1), age: -1 },
+                { tag: "future", birthday: "25/12/2027", today: new Date(2025, 5, 1), age: -3 },
+                { tag: "two parts", birthday: "05/1990", today: new Date(2024, 5, 1), age: -1 },
+                { tag: "four parts", birthday: "01/02/1990/9", today: new Date(2024, 5, 1), age: -1 },
+                { tag: "marker", birthday: "-", today: new Date(2024, 5, 1), age: -1 },
+                { tag: "no digits", birthday: "aa/bb/cccc", today: new Date(2024, 5, 1), age: 0 },
+                { tag: "trailing text ignored", birthday: " 07x/11/2001y", today: new Date(2024, 10, 7), age: 23 }
+            ]
+        }
+
+        function test_getAge(data) {
+            compare(Rules.getAge(data.birthday, data.today), data.age)
+        }
+
+        function test_ageText() {
+            compare(Rules.ageText("", new Date(2024, 5, 1)), "(--)")
+            compare(Rules.ageText("07/11/2001", new Date(2024, 10, 6)), "(22)")
+            compare(Rules.ageText("aa/bb/cccc", new Date(2024, 10, 6)), "(0)")
+            compare(Rules.ageText("-", new Date(2024, 10, 6)), "(-1)")
+        }
+
+        function test_getDaysInMonth() {
+            const days = []
+            for (let m = 1; m <= 12; ++m)
+                days.push(Rules.getDaysInMonth(m, 2023))
+            compare(days, [31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31])
+            compare([2000, 2024, 1900, 2023, 2100].map(y => Rules.getDaysInMonth(2, y)), [29, 29, 28, 28, 28])
+        }
+
+        function test_displayText_data() {
+            return [
+                { tag: "marker", text: "-", editing: false, size: 9, out: "--" },
+                { tag: "empty while editing", text: "", editing: true, size: 9, out: "--" },
+                { tag: "cut", text: "ABCDEFGHIJ", editing: false, size: 9, out: "ABCDEFGHI..." },
+                { tag: "exact", text: "ABCDEFGHI", editing: false, size: 9, out: "ABCDEFGHI" },
+                { tag: "whole while editing", text: "ABCDEFGHIJ", editing: true, size: 9, out: "ABCDEFGHIJ" },
+                { tag: "three dashes are a value", text: "---", editing: false, size: 9, out: "---" }
+            ]
+        }
+
+        function test_displayText(data) {
+            compare(Rules.displayText(data.text, data.editing, data.size), data.out)
+        }
+
+        function test_emptiness() {
+            verify(Rules.isEmptyVar({}))
+            verify(Rules.isEmptyVar({ "OD": "", "OS": "-", "Bino": "--" }))
+            verify(!Rules.isEmptyVar({ "OD": "", "OS": "0.3000", "Bino": "" }))
+            verify(!Rules.isEmptyField(null))
+            verify(!Rules.isEmptyField(" "))
+            verify(Rules.isEmptyModel(list([])))
+            verify(Rules.isEmptyModel(list([{ "key": "DryEye", "checked": false }])))
+            verify(!Rules.isEmptyModel(list([{ "key": "DryEye", "checked": false }, { "key": "Glaucoma", "checked": true }])))
+            const va = { "OD": "-", "OS": "-", "Bino": "-" }
+            verify(Rules.isEmptyEyeHealth(va, list([]), "", false))
+            verify(!Rules.isEmptyEyeHealth(va, list([]), "", true))
+            verify(!Rules.isEmptyEyeHealth(va, list([]), "x", false))
+        }
+
+        function test_birthdayMenuResult_data() {
+            const today = new Date(2026, 11, 27)
+            return [
+                { tag: "complete", flags: [true, true, true], d: "12", m: "05", y: "1990", today: today, out: ["12", "05", "1990"] },
+                { tag: "none", flags: [false, false, false], d: "", m: "", y: "", today: today, out: ["", "", ""] },
+                { tag: "one", flags: [true, false, false], d: "12", m: "", y: "", today: today, out: null },
+                { tag: "two", flags: [true, true, false], d: "12", m: "05", y: "", today: today, out: null },
+                { tag: "31 April", flags: [true, true, true], d: "31", m: "04", y: "2001", today: today, out: null },
+                { tag: "29 Feb 2000", flags: [true, true, true], d: "29", m: "02", y: "2000", today: today, out: ["29", "02", "2000"] },
+                { tag: "29 Feb 2024", flags: [true, true, true], d: "29", m: "02", y: "2024", today: today, out: ["29", "02", "2024"] },
+                { tag: "29 Feb 1900", flags: [true, true, true], d: "29", m: "02", y: "1900", today: today, out: null },
+                { tag: "29 Feb 2023", flags: [true, true, true], d: "29", m: "02", y: "2023", today: today, out: null },
+                { tag: "today", flags: [true, true, true], d: "27", m: "12", y: "2026", today: today, out: ["27", "12", "2026"] },
+                { tag: "tomorrow", flags: [true, true, true], d: "28", m: "12", y: "2026", today: today, out: null },
+                { tag: "after 2030 from 2031", flags: [true, true, true], d: "02", m: "01", y: "2031",
+                  today: new Date(2031, 0, 3), out: ["02", "01", "2031"] },
+                { tag: "untouched parts as given", flags: [true, true, true], d: "1", m: "5", y: "1990", today: today, out: ["1", "5", "1990"] }
+            ]
+        }
+
+        function test_birthdayMenuResult(data) {
+            compare(Rules.birthdayMenuResult(data.flags, data.d, data.m, data.y, data.today), data.out)
+        }
+
+        function test_genderText() {
+            const table = { "Male": "Masculino", "Female": "Femenino", "Other": "Otro" }
+            compare(Rules.genderText("", table, "Select"), "Select")
+            compare(Rules.genderText("Female", table, "Select"), "Femenino")
+            compare(Rules.genderText("male", table, "Select"), "male")
+            compare(Rules.genderText("toString", table, "Select"), "toString")
+        }
+    }
+
+    // ---------------------------------------------------------------------------------------
+
+    Component {
+        id: panelComponent
+        PatientInfoWidget {
+            width: 1200
+        }
+    }
+
+    Component {
+        id: dateComponent
+        Item {
+            property alias input: box
+            width: 100
+            height: 120
+            DateComponent {
+                id: box
+                placeHolder: "DD"
+                dateHeader: "Day"
+                dateText: "07"
+                dateValidator: IntValidator { bottom: 1; top: 31 }
+                dateMaximumLength: 2
+            }
+        }
+    }
+
+    Component {
+        id: focusScopeComponent
+        FocusScope {
+            width: 100
+            height: 120
+            focus: true
+        }
+    }
+
+    TestCase {
+        id: panelCase
+        name: "PatientInfoWidget"
+        when: windowShown
+
+        readonly property var conditionKeys: ["Cataracts", "CornealInflammation", "CornealOpacity", "DryEye", "Glaucoma",
+                                              "HighIOP", "Keratoconus", "Presbyopia", "Pterygium", "Strabismus"]
+
+        function prescription() {
+            const rows = []
+            for (let i = 0; i < 8; ++i)
+                rows.push(i >= 6 ? { "OD": "-", "OS": "-", "Bino": "-" } : { "OD": "-", "OS": "-", "Bino": "" })
+            return list(rows)
+        }
+
+        function conditions(checkedKeys) {
+            return list(conditionKeys.map(k => ({ "key": k, "checked": (checkedKeys || []).indexOf(k) >= 0 })))
+        }
+
+        function makePanel(props) {
+            const p = Object.assign({
+                "studyID": "P-1", "patientBirthday": "", "patientGender": "", "patientName": "",
+                "patientEthnicity": "", "patientOccupation": "", "patientStudentCurrentGrade": "",
+                "patientAcademicQualification": "", "patientPhone": "", "patientEmail": "",
+                "patientAddress": { "AddressLine1": "", "AddressLine2": "", "PostalCode": "", "City": "", "Country": "" },
+                "organizationName": "", "organizationSite": "",
+                "uncorrectedVa": { "OD": "", "OS": "", "Bino": "" },
+                "eyeHealthConditions": conditions([]), "otherEyeHealthConditions": "", "correctionGiven": false,
+                "additionalComments": "", "eyeNotation": 0, "vaNotation": 1,
+                "subjectiveRefraction": prescription(), "currentGlasses": prescription(),
+                "folded": false, "filteredPatients": list([]), "headerSelected": "Results"
+            }, props || {})
+            const panel = createTemporaryObject(panelComponent, root, p)
+            verify(panel !== null)
+            return panel
+        }
+
+        function find(item, name) {
+            const found = Utils.deepFind(item, name)
+            verify(found !== null, "no " + name)
+            return found
+        }
+
+        // Delegates, scroll bars and a popup's content: through the visual tree, once the
+        // views have made their delegates.
+        function findVisual(item, name) {
+            tryVerify(() => Utils.deepFindAll(item, name).length > 0, 2000, "no " + name)
+            return Utils.deepFindAll(item, name)[0]
+        }
+
+        function spy(target, signalName) {
+            return createTemporaryObject(spyComponent, panelCase, { "target": target, "signalName": signalName })
+        }
+
+        function args(s, i) {
+            return Array.prototype.slice.call(s.signalArguments[i === undefined ? 0 : i])
+        }
+
+        function typeText(text) {
+            for (let i = 0; i < text.length; ++i)
+                keyClick(text[i])
+        }
+
+        function init() {
+            HvLanguage.updateLanguage("EN")
+            ViewportStore.screenType = Sizes.ScreenSize.Large
+        }
+
+        function cleanup() {
+            ViewportStore.screenType = Sizes.ScreenSize.Small
+        }
+
+        // Every form edit leaves the panel under its own name with the same arguments.
+        function test_relayTable() {
+            const panel = makePanel()
+            const va = { "OD": "0.1000", "OS": "", "Bino": "" }
+            const address = { "AddressLine1": "Main St 1" }
+            const model = list([{ "OD": "1" }])
+            const table = [
+                ["basicInfo", "genderUpdated", ["Female"]],
+                ["basicInfo", "birthdayUpdated", ["07/11/2001"]],
+                ["basicInfo", "idUpdated", ["P-2", 3]],
+                ["basicInfo", "nameUpdated", ["Ana"]],
+                ["subjectiveRefractionForm", "subRefractionUpdated", [model]],
+                ["currentGlassesForm", "glassesUpdated", [model]],
+                ["additionalInfoForm", "ethnicityUpdated", ["e"]],
+                ["additionalInfoForm", "occupationUpdated", ["o"]],
+                ["additionalInfoForm", "studentCurrentGradeUpdated", ["g"]],
+                ["additionalInfoForm", "academicQualificationUpdated", ["q"]],
+                ["additionalInfoForm", "phoneUpdated", ["+34"]],
+                ["additionalInfoForm", "emailUpdated", ["a@b.c"]],
+                ["addressInfoForm", "addressUpdated", [address]],
+                ["addressInfoForm", "organizationNameUpdated", ["Org"]],
+                ["addressInfoForm", "organizationSiteUpdated", ["Site"]],
+                ["eyesHealthForm", "vaUncorrectedUpdated", [va]],
+                ["eyesHealthForm", "eyeConditionsUpdated", [panel.eyeHealthConditions]],
+                ["eyesHealthForm", "otherEyeConditionsUpdated", ["other"]],
+                ["eyesHealthForm", "correctionGivenUpdated", [true]],
+                ["commentsForm", "commentsUpdated", ["note"]]
+            ]
+            for (const [form, signalName, values] of table) {
+                const s = spy(panel, signalName)
+                const source = find(panel, form)
+                source[signalName](...values)
+                compare(s.count, 1, signalName)
+                compare(args(s), values, signalName)
+            }
+            // The basic form's blocked click is answered by the warning, not relayed.
+            find(panel, "basicInfo").emptyStudyId()
+            verify(find(panel, "patientInfoBlockedMsg").opened)
+        }
+
+        function test_blocking_data() {
+            return [
+                { tag: "empty", id: "", blocked: true },
+                { tag: "dash", id: "-", blocked: true },
+                { tag: "two dashes", id: "--", blocked: true },
+                { tag: "three dashes", id: "---", blocked: false },
+                { tag: "blank", id: " ", blocked: false }
+            ]
+        }
+
+        // Without a study ID a click on a form opens the warning and reaches no field.
+        function test_blocking(data) {
+            const panel = makePanel({ "studyID": data.id })
+            const msg = find(panel, "patientInfoBlockedMsg")
+            const overlays = Utils.deepFindAll(panel, "blockingOverlay")
+            compare(overlays.length, 6)
+            for (const overlay of overlays)
+                compare(overlay.visible, data.blocked)
+            const eyes = find(panel, "eyesHealthForm")
+            const other = find(eyes, "otherConditionsTextInput")
+            const edits = spy(panel, "otherEyeConditionsUpdated")
+            mouseClick(other)
+            compare(msg.opened, data.blocked)
+            compare(other.activeFocus, !data.blocked)
+            // The basic form's own rows are guarded the same way; the ID row is not.
+            const name = find(panel, "nameTextInput")
+            mouseClick(find(panel, "nameTextContainer"))
+            compare(name.activeFocus, !data.blocked)
+            if (data.blocked) {
+                msg.close()
+                tryCompare(msg, "visible", false)
+                mouseClick(find(panel, "genderTextContainer"))
+                verify(msg.opened)
+                verify(!find(panel, "genderFloatingMenu").opened)
+                msg.close()
+                tryCompare(msg, "visible", false)
+                const id = find(panel, "idTextInput")
+                mouseClick(id)
+                verify(id.activeFocus)
+            }
+            // Unblocked, the other conditions field was open and finished when the name took over.
+            compare(edits.count, data.blocked ? 0 : 1)
+        }
+
+        function test_heights_data() {
+            return [
+                { tag: "other, folded", large: false, folded: true, content: 80, basic: 60, rows: [60, 60, 60] },
+                { tag: "other, unfolded", large: false, folded: false, content: 2270, basic: 303, rows: [1005, 905, 300] },
+                { tag: "Large, folded", large: true, folded: true, content: 350, basic: 330, rows: [330, 330, 190] },
+                { tag: "Large, unfolded", large: true, folded: false, content: 910, basic: 330, rows: [330, 330, 190] }
+            ]
+        }
+
+        function test_heights(data) {
+            ViewportStore.screenType = data.large ? Sizes.ScreenSize.Large : Sizes.ScreenSize.Medium
+            const panel = makePanel({ "folded": data.folded, "width": data.large ? 1200 : 500 })
+            const pane = find(panel, "patientInfoPane")
+            compare(pane.contentHeight, data.content)
+            compare(panel.height, Sizes.widgetHeaderHeight + pane.height)
+            compare(find(panel, "basicInfo").implicitHeight, data.basic)
+            compare(["topRow", "middleRow", "bottomRow"].map(n => find(panel, n).Layout.minimumHeight), data.rows)
+            compare(find(panel, "subjectiveRefractionForm").visible, data.large || !data.folded)
+            compare(find(panel, "eyesHealthForm").visible, !data.folded)
+            compare(find(panel, "unfoldChevron").rotation, data.folded ? 270 : 90)
+            // A change of screen type switches at once.
+            ViewportStore.screenType = data.large ? Sizes.ScreenSize.Medium : Sizes.ScreenSize.Large
+            compare(pane.contentHeight, data.large ? (data.folded ? 80 : 2270) : (data.folded ? 350 : 910))
+        }
+
+        // Large, unfolded: the middle row spans the comments' maximum width, forms side by side.
+        function test_largeRows() {
+            const panel = makePanel()
+            waitForRendering(panel)
+            const middle = find(panel, "middleRow")
+            const info = find(panel, "additionalInfoForm")
+            const eyes = find(panel, "eyesHealthForm")
+            verify(eyes.x > info.x + info.width)
+            compare(info.y, eyes.y)
+            compare(middle.gridWidth, Math.trunc(eyes.x + eyes.width - info.x))
+            verify(find(panel, "commentsForm").width <= middle.gridWidth)
+        }
+
+        // The fold indicator asks for the other state and takes the focus out of the panel.
+        function test_foldIndicator() {
+            const panel = makePanel()
+            const fold = spy(panel, "foldWidget")
+            const ids = spy(panel, "idUpdated")
+            const id = find(panel, "idTextInput")
+            mouseClick(id)
+            verify(panel.hasInputFocus)
+            mouseClick(find(panel, "unfoldIndicator"))
+            compare(fold.count, 1)
+            compare(args(fold), [true])
+            verify(!id.activeFocus)
+            verify(!panel.hasInputFocus)
+            compare(panel.folded, false) // the page decides
+            compare(ids.count, 1) // leaving the field finished its edit
+        }
+
+        // A new panel holds no field's focus even when its pane takes the window's focus.
+        function test_hasInputFocusOnNewPanel() {
+            const panel = makePanel()
+            verify(!panel.hasInputFocus)
+            find(panel, "patientInfoPane").forceActiveFocus()
+            verify(!panel.hasInputFocus)
+            const other = find(panel, "otherConditionsTextInput")
+            mouseClick(other)
+            verify(panel.hasInputFocus)
+            keyClick(Qt.Key_Return)
+            verify(!panel.hasInputFocus)
+            mouseClick(find(panel, "genderTextContainer"))
+            const menu = find(panel, "genderFloatingMenu")
+            tryCompare(menu, "opened", true)
+            verify(panel.hasInputFocus)
+            keyClick(Qt.Key_Escape)
+            tryCompare(menu, "visible", false)
+            verify(!panel.hasInputFocus)
+        }
+
+        // Typed: reported once with -1 before it is kept. Picked: reported once with its index
+        // and not again when the field is left; the next typed edit reports -1 again.
+        function test_studyIdCommit() {
+            const patients = list([{ "StudyId": "Create patient", "PatientName": "" },
+                                   { "StudyId": "AB-1", "PatientName": "Ana" },
+                                   { "StudyId": "AB-2", "PatientName": "Bo" }])
+            const panel = makePanel({ "studyID": "-", "filteredPatients": patients })
+            const ids = spy(panel, "idUpdated")
+            const id = find(panel, "idTextInput")
+            compare(id.text, "--")
+            mouseClick(id)
+            compare(id.text, "")
+            typeText("AB")
+            keyClick(Qt.Key_Return)
+            compare(ids.count, 1)
+            compare(args(ids), ["AB", -1])
+            verify(!id.activeFocus)
+
+            mouseClick(id)
+            const suggestions = find(panel, "suggestionList")
+            verify(suggestions.visible)
+            compare(suggestions.height, 120)
+            mouseClick(findVisual(suggestions, "suggestionRow2"))
+            compare(ids.count, 2)
+            compare(args(ids, 1), ["AB-2", 2])
+            verify(id.activeFocus) // the click leaves the focus in the field
+            id.focus = false
+            compare(ids.count, 2)
+            mouseClick(id)
+            keyClick(Qt.Key_Return)
+            compare(ids.count, 3)
+            compare(args(ids, 2), ["AB", -1])
+        }
+
+        function test_suggestionList() {
+            const rows = [{ "StudyId": "Create patient", "PatientName": "" }]
+            for (let i = 1; i <= 5; ++i)
+                rows.push({ "StudyId": "ID-" + i, "PatientName": "<b>N" + i + "</b>" })
+            const panel = makePanel({ "filteredPatients": list(rows) })
+            const id = find(panel, "idTextInput")
+            const suggestions = find(panel, "suggestionList")
+            verify(!suggestions.visible)
+            compare(suggestions.height, 0)
+            mouseClick(id)
+            verify(suggestions.visible)
+            compare(suggestions.height, 200)
+            verify(findVisual(suggestions, "suggestionScrollBar").visible)
+            // Typed markup is drawn as text.
+            const name = findVisual(findVisual(suggestions, "suggestionRow1"), "suggestionName")
+            compare(name.textFormat, Text.StyledText)
+            compare(name.text, "&lt;b&gt;N1&lt;/b&gt;")
+            id.focus = false
+
+            const patientsSide = makePanel({ "filteredPatients": list(rows), "headerSelected": "Patients" })
+            mouseClick(find(patientsSide, "idTextInput"))
+            verify(!find(patientsSide, "suggestionList").visible)
+        }
+
+        function test_cuts_data() {
+            return [
+                { tag: "Large", large: true, id: "ABCDEFGHIJ", idShown: "ABCDEFGHI...", name: "ABCDEFGHIJKLMNOPQ",
+                  nameShown: "ABCDEFGHIJKLMNOP..." },
+                { tag: "other", large: false, id: "ABCDEFGHIJ", idShown: "ABCDEFGHIJ", name: "ABCDEFGHIJKLMNOPQRSTUVW",
+                  nameShown: "ABCDEFGHIJKLMNOPQRSTUV..." }
+            ]
+        }
+
+        function test_cuts(data) {
+            ViewportStore.screenType = data.large ? Sizes.ScreenSize.Large : Sizes.ScreenSize.Medium
+            const panel = makePanel({ "studyID": data.id, "patientName": data.name, "width": data.large ? 1200 : 500 })
+            const id = find(panel, "idTextInput")
+            const name = find(panel, "nameTextInput")
+            compare(id.text, data.idShown)
+            compare(name.text, data.nameShown)
+            mouseClick(name)
+            compare(name.text, data.name)
+            keyClick(Qt.Key_Return)
+            tryCompare(name, "text", data.nameShown)
+        }
+
+        // Names are reported after they are kept, every marker as "-"; one report per edit.
+        function test_nameCommit_data() {
+            return [
+                { tag: "cleared", typed: "", out: "-" },
+                { tag: "two dashes", typed: "--", out: "-" },
+                { tag: "value", typed: "Ana R", out: "Ana R" }
+            ]
+        }
+
+        function test_nameCommit(data) {
+            const panel = makePanel({ "patientName": "Old" })
+            const names = spy(panel, "nameUpdated")
+            const name = find(panel, "nameTextInput")
+            mouseClick(name)
+            name.selectAll()
+            keyClick(Qt.Key_Delete)
+            typeText(data.typed)
+            keyClick(Qt.Key_Return)
+            compare(names.count, 1)
+            compare(args(names), [data.out])
+            tryCompare(name, "text", data.out === "-" ? "--" : data.out)
+        }
+
+        // A stored value over 100 characters is cut as its field takes the focus.
+        function test_longNameCut() {
+            const longName = "x".repeat(120)
+            const panel = makePanel({ "patientName": longName })
+            const names = spy(panel, "nameUpdated")
+            const name = find(panel, "nameTextInput")
+            mouseClick(name)
+            compare(name.text.length, 100)
+            keyClick(Qt.Key_Return)
+            compare(args(names), ["x".repeat(100)])
+        }
+
+        function test_birthdayRow() {
+            const panel = makePanel({ "patientBirthday": "aa/bb/cccc" })
+            compare(find(panel, "dayText").text, "aa")
+            compare(find(panel, "ageText").text, "(0)")
+            const empty = makePanel({ "patientBirthday": "" })
+            compare(find(empty, "dayText").text, "DD")
+            compare(find(empty, "ageText").text, "(--)")
+            const partial = makePanel({ "patientBirthday": "-" })
+            compare(find(partial, "dayText").text, "-")
+            compare(find(partial, "monthText").text, "")
+            compare(find(partial, "ageText").text, "(-1)")
+            compare(find(partial, "bdayFloatingMenu").day, "-")
+            const gender = makePanel({ "patientGender": "male" })
+            compare(find(gender, "genderText").text, "male")
+            compare(find(gender, "genderText").textFormat, Text.PlainText)
+        }
+
+        // 15.201: a press on a closed box holding 07 reports focus, the value, focus again.
+        function test_dateComponentOrder() {
+            const host = createTemporaryObject(focusScopeComponent, root)
+            host.forceActiveFocus()
+            const holder = createTemporaryObject(dateComponent, host)
+            const box = holder.input
+            const events = []
+            box.inputFocusChanged.connect(f => events.push("focus:" + f))
+            box.editingFinished.connect(v => events.push("finished:" + v))
+            mousePress(find(box, "dateBox"))
+            mouseRelease(find(box, "dateBox"))
+            compare(events, ["focus:true", "finished:07", "focus:true"])
+            const input = find(box, "dateTextInput")
+            verify(input.activeFocus)
+            compare(box.forceFocus, false)
+
+            events.length = 0
+            input.selectAll()
+            keyClick(Qt.Key_Delete)
+            keyClick("5")
+            keyClick(Qt.Key_Return)
+            compare(events, ["finished:05"])
+            verify(!input.enabled)
+            compare(input.text, "05")
+
+            events.length = 0
+            const tabs = spy(box, "tabPushed")
+            box.forceFocus = true
+            verify(input.activeFocus)
+            events.length = 0
+            input.selectAll()
+            keyClick(Qt.Key_Delete)
+            typeText("32")
+            keyClick(Qt.Key_Tab)
+            compare(events.filter(e => e.startsWith("finished")), [])
+            compare(input.text, "")
+            compare(tabs.count, 1)
+        }
+
+        function openBirthdayMenu(panel) {
+            const menu = find(panel, "bdayFloatingMenu")
+            mouseClick(find(panel, "bdayTextContainer"))
+            tryCompare(menu, "opened", true)
+            return menu
+        }
+
+        function closeMenu(menu) {
+            keyClick(Qt.Key_Escape)
+            tryCompare(menu, "visible", false)
+        }
+
+        function enter(box, text) {
+            box.forceFocus = true
+            const input = find(box, "dateTextInput")
+            input.selectAll()
+            keyClick(Qt.Key_Delete)
+            typeText(text)
+            keyClick(Qt.Key_Tab)
+        }
+
+        function test_birthdayMenu_data() {
+            const now = new Date()
+            const tomorrow = new Date(now.getFullYear(), now.getMonth(), now.getDate() + 1)
+            const pad = n => (n < 10 ? "0" : "") + n
+            return [
+                { tag: "untouched", given: "12/05/1990", typed: null, out: ["12/05/1990"] },
+                { tag: "none given", given: "", typed: null, out: [""] },
+                { tag: "31 April", given: "", typed: ["31", "4", "2001"], out: [] },
+                { tag: "one digit completed", given: "", typed: ["7", "4", "2001"], out: ["07/04/2001"] },
+                { tag: "year only cleared", given: "12/05/1990", typed: [null, null, ""], out: [] },
+                { tag: "all cleared", given: "12/05/1990", typed: ["", "", ""], out: [""] },
+                { tag: "1899", given: "", typed: ["01", "01", "1899"], out: [] },
+                { tag: "next year", given: "", typed: ["01", "01", String(now.getFullYear() + 1)], out: [] },
+                { tag: "a day after today", given: "", skip: tomorrow.getFullYear() !== now.getFullYear(),
+                  typed: [pad(tomorrow.getDate()), pad(tomorrow.getMonth() + 1), String(tomorrow.getFullYear())], out: [] }
+            ]
+        }
+
+        // The menu reports a date that exists and is not in the future, three empty texts when
+        // no box holds a value, and nothing for anything else.
+        function test_birthdayMenu(data) {
+            if (data.skip)
+                skip("no later day this year")
+            const panel = makePanel({ "patientBirthday": data.given })
+            const births = spy(panel, "birthdayUpdated")
+            const menu = openBirthdayMenu(panel)
+            if (data.typed) {
+                const boxes = [menu.dayInput, menu.monthInput, menu.yearInput]
+                for (let i = 0; i < 3; ++i) {
+                    if (data.typed[i] !== null)
+                        enter(boxes[i], data.typed[i])
+                }
+            }
+            closeMenu(menu)
+            compare(births.count, data.out.length)
+            for (let i = 0; i < data.out.length; ++i)
+                compare(args(births, i), [data.out[i]])
+        }
+
+        function test_genderMenu() {
+            const panel = makePanel({ "patientGender": "Female" })
+            const genders = spy(panel, "genderUpdated")
+            mouseClick(find(panel, "genderTextContainer"))
+            const menu = find(panel, "genderFloatingMenu")
+            tryCompare(menu, "opened", true)
+            compare(menu.height, 255)
+            compare(menu.width, 300)
+            mouseClick(findVisual(menu.contentItem, "genderOption_Female"))
+            tryCompare(menu, "visible", false)
+            compare(args(genders), [""])
+            mouseClick(find(panel, "genderTextContainer"))
+            tryCompare(menu, "opened", true)
+            mouseClick(findVisual(menu.contentItem, "genderOption_Male"))
+            compare(args(genders, 1), ["Male"])
+            tryCompare(menu, "visible", false)
+            mouseClick(find(panel, "genderTextContainer"))
+            tryCompare(menu, "opened", true)
+            closeMenu(menu)
+            compare(genders.count, 2)
+
+            HvLanguage.updateLanguage("ES")
+            compare(menu.__optionsList.get(0).translatedText, HvLanguage.translatedText.PatientRecord.Male)
+            compare(menu.__optionsList.get(0).value, "Male")
+            verify(menu.__optionsList.get(0).translatedText !== "Male")
+        }
+
+        // VA edits are written into the page's object, then reported; Tab runs OD, OS, Bino, OD.
+        function test_vaCells() {
+            const va = { "OD": "-", "OS": "", "Bino": "0.1000" }
+            const panel = makePanel()
+            // Assigned as the page's binding does: the object itself, not a copy.
+            panel.uncorrectedVa = va
+            const eyes = find(panel, "eyesHealthForm")
+            compare(find(eyes, "vaOD").vaLogMAR, "")
+            compare(find(eyes, "vaBino").vaLogMAR, "0.1000")
+            const edits = spy(panel, "vaUncorrectedUpdated")
+            let received = null
+            panel.vaUncorrectedUpdated.connect(v => received = v)
+            find(eyes, "vaOS").editingFinished("0.3000")
+            compare(edits.count, 1)
+            // Written into the page's own object, which is what goes out.
+            compare(va, { "OD": "-", "OS": "0.3000", "Bino": "0.1000" })
+            compare(received, va)
+            verify(!eyes.empty)
+
+            const od = find(eyes, "vaOD")
+            const os = find(eyes, "vaOS")
+            const bino = find(eyes, "vaBino")
+            od.tabPushed()
+            verify(find(os, "visualAcuityInput").activeFocus)
+            bino.tabPushed()
+            verify(find(od, "visualAcuityInput").activeFocus)
+
+            const emptyVa = { "OD": "-", "OS": "-", "Bino": "-" }
+            const fresh = makePanel({ "uncorrectedVa": emptyVa })
+            const freshEyes = find(fresh, "eyesHealthForm")
+            verify(freshEyes.empty)
+            compare(find(freshEyes, "eyeHeaderIcon").source, "qrc:/assets/images/EyeLightGray.svg")
+            find(freshEyes, "vaOD").editingFinished("0.2000")
+            verify(!freshEyes.empty)
+            compare(find(freshEyes, "eyeHeaderIcon").source, "qrc:/assets/images/EyeDarkGray.svg")
+            find(freshEyes, "vaOD").editingFinished("")
+            verify(freshEyes.empty)
+        }
+
+        function test_eyeNotation() {
+            const panel = makePanel({ "eyeNotation": 1 })
+            compare(["odHeader", "osHeader", "binoHeader"].map(n => find(panel, n).text), ["R", "L", "R+L"])
+        }
+
+        // Every close of the conditions popup reports the same model, ticks as left.
+        function test_conditionsPopup() {
+            const model = conditions([])
+            const panel = makePanel({ "eyeHealthConditions": model })
+            const eyes = find(panel, "eyesHealthForm")
+            const updates = spy(panel, "eyeConditionsUpdated")
+            const button = find(eyes, "eyeConditionsButton")
+            mouseClick(button)
+            const popup = eyes.conditionsPopup
+            tryCompare(popup, "opened", true)
+            compare(popup.height, 200)
+            compare(popup.width, button.width + 80)
+            verify(findVisual(popup.contentItem, "eyeConditionsScrollBar").visible)
+            const box = findVisual(popup.contentItem, "conditionBox_Cataracts")
+            mouseClick(box)
+            verify(model.get(0).checked)
+            mouseClick(box)
+            verify(!model.get(0).checked)
+            mouseClick(box)
+            compare(updates.count, 0)
+            closeMenu(popup)
+            compare(updates.count, 1)
+            verify(args(updates)[0] === model)
+            verify(model.get(0).checked)
+            verify(!eyes.empty)
+
+            mouseClick(button)
+            tryCompare(popup, "opened", true)
+            closeMenu(popup)
+            compare(updates.count, 2)
+
+            const none = makePanel({ "eyeHealthConditions": list([]) })
+            const noneEyes = find(none, "eyesHealthForm")
+            mouseClick(find(noneEyes, "eyeConditionsButton"))
+            tryCompare(noneEyes.conditionsPopup, "opened", true)
+            compare(noneEyes.conditionsPopup.height, 0)
+        }
+
+        function test_otherConditions_data() {
+            return [
+                { tag: "marker", stored: "abc", typed: "--", out: "", shown: "--" },
+                { tag: "long", stored: "", typed: "ABCDEFGHIJKLMNOPQRST", out: "ABCDEFGHIJKLMNOPQRST", shown: "ABCDEFGHIJKLMN..." },
+                { tag: "blanks", stored: "", typed: "  ", out: "  ", shown: "  " }
+            ]
+        }
+
+        function test_otherConditions(data) {
+            const panel = makePanel({ "otherEyeHealthConditions": data.stored })
+            const eyes = find(panel, "eyesHealthForm")
+            const updates = spy(panel, "otherEyeConditionsUpdated")
+            const field = find(eyes, "otherConditionsTextInput")
+            mouseClick(field)
+            field.selectAll()
+            keyClick(Qt.Key_Delete)
+            typeText(data.typed)
+            keyClick(Qt.Key_Return)
+            compare(updates.count, 1)
+            compare(args(updates), [data.out])
+            tryCompare(field, "text", data.shown)
+        }
+
+        function test_otherConditionsLongStored() {
+            const panel = makePanel({ "otherEyeHealthConditions": "y".repeat(40) })
+            const updates = spy(panel, "otherEyeConditionsUpdated")
+            const field = find(panel, "otherConditionsTextInput")
+            mouseClick(field)
+            compare(field.text.length, 30)
+            field.focus = false
+            compare(args(updates), ["y".repeat(30)])
+        }
+
+        // Correction given: only a click that differs from the stored value is reported.
+        function test_correctionGiven() {
+            const panel = makePanel({ "uncorrectedVa": { "OD": "-", "OS": "-", "Bino": "-" } })
+            const eyes = find(panel, "eyesHealthForm")
+            const updates = spy(panel, "correctionGivenUpdated")
+            const box = find(eyes, "correctionGivenCheckBox")
+            verify(eyes.empty)
+            mouseClick(box)
+            compare(updates.count, 1)
+            compare(args(updates), [true])
+            verify(!eyes.empty)
+            mouseClick(box)
+            compare(updates.count, 1)
+            panel.correctionGiven = true
+            compare(updates.count, 1)
+        }
+    }
+}

@@ -1,0 +1,653 @@
+import QtQuick
+import QtTest
+import "qrc:/global"
+import "qrc:/store"
+import "qrc:/components/MyDeviceSection/DeviceConnected/PatientInfoSubcomponents"
+import "qrc:/components/MyDeviceSection/DeviceConnected/PatientInfoSubcomponents/PrescriptionRules.js" as Rules
+import "ShellTestUtils.js" as Utils
+
+// The additional-information, address and comments sections, the prescription forms and
+// their value fields: the pure rules, then the components offscreen.
+Item {
+    id: root
+    width: 1000
+    height: 900
+
+    Component {
+        id: listComponent
+        ListModel { dynamicRoles: true }
+    }
+
+    Component {
+        id: spyComponent
+        SignalSpy {}
+    }
+
+    function list(rows) {
+        const model = listComponent.createObject(root)
+        for (const row of rows || [])
+            model.append(row)
+        return model
+    }
+
+    TestCase {
+        name: "PrescriptionRules"
+
+        function test_roundQuarter_data() {
+            return [
+                { tag: "1.13", v: "1.13", out: "1.25" }, { tag: "1.12", v: "1.12", out: "1.00" },
+                { tag: "0.13", v: "0.13", out: "0.25" }, { tag: "-0.13", v: "-0.13", out: "-0.25" },
+                { tag: "-1.12", v: "-1.12", out: "-1.00" }, { tag: "-0.12 no minus zero", v: "-0.12", out: "0.00" },
+                { tag: "2", v: "2", out: "2.00" }, { tag: "05", v: "05", out: "5.00" }, { tag: "-0", v: "-0", out: "0.00" },
+                { tag: "half up 0.125", v: "0.125", out: "0.25" }, { tag: "half up -0.125", v: "-0.125", out: "0.00" },
+                { tag: "half up 0.375", v: "0.375", out: "0.50" }, { tag: "half up -0.375", v: "-0.375", out: "-0.25" },
+                { tag: "99.88 clamped", v: "99.88", out: "99.75" }, { tag: "-99.99 clamped", v: "-99.99", out: "-99.75" },
+                { tag: "empty", v: "", out: "" }, { tag: "marker", v: "-", out: "-" }
+            ]
+        }
+
+        function test_roundQuarter(data) {
+            compare(Rules.roundQuarter(data.v), data.out)
+        }
+
+        function test_diopterAccepted() {
+            for (const ok of ["", "1", "05", "-00.5", "-99.99", "12.5"])
+                verify(Rules.diopterAccepted(ok), ok)
+            for (const refused of ["+1", ".5", "1,5", "123", "1.234", "-", "12.", "a"])
+                verify(!Rules.diopterAccepted(refused), refused)
+            compare(Rules.normaliseComma("1,25,5"), "1.25,5")
+        }
+
+        function test_axisAccepted() {
+            for (const ok of ["", "0", "9", "45", "100", "179", "180"])
+                verify(Rules.axisAccepted(ok), ok)
+            for (const refused of ["00", "05", "181", "200", "-5", "4.5"])
+                verify(!Rules.axisAccepted(refused), refused)
+        }
+
+        function test_parseValue() {
+            compare([Rules.parseValue("1e2"), Rules.parseValue(".5"), Rules.parseValue("-"), Rules.parseValue(""),
+                     Rules.parseValue(" 2x")], [100, 0.5, 0, 0, 2])
+            compare(Rules.parseDiopter("-"), "-")
+            compare([Rules.roundAwayFromZero(2.5), Rules.roundAwayFromZero(-2.5), Rules.roundAwayFromZero(2.49)], [3, -3, 2])
+        }
+
+        function test_computeSE_data() {
+            return [
+                { tag: "-1.25 -0.75", s: "-1.25", c: "-0.75", se: "-1.75" },
+                { tag: "1.25 0.75", s: "1.25", c: "0.75", se: "1.75" },
+                { tag: "-1.00 -0.25", s: "-1.00", c: "-0.25", se: "-1.25" },
+                { tag: "1.00 -0.25", s: "1.00", c: "-0.25", se: "1.00" },
+                { tag: "-1.00 0.25", s: "-1.00", c: "0.25", se: "-1.00" },
+                { tag: "no minus zero", s: "0.25", c: "-0.50", se: "0.00" },
+                { tag: "sphere missing", s: "-", c: "-1.00", se: "-0.50" },
+                { tag: "cylinder cleared", s: "-2.00", c: "", se: "-2.00" },
+                { tag: "stored unrounded", s: "-1.13", c: "-", se: "-1.25" },
+                { tag: "neither", s: "", c: "-", se: "" },
+                { tag: "not a number", s: "abc", c: "-", se: "0.00" }
+            ]
+        }
+
+        function test_computeSE(data) {
+            compare(Rules.computeSE(data.s, data.c), data.se)
+        }
+
+        function test_vaEntry_data() {
+            return [
+                { tag: "decimal 1", n: 0, t: "1", out: "0.0000" }, { tag: "decimal 1.", n: 0, t: "1.", out: "0.0000" },
+                { tag: "decimal 1.00", n: 0, t: "1.00", out: "0.0000" }, { tag: "decimal 2", n: 0, t: "2", out: "-0.3010" },
+                { tag: "decimal 0.8", n: 0, t: "0.8", out: "0.0969" }, { tag: "decimal 0.5", n: 0, t: "0.5", out: "0.3010" },
+                { tag: "decimal 0.01", n: 0, t: "0.01", out: "2.0000" },
+                { tag: "logMAR -0.3", n: 1, t: "-0.3", out: "-0.3000" }, { tag: "logMAR -0", n: 1, t: "-0", out: "0.0000" },
+                { tag: "logMAR -0.00", n: 1, t: "-0.00", out: "0.0000" }, { tag: "logMAR 1.", n: 1, t: "1.", out: "1.0000" },
+                { tag: "feet 20", n: 2, t: "20", out: "0.0000" }, { tag: "feet 40", n: 2, t: "40", out: "0.3010" },
+                { tag: "feet 10", n: 2, t: "10", out: "-0.3010" }, { tag: "feet 2000", n: 2, t: "2000", out: "2.0000" },
+                { tag: "metres 6", n: 3, t: "6", out: "0.0000" }, { tag: "metres 12", n: 3, t: "12", out: "0.3010" },
+                { tag: "metres 3", n: 3, t: "3", out: "-0.3010" }, { tag: "metres 600", n: 3, t: "600", out: "2.0000" },
+                { tag: "other notation is metres", n: 7, t: "6", out: "0.0000" },
+                { tag: "empty", n: 0, t: "", out: "" }
+            ]
+        }
+
+        function test_vaEntry(data) {
+            verify(Rules.vaAccepted(data.t, data.n))
+            compare(Rules.vaToLogMAR(data.t, data.n), data.out)
+        }
+
+        function test_vaShown_data() {
+            return [
+                { tag: "0.0969", l: "0.0969", out: ["0.80", "0.10", "25", "7"] },
+                { tag: "2.0000", l: "2.0000", out: ["0.01", "2.00", "2000", "600"] },
+                { tag: "-0.3010", l: "-0.3010", out: ["2.00", "-0.30", "10", "3"] },
+                { tag: "above 2", l: "2.2214", out: ["0.01", "2.22", "3330", "999"] },
+                { tag: "none", l: "-", out: ["", "", "", ""] },
+                { tag: "cleared", l: "", out: ["", "", "", ""] }
+            ]
+        }
+
+        function test_vaShown(data) {
+            compare([0, 1, 2, 3].map(n => Rules.vaShown(data.l, n)), data.out)
+            compare(Rules.vaShown("0.1250", 1), "0.13")
+            compare(Rules.formatDecimals(-0.004, 2), "-0.00")
+            compare([0, 1, 2, 3].map(Rules.vaPrefix), ["", "", "20/", "6/"])
+        }
+
+        function test_vaRefused_data() {
+            return [
+                { tag: "decimal 0. (infinite logMAR)", n: 0, t: "0." }, { tag: "decimal 0.00", n: 0, t: "0.00" },
+                { tag: "decimal 0", n: 0, t: "0" }, { tag: "decimal 2.5", n: 0, t: "2.5" }, { tag: "decimal 3", n: 0, t: "3" },
+                { tag: "logMAR -0.31", n: 1, t: "-0.31" }, { tag: "logMAR -0.4", n: 1, t: "-0.4" }, { tag: "logMAR -", n: 1, t: "-" },
+                { tag: "logMAR 2.01", n: 1, t: "2.01" }, { tag: "feet 5", n: 2, t: "5" }, { tag: "feet 2001", n: 2, t: "2001" },
+                { tag: "feet 05", n: 2, t: "05" }, { tag: "metres 1", n: 3, t: "1" }, { tag: "metres 601", n: 3, t: "601" },
+                { tag: "metres 0", n: 3, t: "0" }
+            ]
+        }
+
+        function test_vaRefused(data) {
+            verify(!Rules.vaAccepted(data.t, data.n))
+            compare(Rules.vaToLogMAR("0.", 0), "")
+        }
+
+        function test_isEmptyTable() {
+            verify(Rules.isEmptyTable(list([])))
+            verify(Rules.isEmptyTable(list([{ "OD": "-", "OS": "-", "Bino": "0.1000" }])))
+            verify(!Rules.isEmptyTable(list([{ "OD": "-", "OS": "" }])))
+            compare(Rules.cellValue(list([]), 0, "OD"), "")
+            compare(Rules.cellValue(list([{ "OD": "-", "OS": "1.00" }]), 0, "OS"), "1.00")
+        }
+    }
+
+    // ---------------------------------------------------------------------------------------
+
+    Component {
+        id: glassesComponent
+        CurrentGlasses {
+            width: 300
+            eyeNotation: 0
+            vaNotation: 1
+        }
+    }
+
+    Component {
+        id: refractionComponent
+        SubjectiveRefraction {
+            width: 300
+            eyeNotation: 0
+            vaNotation: 1
+        }
+    }
+
+    Component {
+        id: additionalComponent
+        PatientAdditionalInfo {
+            width: 300
+            folded: false
+        }
+    }
+
+    Component {
+        id: addressComponent
+        PatientAddressInfo {
+            width: 300
+            folded: false
+        }
+    }
+
+    Component {
+        id: commentsComponent
+        PatientAdditionalComments {
+            width: 300
+            folded: false
+        }
+    }
+
+    Component {
+        id: diopterComponent
+        DiopterTextInput {}
+    }
+
+    Component {
+        id: axisComponent
+        AxisTextInput {}
+    }
+
+    Component {
+        id: vaComponent
+        VisualAcuityTextInput {}
+    }
+
+    Component {
+        id: focusTarget
+        TextInput {
+            width: 50
+            height: 20
+        }
+    }
+
+    TestCase {
+        id: formsCase
+        name: "PatientForms"
+        when: windowShown
+
+        function prescription(values) {
+            const rows = []
+            for (let i = 0; i < 8; ++i)
+                rows.push(i >= 6 ? { "OD": "-", "OS": "-", "Bino": "-" } : { "OD": "-", "OS": "-", "Bino": "" })
+            for (const key in values || {}) {
+                const [row, role] = key.split(":")
+                rows[Number(row)][role] = values[key]
+            }
+            return list(rows)
+        }
+
+        function find(item, name) {
+            const found = Utils.deepFind(item, name)
+            verify(found !== null, "no " + name)
+            return found
+        }
+
+        function spy(target, signalName) {
+            return createTemporaryObject(spyComponent, formsCase, { "target": target, "signalName": signalName })
+        }
+
+        function args(s, i) {
+            return Array.prototype.slice.call(s.signalArguments[i === undefined ? 0 : i])
+        }
+
+        function typeText(text) {
+            for (let i = 0; i < text.length; ++i)
+                keyClick(text[i])
+        }
+
+        function clearAndType(input, text) {
+            input.selectAll()
+            keyClick(Qt.Key_Delete)
+            typeText(text)
+        }
+
+        function init() {
+            HvLanguage.updateLanguage("EN")
+            ViewportStore.screenType = Sizes.ScreenSize.Large
+        }
+
+        function cleanup() {
+            ViewportStore.screenType = Sizes.ScreenSize.Small
+        }
+
+        // ---- Value fields: one report per finished edit, none without typing.
+
+        function test_diopterSequence_data() {
+            return [
+                { tag: "Return rounds", stored: "", typed: "1.13", key: Qt.Key_Return, reports: ["1.25"], shown: "1.25" },
+                { tag: "Enter, never -0.00", stored: "", typed: "-0.12", key: Qt.Key_Enter, reports: ["0.00"], shown: "0.00" },
+                { tag: "incomplete by Return", stored: "1.00", typed: "12.", key: Qt.Key_Return, reports: [""], shown: "" },
+                { tag: "unchanged", stored: "1.10", typed: null, key: Qt.Key_Return, reports: [], shown: "1.10" },
+                { tag: "end of range", stored: "", typed: "99.99", key: Qt.Key_Return, reports: ["99.75"], shown: "99.75" }
+            ]
+        }
+
+        function test_diopterSequence(data) {
+            const field = createTemporaryObject(diopterComponent, root, { "diopterValue": data.stored })
+            const reports = spy(field, "editingFinished")
+            mouseClick(field)
+            verify(field.input.activeFocus)
+            if (data.typed !== null)
+                clearAndType(field.input, data.typed)
+            keyClick(data.key)
+            compare(reports.count, data.reports.length)
+            for (let i = 0; i < data.reports.length; ++i)
+                compare(args(reports, i), [data.reports[i]])
+            compare(field.input.text, data.shown)
+            verify(!field.input.enabled)
+        }
+
+        // Fault: a field left by a press elsewhere with an incomplete text stayed enabled and
+        // dead. It puts the stored value back, closes and reports nothing.
+        function test_diopterLeftIncomplete() {
+            const field = createTemporaryObject(diopterComponent, root, { "diopterValue": "-1.50" })
+            const other = createTemporaryObject(focusTarget, root, { "x": 200 })
+            const reports = spy(field, "editingFinished")
+            mouseClick(field)
+            clearAndType(field.input, "-")
+            other.forceActiveFocus()
+            compare(reports.count, 0)
+            compare(field.input.text, "-1.50")
+            verify(!field.input.enabled)
+            mouseClick(field)
+            verify(field.input.activeFocus)
+            // An accepted change left the same way is reported once.
+            clearAndType(field.input, "2")
+            other.forceActiveFocus()
+            compare(reports.count, 1)
+            compare(args(reports), ["2.00"])
+        }
+
+        function test_diopterUnits() {
+            const field = createTemporaryObject(diopterComponent, root, { "diopterValue": "1,25", "prism": true })
+            compare(find(field, "unitText").text, " \u0394")
+            compare(field.input.text, "1,25")
+            const plain = createTemporaryObject(diopterComponent, root, { "diopterValue": "-" })
+            compare(plain.width, 40)
+            verify(!find(plain, "unitText").visible)
+            const locked = createTemporaryObject(diopterComponent, root, { "diopterValue": "", "editable": false })
+            mouseClick(locked)
+            verify(!locked.input.enabled)
+            locked.forceFocus = true
+            verify(locked.input.activeFocus)
+        }
+
+        function test_axisKeystrokes_data() {
+            return [
+                { tag: "no digit after 0", typed: "05", text: "0" },
+                { tag: "181 refused", typed: "181", text: "18" },
+                { tag: "180", typed: "180", text: "180" },
+                { tag: "200 refused", typed: "200", text: "20" },
+                { tag: "no sign or point", typed: "-4.5", text: "45" }
+            ]
+        }
+
+        function test_axisKeystrokes(data) {
+            const field = createTemporaryObject(axisComponent, root, { "axisValue": "" })
+            const reports = spy(field, "editingFinished")
+            mouseClick(field)
+            typeText(data.typed)
+            compare(field.input.text, data.text)
+            keyClick(Qt.Key_Return)
+            compare(reports.count, 1)
+            compare(args(reports), [data.text])
+            compare(find(field, "unitText").text, "\u00BA")
+        }
+
+        // VA: entry in the notation, handed on as logMAR once; an untouched field reports nothing
+        // (it used to move 0.3000 to 0.3010); "0." is incomplete and hands on nothing but "".
+        function test_vaSequence_data() {
+            return [
+                { tag: "decimal entry", stored: "", n: 0, typed: "0.5", reports: ["0.3010"] },
+                { tag: "feet entry", stored: "", n: 2, typed: "40", reports: ["0.3010"] },
+                { tag: "untouched", stored: "0.3000", n: 0, typed: null, reports: [] },
+                { tag: "zero point", stored: "", n: 0, typed: "0.", reports: [""] },
+                { tag: "incomplete metres", stored: "", n: 3, typed: "2", reports: [""] }
+            ]
+        }
+
+        function test_vaSequence(data) {
+            const field = createTemporaryObject(vaComponent, root, { "vaLogMAR": data.stored, "vaNotation": data.n })
+            const reports = spy(field, "editingFinished")
+            const tabs = spy(field, "tabPushed")
+            mouseClick(field)
+            verify(field.input.activeFocus)
+            if (data.typed !== null)
+                typeText(data.typed)
+            keyClick(Qt.Key_Tab)
+            compare(reports.count, data.reports.length)
+            for (let i = 0; i < data.reports.length; ++i)
+                compare(args(reports, i), [data.reports[i]])
+            compare(tabs.count, 1)
+            verify(!field.input.enabled)
+        }
+
+        function test_vaStoredShown() {
+            const field = createTemporaryObject(vaComponent, root, { "vaLogMAR": "0.0969", "vaNotation": 2 })
+            compare(find(field, "notationText").text, "20/")
+            compare(field.input.text, "25")
+            field.vaNotation = 0
+            compare(field.input.text, "0.80")
+            compare(find(field, "notationText").text, "")
+            field.vaLogMAR = "-"
+            compare(field.input.text, "")
+        }
+
+        // ---- Prescription form
+
+        function test_formWritesInPlace() {
+            const table = prescription({ "6:Bino": "0.1000" })
+            const form = createTemporaryObject(glassesComponent, root, { "currentGlasses": table })
+            const updates = spy(form, "glassesUpdated")
+            compare(find(form, "headerIcon").source, "qrc:/assets/images/GlassesLightGray.svg")
+            const sOD = find(form, "sOD")
+            mouseClick(sOD)
+            typeText("-1.25")
+            keyClick(Qt.Key_Tab)
+            compare(updates.count, 1)
+            verify(args(updates)[0] === table)
+            compare(table.get(0).OD, "-1.25")
+            compare(table.get(0).OS, "-")
+            compare(table.get(3).OD, "-1.25")
+            compare(table.get(3).OS, "") // the other eye's equivalent is rewritten too
+            const cOD = find(form, "cOD")
+            verify(cOD.input.activeFocus)
+            typeText("-0.75")
+            keyClick(Qt.Key_Return)
+            compare(updates.count, 2)
+            compare(table.get(3).OD, "-1.75")
+            compare(find(form, "eOD").input.text, "-1.75")
+            compare(find(form, "headerIcon").source, "qrc:/assets/images/GlassesDarkGray.svg")
+            compare(table.get(6).Bino, "0.1000")
+        }
+
+        function test_cylinderZeroClearsAxis() {
+            const table = prescription({ "0:OD": "-1.00", "1:OD": "-0.50", "2:OD": "90" })
+            const form = createTemporaryObject(refractionComponent, root, { "subjectiveRefraction": table })
+            const updates = spy(form, "subRefractionUpdated")
+            const cOD = find(form, "cOD")
+            mouseClick(cOD)
+            clearAndType(cOD.input, "0.1")
+            keyClick(Qt.Key_Return)
+            compare(updates.count, 1)
+            compare(table.get(1).OD, "0.00")
+            compare(table.get(2).OD, "")
+            compare(find(form, "aOD").input.text, "")
+        }
+
+        // Fault: an axis refused for a missing cylinder left the stored axis in the table.
+        function test_axisWithoutCylinder() {
+            const table = prescription({ "2:OS": "45" })
+            const form = createTemporaryObject(glassesComponent, root, { "currentGlasses": table })
+            const updates = spy(form, "glassesUpdated")
+            const aOS = find(form, "aOS")
+            compare(aOS.input.text, "45")
+            mouseClick(aOS)
+            clearAndType(aOS.input, "90")
+            keyClick(Qt.Key_Return)
+            compare(aOS.input.text, "")
+            compare(table.get(2).OS, "")
+            compare(updates.count, 1)
+            // With nothing stored, a refused axis hands nothing on.
+            mouseClick(aOS)
+            typeText("30")
+            keyClick(Qt.Key_Return)
+            compare(updates.count, 1)
+            compare(table.get(2).OS, "")
+        }
+
+        function test_tabCycles() {
+            const table = prescription({ "1:OD": "-1.00", "1:OS": "-1.00" })
+            const form = createTemporaryObject(glassesComponent, root, { "currentGlasses": table })
+            const order = ["sOD", "cOD", "aOD", "additionOD", "prismOD", "sOD"]
+            mouseClick(find(form, order[0]))
+            for (let i = 1; i < order.length; ++i) {
+                keyClick(Qt.Key_Tab)
+                verify(find(form, order[i]).input.activeFocus, order[i])
+            }
+            keyClick(Qt.Key_Return)
+            const va = ["vaNearOD", "vaNearOS", "vaNearBino", "vaFarOD", "vaFarOS", "vaFarBino", "vaNearOD"]
+            mouseClick(find(form, va[0]))
+            for (let i = 1; i < va.length; ++i) {
+                keyClick(Qt.Key_Tab)
+                verify(find(form, va[i]).input.activeFocus, va[i])
+            }
+            keyClick(Qt.Key_Return)
+            mouseClick(find(form, "eOD"))
+            verify(!find(form, "eOD").input.enabled)
+        }
+
+        function test_vaCellAndLabels() {
+            const table = prescription()
+            const form = createTemporaryObject(refractionComponent, root, { "subjectiveRefraction": table, "eyeNotation": 1 })
+            compare(["odHeader", "osHeader", "odHeader2", "osHeader2", "binoHeader"].map(n => find(form, n).text),
+                    ["R", "L", "R", "L", "R+L"])
+            compare(find(form, "vaNearHeader").textFormat, Text.RichText)
+            const updates = spy(form, "subRefractionUpdated")
+            mouseClick(find(form, "vaNearBino"))
+            typeText("0.3")
+            keyClick(Qt.Key_Return)
+            compare(updates.count, 1)
+            compare([table.get(6).OD, table.get(6).OS, table.get(6).Bino, table.get(7).Bino], ["-", "-", "0.3000", "-"])
+        }
+
+        // A table handed to a living form is the one its next edit writes.
+        function test_newTable() {
+            const first = prescription()
+            const form = createTemporaryObject(glassesComponent, root, { "currentGlasses": first })
+            const second = prescription({ "0:OS": "2.00" })
+            form.currentGlasses = second
+            compare(find(form, "sOS").input.text, "2.00")
+            const updates = spy(form, "glassesUpdated")
+            mouseClick(find(form, "cOS"))
+            typeText("-1")
+            keyClick(Qt.Key_Return)
+            verify(args(updates)[0] === second)
+            compare(second.get(3).OS, "1.50")
+            compare(first.get(1).OS, "-")
+        }
+
+        // ---- Sections
+
+        function test_additionalInfoRows() {
+            const section = createTemporaryObject(additionalComponent, root, {
+                "ethnicity": "", "occupation": "-", "studentCurrentGrade": "--", "academicQualification": "",
+                "phone": "", "email": "averyverylongaddress@example.org", "addressEmpty": true })
+            verify(!section.empty)
+            const email = find(section, "emailTextInput")
+            compare(email.text, "averyverylonga...")
+            compare(find(section, "occupationTextInput").text, "--")
+            const phone = find(section, "phoneTextInput")
+            const order = []
+            section.phoneUpdated.connect(v => order.push("emit:" + v + ":" + section.empty))
+            mouseClick(phone)
+            typeText("+34a 6-1")
+            compare(phone.text, "+3461")
+            keyClick(Qt.Key_Return)
+            compare(order, ["emit:+3461:false"])
+            tryCompare(phone, "text", "+3461")
+
+            const mail = spy(section, "emailUpdated")
+            mouseClick(email)
+            email.selectAll()
+            keyClick(Qt.Key_Delete)
+            keyClick(Qt.Key_Return)
+            compare(args(mail), [""])
+            verify(!section.empty) // the phone still holds a value
+        }
+
+        function test_additionalInfoAddressEmpty() {
+            const section = createTemporaryObject(additionalComponent, root, {
+                "ethnicity": "", "occupation": "", "studentCurrentGrade": "", "academicQualification": "",
+                "phone": "", "email": "", "addressEmpty": true })
+            verify(section.empty)
+            section.addressEmpty = false
+            verify(!section.empty)
+            compare(find(section, "headerIcon").source, "qrc:/assets/images/InfoDarkGray.svg")
+        }
+
+        // Fault: a stored value that the row's pattern refuses left the field dead on a press
+        // elsewhere; it now shows the stored value again and reports nothing.
+        function test_rowStoredValueRefused() {
+            const section = createTemporaryObject(additionalComponent, root, {
+                "ethnicity": "", "occupation": "", "studentCurrentGrade": "", "academicQualification": "",
+                "phone": "12 34", "email": "", "addressEmpty": true })
+            const updates = spy(section, "phoneUpdated")
+            const phone = find(section, "phoneTextInput")
+            mouseClick(phone)
+            keyClick(Qt.Key_Return)
+            verify(phone.enabled) // Return waits for a text the pattern takes
+            mouseClick(find(section, "emailTextInput"))
+            compare(updates.count, 0)
+            verify(!phone.enabled)
+            tryCompare(phone, "text", "12 34")
+        }
+
+        function test_addressRows() {
+            const address = { "AddressLine1": "Main St 1", "AddressLine2": "", "PostalCode": "", "City": "", "Country": "" }
+            const section = createTemporaryObject(addressComponent, root, {
+                "address": address, "organizationName": "", "organizationSite": "" })
+            verify(!section.empty)
+            // Assigned as the panel's binding does: the page's object itself, not a copy.
+            section.address = address
+            const updates = spy(section, "addressUpdated")
+            let emitted = null
+            section.addressUpdated.connect(a => emitted = a)
+            const line2 = find(section, "addressLine2TextInput")
+            mouseClick(line2)
+            typeText("Flat 2; Block B")
+            compare(line2.text, "Flat 2 Block B")
+            keyClick(Qt.Key_Return)
+            compare(updates.count, 1)
+            compare(emitted, address)
+            compare(address.AddressLine2, "Flat 2 Block B")
+            compare(address.AddressLine1, "Main St 1")
+
+            const postal = find(section, "postalCodeTextInput")
+            mouseClick(postal)
+            typeText("0a1-234")
+            keyClick(Qt.Key_Return)
+            compare(address.PostalCode, "01234")
+
+            const line1 = find(section, "addressLine1TextInput")
+            mouseClick(line1)
+            line1.selectAll()
+            keyClick(Qt.Key_Delete)
+            typeText("--")
+            keyClick(Qt.Key_Return)
+            compare(address.AddressLine1, null)
+            compare(updates.count, 3)
+        }
+
+        function test_comments() {
+            const section = createTemporaryObject(commentsComponent, root, { "comments": "x".repeat(300) })
+            const edit = find(section, "commentsTextInput")
+            compare(edit.length, 255)
+            compare(find(section, "characterCounterText").text, "255/255")
+            const updates = spy(section, "commentsUpdated")
+            mouseClick(edit)
+            verify(edit.activeFocus)
+            compare(edit.cursorPosition, 255)
+            edit.cursorPosition = 0
+            keyClick("a")
+            compare(edit.length, 255)
+            compare(edit.text[0], "a")
+            compare(edit.cursorPosition, 255)
+            keyClick(Qt.Key_Return)
+            compare(updates.count, 1)
+            compare(args(updates)[0].length, 255)
+            verify(args(updates)[0].indexOf("\n") < 0)
+
+            const dash = createTemporaryObject(commentsComponent, root, { "comments": "-" })
+            verify(!dash.empty)
+            const shortEdit = find(dash, "commentsTextInput")
+            const shortUpdates = spy(dash, "commentsUpdated")
+            mouseClick(shortEdit)
+            keyClick(Qt.Key_Enter)
+            typeText("b")
+            compare(shortEdit.text, "-\nb")
+            compare(shortUpdates.count, 0)
+            keyClick(Qt.Key_Return)
+            compare(args(shortUpdates), ["-\nb"])
+            compare(shortUpdates.count, 1)
+        }
+
+        function test_sectionHeights() {
+            const info = createTemporaryObject(additionalComponent, root, {
+                "ethnicity": "", "occupation": "", "studentCurrentGrade": "", "academicQualification": "",
+                "phone": "", "email": "", "addressEmpty": true })
+            const address = createTemporaryObject(addressComponent, root, {
+                "address": {}, "organizationName": "", "organizationSite": "" })
+            const comments = createTemporaryObject(commentsComponent, root, { "comments": "" })
+            const form = createTemporaryObject(glassesComponent, root, { "currentGlasses": prescription() })
+            compare([info.height, address.height, comments.height, form.height], [245, 320, 150, 320])
+            ViewportStore.screenType = Sizes.ScreenSize.Medium
+            compare(comments.height, 250)
+            verify(address.empty)
+        }
+    }
+}
