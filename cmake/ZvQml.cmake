@@ -1,5 +1,5 @@
 # zv_add_qml_ui(<executable> <qml source dir> <files...>)
-# Compiles the QML documents ahead of time into <executable>, laid out in the
+# Puts the QML documents into <executable> (compiled ahead of time where ZV_QML_CACHEGEN is set), laid out in the
 # resources exactly as in the source folder, so "qrc:/main.qml" is the main document.
 # Singletons are the files listed in ZV_QML_SINGLETONS (paths relative to the folder).
 # Other files of the list (qmldir) go in as plain resources; ZV_QML_GENERATED names
@@ -28,9 +28,16 @@ function(zv_add_qml_ui target dir)
       list(APPEND resources ${abs})
     endif()
   endforeach()
+  # Only the application and its benches compile the documents ahead of time: each copy of the
+  # documents compiled for a test or tool target costs as much build time as the application's.
+  set(cachegen "")
+  if(NOT ZV_QML_CACHEGEN)
+    set(cachegen NO_CACHEGEN)
+  endif()
   qt_add_qml_module(${target}
     URI ZenvaraOne.Ui
     VERSION 1.0
+    ${cachegen}
     NO_RESOURCE_TARGET_PATH
     OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${target}_qml/ZenvaraOne/Ui
     QML_FILES ${files}

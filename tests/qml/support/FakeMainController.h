@@ -205,7 +205,6 @@ public:
                                        float pupilSize, int cylinderNotation);
 
     // Records page: list queries, device identity, patients, deletion and exports.
-    Q_INVOKABLE void getBluetoothStatus();
     Q_INVOKABLE QVariantList getFilteredRecords(bool patientsTab, QString filter, QString connectedSN,
                                                 int connectedResetIdx, QString snFilter, QString dateFrom,
                                                 QString dateTo);
@@ -215,9 +214,6 @@ public:
     Q_INVOKABLE QString addPatient();
     Q_INVOKABLE bool isStudyResultAssignedToPatient(QString studyId);
     Q_INVOKABLE void updateOldDB();
-    Q_INVOKABLE void setUnitDisplayConfiguration(int diopterPrecision, int axisPrecision, int cylinderNotation,
-                                                 int eyeNotation, int keratometryUnit, int keratometryIndex,
-                                                 int matchCurrentDevice, int vaNotation);
     Q_INVOKABLE void exportSelectionToCSV(QVariantList list);
     Q_INVOKABLE void dbDownload();
     Q_INVOKABLE bool dbRestore();
@@ -241,8 +237,6 @@ signals:
                           float axisWM, float axisWM_LOA, float axisWM_HOA, QVariantList zernikeList, int requestId);
     void detailedResultsImagesSaved(QString folderUrl, int requestId);
     void recordsAnswersChanged();
-    void bluetoothStatusRetrieved(int _btStatus);
-    void setUnitDisplayConfigurationResults();
     void patientLogRecordsArrived(QVariantList records);
     void databaseSaved();
     void exportFailed();
@@ -331,7 +325,4 @@ private:
     bool m_dbSynced = true;
     int m_connectivityAnswer = 1;
     int m_lastConnectivityId = 0;
-    QList<QVariantMap> m_patients; // newest first
-    QMap<QString, QString> m_ties;
-    int m_generatedIds = 0;
 };
