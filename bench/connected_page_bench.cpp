@@ -1,8 +1,9 @@
 // connected_page_bench [loads] [results per eye]: the connected device page (offscreen, against
 // the QML tests' fake controller) reloading a device record of 50 results per eye 1,000 times,
 // in ms per load with the page's live list models, beside a baseline in the same run: the
-// record parsed and its rows appended to one list model (the least a load must do). Then the
-// study-ID suggestions over 10,000 patients, in ms per keystroke.
+// record parsed and its rows appended to one list model of dynamic roles. Those records differ
+// in the battery; then fewer loads whose results change. Then the study-ID suggestions over
+// 10,000 patients, in ms per keystroke.
 #include "DeviceShadowKeys.h"
 #include "FakeMainController.h"
 #include "ProjectEnums.h"
@@ -88,13 +89,13 @@ Item {
 }
 )";
 
-QJsonObject result(int n, int good, const QString &eye, int minute)
+QJsonObject result(int n, int good, const QString &eye, int minute, double shift)
 {
     QJsonObject r{{"display", true},
                   {"resultNumber", n},
                   {"goodResultNumber", good},
                   {"errorType", 0},
-                  {"s", -0.25 * (n % 12)},
+                  {"s", -0.25 * (n % 12) + (n == 1 ? shift : 0)},
                   {"c", -0.25 * (n % 5)},
                   {"a", (n * 37) % 180},
                   {"se", -0.25 * (n % 12) - 0.125 * (n % 5)},
@@ -114,12 +115,13 @@ QJsonObject result(int n, int good, const QString &eye, int minute)
     return r;
 }
 
-QString shadow(int perEye, int battery)
+// `shift` changes the sphere of the first result.
+QString shadow(int perEye, int battery, double shift = 0)
 {
     QJsonArray right, left;
     for (int i = 0; i < perEye; ++i) {
-        right.append(result(2 * i + 1, i, QStringLiteral("OD"), 2 * i));
-        left.append(result(2 * i + 2, i, QStringLiteral("OS"), 2 * i + 1));
+        right.append(result(2 * i + 1, i, QStringLiteral("OD"), 2 * i, shift));
+        left.append(result(2 * i + 2, i, QStringLiteral("OS"), 2 * i + 1, shift));
     }
     const QJsonObject record{{"serialNumber", "N2100044"},
                              {"softwareVersion", "8.1.0"},
@@ -250,6 +252,22 @@ int main(int argc, char **argv)
         if (i == 0 || i + 1 == loads / 10 || i + 1 == loads)
             models << liveModels(page);
     }
+    // Loads whose results change (a result's sphere), fewer: the result cards are drawn anew.
+    const QStringList changed{shadow(perEye, 81, 0.25), shadow(perEye, 81, 0.5)};
+    const int changedLoads = std::max(10, loads / 20);
+    QList<double> changedMs;
+    QList<double> changedCpuMs;
+    for (int i = 0; i < changedLoads; ++i) {
+        controller.setProperty("deviceShadow", changed.at(i % 2));
+        const double cpu = threadCpuMs();
+        timer.start();
+        QMetaObject::invokeMethod(&controller, "deviceShadowUpdated");
+        settle();
+        changedMs << timer.nsecsElapsed() / 1e6;
+        changedCpuMs << threadCpuMs() - cpu;
+    }
+    models << liveModels(page);
+
     const double load = median(loadMs);
     const double base = median(baselineMs);
     std::printf("connected page: %d loads of %d results per eye\n", loads, perEye);
@@ -259,6 +277,10 @@ int main(int argc, char **argv)
                 base > 0 ? load / base : 0.0);
     std::printf("  live list models of the page after load 1, %d and %d: %d, %d, %d\n", loads / 10, loads,
                 models.value(0), models.value(1), models.value(2));
+    std::printf("  %d loads with a changed result: median %.2f ms (CPU %.2f ms), slowest %.2f ms; live models "
+                "after them %d\n",
+                changedLoads, median(changedMs), median(changedCpuMs),
+                *std::max_element(changedMs.cbegin(), changedMs.cend()), models.value(3));
 
     QMetaObject::invokeMethod(root, "setPatients", Q_ARG(QVariant, 10000));
     // Per keystroke: the page's call (which the panel's view of the suggestions follows), the

@@ -82,6 +82,11 @@ Item {
                 patients.push({ "StudyId": "S-" + i, "PatientName": "Name " + i })
             const rows = Rules.filterPatients(patients, "s-999")
             compare(rows.length, 1 + 11) // S-999 and S-9990 .. S-9999
+            // Keystrokes over one list share its rows; a reloaded list of the same length is read afresh.
+            verify(Rules.filterPatients(patients, "s-9999")[1] === rows[11])
+            const reloaded = patients.map(p => ({ "StudyId": p.StudyId, "PatientName": "Other " + p.StudyId }))
+            compare(Rules.filterPatients(reloaded, "other s-9999")[1].PatientName, "Other S-9999")
+            compare(Rules.filterPatients(patients, "other").length, 1)
         }
 
         function test_parsers() {

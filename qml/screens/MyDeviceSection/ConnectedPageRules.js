@@ -41,18 +41,38 @@ function formatTimestamp(timestamp) {
 
 // The suggestion rows for the typed text: the create row first, then every patient whose
 // study ID or name holds the text (ignoring case), in the given order (newest first).
+// The rows are shared between calls over the same list and frozen.
 function filterPatients(patients, text) {
     const needle = __text(text).toLowerCase()
     const rows = [{ "StudyId": createPatientRow, "PatientName": "" }]
-    const list = Array.isArray(patients) ? patients : []
-    for (let i = 0; i < list.length; ++i) {
-        const p = list[i] || {}
-        const id = __text(p.StudyId)
-        const name = __text(p.PatientName)
-        if (needle.length === 0 || id.toLowerCase().indexOf(needle) >= 0 || name.toLowerCase().indexOf(needle) >= 0)
-            rows.push({ "StudyId": id, "PatientName": name })
+    const index = __patientIndex(Array.isArray(patients) ? patients : [])
+    for (let i = 0; i < index.rows.length; ++i) {
+        if (needle.length === 0 || index.ids[i].indexOf(needle) >= 0 || index.names[i].indexOf(needle) >= 0)
+            rows.push(index.rows[i])
     }
     return rows
+}
+
+// The suggestion rows of the patient list last filtered and their lower-case texts, so a
+// keystroke only searches: the page hands the same list on every keystroke until it reloads
+// the patients (a new list).
+var __indexed = null
+var __index = null
+
+function __patientIndex(list) {
+    if (list === __indexed && __index.rows.length === list.length)
+        return __index
+    const index = { "rows": [], "ids": [], "names": [] }
+    for (let i = 0; i < list.length; ++i) {
+        const p = list[i] || {}
+        const row = Object.freeze({ "StudyId": __text(p.StudyId), "PatientName": __text(p.PatientName) })
+        index.rows.push(row)
+        index.ids.push(row.StudyId.toLowerCase())
+        index.names.push(row.PatientName.toLowerCase())
+    }
+    __indexed = list
+    __index = index
+    return index
 }
 
 // "line1;line2;postal code;city;country" as the address object of the panel.
