@@ -18,6 +18,12 @@ set(ZV_QML_FILES
   components/MyDeviceSection/DeviceConnected/TestResultsSubcomponents/DateTest.qml
   components/MyDeviceSection/DeviceConnected/TestResultsSubcomponents/ResultsCard.qml
   components/MyDeviceSection/DeviceConnected/TestResultsSubcomponents/NavButtons.qml
+  # The wavefront, Zernike and retinal views of the detailed results page.
+  components/MyDeviceSection/DetailedResults/WavefrontRules.js
+  components/MyDeviceSection/DetailedResults/ColorMapLegend.qml
+  components/MyDeviceSection/DetailedResults/WaveFrontsMaps.qml
+  components/MyDeviceSection/DetailedResults/ZernikeCoefficient.qml
+  components/MyDeviceSection/DetailedResults/RetinalImageQuality.qml
   # The window shell, its sections and navigation bars.
   qtquickcontrols2.conf
   navigation_sections/MyDeviceSection.qml
