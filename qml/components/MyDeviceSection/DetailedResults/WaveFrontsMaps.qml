@@ -297,20 +297,19 @@ Item {
                 colorStyle: Theme3D.ColorStyleRangeGradient
                 baseGradients: [surfaceGradient]
             }
-            // The rows' angles run counter-clockwise from +x seen from above (the image frame of
-            // the surfaces); the graph's own polar angle runs the other way, so the axis is reversed.
+            // The rows' angles run counter-clockwise from +x seen from above (the frame in which
+            // the surfaces are sampled), the graph's polar angle clockwise: the proxy negates the
+            // angle on an axis from -360 to 0. The axis's own labels would read the negated
+            // angles, so it shows none.
             axisX: ValueAxis3D {
                 id: angularAxis
-                min: 0
-                max: 360
+                max: 0
+                min: -360
                 segmentCount: 8
                 subSegmentCount: 2
-                labelFormat: "%i"
+                labelFormat: " "
                 title: "X"
-                reversed: true
             }
-            // Before any surface the bound is 0; the axis, which cannot span nothing, keeps 0.1
-            // then (no point is drawn yet).
             axisY: ValueAxis3D {
                 id: amplitudeAxis
                 min: root.__bound > 0 ? -root.__bound : -0.1
@@ -338,6 +337,8 @@ Item {
                     objectName: "wavefrontListModel"
                     itemModel: root.lOAhOAResults
                     xPosRole: "angle"
+                    xPosRolePattern: /^\s*(\S+)\s*$/
+                    xPosRoleReplace: "-\\1"
                     yPosRole: "magnitude"
                     zPosRole: "radius"
                     onItemModelChanged: delayTimer.start()
