@@ -7,6 +7,7 @@
 #include "PreviewSettle.h"
 #include "ProjectEnums.h"
 #include "QmlTestSupport.h"
+#include "WavefrontAngleFormatter.h"
 #include "ZvScreening.h"
 
 #include <QCoreApplication>
@@ -175,6 +176,7 @@ int ScenePreview::run(const QStringList &scenes, const QList<int> &widths, const
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "MainController", &controller);
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", &enums);
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", &shadowKeys);
+    WavefrontAngleFormatter::registerQmlType();
 
     QStringList qmlWarnings;
     g_qmlWarnings = &qmlWarnings;

@@ -223,6 +223,8 @@ TestCase {
         const series = graph(card).seriesList[0]
         verify(series.dataProxy.itemModel === l.all)
         compare(series.dataProxy.xPosRoleReplace, "-\\1")
+        // The negated axis is labelled with the angles, counter-clockwise every 45 degrees.
+        compare(graph(card).axisX.labels.slice(1), ["315", "270", "225", "180", "135", "90", "45", "0"])
         const modes = [{ "mode": 1, "points": fixture.surface }, { "mode": 2, "points": fixture.LOA_surface },
                        { "mode": 3, "points": fixture.HOA_surface }]
         for (const m of modes) {

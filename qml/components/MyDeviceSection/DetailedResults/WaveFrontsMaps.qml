@@ -299,15 +299,15 @@ Item {
             }
             // The rows' angles run counter-clockwise from +x seen from above (the frame in which
             // the surfaces are sampled), the graph's polar angle clockwise: the proxy negates the
-            // angle on an axis from -360 to 0. The axis's own labels would read the negated
-            // angles, so it shows none.
+            // angle on an axis from -360 to 0, labelled with the angles themselves.
             axisX: ValueAxis3D {
                 id: angularAxis
                 max: 0
                 min: -360
                 segmentCount: 8
                 subSegmentCount: 2
-                labelFormat: " "
+                labelFormat: "%i"
+                formatter: WavefrontAngleFormatter {}
                 title: "X"
             }
             axisY: ValueAxis3D {
