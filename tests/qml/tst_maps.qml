@@ -35,6 +35,38 @@ TestCase {
         ColorMapLegend { width: 30; height: 400; maximumValue: 0; minimumValue: 0 }
     }
     Component { id: spyComponent; SignalSpy {} }
+    Component {
+        id: wavefrontComponent
+        WaveFrontsMaps {
+            property int loads: 0
+            width: 700
+            height: 560
+            examDiameter: 4.5
+            onSurfaceLoaded: loads++
+        }
+    }
+    ListModel { id: loaHoaList }
+    ListModel { id: loaList }
+
+    // Offscreen the card has no 3-D graph (no OpenGL) but keeps its tabs, lists and refreshes,
+    // so a page around it runs in offscreen tests.
+    function test_wavefrontWithoutGraph() {
+        const card = createTemporaryObject(wavefrontComponent, host, { "aberrationsMode": 1, "lOAhOAResults": loaHoaList,
+                                                                        "lOAResults": loaList })
+        verify(card)
+        compare(findChild(card, "scatter3D"), null)
+        compare(card.loads, 2)
+        tryCompare(card, "loads", 3, 1000)
+        compare(card.__shownList, loaHoaList)
+        const spy = createTemporaryObject(spyComponent, testCase, { "target": card, "signalName": "mode" })
+        mouseClick(findChild(card, "loaRect"))
+        compare(spy.signalArguments[0][0], ENUMS.LOA)
+        verify(findChild(card, "loaRectForeground").visible)
+        card.aberrationsMode = ENUMS.LOA
+        compare(card.__shownList, loaList)
+        tryCompare(card, "loads", 5, 1000)
+        compare(findChild(card, "examDiameterLabel").text, "Exam diameter: 4.50 mm ")
+    }
 
     function initTestCase() {
         HvLanguage.updateLanguage("EN")

@@ -66,18 +66,22 @@ Item {
     }
 
     function forceModelUpdate(index) {
-        wavefrontListModel.itemModel = null
+        root.__shownList = null
         const list = __listOf(root.aberrationsMode)
         if (list !== null)
-            wavefrontListModel.itemModel = list
+            root.__shownList = list
     }
 
     function updateWavefront() {
-        scatter3D.update()
+        if (graph.item)
+            graph.item.update()
         root.surfaceLoaded()
     }
 
     property bool __modeHandled: false
+    // The list the graph's data proxy shows; every change of it is a change of the proxy's model.
+    property ListModel __shownList: root.lOAhOAResults
+    on__ShownListChanged: delayTimer.start()
 
     onAberrationsModeChanged: __applyMode()
 
@@ -85,20 +89,20 @@ Item {
         root.__modeHandled = true
         switch (root.aberrationsMode) {
         case 1:
-            wavefrontListModel.itemModel = root.lOAhOAResults
+            root.__shownList = root.lOAhOAResults
             __setFlags(false, false, true)
             break
         case 2:
-            wavefrontListModel.itemModel = root.lOAResults
+            root.__shownList = root.lOAResults
             __setFlags(true, false, false)
             break
         case 3:
-            wavefrontListModel.itemModel = root.hOAResults
+            root.__shownList = root.hOAResults
             __setFlags(false, true, false)
             break
         default:
             __setFlags(false, false, false)
-            wavefrontListModel.itemModel = root.lOAhOAResults
+            root.__shownList = root.lOAhOAResults
             break
         }
         updateWavefront()
@@ -110,7 +114,7 @@ Item {
             __applyMode()
         else if (root.__modeHandled)
             // The mode may have arrived before the lists at creation: attach the one now given.
-            wavefrontListModel.itemModel = root.aberrationsMode >= 1 && root.aberrationsMode <= 3
+            root.__shownList = root.aberrationsMode >= 1 && root.aberrationsMode <= 3
                                            ? __listOf(root.aberrationsMode) : root.lOAhOAResults
         updateWavefront()
         // The proxy's first model, bound at creation, counts as a change of its model.
@@ -271,77 +275,93 @@ Item {
             ColorGradientStop { position: 1.0; color: "#f8f719" }
         }
 
-        Scatter3D {
-            id: scatter3D
-            objectName: "scatter3D"
+        // The 3-D graph needs OpenGL, which the offscreen platform of the tests lacks: there the
+        // card keeps its state and controls without the graph.
+        Loader {
+            id: graph
             x: 15
             y: 15
             width: content.width - 60
             height: content.height - 60
-            polar: true
-            shadowQuality: AbstractGraph3D.ShadowQualitySoftMedium
-            antialiasing: true
-            scene.activeCamera.cameraPreset: Camera3D.CameraPresetIsometricLeft
-            theme: Theme3D {
-                type: Theme3D.ThemeEbony
-                windowColor: Colors.cloudGray
-                backgroundEnabled: true
-                backgroundColor: Colors.hvWhite
-                gridLineColor: Colors.slateGray
-                labelTextColor: Colors.slateGray
-                labelBackgroundEnabled: false
-                labelBackgroundColor: Colors.cloudGray
-                labelBorderEnabled: false
-                font.family: Sizes.fontBold.font.family
-                font.pointSize: 45
-                colorStyle: Theme3D.ColorStyleRangeGradient
-                baseGradients: [surfaceGradient]
-            }
-            // The rows' angles run counter-clockwise from +x seen from above (the frame in which
-            // the surfaces are sampled), the graph's polar angle clockwise: the proxy negates the
-            // angle on an axis from -360 to 0, labelled with the angles themselves.
-            axisX: ValueAxis3D {
-                id: angularAxis
-                max: 0
-                min: -360
-                segmentCount: 8
-                subSegmentCount: 2
-                labelFormat: "%i"
-                formatter: WavefrontAngleFormatter {}
-                title: "X"
-            }
-            axisY: ValueAxis3D {
-                id: amplitudeAxis
-                min: root.__bound > 0 ? -root.__bound : -0.1
-                max: root.__bound > 0 ? root.__bound : 0.1
-                segmentCount: 5
-                subSegmentCount: 2
-                labelFormat: "%g"
-                title: "Amplitude"
-            }
-            // Radii run to 60 grid steps: the whole surface lies inside the rim.
-            axisZ: ValueAxis3D {
-                id: radialAxis
-                min: 0
-                max: 60
-                segmentCount: 10
-                subSegmentCount: 2
-                labelFormat: "%i"
-                title: "Y"
-            }
+            active: Qt.platform.pluginName !== "offscreen"
+            sourceComponent: Component {
+                Scatter3D {
+                    id: scatter3D
+                    objectName: "scatter3D"
+                    anchors.fill: parent
+                    polar: true
+                    shadowQuality: AbstractGraph3D.ShadowQualitySoftMedium
+                    antialiasing: true
+                    scene.activeCamera.cameraPreset: Camera3D.CameraPresetIsometricLeft
+                    // The sliders' camera values; the rotations only once a slider has moved.
+                    Component.onCompleted: {
+                        scene.activeCamera.zoomLevel = zoomSlider.value
+                        if (horizontalSlider.value !== 0)
+                            scene.activeCamera.xRotation = horizontalSlider.value
+                        if (verticalSlider.value !== 0)
+                            scene.activeCamera.yRotation = verticalSlider.value
+                    }
+                    theme: Theme3D {
+                        type: Theme3D.ThemeEbony
+                        windowColor: Colors.cloudGray
+                        backgroundEnabled: true
+                        backgroundColor: Colors.hvWhite
+                        gridLineColor: Colors.slateGray
+                        labelTextColor: Colors.slateGray
+                        labelBackgroundEnabled: false
+                        labelBackgroundColor: Colors.cloudGray
+                        labelBorderEnabled: false
+                        font.family: Sizes.fontBold.font.family
+                        font.pointSize: 45
+                        colorStyle: Theme3D.ColorStyleRangeGradient
+                        baseGradients: [surfaceGradient]
+                    }
+                    // The rows' angles run counter-clockwise from +x seen from above (the frame in which
+                    // the surfaces are sampled), the graph's polar angle clockwise: the proxy negates the
+                    // angle on an axis from -360 to 0, labelled with the angles themselves.
+                    axisX: ValueAxis3D {
+                        id: angularAxis
+                        max: 0
+                        min: -360
+                        segmentCount: 8
+                        subSegmentCount: 2
+                        labelFormat: "%i"
+                        formatter: WavefrontAngleFormatter {}
+                        title: "X"
+                    }
+                    axisY: ValueAxis3D {
+                        id: amplitudeAxis
+                        min: root.__bound > 0 ? -root.__bound : -0.1
+                        max: root.__bound > 0 ? root.__bound : 0.1
+                        segmentCount: 5
+                        subSegmentCount: 2
+                        labelFormat: "%g"
+                        title: "Amplitude"
+                    }
+                    // Radii run to 60 grid steps: the whole surface lies inside the rim.
+                    axisZ: ValueAxis3D {
+                        id: radialAxis
+                        min: 0
+                        max: 60
+                        segmentCount: 10
+                        subSegmentCount: 2
+                        labelFormat: "%i"
+                        title: "Y"
+                    }
 
-            Scatter3DSeries {
-                id: wavefrontSeriesLOAHOA
-                ItemModelScatterDataProxy {
-                    id: wavefrontListModel
-                    objectName: "wavefrontListModel"
-                    itemModel: root.lOAhOAResults
-                    xPosRole: "angle"
-                    xPosRolePattern: /^\s*(\S+)\s*$/
-                    xPosRoleReplace: "-\\1"
-                    yPosRole: "magnitude"
-                    zPosRole: "radius"
-                    onItemModelChanged: delayTimer.start()
+                    Scatter3DSeries {
+                        id: wavefrontSeriesLOAHOA
+                        ItemModelScatterDataProxy {
+                            id: wavefrontListModel
+                            objectName: "wavefrontListModel"
+                            itemModel: root.__shownList
+                            xPosRole: "angle"
+                            xPosRolePattern: /^\s*(\S+)\s*$/
+                            xPosRoleReplace: "-\\1"
+                            yPosRole: "magnitude"
+                            zPosRole: "radius"
+                        }
+                    }
                 }
             }
         }
@@ -349,10 +369,10 @@ Item {
         Text {
             id: examDiameterLabel
             objectName: "examDiameterLabel"
-            width: scatter3D.width
+            width: graph.width
             height: 20
-            anchors.right: scatter3D.right
-            anchors.top: scatter3D.top
+            anchors.right: graph.right
+            anchors.top: graph.top
             anchors.topMargin: 2
             text: Rules.examDiameterText(HvLanguage.translatedText.DetailedResults.ExamDiameter, root.examDiameter)
             horizontalAlignment: Text.AlignRight
@@ -376,9 +396,9 @@ Item {
         Slider {
             id: horizontalSlider
             objectName: "horizontalSlider"
-            width: scatter3D.width
+            width: graph.width
             anchors.left: colorMapImage.left
-            anchors.top: scatter3D.bottom
+            anchors.top: graph.bottom
             orientation: Qt.Horizontal
             from: 0
             to: 180
@@ -386,7 +406,7 @@ Item {
             snapMode: Slider.SnapAlways
             value: 0
             Material.accent: Material.Grey
-            onValueChanged: scatter3D.scene.activeCamera.xRotation = value
+            onValueChanged: if (graph.item) graph.item.scene.activeCamera.xRotation = value
             background: Rectangle {
                 x: horizontalSlider.leftPadding
                 y: horizontalSlider.topPadding + (horizontalSlider.availableHeight - height) / 2
@@ -415,9 +435,9 @@ Item {
         Slider {
             id: verticalSlider
             objectName: "verticalSlider"
-            height: scatter3D.height
-            anchors.left: scatter3D.right
-            anchors.top: scatter3D.top
+            height: graph.height
+            anchors.left: graph.right
+            anchors.top: graph.top
             orientation: Qt.Vertical
             from: 0
             to: 90
@@ -425,7 +445,7 @@ Item {
             snapMode: Slider.SnapAlways
             value: 0
             Material.accent: Material.Grey
-            onValueChanged: scatter3D.scene.activeCamera.yRotation = value
+            onValueChanged: if (graph.item) graph.item.scene.activeCamera.yRotation = value
             background: Rectangle {
                 x: verticalSlider.leftPadding + (verticalSlider.availableWidth - width) / 2
                 y: verticalSlider.topPadding
@@ -455,7 +475,7 @@ Item {
             id: zoomSlider
             objectName: "zoomSlider"
             width: 100
-            anchors.bottom: scatter3D.bottom
+            anchors.bottom: graph.bottom
             anchors.left: colorMapImage.right
             anchors.leftMargin: 10
             orientation: Qt.Horizontal
@@ -465,8 +485,7 @@ Item {
             snapMode: Slider.SnapAlways
             value: 80
             Material.accent: Material.Grey
-            onValueChanged: scatter3D.scene.activeCamera.zoomLevel = value
-            Component.onCompleted: scatter3D.scene.activeCamera.zoomLevel = value
+            onValueChanged: if (graph.item) graph.item.scene.activeCamera.zoomLevel = value
             background: Rectangle {
                 x: zoomSlider.leftPadding
                 y: zoomSlider.topPadding + (zoomSlider.availableHeight - height) / 2
@@ -504,9 +523,9 @@ Item {
             id: colorMapImage
             objectName: "colorMapImage"
             width: 30
-            height: scatter3D.height
-            anchors.left: scatter3D.left
-            anchors.bottom: scatter3D.bottom
+            height: graph.height
+            anchors.left: graph.left
+            anchors.bottom: graph.bottom
             maximumValue: root.__bound
             minimumValue: -root.__bound
         }
