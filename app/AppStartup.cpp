@@ -6,6 +6,7 @@
 #include "ProjectEnums.h"
 #include "ScreeningController.h"
 #include "SiteConfig.h"
+#include "WavefrontAngleFormatter.h"
 #include "ZvDicomWrapper.h"
 #include "ZvScreening.h"
 
@@ -71,6 +72,7 @@ int AppStartup::run(int argc, char **argv)
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--incognito --disable-plugins --disable-extensions");
 
     qmlRegisterType<ZvDicomWrapper>("DicomLib", 1, 0, "DicomWrapper");
+    WavefrontAngleFormatter::registerQmlType();
 
     auto *engine = new QQmlApplicationEngine();
     engine->rootContext()->setContextProperty(QStringLiteral("QtOsName"), osName);

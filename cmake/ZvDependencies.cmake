@@ -1,7 +1,7 @@
 # Every third-party package the project builds against, found once.
 find_package(Qt6 6.4 REQUIRED COMPONENTS
   Core Gui Widgets Network Sql Bluetooth Concurrent Qml Quick QuickControls2 Pdf Svg
-  Test QuickTest HttpServer)
+  Test QuickTest HttpServer DataVisualization)
 qt_standard_project_setup()
 
 find_package(Eigen3 3.4 REQUIRED NO_MODULE)

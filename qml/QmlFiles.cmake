@@ -39,6 +39,12 @@ set(ZV_QML_FILES
   components/MyDeviceSection/DeviceConnected/TestResultsSubcomponents/DateTest.qml
   components/MyDeviceSection/DeviceConnected/TestResultsSubcomponents/ResultsCard.qml
   components/MyDeviceSection/DeviceConnected/TestResultsSubcomponents/NavButtons.qml
+  # The wavefront, Zernike and retinal views of the detailed results page.
+  components/MyDeviceSection/DetailedResults/WavefrontRules.js
+  components/MyDeviceSection/DetailedResults/ColorMapLegend.qml
+  components/MyDeviceSection/DetailedResults/WaveFrontsMaps.qml
+  components/MyDeviceSection/DetailedResults/ZernikeCoefficient.qml
+  components/MyDeviceSection/DetailedResults/RetinalImageQuality.qml
   # The window shell, its sections and navigation bars.
   qtquickcontrols2.conf
   navigation_sections/MyDeviceSection.qml
@@ -100,10 +106,6 @@ set(ZV_QML_FILES
   components/MyDeviceSection/DetailedResults/KeratometryPane.qml
   components/MyDeviceSection/DetailedResults/PupilSizePane.qml
   components/MyDeviceSection/DetailedResults/TopNavBarDetailedResults.qml
-  # Stand-ins of the wavefront, Zernike and retinal image views until they are built.
-  components/MyDeviceSection/DetailedResults/WaveFrontsMaps.qml
-  components/MyDeviceSection/DetailedResults/ZernikeCoefficient.qml
-  components/MyDeviceSection/DetailedResults/RetinalImageQuality.qml
   # The screening screens.
   components/Screening/ScreeningRules.js
   components/Screening/RiskFactorRowComponent.qml

@@ -9,6 +9,7 @@
 #include "SiteConfig.h"
 #include "TestDataHome.h"
 #include "Timing.h"
+#include "WavefrontAngleFormatter.h"
 #include "ZvScreening.h"
 
 #include <QDir>
@@ -49,6 +50,7 @@ void E2ESetup::applicationAvailable()
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", m_enums.get());
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", m_shadowKeys.get());
     qmlRegisterSingletonInstance("ZenvaraOne.Test", 1, 0, "E2E", m_e2e.get());
+    WavefrontAngleFormatter::registerQmlType();
 }
 
 void E2ESetup::qmlEngineAvailable(QQmlEngine *engine)

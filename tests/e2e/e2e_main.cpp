@@ -1,5 +1,6 @@
 #include "E2ESetup.h"
 
+#include <QApplication>
 #include <QtQuickTest>
 
 #include <cstring>
@@ -22,6 +23,9 @@ int main(int argc, char **argv)
             rest.push_back(argv[i]);
     }
     rest.push_back(nullptr);
+    // A QApplication, as in the application: the Zernike chart's ChartView needs the widgets.
+    int restCount = int(rest.size()) - 1;
+    QApplication app(restCount, rest.data());
     E2ESetup setup(simArgs, timeScale);
-    return quick_test_main_with_setup(int(rest.size()) - 1, rest.data(), "zv_e2e", nullptr, &setup);
+    return quick_test_main_with_setup(restCount, rest.data(), "zv_e2e", nullptr, &setup);
 }

@@ -208,9 +208,6 @@ TestCase {
             ["qrc:/screens/PatientLog/RecordsPage.qml", { filter: "", statusText: "", lastSync: "", lastIdSelected: 0, lastHeaderSelected: "Results", dataUsagePolicy: 0, language: "EN", languageOptions: model, active: true }],
             ["qrc:/screens/PatientLog/PatientPage.qml", { headerSelected: "Results", studyID: "", patientId: 0, serialNumber: "", resetIndex: 0, language: "EN", languageOptions: model, active: true }],
             ["qrc:/navigation_sections/SupportSection.qml", { language: "EN", languageOptions: model, dataUsagePolicy: 0 }],
-            ["qrc:/components/MyDeviceSection/DetailedResults/WaveFrontsMaps.qml", { examDiameter: 4 }],
-            ["qrc:/components/MyDeviceSection/DetailedResults/ZernikeCoefficient.qml", { popUpActive: false, aberrationsMode: 1, zernikeCoefficients: [] }],
-            ["qrc:/components/MyDeviceSection/DetailedResults/RetinalImageQuality.qml", { popUpActive: false, currentGlassesAvailable: false, subjectiveGlassesAvailable: false, arcminValue: 0, imageFolder: "", imageSerial: 0 }],
             ["qrc:/screens/SupportSection/TechnicalSupportPage.qml", { language: "EN", languageOptions: model }],
         ]
         const standing = []

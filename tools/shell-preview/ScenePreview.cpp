@@ -8,6 +8,7 @@
 #include "PreviewSettle.h"
 #include "ProjectEnums.h"
 #include "QmlTestSupport.h"
+#include "WavefrontAngleFormatter.h"
 #include "ZvScreening.h"
 
 #include <QCoreApplication>
@@ -125,14 +126,28 @@ bool shootScene(QQmlEngine &engine, QObject *prepare, const QString &name, int w
     return true;
 }
 
+// A scene drawn through OpenGL (the wavefront graph) says so on a line of its own; the offscreen
+// plugin has no OpenGL, so such scenes are photographed under Xvfb only.
+bool needsOpenGl(const QFileInfo &file)
+{
+    QFile f(file.filePath());
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    return f.readAll().contains("\n// Scene: needs OpenGL\n");
+}
+
 } // namespace
 
 QStringList ScenePreview::allScenes()
 {
+    const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
     QStringList names;
     const QFileInfoList files = QDir(scenesDir()).entryInfoList({QStringLiteral("*.qml")}, QDir::Files, QDir::Name);
-    for (const QFileInfo &file : files)
+    for (const QFileInfo &file : files) {
+        if (offscreen && needsOpenGl(file))
+            continue;
         names << file.completeBaseName();
+    }
     return names;
 }
 
@@ -163,6 +178,7 @@ int ScenePreview::run(const QStringList &scenes, const QList<int> &widths, const
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "MainController", &controller);
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", &enums);
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", &shadowKeys);
+    WavefrontAngleFormatter::registerQmlType();
 
     QStringList qmlWarnings;
     g_qmlWarnings = &qmlWarnings;

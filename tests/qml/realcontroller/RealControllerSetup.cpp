@@ -5,6 +5,7 @@
 #include "PatientFixture.h"
 #include "ProjectEnums.h"
 #include "TestDataHome.h"
+#include "WavefrontAngleFormatter.h"
 
 #include <QFile>
 #include <QQmlContext>
@@ -52,6 +53,7 @@ void RealControllerSetup::applicationAvailable()
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "MainController", m_controller.get());
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", m_enums.get());
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", m_shadowKeys.get());
+    WavefrontAngleFormatter::registerQmlType();
 }
 
 void RealControllerSetup::qmlEngineAvailable(QQmlEngine *engine)

@@ -7,6 +7,7 @@
 #include "ProjectEnums.h"
 #include "QmlTestSupport.h"
 #include "ShellTestSupport.h"
+#include "WavefrontAngleFormatter.h"
 #include "ZvScreening.h"
 
 #include <QCoreApplication>
@@ -33,6 +34,7 @@ void QmlTestSetup::applicationAvailable()
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", m_enums.get());
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", m_shadowKeys.get());
     qmlRegisterSingletonInstance("ZenvaraOne.Test", 1, 0, "TestSupport", m_support.get());
+    WavefrontAngleFormatter::registerQmlType();
     m_shell = std::make_unique<ShellTestSupport>();
     qmlRegisterSingletonInstance("ZenvaraOne.Test", 1, 0, "ShellTestSupport", m_shell.get());
 }

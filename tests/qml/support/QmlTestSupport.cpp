@@ -7,9 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
+#include <QJsonDocument>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 #include <QtDebug>
 
 QmlTestSupport::QmlTestSupport(const QString &storagePath, QObject *parent)
@@ -67,4 +70,39 @@ void QmlTestSupport::setClipboardText(const QString &text)
 bool QmlTestSupport::restoreScreening()
 {
     return m_screening && m_screening->restore();
+}
+
+QString QmlTestSupport::writeLetterImages(int shade, const QString &skip)
+{
+    static int folders = 0;
+    const QString dir = m_storagePath + QStringLiteral("/letters%1/detailedResults/").arg(++folders);
+    QDir().mkpath(dir);
+    const QStringList names{
+        QStringLiteral("LetterConvUncorrected.png"), QStringLiteral("LetterConvAutorrefraction.png"),
+        QStringLiteral("LetterConvSubjectiveRefraction.png"), QStringLiteral("LetterConvCurrentGlasses.png")};
+    for (int i = 0; i < names.size(); ++i) {
+        if (names[i] == skip)
+            continue;
+        QImage image(500, 500, QImage::Format_Grayscale8);
+        image.fill(qBound(0, shade + 40 * i, 255));
+        if (!image.save(dir + names[i]))
+            qWarning() << "[QmlTestSupport] cannot write" << dir + names[i];
+    }
+    return QUrl::fromLocalFile(dir).toString();
+}
+
+int QmlTestSupport::centreGrey(const QString &fileUrl) const
+{
+    const QImage image(QUrl(fileUrl).toLocalFile());
+    if (image.isNull())
+        return -1;
+    return qGray(image.pixel(image.width() / 2, image.height() / 2));
+}
+
+QVariant QmlTestSupport::readFixture(const QString &name) const
+{
+    QFile file(qEnvironmentVariable("ZV_TEST_SOURCE_DIR") + QStringLiteral("/tests/qml/fixtures/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).toVariant();
 }

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class FixtureScreening;
 
@@ -22,6 +23,17 @@ public:
     // The system clipboard's text, as a paste would read it.
     Q_INVOKABLE QString clipboardText() const;
     Q_INVOKABLE void setClipboardText(const QString &text);
+
+    // Writes the four letter images of a detailed-results answer into a new folder of the
+    // private storage, each 500 x 500 and grey, of the shade shade + 40 x its place in the order
+    // Uncorrected, Autorefraction, Subjective, Current glasses (a missing file where `skip` names
+    // it), and returns the folder's file URL with its trailing "/".
+    Q_INVOKABLE QString writeLetterImages(int shade, const QString &skip = QString());
+    // A JSON file of tests/qml/fixtures/ (under ZV_TEST_SOURCE_DIR), parsed; undefined when it
+    // does not read.
+    Q_INVOKABLE QVariant readFixture(const QString &name) const;
+    // Grey level of the centre pixel of a picture file (a file URL), -1 when it does not read.
+    Q_INVOKABLE int centreGrey(const QString &fileUrl) const;
 
     // Puts the fixture guideline file back into the published ZvScreening and loads it.
     Q_INVOKABLE bool restoreScreening();
