@@ -601,13 +601,13 @@ Item {
             const answer = MainController.updateSettings("probe", 0)
             if (typeof answer !== "boolean")
                 skip("this controller's updateSettings answers nothing")
-            MainController.updatesSucceed = false
+            MainController.settingsSent = false
             const toggle = Utils.deepFindAll(find(page, "usageReminderMenu").item, "switchBtn")[0]
             toggle.toggle()
             toggle.clicked()
             tryCompare(find(page, "settingNotSentMsg"), "opened", true)
             compare(toggle.checked, false)
-            MainController.updatesSucceed = true
+            MainController.settingsSent = true
         }
 
         function test_versionShownAndGates_data() {

@@ -388,7 +388,8 @@ Item {
             compare(relevant, [
                 "getUnitDisplayOptions()", "getBluetoothStatus()", "connectedDatabase()",
                 "getConnectedResetIndex(ZV1)", "getDeviceShadow()",
-                "getScreeningOptions()",
+                // the options again: the controller answers the page's setScreeningConfiguration
+                "getScreeningOptions()", "getScreeningOptions()",
                 "getBluetoothStatus()", "connectedDatabase()", "getConnectedResetIndex(ZV1)",
                 "connectedDatabase()", "getConnectedResetIndex(ZV1)",
                 "getDistinctSerialNumbers(,)",

@@ -9,6 +9,7 @@
 #include "SimDeviceProcess.h"
 #include "SiteConfig.h"
 #include "Timing.h"
+#include "WavefrontAngleFormatter.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -93,6 +94,7 @@ int DevicePreview::run(const QString &outDir, const QString &profile)
         ProjectEnums enums;
         DeviceShadowKeys shadowKeys;
         qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "MainController", &controller);
+        WavefrontAngleFormatter::registerQmlType();
         qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", &enums);
         qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", &shadowKeys);
 

@@ -18,6 +18,7 @@
 #include "ProjectEnums.h"
 #include "QmlTestSupport.h"
 #include "ScenePreview.h"
+#include "WavefrontAngleFormatter.h"
 #include "ZvScreening.h"
 
 #include <QApplication>
@@ -170,6 +171,7 @@ int main(int argc, char **argv)
         return 2;
 
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "MainController", &controller);
+    WavefrontAngleFormatter::registerQmlType();
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", &enums);
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", &shadowKeys);
 

@@ -12,6 +12,7 @@
 
 #include "SiteConfig.h"
 #include "Timing.h"
+#include "WavefrontAngleFormatter.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -96,6 +97,7 @@ private slots:
             ProjectEnums enums;
             DeviceShadowKeys shadowKeys;
             qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "MainController", &controller);
+            WavefrontAngleFormatter::registerQmlType();
             qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", &enums);
             qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", &shadowKeys);
             QSignalSpy updated(&controller, &MainController::deviceShadowUpdated);

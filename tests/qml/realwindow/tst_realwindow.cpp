@@ -3,6 +3,7 @@
 #include "MainController.h"
 #include "ProjectEnums.h"
 #include "TestDataHome.h"
+#include "WavefrontAngleFormatter.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -43,6 +44,7 @@ private slots:
             ProjectEnums enums;
             DeviceShadowKeys shadowKeys;
             qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "MainController", &controller);
+            WavefrontAngleFormatter::registerQmlType();
             qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", &enums);
             qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", &shadowKeys);
 
