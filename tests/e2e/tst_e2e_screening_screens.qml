@@ -61,12 +61,61 @@ TestCase {
         return null
     }
 
+    // Scrolls the category page's risk-factor list until `item` shows whole.
+    function scrollIntoView(item) {
+        let view = item.parent
+        while (view && view.objectName !== "riskFactorsView")
+            view = view.parent
+        verify(view !== null, "not in the risk-factor list")
+        const flick = view.contentItem
+        const top = item.mapToItem(flick.contentItem, 0, 0).y
+        if (top < flick.contentY || top + item.height > flick.contentY + flick.height)
+            flick.contentY = Math.max(0, Math.min(top, flick.contentHeight - flick.height))
+        waitForRendering(view)
+    }
+
     function typeInto(row, field, text) {
-        mouseClick(find(row, field + "Rectangle"))
+        const box = find(row, field + "Rectangle")
+        scrollIntoView(box)
+        mouseClick(box)
         verify(find(row, field + "Input").activeFocus)
         for (const k of text)
             keyClick(k)
         keyClick(Qt.Key_Return)
+    }
+
+    // The last screening run of the records page that has finished.
+    property int finishedRun: -1
+    Connections {
+        target: screeningController
+        function onFinished(runId) { testCase.finishedRun = runId }
+    }
+
+    // The records page's batch marks once its latest run has finished, as the rows show them.
+    function settledMarks(records) {
+        tryVerify(() => records.__runId >= 0 && finishedRun === records.__runId && !records.__screeningLoading
+                  && records.__myDeviceRecords.count > 0, 10000, "the records page's screening run did not finish")
+        const model = records.__myDeviceRecords
+        const marks = []
+        for (let i = 0; i < model.count; ++i)
+            marks.push(model.get(i).screeningPassed)
+        return marks
+    }
+
+    // For each local change of the configuration, whether the records page started a new run
+    // on it itself: this handler runs before the page's, the check after both, before anything
+    // that the device sends back could arrive.
+    property var recordsPage: null
+    property var ownRuns: []
+    Connections {
+        target: ZvScreening
+        function onConfigChanged(isShadow) {
+            const page = testCase.recordsPage
+            if (isShadow || page === null)
+                return
+            const before = page.__runId
+            Qt.callLater(() => testCase.ownRuns.push(page.__runId !== before))
+        }
     }
 
     SignalSpy {
@@ -80,11 +129,17 @@ TestCase {
         // The patient database as the main document prepares it at start.
         MainController.loadDatabase()
         databaseSpy.wait(10000)
-        const component = Qt.createComponent("qrc:/navigation_sections/MyDeviceSection.qml")
-        compare(component.status, Component.Ready, component.errorString())
-        const section = createTemporaryObject(component, testCase.parent, {
-            "width": 1000, "height": 880, "backPressed": false, "refresh": false, "language": "EN",
-            "languageOptions": languageOptions, "active": true, "dataUsagePolicy": 0 })
+        const make = (url) => {
+            const component = Qt.createComponent(url)
+            compare(component.status, Component.Ready, component.errorString())
+            return createTemporaryObject(component, testCase.parent, {
+                "width": 1000, "height": 880, "backPressed": false, "refresh": false, "language": "EN",
+                "languageOptions": languageOptions, "active": true, "dataUsagePolicy": 0 })
+        }
+        // The patient log's records page, under the device section that the test drives.
+        const records = make("qrc:/navigation_sections/PatientLogSection.qml").currentItem
+        compare(records.__title, "RecordsPage")
+        const section = make("qrc:/navigation_sections/MyDeviceSection.qml")
         const discovery = section.currentItem
 
         // Connect the device found by the page's scan.
@@ -106,6 +161,10 @@ TestCase {
             return card !== null && find(card, "screeningResultBtn").visible
         }, 20000, "no result card with its screening mark")
         tryVerify(() => MainController.getIsDbSynced(), 20000, "not synchronised")
+        // The records page screens its series too.
+        tryVerify(() => records.__screeningEnabled, 10000, "screening not on in the records page")
+        // The device's one series fails the built-in guideline (myopia).
+        compare(settledMarks(records), [false])
 
         // The card opens its screening results.
         mouseClick(find(card, "screeningResultBtn"))
@@ -138,6 +197,8 @@ TestCase {
         const blocks = find(pane, "riskFactorBlocks")
         compare(blocks.count, 5)
         compare(find(blocks.itemAt(0), "blockCutoff").text, "> 0.00 D")
+        // Every cut-off at zero: the series fails the new guideline too.
+        compare(settledMarks(records), [false])
 
         // Both cut-offs of hyperopia edited: the pane shows the applied one at once.
         waitForRendering(category)
@@ -151,11 +212,39 @@ TestCase {
                 "> " + Rules.formatFixed(applied, 2) + " D")
         const stored = ZvScreening.riskFactors("refraction", guidelineId)[0]
         compare([stored.cutoffUpper, stored.cutoffLower], [5, 4])
+        compare(settledMarks(records), [false])
+
+        // The cut-offs of the risk factors the series triggers widened one by one: its mark in
+        // the records page turns to passed with the last of them, without a reload.
+        const widened = [["myopia", "-9"], ["astigmatism", "9"], ["anisometropia", "9"]]
+        for (let i = 0; i < widened.length; ++i) {
+            const failing = find(pane, "block_" + widened[i][0])
+            verify(find(failing, "failIcon").visible, widened[i][0] + " does not fail")
+            for (const field of ["cutoffUpper", "cutoffLower"]) {
+                row = find(category, "riskFactorRow" + (i + 1))
+                compare(row.id, widened[i][0])
+                recordsPage = records
+                ownRuns = []
+                typeInto(row, field, widened[i][1])
+                tryVerify(() => ownRuns.length > 0, 5000, "no configuration change")
+                recordsPage = null
+                verify(ownRuns.every(own => own), "the records page did not screen again on the edit")
+            }
+            verify(!find(find(pane, "block_" + widened[i][0]), "failIcon").visible, widened[i][0] + " still fails")
+            compare(settledMarks(records), [i === widened.length - 1])
+        }
+        // The row shows it (once the rows of the earlier fills have faded out).
+        const list = find(records, "recordsList")
+        tryVerify(() => {
+            const cells = Utils.deepFindAll(list, "screeningCell").filter(c => c.visible)
+            return cells.length === 1 && cells[0].screeningPassed
+        }, 5000, "the row does not show the passed mark")
 
         // The device holds the edited configuration ("newSettings" with its screening_cfg).
         tryVerify(() => {
             const g = deviceRefraction(guidelineId)
             return g !== null && g.riskFactors[0].cutoffUpper === 5 && g.riskFactors[0].cutoffLower === 4
+                    && g.riskFactors[3].cutoffUpper === 9 && g.riskFactors[3].cutoffLower === 9
         }, 10000, "the device has not received the edited cut-offs")
 
         // Back on the connected page, the cards judge by the edited guideline.
