@@ -121,8 +121,8 @@ QVariantList PatientService::getFilteredRecords(bool patientsTab, const QString 
                                                 int connectedResetIdx, const QString &snFilter, const QString &dateFrom,
                                                 const QString &dateTo)
 {
-    return toVariantList(DbController::getFilteredRecords(m_patientsDir, patientsTab, filter, connectedSN,
-                                                          connectedResetIdx, snFilter, dateFrom, dateTo));
+    return DbController::getFilteredRecords(m_patientsDir, patientsTab, filter, connectedSN, connectedResetIdx,
+                                            snFilter, dateFrom, dateTo);
 }
 
 QVariantList PatientService::getUnassignedFilteredRecords(const QString &filter)

@@ -150,12 +150,12 @@ QString DbController::csvValueOrDash(const QString &value, const QString &column
     return PatientReads::csvValueOrDash(value, column, blankDetail);
 }
 
-QJsonArray DbController::getFilteredRecords(const QString &basePath, bool patientsTab, const QString &filter,
-                                            const QString &connectedSN, int connectedResetIdx, const QString &snFilter,
-                                            const QString &dateFrom, const QString &dateTo)
+QVariantList DbController::getFilteredRecords(const QString &basePath, bool patientsTab, const QString &filter,
+                                              const QString &connectedSN, int connectedResetIdx,
+                                              const QString &snFilter, const QString &dateFrom, const QString &dateTo)
 {
-    return PatientLogQueries::getFilteredRecords(basePath, patientsTab, filter, connectedSN, connectedResetIdx,
-                                                 snFilter, dateFrom, dateTo);
+    return PatientLogQueries::getFilteredRecordRows(basePath, patientsTab, filter, connectedSN, connectedResetIdx,
+                                                    snFilter, dateFrom, dateTo);
 }
 
 QJsonArray DbController::getUnassignedFilteredRecords(const QString &basePath, const QString &filter)

@@ -99,9 +99,9 @@ public:
     static QString csvValueOrDash(const QString &value, const QString &column, bool blankDetail);
 
     // Patient log.
-    static QJsonArray getFilteredRecords(const QString &basePath, bool patientsTab, const QString &filter,
-                                         const QString &connectedSN, int connectedResetIdx, const QString &snFilter,
-                                         const QString &dateFrom, const QString &dateTo);
+    static QVariantList getFilteredRecords(const QString &basePath, bool patientsTab, const QString &filter,
+                                           const QString &connectedSN, int connectedResetIdx, const QString &snFilter,
+                                           const QString &dateFrom, const QString &dateTo);
     static QJsonArray getUnassignedFilteredRecords(const QString &basePath, const QString &filter);
     static QStringList getDistinctSerialNumbers(const QString &basePath, const QString &dateFrom,
                                                 const QString &dateTo);

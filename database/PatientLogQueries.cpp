@@ -18,6 +18,8 @@ namespace {
 
 bool run(QSqlQuery &q, const BoundStatement &s)
 {
+    // Read once front to back: a scrollable query keeps a copy of every row it has passed.
+    q.setForwardOnly(true);
     if (!q.prepare(s.statement))
         return false;
     for (const QVariant &v : s.values)
@@ -25,18 +27,43 @@ bool run(QSqlQuery &q, const BoundStatement &s)
     return q.exec();
 }
 
-QJsonObject logRecord(int patientId, const QString &name, const QString &date, int resetIndex, const QString &serial,
-                      const QString &studyId, bool connected)
+// One row of either tab, before it becomes the caller's JSON or QML value.
+struct LogRecord
+{
+    int patientId = 0;
+    QString patientName;
+    QString date;
+    int resetIndex = 0;
+    QString serialNumber;
+    QString studyId;
+    bool connected = false;
+};
+
+QJsonObject toJson(const LogRecord &r)
 {
     QJsonObject o;
-    o.insert(QStringLiteral("patientId"), patientId);
-    o.insert(QStringLiteral("patientName"), name);
-    o.insert(QStringLiteral("date"), date);
-    o.insert(QStringLiteral("resetIndex"), resetIndex);
-    o.insert(QStringLiteral("serialNumber"), serial);
-    o.insert(QStringLiteral("studyID"), studyId);
-    o.insert(QStringLiteral("isConnected"), connected);
+    o.insert(QStringLiteral("patientId"), r.patientId);
+    o.insert(QStringLiteral("patientName"), r.patientName);
+    o.insert(QStringLiteral("date"), r.date);
+    o.insert(QStringLiteral("resetIndex"), r.resetIndex);
+    o.insert(QStringLiteral("serialNumber"), r.serialNumber);
+    o.insert(QStringLiteral("studyID"), r.studyId);
+    o.insert(QStringLiteral("isConnected"), r.connected);
     return o;
+}
+
+QVariantMap toVariantMap(const LogRecord &r)
+{
+    // The keys in their map order, each appended at the end without a search.
+    QVariantMap m;
+    m.insert(m.cend(), QStringLiteral("date"), r.date);
+    m.insert(m.cend(), QStringLiteral("isConnected"), r.connected);
+    m.insert(m.cend(), QStringLiteral("patientId"), r.patientId);
+    m.insert(m.cend(), QStringLiteral("patientName"), r.patientName);
+    m.insert(m.cend(), QStringLiteral("resetIndex"), r.resetIndex);
+    m.insert(m.cend(), QStringLiteral("serialNumber"), r.serialNumber);
+    m.insert(m.cend(), QStringLiteral("studyID"), r.studyId);
+    return m;
 }
 
 bool readGroups(QSqlDatabase db, const QString &snFilter, QList<ResultGroup> *groups)
@@ -70,6 +97,63 @@ bool PatientLogQueries::matchesSearch(const QString &search, const QStringList &
     return std::any_of(fields.begin(), fields.end(), [&](const QString &f) { return f.toLower().contains(search); });
 }
 
+namespace {
+
+// Both tabs' rows, filtered, in the order the page lists them.
+template <typename Emit>
+void forEachFilteredRecord(const QString &basePath, bool patientsTab, const QString &filter, const QString &connectedSN,
+                           const QString &snFilter, const QString &dateFrom, const QString &dateTo, Emit emitRecord)
+{
+    const QString name =
+        QStringLiteral("patientDB_filter_%1").arg(reinterpret_cast<quintptr>(QThread::currentThreadId()));
+    DbConnection conn(DbConnection::patientDatabaseFile(basePath), name, DbConnection::BulkPragmas);
+    if (!conn.open())
+        return;
+    const QString passphrase = FieldCipher::passphrase();
+    const QString search = filter.toLower();
+
+    if (patientsTab) {
+        QSqlQuery q(conn.db());
+        if (!run(q, PatientLogSql::patientsTab(dateFrom, dateTo)))
+            return;
+        while (q.next()) {
+            LogRecord r;
+            r.studyId = FieldCipher::decryptField(q.value(0).toString(), passphrase);
+            r.patientName = FieldCipher::decryptField(q.value(1).toString(), passphrase);
+            const QString last = q.value(2).toString();
+            if (!PatientLogQueries::matchesSearch(search, {r.studyId, r.patientName, last}))
+                continue;
+            r.date = ResultGroups::datePart(last);
+            emitRecord(r);
+        }
+        return;
+    }
+
+    QList<ResultGroup> groups;
+    if (!readGroups(conn.db(), snFilter, &groups))
+        return;
+    const QString unnamed = QStringLiteral("-");
+    for (const ResultGroup &g : groups) {
+        if (!ResultGroups::withinBounds(g.latestDateTime, dateFrom, dateTo))
+            continue;
+        LogRecord r;
+        r.studyId = FieldCipher::decryptField(g.studyId, passphrase);
+        // No list to build for the usual empty search.
+        if (!search.isEmpty() &&
+            !PatientLogQueries::matchesSearch(search, {r.studyId, g.serialNumber, g.customId, g.latestDateTime}))
+            continue;
+        r.patientId = g.patientId;
+        r.patientName = unnamed;
+        r.date = ResultGroups::datePart(g.latestDateTime);
+        r.resetIndex = g.resetIndex;
+        r.serialNumber = g.serialNumber;
+        r.connected = !connectedSN.isEmpty() && connectedSN == g.serialNumber;
+        emitRecord(r);
+    }
+}
+
+} // namespace
+
 QJsonArray PatientLogQueries::getFilteredRecords(const QString &basePath, bool patientsTab, const QString &filter,
                                                  const QString &connectedSN, int connectedResetIdx,
                                                  const QString &snFilter, const QString &dateFrom,
@@ -77,42 +161,20 @@ QJsonArray PatientLogQueries::getFilteredRecords(const QString &basePath, bool p
 {
     Q_UNUSED(connectedResetIdx) // every group of the connected device is highlighted
     QJsonArray out;
-    const QString name =
-        QStringLiteral("patientDB_filter_%1").arg(reinterpret_cast<quintptr>(QThread::currentThreadId()));
-    DbConnection conn(DbConnection::patientDatabaseFile(basePath), name, DbConnection::BulkPragmas);
-    if (!conn.open())
-        return out;
-    const QString passphrase = FieldCipher::passphrase();
-    const QString search = filter.toLower();
+    forEachFilteredRecord(basePath, patientsTab, filter, connectedSN, snFilter, dateFrom, dateTo,
+                          [&out](const LogRecord &r) { out.append(toJson(r)); });
+    return out;
+}
 
-    if (patientsTab) {
-        QSqlQuery q(conn.db());
-        if (!run(q, PatientLogSql::patientsTab(dateFrom, dateTo)))
-            return out;
-        while (q.next()) {
-            const QString studyId = FieldCipher::decryptField(q.value(0).toString(), passphrase);
-            const QString patientName = FieldCipher::decryptField(q.value(1).toString(), passphrase);
-            const QString last = q.value(2).toString();
-            if (!matchesSearch(search, {studyId, patientName, last}))
-                continue;
-            out.append(logRecord(0, patientName, ResultGroups::datePart(last), 0, QString(), studyId, false));
-        }
-        return out;
-    }
-
-    QList<ResultGroup> groups;
-    if (!readGroups(conn.db(), snFilter, &groups))
-        return out;
-    for (const ResultGroup &g : groups) {
-        if (!ResultGroups::withinBounds(g.latestDateTime, dateFrom, dateTo))
-            continue;
-        const QString studyId = FieldCipher::decryptField(g.studyId, passphrase);
-        if (!matchesSearch(search, {studyId, g.serialNumber, g.customId, g.latestDateTime}))
-            continue;
-        const bool connected = !connectedSN.isEmpty() && connectedSN == g.serialNumber;
-        out.append(logRecord(g.patientId, QStringLiteral("-"), ResultGroups::datePart(g.latestDateTime), g.resetIndex,
-                             g.serialNumber, studyId, connected));
-    }
+QVariantList PatientLogQueries::getFilteredRecordRows(const QString &basePath, bool patientsTab, const QString &filter,
+                                                      const QString &connectedSN, int connectedResetIdx,
+                                                      const QString &snFilter, const QString &dateFrom,
+                                                      const QString &dateTo)
+{
+    Q_UNUSED(connectedResetIdx)
+    QVariantList out;
+    forEachFilteredRecord(basePath, patientsTab, filter, connectedSN, snFilter, dateFrom, dateTo,
+                          [&out](const LogRecord &r) { out.append(toVariantMap(r)); });
     return out;
 }
 
@@ -135,7 +197,14 @@ QJsonArray PatientLogQueries::getUnassignedFilteredRecords(const QString &basePa
         if (!matchesSearch(search,
                            {g.serialNumber, QStringLiteral("%1").arg(g.patientId, 4, 10, QLatin1Char('0')), date}))
             continue;
-        out.append(logRecord(g.patientId, QStringLiteral("-"), date, g.resetIndex, g.serialNumber, studyId, false));
+        LogRecord r;
+        r.patientId = g.patientId;
+        r.patientName = QStringLiteral("-");
+        r.date = date;
+        r.resetIndex = g.resetIndex;
+        r.serialNumber = g.serialNumber;
+        r.studyId = studyId;
+        out.append(toJson(r));
     }
     return out;
 }

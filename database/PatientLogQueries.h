@@ -14,6 +14,10 @@ public:
     static QJsonArray getFilteredRecords(const QString &basePath, bool patientsTab, const QString &filter,
                                          const QString &connectedSN, int connectedResetIdx, const QString &snFilter,
                                          const QString &dateFrom, const QString &dateTo);
+    // The same rows as variant maps, the form QML receives (no JSON round trip).
+    static QVariantList getFilteredRecordRows(const QString &basePath, bool patientsTab, const QString &filter,
+                                              const QString &connectedSN, int connectedResetIdx,
+                                              const QString &snFilter, const QString &dateFrom, const QString &dateTo);
     static QJsonArray getUnassignedFilteredRecords(const QString &basePath, const QString &filter);
     static QStringList getDistinctSerialNumbers(const QString &basePath, const QString &dateFrom,
                                                 const QString &dateTo);

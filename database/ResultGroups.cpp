@@ -6,12 +6,32 @@
 
 #include <algorithm>
 
+namespace {
+// A series: patient id, serial number and reset index, compared field by field (no text to build).
+struct SeriesKey
+{
+    int patientId;
+    QString serialNumber;
+    int resetIndex;
+    bool operator==(const SeriesKey &o) const
+    {
+        return patientId == o.patientId && resetIndex == o.resetIndex && serialNumber == o.serialNumber;
+    }
+};
+
+size_t qHash(const SeriesKey &k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.patientId, k.serialNumber, k.resetIndex);
+}
+} // namespace
+
 QList<ResultGroup> ResultGroups::group(const QList<Row> &rowsInIdOrder)
 {
     QList<ResultGroup> groups;
-    QHash<QString, qsizetype> index;
+    QHash<SeriesKey, qsizetype> index;
+    index.reserve(rowsInIdOrder.size());
     for (const Row &r : rowsInIdOrder) {
-        const QString key = QStringLiteral("%1|%2|%3").arg(r.patientId).arg(r.serialNumber).arg(r.resetIndex);
+        const SeriesKey key{r.patientId, r.serialNumber, r.resetIndex};
         auto it = index.find(key);
         if (it == index.end()) {
             ResultGroup g;
@@ -57,6 +77,8 @@ QString ResultGroups::isoDate(const QString &dateTime)
 
 bool ResultGroups::withinBounds(const QString &dateTime, const QString &dateFrom, const QString &dateTo)
 {
+    if (dateFrom.isEmpty() && dateTo.isEmpty())
+        return true;
     const QString iso = isoDate(dateTime);
     if (!dateFrom.isEmpty() && iso < dateFrom)
         return false;

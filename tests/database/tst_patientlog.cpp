@@ -125,6 +125,59 @@ private slots:
                  (QStringList{"ZV100001|1|1|01/02/2024|00001"}));
     }
 
+    // The app's variant rows are the JSON rows, key for key, on both tabs and under every filter.
+    void variantRowsMatchJson_data()
+    {
+        QTest::addColumn<bool>("patientsTab");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("connected");
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("patients") << true << ""
+                                  << ""
+                                  << ""
+                                  << ""
+                                  << "";
+        QTest::newRow("patients, search and dates") << true << "john"
+                                                    << ""
+                                                    << ""
+                                                    << "2025-01-01"
+                                                    << "2025-12-31";
+        QTest::newRow("results, connected") << false << ""
+                                            << "ZV100001"
+                                            << ""
+                                            << ""
+                                            << "";
+        QTest::newRow("results, serial and dates") << false << ""
+                                                   << ""
+                                                   << "N0000002"
+                                                   << "2024-02-01"
+                                                   << "2025-12-31";
+        QTest::newRow("results, search") << false << "00001"
+                                         << ""
+                                         << ""
+                                         << ""
+                                         << "";
+    }
+    void variantRowsMatchJson()
+    {
+        QFETCH(bool, patientsTab);
+        QFETCH(QString, search);
+        QFETCH(QString, connected);
+        QFETCH(QString, serial);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        const QJsonArray json =
+            PatientLogQueries::getFilteredRecords(m_fx.base(), patientsTab, search, connected, 0, serial, from, to);
+        const QVariantList rows =
+            PatientLogQueries::getFilteredRecordRows(m_fx.base(), patientsTab, search, connected, 0, serial, from, to);
+        QVERIFY(!json.isEmpty());
+        QCOMPARE(QJsonArray::fromVariantList(rows), json);
+        for (const QVariant &row : rows)
+            QCOMPARE(row.toMap().keys(), json.first().toObject().keys());
+    }
+
     void resultsTabSearch_data()
     {
         QTest::addColumn<QString>("search");

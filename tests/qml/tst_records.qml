@@ -34,6 +34,25 @@ Item {
                     "00007")
         }
 
+        // Query answers become complete model rows: missing or odd fields get the row's defaults,
+        // and the key set holds every listed series.
+        function test_modelRows() {
+            const rows = Rules.modelRows([{ "patientId": 12, "serialNumber": "K0815", "resetIndex": 3, "date": "01/02/2024",
+                                            "patientName": "-", "studyID": "00007", "isConnected": true },
+                                          { "patientId": "5", "serialNumber": "ZV1" }], "orange", "slate", true)
+            compare(rows.length, 2)
+            compare(rows[0], { "patientId": 12, "patientName": "-", "date": "01/02/2024", "resetIndex": 3,
+                               "serialNumber": "K0815", "studyID": "00007", "textColor": "orange", "checked": false,
+                               "screeningPassed": false, "hidden": true })
+            compare([rows[1].patientId, rows[1].patientName, rows[1].date, rows[1].resetIndex, rows[1].studyID,
+                     rows[1].textColor], [5, "", "", 0, "", "slate"])
+            compare(Rules.modelRow({}, "c", "-").patientName, "-")
+            verify(!Rules.modelRow({}, "c", "-").hidden)
+            compare(Rules.modelRows(null, "a", "b", false), [])
+            compare(Object.keys(Rules.keySet(rows)).sort(), ["12|K0815|3", "5|ZV1|0"])
+            compare(Object.keys(Rules.keySet(null)), [])
+        }
+
         function test_cuts_data() {
             return [
                 { tag: "serial 7 of 7", f: "text", v: "ABCDEFG", l: 7, e: "ABCDEFG" },

@@ -8,6 +8,43 @@ function recordKey(patientId, serialNumber, resetIndex) {
     return String(patientId) + "|" + String(serialNumber) + "|" + String(resetIndex)
 }
 
+// A row of the records model; `unnamed` stands in for a missing name (arrived records show "-").
+function modelRow(record, textColor, unnamed, hidden) {
+    return {
+        "patientId": Number(record.patientId) || 0,
+        "patientName": record.patientName ? String(record.patientName) : (unnamed || ""),
+        "date": record.date ? String(record.date) : "",
+        "resetIndex": Number(record.resetIndex) || 0,
+        "serialNumber": record.serialNumber ? String(record.serialNumber) : "",
+        "studyID": record.studyID ? String(record.studyID) : "",
+        "textColor": textColor,
+        "checked": false,
+        "screeningPassed": false,
+        "hidden": hidden === true
+    }
+}
+
+// The model rows of one query answer, coloured by `isConnected`. Built here rather than in the
+// page: a library function's global lookups skip the QML scopes.
+function modelRows(records, connectedColor, otherColor, hidden) {
+    const n = records ? records.length : 0
+    const rows = new Array(n)
+    for (let i = 0; i < n; ++i) {
+        const r = records[i]
+        rows[i] = modelRow(r, r.isConnected === true ? connectedColor : otherColor, "", hidden)
+    }
+    return rows
+}
+
+// The set of the rows' record keys ({key: true}).
+function keySet(rows) {
+    const keys = {}
+    const n = rows ? rows.length : 0
+    for (let i = 0; i < n; ++i)
+        keys[recordKey(rows[i].patientId, rows[i].serialNumber, rows[i].resetIndex)] = true
+    return keys
+}
+
 // What a screening run knows a row by: the series on the Results tab, the study ID on the
 // Patients tab (every patient row shares the series key there).
 function runKey(row, resultsTab) {

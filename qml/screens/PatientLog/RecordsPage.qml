@@ -45,7 +45,10 @@ Page {
 
     property string __title: "RecordsPage"
     property ListModel __myDeviceRecords: ListModel {}
+    // Keys of the listed series, for skipping known arrivals; made from `__keySource` (the last
+    // fill's rows) at the first arrival, as a fill with 10,000 keys costs more than the rest of it.
     property var __recordKeySet: ({})
+    property var __keySource: null
     property int __btStatus: MainController.bluetoothStatus
     property string __connectedSerialNumber: ""
     property int __connectedResetIndex: 1
@@ -157,22 +160,6 @@ Page {
         snFilterComboSm.currentIndex = index
     }
 
-    // A row of the model; arrived records without a name show "-" (`unnamed`).
-    function __entry(record, textColor, unnamed) {
-        return {
-            "patientId": Number(record.patientId) || 0,
-            "patientName": record.patientName ? String(record.patientName) : (unnamed || ""),
-            "date": record.date ? String(record.date) : "",
-            "resetIndex": Number(record.resetIndex) || 0,
-            "serialNumber": record.serialNumber ? String(record.serialNumber) : "",
-            "studyID": record.studyID ? String(record.studyID) : "",
-            "textColor": textColor,
-            "checked": false,
-            "screeningPassed": false,
-            "hidden": false
-        }
-    }
-
     function filterRecords() {
         if (!isBtConnected())
             __connectedSerialNumber = ""
@@ -185,24 +172,23 @@ Page {
         // The refill is the refresh a tick may have held back.
         __refreshPending = false
         __resetSelectionState()
-        const hidden = __screeningPassFilter !== "all"
         // The colours as text once: converting a colour value costs more than the rest of a row.
-        const orange = String(Colors.hvOrange), slate = String(Colors.slateGray)
-        const rows = []
-        const keys = {}
-        const n = records ? records.length : 0
-        for (let i = 0; i < n; ++i) {
-            const r = records[i]
-            const entry = __entry(r, r.isConnected === true ? orange : slate)
-            entry.hidden = hidden
-            keys[Rules.recordKey(entry.patientId, entry.serialNumber, entry.resetIndex)] = true
-            rows.push(entry)
-        }
-        __recordKeySet = keys
+        const rows = Rules.modelRows(records, String(Colors.hvOrange), String(Colors.slateGray),
+                                     __screeningPassFilter !== "all")
+        __recordKeySet = null
+        __keySource = rows
         if (rows.length > 0)
             __myDeviceRecords.append(rows)
         if (__screeningEnabled && !__isSyncing())
             computeScreeningForRecords()
+    }
+
+    function __knownKeys() {
+        if (__recordKeySet === null) {
+            __recordKeySet = Rules.keySet(__keySource)
+            __keySource = null
+        }
+        return __recordKeySet
     }
 
     function addPatient() {
@@ -645,12 +631,13 @@ Page {
                 return
             const atTop = recordsList.contentY - recordsList.originY <= 2
             const color = String(recordsPage.isBtConnected() ? Colors.hvOrange : Colors.slateGray)
+            const known = recordsPage.__knownKeys()
             for (let i = 0; i < records.length; ++i) {
-                const entry = recordsPage.__entry(records[i], color, "-")
+                const entry = Rules.modelRow(records[i], color, "-")
                 const key = Rules.recordKey(entry.patientId, entry.serialNumber, entry.resetIndex)
-                if (recordsPage.__recordKeySet[key] === true)
+                if (known[key] === true)
                     continue
-                recordsPage.__recordKeySet[key] = true
+                known[key] = true
                 recordsPage.__myDeviceRecords.insert(0, entry)
                 recordsPage.__runShift += 1
                 recordsPage.__runRowIndex = null
