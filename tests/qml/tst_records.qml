@@ -403,7 +403,18 @@ Item {
             connect()
             MainController.quickstart = 1
             createPage({ "lastHeaderSelected": "Patients", "lastIdSelected": 1 })
-            const relevant = MainController.calls.filter(c => !c.startsWith("setScreeningConfiguration"))
+            // A guideline store is answered by setScreeningConfigurationResults, whose handler
+            // reads the options again: both leave the start order.
+            const relevant = []
+            const all = MainController.calls
+            for (let i = 0; i < all.length; ++i) {
+                if (all[i].startsWith("setScreeningConfiguration")) {
+                    if (all[i + 1] === "getScreeningOptions()")
+                        ++i
+                    continue
+                }
+                relevant.push(all[i])
+            }
             compare(relevant, [
                 "getUnitDisplayOptions()", "getBluetoothStatus()", "connectedDatabase()",
                 "getConnectedResetIndex(ZV1)", "getDeviceShadow()",
