@@ -418,8 +418,7 @@ Item {
             compare(relevant, [
                 "getUnitDisplayOptions()", "getBluetoothStatus()", "connectedDatabase()",
                 "getConnectedResetIndex(ZV1)", "getDeviceShadow()",
-                // the options again: the controller answers the page's setScreeningConfiguration
-                "getScreeningOptions()", "getScreeningOptions()",
+                "getScreeningOptions()",
                 "getBluetoothStatus()", "connectedDatabase()", "getConnectedResetIndex(ZV1)",
                 "connectedDatabase()", "getConnectedResetIndex(ZV1)",
                 "getDistinctSerialNumbers(,)",
