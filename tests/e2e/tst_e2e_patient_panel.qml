@@ -60,6 +60,14 @@ TestCase {
     }
 
     // The panel the page shows now (it is rebuilt after every stored edit).
+    // Lets a stored edit's panel rebuild (queued after the edit) happen before the next input
+    // reaches the panel: a slow run (the sanitizer build) typed into the panel being replaced.
+    function settle(page) {
+        wait(0)
+        tryVerify(() => !page.__panelRebuildPending && panel(page) !== null, 10000, "the panel did not settle")
+        waitForRendering(page)
+    }
+
     function panel(page) {
         return find(page, "patientInfoLoader").item
     }
@@ -100,14 +108,16 @@ TestCase {
         const list = find(panel(page), "suggestionList")
         tryCompare(list, "visible", true)
         mouseClick(findVisual(list, "suggestionRow0"))
-        tryCompare(page, "__studyID", "E2E-7")
+        tryCompare(page, "__studyID", "E2E-7", 10000)
+        settle(page)
         verify(MainController.studyIdExistsInPatients("E2E-7"))
 
         // Name.
         mouseClick(find(panel(page), "nameTextInput"))
         typeText("Ana Ruiz")
         keyClick(Qt.Key_Return)
-        tryCompare(page, "__patientName", "Ana Ruiz")
+        tryCompare(page, "__patientName", "Ana Ruiz", 10000)
+        settle(page)
 
         // Birthday through its menu.
         mouseClick(find(panel(page), "bdayTextContainer"))
@@ -119,18 +129,21 @@ TestCase {
             keyClick(Qt.Key_Tab)
         }
         keyClick(Qt.Key_Escape)
-        tryCompare(page, "__patientBirthday", "07/11/2001")
+        tryCompare(page, "__patientBirthday", "07/11/2001", 10000)
+        settle(page)
 
         // Gender.
         mouseClick(find(panel(page), "genderTextContainer"))
         const genderMenu = find(panel(page), "genderFloatingMenu")
         tryCompare(genderMenu, "opened", true)
         mouseClick(findVisual(genderMenu.contentItem, "genderOption_Female"))
-        tryCompare(page, "__patientGender", "Female")
+        tryCompare(page, "__patientGender", "Female", 10000)
+        settle(page)
 
         // Unfolded, the ocular conditions, other conditions and correction given.
         mouseClick(find(panel(page), "unfoldIndicator"))
-        tryCompare(page, "__folded", false)
+        tryCompare(page, "__folded", false, 10000)
+        settle(page)
         let eyes = find(panel(page), "eyesHealthForm")
         tryVerify(() => eyes.width > 0, 3000, "the unfolded rows are not laid out")
         mouseClick(find(eyes, "eyeConditionsButton"))
@@ -142,9 +155,11 @@ TestCase {
         mouseClick(find(eyes, "otherConditionsTextInput"))
         typeText("Amblyopia")
         keyClick(Qt.Key_Return)
-        tryCompare(page, "__otherEyeHealthConditions", "Amblyopia")
+        tryCompare(page, "__otherEyeHealthConditions", "Amblyopia", 10000)
+        settle(page)
         mouseClick(find(panel(page), "correctionGivenCheckBox"))
-        tryCompare(page, "__correctionGiven", true)
+        tryCompare(page, "__correctionGiven", true, 10000)
+        settle(page)
 
         // Typing while the device sends a new measurement: the field stays, nothing is lost.
         const before = page.__rightResultsFiltered.count
@@ -158,7 +173,8 @@ TestCase {
         verify(nameInput.activeFocus)
         typeText("aria")
         keyClick(Qt.Key_Return)
-        tryCompare(page, "__patientName", "Ana Ruiz Maria")
+        tryCompare(page, "__patientName", "Ana Ruiz Maria", 10000)
+        settle(page)
 
         const stored = MainController.getPatient("E2E-7")
         compare(stored.patient_name, "Ana Ruiz Maria")
