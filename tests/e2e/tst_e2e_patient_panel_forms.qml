@@ -60,6 +60,14 @@ TestCase {
     }
 
     // The panel the page shows now (it is rebuilt after every stored edit).
+    // Lets a stored edit's panel rebuild (queued after the edit) happen before the next input
+    // reaches the panel: a slow run (the sanitizer build) typed into the panel being replaced.
+    function settle(page) {
+        wait(0)
+        tryVerify(() => !page.__panelRebuildPending && panel(page) !== null, 10000, "the panel did not settle")
+        waitForRendering(page)
+    }
+
     function panel(page) {
         return find(page, "patientInfoLoader").item
     }
@@ -108,15 +116,19 @@ TestCase {
         mouseClick(find(panel(page), "idTextInput"))
         typeText("FORMS-1")
         mouseClick(findVisual(find(panel(page), "suggestionList"), "suggestionRow0"))
-        tryCompare(page, "__studyID", "FORMS-1")
+        tryCompare(page, "__studyID", "FORMS-1", 10000)
+        settle(page)
         mouseClick(find(panel(page), "unfoldIndicator"))
-        tryCompare(page, "__folded", false)
+        tryCompare(page, "__folded", false, 10000)
+        settle(page)
         tryVerify(() => find(panel(page), "eyesHealthForm").width > 0, 3000)
 
         typeInto(find(panel(page), "ethnicityTextInput"), "Basque")
-        tryCompare(page, "__patientEthnicity", "Basque")
+        tryCompare(page, "__patientEthnicity", "Basque", 10000)
+        settle(page)
         typeInto(find(panel(page), "phoneTextInput"), "+34600111222")
-        tryCompare(page, "__patientPhone", "+34600111222")
+        tryCompare(page, "__patientPhone", "+34600111222", 10000)
+        settle(page)
         typeInto(find(panel(page), "postalCodeTextInput"), "01001")
         tryVerify(() => page.__patientAddress.PostalCode === "01001")
         typeInto(find(panel(page), "cityTextInput"), "Vitoria")
@@ -126,7 +138,8 @@ TestCase {
         mouseClick(comments)
         typeText("Second visit")
         keyClick(Qt.Key_Return)
-        tryCompare(page, "__additionalComments", "Second visit")
+        tryCompare(page, "__additionalComments", "Second visit", 10000)
+        settle(page)
 
         // Current glasses, each value stored on its own (the page rebuilds the panel after each).
         find(page, "connectedScroll").contentItem.contentY = 0
