@@ -26,11 +26,8 @@ QString E2EControl::startHttp()
         return {};
     }
     const QString base = m_http->baseUrl();
-    qputenv("ZV_CLOUD_BASE_URL", base.toUtf8());
-    qputenv("ZV_TRACKER_BASE_URL", (base + QStringLiteral("/api/v4")).toUtf8());
+    CloudTest::pointSiteAt(*m_http);
     qputenv("ZV_CONNECTIVITY_CHECK_URL", (base + QStringLiteral("/connectivity")).toUtf8());
-    qputenv("ZV_CLOUD_USER", "zv-e2e-user");
-    qputenv("ZV_CLOUD_PASSWORD", "zv-e2e-pass");
     SiteConfig::reload();
     return base;
 }
@@ -88,23 +85,20 @@ QVariantList E2EControl::transcript()
 
 bool E2EControl::startCloud(const QString &firmwareVersion)
 {
-    m_cloud = std::make_unique<ScriptedHttpServer>();
-    if (!m_cloud->listen())
+    if (startHttp().isEmpty())
         return false;
     using Reply = ScriptedHttpServer::Reply;
-    m_cloud->script("POST", "/release/auth", Reply::json(CloudTest::authOk()));
-    m_cloud->script("GET", "/release/software-version/zenvara-one",
-                    Reply::json("{\"version\":\"" + firmwareVersion.toUtf8() + "\",\"newFeaturesJson\":\"{}\"}"));
-    CloudTest::pointSiteAt(*m_cloud);
-    SiteConfig::reload();
+    m_http->script("POST", "/release/auth", Reply::json(CloudTest::authOk()));
+    m_http->script("GET", "/release/software-version/zenvara-one",
+                   Reply::json("{\"version\":\"" + firmwareVersion.toUtf8() + "\",\"newFeaturesJson\":\"{}\"}"));
     return true;
 }
 
 QStringList E2EControl::cloudQueries(const QString &path)
 {
     QStringList out;
-    if (m_cloud)
-        for (const auto &request : m_cloud->requestsTo(path.toUtf8()))
+    if (m_http)
+        for (const auto &request : m_http->requestsTo(path.toUtf8()))
             out << QString::fromUtf8(request.query);
     return out;
 }

@@ -33,10 +33,10 @@ public:
     Q_INVOKABLE QString temporaryPath(const QString &name);
     // The simulator's transcript so far, one object a line.
     Q_INVOKABLE QVariantList transcript();
-    // A scripted cloud server on 127.0.0.1 that answers the firmware version requests with
-    // `firmwareVersion`; the site values point the controller's cloud jobs at it.
+    // startHttp(), with the sign-in and the firmware version requests answered with
+    // `firmwareVersion`.
     Q_INVOKABLE bool startCloud(const QString &firmwareVersion);
-    // The raw query strings of the requests the cloud server received on `path`.
+    // The raw query strings of the requests the server received on `path`.
     Q_INVOKABLE QStringList cloudQueries(const QString &path);
     // What a controller created afresh on the same data folder answers for the login lock.
     Q_INVOKABLE int lockSecondsOfANewController();
@@ -54,6 +54,5 @@ public:
 private:
     SimDeviceProcess *m_sim;
     QTemporaryDir m_files;
-    std::unique_ptr<ScriptedHttpServer> m_cloud;
     std::unique_ptr<ScriptedHttpServer> m_http;
 };

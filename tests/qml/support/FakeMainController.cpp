@@ -779,22 +779,18 @@ void FakeMainController::exportSelectionToCSV(QVariantList list)
     log(QStringLiteral("exportSelectionToCSV(%1)").arg(json(list)));
     m_lastExportSelection = list;
     emit recordsAnswersChanged();
-    // The controller answers from a pool thread: the result arrives after the call returned.
-    const bool ok = m_csvExportSucceeds;
-    QMetaObject::invokeMethod(
-        this,
-        [this, ok] {
-            if (ok)
-                emit databaseSaved();
-            else
-                emit exportFailed();
-        },
-        Qt::QueuedConnection);
+    answerExportLater();
 }
 
 void FakeMainController::dbDownload()
 {
     log(QStringLiteral("dbDownload()"));
+    answerExportLater();
+}
+
+void FakeMainController::answerExportLater()
+{
+    // The controller answers from a pool thread: the result arrives after the call returned.
     const bool ok = m_csvExportSucceeds;
     QMetaObject::invokeMethod(
         this,

@@ -280,6 +280,8 @@ signals:
 
 private:
     void log(const QString &call);
+    // databaseSaved or exportFailed, queued, as the export outcome says.
+    void answerExportLater();
     // The patients folder of the database, made on first use.
     QString patientsDir();
 
