@@ -117,6 +117,12 @@ set(ZV_QML_FILES
   components/Screening/TopNavBarScreeningResults.qml
   components/Screening/ScreeningResultsPage.qml
   components/Screening/ScreeningSettings.qml
+  # The menu's unit display options, text export and patient display options pages.
+  components/HamburgerMenu/MenuPageRules.js
+  components/HamburgerMenu/ComboBoxPrecisionPrescriptionSettings.qml
+  components/HamburgerMenu/UnitDisplayOptionsPopUp.qml
+  components/HamburgerMenu/ExportToTextFileMenu.qml
+  components/HamburgerMenu/PatientDisplayOptionsMenu.qml
   # The login and recovery screens.
   navigation_sections/LoginSection.qml
   screens/LoginPage/LoginPage.qml
