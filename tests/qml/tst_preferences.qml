@@ -429,10 +429,14 @@ Item {
             compare(unitsSpy.count, 1)
             compare(Array.from(unitsSpy.signalArguments[0]), [0, 1, 0, 0, 0, 3, 0, 3])
             compare(findChild(findChild(page, "visualAqcuityNotationIndexSection"), "option4Rect").color, Colors.darkGray)
-            page.cylinderNotation = -1
-            compare(unitsSpy.count, 1)
-            page.eyeNotation = 7
+            page.cylinderNotation = 1
             compare(unitsSpy.count, 2)
+            page.cylinderNotation = -1
+            compare(unitsSpy.count, 2)
+            const cylRow = findChild(page, "cylinderNotationSection")
+            compare(findChild(cylRow, "option2Rect").color, Colors.darkGray)
+            page.eyeNotation = 7
+            compare(unitsSpy.count, 3)
             const eyeRow = findChild(page, "eyeNotationSection")
             verify([1, 2].every(n => findChild(eyeRow, "option" + n + "Rect").color === Colors.lightGray))
         }

@@ -31,11 +31,21 @@ Item {
     readonly property int __sectionSpacing: 10
     readonly property int __leftMargin: 20
     property bool __isInitialized: false
+    // The last known value of each row by its objectName, for values of -1.
+    property var __shownIndex: ({})
 
     // Reports the eight values as they stand and moves the row's highlight along, also after a
     // click has ended the row's binding.
     function __valueChanged(row, value) {
-        if (!__isInitialized || value === -1)
+        if (value === -1) {
+            // An unknown value leaves the highlight where it was.
+            if (row && __shownIndex[row.objectName] !== undefined)
+                row.selectedIndex = __shownIndex[row.objectName]
+            return
+        }
+        if (row)
+            __shownIndex[row.objectName] = value
+        if (!__isInitialized)
             return
         displayConfigurationChanged(diopterPrecision, axisPrecision, cylinderNotation, eyeNotation, keratometryUnit,
                                     keratometryIndex, matchCurrentDevice, vaNotation)
@@ -80,7 +90,17 @@ Item {
         vaNotation = take(SHADOW_KEYS.va_notation, vaNotation)
     }
 
-    Component.onCompleted: Qt.callLater(() => root.__isInitialized = true)
+    Component.onCompleted: {
+        const rows = [[diopterPrecisionSection, diopterPrecision], [axisPrecisionSection, axisPrecision],
+                      [cylinderNotationSection, cylinderNotation], [eyeNotationSection, eyeNotation],
+                      [keratometryUnitSection, keratometryUnit], [keratometryIndexSection, keratometryIndex],
+                      [visualAqcuityNotationIndexSection, vaNotation]]
+        for (const r of rows) {
+            if (r[1] !== -1)
+                __shownIndex[r[0].objectName] = r[1]
+        }
+        Qt.callLater(() => root.__isInitialized = true)
+    }
 
     Text {
         id: title
