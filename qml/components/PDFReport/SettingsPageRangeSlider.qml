@@ -91,7 +91,7 @@ Item {
 
             Repeater {
                 objectName: "metricScaleRepeater"
-                model: Math.floor(metricScale.width / (metricScale.spacing + root.__tickWidth)) + 1
+                model: Math.max(0, Math.floor(metricScale.width / (metricScale.spacing + root.__tickWidth)) + 1)
                 delegate: Rectangle {
                     required property int index
                     x: index * (metricScale.spacing + root.__tickWidth)
