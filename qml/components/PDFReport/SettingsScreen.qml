@@ -24,7 +24,7 @@ Item {
     required property int configCustomMessageCheck
 
     // The wizard tells its pages apart by these markers.
-    readonly property bool isSettingsScreenPage: true
+    property bool isSettingsScreenPage: true
 
     signal readSettings
     signal sendSettings(string StoreName, string StoreAddress, string StoreLogoDir, double visualAcuityHandle1,
