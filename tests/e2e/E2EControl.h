@@ -31,6 +31,13 @@ public:
     Q_INVOKABLE QString readFile(const QString &path);
     // A path for such a file in a folder of the test's own.
     Q_INVOKABLE QString temporaryPath(const QString &name);
+    // A new empty folder of the test's own (its path), and the names of the files in a folder.
+    Q_INVOKABLE QString makeFolder(const QString &name);
+    Q_INVOKABLE QStringList fileNames(const QString &folder);
+    // Runs a program to its end: {"exitCode", "output" (standard output and error)}.
+    Q_INVOKABLE QVariantMap run(const QString &program, const QStringList &arguments);
+    // The reports the application opened for viewing (nothing is started in tests).
+    Q_INVOKABLE QStringList openedReports() const { return m_opened; }
     // The simulator's transcript so far, one object a line.
     Q_INVOKABLE QVariantList transcript();
     // startHttp(), with the sign-in and the firmware version requests answered with
@@ -54,5 +61,6 @@ public:
 private:
     SimDeviceProcess *m_sim;
     QTemporaryDir m_files;
+    QStringList m_opened;
     std::unique_ptr<ScriptedHttpServer> m_http;
 };
