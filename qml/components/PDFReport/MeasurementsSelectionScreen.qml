@@ -24,7 +24,7 @@ Item {
     readonly property int __topMargin: 20
     readonly property int __spacingMargin: 15
     readonly property int __leftMargin: 15
-    readonly property bool __nextOpen: odSelected || osSelected
+    readonly property bool __nextOpen: Rules.nextOpen([odSelected], [osSelected])
 
     signal nextButtonClicked
     signal goToSettingsScreen
