@@ -130,8 +130,12 @@ int ReportController::generatePdfReport(
 
     // Documents the user did not ask for but the DICOM file or the JPG pages are made from go to
     // the job's own folder, never beside a file the user chose.
-    const bool needsPdfFile = needPDF || needJPG || dicomWithPDF || (needDicom && dicomWithJPG);
-    const bool needsJpgFiles = needJPG || (needDicom && dicomWithJPG);
+    // The DICOM contents choice means nothing without a DICOM file (the wizard keeps it when
+    // DICOM is unticked again).
+    dicomWithPDF = needDicom && dicomWithPDF;
+    dicomWithJPG = needDicom && dicomWithJPG;
+    const bool needsPdfFile = needPDF || needJPG || dicomWithPDF || dicomWithJPG;
+    const bool needsJpgFiles = needJPG || dicomWithJPG;
     if ((!needPDF && needsPdfFile && pdfPath.isEmpty()) || (!needJPG && needsJpgFiles && jpgPaths.isEmpty())) {
         QDir().mkpath(pdfReportDir);
         QString base = QFileInfo(dicomPath).completeBaseName();

@@ -157,6 +157,26 @@ private slots:
         QCOMPARE(entries(home.appDataDir() + "/pdfReport"), QStringList());
     }
 
+    // Pages alone, with the DICOM contents choice left over from a DICOM tick taken back: no
+    // PDF is kept anywhere.
+    void pagesAloneKeepNoPdf()
+    {
+        TestDataHome home;
+        QTemporaryDir run;
+        MainController c;
+        QSignalSpy finished(&c, &MainController::pdfReportFinished);
+        Outputs o;
+        o.jpgs = {run.filePath(QStringLiteral("p_page_1.jpg")), run.filePath(QStringLiteral("p_page_2.jpg"))};
+        o.needJPG = true;
+        o.needDicom = false;
+        o.dicomWithPDF = true;
+        QVERIFY(report(c, o) > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+        QVERIFY2(finished.at(0).at(1).toBool(), qPrintable(finished.at(0).at(2).toString()));
+        QCOMPARE(entries(run.path()), (QStringList{"p_page_1.jpg", "p_page_2.jpg"}));
+        QCOMPARE(entries(home.appDataDir() + "/pdfReport"), QStringList());
+    }
+
     void existingFiles()
     {
         TestDataHome home;
