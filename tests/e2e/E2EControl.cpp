@@ -2,6 +2,7 @@
 
 #include "CloudTestFixture.h"
 #include "MainController.h"
+#include "PdfGenerator.h"
 #include "ScriptedHttpServer.h"
 #include "SimDeviceProcess.h"
 #include "SiteConfig.h"
@@ -14,11 +15,17 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QProcess>
+#include <QUrl>
 
 E2EControl::E2EControl(SimDeviceProcess *sim, QObject *parent)
     : QObject(parent)
     , m_sim(sim)
-{}
+{
+    // A finished report would start the desktop's PDF viewer.
+    PdfGenerator::setUrlOpener(
+        [this](const QUrl &url) { QMetaObject::invokeMethod(this, [this, url] { m_opened << url.toLocalFile(); }); });
+}
 
 E2EControl::~E2EControl() = default;
 
@@ -103,6 +110,27 @@ QString E2EControl::pdfText(const QString &path)
     if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0)
         return QString();
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
+QString E2EControl::makeFolder(const QString &name)
+{
+    const QString path = QDir(m_files.path()).filePath(name);
+    QDir(path).removeRecursively();
+    return QDir().mkpath(path) ? path : QString();
+}
+
+QStringList E2EControl::fileNames(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+QVariantMap E2EControl::run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000))
+        return {{QStringLiteral("exitCode"), -1}, {QStringLiteral("output"), process.errorString()}};
+    return {{QStringLiteral("exitCode"), process.exitCode()},
+            {QStringLiteral("output"), QString::fromUtf8(process.readAll())}};
 }
 
 QVariantList E2EControl::transcript()

@@ -37,6 +37,13 @@ public:
     Q_INVOKABLE bool sameBytes(const QString &first, const QString &second);
     // The text of a PDF file as pdftotext reads it; "" when it cannot be read.
     Q_INVOKABLE QString pdfText(const QString &path);
+    // A new empty folder of the test's own (its path), and the names of the files in a folder.
+    Q_INVOKABLE QString makeFolder(const QString &name);
+    Q_INVOKABLE QStringList fileNames(const QString &folder);
+    // Runs a program to its end: {"exitCode", "output" (standard output and error)}.
+    Q_INVOKABLE QVariantMap run(const QString &program, const QStringList &arguments);
+    // The reports the application opened for viewing (nothing is started in tests).
+    Q_INVOKABLE QStringList openedReports() const { return m_opened; }
     // The simulator's transcript so far, one object a line.
     Q_INVOKABLE QVariantList transcript();
     // startHttp(), with the sign-in and the firmware version requests answered with
@@ -60,5 +67,6 @@ public:
 private:
     SimDeviceProcess *m_sim;
     QTemporaryDir m_files;
+    QStringList m_opened;
     std::unique_ptr<ScriptedHttpServer> m_http;
 };

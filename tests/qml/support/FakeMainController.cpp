@@ -68,6 +68,8 @@ QStringList FakeMainController::testControls()
             QStringLiteral("updatesSucceed"),
             QStringLiteral("nextPdfJobId"),
             QStringLiteral("lastReportArguments"),
+            QStringLiteral("existingFileList"),
+            QStringLiteral("reportPages"),
             QStringLiteral("detailedResultsIds"),
             QStringLiteral("detailedResultsRequests"),
             QStringLiteral("detailedAnswersChanged"),
@@ -635,6 +637,23 @@ void FakeMainController::setPdfConfig(QString storeName, QString storeAddress, Q
             .arg(visualExamHandle2)
             .arg(customMessage)
             .arg(customMessageCheck));
+}
+
+QStringList FakeMainController::existingFiles(QStringList urls)
+{
+    log(QStringLiteral("existingFiles(%1)").arg(urls.join(QLatin1Char(','))));
+    QStringList found;
+    for (const QString &url : urls) {
+        if (m_existingFileList.contains(url))
+            found << url;
+    }
+    return found;
+}
+
+int FakeMainController::reportPageCount(QVariantList componentList, QVariantMap, QVariantMap)
+{
+    log(QStringLiteral("reportPageCount(%1)").arg(componentList.size()));
+    return m_reportPages;
 }
 
 bool FakeMainController::copyStoreLogoToLocalFolder(QString sourcePath)

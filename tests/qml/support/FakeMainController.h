@@ -61,6 +61,10 @@ class FakeMainController : public QObject
     Q_PROPERTY(bool updatesSucceed MEMBER m_updatesSucceed NOTIFY connectedAnswersChanged)
     Q_PROPERTY(int nextPdfJobId MEMBER m_nextPdfJobId NOTIFY connectedAnswersChanged)
     Q_PROPERTY(QVariantList lastReportArguments MEMBER m_lastReportArguments NOTIFY connectedAnswersChanged)
+    // Report wizard: the files existingFiles finds (compared as given) and the page total
+    // reportPageCount answers.
+    Q_PROPERTY(QStringList existingFileList MEMBER m_existingFileList NOTIFY connectedAnswersChanged)
+    Q_PROPERTY(int reportPages MEMBER m_reportPages NOTIFY connectedAnswersChanged)
     // Detailed results page: the ids the next getDetailedResults calls answer with, first first
     // (0 a refusal; once empty, fresh ids counting up), and the arguments of every call. The
     // tests emit sendSurfaces2QML and detailedResultsImagesSaved themselves.
@@ -197,6 +201,9 @@ public:
                                   double visualExamHandle1, double visualExamHandle2, QString customMessage,
                                   int customMessageCheck);
     Q_INVOKABLE bool copyStoreLogoToLocalFolder(QString sourcePath);
+    Q_INVOKABLE QStringList existingFiles(QStringList urls);
+    Q_INVOKABLE int reportPageCount(QVariantList componentList, QVariantMap selectedResultsOD,
+                                    QVariantMap selectedResultsOS);
     Q_INVOKABLE void manualDisconnectCheck();
     Q_INVOKABLE void updateScreeningCfg(QVariantMap screeningCfg);
     Q_INVOKABLE void getBluetoothStatus();
@@ -312,6 +319,8 @@ private:
     bool m_updatesSucceed = true;
     int m_nextPdfJobId = 1;
     QVariantList m_lastReportArguments;
+    QStringList m_existingFileList;
+    int m_reportPages = 3;
     std::unique_ptr<QTemporaryDir> m_patientsRoot;
     QVariantList m_detailedResultsIds;
     QVariantList m_detailedResultsRequests;
