@@ -5,8 +5,10 @@
 #include "ScriptedHttpServer.h"
 #include "SimDeviceProcess.h"
 #include "SiteConfig.h"
+#include "SupportArchive.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
 
 #include <QDir>
 #include <QFile>
@@ -75,6 +77,32 @@ QString E2EControl::temporaryPath(const QString &name)
     return QDir(m_files.path()).filePath(name);
 }
 
+QVariantMap E2EControl::readSupportArchive(const QString &path)
+{
+    return SupportArchive::readScrambledJsonFile(path, SupportArchive::passphrase()).toVariantMap();
+}
+
+QString E2EControl::writeSupportArchive(const QString &name, const QString &contentBase64, const QString &devicePath,
+                                        const QString &filename)
+{
+    const QString path = temporaryPath(name);
+    const QJsonObject archive{
+        {QStringLiteral("files"), QJsonArray{QJsonObject{{QStringLiteral("path"), devicePath},
+                                                         {QStringLiteral("filename"), filename},
+                                                         {QStringLiteral("content"), contentBase64}}}}};
+    return SupportArchive::writeScrambledJsonFile(archive, SupportArchive::passphrase(), path, false) ? path
+                                                                                                      : QString();
+}
+
+QString E2EControl::writeFile(const QString &name, const QString &text)
+{
+    const QString path = temporaryPath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) != text.toUtf8().size())
+        return {};
+    return path;
+}
+
 QVariantList E2EControl::transcript()
 {
     QVariantList out;
@@ -107,4 +135,30 @@ int E2EControl::lockSecondsOfANewController()
 {
     MainController fresh;
     return fresh.loginLockRemainingSeconds();
+}
+
+QStringList E2EControl::httpBodies(const QString &path) const
+{
+    QStringList out;
+    if (m_http)
+        for (const auto &request : m_http->requestsTo(path.toUtf8()))
+            out << QString::fromUtf8(request.body);
+    return out;
+}
+
+QVariantList E2EControl::httpUploads(const QString &path) const
+{
+    QVariantList out;
+    if (m_http)
+        for (const auto &request : m_http->requestsTo(path.toUtf8()))
+            for (const auto &part : request.parts)
+                out << QVariantMap{{QStringLiteral("filename"), QString::fromUtf8(part.filename)},
+                                   {QStringLiteral("base64"), QString::fromLatin1(part.body.toBase64())}};
+    return out;
+}
+
+QString E2EControl::fileBase64(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().toBase64()) : QString();
 }
