@@ -598,12 +598,21 @@ Page {
                         : Math.min(0.9 * technicalSupportContainer.height, Sizes.techncialSupportMaximumWidth)
                 Material.elevation: 4
                 Material.background: Colors.background
-                background: Rectangle {
-                    color: technicalSupportForm.Material.backgroundColor
-                    radius: technicalSupportForm.radius
-                    layer.enabled: technicalSupportForm.enabled && technicalSupportForm.Material.elevation > 0
-                    layer.effect: ElevationEffect {
-                        elevation: technicalSupportForm.Material.elevation
+                // The shadow's layer, and the card drawn over it: offscreen drawing leaves the layer out.
+                background: Item {
+                    Rectangle {
+                        anchors.fill: parent
+                        color: technicalSupportForm.Material.backgroundColor
+                        radius: technicalSupportForm.radius
+                        layer.enabled: technicalSupportForm.enabled && technicalSupportForm.Material.elevation > 0
+                        layer.effect: ElevationEffect {
+                            elevation: technicalSupportForm.Material.elevation
+                        }
+                    }
+                    Rectangle {
+                        anchors.fill: parent
+                        color: technicalSupportForm.Material.backgroundColor
+                        radius: technicalSupportForm.radius
                     }
                 }
 
@@ -748,6 +757,7 @@ Page {
                             }
                             Flickable {
                                 id: flickablePage2
+                                objectName: "flickablePage2"
                                 anchors.top: titleText2.bottom
                                 width: parent.width
                                 height: parent.height - buttonsRow2.height - titleText2.height - 10
@@ -1548,12 +1558,21 @@ Page {
                     anchors.horizontalCenter: parent.horizontalCenter
                     Material.background: Colors.hvWhite
                     Material.elevation: 4
-                    background: Rectangle {
-                        color: filesListPane.Material.backgroundColor
-                        radius: filesListPane.radius
-                        layer.enabled: filesListPane.enabled && filesListPane.Material.elevation > 0
-                        layer.effect: ElevationEffect {
-                            elevation: filesListPane.Material.elevation
+                    // The shadow's layer, and the card drawn over it: offscreen drawing leaves the layer out.
+                    background: Item {
+                        Rectangle {
+                            anchors.fill: parent
+                            color: filesListPane.Material.backgroundColor
+                            radius: filesListPane.radius
+                            layer.enabled: filesListPane.enabled && filesListPane.Material.elevation > 0
+                            layer.effect: ElevationEffect {
+                                elevation: filesListPane.Material.elevation
+                            }
+                        }
+                        Rectangle {
+                            anchors.fill: parent
+                            color: filesListPane.Material.backgroundColor
+                            radius: filesListPane.radius
                         }
                     }
 
