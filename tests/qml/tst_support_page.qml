@@ -399,6 +399,22 @@ TestCase {
         MainController.exportFileFinished(false) // nothing follows the user's cancel, and nothing is filed
         compare(MainController.complaints.length, 0)
         compare(openMessages(), [])
+
+        // A ticket already with the controller is still filed, and said so.
+        page.__technicalSupportFormPopUpVisible = true
+        page.__deviceConnected = false
+        MainController.bluetoothStatus = 4
+        MainController.deviceShadow = oldShadow
+        page.loadShadow()
+        verify(page.sendRequest())
+        compare(MainController.complaints.length, 1)
+        mouseClick(find("cancelBtn"))
+        verify(!page.__loadingPageEnabled)
+        verify(!page.sendRequest()) // the controller takes one ticket at a time
+        MainController.sendComplainFormToWrikeFinishedToQML()
+        compare(openMessages(), ["complaintFinishedMsg"])
+        closeMessages()
+        verify(page.sendRequest())
     }
 
     // ---- transfers from the ".enc" dialog -------------------------------------------------------

@@ -237,10 +237,15 @@ Page {
         }
     }
 
+    // Cancel ends the transfer and the request; a ticket already with the controller is still
+    // filed, and its outcome still shown.
     function cancelOverlay() {
         MainController.cancelLogsExportRequest()
         __transferPending = 0
-        endRequest()
+        __loadingPageEnabled = false
+        __technicalSupportProgressPercent = -1
+        __sendBtnClicked = false
+        __awaitingLogs = false
     }
 
     Component.onCompleted: {
