@@ -434,7 +434,9 @@ public:
     Q_INVOKABLE void requestLogsExport(QString filePath = QString());
 signals:
     void firmwareUpdateCancel();
-    void exportFileFinished();
+    // once per export taken on or refused: true only when the file was written; the user's
+    // cancel ends an export without it
+    void exportFileFinished(bool ok);
     // true only when the device answered "OK"
     void importFileFinished(bool ok);
     void technicalSupportProgressChanged(int progressPercent);

@@ -148,11 +148,12 @@ set(ZV_QML_FILES
   # The developer settings page.
   screens/MyDeviceSection/DevelSettingsPage.qml
   components/MyDeviceSection/DevelSettings/TopNavBarDevelSettings.qml
-  # The Support section (the technical support page is a placeholder).
+  # The Support section and its technical support page.
   navigation_sections/SupportSection.qml
   components/SupportSection/SupportButton.qml
   components/SupportSection/TopNavBarSupport.qml
   components/SupportSection/Connectivity.js
+  components/SupportSection/TechnicalSupportRules.js
   screens/SupportSection/TechnicalSupportPage.qml)
 # Documents declared "pragma Singleton".
 set(ZV_QML_SINGLETONS

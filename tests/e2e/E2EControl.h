@@ -44,6 +44,13 @@ public:
     Q_INVOKABLE QVariantMap run(const QString &program, const QStringList &arguments);
     // The reports the application opened for viewing (nothing is started in tests).
     Q_INVOKABLE QStringList openedReports() const { return m_opened; }
+    // A support archive as the application's reader opens it ({} when it cannot), and one
+    // written in the test's folder holding `contentBase64` as its file: its path.
+    Q_INVOKABLE QVariantMap readSupportArchive(const QString &path);
+    Q_INVOKABLE QString writeSupportArchive(const QString &name, const QString &contentBase64,
+                                            const QString &devicePath, const QString &filename);
+    // A plain file in the test's folder: its path.
+    Q_INVOKABLE QString writeFile(const QString &name, const QString &text);
     // The simulator's transcript so far, one object a line.
     Q_INVOKABLE QVariantList transcript();
     // startHttp(), with the sign-in and the firmware version requests answered with
@@ -61,6 +68,12 @@ public:
     Q_INVOKABLE void scriptHttp(const QString &method, const QString &path, int status, const QString &body);
     // Stops listening and closes its connections: the next requests are refused.
     Q_INVOKABLE void stopHttp();
+    // The bodies of the requests that reached the path, as UTF-8 text.
+    Q_INVOKABLE QStringList httpBodies(const QString &path) const;
+    // The multipart files those requests carried: {filename, base64} each.
+    Q_INVOKABLE QVariantList httpUploads(const QString &path) const;
+    // The file's bytes as base64 ("" when it cannot be read).
+    Q_INVOKABLE QString fileBase64(const QString &path);
     // How many requests reached the path.
     Q_INVOKABLE int httpRequestCount(const QString &path) const;
 

@@ -88,7 +88,9 @@ QStringList FakeMainController::testControls()
             QStringLiteral("logoCopied"),
             QStringLiteral("connectivityAnswer"),
             QStringLiteral("lastConnectivityId"),
-            QStringLiteral("supportAnswersChanged")};
+            QStringLiteral("supportAnswersChanged"),
+            QStringLiteral("countries"),
+            QStringLiteral("complaints")};
 }
 
 void FakeMainController::clearCalls()
@@ -863,4 +865,33 @@ int FakeMainController::checkConnectivity()
         QTimer::singleShot(0, this, [this, id, online] { emit connectivityChecked(id, online); });
     }
     return id;
+}
+
+void FakeMainController::obtainWorldCountriesList()
+{
+    log(QStringLiteral("obtainWorldCountriesList()"));
+    emit sendWorldCountriesListToQML(m_countries);
+}
+
+void FakeMainController::requestLogsExport(QString filePath)
+{
+    log(filePath.isNull() ? QStringLiteral("requestLogsExport()")
+                          : QStringLiteral("requestLogsExport(%1)").arg(filePath));
+}
+
+void FakeMainController::requestConfigurationImport(QString filePath)
+{
+    log(QStringLiteral("requestConfigurationImport(%1)").arg(filePath));
+}
+
+void FakeMainController::cancelLogsExportRequest()
+{
+    log(QStringLiteral("cancelLogsExportRequest()"));
+}
+
+void FakeMainController::sendComplainFormToWrike(QString formData, QString uploadedFilepaths)
+{
+    log(QStringLiteral("sendComplainFormToWrike()"));
+    m_complaints.append(QVariantMap{{QStringLiteral("form"), formData}, {QStringLiteral("files"), uploadedFilepaths}});
+    emit supportAnswersChanged();
 }

@@ -94,6 +94,11 @@ class FakeMainController : public QObject
     // unusable address, id 0; -2 no answer, the test emits connectivityChecked) and its last id.
     Q_PROPERTY(int connectivityAnswer MEMBER m_connectivityAnswer NOTIFY supportAnswersChanged)
     Q_PROPERTY(int lastConnectivityId MEMBER m_lastConnectivityId NOTIFY supportAnswersChanged)
+    // Technical support page: the names obtainWorldCountriesList reports within the call, and
+    // every sendComplainFormToWrike call as {form, files} (the two JSON texts). The tests emit
+    // the transfers' and the ticket's signals themselves.
+    Q_PROPERTY(QStringList countries MEMBER m_countries NOTIFY supportAnswersChanged)
+    Q_PROPERTY(QVariantList complaints MEMBER m_complaints NOTIFY supportAnswersChanged)
 
 public:
     explicit FakeMainController(QObject *parent = nullptr);
@@ -231,6 +236,12 @@ public:
     Q_INVOKABLE void updateApp();
     Q_INVOKABLE void cancelAppUpdate();
     Q_INVOKABLE int checkConnectivity();
+    Q_INVOKABLE void obtainWorldCountriesList();
+    // Without an argument (the controller's default file) it logs "requestLogsExport()".
+    Q_INVOKABLE void requestLogsExport(QString filePath = QString());
+    Q_INVOKABLE void requestConfigurationImport(QString filePath);
+    Q_INVOKABLE void cancelLogsExportRequest();
+    Q_INVOKABLE void sendComplainFormToWrike(QString formData, QString uploadedFilepaths);
 
 signals:
     void newAlias(QString alias);
@@ -252,6 +263,13 @@ signals:
     void exportFailed();
     void supportAnswersChanged();
     void connectivityChecked(int requestId, bool online);
+    void sendWorldCountriesListToQML(QStringList countryList);
+    void exportFileFinished(bool ok);
+    void importFileFinished(bool ok);
+    void technicalSupportProgressChanged(int progressPercent);
+    void sendComplainFormToWrikeFinishedToQML();
+    void supportNetworkError();
+    void supportServerError();
     void appNetworkError();
     void appServerError();
     // Emitted by the tests (signals are callable from QML) in place of the back end.
@@ -341,4 +359,6 @@ private:
     bool m_logoCopied = true;
     int m_connectivityAnswer = 1;
     int m_lastConnectivityId = 0;
+    QStringList m_countries;
+    QVariantList m_complaints;
 };
