@@ -80,12 +80,12 @@ set(ZV_QML_FILES
   screens/MyDeviceSection/DeviceSettingsPage.qml
   # Placeholders of pages that later work replaces.
   components/HamburgerMenu/HamburgerMenu.qml
+  # The report wizard.
   components/PDFReport/PDFReportRules.js
   components/PDFReport/PDFMainPopUp.qml
   components/PDFReport/MeasurementsSelectionScreen.qml
   components/PDFReport/SubjetiveSelectionPage.qml
   components/PDFReport/CustomizationScreen.qml
-  components/PDFReport/SettingsScreen.qml
   screens/MyDeviceSection/DeviceConnectedPage.qml
   screens/MyDeviceSection/ConnectedPageRules.js
   screens/MyDeviceSection/DetailedResults.qml
