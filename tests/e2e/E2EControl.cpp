@@ -135,6 +135,8 @@ QVariantMap E2EControl::run(const QString &program, const QStringList &arguments
         return {{QStringLiteral("exitCode"), -1}, {QStringLiteral("output"), process.errorString()}};
     return {{QStringLiteral("exitCode"), process.exitCode()},
             {QStringLiteral("output"), QString::fromUtf8(process.readAll())}};
+}
+
 QVariantMap E2EControl::readSupportArchive(const QString &path)
 {
     return SupportArchive::readScrambledJsonFile(path, SupportArchive::passphrase()).toVariantMap();
