@@ -437,6 +437,7 @@ Item {
             mouseClick(first.idTextInput)
             tryCompare(first, "hasInputFocus", true)
             MainController.fakeDbRows("UPDATE results SET sphere=-3 WHERE device_serial_number='N100'")
+            MainController.updatePatientField("patient_name", "Ana Ruiz", "P-1")
             MainController.databaseUpdated()
             MainController.databaseUpdated()
             compare(page.__pendingReload, true)
@@ -446,6 +447,13 @@ Item {
             root.forceActiveFocus()
             tryCompare(page, "__pendingReload", false)
             verify(panel(page) !== first)
+            compare(panel(page).patientName, "Ana Ruiz")
+            // A load that changes nothing the panel shows leaves it (and its cards) in place.
+            const second = panel(page)
+            const groups = page.__orderedResults
+            MainController.databaseUpdated()
+            verify(panel(page) === second)
+            verify(page.__orderedResults === groups)
         }
 
         // Each panel field reaches its column; the correction flag as "1" and "0".
@@ -524,6 +532,7 @@ Item {
             const page = createPage()
             Utils.deepFind(page, "testResults").unassignResultBtnPressed(page.__date)
             const question = Utils.deepFind(page, "unassignMsg")
+            compare(Utils.deepFind(page, "testResults").studyId, "P-1")
             question.cancelButtonClicked()
             compare(storedId("N100", 3, 1), "P-1")
             Utils.deepFind(page, "testResults").unassignResultBtnPressed(page.__date)
@@ -531,6 +540,7 @@ Item {
             compare(calls("unassignResult("), ["unassignResult(14/03/2025 10:22,3,N100,1)"])
             compare(storedId("N100", 3, 1), "")
             compare(page.__studyID, "-")
+            compare(Utils.deepFind(page, "testResults").studyId, "", "no unlink without a patient")
         }
 
         function test_topBar_data() {

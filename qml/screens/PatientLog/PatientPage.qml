@@ -72,6 +72,9 @@ Page {
     property string __date: ""
     // The group whose series `__date` belongs to, which the unlink detaches.
     property string __dateGroupKey: ""
+    // What the result groups and the patient panel were last built from.
+    property string __resultsSignature: ""
+    property string __panelSignature: ""
     property bool __newData: false
     property int __deviceModel: ENUMS.ZVONE
     property var __patients: []
@@ -195,7 +198,10 @@ Page {
     // ---------------------------------------------------------------------------------------
     // Loading
 
-    function loadDatabase() {
+    // Reloads everything the page shows; `force` rebuilds the patient panel even when the stored
+    // patient did not change (after the user's own edit, so a refused write shows the stored
+    // value again).
+    function loadDatabase(force) {
         __deviceSerialNumber = serialNumber
         __patientId = patientId
         __resetIndex = resetIndex
@@ -223,27 +229,47 @@ Page {
             if (serial.startsWith("K"))
                 __deviceModel = ENUMS.ZVONE_PRO_KERATOMETRY
         }
-        __setResults(right, left)
-
-        const grouped = groupResults()
-        const old = []
-        for (const key in __resultsGrouped) {
-            const group = __resultsGrouped[key]
-            for (const name of ["rightResults", "leftResults", "rawRightResults", "rawLeftResults"])
-                old.push(group[name])
+        // Most loads (a device state, a database update, a field of the patient) leave the
+        // results as they were: their lists and the cards drawn from them stay then.
+        const signature = JSON.stringify([right, left, __diopterPrecision, __axisPrecision, __cylinderNotation,
+                                          __keratometryIndex, __deviceModel,
+                                          Rows.subjectivePrism(__subjectiveRefraction, "OD"),
+                                          Rows.subjectivePrism(__subjectiveRefraction, "OS")])
+        if (signature !== __resultsSignature) {
+            __resultsSignature = signature
+            __setResults(right, left)
+            const grouped = groupResults()
+            const old = []
+            for (const key in __resultsGrouped) {
+                const group = __resultsGrouped[key]
+                for (const name of ["rightResults", "leftResults", "rawRightResults", "rawLeftResults"])
+                    old.push(group[name])
+            }
+            __discard(old)
+            __resultsGrouped = grouped
+            __orderedResults = PageRules.orderResults(grouped)
+            const first = PageRules.firstGroupDate(grouped)
+            if (first !== null) {
+                __date = first.date
+                __dateGroupKey = first.key
+            }
         }
-        __discard(old)
-        __resultsGrouped = grouped
-        __orderedResults = PageRules.orderResults(grouped)
         __newData = !__newData
-        const first = PageRules.firstGroupDate(grouped)
-        if (first !== null) {
-            __date = first.date
-            __dateGroupKey = first.key
-        }
         const patients = MainController.getAllPatients()
         __patients = Array.isArray(patients) ? patients : []
-        reload()
+        if (force === true || __panelSignature !== __currentPanelSignature())
+            reload()
+    }
+
+    // What the patient panel shows; a load that changes none of it leaves the panel alone.
+    function __currentPanelSignature() {
+        return JSON.stringify([headerSelected, __studyID, __patientName, __patientBirthday, __patientGender,
+                               __patientEthnicity, __patientOccupation, __patientStudentCurrentGrade,
+                               __patientAcademicQualification, __patientPhone, __patientEmail, __patientAddress,
+                               __organizationName, __organizationSite, __uncorrectedVa,
+                               Rules.conditionArray(__eyeHealthConditions), __otherEyeHealthConditions,
+                               __correctionGiven, __additionalComments, Rules.prescriptionArray(__subjectiveRefraction),
+                               Rules.prescriptionArray(__currentGlasses), __patients, __eyeNotation, __vaNotation])
     }
 
     function __setResults(right, left) {
@@ -329,6 +355,7 @@ Page {
             return
         }
         __pendingReload = false
+        __panelSignature = __currentPanelSignature()
         patientInfoLoader.active = false
         patientInfoLoader.active = true
     }
@@ -864,7 +891,8 @@ Page {
                     Layout.fillHeight: true
                     Layout.maximumWidth: colContainer.__maxWidth
                     Layout.minimumWidth: colContainer.__minWidth
-                    studyId: patientPage.__studyID
+                    // "-" marks no patient: nothing to unlink.
+                    studyId: Rules.isEmptyId(patientPage.__studyID) ? "" : patientPage.__studyID
                     date: patientPage.__date
                     headerSelected: patientPage.headerSelected
                     newShadow: patientPage.__newData
@@ -942,7 +970,7 @@ Page {
 
             function write(field, value) {
                 MainController.updatePatientField(field, value, patientPage.__studyID)
-                patientPage.loadDatabase()
+                patientPage.loadDatabase(true)
             }
 
             onIdUpdated: (newId, index) => patientPage.updateStudyId(newId, index)
@@ -962,24 +990,24 @@ Page {
             onCorrectionGivenUpdated: given => write("correction_given", given ? "1" : "0")
             onAddressUpdated: address => {
                 MainController.updatePatientAddress(address, patientPage.__studyID)
-                patientPage.loadDatabase()
+                patientPage.loadDatabase(true)
             }
             onVaUncorrectedUpdated: va => {
                 MainController.updatePatientVaUncorrected(String(va.OD || ""), String(va.OS || ""),
                                                           String(va.Bino || ""), patientPage.__studyID)
-                patientPage.loadDatabase()
+                patientPage.loadDatabase(true)
             }
             onSubRefractionUpdated: model => {
                 MainController.updatePatientPrescription(Rules.prescriptionArray(model), patientPage.__studyID)
-                patientPage.loadDatabase()
+                patientPage.loadDatabase(true)
             }
             onGlassesUpdated: model => {
                 MainController.updatePatientGlasses(Rules.prescriptionArray(model), patientPage.__studyID)
-                patientPage.loadDatabase()
+                patientPage.loadDatabase(true)
             }
             onEyeConditionsUpdated: model => {
                 MainController.updatePatientEyeConditions(Rules.conditionArray(model), patientPage.__studyID)
-                patientPage.loadDatabase()
+                patientPage.loadDatabase(true)
             }
             onFoldWidget: newFoldedState => patientPage.__folded = newFoldedState
         }
