@@ -202,7 +202,24 @@ int main(int argc, char **argv)
         settle();
         loadMs << timer.nsecsElapsed() / 1e6;
     }
+    // The back-end calls of one load alone, made from C++: each opens its own connection.
+    QList<double> backEndMs;
+    for (int i = 0; i < std::max(3, loads / 4); ++i) {
+        timer.start();
+        const QVariantList keys = controller.getInfoRowsByStudyId(QStringLiteral("P-1"));
+        controller.getPatient(QStringLiteral("P-1"));
+        for (const QVariant &key : keys) {
+            const QVariantMap k = key.toMap();
+            for (const char *eye : {"OD", "OS"})
+                controller.getResultsForEye(QLatin1String(eye), k.value(QStringLiteral("patientId")).toInt(),
+                                            k.value(QStringLiteral("serialNumber")).toString(),
+                                            k.value(QStringLiteral("resetIndex")).toInt());
+        }
+        controller.getAllPatients();
+        backEndMs << timer.nsecsElapsed() / 1e6;
+    }
     std::printf("patient page: %d series of %d results per eye (%d groups shown)\n", series, perEye, groups);
+    std::printf("  the back-end calls of one load alone: median %.1f ms\n", median(backEndMs));
     std::printf("  loadDatabase(): median %.1f ms, slowest %.1f ms over %d loads (budget 100 ms)\n", median(loadMs),
                 *std::max_element(loadMs.cbegin(), loadMs.cend()), loads);
     std::printf("  start-up (created until settled, three loads): %.1f ms (budget 300 ms)\n", startUp);
