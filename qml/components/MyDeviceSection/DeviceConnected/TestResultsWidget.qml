@@ -34,15 +34,12 @@ Item {
     readonly property real __iconHeight: __itemHeight * 0.7
     readonly property bool __patientsContext: headerSelected === "Patients"
     readonly property var __series: Array.isArray(resultsGrouped) ? resultsGrouped : []
-    // Where each group starts in the row of groups.
-    readonly property var __groupOffsets: {
-        const offsets = []
+    // Where group `index` starts in the row of groups.
+    function __groupOffset(series, index) {
         let x = 0
-        for (const group of __series) {
-            offsets.push(x)
-            x += Rows.groupWidth(group.nRightTests, group.nLeftTests, Sizes.resultCardWidth)
-        }
-        return offsets
+        for (let i = 0; i < index && i < series.length; ++i)
+            x += Rows.groupWidth(series[i].nRightTests, series[i].nLeftTests, Sizes.resultCardWidth)
+        return x
     }
 
     implicitHeight: header.height + resultsArea.height
@@ -185,9 +182,10 @@ Item {
                         // A group's cards are made once it comes near the view: a patient with many
                         // series draws only what can be seen, the row keeps every group's width.
                         required property int index
-                        readonly property real __left: testResultsWidget.__groupOffsets[index] || 0
+                        readonly property real __left: testResultsWidget.__groupOffset(testResultsWidget.__series, index)
                         readonly property bool __near: __left < dateScroll.contentX + 2 * Math.max(dateScroll.width, 1)
                                                        && __left + width > dateScroll.contentX - dateScroll.width
+                        // Once made, a group's cards stay.
                         property bool __seen: false
                         on__NearChanged: if (__near) __seen = true
                         Component.onCompleted: __seen = __near
