@@ -682,6 +682,25 @@ Item {
             compare(page.__orderedResults[0].rightResults.get(0).s, -1.75, "plus cylinder at 0.01 D")
         }
 
+        // Delete sends the bar's study ID, device patient and serial number with the page's reset index.
+        function test_delete_data() {
+            return [
+                { tag: "result record", props: {}, args: ["-", 3, "N100", 1] },
+                { tag: "patient record", props: { "headerSelected": "Patients", "studyID": "P-1", "patientId": 0,
+                                                  "serialNumber": "", "resetIndex": 0 }, args: ["P-1", 0, "", 0] },
+            ]
+        }
+
+        function test_delete(data) {
+            MainController.addFakePatient({ "study_ID": "P-1" })
+            const page = createPage(data.props)
+            const spy = createTemporaryObject(spyComponent, pageCase, { "target": page, "signalName": "deleteBtnClicked" })
+            Utils.deepFind(page, "topNavBarPatient").menu.deleteBtnClicked()
+            compare(spy.count, 1)
+            const a = spy.signalArguments[0]
+            compare([a[0], a[1], a[2], a[3]], data.args)
+        }
+
         function test_exportFailure() {
             const page = createPage()
             MainController.exportSucceeds = false
