@@ -89,7 +89,11 @@ set(ZV_QML_FILES
   screens/MyDeviceSection/DeviceConnectedPage.qml
   screens/MyDeviceSection/ConnectedPageRules.js
   screens/MyDeviceSection/DetailedResults.qml
+  # The patient page of the patient log and its add-result dialog.
   screens/PatientLog/PatientPage.qml
+  screens/PatientLog/PatientPageRules.js
+  components/PatientLogSection/TopNavBarPatient.qml
+  components/MyDeviceSection/DeviceConnected/AddResultPopup.qml
   # The patient log's records page.
   screens/PatientLog/RecordsPage.qml
   components/PatientLogSection/RecordRules.js
