@@ -137,9 +137,7 @@ void DetailedResults::imageSet(Job job, int kind, const Optics::ZernikeCoefficie
         lastPupilMask = surfaces.pupilMask;
     }
     if (psfUsable && !lastPsf.isEmpty()) {
-        if (letterChart.empty())
-            letterChart = Optics::buildLetterChart();
-        letterConvolution = Optics::convolveSame(letterChart, lastPsf.psf);
+        letterConvolution = Optics::convolveLetter(lastPsf.psf);
         if (job == Job::Page)
             savePageImages(letterConvolution, kind);
         else

@@ -65,7 +65,6 @@ private:
 
     QString imagesDir;
     Eigen::MatrixXd lastPupilMask;
-    cv::Mat letterChart;
     cv::Mat letterConvolution;
     Optics::ZernikeCoefficients measured = Optics::ZernikeCoefficients::Zero(Optics::ZernikeTermCount);
     float pupilRadius = 0;

@@ -3,9 +3,71 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <png.h>
+
+#include <csetjmp>
+
 namespace {
-// Qt's PNG writer maps quality q to zlib level (100 - q) * 9 / 91.
+// Other pixel formats go through Qt's writer, which maps quality q to zlib level (100 - q) * 9 / 91.
 constexpr int FastPngQuality = 80;
+
+void writeToDevice(png_structp png, png_bytep data, png_size_t length)
+{
+    auto *device = static_cast<QIODevice *>(png_get_io_ptr(png));
+    if (device->write(reinterpret_cast<const char *>(data), static_cast<qint64>(length)) != static_cast<qint64>(length))
+        png_error(png, "write failed");
+}
+
+void flushDevice(png_structp) {}
+
+// PNG at zlib level 1 without row filters: the files are read back at once by this application,
+// and libpng's adaptive filter choice (what QImage::save uses) took most of the writing time
+// whatever the level; on the maps' flat colours no filter compresses best at that level anyway.
+// The pixels are the same.
+bool writePng(const QImage &image, QIODevice *device)
+{
+    int colourType = 0;
+    switch (image.format()) {
+    case QImage::Format_ARGB32:
+        colourType = PNG_COLOR_TYPE_RGB_ALPHA;
+        break;
+    case QImage::Format_Grayscale8:
+        colourType = PNG_COLOR_TYPE_GRAY;
+        break;
+    default:
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        return false;
+    }
+    png_set_write_fn(png, device, writeToDevice, flushDevice);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()), static_cast<png_uint_32>(image.height()), 8,
+                 colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    if (image.dotsPerMeterX() > 0 && image.dotsPerMeterY() > 0)
+        png_set_pHYs(png, info, static_cast<png_uint_32>(image.dotsPerMeterX()),
+                     static_cast<png_uint_32>(image.dotsPerMeterY()), PNG_RESOLUTION_METER);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 1);
+    png_write_info(png, info);
+    if (colourType == PNG_COLOR_TYPE_RGB_ALPHA) {
+        // ARGB32 is one 32-bit word a pixel: B, G, R, A in memory on little-endian machines.
+        if (QSysInfo::ByteOrder == QSysInfo::LittleEndian)
+            png_set_bgr(png);
+        else
+            png_set_swap_alpha(png);
+    }
+    for (int y = 0; y < image.height(); ++y)
+        png_write_row(png, const_cast<png_bytep>(image.constScanLine(y)));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
 } // namespace
 
 bool ImageFileWriter::save(const QImage &image, const QString &path)
@@ -16,10 +78,12 @@ bool ImageFileWriter::save(const QImage &image, const QString &path)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray format = QFileInfo(path).suffix().toLatin1();
-    // PNG at zlib level 1: the default level took half of an imaging job for files read back
-    // at once by this application; the pixels are the same.
-    const int quality = format.compare("png", Qt::CaseInsensitive) == 0 ? FastPngQuality : -1;
-    if (!image.save(&file, format.isEmpty() ? nullptr : format.constData(), quality)) {
+    const bool png = format.compare("png", Qt::CaseInsensitive) == 0;
+    const bool written =
+        png && (image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_Grayscale8)
+            ? writePng(image, &file)
+            : image.save(&file, format.isEmpty() ? nullptr : format.constData(), png ? FastPngQuality : -1);
+    if (!written) {
         file.cancelWriting();
         return false;
     }
