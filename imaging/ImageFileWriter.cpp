@@ -1,11 +1,12 @@
 #include "ImageFileWriter.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <png.h>
 
 #include <csetjmp>
+#include <filesystem>
 
 namespace {
 // Other pixel formats go through Qt's writer, which maps quality q to zlib level (100 - q) * 9 / 91.
@@ -74,18 +75,29 @@ bool ImageFileWriter::save(const QImage &image, const QString &path)
 {
     if (image.isNull())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // A temporary file beside the target, renamed over it. Not QSaveFile: its commit syncs every
+    // file to disk, which doubled an imaging job's time on a busy disk, and the images are made
+    // anew by every job; the rename alone keeps readers from torn files.
+    const QFileInfo target(path);
+    QTemporaryFile file(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    if (!file.open())
         return false;
-    const QByteArray format = QFileInfo(path).suffix().toLatin1();
+    const QByteArray format = target.suffix().toLatin1();
     const bool png = format.compare("png", Qt::CaseInsensitive) == 0;
     const bool written =
         png && (image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_Grayscale8)
             ? writePng(image, &file)
             : image.save(&file, format.isEmpty() ? nullptr : format.constData(), png ? FastPngQuality : -1);
-    if (!written) {
-        file.cancelWriting();
+    if (!written || !file.flush())
         return false;
-    }
-    return file.commit();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
+    file.close();
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(), QFile::encodeName(path).toStdString(),
+                            error);
+    if (error)
+        return false;
+    file.setAutoRemove(false);
+    return true;
 }
