@@ -258,9 +258,6 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv); // fonts for the map labels
     cv::setNumThreads(1);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     // For profiles: ZV_BENCH_PROFILE=page|report [ZV_BENCH_PUPIL=mm] runs only 20 of those jobs.
     const QByteArray profiled = qgetenv("ZV_BENCH_PROFILE");
     if (!profiled.isEmpty()) {
@@ -280,6 +277,9 @@ int main(int argc, char **argv)
         }
         return 0;
     }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
     printRatios();
     return 0;
 }
