@@ -1,5 +1,6 @@
 #include "ImageFileWriter.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
@@ -12,20 +13,19 @@ namespace {
 // Other pixel formats go through Qt's writer, which maps quality q to zlib level (100 - q) * 9 / 91.
 constexpr int FastPngQuality = 80;
 
-void writeToDevice(png_structp png, png_bytep data, png_size_t length)
+void appendToBytes(png_structp png, png_bytep data, png_size_t length)
 {
-    auto *device = static_cast<QIODevice *>(png_get_io_ptr(png));
-    if (device->write(reinterpret_cast<const char *>(data), static_cast<qint64>(length)) != static_cast<qint64>(length))
-        png_error(png, "write failed");
+    static_cast<QByteArray *>(png_get_io_ptr(png))
+        ->append(reinterpret_cast<const char *>(data), static_cast<qsizetype>(length));
 }
 
 void flushDevice(png_structp) {}
 
-// PNG at zlib level 1 without row filters: the files are read back at once by this application,
-// and libpng's adaptive filter choice (what QImage::save uses) took most of the writing time
-// whatever the level; on the maps' flat colours no filter compresses best at that level anyway.
-// The pixels are the same.
-bool writePng(const QImage &image, QIODevice *device)
+// PNG without row filters: libpng's adaptive filter choice (what QImage::save uses) took most of
+// the writing time whatever the level. The files are read back at once by this application, so
+// the colour maps (2 MB of pixels, where deflating took a third of a report's imaging job) are
+// stored, and the grey pictures deflated at level 1. The pixels are the same.
+bool writePng(const QImage &image, QByteArray *bytes)
 {
     int colourType = 0;
     switch (image.format()) {
@@ -46,14 +46,14 @@ bool writePng(const QImage &image, QIODevice *device)
         png_destroy_write_struct(&png, info ? &info : nullptr);
         return false;
     }
-    png_set_write_fn(png, device, writeToDevice, flushDevice);
+    png_set_write_fn(png, bytes, appendToBytes, flushDevice);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()), static_cast<png_uint_32>(image.height()), 8,
                  colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
     if (image.dotsPerMeterX() > 0 && image.dotsPerMeterY() > 0)
         png_set_pHYs(png, info, static_cast<png_uint_32>(image.dotsPerMeterX()),
                      static_cast<png_uint_32>(image.dotsPerMeterY()), PNG_RESOLUTION_METER);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_compression_level(png, 1);
+    png_set_compression_level(png, colourType == PNG_COLOR_TYPE_RGB_ALPHA ? 0 : 1);
     png_write_info(png, info);
     if (colourType == PNG_COLOR_TYPE_RGB_ALPHA) {
         // ARGB32 is one 32-bit word a pixel: B, G, R, A in memory on little-endian machines.
@@ -78,17 +78,25 @@ bool ImageFileWriter::save(const QImage &image, const QString &path)
     // A temporary file beside the target, renamed over it. Not QSaveFile: its commit syncs every
     // file to disk, which doubled an imaging job's time on a busy disk, and the images are made
     // anew by every job; the rename alone keeps readers from torn files.
+    // The file is encoded in memory and written in one call: on the loaded machine every write
+    // call could wait for the file system, and a 2 MB map took 250 of them.
     const QFileInfo target(path);
-    QTemporaryFile file(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    if (!file.open())
-        return false;
     const QByteArray format = target.suffix().toLatin1();
     const bool png = format.compare("png", Qt::CaseInsensitive) == 0;
-    const bool written =
-        png && (image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_Grayscale8)
-            ? writePng(image, &file)
-            : image.save(&file, format.isEmpty() ? nullptr : format.constData(), png ? FastPngQuality : -1);
-    if (!written || !file.flush())
+    QByteArray bytes;
+    bool encoded = false;
+    if (png && (image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_Grayscale8)) {
+        bytes.reserve(static_cast<qsizetype>(image.sizeInBytes() / 4 + 4096));
+        encoded = writePng(image, &bytes);
+    } else {
+        QBuffer buffer(&bytes);
+        encoded = buffer.open(QIODevice::WriteOnly) &&
+                  image.save(&buffer, format.isEmpty() ? nullptr : format.constData(), png ? FastPngQuality : -1);
+    }
+    if (!encoded)
+        return false;
+    QTemporaryFile file(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
         return false;
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                         QFileDevice::ReadOther);
