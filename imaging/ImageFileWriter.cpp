@@ -86,7 +86,8 @@ bool ImageFileWriter::save(const QImage &image, const QString &path)
     QByteArray bytes;
     bool encoded = false;
     if (png && (image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_Grayscale8)) {
-        bytes.reserve(static_cast<qsizetype>(image.sizeInBytes() / 4 + 4096));
+        // Stored maps take their pixels plus a filter byte a row and a few bytes a block.
+        bytes.reserve(static_cast<qsizetype>(image.sizeInBytes() + image.height()) + 65536);
         encoded = writePng(image, &bytes);
     } else {
         QBuffer buffer(&bytes);

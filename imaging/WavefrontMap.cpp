@@ -131,11 +131,14 @@ cv::Mat legendIndices(const Eigen::MatrixXd &surface, float legendMax)
     if (!(legendMax > 0))
         return out;
     const double m = legendMax;
-    for (int r = 0; r < out.rows; ++r)
-        for (int c = 0; c < out.cols; ++c) {
-            const double idx = std::round((surface(r, c) + m) / (2.0 * m) * 255.0);
+    // Column by column: the surface is stored by columns.
+    for (int c = 0; c < out.cols; ++c) {
+        const double *column = surface.col(c).data();
+        for (int r = 0; r < out.rows; ++r) {
+            const double idx = std::round((column[r] + m) / (2.0 * m) * 255.0);
             out.at<uchar>(r, c) = static_cast<uchar>(std::clamp(idx, 0.0, 255.0));
         }
+    }
     return out;
 }
 
