@@ -103,8 +103,8 @@ bool ImageFileWriter::save(const QImage &image, const QString &path)
                         QFileDevice::ReadOther);
     file.close();
     std::error_code error;
-    std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(), QFile::encodeName(path).toStdString(),
-                            error);
+    std::filesystem::rename(QFileInfo(file.fileName()).filesystemAbsoluteFilePath(),
+                            target.filesystemAbsoluteFilePath(), error);
     if (error)
         return false;
     file.setAutoRemove(false);
