@@ -1,6 +1,7 @@
 # The QML documents of the application, relative to this folder, in resource layout.
 set(ZV_QML_FILES
   main.qml
+  MainPage.qml
   global/qmldir
   global/colors.qml
   global/sizes.qml
