@@ -12,6 +12,10 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <algorithm>
+#include <map>
+#include <vector>
+
 namespace {
 
 const QString kPatientId = QStringLiteral("patientId");
@@ -77,23 +81,54 @@ const QList<ColumnKey> &columnKeys()
     return table;
 }
 
+// The measurement map's keys in the map's own order, each with the columnKeys() entry it comes
+// from or -1 for a constant: the maps are built by appending, without a search per key.
+struct MapSlot
+{
+    QString key;
+    int source = -1;
+    QVariant constant;
+};
+
+const std::vector<MapSlot> &mapSlots()
+{
+    static const std::vector<MapSlot> table = [] {
+        // In the order the keys were once inserted: of equal keys the last one holds.
+        std::vector<MapSlot> s{{QStringLiteral("display"), -1, true},
+                               {QStringLiteral("screeningAvailable"), -2, QVariant()}, // the row's flag
+                               {QStringLiteral("anisometropiaAvailable"), -1, false},
+                               {QStringLiteral("kAnisometropiaAvailable"), -1, false},
+                               {QStringLiteral("rmshoaAvailable"), -1, false}};
+        const QList<ColumnKey> &keys = columnKeys();
+        for (int i = 0; i < keys.size(); ++i)
+            s.push_back({keys.at(i).key, i, QVariant()});
+        for (const char *key : {"hyperopia", "myopia", "astigmatism", "anisometropia", "strabismus", "kAnisometropia",
+                                "kAstigmatism", "rmshoa"})
+            s.push_back({QLatin1String(key), -1, 0.0});
+        std::stable_sort(s.begin(), s.end(), [](const MapSlot &a, const MapSlot &b) { return a.key < b.key; });
+        std::vector<MapSlot> unique;
+        for (const MapSlot &m : s) {
+            if (!unique.empty() && unique.back().key == m.key)
+                unique.back() = m;
+            else
+                unique.push_back(m);
+        }
+        return unique;
+    }();
+    return table;
+}
+
 // values: one per columnKeys() entry; a column the row lacks gives an invalid value.
 QVariantMap measurementFromValues(const QVariantList &values, bool first)
 {
-    QVariantMap m{
-        {QStringLiteral("display"), true},
-        {QStringLiteral("screeningAvailable"), first},
-        {QStringLiteral("anisometropiaAvailable"), false},
-        {QStringLiteral("kAnisometropiaAvailable"), false},
-        {QStringLiteral("rmshoaAvailable"), false},
-    };
-    const QList<ColumnKey> &keys = columnKeys();
-    for (int i = 0; i < keys.size(); ++i)
-        m.insert(keys.at(i).key, values.at(i));
-    for (const char *key : {"hyperopia", "myopia", "astigmatism", "anisometropia", "strabismus", "kAnisometropia",
-                            "kAstigmatism", "rmshoa"})
-        m.insert(QLatin1String(key), 0.0);
-    return m;
+    std::map<QString, QVariant> m;
+    for (const MapSlot &slot : mapSlots()) {
+        const QVariant &value = slot.source >= 0    ? values.at(slot.source)
+                                : slot.source == -2 ? QVariant(first)
+                                                    : slot.constant;
+        m.emplace_hint(m.end(), slot.key, value);
+    }
+    return QVariantMap(std::move(m));
 }
 
 QVariantMap firstAvailable(const QVariantList &list)
@@ -125,6 +160,7 @@ void ScreeningWorker::run()
     screening.adoptConfig(config);
     const ScreeningMetrics metrics(cylinderNotation, diopterPrecision, axisPrecision);
     m_passphrase = FieldCipher::passphrase();
+    m_today = Timing::today();
 
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
@@ -179,7 +215,7 @@ void ScreeningWorker::run()
             if (!allRecordsMode) {
                 series = fetchLastRecord(encStudyId);
                 if (series.value(kPatientId).toInt() == -1) {
-                    emit resultReady(index, true);
+                    report(index, true);
                     continue;
                 }
             }
@@ -202,8 +238,9 @@ void ScreeningWorker::run()
                 if (!result.isEmpty() && !result.value(QStringLiteral("passed"), true).toBool())
                     passed = false;
             }
-            emit resultReady(index, evaluated ? passed : true);
+            report(index, evaluated ? passed : true);
         }
+        flushResults();
 
         // Statements end before the connection does.
         m_lastRecordQuery.finalize();
@@ -214,6 +251,26 @@ void ScreeningWorker::run()
         db.close();
     }
     emit finished();
+}
+
+void ScreeningWorker::report(int index, bool passed)
+{
+    m_pendingIndexes.append(index);
+    m_pendingPassed.append(passed);
+    if (!m_sinceFlush.isValid())
+        m_sinceFlush.start();
+    // One queued call per batch: a call per row cost the worker more than some rows' screening.
+    if (m_pendingIndexes.size() >= 256 || m_sinceFlush.elapsed() >= 10)
+        flushResults();
+}
+
+void ScreeningWorker::flushResults()
+{
+    if (!m_pendingIndexes.isEmpty())
+        emit resultsReady(m_pendingIndexes, m_pendingPassed);
+    m_pendingIndexes.clear();
+    m_pendingPassed.clear();
+    m_sinceFlush.start();
 }
 
 QVariantMap ScreeningWorker::fetchLastRecord(const QString &encStudyId)
@@ -249,7 +306,7 @@ QVariantMap ScreeningWorker::fetchPatientInfo(const QString &encStudyId)
     const QString birthday = q.value(0).toString();
     if (!birthday.isEmpty()) {
         const QString plain = FieldCipher::decryptField(birthday, m_passphrase);
-        info.insert(QStringLiteral("ageMonths"), double(PatientAge::screeningMonths(plain, Timing::today())));
+        info.insert(QStringLiteral("ageMonths"), double(PatientAge::screeningMonths(plain, m_today)));
     }
     // The prism columns default to "-": text that is not a number reads as 0.
     info.insert(QStringLiteral("prismOD"), q.value(1).toDouble());
