@@ -2,9 +2,9 @@
 
 #include "FieldCipher.h"
 #include "PatientAge.h"
+#include "ScreeningEvaluator.h"
 #include "ScreeningMetrics.h"
 #include "Timing.h"
-#include "ZvScreening.h"
 
 #include <QDate>
 #include <QDebug>
@@ -156,8 +156,8 @@ ScreeningWorker::~ScreeningWorker()
 
 void ScreeningWorker::run()
 {
-    ZvScreening screening;
-    screening.adoptConfig(config);
+    // The configuration is read once for the whole batch, not once per row and category.
+    const QList<ScreeningEvaluator::Category> active = ScreeningEvaluator::compileActive(config);
     const ScreeningMetrics metrics(cylinderNotation, diopterPrecision, axisPrecision);
     m_passphrase = FieldCipher::passphrase();
     m_today = Timing::today();
@@ -234,8 +234,7 @@ void ScreeningWorker::run()
                 if (measurement.isEmpty())
                     continue;
                 evaluated = true;
-                const QVariantMap result = screening.evaluateAll(measurement, static_cast<int>(ageMonths));
-                if (!result.isEmpty() && !result.value(QStringLiteral("passed"), true).toBool())
+                if (!ScreeningEvaluator::passesAll(active, measurement, static_cast<int>(ageMonths)))
                     passed = false;
             }
             report(index, evaluated ? passed : true);
