@@ -137,7 +137,7 @@ BusyRetry::Attempt storeOnce(DbConnection *held, const QString &basePath, const 
             }
         }
         QSqlError error;
-        if (!FrameRows::insertAll(db, kind, frames, key.patientId, key.eye, key.measurementNumber, found.id, &error))
+        if (!FrameRows::insertAll(conn, kind, frames, key.patientId, key.eye, key.measurementNumber, found.id, &error))
             return BusyRetry::failure(error, QString());
     }
     if (counts) {
