@@ -81,6 +81,13 @@ int NativeStatement::columnCount() const
     return m_stmt ? sqlite3_column_count(m_stmt) : 0;
 }
 
+NativeStatement::ColumnType NativeStatement::columnType(int column) const
+{
+    static_assert(Integer == SQLITE_INTEGER && Float == SQLITE_FLOAT && Text == SQLITE_TEXT && Blob == SQLITE_BLOB &&
+                  Null == SQLITE_NULL);
+    return ColumnType(m_stmt ? sqlite3_column_type(m_stmt, column) : SQLITE_NULL);
+}
+
 QVariant NativeStatement::value(int column) const
 {
     if (!m_stmt)

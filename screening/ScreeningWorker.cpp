@@ -29,6 +29,8 @@ const char *kLastRecordSql =
     "GROUP BY patient_id, device_serial_number, reset_index "
     "ORDER BY MAX(substr(datetime, 7, 4) || substr(datetime, 4, 2) || substr(datetime, 1, 2) || "
     "substr(datetime, 12, 5)) DESC LIMIT 1";
+const char *kStudyRowsSql = "SELECT patient_id, device_serial_number, reset_index, datetime FROM results "
+                            "WHERE study_ID = ?";
 const char *kPatientSql = "SELECT patient_birthday, subjective_prism_right, subjective_prism_left FROM patients "
                           "WHERE study_ID = ? LIMIT 1";
 // Both eyes in one statement: each execution of a prepared statement costs as much again in
@@ -171,6 +173,7 @@ void ScreeningWorker::run()
             return;
         }
         m_lastRecordQuery.prepare(db, QLatin1String(kLastRecordSql));
+        m_studyRowsQuery.prepare(db, QLatin1String(kStudyRowsSql));
         m_patientQuery.prepare(db, QLatin1String(kPatientSql));
         // Only the columns of the measurement map; a column the table lacks reads as invalid.
         QStringList tableColumns;
@@ -243,6 +246,7 @@ void ScreeningWorker::run()
 
         // Statements end before the connection does.
         m_lastRecordQuery.finalize();
+        m_studyRowsQuery.finalize();
         m_patientQuery.finalize();
         m_resultsQuery.finalize();
         if (reading)
@@ -272,11 +276,96 @@ void ScreeningWorker::flushResults()
     m_sinceFlush.start();
 }
 
+namespace {
+
+bool isAscii(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// "dd/MM/yyyy HH:mm..." as the SQL orders it: yyyyMMdd HH:mm.
+QString sortKey(const QString &dateTime)
+{
+    return dateTime.mid(6, 4) + dateTime.mid(3, 2) + dateTime.mid(0, 2) + dateTime.mid(11, 5);
+}
+
+} // namespace
+
 QVariantMap ScreeningWorker::fetchLastRecord(const QString &encStudyId)
 {
     QVariantMap result = notFound();
     if (encStudyId.isEmpty())
         return result;
+    // The study's rows (a few) grouped here as kLastRecordSql groups them: that statement builds
+    // two temporary trees per execution, which cost more than the row's screening. Rows of other
+    // storage classes or characters than the SQL's ordering here assumes go to the statement.
+    struct Series
+    {
+        qint64 patientId;
+        QString serialNumber;
+        qint64 resetIndex;
+        bool dated = false; // false: no row with a date (the SQL's NULL maximum)
+        QString newest;
+    };
+    std::vector<Series> series;
+    NativeStatement &rows = m_studyRowsQuery;
+    bool plain = rows.isPrepared();
+    rows.reset();
+    rows.bind(0, encStudyId);
+    while (plain && rows.next()) {
+        const int dateType = rows.columnType(3);
+        if (rows.columnType(0) != NativeStatement::Integer || rows.columnType(1) != NativeStatement::Text ||
+            rows.columnType(2) != NativeStatement::Integer ||
+            (dateType != NativeStatement::Text && dateType != NativeStatement::Null)) {
+            plain = false;
+            break;
+        }
+        const qint64 patientId = rows.value(0).toLongLong();
+        const QString serialNumber = rows.value(1).toString();
+        const qint64 resetIndex = rows.value(2).toLongLong();
+        const QString dateTime = dateType == NativeStatement::Text ? rows.value(3).toString() : QString();
+        if (!isAscii(serialNumber) || !isAscii(dateTime)) {
+            plain = false;
+            break;
+        }
+        auto it = std::find_if(series.begin(), series.end(), [&](const Series &s) {
+            return s.patientId == patientId && s.resetIndex == resetIndex && s.serialNumber == serialNumber;
+        });
+        if (it == series.end())
+            it = series.insert(series.end(), Series{patientId, serialNumber, resetIndex, false, QString()});
+        if (dateType == NativeStatement::Text) {
+            const QString key = sortKey(dateTime);
+            if (!it->dated || it->newest < key) {
+                it->dated = true;
+                it->newest = key;
+            }
+        }
+    }
+    if (!rows.error().isEmpty())
+        plain = false;
+    rows.reset();
+
+    if (plain) {
+        if (series.empty())
+            return result;
+        // Groups in the GROUP BY's order; the first of equal newest dates holds, as in the SQL.
+        std::sort(series.begin(), series.end(), [](const Series &a, const Series &b) {
+            if (a.patientId != b.patientId)
+                return a.patientId < b.patientId;
+            if (a.serialNumber != b.serialNumber)
+                return a.serialNumber < b.serialNumber;
+            return a.resetIndex < b.resetIndex;
+        });
+        const Series *best = &series.front();
+        for (const Series &s : series)
+            if (s.dated && (!best->dated || best->newest < s.newest))
+                best = &s;
+        result.insert(kPatientId, int(best->patientId));
+        result.insert(kSerialNumber, best->serialNumber);
+        result.insert(kResetIndex, int(best->resetIndex));
+        return result;
+    }
+
     NativeStatement &q = m_lastRecordQuery;
     q.reset();
     q.bind(0, encStudyId);

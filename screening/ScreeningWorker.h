@@ -65,6 +65,7 @@ private:
     int m_eyeColumn = 0;
     // Prepared once per batch on the batch's connection and run once per row.
     NativeStatement m_lastRecordQuery;
+    NativeStatement m_studyRowsQuery;
     NativeStatement m_patientQuery;
     NativeStatement m_resultsQuery;
 };
