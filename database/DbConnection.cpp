@@ -38,6 +38,7 @@ DbConnection::~DbConnection()
     if (m_inTransaction)
         rollback();
     // Statements end before the connection does, else SQLite refuses to close it.
+    m_queries.clear();
     for (sqlite3_stmt *stmt : std::as_const(m_statements))
         sqlite3_finalize(stmt);
     m_statements.clear();
@@ -159,4 +160,17 @@ sqlite3_stmt *DbConnection::cachedStatement(const QByteArray &sql, int *rc)
     }
     m_statements.insert(sql, stmt);
     return stmt;
+}
+
+QSqlQuery *DbConnection::cachedQuery(const QString &sql, QSqlError *error)
+{
+    auto it = m_queries.find(sql);
+    if (it != m_queries.end())
+        return it->second.get();
+    auto query = std::make_unique<QSqlQuery>(m_db);
+    if (!query->prepare(sql)) {
+        *error = query->lastError();
+        return nullptr;
+    }
+    return m_queries.emplace(sql, std::move(query)).first->second.get();
 }

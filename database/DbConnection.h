@@ -4,7 +4,11 @@
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
+
+#include <map>
+#include <memory>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -58,6 +62,9 @@ public:
     // statement that does not compile. For statements run for every chunk of a long copy,
     // whose compilation costs as much as the rows they store.
     sqlite3_stmt *cachedStatement(const QByteArray &sql, int *rc);
+    // The same for a Qt query, which binds as every other query of the driver does: prepared at
+    // its first use (null when that fails, *error set), kept until the connection closes.
+    QSqlQuery *cachedQuery(const QString &sql, QSqlError *error);
 
 private:
     QString m_name;
@@ -70,4 +77,5 @@ private:
     QSqlError m_sqlError;
     QHash<QByteArray, sqlite3_stmt *> m_statements;
     sqlite3 *m_statementsHandle = nullptr;
+    std::map<QString, std::unique_ptr<QSqlQuery>> m_queries;
 };
