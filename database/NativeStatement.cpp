@@ -76,6 +76,15 @@ bool NativeStatement::next()
     return false;
 }
 
+QString NativeStatement::columnName(int column) const
+{
+    if (!m_stmt)
+        return {};
+    QString name(reinterpret_cast<const QChar *>(sqlite3_column_name16(m_stmt, column)));
+    name.remove(QLatin1Char('"'));
+    return name.mid(name.lastIndexOf(QLatin1Char('.')) + 1);
+}
+
 int NativeStatement::columnCount() const
 {
     return m_stmt ? sqlite3_column_count(m_stmt) : 0;
