@@ -413,19 +413,24 @@ void ScreeningWorker::loadResults(int patientId, const QString &serialNumber, in
     q.bind(2, resetIndex);
     // Only the newest stored measurement of each eye is screened: the derived values of the first
     // element depend on the first element of each eye alone, so older rows are not made maps.
-    QVariantList newest[2];
+    // The rows' values go into lists kept across rows and records: no allocation per row.
+    const qsizetype columns = m_columnIndexes.size();
+    bool seen[2] = {false, false};
     while (q.next()) {
-        QVariantList &values = newest[q.value(m_eyeColumn).toString() == QLatin1String("OD") ? 0 : 1];
-        values.clear();
-        values.reserve(m_columnIndexes.size());
-        for (int index : std::as_const(m_columnIndexes))
-            values.append(index < 0 ? QVariant() : q.value(index));
+        const int eye = q.value(m_eyeColumn).toString() == QLatin1String("OD") ? 0 : 1;
+        QVariantList &values = m_rowValues[eye];
+        values.resize(columns);
+        for (qsizetype i = 0; i < columns; ++i) {
+            const int index = m_columnIndexes.at(i);
+            values[i] = index < 0 ? QVariant() : q.value(index);
+        }
+        seen[eye] = true;
     }
     if (!q.error().isEmpty())
         qWarning() << "loadResults error:" << q.error();
     q.reset();
-    if (!newest[0].isEmpty())
-        od = QVariantList{measurementFromValues(newest[0], true)};
-    if (!newest[1].isEmpty())
-        os = QVariantList{measurementFromValues(newest[1], true)};
+    if (seen[0] && columns > 0)
+        od = QVariantList{measurementFromValues(m_rowValues[0], true)};
+    if (seen[1] && columns > 0)
+        os = QVariantList{measurementFromValues(m_rowValues[1], true)};
 }

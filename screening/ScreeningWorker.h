@@ -63,6 +63,7 @@ private:
     QElapsedTimer m_sinceFlush;
     QList<int> m_columnIndexes; // per measurement-map column: its position in the results query, or -1
     int m_eyeColumn = 0;
+    QVariantList m_rowValues[2]; // the newest row of each eye (OD, OS) of the current record
     // Prepared once per batch on the batch's connection and run once per row.
     NativeStatement m_lastRecordQuery;
     NativeStatement m_studyRowsQuery;
