@@ -6,6 +6,7 @@
 #include "DisplayRounding.h"
 #include "ExportSelection.h"
 #include "FieldCipher.h"
+#include "NativeStatement.h"
 #include "PatientReads.h"
 #include "ScreeningRows.h"
 #include "Timing.h"
@@ -158,6 +159,14 @@ QString quotedIdentifier(const QString &name)
 }
 
 // Column names of a query, read once: QSqlQuery::record() copies the whole current row.
+QStringList columnNames(const NativeStatement &q)
+{
+    QStringList names;
+    for (int i = 0; i < q.columnCount(); ++i)
+        names << q.columnName(i);
+    return names;
+}
+
 QStringList fieldNames(const QSqlQuery &q)
 {
     QStringList names;
@@ -344,26 +353,32 @@ bool CsvExport::exportClaimed(const QString &basePath, const CsvExportOptions &o
         }
         select << QStringLiteral("p.subjective_prism_right") << QStringLiteral("p.subjective_prism_left")
                << QStringLiteral("p.patient_birthday");
-        if (q.exec(QStringLiteral("SELECT %1 FROM results r LEFT JOIN patients p ON p.study_ID = r.study_ID")
-                       .arg(select.join(QStringLiteral(", "))))) {
-            const QStringList names = fieldNames(q);
+        const QString sql = QStringLiteral("SELECT %1 FROM results r LEFT JOIN patients p ON p.study_ID = r.study_ID")
+                                .arg(select.join(QStringLiteral(", ")));
+        const auto readRows = [&](auto &query, const QStringList &names) {
             const ScreeningRows::Columns columns(names);
             const int serialAt = static_cast<int>(names.indexOf(QStringLiteral("device_serial_number")));
             const int resetAt = static_cast<int>(names.indexOf(QStringLiteral("reset_index")));
             const int studyAt = static_cast<int>(names.indexOf(QStringLiteral("study_ID")));
             const int patientAt = static_cast<int>(names.indexOf(QStringLiteral("patient_id")));
-            auto value = [&q](int index) {
-                return index < 0 ? QVariant() : q.value(index);
+            auto value = [&query](int index) {
+                return index < 0 ? QVariant() : query.value(index);
             };
             QList<ScreeningRows::Row> rows;
-            while (q.next()) {
+            while (query.next()) {
                 if (!accepted(value(serialAt), value(resetAt), value(studyAt), value(patientAt)))
                     continue;
-                ScreeningRows::Row row = columns.read(q);
+                ScreeningRows::Row row = columns.read(query);
                 row.birthday = deciphered(row.birthday);
                 rows << row;
             }
             pre = rowsHelper.prePass(rows, activeCategories, *screening, today.isValid() ? today : Timing::today());
+        };
+        NativeStatement native;
+        if (native.prepare(db, sql)) {
+            readRows(native, columnNames(native));
+        } else if (q.exec(sql)) {
+            readRows(q, fieldNames(q));
         }
     }
 
@@ -375,10 +390,15 @@ bool CsvExport::exportClaimed(const QString &basePath, const CsvExportOptions &o
     for (const QString &c : patientColumns)
         select << (c == QLatin1String("study_ID") ? QStringLiteral("r.study_ID")
                                                   : QStringLiteral("p.") + quotedIdentifier(c));
+    const QString sql = QStringLiteral("SELECT %1 FROM results r LEFT JOIN patients p ON p.study_ID = r.study_ID")
+                            .arg(select.join(QStringLiteral(", ")));
+    // On the SQLite statement itself where it can: Qt's driver copies every row into its own
+    // cache of variants first. The values are of the same types either way.
+    NativeStatement native;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT %1 FROM results r LEFT JOIN patients p ON p.study_ID = r.study_ID")
-                    .arg(select.join(QStringLiteral(", ")))))
+    const bool onNative = native.prepare(db, sql);
+    if (!onNative && !q.exec(sql))
         return false;
 
     const int nResult = static_cast<int>(resultColumns.size());
@@ -397,91 +417,99 @@ bool CsvExport::exportClaimed(const QString &basePath, const CsvExportOptions &o
     const ScreeningRows::Columns mainColumns(resultColumns + QStringList{QStringLiteral("reset_index")} +
                                              patientColumns);
 
-    while (q.next()) {
-        const QVariant serial = serialAt >= 0 ? q.value(serialAt) : QVariant();
-        if (!accepted(serial, q.value(resetAt), studyAt >= 0 ? q.value(studyAt) : QVariant(),
-                      patientAt >= 0 ? q.value(patientAt) : QVariant()))
-            continue;
-        const bool model = serial.toString().startsWith(QLatin1Char('N'));
-        QStringList fields;
-        fields.reserve(header.size());
-        double sphere = 0, cylinder = 0, se = 0;
-        int axis = 0;
-        float k1 = 0, k2 = 0, kAvg = 0;
-        int k1Axis = 0, k2Axis = 0, kCylAxis = 0;
-        for (int i = 0; i < nResult; ++i) {
-            const QString &c = resultColumns.at(i);
-            const QVariant v = q.value(i);
-            switch (kinds.at(i)) {
-            case Kind::Refraction:
-                if (c == QLatin1String("sphere"))
-                    sphere = v.toFloat();
-                else if (c == QLatin1String("cylinder"))
-                    cylinder = v.toFloat();
-                else if (c == QLatin1String("se"))
-                    se = v.toFloat();
-                else
-                    axis = v.toInt();
-                break;
-            case Kind::ErrorType:
-                DisplayRounding::transposeCylinder(sphere, cylinder, axis, se, options.cylinderNotation);
-                DisplayRounding::roundAxis(axis, options.axisPrecision);
-                DisplayRounding::roundDiopter(sphere, options.diopterPrecision);
-                DisplayRounding::roundDiopter(cylinder, options.diopterPrecision);
-                DisplayRounding::roundDiopter(se, options.diopterPrecision);
-                fields << CsvFormat::general6(sphere) << CsvFormat::general6(cylinder) << QString::number(axis)
-                       << CsvFormat::general6(se);
-                fields << (model ? dash : CsvFormat::valueText(v));
-                break;
-            case Kind::Keratometry:
-                if (c == QLatin1String("k1_mm"))
-                    k1 = v.toFloat();
-                else if (c == QLatin1String("k2_mm"))
-                    k2 = v.toFloat();
-                else if (c == QLatin1String("k_avg_mm"))
-                    kAvg = v.toFloat();
-                else if (c == QLatin1String("k1_axis"))
-                    k1Axis = v.toInt();
-                else if (c == QLatin1String("k2_axis"))
-                    k2Axis = v.toInt();
-                else if (c == QLatin1String("k_cyl_axis"))
-                    kCylAxis = v.toInt();
-                break;
-            case Kind::Pupil: {
-                if (model) {
-                    for (int k = 0; k < 11; ++k)
-                        fields << dash;
+    const auto writeRows = [&](auto &q) {
+        while (q.next()) {
+            const QVariant serial = serialAt >= 0 ? q.value(serialAt) : QVariant();
+            if (!accepted(serial, q.value(resetAt), studyAt >= 0 ? q.value(studyAt) : QVariant(),
+                          patientAt >= 0 ? q.value(patientAt) : QVariant()))
+                continue;
+            const bool model = serial.toString().startsWith(QLatin1Char('N'));
+            QStringList fields;
+            fields.reserve(header.size());
+            double sphere = 0, cylinder = 0, se = 0;
+            int axis = 0;
+            float k1 = 0, k2 = 0, kAvg = 0;
+            int k1Axis = 0, k2Axis = 0, kCylAxis = 0;
+            for (int i = 0; i < nResult; ++i) {
+                const QString &c = resultColumns.at(i);
+                const QVariant v = q.value(i);
+                switch (kinds.at(i)) {
+                case Kind::Refraction:
+                    if (c == QLatin1String("sphere"))
+                        sphere = v.toFloat();
+                    else if (c == QLatin1String("cylinder"))
+                        cylinder = v.toFloat();
+                    else if (c == QLatin1String("se"))
+                        se = v.toFloat();
+                    else
+                        axis = v.toInt();
+                    break;
+                case Kind::ErrorType:
+                    DisplayRounding::transposeCylinder(sphere, cylinder, axis, se, options.cylinderNotation);
+                    DisplayRounding::roundAxis(axis, options.axisPrecision);
+                    DisplayRounding::roundDiopter(sphere, options.diopterPrecision);
+                    DisplayRounding::roundDiopter(cylinder, options.diopterPrecision);
+                    DisplayRounding::roundDiopter(se, options.diopterPrecision);
+                    fields << CsvFormat::general6(sphere) << CsvFormat::general6(cylinder) << QString::number(axis)
+                           << CsvFormat::general6(se);
+                    fields << (model ? dash : CsvFormat::valueText(v));
+                    break;
+                case Kind::Keratometry:
+                    if (c == QLatin1String("k1_mm"))
+                        k1 = v.toFloat();
+                    else if (c == QLatin1String("k2_mm"))
+                        k2 = v.toFloat();
+                    else if (c == QLatin1String("k_avg_mm"))
+                        kAvg = v.toFloat();
+                    else if (c == QLatin1String("k1_axis"))
+                        k1Axis = v.toInt();
+                    else if (c == QLatin1String("k2_axis"))
+                        k2Axis = v.toInt();
+                    else if (c == QLatin1String("k_cyl_axis"))
+                        kCylAxis = v.toInt();
+                    break;
+                case Kind::Pupil: {
+                    if (model) {
+                        for (int k = 0; k < 11; ++k)
+                            fields << dash;
+                        break;
+                    }
+                    const float p1 = DisplayRounding::keratometricPower(k1, options.keratometryIndex);
+                    const float p2 = DisplayRounding::keratometricPower(k2, options.keratometryIndex);
+                    const float pAvg = DisplayRounding::keratometricPower(kAvg, options.keratometryIndex);
+                    double kCyl = static_cast<double>(p1) - static_cast<double>(p2);
+                    int cylAxis = kCylAxis;
+                    DisplayRounding::transposeKeratometricCylinder(kCyl, cylAxis, options.cylinderNotation);
+                    fields << CsvFormat::general6(k1) << CsvFormat::general6(k2) << CsvFormat::general6(p1)
+                           << CsvFormat::general6(p2) << QString::number(k1Axis) << QString::number(k2Axis)
+                           << CsvFormat::general6(kAvg) << CsvFormat::general6(pAvg) << CsvFormat::general6(kCyl)
+                           << QString::number(cylAxis) << CsvFormat::valueText(v);
                     break;
                 }
-                const float p1 = DisplayRounding::keratometricPower(k1, options.keratometryIndex);
-                const float p2 = DisplayRounding::keratometricPower(k2, options.keratometryIndex);
-                const float pAvg = DisplayRounding::keratometricPower(kAvg, options.keratometryIndex);
-                double kCyl = static_cast<double>(p1) - static_cast<double>(p2);
-                int cylAxis = kCylAxis;
-                DisplayRounding::transposeKeratometricCylinder(kCyl, cylAxis, options.cylinderNotation);
-                fields << CsvFormat::general6(k1) << CsvFormat::general6(k2) << CsvFormat::general6(p1)
-                       << CsvFormat::general6(p2) << QString::number(k1Axis) << QString::number(k2Axis)
-                       << CsvFormat::general6(kAvg) << CsvFormat::general6(pAvg) << CsvFormat::general6(kCyl)
-                       << QString::number(cylAxis) << CsvFormat::valueText(v);
-                break;
+                case Kind::Plain:
+                    fields << PatientReads::csvValueOrDash(CsvFormat::valueText(v), c, model);
+                    break;
+                }
             }
-            case Kind::Plain:
-                fields << PatientReads::csvValueOrDash(CsvFormat::valueText(v), c, model);
-                break;
+            for (int j = 0; j < patientColumns.size(); ++j) {
+                const QString text = CsvFormat::valueText(q.value(resetAt + 1 + j));
+                fields << (patientEnciphered.at(j) ? deciphered(text) : text);
             }
+            if (screeningOn) {
+                const ScreeningRows::Row row = mainColumns.read(q);
+                int age = 60;
+                const QVariantMap map = rowsHelper.rowEvaluationMap(row, pre, &age);
+                appendScreeningFields(fields, categories, *screening, map, age, pre, ScreeningRows::seriesText(row));
+            }
+            writeLine(fields);
         }
-        for (int j = 0; j < patientColumns.size(); ++j) {
-            const QString text = CsvFormat::valueText(q.value(resetAt + 1 + j));
-            fields << (patientEnciphered.at(j) ? deciphered(text) : text);
-        }
-        if (screeningOn) {
-            const ScreeningRows::Row row = mainColumns.read(q);
-            int age = 60;
-            const QVariantMap map = rowsHelper.rowEvaluationMap(row, pre, &age);
-            appendScreeningFields(fields, categories, *screening, map, age, pre, ScreeningRows::seriesText(row));
-        }
-        writeLine(fields);
+    };
+    if (onNative) {
+        writeRows(native);
+        native.finalize();
+    } else {
+        writeRows(q);
+        q.finish();
     }
-    q.finish();
     return file.commit();
 }

@@ -1,10 +1,13 @@
 #include "DbConnection.h"
 
+#include "NativeStatement.h"
 #include "Timing.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+
+#include <sqlite3.h>
 
 #include <atomic>
 
@@ -34,6 +37,11 @@ DbConnection::~DbConnection()
 {
     if (m_inTransaction)
         rollback();
+    // Statements end before the connection does, else SQLite refuses to close it.
+    m_queries.clear();
+    for (sqlite3_stmt *stmt : std::as_const(m_statements))
+        sqlite3_finalize(stmt);
+    m_statements.clear();
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_name);
@@ -124,4 +132,45 @@ void DbConnection::rollback()
     QSqlQuery q(m_db);
     q.exec(QStringLiteral("ROLLBACK"));
     m_inTransaction = false;
+}
+
+sqlite3_stmt *DbConnection::cachedStatement(const QByteArray &sql, int *rc)
+{
+    sqlite3 *handle = NativeStatement::handleOf(m_db);
+    if (handle != m_statementsHandle) {
+        // Reopened under the cache (never expected): the old statements belong to a gone handle.
+        m_statements.clear();
+        m_statementsHandle = handle;
+    }
+    if (sqlite3_stmt *stmt = m_statements.value(sql)) {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        *rc = SQLITE_OK;
+        return stmt;
+    }
+    if (!handle) {
+        *rc = SQLITE_MISUSE;
+        return nullptr;
+    }
+    sqlite3_stmt *stmt = nullptr;
+    *rc = sqlite3_prepare_v3(handle, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (*rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    m_statements.insert(sql, stmt);
+    return stmt;
+}
+
+QSqlQuery *DbConnection::cachedQuery(const QString &sql, QSqlError *error)
+{
+    auto it = m_queries.find(sql);
+    if (it != m_queries.end())
+        return it->second.get();
+    auto query = std::make_unique<QSqlQuery>(m_db);
+    if (!query->prepare(sql)) {
+        *error = query->lastError();
+        return nullptr;
+    }
+    return m_queries.emplace(sql, std::move(query)).first->second.get();
 }

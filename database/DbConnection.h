@@ -1,8 +1,17 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
+
+#include <map>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 // One connection of one database operation: registered under a name that no other call can
 // share (the operation's name, the thread and a process-wide counter), opened with a busy
@@ -48,6 +57,15 @@ public:
     // Runs one statement without bound values; records the driver's text on failure.
     bool exec(const QString &statement);
 
+    // A SQLite statement of this connection prepared at its first use and kept until the
+    // connection closes (reset, bindings cleared); null with *rc set for another driver or a
+    // statement that does not compile. For statements run for every chunk of a long copy,
+    // whose compilation costs as much as the rows they store.
+    sqlite3_stmt *cachedStatement(const QByteArray &sql, int *rc);
+    // The same for a Qt query, which binds as every other query of the driver does: prepared at
+    // its first use (null when that fails, *error set), kept until the connection closes.
+    QSqlQuery *cachedQuery(const QString &sql, QSqlError *error);
+
 private:
     QString m_name;
     QString m_filePath;
@@ -57,4 +75,7 @@ private:
     bool m_inTransaction = false;
     QString m_error;
     QSqlError m_sqlError;
+    QHash<QByteArray, sqlite3_stmt *> m_statements;
+    sqlite3 *m_statementsHandle = nullptr;
+    std::map<QString, std::unique_ptr<QSqlQuery>> m_queries;
 };

@@ -25,6 +25,8 @@
 #include <QMutexLocker>
 #include <QVector>
 
+#include <utility>
+
 DbController::DbController(const QString &basePath, QObject *parent)
     : QObject(parent)
     , m_basePath(basePath)
@@ -326,7 +328,8 @@ QString DbController::saveDeviceRecords()
     int resetIndex = 0;
     {
         QMutexLocker lock(&m_dataLock);
-        packet = m_pendingRecords;
+        // Taken, not copied: the packet is then freed here, not on the thread handing the next over.
+        packet = std::exchange(m_pendingRecords, QJsonObject());
         serialNumber = m_pendingRecordsSerial;
         resetIndex = m_pendingRecordsResetIndex;
     }
@@ -406,7 +409,7 @@ void DbController::processFrameData()
     int resultsId = -1;
     {
         QMutexLocker lock(&m_dataLock);
-        chunk = m_pendingFrames;
+        chunk = std::exchange(m_pendingFrames, QJsonObject());
         serialNumber = m_pendingFramesSerial;
         resetIndex = m_pendingFramesResetIndex;
         offset = m_pendingFramesOffset;

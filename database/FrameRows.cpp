@@ -1,5 +1,6 @@
 #include "FrameRows.h"
 
+#include "DbConnection.h"
 #include "NativeStatement.h"
 
 #include <QJsonValue>
@@ -9,7 +10,9 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -67,32 +70,36 @@ constexpr int RowsPerStatement = 16;
 // The same rows as the bound QSqlQuery, on SQLite statements themselves: Qt's binding names
 // every position again per value, which costs more than the insert; and a statement of several
 // rows spares the per-statement work (the AUTOINCREMENT bookkeeping among it).
-bool insertAllNative(sqlite3 *handle, FrameRows::Kind kind, const QJsonArray &frames, int patientId, const QString &eye,
-                     int measurementNumber, qint64 resultsId, QSqlError *error)
+// The statements of the chunk's frames: `many` of RowsPerStatement rows and `one` of a single
+// row, each prepared only when the chunk needs it.
+struct Statements
+{
+    std::function<sqlite3_stmt *(const QByteArray &sql, int *rc)> prepare;
+    sqlite3_stmt *many = nullptr;
+    sqlite3_stmt *one = nullptr;
+};
+
+bool insertAllNative(sqlite3 *handle, Statements &st, FrameRows::Kind kind, const QJsonArray &frames, int patientId,
+                     const QString &eye, int measurementNumber, qint64 resultsId, QSqlError *error)
 {
     const bool abe = kind == FrameRows::Kind::Aberrometry;
     const int columns = abe ? 34 : 20;
-    sqlite3_stmt *many = nullptr, *one = nullptr;
-    const auto finish = [&] {
-        sqlite3_finalize(many);
-        sqlite3_finalize(one);
-    };
     // Only the statements the chunk needs: parsing one of 16 rows costs about as much as a row.
     int rc = SQLITE_OK;
-    if (frames.size() >= RowsPerStatement) {
-        const QByteArray text = insertOfRows(kind, RowsPerStatement);
-        rc = sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &many, nullptr);
-    }
-    if (rc == SQLITE_OK && frames.size() % RowsPerStatement != 0) {
-        const QByteArray text = insertOfRows(kind, 1);
-        rc = sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &one, nullptr);
-    }
+    static const QByteArray texts[2][2] = {
+        {insertOfRows(FrameRows::Kind::Aberrometry, 1), insertOfRows(FrameRows::Kind::Aberrometry, RowsPerStatement)},
+        {insertOfRows(FrameRows::Kind::Keratometry, 1), insertOfRows(FrameRows::Kind::Keratometry, RowsPerStatement)}};
+    const QByteArray(&text)[2] = texts[abe ? 0 : 1];
+    if (frames.size() >= RowsPerStatement)
+        st.many = st.prepare(text[1], &rc);
+    if (rc == SQLITE_OK && frames.size() % RowsPerStatement != 0)
+        st.one = st.prepare(text[0], &rc);
     if (rc != SQLITE_OK) {
         *error = stepError(handle, rc, "Unable to execute statement");
-        finish();
         return false;
     }
-    const QString text = eye.isNull() ? QStringLiteral("") : eye;
+    sqlite3_stmt *many = st.many, *one = st.one;
+    const QString eyeText = eye.isNull() ? QStringLiteral("") : eye;
     qsizetype next = 0;
     while (next < frames.size()) {
         const bool full = frames.size() - next >= RowsPerStatement;
@@ -103,7 +110,7 @@ bool insertAllNative(sqlite3 *handle, FrameRows::Kind kind, const QJsonArray &fr
             // Values Qt binds the same way: int, text (UTF-16), double, 64-bit integer.
             int pos = row * columns + 1;
             sqlite3_bind_int(stmt, pos++, patientId);
-            sqlite3_bind_text16(stmt, pos++, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_STATIC);
+            sqlite3_bind_text16(stmt, pos++, eyeText.utf16(), int(eyeText.size() * sizeof(QChar)), SQLITE_STATIC);
             sqlite3_bind_int(stmt, pos++, measurementNumber);
             sqlite3_bind_int(stmt, pos++, FrameRows::intOf(frame.value(QLatin1String("nframe")), 0));
             if (abe) {
@@ -120,12 +127,14 @@ bool insertAllNative(sqlite3 *handle, FrameRows::Kind kind, const QJsonArray &fr
         if (rc != SQLITE_DONE) {
             rc = sqlite3_reset(stmt);
             *error = stepError(handle, rc, "Unable to fetch row");
-            finish();
             return false;
         }
         sqlite3_reset(stmt);
     }
-    finish();
+    // The text bound above goes with this call.
+    for (sqlite3_stmt *stmt : {many, one})
+        if (stmt)
+            sqlite3_clear_bindings(stmt);
     return true;
 }
 
@@ -183,8 +192,20 @@ bool FrameRows::insert(QSqlQuery &prepared, Kind kind, const QJsonObject &frame,
 bool FrameRows::insertAll(QSqlDatabase db, Kind kind, const QJsonArray &frames, int patientId, const QString &eye,
                           int measurementNumber, qint64 resultsId, QSqlError *error)
 {
-    if (sqlite3 *handle = NativeStatement::handleOf(db))
-        return insertAllNative(handle, kind, frames, patientId, eye, measurementNumber, resultsId, error);
+    if (sqlite3 *handle = NativeStatement::handleOf(db)) {
+        std::vector<sqlite3_stmt *> prepared;
+        Statements st;
+        st.prepare = [&](const QByteArray &sql, int *rc) {
+            sqlite3_stmt *stmt = nullptr;
+            *rc = sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &stmt, nullptr);
+            prepared.push_back(stmt);
+            return stmt;
+        };
+        const bool ok = insertAllNative(handle, st, kind, frames, patientId, eye, measurementNumber, resultsId, error);
+        for (sqlite3_stmt *stmt : prepared)
+            sqlite3_finalize(stmt);
+        return ok;
+    }
     QSqlQuery ins(db);
     if (!prepareInsert(ins, kind)) {
         *error = ins.lastError();
@@ -197,4 +218,17 @@ bool FrameRows::insertAll(QSqlDatabase db, Kind kind, const QJsonArray &frames, 
         }
     }
     return true;
+}
+
+bool FrameRows::insertAll(DbConnection &conn, Kind kind, const QJsonArray &frames, int patientId, const QString &eye,
+                          int measurementNumber, qint64 resultsId, QSqlError *error)
+{
+    sqlite3 *handle = NativeStatement::handleOf(conn.db());
+    if (!handle)
+        return insertAll(conn.db(), kind, frames, patientId, eye, measurementNumber, resultsId, error);
+    Statements st;
+    st.prepare = [&conn](const QByteArray &sql, int *rc) {
+        return conn.cachedStatement(sql, rc);
+    };
+    return insertAllNative(handle, st, kind, frames, patientId, eye, measurementNumber, resultsId, error);
 }

@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <QString>
 
+class DbConnection;
+
 // The two frame tables' inserts, prepared once per record or chunk and executed per frame.
 // Every value is bound; a missing or mistyped key binds 0.
 class FrameRows
@@ -23,6 +25,10 @@ public:
                        int measurementNumber, qint64 resultsId);
     // Prepares once and inserts every frame of the array; on a driver error false with *error set.
     static bool insertAll(QSqlDatabase db, Kind kind, const QJsonArray &frames, int patientId, const QString &eye,
+                          int measurementNumber, qint64 resultsId, QSqlError *error);
+
+    // The same on the connection's cached statements, prepared once for a whole copy.
+    static bool insertAll(DbConnection &conn, Kind kind, const QJsonArray &frames, int patientId, const QString &eye,
                           int measurementNumber, qint64 resultsId, QSqlError *error);
 
     // Integer of a JSON value (truncated, clamped to int), or fallback when not a number.

@@ -3,6 +3,7 @@
 #include "BusyRetry.h"
 #include "DbConnection.h"
 #include "FrameRows.h"
+#include "NativeStatement.h"
 
 #include <QJsonArray>
 #include <QSet>
@@ -10,6 +11,9 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <sqlite3.h>
+
+#include <initializer_list>
 #include <optional>
 
 namespace {
@@ -67,6 +71,41 @@ Match findByKey(QSqlDatabase db, const QString &keyColumn, const Key &key, const
     return match(q);
 }
 
+// A cached statement of conn run with integer bindings; the first column of up to `keep` rows in
+// *values and the number of rows in *rows (counting stops at `keep`).
+bool runCached(DbConnection &conn, const char *sql, std::initializer_list<qint64> binds, QSqlError *error,
+               qint64 *values = nullptr, int keep = 0, int *rows = nullptr)
+{
+    int rc = SQLITE_OK;
+    sqlite3_stmt *stmt = conn.cachedStatement(QByteArray::fromRawData(sql, qsizetype(qstrlen(sql))), &rc);
+    sqlite3 *handle = NativeStatement::handleOf(conn.db());
+    const auto failed = [&](int code, const char *what) {
+        *error = QSqlError(QLatin1String(what), QString(reinterpret_cast<const QChar *>(sqlite3_errmsg16(handle))),
+                           QSqlError::ConnectionError, QString::number(code));
+        return false;
+    };
+    if (!stmt)
+        return failed(rc, "Unable to execute statement");
+    int pos = 1;
+    for (qint64 v : binds)
+        sqlite3_bind_int64(stmt, pos++, v);
+    int count = 0;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (count < keep)
+            values[count] = sqlite3_column_int64(stmt, 0);
+        if (++count >= keep && keep > 0)
+            break;
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        rc = sqlite3_reset(stmt);
+        return failed(rc, "Unable to fetch row");
+    }
+    sqlite3_reset(stmt);
+    if (rows)
+        *rows = count;
+    return true;
+}
+
 // Rolls back what an attempt left open on a connection that outlives it.
 struct RollbackGuard
 {
@@ -89,8 +128,14 @@ BusyRetry::Attempt storeOnce(DbConnection *held, const QString &basePath, const 
     const RollbackGuard guard{conn};
     QSqlDatabase db = conn.db();
 
+    const bool native = NativeStatement::handleOf(db) != nullptr;
     Match found;
-    if (resultsId >= 1) {
+    if (resultsId >= 1 && native) {
+        qint64 ids[2] = {-1, -1};
+        if (!runCached(conn, "SELECT id FROM results WHERE id = ?", {resultsId}, &found.error, ids, 2, &found.count))
+            found.failed = true;
+        found.id = found.count > 0 ? ids[found.count - 1] : -1;
+    } else if (resultsId >= 1) {
         QSqlQuery q(db);
         q.prepare(QStringLiteral("SELECT id FROM results WHERE id = :rid"));
         q.bindValue(QStringLiteral(":rid"), resultsId);
@@ -112,7 +157,15 @@ BusyRetry::Attempt storeOnce(DbConnection *held, const QString &basePath, const 
         const QJsonArray frames = chunk.value(FrameRows::arrayKey(kind)).toArray();
         if (frames.isEmpty())
             continue;
-        if (frameOffset == 0) {
+        const bool abe = kind == Kind::Aberrometry;
+        if (frameOffset == 0 && native) {
+            QSqlError error;
+            if (!runCached(conn,
+                           abe ? "DELETE FROM aberrometry_db WHERE results_id = ?"
+                               : "DELETE FROM keratometry_db WHERE results_id = ?",
+                           {found.id}, &error))
+                return BusyRetry::failure(error, QString());
+        } else if (frameOffset == 0) {
             QSqlQuery del(db);
             del.prepare(QStringLiteral("DELETE FROM %1 WHERE results_id = :rid").arg(FrameRows::table(kind)));
             del.bindValue(QStringLiteral(":rid"), found.id);
@@ -126,9 +179,21 @@ BusyRetry::Attempt storeOnce(DbConnection *held, const QString &basePath, const 
                 if (n.isDouble())
                     numbers.insert(FrameRows::intOf(n, 0));
             }
+            if (native) {
+                QSqlError error;
+                for (int n : numbers) {
+                    if (!runCached(conn,
+                                   abe ? "DELETE FROM aberrometry_db WHERE results_id = ? AND nframe = ?"
+                                       : "DELETE FROM keratometry_db WHERE results_id = ? AND nframe = ?",
+                                   {found.id, n}, &error))
+                        return BusyRetry::failure(error, QString());
+                }
+                numbers.clear();
+            }
             QSqlQuery del(db);
-            del.prepare(QStringLiteral("DELETE FROM %1 WHERE results_id = :rid AND nframe = :nframe")
-                            .arg(FrameRows::table(kind)));
+            if (!numbers.isEmpty())
+                del.prepare(QStringLiteral("DELETE FROM %1 WHERE results_id = :rid AND nframe = :nframe")
+                                .arg(FrameRows::table(kind)));
             for (int n : numbers) {
                 del.bindValue(QStringLiteral(":rid"), found.id);
                 del.bindValue(QStringLiteral(":nframe"), n);
@@ -137,10 +202,21 @@ BusyRetry::Attempt storeOnce(DbConnection *held, const QString &basePath, const 
             }
         }
         QSqlError error;
-        if (!FrameRows::insertAll(db, kind, frames, key.patientId, key.eye, key.measurementNumber, found.id, &error))
+        if (!FrameRows::insertAll(conn, kind, frames, key.patientId, key.eye, key.measurementNumber, found.id, &error))
             return BusyRetry::failure(error, QString());
     }
-    if (counts) {
+    if (counts && native) {
+        QSqlError error;
+        qint64 abe = 0, ker = 0;
+        int rows = 0;
+        if (!runCached(conn, "SELECT COUNT(*) FROM aberrometry_db WHERE results_id = ?", {found.id}, &error, &abe, 1,
+                       &rows) ||
+            !runCached(conn, "SELECT COUNT(*) FROM keratometry_db WHERE results_id = ?", {found.id}, &error, &ker, 1,
+                       &rows))
+            return BusyRetry::failure(error, QString());
+        counts->abe = int(abe);
+        counts->ker = int(ker);
+    } else if (counts) {
         QSqlQuery q(db);
         q.prepare(QStringLiteral("SELECT (SELECT COUNT(*) FROM aberrometry_db WHERE results_id = ?), "
                                  "(SELECT COUNT(*) FROM keratometry_db WHERE results_id = ?)"));

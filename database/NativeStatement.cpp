@@ -76,9 +76,25 @@ bool NativeStatement::next()
     return false;
 }
 
+QString NativeStatement::columnName(int column) const
+{
+    if (!m_stmt)
+        return {};
+    QString name(reinterpret_cast<const QChar *>(sqlite3_column_name16(m_stmt, column)));
+    name.remove(QLatin1Char('"'));
+    return name.mid(name.lastIndexOf(QLatin1Char('.')) + 1);
+}
+
 int NativeStatement::columnCount() const
 {
     return m_stmt ? sqlite3_column_count(m_stmt) : 0;
+}
+
+NativeStatement::ColumnType NativeStatement::columnType(int column) const
+{
+    static_assert(Integer == SQLITE_INTEGER && Float == SQLITE_FLOAT && Text == SQLITE_TEXT && Blob == SQLITE_BLOB &&
+                  Null == SQLITE_NULL);
+    return ColumnType(m_stmt ? sqlite3_column_type(m_stmt, column) : SQLITE_NULL);
 }
 
 QVariant NativeStatement::value(int column) const

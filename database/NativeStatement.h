@@ -34,6 +34,11 @@ public:
     bool next();
     QVariant value(int column) const;
     int columnCount() const;
+    // A result column's name as Qt's driver gives it: without quotes or a table prefix.
+    QString columnName(int column) const;
+    // The storage class of a column of the current row (SQLite's own codes).
+    enum ColumnType { Integer = 1, Float = 2, Text = 3, Blob = 4, Null = 5 };
+    ColumnType columnType(int column) const;
     QString error() const { return m_error; }
 
 private:

@@ -20,7 +20,7 @@ using Kind = FrameRows::Kind;
 // A row imported from a legacy database has no device result id (0). When the device still
 // holds that result, its record takes the imported row over instead of adding a second one:
 // same device series, patient, eye, measurement number and date-time to the minute.
-BusyRetry::Attempt adoptImportedRow(QSqlDatabase db, const QJsonObject &record, const QString &serialNumber,
+BusyRetry::Attempt adoptImportedRow(DbConnection &conn, const QJsonObject &record, const QString &serialNumber,
                                     int resetIndex, int deviceResultId, qint64 *rowId)
 {
     *rowId = -1;
@@ -28,11 +28,16 @@ BusyRetry::Attempt adoptImportedRow(QSqlDatabase db, const QJsonObject &record, 
     const QJsonValue eye = record.value(QLatin1String("eye"));
     if (deviceResultId <= 0 || datetime.isEmpty() || !eye.isString())
         return {};
-    QSqlQuery find(db);
-    find.prepare(QStringLiteral("SELECT id FROM results WHERE device_serial_number = :sn AND reset_index = :ridx AND "
-                                "device_result_id = 0 AND patient_id = :pid AND TRIM(eye) = :eye AND "
-                                "measurement_number = :mn AND substr(datetime, 1, 16) = substr(:dt, 1, 16) "
-                                "ORDER BY id LIMIT 1"));
+    QSqlError prepareError;
+    QSqlQuery *cached = conn.cachedQuery(
+        QStringLiteral("SELECT id FROM results WHERE device_serial_number = :sn AND reset_index = :ridx AND "
+                       "device_result_id = 0 AND patient_id = :pid AND TRIM(eye) = :eye AND "
+                       "measurement_number = :mn AND substr(datetime, 1, 16) = substr(:dt, 1, 16) "
+                       "ORDER BY id LIMIT 1"),
+        &prepareError);
+    if (!cached)
+        return BusyRetry::failure(prepareError, QString());
+    QSqlQuery &find = *cached;
     find.bindValue(QStringLiteral(":sn"), serialNumber);
     find.bindValue(QStringLiteral(":ridx"), resetIndex);
     find.bindValue(QStringLiteral(":pid"), FrameRows::intOf(record.value(QLatin1String("patient_id")), 0));
@@ -41,14 +46,16 @@ BusyRetry::Attempt adoptImportedRow(QSqlDatabase db, const QJsonObject &record, 
     find.bindValue(QStringLiteral(":dt"), datetime);
     if (!find.exec())
         return BusyRetry::failure(find.lastError(), QString());
-    if (!find.next())
+    if (!find.next()) {
+        find.finish();
         return {};
+    }
     const qint64 id = find.value(0).toLongLong();
     find.finish();
     // The expected frame counts come from the record, as for a row it inserts.
     const BoundStatement insert = ResultRowBuilder::buildResultsInsert(record, serialNumber, resetIndex);
     const QStringList columns = ResultRowBuilder::resultsInsertColumns().split(QLatin1Char(','));
-    QSqlQuery adopt(db);
+    QSqlQuery adopt(conn.db());
     adopt.prepare(QStringLiteral("UPDATE results SET device_result_id = :drid, "
                                  "expected_abe_count = COALESCE(expected_abe_count, :abe), "
                                  "expected_ker_count = COALESCE(expected_ker_count, :ker) WHERE id = :id"));
@@ -84,9 +91,15 @@ BusyRetry::Attempt storeOnce(DbConnection *held, const QString &basePath, const 
     const RollbackGuard guard{conn};
     QSqlDatabase db = conn.db();
 
-    QSqlQuery lookup(db);
-    lookup.prepare(QStringLiteral("SELECT id FROM results WHERE device_serial_number = :sn AND reset_index = :ridx AND "
-                                  "device_result_id = :drid LIMIT 1"));
+    // Prepared once per connection: one packet holds one record, and a copy stores thousands.
+    QSqlError prepareError;
+    QSqlQuery *cachedLookup =
+        conn.cachedQuery(QStringLiteral("SELECT id FROM results WHERE device_serial_number = :sn AND reset_index = "
+                                        ":ridx AND device_result_id = :drid LIMIT 1"),
+                         &prepareError);
+    if (!cachedLookup)
+        return BusyRetry::failure(prepareError, QString());
+    QSqlQuery &lookup = *cachedLookup;
     for (const QJsonValue &value : records) {
         const QJsonObject record = value.toObject();
         const int patientId = FrameRows::intOf(record.value(QLatin1String("patient_id")), 0);
@@ -105,19 +118,21 @@ BusyRetry::Attempt storeOnce(DbConnection *held, const QString &basePath, const 
 
         if (rowId < 0) {
             const BusyRetry::Attempt adopted =
-                adoptImportedRow(db, record, serialNumber, resetIndex, deviceResultId, &rowId);
+                adoptImportedRow(conn, record, serialNumber, resetIndex, deviceResultId, &rowId);
             if (!adopted.status.isEmpty())
                 return adopted;
         }
         if (rowId < 0) {
             const BoundStatement insert = ResultRowBuilder::buildResultsInsert(record, serialNumber, resetIndex);
-            QSqlQuery q(db);
-            q.prepare(insert.statement);
-            for (const QVariant &v : insert.values)
-                q.addBindValue(v);
-            if (!q.exec())
-                return BusyRetry::failure(q.lastError(), QString());
-            rowId = q.lastInsertId().toLongLong();
+            QSqlQuery *q = conn.cachedQuery(insert.statement, &prepareError);
+            if (!q)
+                return BusyRetry::failure(prepareError, QString());
+            // Every position is bound again: nothing of the previous record stays.
+            for (int i = 0; i < insert.values.size(); ++i)
+                q->bindValue(i, insert.values.at(i));
+            if (!q->exec())
+                return BusyRetry::failure(q->lastError(), QString());
+            rowId = q->lastInsertId().toLongLong();
         }
 
         // A record re-sent without frames (a header after a reconnect) keeps what was fetched.
@@ -131,7 +146,7 @@ BusyRetry::Attempt storeOnce(DbConnection *held, const QString &basePath, const 
             if (!del.exec())
                 return BusyRetry::failure(del.lastError(), QString());
             QSqlError error;
-            if (!FrameRows::insertAll(db, kind, frames, patientId, eye, measurementNumber, rowId, &error))
+            if (!FrameRows::insertAll(conn, kind, frames, patientId, eye, measurementNumber, rowId, &error))
                 return BusyRetry::failure(error, QString());
         }
     }

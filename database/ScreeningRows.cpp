@@ -2,6 +2,7 @@
 
 #include "CsvScreeningSource.h"
 #include "DisplayRounding.h"
+#include "NativeStatement.h"
 #include "PatientAge.h"
 #include "ZernikeCoefficients.h"
 
@@ -135,6 +136,16 @@ int ScreeningRows::Columns::at(const char *name) const
 }
 
 ScreeningRows::Row ScreeningRows::Columns::read(const QSqlQuery &q) const
+{
+    return readFrom(q);
+}
+
+ScreeningRows::Row ScreeningRows::Columns::read(const NativeStatement &q) const
+{
+    return readFrom(q);
+}
+
+template <class Query> ScreeningRows::Row ScreeningRows::Columns::readFrom(const Query &q) const
 {
     auto value = [&q](int index) {
         return index < 0 ? QVariant() : q.value(index);

@@ -9,6 +9,8 @@
 
 #include <array>
 
+class NativeStatement;
+
 class CsvScreeningSource;
 class QSqlQuery;
 
@@ -64,8 +66,10 @@ public:
         // Every column name a Row is read from.
         static QStringList names();
         Row read(const QSqlQuery &q) const;
+        Row read(const NativeStatement &q) const;
 
     private:
+        template <class Query> Row readFrom(const Query &q) const;
         int at(const char *name) const;
         QStringList m_names;
         int m_patientId, m_serial, m_reset, m_eye, m_number, m_mode, m_kError;

@@ -50,10 +50,11 @@ int ScreeningController::startScreening(const QVariantList &records, bool allRec
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     connect(thread, &QThread::finished, this, [this, thread] { forgetThread(thread); });
     // The run id is captured here: a disconnect would not drop calls already queued.
-    connect(worker, &ScreeningWorker::resultReady, this, [this, runId](int index, bool passed) {
-        if (runId == m_runId)
-            emit resultReady(index, passed, runId);
-    });
+    connect(worker, &ScreeningWorker::resultsReady, this,
+            [this, runId](const QList<int> &indexes, const QList<bool> &passed) {
+                for (qsizetype i = 0; i < indexes.size() && runId == m_runId; ++i)
+                    emit resultReady(indexes.at(i), passed.at(i), runId);
+            });
     connect(worker, &ScreeningWorker::finished, this, [this, runId] {
         if (runId == m_runId)
             emit finished(runId);

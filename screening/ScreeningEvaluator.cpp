@@ -87,111 +87,128 @@ double ScreeningEvaluator::measurementValue(const QString &variableKey, const QV
     return measurements.value(measurementKey(variableKey), 0.0).toDouble();
 }
 
-QVariantMap ScreeningEvaluator::evaluate(const QVariantMap &config, const QString &category,
-                                         const QVariantMap &measurements, int patientAgeMonths)
+ScreeningEvaluator::Category ScreeningEvaluator::compileCategory(const QVariantMap &config, const QString &category)
 {
+    Category c;
+    c.name = category;
     const QVariantMap guideline = ScreeningConfigModel::selectedGuideline(config, category);
-    if (guideline.isEmpty())
-        return QVariantMap{{kPassed, true}, {QStringLiteral("results"), QVariantList{}}};
-
-    const bool keratometry = category == QLatin1String("keratometry");
-    const bool refraction = category == QLatin1String("refraction");
-    const bool aberrometry = category == QLatin1String("aberrometry");
-    bool notAvailable = false;
-    if (keratometry || refraction || aberrometry) {
-        const int mode = measurements.value(QStringLiteral("measureMode"), 0).toInt();
-        if (keratometry)
-            notAvailable = mode == 1 || measurements.value(QStringLiteral("kErrorType"), 0).toInt() != 0;
-        if ((refraction || aberrometry) && mode == 2)
-            notAvailable = true;
-        if ((keratometry || aberrometry) && !measurements.value(QStringLiteral("serialNumber"))
-                                                 .toString()
-                                                 .startsWith(QLatin1Char('k'), Qt::CaseInsensitive))
-            notAvailable = true;
-    }
+    c.hasGuideline = !guideline.isEmpty();
+    if (!c.hasGuideline)
+        return c;
+    c.keratometry = category == QLatin1String("keratometry");
+    c.refraction = category == QLatin1String("refraction");
+    c.aberrometry = category == QLatin1String("aberrometry");
 
     const QVariantList riskFactors = guideline.value(QStringLiteral("riskFactors")).toList();
-
     bool lowerFound = false, lowerActive = false, upperFound = false, upperActive = false;
     for (const QVariant &v : riskFactors) {
         const QVariantMap rf = v.toMap();
-        const QString id = rf.value(kId).toString();
-        const bool active = rf.value(QStringLiteral("active"), true).toBool();
-        if (idHas(id, kObliqueLower)) {
+        Factor f;
+        f.id = rf.value(kId).toString();
+        f.active = rf.value(QStringLiteral("active"), true).toBool();
+        QString variableKey = rf.value(QStringLiteral("variableKey")).toString();
+        f.comparison = rf.value(QStringLiteral("comparison")).toString();
+        const QString &id = f.id;
+        if (idHas(id, QStringLiteral("hyperopia")) && c.refraction)
+            variableKey = QStringLiteral("hyperopia");
+        if (idHas(id, QStringLiteral("myopia")) && c.refraction)
+            variableKey = QStringLiteral("myopia");
+        if (idHas(id, QStringLiteral("astigmatism")) && c.refraction)
+            variableKey = QStringLiteral("astigmatism");
+        if (idHas(id, QStringLiteral("kAstigmatism")) && c.keratometry)
+            variableKey = QStringLiteral("kAstigmatism");
+        if (idHas(id, QStringLiteral("anisometropia")) && c.refraction) {
+            variableKey = QStringLiteral("anisometropia");
+            f.availabilityKey = QStringLiteral("anisometropiaAvailable");
+        }
+        if (idHas(id, QStringLiteral("anisometropia")) && c.keratometry) {
+            variableKey = QStringLiteral("kAnisometropia");
+            f.availabilityKey = QStringLiteral("kAnisometropiaAvailable");
+        }
+        if (idHas(id, QStringLiteral("rms_hoa")) && c.aberrometry)
+            f.availabilityKey = QStringLiteral("rmshoaAvailable");
+        f.measurementKey = measurementKey(variableKey);
+        f.ageCutoff = rf.value(QStringLiteral("ageCutoffMonths"), 60).toInt();
+        f.cutoffLower = rf.value(QStringLiteral("cutoffLower"), 0.0).toDouble();
+        f.cutoffUpper = rf.value(QStringLiteral("cutoffUpper"), 0.0).toDouble();
+        f.isLower = idHas(id, kObliqueLower);
+        f.isUpper = idHas(id, kObliqueUpper);
+        if (f.isLower) {
             lowerFound = true;
-            lowerActive = active;
+            lowerActive = f.active;
         }
-        if (idHas(id, kObliqueUpper)) {
+        if (f.isUpper) {
             upperFound = true;
-            upperActive = active;
+            upperActive = f.active;
         }
+        c.factors.append(f);
     }
-    const bool obliqueActive = lowerFound && upperFound && lowerActive && upperActive;
+    c.obliqueActive = lowerFound && upperFound && lowerActive && upperActive;
+    return c;
+}
+
+QList<ScreeningEvaluator::Category> ScreeningEvaluator::compileActive(const QVariantMap &config)
+{
+    QList<Category> out;
+    const QStringList active = ScreeningConfigModel::activeCategories(config);
+    for (const QString &category : active)
+        out.append(compileCategory(config, category));
+    return out;
+}
+
+bool ScreeningEvaluator::evaluate(const Category &c, const QVariantMap &measurements, int patientAgeMonths,
+                                  QVariantList *results)
+{
+    if (!c.hasGuideline)
+        return true;
+    bool notAvailable = false;
+    if (c.keratometry || c.refraction || c.aberrometry) {
+        const int mode = measurements.value(QStringLiteral("measureMode"), 0).toInt();
+        if (c.keratometry)
+            notAvailable = mode == 1 || measurements.value(QStringLiteral("kErrorType"), 0).toInt() != 0;
+        if ((c.refraction || c.aberrometry) && mode == 2)
+            notAvailable = true;
+        if ((c.keratometry || c.aberrometry) && !measurements.value(QStringLiteral("serialNumber"))
+                                                     .toString()
+                                                     .startsWith(QLatin1Char('k'), Qt::CaseInsensitive))
+            notAvailable = true;
+    }
 
     bool passed = true;
-    QVariantList results;
     ObliqueBound lower, upper;
-    for (const QVariant &v : riskFactors) {
-        const QVariantMap rf = v.toMap();
-        const QString id = rf.value(kId).toString();
-        const bool active = rf.value(QStringLiteral("active"), true).toBool();
-        QString variableKey = rf.value(QStringLiteral("variableKey")).toString();
-        const QString comparison = rf.value(QStringLiteral("comparison")).toString();
-
-        QString availabilityKey;
-        if (idHas(id, QStringLiteral("hyperopia")) && refraction)
-            variableKey = QStringLiteral("hyperopia");
-        if (idHas(id, QStringLiteral("myopia")) && refraction)
-            variableKey = QStringLiteral("myopia");
-        if (idHas(id, QStringLiteral("astigmatism")) && refraction)
-            variableKey = QStringLiteral("astigmatism");
-        if (idHas(id, QStringLiteral("kAstigmatism")) && keratometry)
-            variableKey = QStringLiteral("kAstigmatism");
-        if (idHas(id, QStringLiteral("anisometropia")) && refraction) {
-            variableKey = QStringLiteral("anisometropia");
-            availabilityKey = QStringLiteral("anisometropiaAvailable");
-        }
-        if (idHas(id, QStringLiteral("anisometropia")) && keratometry) {
-            variableKey = QStringLiteral("kAnisometropia");
-            availabilityKey = QStringLiteral("kAnisometropiaAvailable");
-        }
-        if (idHas(id, QStringLiteral("rms_hoa")) && aberrometry)
-            availabilityKey = QStringLiteral("rmshoaAvailable");
-        const bool unavailable = !availabilityKey.isEmpty() && !measurements.value(availabilityKey, false).toBool();
-
-        const double cutoff = cutoffForAge(rf, patientAgeMonths);
-        const bool isLower = idHas(id, kObliqueLower);
-        const bool isUpper = idHas(id, kObliqueUpper);
-        if (!isLower && !isUpper) {
-            QVariantMap entry{{kId, id}, {QStringLiteral("cutoff"), cutoff}};
-            if (!active || notAvailable || unavailable) {
-                entry.insert(kValue, 0.0);
-                entry.insert(kTriggered, false);
-                entry.insert(kSkipped, true);
-            } else {
-                const double value = measurementValue(variableKey, measurements);
-                const bool triggered = compareValue(comparison, value, cutoff);
-                entry.insert(kValue, value);
-                entry.insert(kTriggered, triggered);
-                entry.insert(kSkipped, false);
-                if (triggered)
-                    passed = false;
-            }
-            results.append(entry);
+    for (const Factor &f : c.factors) {
+        const bool unavailable = !f.availabilityKey.isEmpty() && !measurements.value(f.availabilityKey, false).toBool();
+        double cutoff;
+        if (patientAgeMonths != 0)
+            cutoff = patientAgeMonths < f.ageCutoff ? f.cutoffLower : f.cutoffUpper;
+        else
+            cutoff = std::fabs(f.cutoffUpper) > std::fabs(f.cutoffLower) ? f.cutoffLower : f.cutoffUpper;
+        if (!f.isLower && !f.isUpper) {
+            const bool skipped = !f.active || notAvailable || unavailable;
+            const double value = skipped ? 0.0 : measurements.value(f.measurementKey, 0.0).toDouble();
+            const bool triggered = !skipped && compareValue(f.comparison, value, cutoff);
+            if (triggered)
+                passed = false;
+            if (results)
+                results->append(QVariantMap{{kId, f.id},
+                                            {QStringLiteral("cutoff"), cutoff},
+                                            {kValue, value},
+                                            {kTriggered, triggered},
+                                            {kSkipped, skipped}});
             continue;
         }
 
         ObliqueBound bound;
         bound.held = true;
         bound.cutoff = cutoff;
-        bound.op = comparison;
-        if (!obliqueActive || notAvailable) {
+        bound.op = f.comparison;
+        if (!c.obliqueActive || notAvailable) {
             bound.skipped = true;
         } else {
-            bound.value = measurementValue(variableKey, measurements);
-            bound.triggered = compareValue(comparison, bound.value, cutoff);
+            bound.value = measurements.value(f.measurementKey, 0.0).toDouble();
+            bound.triggered = compareValue(f.comparison, bound.value, cutoff);
         }
-        (isLower ? lower : upper) = bound;
+        (f.isLower ? lower : upper) = bound;
         if (!(lower.held && upper.held))
             continue;
 
@@ -205,19 +222,37 @@ QVariantMap ScreeningEvaluator::evaluate(const QVariantMap &config, const QStrin
             if (triggered)
                 passed = false;
         }
-        results.append(QVariantMap{
-            {kId, QStringLiteral("oblique_astigmatism")},
-            {kTriggered, triggered},
-            {kValue, lower.value},
-            {QStringLiteral("cutoffLower"), lower.cutoff},
-            {QStringLiteral("cutoffUpper"), upper.cutoff},
-            {QStringLiteral("opLower"), lower.op},
-            {QStringLiteral("opUpper"), upper.op},
-            {kSkipped, skipped},
-        });
+        if (results)
+            results->append(QVariantMap{
+                {kId, QStringLiteral("oblique_astigmatism")},
+                {kTriggered, triggered},
+                {kValue, lower.value},
+                {QStringLiteral("cutoffLower"), lower.cutoff},
+                {QStringLiteral("cutoffUpper"), upper.cutoff},
+                {QStringLiteral("opLower"), lower.op},
+                {QStringLiteral("opUpper"), upper.op},
+                {kSkipped, skipped},
+            });
         lower = ObliqueBound{};
         upper = ObliqueBound{};
     }
+    return passed;
+}
+
+bool ScreeningEvaluator::passesAll(const QList<Category> &active, const QVariantMap &measurements, int patientAgeMonths)
+{
+    bool passed = true;
+    for (const Category &c : active)
+        passed = evaluate(c, measurements, patientAgeMonths, nullptr) && passed;
+    return passed;
+}
+
+QVariantMap ScreeningEvaluator::evaluate(const QVariantMap &config, const QString &category,
+                                         const QVariantMap &measurements, int patientAgeMonths)
+{
+    const Category c = compileCategory(config, category);
+    QVariantList results;
+    const bool passed = evaluate(c, measurements, patientAgeMonths, &results);
     return QVariantMap{{kPassed, passed}, {QStringLiteral("results"), results}};
 }
 

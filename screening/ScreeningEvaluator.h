@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QVariantList>
 #include <QVariantMap>
 
 // Evaluation of one measurement map against the selected guidelines of a configuration.
@@ -21,4 +23,37 @@ public:
                                 int patientAgeMonths);
     // {"passed", "categories"} over the active categories.
     static QVariantMap evaluateAll(const QVariantMap &config, const QVariantMap &measurements, int patientAgeMonths);
+
+    // A category's selected guideline read out of the configuration once, for evaluating many
+    // measurements against it (a batch reads the same configuration for every row).
+    struct Factor
+    {
+        QString id;
+        bool active = true;
+        QString measurementKey;
+        QString comparison;
+        QString availabilityKey;
+        int ageCutoff = 60;
+        double cutoffLower = 0.0;
+        double cutoffUpper = 0.0;
+        bool isLower = false;
+        bool isUpper = false;
+    };
+    struct Category
+    {
+        QString name;
+        bool hasGuideline = false;
+        bool keratometry = false;
+        bool refraction = false;
+        bool aberrometry = false;
+        bool obliqueActive = false;
+        QList<Factor> factors;
+    };
+    static Category compileCategory(const QVariantMap &config, const QString &category);
+    static QList<Category> compileActive(const QVariantMap &config);
+    // Whether the measurement passes; the entries of "results" appended to *results when given.
+    static bool evaluate(const Category &category, const QVariantMap &measurements, int patientAgeMonths,
+                         QVariantList *results);
+    // The "passed" of evaluateAll() alone.
+    static bool passesAll(const QList<Category> &active, const QVariantMap &measurements, int patientAgeMonths);
 };

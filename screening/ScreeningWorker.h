@@ -2,6 +2,8 @@
 
 #include "NativeStatement.h"
 #include <QDate>
+#include <QElapsedTimer>
+#include <QList>
 
 #include <QObject>
 #include <QSqlDatabase>
@@ -37,7 +39,8 @@ public:
     QString connectionName() const { return m_connectionName; }
 
 signals:
-    void resultReady(int index, bool passed);
+    // The pass/fail of rows, in their order, a batch at a time: passed[i] is the row indexes[i]'s.
+    void resultsReady(const QList<int> &indexes, const QList<bool> &passed);
     void finished();
     void error(QString message);
 
@@ -45,6 +48,8 @@ public slots:
     void run();
 
 private:
+    void report(int index, bool passed);
+    void flushResults();
     QVariantMap fetchLastRecord(const QString &encStudyId);
     QVariantMap fetchPatientInfo(const QString &encStudyId);
     // The newest measurement of each eye of one series (an empty list for an eye without one).
@@ -52,10 +57,16 @@ private:
 
     QString m_connectionName;
     QString m_passphrase;
+    QDate m_today; // of the run's start, for every row's age
+    QList<int> m_pendingIndexes;
+    QList<bool> m_pendingPassed;
+    QElapsedTimer m_sinceFlush;
     QList<int> m_columnIndexes; // per measurement-map column: its position in the results query, or -1
     int m_eyeColumn = 0;
+    QVariantList m_rowValues[2]; // the newest row of each eye (OD, OS) of the current record
     // Prepared once per batch on the batch's connection and run once per row.
     NativeStatement m_lastRecordQuery;
+    NativeStatement m_studyRowsQuery;
     NativeStatement m_patientQuery;
     NativeStatement m_resultsQuery;
 };

@@ -1,5 +1,6 @@
 #include "ZvScreeningSource.h"
 
+#include "ScreeningDefaults.h"
 #include "ZvScreening.h"
 
 ZvScreeningSource::ZvScreeningSource()
@@ -16,6 +17,10 @@ ZvScreeningSource::~ZvScreeningSource()
 void ZvScreeningSource::load()
 {
     m_screening->load();
+    m_compiled.clear();
+    const QVariantMap config = m_screening->config();
+    for (const QString &category : ScreeningDefaults::screeningCategories())
+        m_compiled.insert(category, ScreeningEvaluator::compileCategory(config, category));
 }
 
 bool ZvScreeningSource::categoryActive(const QString &category) const
@@ -36,5 +41,10 @@ QVariantList ZvScreeningSource::guidelinesForCategory(const QString &category) c
 QVariantMap ZvScreeningSource::evaluate(const QString &category, const QVariantMap &measurements,
                                         int patientAgeMonths) const
 {
-    return m_screening->evaluate(category, measurements, patientAgeMonths);
+    const auto it = m_compiled.constFind(category);
+    if (it == m_compiled.cend())
+        return m_screening->evaluate(category, measurements, patientAgeMonths);
+    QVariantList results;
+    const bool passed = ScreeningEvaluator::evaluate(*it, measurements, patientAgeMonths, &results);
+    return QVariantMap{{QStringLiteral("passed"), passed}, {QStringLiteral("results"), results}};
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "CsvScreeningSource.h"
+#include "ScreeningEvaluator.h"
+
+#include <QHash>
 
 // The CSV export's screening columns from a private read-only ZvScreening, created per export;
 // it never writes the configuration file. The export's callers hand it in.
@@ -17,4 +20,6 @@ public:
 
 private:
     class ZvScreening *m_screening;
+    // Each category's selected guideline read out once per load: the export evaluates every row.
+    QHash<QString, ScreeningEvaluator::Category> m_compiled;
 };

@@ -102,6 +102,19 @@ private slots:
         // 00003: +2.00 D both eyes.
         db.addResult("00003", 8, "K800", 0, "OD", "05/05/2024 08:00:00", {{"sphere", 2.0}});
         db.addResult("00003", 8, "K800", 0, "OS", "05/05/2024 08:00:00", {{"sphere", 0.0}});
+        // 00004: two series whose newest rows differ only in the seconds, which are not compared:
+        // the first series in (patient, serial, reset index) order holds, the one at +5.00 D.
+        db.addPatient("00004", "15/06/2020");
+        db.addResult("00004", 21, "K250", 0, "OD", "03/03/2024 10:00:30", {{"sphere", 0.0}});
+        db.addResult("00004", 20, "K300", 0, "OD", "03/03/2024 10:00:00", {{"sphere", 5.0}});
+        // 00005: a series without a date (+5.00 D) before a dated one: the dated one is the latest.
+        db.addPatient("00005", "15/06/2020");
+        db.addResult("00005", 30, "K500", 0, "OD", QString(), {{"sphere", 5.0}});
+        db.addResult("00005", 31, "K400", 0, "OD", "01/01/2020 10:00:00", {{"sphere", 0.0}});
+        // 00006: the same series written in two forms of one serial number: each form its own series.
+        db.addPatient("00006", "15/06/2020");
+        db.addResult("00006", 40, "k600", 0, "OD", "01/01/2024 10:00:00", {{"sphere", 0.0}});
+        db.addResult("00006", 40, "K600", 0, "OD", "01/01/2024 10:00:00", {{"sphere", 5.0}});
         // Unassigned series with a big hyperopia.
         db.addResult("", 9, "K900", 0, "OD", "05/05/2024 08:00:00", {{"sphere", 4.0}});
         QVERIFY(db.ok());
@@ -133,6 +146,12 @@ private slots:
         QCOMPARE(c.indexes, (QList<int>{0, 1, 2, 3, 4}));
         QCOMPARE(c.order.last(), QStringLiteral("finished"));
         QCOMPARE(c.order.count("finished"), 1);
+    }
+
+    void patientsTabLatestSeriesTies()
+    {
+        Timing::setToday(QDate(2025, 6, 15));
+        QCOMPARE(runBatch({row("00004"), row("00005"), row("00006")}, false), (QList<bool>{false, true, false}));
     }
 
     void resultsTab()

@@ -27,7 +27,8 @@ bool isDbRequest(const QString &kind)
 bool supportsDbRoad(const QString &softwareVersion)
 {
     QString digits = softwareVersion;
-    digits.remove(QRegularExpression(QStringLiteral("[^0-9.]")));
+    static const QRegularExpression notVersion(QStringLiteral("[^0-9.]"));
+    digits.remove(notVersion);
     const QStringList parts = digits.split(QLatin1Char('.'));
     const int want[3] = {8, 1, 0};
     for (int i = 0; i < 3; ++i) {
