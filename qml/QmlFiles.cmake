@@ -78,8 +78,17 @@ set(ZV_QML_FILES
   components/MyDeviceSection/DeviceSettings/PrescriptionDisplaySettings.qml
   components/MyDeviceSection/DeviceSettings/AdvancedSettings.qml
   screens/MyDeviceSection/DeviceSettingsPage.qml
-  # Placeholders of pages that later work replaces.
+  # The top-bar menu and its pages.
+  components/HamburgerMenu/MenuRules.js
   components/HamburgerMenu/HamburgerMenu.qml
+  components/HamburgerMenu/HamburgerMenuButton.qml
+  components/HamburgerMenu/TopNavBarMessageOption.qml
+  components/HamburgerMenu/LanguageTabPage.qml
+  components/HamburgerMenu/DataProtectionPage.qml
+  # Placeholders of pages that later work replaces.
+  components/HamburgerMenu/ExportToTextFileMenu.qml
+  components/HamburgerMenu/UnitDisplayOptionsPopUp.qml
+  components/PDFReport/PDFMainPopUp.qml
   screens/MyDeviceSection/DeviceConnectedPage.qml
   screens/MyDeviceSection/ConnectedPageRules.js
   screens/MyDeviceSection/DetailedResults.qml
