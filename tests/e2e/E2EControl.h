@@ -29,6 +29,9 @@ public:
     Q_INVOKABLE QVariantList violations();
     // A file the application wrote (a saved export), as UTF-8 text; "" when it cannot be read.
     Q_INVOKABLE QString readFile(const QString &path);
+    // The exit code of a program run to its end with `arguments` (a checker of a written file);
+    // -1 when it did not start or run to its end within 30 s.
+    Q_INVOKABLE int runProgram(const QString &program, const QStringList &arguments);
     // A path for such a file in a folder of the test's own.
     Q_INVOKABLE QString temporaryPath(const QString &name);
     // The simulator's transcript so far, one object a line.
