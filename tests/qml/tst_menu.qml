@@ -128,7 +128,7 @@ Item {
     }
 
     function clickBack(m) {
-        currentCase.mouseClick(find(m, "backBtn"))
+        currentCase.mouseClick(find(m, "menuBackBtn"))
     }
 
     TestCase {
@@ -146,8 +146,8 @@ Item {
         }
 
         function test_entriesAndHeights_data() {
-            const all = ["pdfReportBtn", "exportToTextBtn", "deleteRecordBtn", "exportAllBtn", "deleteAllBtn",
-                         "unitDisplayOptionsBtn", "dataProtectionPageBtn", "signOutBtn", "languageBtn", "screeningBtn"]
+            const all = ["pdfReportEntry", "exportToTextEntry", "deleteRecordEntry", "exportAllEntry", "deleteAllEntry",
+                         "unitDisplayOptionsEntry", "dataProtectionPageEntry", "signOutEntry", "languageEntry", "screeningEntry"]
             const pick = flags => all.filter((n, i) => flags[i] === "1")
             return [
                 { tag: "patient", page: ENUMS.PATIENT_PAGE, shown: pick("1110010111"), height: 410 },
@@ -246,7 +246,7 @@ Item {
             const m = createMenu({ "resultsGrouped": results, "currentGlasses": glasses(data.glasses) })
             openMenu(m)
             const readSpy = spy(m, "readSettings")
-            clickEntry(m, "pdfReportBtn")
+            clickEntry(m, "pdfReportEntry")
             verify(backVisible(m))
             if (data.error === "") {
                 verify(topPage(m).isPdfReportPage)
@@ -285,7 +285,7 @@ Item {
             const m = createMenu({ "resultsGrouped": [group([ENUMS.AR_K_MODE], [ENUMS.AR_K_MODE])],
                                    "currentGlasses": glasses({}) })
             openMenu(m)
-            clickEntry(m, "pdfReportBtn")
+            clickEntry(m, "pdfReportEntry")
             settle(m)
             const wizard = topPage(m)
             verify(wizard.isPdfReportPage)
@@ -322,7 +322,7 @@ Item {
         function test_closingMidWizardDiscardsIt() {
             const m = createMenu({ "resultsGrouped": [group([ENUMS.AR_K_MODE], [])], "currentGlasses": glasses({}) })
             openMenu(m)
-            clickEntry(m, "pdfReportBtn")
+            clickEntry(m, "pdfReportEntry")
             settle(m)
             const first = topPage(m)
             first.changeScreen(3)
@@ -334,7 +334,7 @@ Item {
             verify(topPage(m).isInitialPage)
             verify(!backVisible(m))
             compare(m.stackView.height, 410)
-            clickEntry(m, "pdfReportBtn")
+            clickEntry(m, "pdfReportEntry")
             settle(m)
             verify(topPage(m).isPdfReportPage)
             verify(topPage(m) !== first)
@@ -350,7 +350,7 @@ Item {
             const m = createMenu(Object.assign({ "resultsGrouped": [group([ENUMS.AR_K_MODE], [])],
                                                  "currentGlasses": glasses({}) }, config))
             openMenu(m)
-            clickEntry(m, "pdfReportBtn")
+            clickEntry(m, "pdfReportEntry")
             settle(m)
             const wizard = topPage(m)
             for (const key in config)
@@ -388,7 +388,7 @@ Item {
         function test_screeningBackHandOver() {
             const m = createMenu({ "page": ENUMS.RECORDS_PAGE, "screeningEnabled": true, "serialNumber": "ZV1" })
             openMenu(m)
-            clickEntry(m, "screeningBtn")
+            clickEntry(m, "screeningEntry")
             settle(m)
             const screening = topPage(m)
             verify(screening.isScreeningPage)
@@ -413,7 +413,7 @@ Item {
             verify(topPage(m).isInitialPage)
             compare(m.stackView.height, 355)
             // The settings' reports go up unchanged.
-            clickEntry(m, "screeningBtn")
+            clickEntry(m, "screeningEntry")
             settle(m)
             const changed = spy(m, "screeningConfigurationChanged")
             const blocked = spy(m, "screeningInteractionBlocked")
@@ -427,9 +427,9 @@ Item {
             const m = createMenu({ "page": ENUMS.CONNECTED_PAGE, "screeningInteractionEnabled": false })
             openMenu(m)
             const blocked = spy(m, "screeningInteractionBlocked")
-            clickEntry(m, "screeningBtn")
+            clickEntry(m, "screeningEntry")
             compare(blocked.count, 1)
-            clickEntry(m, "screeningBtn")
+            clickEntry(m, "screeningEntry")
             compare(blocked.count, 2)
             compare(m.stackView.depth, 1)
             verify(!backVisible(m))
@@ -438,16 +438,16 @@ Item {
 
         function test_confirmationPages_data() {
             return [
-                { tag: "delete result", page: ENUMS.PATIENT_PAGE, header: "Results", entry: "deleteRecordBtn",
+                { tag: "delete result", page: ENUMS.PATIENT_PAGE, header: "Results", entry: "deleteRecordEntry",
                   text: "Delete result", marker: "isDeteleRecordPage", height: 280, type: Message.Type.Warning,
                   title: "Delete this result record?", signal: "deleteBtnClicked" },
-                { tag: "delete patient", page: ENUMS.PATIENT_PAGE, header: "Patients", entry: "deleteRecordBtn",
+                { tag: "delete patient", page: ENUMS.PATIENT_PAGE, header: "Patients", entry: "deleteRecordEntry",
                   text: "Delete patient", marker: "isDeteleRecordPage", height: 280, type: Message.Type.Warning,
                   title: "Delete this patient record?", signal: "deleteBtnClicked" },
-                { tag: "export all", page: ENUMS.RECORDS_PAGE, header: "Results", entry: "exportAllBtn",
+                { tag: "export all", page: ENUMS.RECORDS_PAGE, header: "Results", entry: "exportAllEntry",
                   text: "Export to CSV", marker: "isExportAllPage", height: 230, type: Message.Type.Standard,
                   title: "Export all records to a CSV file?", signal: "exportBtnClicked" },
-                { tag: "erase all", page: ENUMS.RECORDS_PAGE, header: "Results", entry: "deleteAllBtn",
+                { tag: "erase all", page: ENUMS.RECORDS_PAGE, header: "Results", entry: "deleteAllEntry",
                   text: "Erase all logs", marker: "isDeteleAllPage", height: 280, type: Message.Type.Warning,
                   title: "Erase ALL patient data from the Companion App?", signal: "deleteBtnClicked" },
             ]
@@ -486,7 +486,7 @@ Item {
                                    "deviceConnected": true, "resultsGrouped": [group([ENUMS.AR_K_MODE], [])] })
             openMenu(m)
             // Unit display options: the eight values in, every report out; the menu stays.
-            clickEntry(m, "unitDisplayOptionsBtn")
+            clickEntry(m, "unitDisplayOptionsEntry")
             const units = topPage(m)
             verify(units.isUnitDisplayOptionsPage)
             compare(m.stackView.height, 500)
@@ -500,7 +500,7 @@ Item {
             clickBack(m)
             settle(m)
             // Text export: its file goes up and the menu closes.
-            clickEntry(m, "exportToTextBtn")
+            clickEntry(m, "exportToTextEntry")
             const text = topPage(m)
             verify(text.isExportToTextFilePage)
             compare(m.stackView.height, 415)
@@ -511,7 +511,7 @@ Item {
             verify(!m.paneOpen)
             // Sign out: the button reports, the menu stays as it is.
             openMenu(m)
-            clickEntry(m, "signOutBtn")
+            clickEntry(m, "signOutEntry")
             verify(topPage(m).isSignOutPage)
             compare(m.stackView.height, 210)
             settle(m)
@@ -529,7 +529,7 @@ Item {
         function test_entryButton() {
             const m = createMenu({ "page": ENUMS.RECORDS_PAGE })
             openMenu(m)
-            const e = entry(m, "deleteAllBtn")
+            const e = entry(m, "deleteAllEntry")
             const icon = find(e, "entryIcon")
             const label = find(e, "entryText")
             compare(icon.source, "qrc:/assets/images/TrashLightGray.svg")
@@ -656,7 +656,7 @@ Item {
 
         function openLanguage(m) {
             openMenu(m)
-            clickEntry(m, "languageBtn")
+            clickEntry(m, "languageEntry")
             const page = topPage(m)
             verify(page.isLanguageSettingsPage)
             return page
@@ -835,10 +835,10 @@ Item {
         function test_menuHidesTheEntryButHoldsThePage() {
             const m = createMenu({ "page": ENUMS.RECORDS_PAGE, "dataUsagePolicy": 1 })
             openMenu(m)
-            verify(!entry(m, "dataProtectionPageBtn").visible)
+            verify(!entry(m, "dataProtectionPageEntry").visible)
             const changed = spy(m, "dataPolicyChanged")
             // The hidden entry still opens the page with the host's value.
-            entry(m, "dataProtectionPageBtn").clicked()
+            entry(m, "dataProtectionPageEntry").clicked()
             const page = topPage(m)
             verify(page.isDataProtectionPage)
             compare(m.stackView.height, 450)

@@ -223,7 +223,7 @@ Item {
                     source: "qrc:/assets/images/ReturnArrowGray.svg"
                 }
                 Text {
-                    objectName: "backBtnText"
+                    objectName: "menuBackText"
                     height: root.__backBtnHeight
                     leftPadding: 5
                     verticalAlignment: Text.AlignVCenter
@@ -233,7 +233,7 @@ Item {
                 }
             }
             MouseArea {
-                objectName: "backBtn"
+                objectName: "menuBackBtn"
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
                 onClicked: root.backClicked()
@@ -301,7 +301,7 @@ Item {
             spacing: 10
 
             HamburgerMenuButton {
-                objectName: "pdfReportBtn"
+                objectName: "pdfReportEntry"
                 visible: root.__pdfReportBtnVisible
                 iconUp: "qrc:/assets/images/PrinterButtonLightGray.svg"
                 iconDown: "qrc:/assets/images/PrinterButtonDarkGray.svg"
@@ -309,7 +309,7 @@ Item {
                 onClicked: root.reportClicked()
             }
             HamburgerMenuButton {
-                objectName: "exportToTextBtn"
+                objectName: "exportToTextEntry"
                 visible: root.__exportToTextBtnVisible
                 iconUp: "qrc:/assets/images/ExportMenuButtonLightGray.svg"
                 iconDown: "qrc:/assets/images/ExportMenuButtonDarkGray.svg"
@@ -317,7 +317,7 @@ Item {
                 onClicked: pageStack.push(exportToTextFilePage)
             }
             HamburgerMenuButton {
-                objectName: "deleteRecordBtn"
+                objectName: "deleteRecordEntry"
                 visible: root.__deleteRecordBtnVisible
                 iconUp: "qrc:/assets/images/TrashLightGray.svg"
                 iconDown: "qrc:/assets/images/TrashDarkGray.svg"
@@ -326,7 +326,7 @@ Item {
                 onClicked: pageStack.push(deteleRecordPage)
             }
             HamburgerMenuButton {
-                objectName: "exportAllBtn"
+                objectName: "exportAllEntry"
                 visible: root.__exportAllBtnVisible
                 iconUp: "qrc:/assets/images/ExportMenuButtonLightGray.svg"
                 iconDown: "qrc:/assets/images/ExportMenuButtonDarkGray.svg"
@@ -334,7 +334,7 @@ Item {
                 onClicked: pageStack.push(exportAllPage)
             }
             HamburgerMenuButton {
-                objectName: "deleteAllBtn"
+                objectName: "deleteAllEntry"
                 visible: root.__deleteAllBtnVisible
                 iconUp: "qrc:/assets/images/TrashLightGray.svg"
                 iconDown: "qrc:/assets/images/TrashDarkGray.svg"
@@ -342,7 +342,7 @@ Item {
                 onClicked: pageStack.push(deleteAllPage)
             }
             HamburgerMenuButton {
-                objectName: "unitDisplayOptionsBtn"
+                objectName: "unitDisplayOptionsEntry"
                 visible: root.__unitDisplayOptionsBtnVisible
                 iconUp: "qrc:/assets/images/UnitDisplayOptionsLightGray.svg"
                 iconDown: "qrc:/assets/images/UnitDisplayOptionsDarkGray.svg"
@@ -350,7 +350,7 @@ Item {
                 onClicked: pageStack.push(unitDisplayOptionsPage)
             }
             HamburgerMenuButton {
-                objectName: "dataProtectionPageBtn"
+                objectName: "dataProtectionPageEntry"
                 visible: root.__dataProtectionPageBtnVisible
                 iconUp: "qrc:/assets/images/DataComplianceLightGray.svg"
                 iconDown: "qrc:/assets/images/DataComplianceDarkGray.svg"
@@ -358,7 +358,7 @@ Item {
                 onClicked: pageStack.push(dataProtectionPage)
             }
             HamburgerMenuButton {
-                objectName: "signOutBtn"
+                objectName: "signOutEntry"
                 visible: root.__signOutBtnVisible
                 iconUp: "qrc:/assets/images/SignOutLightGray.svg"
                 iconDown: "qrc:/assets/images/SignOutDarkGray.svg"
@@ -366,7 +366,7 @@ Item {
                 onClicked: pageStack.push(signOutPage)
             }
             HamburgerMenuButton {
-                objectName: "languageBtn"
+                objectName: "languageEntry"
                 visible: root.__languageBtnVisible
                 iconUp: "qrc:/assets/images/LanguageLightGray.svg"
                 iconDown: "qrc:/assets/images/LanguageDarkGray.svg"
@@ -374,7 +374,7 @@ Item {
                 onClicked: pageStack.push(languageSettingsPage)
             }
             HamburgerMenuButton {
-                objectName: "screeningBtn"
+                objectName: "screeningEntry"
                 visible: root.__screeningBtnVisible
                 iconUp: "qrc:/assets/images/ScreeningLightGray.svg"
                 iconDown: "qrc:/assets/images/ScreeningDarkGray.svg"
