@@ -34,6 +34,14 @@ Item {
             langRows.append({ "value": names[i], "valid": i !== 11 && i !== 15 })
     }
 
+    // The page below the top bar: it counts the clicks that reach it.
+    MouseArea {
+        id: pageBelow
+        property int clicks: 0
+        anchors.fill: parent
+        onClicked: clicks++
+    }
+
     Item {
         id: host
         width: 400
@@ -200,6 +208,20 @@ Item {
             verify(!backVisible(m))
             mouseClick(find(m, "menuButton"))
             verify(!m.paneOpen)
+        }
+
+        function test_paneTakesThePointer() {
+            const m = createMenu({ "page": ENUMS.RECORDS_PAGE })
+            openMenu(m)
+            pageBelow.clicks = 0
+            const pane = find(m, "moreOptionsPane")
+            // A blank spot of the pane stays in the menu; a click beside it reaches the page and
+            // leaves the pane open.
+            mouseClick(pane, 5, pane.height - 5)
+            compare(pageBelow.clicks, 0)
+            mouseClick(root, 600, 300)
+            compare(pageBelow.clicks, 1)
+            verify(m.paneOpen)
         }
 
         function test_smallScreenPane() {
