@@ -298,20 +298,27 @@ bool PatientService::saveDatabase(const QString &path)
 
 bool PatientService::exportToTextFile(const QString &filename, const QString &content)
 {
+    // Written beside the target and renamed over it on commit, so a failed write leaves an
+    // earlier file whole. Text mode: line feeds become CR LF on Windows.
     const QString target = absoluteLocalPath(filename);
-    QFile file(target);
-    if (target.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+    QSaveFile file(target);
+    if (target.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         if (m_verbose)
             qDebug() << "Could not open the file for writing:" << file.errorString();
         return false;
     }
     QTextStream stream(&file);
     stream.setEncoding(QStringConverter::Utf8);
+    stream.setGenerateByteOrderMark(false);
     stream << content;
     stream.flush();
-    const bool ok = stream.status() == QTextStream::Ok && file.error() == QFileDevice::NoError;
-    file.close();
-    if (m_verbose && ok)
+    if (stream.status() != QTextStream::Ok || !file.commit()) {
+        file.cancelWriting();
+        if (m_verbose)
+            qDebug() << "Could not write the file:" << file.errorString();
+        return false;
+    }
+    if (m_verbose)
         qDebug() << "File successfully saved at:" << target;
-    return ok;
+    return true;
 }

@@ -86,8 +86,6 @@ set(ZV_QML_FILES
   components/HamburgerMenu/LanguageTabPage.qml
   components/HamburgerMenu/DataProtectionPage.qml
   # Placeholders of pages that later work replaces.
-  components/HamburgerMenu/ExportToTextFileMenu.qml
-  components/HamburgerMenu/UnitDisplayOptionsPopUp.qml
   components/PDFReport/PDFMainPopUp.qml
   screens/MyDeviceSection/DeviceConnectedPage.qml
   screens/MyDeviceSection/ConnectedPageRules.js
@@ -126,6 +124,12 @@ set(ZV_QML_FILES
   components/Screening/TopNavBarScreeningResults.qml
   components/Screening/ScreeningResultsPage.qml
   components/Screening/ScreeningSettings.qml
+  # The menu's unit display options, text export and patient display options pages.
+  components/HamburgerMenu/MenuPageRules.js
+  components/HamburgerMenu/ComboBoxPrecisionPrescriptionSettings.qml
+  components/HamburgerMenu/UnitDisplayOptionsPopUp.qml
+  components/HamburgerMenu/ExportToTextFileMenu.qml
+  components/HamburgerMenu/PatientDisplayOptionsMenu.qml
   # The login and recovery screens.
   navigation_sections/LoginSection.qml
   screens/LoginPage/LoginPage.qml

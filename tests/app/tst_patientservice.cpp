@@ -9,6 +9,11 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 namespace {
 QByteArray readAll(const QString &path)
 {
@@ -150,11 +155,88 @@ private slots:
     {
         TestDataHome home;
         MainController c;
-        QVERIFY(!c.exportToTextFile(home.path() + "/missing/folder/out.txt", "x"));
         QVERIFY(!c.exportToTextFile("relative.txt", "x"));
         const QString target = home.path() + "/out.txt";
         QVERIFY(c.exportToTextFile(QUrl::fromLocalFile(target).toString(), QString::fromUtf8("Ω line\nsecond")));
         QCOMPARE(readAll(target), QString::fromUtf8("Ω line\nsecond").toUtf8());
+    }
+
+    // The worked example of the export page, as the page hands it over: written byte for byte
+    // (UTF-8 without a byte-order mark, line feeds only), replacing a longer file whole.
+    void textFileExportWritesTheGoldenBytes()
+    {
+        const QByteArray golden = readAll(QStringLiteral(ZV_TEXT_EXPORT_GOLDEN));
+        QCOMPARE(golden.size() > 0, true);
+        TestDataHome home;
+        MainController c;
+        const QString target = home.path() + "/export.txt";
+        {
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(golden.size() * 3, 'z'));
+        }
+        QVERIFY(c.exportToTextFile(QUrl::fromLocalFile(target).toString(), QString::fromUtf8(golden)));
+        const QByteArray written = readAll(target);
+        QCOMPARE(written, golden);
+        QVERIFY(!written.contains('\r'));
+        QVERIFY(!written.startsWith("\xEF\xBB\xBF"));
+        QVERIFY(written.contains("\xC2\xBA"));
+    }
+
+    void textFileExportIntoAMissingFolderLeavesNothing()
+    {
+        TestDataHome home;
+        MainController c;
+        const QString folder = home.path() + "/missing/folder";
+        QVERIFY(!c.exportToTextFile(QUrl::fromLocalFile(folder + "/out.txt").toString(), "x"));
+        QVERIFY(!QFileInfo::exists(folder));
+        QVERIFY(!QFileInfo::exists(home.path() + "/missing"));
+    }
+
+    // A target that cannot be replaced keeps the earlier file as it was, nothing left beside it.
+    void textFileExportKeepsAnUnwritableTarget()
+    {
+        TestDataHome home;
+        MainController c;
+        const QString folder = home.path() + "/locked";
+        QVERIFY(QDir().mkpath(folder));
+        const QString target = folder + "/earlier.txt";
+        {
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("earlier contents\n");
+        }
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner));
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        // Root ignores permission bits: lock the folder against new entries instead.
+        const bool immutable = ::geteuid() == 0 && setImmutable(folder, true);
+        if (::geteuid() == 0 && !immutable) {
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QSKIP("running as root on a file system without immutable folders");
+        }
+        const bool ok = c.exportToTextFile(QUrl::fromLocalFile(target).toString(), "new contents");
+        if (immutable)
+            setImmutable(folder, false);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(!ok);
+        QCOMPARE(readAll(target), QByteArray("earlier contents\n"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"earlier.txt"});
+    }
+
+private:
+    static bool setImmutable(const QString &path, bool on)
+    {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (ok) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return ok;
     }
 };
 

@@ -106,3 +106,11 @@ QVariant QmlTestSupport::readFixture(const QString &name) const
         return {};
     return QJsonDocument::fromJson(file.readAll()).toVariant();
 }
+
+QVariant QmlTestSupport::readDataText(const QString &name) const
+{
+    QFile file(qEnvironmentVariable("ZV_TEST_SOURCE_DIR") + QStringLiteral("/tests/qml/data/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}

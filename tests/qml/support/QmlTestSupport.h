@@ -32,6 +32,8 @@ public:
     // A JSON file of tests/qml/fixtures/ (under ZV_TEST_SOURCE_DIR), parsed; undefined when it
     // does not read.
     Q_INVOKABLE QVariant readFixture(const QString &name) const;
+    // A text file of tests/qml/data/, decoded as UTF-8; undefined when it does not read.
+    Q_INVOKABLE QVariant readDataText(const QString &name) const;
     // Grey level of the centre pixel of a picture file (a file URL), -1 when it does not read.
     Q_INVOKABLE int centreGrey(const QString &fileUrl) const;
 

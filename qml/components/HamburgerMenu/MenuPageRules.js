@@ -1,0 +1,185 @@
+.pragma library
+
+// Pure rules of the menu's pages: the entry labels of the export page, the text of the export
+// file and the flags of the patient display options.
+
+// ProjectEnums::MeasureMode, as the result rows carry it.
+var AR_K_MODE = 0
+var AR_MODE = 1
+var K_MODE = 2
+
+var SEPARATOR = "----------------------"
+// The axis unit is the masculine ordinal indicator (U+00BA), not the degree sign.
+var DEGREE = "\u00BA"
+
+// The entry label of a test: "Test j/n", a line feed and the row's date and time.
+function entryLabel(testText, number, count, dateTime) {
+    return testText + " " + number + "/" + count + "\n" + (dateTime === undefined || dateTime === null ? "" : dateTime)
+}
+
+// What the list shows of an entry label: the date line without its time of day.
+function shownLabel(label) {
+    const text = String(label)
+    const lineEnd = text.indexOf("\n")
+    if (lineEnd < 0)
+        return text
+    const dateLine = text.substring(lineEnd + 1)
+    const blank = dateLine.lastIndexOf(" ")
+    return text.substring(0, lineEnd + 1) + (blank < 0 ? dateLine : dateLine.substring(0, blank))
+}
+
+// The decimal digits and exponent of a value in its shortest decimal form (a number as
+// String() writes it, numeric text as written), or null when it holds no finite number.
+function __decimal(value) {
+    let text
+    if (typeof value === "number") {
+        if (!isFinite(value))
+            return null
+        text = String(value)
+    } else if (typeof value === "string") {
+        text = value.trim()
+    } else {
+        return null
+    }
+    const m = /^([+-]?)(\d*)(?:\.(\d*))?(?:[eE]([+-]?\d+))?$/.exec(text)
+    if (!m)
+        return null
+    const intPart = m[2]
+    const fracPart = m[3] || ""
+    if (intPart.length + fracPart.length === 0)
+        return null
+    return {
+        "negative": m[1] === "-",
+        "digits": intPart + fracPart,
+        "exponent": (m[4] ? parseInt(m[4], 10) : 0) - fracPart.length
+    }
+}
+
+// A value with exactly two decimals, rounded in decimal with halves away from zero, so that
+// 1.125 gives 1.13 and 7.765 gives 7.77 (toFixed rounds the binary value: 7.76). A zero result
+// carries no sign. Null when the value holds no number.
+function formatNumber(value) {
+    const d = __decimal(value)
+    if (d === null)
+        return null
+    let digits = d.digits
+    let fraction = -d.exponent
+    if (fraction < 0) {
+        digits += "0".repeat(-fraction)
+        fraction = 0
+    }
+    if (fraction < 2) {
+        digits += "0".repeat(2 - fraction)
+        fraction = 2
+    }
+    const keep = digits.length - fraction + 2
+    let kept = digits.substring(0, keep)
+    const roundUp = keep < digits.length && digits.charAt(keep) >= "5"
+    if (roundUp) {
+        const chars = kept.split("")
+        let i = chars.length - 1
+        while (i >= 0 && chars[i] === "9") {
+            chars[i] = "0"
+            --i
+        }
+        if (i < 0)
+            chars.unshift("1")
+        else
+            chars[i] = String.fromCharCode(chars[i].charCodeAt(0) + 1)
+        kept = chars.join("")
+    }
+    kept = kept.replace(/^0+/, "")
+    if (kept.length < 3)
+        kept = "0".repeat(3 - kept.length) + kept
+    const zero = /^0+$/.test(kept)
+    return (d.negative && !zero ? "-" : "") + kept.substring(0, kept.length - 2) + "." + kept.substring(kept.length - 2)
+}
+
+// "Label: <number><unit>", or "Label: -" for a value the row does not hold as a number.
+function valueLine(label, value, unit) {
+    const number = formatNumber(value)
+    return label + ": " + (number === null ? "-" : number + unit)
+}
+
+function __text(texts, table, id) {
+    const t = texts && texts[table] ? texts[table][id] : undefined
+    return t === undefined || t === null ? "" : String(t)
+}
+
+// The message line of a keratometry error code; "" for a code the device does not name.
+function keraErrorText(code, texts) {
+    switch (code) {
+    case 1: return __text(texts, "PatientRecord", "KeraError1")
+    case 2:
+    case 4: return __text(texts, "PatientRecord", "KeraError2")
+    case 3:
+    case 5:
+    case 6: return __text(texts, "PatientRecord", "KeraError3")
+    case 7: return __text(texts, "PatientRecord", "KeraError4")
+    case 8: return __text(texts, "PatientRecord", "KeraError5")
+    default: return ""
+    }
+}
+
+function __refractionLines(row, texts, withValues) {
+    const rows = [["Sph", "s", "D"], ["Cyl", "c", "D"], ["Axis", "a", DEGREE], ["SE", "se", "D"]]
+    return rows.map(r => withValues ? valueLine(__text(texts, "PatientRecord", r[0]), row[r[1]], r[2])
+                                    : __text(texts, "PatientRecord", r[0]) + ": -")
+}
+
+function __keratometryLines(row, texts, keratometryUnit, withValues) {
+    const mm = keratometryUnit === 0
+    const rows = [["K1", mm ? "k1Mm" : "k1Diopter", mm ? "mm" : "D"], ["A1", "k1Axis", DEGREE],
+                  ["K2", mm ? "k2Mm" : "k2Diopter", mm ? "mm" : "D"], ["A2", "k2Axis", DEGREE],
+                  ["Kmean", mm ? "kAvgMm" : "kAvgDiopter", mm ? "mm" : "D"], ["Cyl", "kCylDiopter", "D"],
+                  ["Axis", "kCylAxis", DEGREE]]
+    return rows.map(r => withValues ? valueLine(__text(texts, "PatientRecord", r[0]), row[r[1]], r[2])
+                                    : __text(texts, "PatientRecord", r[0]) + ": -")
+}
+
+// The lines of one eye: its label lines between separators, then the values by model and mode.
+function eyeBlock(eyeLabel, entry, row, deviceModel, keratometryUnit, texts) {
+    let lines = [SEPARATOR]
+    lines = lines.concat((eyeLabel + " " + entry).split("\n"))
+    lines.push(SEPARATOR)
+    const mode = Number(row.measureMode) || 0
+    if (deviceModel === 1) {
+        lines = lines.concat(__refractionLines(row, texts, mode !== K_MODE))
+        lines.push(SEPARATOR)
+        const error = Number(row.kErrorType) || 0
+        if (error !== 0)
+            lines.push(keraErrorText(error, texts))
+        else
+            lines = lines.concat(__keratometryLines(row, texts, keratometryUnit, mode !== AR_MODE))
+    } else {
+        lines = lines.concat(__refractionLines(row, texts, true))
+    }
+    lines.push(SEPARATOR)
+    return lines
+}
+
+// The whole file: `od` and `os` are the chosen tests ({ row, label }) or null; `texts` is
+// HvLanguage.translatedText. Lines are joined by line feeds, none after the last.
+function buildText(od, os, eyeNotation, deviceModel, keratometryUnit, texts) {
+    let lines = [SEPARATOR, __text(texts, "PatientRecord", "TestResults")]
+    if (od)
+        lines = lines.concat(eyeBlock(eyeNotation === 0 ? __text(texts, "PatientRecord", "OD")
+                                                        : __text(texts, "Settings", "R"),
+                                      od.label, od.row, deviceModel, keratometryUnit, texts))
+    if (os)
+        lines = lines.concat(eyeBlock(eyeNotation === 0 ? __text(texts, "PatientRecord", "OS")
+                                                        : __text(texts, "Settings", "L"),
+                                      os.label, os.row, deviceModel, keratometryUnit, texts))
+    return lines.join("\n")
+}
+
+// The thirteen flags of the patient display options from the first eight rows of a model
+// (rows with a `checked` role); null when the model has fewer than eight rows.
+function patientDisplayFlags(model) {
+    if (!model || model.count < 8)
+        return null
+    const f = []
+    for (let i = 0; i < 8; ++i)
+        f.push(model.get(i).checked ? 1 : 0)
+    return [f[0], f[1], 0, 0, f[2], f[3], f[4], 0, 0, f[5], 0, f[6], f[7]]
+}

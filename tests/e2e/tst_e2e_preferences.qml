@@ -1,0 +1,181 @@
+import QtQuick
+import QtTest
+import ZenvaraOne.Cpp.Extensions 1.0
+import ZenvaraOne.Test 1.0
+import "qrc:/global/."
+import "qrc:/components/HamburgerMenu/MenuPageRules.js" as Rules
+import "../qml/ShellTestUtils.js" as Utils
+
+// The menu's export and unit pages on the real controller: the text export of the connected
+// page against a simulated keratometry device (two right-eye tests, one left-eye test with a
+// keratometry error) written through the page's host, and a change of unit options from a
+// stored result's page stored in settings.ini and shown in the new rounding. Each page is
+// created on its host's menu as the menu pushes it, its outcome re-emitted by the menu.
+TestCase {
+    id: testCase
+    name: "E2EPreferences"
+    when: windowShown
+    width: 1200
+    height: 1000
+
+    ListModel { id: languageOptions }
+    ListModel { id: noPrescription; dynamicRoles: true }
+    ListModel { id: storedResult; dynamicRoles: true }
+
+    SignalSpy {
+        id: databaseReady
+        target: MainController
+        signalName: "databaseUpdated"
+    }
+
+    function find(root, name) {
+        const found = Utils.deepFind(root, name)
+        verify(found !== null, "no " + name)
+        return found
+    }
+
+    function fileUrl(path) {
+        return "file://" + path.split("/").map(encodeURIComponent).join("/")
+    }
+
+    function settingsIni() {
+        return E2E.readFile(MainController.getPatientsDir() + "/../settings/settings.ini")
+    }
+
+    // The [DISPLAY_CONFIGURATION] group of settings.ini as key -> value.
+    function displayGroup() {
+        const out = {}
+        let inGroup = false
+        for (const line of settingsIni().split(/\r?\n/)) {
+            if (line.startsWith("["))
+                inGroup = line === "[DISPLAY_CONFIGURATION]"
+            else if (inGroup && line.indexOf("=") > 0)
+                out[line.substring(0, line.indexOf("="))] = line.substring(line.indexOf("=") + 1)
+        }
+        return out
+    }
+
+    function pushPage(menu, document, properties) {
+        const component = Qt.createComponent(document)
+        compare(component.status, Component.Ready, component.errorString())
+        return createTemporaryObject(component, menu, properties)
+    }
+
+    function test_1_textExportFromTheConnectedPage() {
+        MainController.loadDatabase()
+        tryVerify(() => databaseReady.count > 0, 10000, "the patient database is ready")
+        HvLanguage.updateLanguage("EN")
+        const component = Qt.createComponent("qrc:/navigation_sections/MyDeviceSection.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        const section = createTemporaryObject(component, testCase.parent, {
+            "width": 1200, "height": 1000, "backPressed": false, "refresh": false, "language": "EN",
+            "languageOptions": languageOptions, "active": true, "dataUsagePolicy": 0 })
+        const discovery = section.currentItem
+        tryCompare(discovery.__nearbyDevices, "count", 1, 10000)
+        const mac = discovery.__nearbyDevices.get(0).devMAC
+        let row = null
+        tryVerify(() => {
+            row = Utils.deepFind(find(discovery, "nearbyDevicesList"), "device_" + mac)
+            return row !== null && row.index >= 0
+        }, 10000, "no row of " + mac)
+        mouseClick(row)
+        tryVerify(() => section.currentItem && section.currentItem.__title === "DeviceConnectedPage", 10000)
+        const page = section.currentItem
+
+        // The menu of the page's bar holds the device's groups: 2 right-eye tests, 1 left-eye test.
+        const menu = find(page.header, "connectedMenu")
+        tryVerify(() => {
+            const g = menu.resultsGrouped
+            return g && g.length === 1 && g[0].nRightTests === 2 && g[0].nLeftTests === 1
+        }, 15000, "the device's results reach the menu")
+        compare(menu.deviceModel, 1)
+
+        const exportPage = pushPage(menu, "qrc:/components/HamburgerMenu/ExportToTextFileMenu.qml", {
+            "width": 360, "height": 415, "resultsGrouped": menu.resultsGrouped, "eyeNotation": menu.eyeNotation,
+            "deviceModel": menu.deviceModel, "keratometryUnit": menu.keratometryUnit })
+        exportPage.exportedToTextFile.connect((fileName, content) => menu.exportedToTextFile(fileName, content))
+
+        // The page stands where the menu's pane would float over the page: press its button directly.
+        find(exportPage, "generateBtn").clicked()
+        const dialog = find(exportPage, "exportTextFileDialog")
+        tryCompare(dialog, "visible", true, 5000)
+        // The user picks a name with a blank and an accent in the test's folder and saves.
+        const path = E2E.temporaryPath("export résumé.txt")
+        dialog.selectedFile = fileUrl(path)
+        dialog.accepted()
+        dialog.close()
+
+        // The file holds what the builder makes of the first test of each eye.
+        const g = menu.resultsGrouped[0]
+        const od = g.rightResults.get(0)
+        const os = g.leftResults.get(0)
+        const expected = Rules.buildText({ "row": od, "label": Rules.entryLabel("Test", 2, 2, od.dateTime) },
+                                         { "row": os, "label": Rules.entryLabel("Test", 1, 1, os.dateTime) },
+                                         menu.eyeNotation, 1, menu.keratometryUnit, HvLanguage.translatedText)
+        const written = E2E.readFile(path)
+        compare(written, expected)
+        compare(written, exportPage.__content)
+        const lines = written.split("\n")
+        compare(lines[3], "OD Test 2/2")
+        verify(lines.indexOf("OS Test 1/1") > 0)
+        // The left-eye test failed its keratometry with code 3.
+        verify(lines.indexOf(HvLanguage.translatedText.PatientRecord.KeraError3) > 0)
+        verify(!find(page, "errorMsg").opened)
+
+        // Into a folder that does not exist: nothing is written and the page says so.
+        find(exportPage, "generateBtn").clicked()
+        tryCompare(dialog, "visible", true, 5000)
+        dialog.selectedFile = fileUrl(E2E.temporaryPath("missing") + "/export.txt")
+        dialog.accepted()
+        dialog.close()
+        const error = find(page, "errorMsg")
+        tryCompare(error, "opened", true, 5000)
+        compare(error.secondaryInfo, HvLanguage.translatedText.Messages.ExportFailedMsg)
+        error.close()
+        compare(E2E.violations(), [])
+    }
+
+    function test_2_unitOptionsOfAStoredResult() {
+        HvLanguage.updateLanguage("EN")
+        compare(displayGroup()["DIOPTER_PRECISION"], "0")
+        storedResult.clear()
+        const terms = { "s": -0.88, "c": -0.37, "a": 12, "se": -1.07, "spotSize": 4.5, "measureMode": 1,
+                        "kErrorType": 0 }
+        for (let i = 3; i <= 20; ++i)
+            terms["zk" + i] = 0
+        storedResult.append(terms)
+        const component = Qt.createComponent("qrc:/screens/MyDeviceSection/DetailedResults.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        const page = createTemporaryObject(component, testCase.parent, {
+            "width": 1200, "height": 900, "result": storedResult, "eye": "OD", "patientId": 3, "studyId": "P-3",
+            "date": "14/03/2025 10:20:30", "deviceModel": false, "test": 1, "nTest": 1,
+            "subjectiveRefraction": noPrescription, "currentGlasses": noPrescription, "isDevicePage": false,
+            "zernikesFromShadow": false, "language": "EN", "languageOptions": languageOptions })
+        // The stored options: quarter diopters, axes to 5 degrees.
+        tryCompare(page, "__s", -1, 5000)
+        compare(page.__a, 10)
+
+        const menu = find(page, "hamburgerMenu")
+        const unitsPage = pushPage(menu, "qrc:/components/HamburgerMenu/UnitDisplayOptionsPopUp.qml", {
+            "width": 360, "height": 500, "diopterPrecision": menu.diopterPrecision,
+            "axisPrecision": menu.axisPrecision, "cylinderNotation": menu.cylinderNotation,
+            "eyeNotation": menu.eyeNotation, "keratometryUnit": menu.keratometryUnit,
+            "keratometryIndex": menu.keratometryIndex, "matchCurrentDevice": menu.matchCurrentDevice,
+            "vaNotation": menu.vaNotation, "deviceModel": menu.deviceModel, "deviceConnected": menu.deviceConnected })
+        unitsPage.displayConfigurationChanged.connect((d, a, c, e, ku, ki, m, va) =>
+                                                          menu.displayConfigurationChanged(d, a, c, e, ku, ki, m, va))
+        tryCompare(unitsPage, "__isInitialized", true)
+
+        // 0.01 D, then axes to 1 degree.
+        mouseClick(find(find(unitsPage, "diopterPrecisionSection"), "option3Rect"))
+        mouseClick(find(find(unitsPage, "axisPrecisionSection"), "option1Rect"))
+        tryCompare(page, "__s", -0.88, 5000)
+        compare(page.__a, 12)
+        const stored = displayGroup()
+        compare(stored["DIOPTER_PRECISION"], "2")
+        compare(stored["AXIS_PRECISION"], "0")
+        compare(stored["CYL_NOTATION"], "0")
+        compare(stored["KERATOMETRIC_INDEX"], "3")
+        compare(stored["MATCH_CURRENT_DEVICE"], "0")
+    }
+}

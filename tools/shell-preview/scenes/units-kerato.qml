@@ -1,0 +1,16 @@
+import QtQuick
+import "qrc:/global"
+import "menu"
+
+// The unit display options page of the menu, for results of the keratometry model: the unit and index rows too.
+MenuPageFrame {
+    id: scene
+
+    source: "qrc:/components/HamburgerMenu/UnitDisplayOptionsPopUp.qml"
+    pageHeight: 500
+    properties: ({
+        "diopterPrecision": 1, "axisPrecision": 1, "cylinderNotation": 0, "eyeNotation": 0, "keratometryUnit": 0,
+        "keratometryIndex": 3, "matchCurrentDevice": 0, "vaNotation": 2, "deviceModel": 1,
+        "deviceConnected": true
+    })
+}
