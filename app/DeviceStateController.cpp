@@ -60,12 +60,14 @@ bool DeviceStateController::updateSettings(const QString &key, const QJsonValue 
     return m_lastSendOk;
 }
 
-void DeviceStateController::restoreSettings()
+bool DeviceStateController::restoreSettings()
 {
     QJsonObject settings = m_record.settingsJson();
     settings.insert(QStringLiteral("eraseData"), true);
     settings.insert(QStringLiteral("factoryReset"), true);
+    m_lastSendOk = false;
     emit newSettingsShadow(settings);
+    return m_lastSendOk;
 }
 
 bool DeviceStateController::requestNewSettingsShadow(const QJsonObject &settings)

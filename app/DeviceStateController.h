@@ -44,7 +44,8 @@ public:
     // not 1 to 10 ASCII letters or digits is refused (it becomes a query item of cloud requests).
     bool updateSettings(const QString &key, const QJsonValue &value);
     static bool isValidUpdateFolder(const QString &folder);
-    void restoreSettings();
+    // The factory reset: true when the request went to the device.
+    bool restoreSettings();
     bool requestNewSettingsShadow(const QJsonObject &settings);
 
     // A "shadowAvailable" report: status healing, the record, and what it means for the copy.

@@ -15,6 +15,7 @@
 #include "PriorityTransfers.h"
 #include "ReportController.h"
 #include "SiteConfig.h"
+#include "SupportArchive.h"
 #include "SupportTicketJob.h"
 #include "SyncStore.h"
 #include "Timing.h"
@@ -37,6 +38,7 @@
 #include <utility>
 
 #include <climits>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -408,9 +410,9 @@ bool MainController::updateSettings(QString key, bool value)
     return device->updateSettings(key, value);
 }
 
-void MainController::restoreSettings()
+bool MainController::restoreSettings()
 {
-    device->restoreSettings();
+    return device->restoreSettings();
 }
 
 QString MainController::connectedDatabase()
@@ -785,6 +787,14 @@ void MainController::setPdfConfig(QString storeName, QString storeAddress, QStri
                                   double visualExamHandle1, double visualExamHandle2, QString customMessage,
                                   int customMessageCheck)
 {
+    // settings.ini keeps a local path, also when a file dialog's URL comes in.
+    if (storeLogoDir.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        storeLogoDir = SupportArchive::resolveUserSelectedPath(storeLogoDir);
+    // A threshold that is no finite number (a lone "." in the field) keeps the stored one.
+    if (!std::isfinite(visualExamHandle1))
+        visualExamHandle1 = m_settings.pdf.visualExamHandle1;
+    if (!std::isfinite(visualExamHandle2))
+        visualExamHandle2 = m_settings.pdf.visualExamHandle2;
     m_settings.pdf = t_PdfReport{storeName,         storeAddress,  storeLogoDir,      visualExamHandle1,
                                  visualExamHandle2, customMessage, customMessageCheck};
     saveSettings();
@@ -952,9 +962,9 @@ int MainController::generatePdfReport(
         dicomPath, componentList, useSubjRefr, needPDF, needJPG, needDicom, dicomWithPDF, dicomWithJPG);
 }
 
-void MainController::copyStoreLogoToLocalFolder(QString sourcePath)
+bool MainController::copyStoreLogoToLocalFolder(QString sourcePath)
 {
-    m_reports->copyStoreLogoToLocalFolder(sourcePath);
+    return m_reports->copyStoreLogoToLocalFolder(sourcePath);
 }
 
 // ---- cloud jobs ----------------------------------------------------------------------------

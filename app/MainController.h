@@ -93,7 +93,7 @@ public:
         QVariantList currentGlassesOS, int vaNotation, int cylynderNotation, QString pdfPath, QVariantList jpgPaths,
         QString dicomPath, QVariantList componentList, bool useSubjRefr, bool needPDF, bool needJPG, bool needDicom,
         bool dicomWithPDF, bool dicomWithJPG);
-    Q_INVOKABLE void copyStoreLogoToLocalFolder(QString sourcePath);
+    Q_INVOKABLE bool copyStoreLogoToLocalFolder(QString sourcePath);
     ReportController *reportController() const { return m_reports; }
 
     // ---- Bluetooth control (forwarded to BluetoothControl) ----
@@ -148,7 +148,7 @@ public:
     Q_INVOKABLE bool updateSettings(QString key, QString value);
     Q_INVOKABLE bool updateSettings(QString key, int value);
     Q_INVOKABLE bool updateSettings(QString key, bool value);
-    Q_INVOKABLE void restoreSettings();
+    Q_INVOKABLE bool restoreSettings();
     Q_INVOKABLE QString connectedDatabase();
     DeviceStateController *deviceState() const { return device; }
 signals:

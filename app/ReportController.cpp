@@ -1,6 +1,7 @@
 #include "ReportController.h"
 
 #include "PdfGenerator.h"
+#include "SupportArchive.h"
 
 #include <QDebug>
 #include <QDir>
@@ -265,41 +266,61 @@ void ReportController::onPdfGenerationCompleted(bool success)
         emit dicomStepRequested(success);
 }
 
-void ReportController::copyStoreLogoToLocalFolder(QString sourcePath)
+bool ReportController::copyStoreLogoToLocalFolder(QString sourcePath)
 {
     const QString destination = appDataDir + QStringLiteral("/detailedResults/storeLogo.png");
+    const QString sourceFile = SupportArchive::resolveUserSelectedPath(sourcePath);
+    if (sourceFile.isEmpty()) {
+        // Removing the logo: done when no copy remains.
+        if (QFile::exists(destination) && !QFile::remove(destination)) {
+            if (verboseLogging)
+                qDebug() << "Failed to remove existing destination file:" << destination;
+            return false;
+        }
+        return true;
+    }
     // The current logo stays until a complete copy of a readable source replaces it.
-    const QFileInfo source(sourcePath);
+    const QFileInfo source(sourceFile);
     if (!source.isFile()) {
         if (verboseLogging)
-            qDebug() << "[MainController] The source file does not exist:" << sourcePath;
-        return;
+            qDebug() << "[MainController] The source file does not exist:" << sourceFile;
+        return false;
     }
     // Choosing the copied logo again keeps it as it is.
     const QFileInfo target(destination);
     if (target.exists() && source.canonicalFilePath() == target.canonicalFilePath())
-        return;
-    QFile in(sourcePath);
+        return true;
+    QFile in(sourceFile);
     if (!in.open(QIODevice::ReadOnly)) {
         if (verboseLogging)
             qDebug() << "Error copying file:" << in.errorString();
-        return;
+        return false;
     }
     const QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError) {
         if (verboseLogging)
             qDebug() << "Error copying file:" << in.errorString();
-        return;
+        return false;
     }
     // A temporary file beside the logo, renamed over it once written.
+    QDir().mkpath(target.absolutePath());
     QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+    // A failed flush (a full disk) must not be committed: commit() would rename the cut file over
+    // the logo all the same.
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush()) {
         if (verboseLogging)
             qDebug() << "Error copying file:" << out.errorString();
-        return;
+        out.cancelWriting();
+        return false;
+    }
+    if (!out.commit()) {
+        if (verboseLogging)
+            qDebug() << "Error copying file:" << out.errorString();
+        return false;
     }
     if (verboseLogging)
         qDebug() << "File successfully copied to:" << destination;
+    return true;
 }
 
 #include "ReportController.moc"

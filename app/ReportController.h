@@ -46,7 +46,9 @@ public:
                           QVariantList jpgPaths, QString dicomPath, QVariantList componentList, bool useSubjRefr,
                           bool needPDF, bool needJPG, bool needDicom, bool dicomWithPDF, bool dicomWithJPG);
 
-    void copyStoreLogoToLocalFolder(QString sourcePath);
+    // The report's copy of the store logo, from a path or a file URL; "" removes it. True when the
+    // copy is in place (or, for "", when none remains); a failed copy leaves the old one.
+    bool copyStoreLogoToLocalFolder(QString sourcePath);
 
     const ReportRequest &request() const { return m_request; }
     bool busy() const;

@@ -113,6 +113,13 @@ set(ZV_QML_FILES
   components/MyDeviceSection/DetailedResults/KeratometryPane.qml
   components/MyDeviceSection/DetailedResults/PupilSizePane.qml
   components/MyDeviceSection/DetailedResults/TopNavBarDetailedResults.qml
+  # The report settings screen, its logo button and the threshold range slider.
+  components/PDFReport/ReportSettingsRules.js
+  components/PDFReport/ReportSettingsHost.js
+  components/PDFReport/RangeSliderRules.js
+  components/PDFReport/PDFSettingsButton.qml
+  components/PDFReport/SettingsScreen.qml
+  components/PDFReport/SettingsPageRangeSlider.qml
   # The screening screens.
   components/Screening/ScreeningRules.js
   components/Screening/RiskFactorRowComponent.qml

@@ -11,9 +11,14 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QThread>
+#include <QUrl>
 #include <QtTest>
 
 #include <memory>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
 
 class TstMainController : public QObject
 {
@@ -30,6 +35,39 @@ class TstMainController : public QObject
             QCoreApplication::sendEvent(&target, &ev);
         }
     }
+
+    static QByteArray writeFile(const QString &path, int size, char fill)
+    {
+        const QByteArray bytes(size, fill);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != size)
+            qFatal("cannot write %s", qPrintable(path));
+        return bytes;
+    }
+    static QByteArray readFile(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // Lowers the size limit of the files this process writes (writes past it fail) while it lives.
+    struct FileSizeLimit
+    {
+        explicit FileSizeLimit(rlim_t bytes)
+        {
+            ::getrlimit(RLIMIT_FSIZE, &saved);
+            previous = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit lowered = saved;
+            lowered.rlim_cur = bytes;
+            ::setrlimit(RLIMIT_FSIZE, &lowered);
+        }
+        ~FileSizeLimit()
+        {
+            ::setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, previous);
+        }
+        rlimit saved{};
+        void (*previous)(int) = nullptr;
+    };
 
 private slots:
     void cleanup() { Timing::setScale(1.0); }
@@ -327,6 +365,88 @@ private slots:
         c.reset();
         const qint64 took = t.elapsed();
         QVERIFY2(took >= 4900 && took < 10000, qPrintable(QString::number(took)));
+    }
+    // The report's logo copy: from a dialog URL with a blank in its path, replaced only by a
+    // complete copy, removed by "", and each outcome answered.
+    void storeLogoCopyAnswersItsOutcome()
+    {
+        TestDataHome home;
+        MainController c;
+        const QString logo = home.appDataDir() + QStringLiteral("/detailedResults/storeLogo.png");
+        QDir().mkpath(home.path() + QStringLiteral("/my logos"));
+        const QString first = home.path() + QStringLiteral("/my logos/shop logo.png");
+        const QByteArray firstBytes = writeFile(first, 4000, 'a');
+        QVERIFY(c.copyStoreLogoToLocalFolder(QUrl::fromLocalFile(first).toString()));
+        QCOMPARE(readFile(logo), firstBytes);
+
+        const QString second = home.path() + QStringLiteral("/second.png");
+        writeFile(second, 4000, 'b');
+        // A source that is missing or no file answers false and keeps the logo.
+        QVERIFY(!c.copyStoreLogoToLocalFolder(home.path() + QStringLiteral("/missing.png")));
+        QVERIFY(!c.copyStoreLogoToLocalFolder(QUrl::fromLocalFile(home.path()).toString()));
+        QCOMPARE(readFile(logo), firstBytes);
+
+        // A copy whose writing fails (here the file size limit stops it) leaves the old logo whole
+        // and nothing beside it.
+        {
+            FileSizeLimit limit(1000);
+            QVERIFY(!c.copyStoreLogoToLocalFolder(second));
+        }
+        QCOMPARE(readFile(logo), firstBytes);
+        QCOMPARE(QDir(home.appDataDir() + QStringLiteral("/detailedResults")).entryList(QDir::Files),
+                 QStringList{QStringLiteral("storeLogo.png")});
+
+        if (::geteuid() != 0) {
+            // Permissions bind only an ordinary user.
+            QFile::setPermissions(second, QFileDevice::Permissions());
+            QVERIFY(!c.copyStoreLogoToLocalFolder(second));
+            QFile::setPermissions(second, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            const QString folder = home.appDataDir() + QStringLiteral("/detailedResults");
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            QVERIFY(!c.copyStoreLogoToLocalFolder(second));
+            QVERIFY(!c.copyStoreLogoToLocalFolder(QString()));
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QCOMPARE(readFile(logo), firstBytes);
+        }
+
+        QVERIFY(c.copyStoreLogoToLocalFolder(second));
+        QCOMPARE(readFile(logo).at(0), 'b');
+        // "" removes the copy; with none left it still answers true.
+        QVERIFY(c.copyStoreLogoToLocalFolder(QString()));
+        QVERIFY(!QFile::exists(logo));
+        QVERIFY(c.copyStoreLogoToLocalFolder(QString()));
+    }
+
+    void factoryResetAnswersWhetherItWasSent()
+    {
+        TestDataHome home;
+        MainController c;
+        QVERIFY(!c.restoreSettings());
+    }
+
+    // settings.ini keeps a local path for a dialog URL, and a threshold that is no finite
+    // number leaves the stored one.
+    void pdfConfigStoresPathsAndFiniteThresholds()
+    {
+        TestDataHome home;
+        const QString path = home.path() + QStringLiteral("/my logos/shop logo.png");
+        {
+            MainController c;
+            c.setPdfConfig(QStringLiteral("Store"), QStringLiteral("Addr"), QUrl::fromLocalFile(path).toString(), 1.25,
+                           2.0, QStringLiteral("Hi"), 1);
+            QCOMPARE(c.settings().pdf.storeLogoDir, path);
+            c.setPdfConfig(QStringLiteral("Store"), QStringLiteral("Addr"), path, qQNaN(), qInf(), QStringLiteral("Hi"),
+                           1);
+            QCOMPARE(c.settings().pdf.visualExamHandle1, 1.25);
+            QCOMPARE(c.settings().pdf.visualExamHandle2, 2.0);
+            c.setPdfConfig(QStringLiteral("Store"), QStringLiteral("Addr"), QStringLiteral("C:/logos/a.png"), 0.0, 2.0,
+                           QStringLiteral("Hi"), 1);
+            QCOMPARE(c.settings().pdf.storeLogoDir, QStringLiteral("C:/logos/a.png"));
+            c.setPdfConfig(QStringLiteral("Store"), QStringLiteral("Addr"), path, 1.25, 2.0, QStringLiteral("Hi"), 1);
+        }
+        QSettings ini(home.appDataDir() + QStringLiteral("/settings/settings.ini"), QSettings::IniFormat);
+        QCOMPARE(ini.value(QStringLiteral("PDF_REPORT/STORE_LOGO_DIR")).toString(), path);
+        QCOMPARE(ini.value(QStringLiteral("PDF_REPORT/VISUAL_EXAM_HANDLE_1")).toDouble(), 1.25);
     }
 };
 

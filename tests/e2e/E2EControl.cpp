@@ -8,8 +8,11 @@
 
 #include <QJsonArray>
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 
 E2EControl::E2EControl(SimDeviceProcess *sim, QObject *parent)
@@ -83,6 +86,32 @@ int E2EControl::runProgram(const QString &program, const QStringList &arguments)
 QString E2EControl::temporaryPath(const QString &name)
 {
     return QDir(m_files.path()).filePath(name);
+}
+
+bool E2EControl::writePicture(const QString &path, int width, int height)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(QColor(255, 108, 0));
+    return picture.save(path, "PNG");
+}
+
+bool E2EControl::sameBytes(const QString &first, const QString &second)
+{
+    QFile a(first);
+    QFile b(second);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly))
+        return false;
+    return a.readAll() == b.readAll();
+}
+
+QString E2EControl::pdfText(const QString &path)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 
 QVariantList E2EControl::transcript()

@@ -34,6 +34,12 @@ public:
     Q_INVOKABLE int runProgram(const QString &program, const QStringList &arguments);
     // A path for such a file in a folder of the test's own.
     Q_INVOKABLE QString temporaryPath(const QString &name);
+    // Writes a small PNG picture (its folders made); false when it cannot be written.
+    Q_INVOKABLE bool writePicture(const QString &path, int width, int height);
+    // Whether two files hold the same bytes (false when either cannot be read).
+    Q_INVOKABLE bool sameBytes(const QString &first, const QString &second);
+    // The text of a PDF file as pdftotext reads it; "" when it cannot be read.
+    Q_INVOKABLE QString pdfText(const QString &path);
     // The simulator's transcript so far, one object a line.
     Q_INVOKABLE QVariantList transcript();
     // startHttp(), with the sign-in and the firmware version requests answered with

@@ -10,6 +10,7 @@ import "../../components/Messages"
 import "../../components/UI"
 import "../../global/VersionRules.js" as VersionRules
 import "../../components/MyDeviceSection/DeviceConnected/ResultRows.js" as Rows
+import "../../components/PDFReport/ReportSettingsHost.js" as ReportSettingsHost
 import "ConnectedPageRules.js" as Rules
 
 // The page of the connected device: its top bar, the patient panel and the results panel. It
@@ -110,6 +111,8 @@ Page {
     property double __configVisualExamHandle1: 1
     property double __configVisualExamHandle2: 3
     property int __configCustomMessageCheck: 0
+    // What the report settings' logo copy left for the settings that follow it.
+    property var __reportSettingsState: ({})
     property bool __saveStatusPdfReport: false
     property var __patientOcularConditions
     property var __autorrefractionOD
@@ -790,10 +793,16 @@ Page {
                                  needPDF, needJPG, needDicom, dicomWithPDF, dicomWithJPG)
         onReadSettings: MainController.getPdfConfig()
         onSendSettings: (storeName, storeAddress, storeLogoDir, visualExamHandle1, visualExamHandle2, customMessage,
-                         customMessageCheck) => MainController.setPdfConfig(storeName, storeAddress, storeLogoDir,
-                                                                            visualExamHandle1, visualExamHandle2,
-                                                                            customMessage, customMessageCheck)
-        onSendStoreLogoDir: storeLogoDir => MainController.copyStoreLogoToLocalFolder(storeLogoDir)
+                         customMessageCheck) => ReportSettingsHost.answer(
+                            MainController, deviceConnectedPage.__reportSettingsState,
+                            deviceConnectedPage.__configStoreLogoDir,
+                            [storeName, storeAddress, storeLogoDir, visualExamHandle1, visualExamHandle2, customMessage,
+                             customMessageCheck])
+        onSendStoreLogoDir: storeLogoDir => {
+            if (!ReportSettingsHost.answer(MainController, deviceConnectedPage.__reportSettingsState,
+                                           deviceConnectedPage.__configStoreLogoDir, [storeLogoDir]))
+                logoNotCopiedMsg.open()
+        }
     }
 
     ScrollView {
@@ -1043,6 +1052,14 @@ Page {
             resultReturned(false)
             close()
         }
+    }
+
+    Message {
+        id: logoNotCopiedMsg
+        objectName: "logoNotCopiedMsg"
+        msgType: Message.Type.Error
+        secondaryInfo: HvLanguage.translatedText.Messages.LogoNotCopiedMsg
+        onOkButtonClicked: close()
     }
 
     Message {

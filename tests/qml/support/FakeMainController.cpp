@@ -82,6 +82,8 @@ QStringList FakeMainController::testControls()
             QStringLiteral("saveSucceeds"),
             QStringLiteral("lastExportSelection"),
             QStringLiteral("dbSynced"),
+            QStringLiteral("restoreSent"),
+            QStringLiteral("logoCopied"),
             QStringLiteral("connectivityAnswer"),
             QStringLiteral("lastConnectivityId"),
             QStringLiteral("supportAnswersChanged")};
@@ -281,9 +283,10 @@ bool FakeMainController::getIsDbSynced()
     return m_dbSynced;
 }
 
-void FakeMainController::restoreSettings()
+bool FakeMainController::restoreSettings()
 {
     log(QStringLiteral("restoreSettings()"));
+    return m_restoreSent;
 }
 
 void FakeMainController::updateFirmware()
@@ -634,9 +637,10 @@ void FakeMainController::setPdfConfig(QString storeName, QString storeAddress, Q
             .arg(customMessageCheck));
 }
 
-void FakeMainController::copyStoreLogoToLocalFolder(QString sourcePath)
+bool FakeMainController::copyStoreLogoToLocalFolder(QString sourcePath)
 {
     log(QStringLiteral("copyStoreLogoToLocalFolder(%1)").arg(sourcePath));
+    return m_logoCopied;
 }
 
 void FakeMainController::manualDisconnectCheck()

@@ -83,6 +83,9 @@ class FakeMainController : public QObject
     Q_PROPERTY(QVariantList lastExportSelection MEMBER m_lastExportSelection NOTIFY recordsAnswersChanged)
     // Device settings page: what getIsDbSynced answers (the controller's own flag, not the status).
     Q_PROPERTY(bool dbSynced MEMBER m_dbSynced NOTIFY connectedAnswersChanged)
+    // What restoreSettings (the factory reset was sent) and copyStoreLogoToLocalFolder answer.
+    Q_PROPERTY(bool restoreSent MEMBER m_restoreSent NOTIFY connectedAnswersChanged)
+    Q_PROPERTY(bool logoCopied MEMBER m_logoCopied NOTIFY connectedAnswersChanged)
     // Support section: how checkConnectivity answers (1 online, 0 offline, both queued; -1 an
     // unusable address, id 0; -2 no answer, the test emits connectivityChecked) and its last id.
     Q_PROPERTY(int connectivityAnswer MEMBER m_connectivityAnswer NOTIFY supportAnswersChanged)
@@ -136,7 +139,7 @@ public:
     // Stores the alias, then reports it, as the controller does.
     Q_INVOKABLE void setAlias(QString alias);
     Q_INVOKABLE bool getIsDbSynced();
-    Q_INVOKABLE void restoreSettings();
+    Q_INVOKABLE bool restoreSettings();
     Q_INVOKABLE void updateFirmware();
     Q_INVOKABLE void downloadFirmware();
     Q_INVOKABLE void cancelFirmwareUpdate();
@@ -193,7 +196,7 @@ public:
     Q_INVOKABLE void setPdfConfig(QString storeName, QString storeAddress, QString storeLogoDir,
                                   double visualExamHandle1, double visualExamHandle2, QString customMessage,
                                   int customMessageCheck);
-    Q_INVOKABLE void copyStoreLogoToLocalFolder(QString sourcePath);
+    Q_INVOKABLE bool copyStoreLogoToLocalFolder(QString sourcePath);
     Q_INVOKABLE void manualDisconnectCheck();
     Q_INVOKABLE void updateScreeningCfg(QVariantMap screeningCfg);
     Q_INVOKABLE void getBluetoothStatus();
@@ -325,6 +328,8 @@ private:
     QVariantList m_lastExportSelection;
     int m_generatedIds = 0; // study IDs addPatient() hands out
     bool m_dbSynced = true;
+    bool m_restoreSent = true;
+    bool m_logoCopied = true;
     int m_connectivityAnswer = 1;
     int m_lastConnectivityId = 0;
 };

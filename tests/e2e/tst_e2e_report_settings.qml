@@ -1,0 +1,204 @@
+import QtQuick
+import QtTest
+import ZenvaraOne.Cpp.Extensions 1.0
+import ZenvaraOne.Test 1.0
+import "qrc:/global/."
+import "qrc:/components/PDFReport"
+import "../qml/ShellTestUtils.js" as Utils
+
+// The report settings on the real controller, opened on the connected page of a simulated device
+// and relayed through its top bar as the report wizard relays them: a store name, a logo whose
+// path holds blanks, the threshold 1.25 and the message, saved with OK into settings.ini and the
+// report's logo copy, and printed in the next report; Remove and then Back change nothing.
+TestCase {
+    id: testCase
+    name: "E2EReportSettings"
+    when: windowShown
+    width: 1200
+    height: 900
+
+    ListModel { id: languageOptions }
+
+    ListModel {
+        id: components
+        ListElement { key: "PatientInfo"; checked: true }
+        ListElement { key: "Refraction"; checked: true }
+        ListElement { key: "Keratometry"; checked: false }
+        ListElement { key: "VisualAc"; checked: false }
+        ListElement { key: "WavefrontMaps"; checked: false }
+        ListElement { key: "ZernikeCoefs"; checked: false }
+        ListElement { key: "Screening"; checked: false }
+    }
+
+    SignalSpy {
+        id: databaseReady
+        target: MainController
+        signalName: "databaseUpdated"
+    }
+
+    SignalSpy {
+        id: reportFinished
+        target: MainController
+        signalName: "pdfReportFinished"
+    }
+
+    function find(root, name) {
+        const found = Utils.deepFind(root, name)
+        verify(found !== null, "no " + name)
+        return found
+    }
+
+    function connectedSection() {
+        MainController.loadDatabase()
+        tryVerify(() => databaseReady.count > 0, 10000, "the patient database is ready")
+        HvLanguage.updateLanguage("EN")
+        const component = Qt.createComponent("qrc:/navigation_sections/MyDeviceSection.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        const section = createTemporaryObject(component, testCase.parent, {
+            "width": 1200, "height": 900, "backPressed": false, "refresh": false, "language": "EN",
+            "languageOptions": languageOptions, "active": true, "dataUsagePolicy": 0 })
+        const page = section.currentItem
+        tryCompare(page.__nearbyDevices, "count", 1, 10000)
+        const mac = page.__nearbyDevices.get(0).devMAC
+        let row = null
+        tryVerify(() => {
+            row = Utils.deepFind(find(page, "nearbyDevicesList"), "device_" + mac)
+            return row !== null && row.index >= 0
+        }, 10000, "no row of " + mac)
+        mouseClick(row)
+        tryVerify(() => section.currentItem && section.currentItem.__title === "DeviceConnectedPage", 10000)
+        return section
+    }
+
+    // A settings screen as the wizard pushes it: bound to the page's report values, its signals
+    // relayed through the top bar to the page.
+    Component {
+        id: settingsComponent
+
+        SettingsScreen {
+            property var page: null
+            width: 460
+            height: 560
+            configStoreName: page ? page.__configStoreName : ""
+            configStoreAddress: page ? page.__configStoreAddress : ""
+            configStoreLogoDir: page ? page.__configStoreLogoDir : ""
+            configVisualExamHandle1: page ? page.__configVisualExamHandle1 : 1
+            configVisualExamHandle2: page ? page.__configVisualExamHandle2 : 3
+            configCustomMessage: page ? page.__configCustomMessage : ""
+            configCustomMessageCheck: page ? page.__configCustomMessageCheck : 0
+            onReadSettings: page.header.readSettings()
+            onSendStoreLogoDir: dir => page.header.sendStoreLogoDir(dir)
+            onSendSettings: (name, address, logo, h1, h2, text, check) => page.header.sendSettings(
+                                name, address, logo, h1, h2, text, check)
+        }
+    }
+
+    function openSettings(page) {
+        const screen = createTemporaryObject(settingsComponent, testCase.parent, { "page": page })
+        verify(screen !== null)
+        find(screen, "delayTimer").interval = 5
+        tryVerify(() => !find(screen, "delayTimer").running, 2000)
+        return screen
+    }
+
+    function typeText(editor, text) {
+        editor.forceActiveFocus()
+        editor.cursorPosition = editor.length
+        for (const ch of text)
+            keyClick(ch)
+    }
+
+    function appData() {
+        const patients = MainController.getPatientsDir()
+        return patients.substring(0, patients.lastIndexOf("/"))
+    }
+
+    function pdfReportGroup() {
+        const text = E2E.readFile(appData() + "/settings/settings.ini")
+        const start = text.indexOf("[PDF_REPORT]")
+        verify(start >= 0, "no [PDF_REPORT] in settings.ini")
+        const rest = text.substring(start + "[PDF_REPORT]".length)
+        const end = rest.search(/\n\[/)
+        const group = {}
+        for (const line of (end >= 0 ? rest.substring(0, end) : rest).split("\n")) {
+            const eq = line.indexOf("=")
+            if (eq > 0)
+                group[line.substring(0, eq).trim()] = line.substring(eq + 1).trim()
+        }
+        return group
+    }
+
+    function test_reportSettingsRoad() {
+        const section = connectedSection()
+        const page = section.currentItem
+        tryVerify(() => page.__rightResultsFiltered.count > 0, 10000)
+
+        const logoPath = E2E.temporaryPath("my logos/shop logo.png")
+        verify(E2E.writePicture(logoPath, 40, 20))
+        const logoUrl = "file://" + encodeURI(logoPath)
+        verify(logoUrl.indexOf("%20") > 0)
+
+        let screen = openSettings(page)
+        typeText(find(screen, "storeNameInput"), "Optica Ann")
+        compare(screen.configStoreName, "Optica Ann")
+        // Load: the file dialog's choice of the picture.
+        compare(find(screen, "inputFileButton").value, "Load")
+        mouseClick(find(screen, "inputFileMouseArea"))
+        const dialog = find(screen, "fileDialog")
+        tryCompare(dialog, "visible", true)
+        // Cancelled, the dialog changes nothing.
+        dialog.reject()
+        compare(find(screen, "inputFileButton").value, "Load")
+        compare(screen.configStoreLogoDir, "")
+        // The dialog's answer for the picture (its own file view cannot be driven offscreen).
+        dialog.selectedFile = logoUrl
+        dialog.accepted()
+        compare(find(screen, "fileNameText").text, "shop logo.png")
+        compare(find(screen, "inputFileButton").value, "Remove")
+        const threshold = find(screen, "visualExamResultsInput")
+        threshold.forceActiveFocus()
+        threshold.selectAll()
+        for (const ch of "1.25")
+            keyClick(ch)
+        compare(screen.configVisualExamHandle1, 1.25)
+        const box = find(screen, "messageCheckBox")
+        if (!box.checked)
+            mouseClick(box)
+        compare(screen.configCustomMessageCheck, 1)
+        const message = screen.configCustomMessage
+        verify(message.length > 0)
+        mouseClick(find(screen, "okMouseArea"))
+        compare(find(screen, "okButton").opacity, 0.6)
+
+        const logoCopy = appData() + "/detailedResults/storeLogo.png"
+        let group = pdfReportGroup()
+        compare(group.STORE_NAME, "Optica Ann")
+        compare(group.STORE_LOGO_DIR, logoPath)
+        compare(Number(group.VISUAL_EXAM_HANDLE_1), 1.25)
+        compare(group.CUSTOM_MESSAGE_CHECK, "1")
+        verify(E2E.sameBytes(logoCopy, logoPath), "the logo copy is the chosen file")
+        verify(!Utils.deepFind(page, "logoNotCopiedMsg").opened)
+        screen.destroy()
+
+        // The next report prints the store name.
+        const pdfPath = E2E.temporaryPath("report.pdf")
+        reportFinished.clear()
+        page.header.generatePdfReport(1, 0, false, components, pdfPath, [], "", false, false, false, true, false)
+        tryVerify(() => reportFinished.count > 0, 60000, "the report is written")
+        const text = E2E.pdfText(pdfPath)
+        verify(text.indexOf("Optica Ann") >= 0, text)
+
+        // Remove, then Back: neither the stored path nor the copy changes.
+        const before = E2E.readFile(appData() + "/settings/settings.ini")
+        screen = openSettings(page)
+        compare(find(screen, "fileNameText").text, "shop logo.png")
+        compare(find(screen, "inputFileButton").value, "Remove")
+        mouseClick(find(screen, "inputFileMouseArea"))
+        compare(find(screen, "inputFileButton").value, "Load")
+        screen.destroy()
+        wait(50)
+        compare(E2E.readFile(appData() + "/settings/settings.ini"), before)
+        verify(E2E.sameBytes(logoCopy, logoPath), "the logo copy stays")
+        compare(E2E.violations(), [])
+    }
+}
