@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
@@ -474,6 +475,7 @@ void MainController::generateDicomReport()
         if (verboseLogging)
             qDebug() << "[DICOM] No eye measurement data available. Aborting DICOM generation.";
         emit dicomReportFinished(false, QStringLiteral("No eye measurement data available"));
+        m_reports->finishDicomStep(false, QStringLiteral("No eye measurement data available"));
         return;
     }
     // A DICOM file without the documents the user asked to embed would pass for complete.
@@ -482,6 +484,7 @@ void MainController::generateDicomReport()
         if (verboseLogging)
             qDebug().noquote() << "[DICOM]" << missing;
         emit dicomReportFinished(false, missing);
+        m_reports->finishDicomStep(false, missing);
         return;
     }
     const QVariantMap map = DicomRequestMap::build(reportRequest, verboseLogging);
@@ -500,6 +503,9 @@ void MainController::onDicomGenerationCompleted(bool success, QString message)
     emit dicomReportFinished(success, message);
     if (known && job.dicomPath == reportRequest.dicomPath && job.pdfPath == reportRequest.pdfPath)
         reportRequest.needDicom = false;
+    // The DICOM file is the report job's last output: the job ends here.
+    if (known)
+        m_reports->finishDicomStep(success, message);
 }
 
 // ---- patient database initialisation ---------------------------------------------------
@@ -953,13 +959,35 @@ int MainController::generatePdfReport(
     int cylynderNotation, QString pdfPath, QVariantList jpgPaths, QString dicomPath, QVariantList componentList,
     bool useSubjRefr, bool needPDF, bool needJPG, bool needDicom, bool dicomWithPDF, bool dicomWithJPG)
 {
+    // The wizard sends what its file dialogs returned: file URLs or plain paths.
+    QVariantList jpgFiles;
+    for (const QVariant &url : jpgPaths)
+        jpgFiles << PatientService::absoluteLocalPath(url.toString());
     return m_reports->generatePdfReport(
         patientName, patientID, patientBirthday, patientGender, patientEthnicity, patientOccupation,
         patientStudentCurrentGrade, patientAcademicQualification, patientPhone, patientEmail, patientAddress,
         organizationName, organizationSite, patientUncorrectedVA, patientOcularConditions, patientOtherOcularConditions,
         patientCorrectionGiven, patientAdditionalComments, selectedResultsOD, selectedResultsOS, subjectiveRefractionOD,
-        subjectiveRefractionOS, currentGlassesOD, currentGlassesOS, vaNotation, cylynderNotation, pdfPath, jpgPaths,
-        dicomPath, componentList, useSubjRefr, needPDF, needJPG, needDicom, dicomWithPDF, dicomWithJPG);
+        subjectiveRefractionOS, currentGlassesOD, currentGlassesOS, vaNotation, cylynderNotation,
+        PatientService::absoluteLocalPath(pdfPath), jpgFiles, PatientService::absoluteLocalPath(dicomPath),
+        componentList, useSubjRefr, needPDF, needJPG, needDicom, dicomWithPDF, dicomWithJPG);
+}
+
+QStringList MainController::existingFiles(QStringList urls)
+{
+    QStringList existing;
+    for (const QString &url : urls) {
+        const QString path = PatientService::absoluteLocalPath(url);
+        if (!path.isEmpty() && QFileInfo(path).isFile())
+            existing << url;
+    }
+    return existing;
+}
+
+int MainController::reportPageCount(QVariantList componentList, QVariantMap selectedResultsOD,
+                                    QVariantMap selectedResultsOS)
+{
+    return ReportController::pageCount(componentList, selectedResultsOD, selectedResultsOS);
 }
 
 bool MainController::copyStoreLogoToLocalFolder(QString sourcePath)

@@ -94,6 +94,11 @@ public:
         QString dicomPath, QVariantList componentList, bool useSubjRefr, bool needPDF, bool needJPG, bool needDicom,
         bool dicomWithPDF, bool dicomWithJPG);
     Q_INVOKABLE bool copyStoreLogoToLocalFolder(QString sourcePath);
+    // The entries of `urls` (file URLs or paths) that name an existing file.
+    Q_INVOKABLE QStringList existingFiles(QStringList urls);
+    // The page total of the report these sections and measurements make.
+    Q_INVOKABLE int reportPageCount(QVariantList componentList, QVariantMap selectedResultsOD,
+                                    QVariantMap selectedResultsOS);
     ReportController *reportController() const { return m_reports; }
 
     // ---- Bluetooth control (forwarded to BluetoothControl) ----
@@ -429,7 +434,9 @@ public:
     Q_INVOKABLE void requestLogsExport(QString filePath = QString());
 signals:
     void firmwareUpdateCancel();
-    void exportFileFinished();
+    // once per export taken on or refused: true only when the file was written; the user's
+    // cancel ends an export without it
+    void exportFileFinished(bool ok);
     // true only when the device answered "OK"
     void importFileFinished(bool ok);
     void technicalSupportProgressChanged(int progressPercent);

@@ -81,8 +81,10 @@ void PriorityTransfers::beginFirmwareUpdateSession()
     bumpResumeGeneration();
     emit priorityTransferStarted();
     setTransferSocket();
-    if (exportActive)
+    if (exportActive) {
+        finishExport(false);
         cancelLogsExportRequest();
+    }
     if (importActive || importHandshakePending) {
         clearTechnicalSupportImportState();
         armImportWait(Wait::None);
@@ -297,6 +299,7 @@ void PriorityTransfers::requestConfigurationImport(const QString &filePath)
         sendExportCancel();
     }
     legacyExportPending = false;
+    finishExport(false);
     clearImportFields();
     setTransferSocket();
     if (!isConnected()) {
@@ -479,8 +482,11 @@ void PriorityTransfers::onImportResult(const QJsonValue &payload)
 
 void PriorityTransfers::requestLogsExport(const QString &filePath)
 {
-    if (firmwareTransferActive || firmwareUpdateOpen || importActive || importHandshakePending || legacyImportPending)
+    if (firmwareTransferActive || firmwareUpdateOpen || importActive || importHandshakePending || legacyImportPending) {
+        emit exportFileFinished(false);
         return;
+    }
+    exportOutcomeOwed = true;
     setTransferSocket();
     supportFilePath =
         SupportArchive::resolveUserSelectedPath(filePath.trimmed().isEmpty() ? defaultExportPath : filePath);
@@ -533,7 +539,16 @@ void PriorityTransfers::endExportDirectly()
     exportWaiting = false;
     legacyExportPending = false;
     emit technicalSupportBusyChanged(false);
+    finishExport(false);
     emit priorityTransferFinished();
+}
+
+void PriorityTransfers::finishExport(bool ok)
+{
+    if (!exportOutcomeOwed)
+        return;
+    exportOutcomeOwed = false;
+    emit exportFileFinished(ok);
 }
 
 void PriorityTransfers::clearExportFields()
@@ -554,6 +569,7 @@ void PriorityTransfers::failExport(const char *why)
     const bool legacy = legacyExportPending;
     legacyExportPending = false;
     emit technicalSupportBusyChanged(false);
+    finishExport(false);
     if (legacy)
         emit priorityTransferFinished();
     else
@@ -629,8 +645,7 @@ void PriorityTransfers::onExportChunk(const QJsonObject &payload)
     exportAwaitingAck = false;
     emit technicalSupportProgressChanged(100);
     emit technicalSupportBusyChanged(false);
-    if (written)
-        emit exportFileFinished();
+    finishExport(written);
     scheduleResumeAfterExportAck();
 }
 
@@ -641,10 +656,10 @@ void PriorityTransfers::onLegacyExport(const QJsonObject &payload)
     legacyExportPending = false;
     exportWaiting = false;
     ++exportWaitGeneration;
-    if (SupportArchive::replaceScrambledJsonFile(payload, passphrase(), supportFilePath))
-        emit exportFileFinished();
-    else
+    const bool written = SupportArchive::replaceScrambledJsonFile(payload, passphrase(), supportFilePath);
+    if (!written)
         qWarning() << "[PriorityTransfers] log export could not be written";
+    finishExport(written);
     emit priorityTransferFinished();
 }
 
@@ -663,6 +678,8 @@ void PriorityTransfers::sendImportCancel()
 void PriorityTransfers::cancelLogsExportRequest()
 {
     const bool wasExporting = exportActive || legacyExportPending;
+    // The user's cancel: the export ends without an outcome.
+    exportOutcomeOwed = false;
     const bool wasImporting = importActive || importHandshakePending || legacyImportPending || legacyImportSent;
     exportChunkIndex = 0;
     exportActive = false;
@@ -853,6 +870,7 @@ void PriorityTransfers::onChunkAck(const QJsonObject &payload)
 
 void PriorityTransfers::dropForLostConnection()
 {
+    finishExport(false);
     legacyExportPending = false;
     exportWaiting = false;
     if (exportActive || resumeAfterAckPending) {
@@ -882,8 +900,10 @@ void PriorityTransfers::dropForLostConnection()
 
 void PriorityTransfers::prepareUserDisconnect()
 {
-    if (exportActive)
+    if (exportActive) {
+        finishExport(false);
         cancelLogsExportRequest();
+    }
     // Without finishing: the synchronisation is cleared by the disconnect as well.
     clearFirmwareTransferState();
 }

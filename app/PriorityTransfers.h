@@ -113,7 +113,9 @@ public:
 signals:
     void technicalSupportProgressChanged(int progressPercent);
     void technicalSupportBusyChanged(bool busy);
-    void exportFileFinished();
+    // The outcome of every export requestLogsExport took on or refused, once; true only when
+    // the file was written. The user's cancel ends an export without one.
+    void exportFileFinished(bool ok);
     void importFileFinished(bool ok);
     void firmwareUpdateCancel();
     void newSettingsShadow(QJsonObject settingsShadow);
@@ -143,6 +145,8 @@ private:
     void sendExportCancel();
     void sendImportCancel();
     void endExportDirectly();
+    // The outcome of the export taken on, when one is still owed.
+    void finishExport(bool ok);
     void failExport(const char *why);
     void failImport(const char *why);
     void failFirmware(const char *why);
@@ -170,6 +174,7 @@ private:
 
     QString supportFilePath;
     bool exportActive = false;
+    bool exportOutcomeOwed = false;
     bool exportAwaitingAck = false;
     int exportChunkIndex = 0;
     QByteArray exportBuffer;

@@ -2,6 +2,8 @@
 
 #include "PdfGenerator.h"
 #include "SupportArchive.h"
+#include "ReportPagePlan.h"
+#include "ReportValues.h"
 
 #include <QDebug>
 #include <QDir>
@@ -71,7 +73,20 @@ ReportController::~ReportController()
 
 bool ReportController::busy() const
 {
-    return detailedResultsCtlOD || detailedResultsCtlOS || pdfGenerator;
+    return detailedResultsCtlOD || detailedResultsCtlOS || pdfGenerator || m_awaitingDicom;
+}
+
+int ReportController::pageCount(const QVariantList &componentList, const QVariantMap &selectedResultsOD,
+                                const QVariantMap &selectedResultsOS)
+{
+    ReportPagePlan::Flags f;
+    bool *const flags[] = {&f.patientInfo,   &f.refraction,   &f.keratometry, &f.visualAcuity,
+                           &f.wavefrontMaps, &f.zernikeCoefs, &f.screening};
+    for (int i = 0; i < 7; ++i)
+        *flags[i] = componentList.value(i).toMap().value(QStringLiteral("checked")).toBool();
+    return static_cast<int>(ReportPagePlan::pages(f, ReportValues::hasAberrometry(selectedResultsOS),
+                                                  ReportValues::hasAberrometry(selectedResultsOD))
+                                .size());
 }
 
 QStringList ReportController::reportImageNames(const QString &eye)
@@ -108,10 +123,32 @@ int ReportController::generatePdfReport(
             qDebug() << "[Main Controller] Cannot call detailedResulsCtlOS, as it is already running";
         return 0;
     }
-    if (pdfGenerator) {
+    if (pdfGenerator || m_awaitingDicom) {
         if (verboseLogging)
             qDebug() << "[Main Controller] Pdf Generator not possible";
         return 0;
+    }
+
+    // Documents the user did not ask for but the DICOM file or the JPG pages are made from go to
+    // the job's own folder, never beside a file the user chose.
+    // The DICOM contents choice means nothing without a DICOM file (the wizard keeps it when
+    // DICOM is unticked again).
+    dicomWithPDF = needDicom && dicomWithPDF;
+    dicomWithJPG = needDicom && dicomWithJPG;
+    const bool needsPdfFile = needPDF || needJPG || dicomWithPDF || dicomWithJPG;
+    const bool needsJpgFiles = needJPG || dicomWithJPG;
+    if ((!needPDF && needsPdfFile && pdfPath.isEmpty()) || (!needJPG && needsJpgFiles && jpgPaths.isEmpty())) {
+        QDir().mkpath(pdfReportDir);
+        QString base = QFileInfo(dicomPath).completeBaseName();
+        if (base.isEmpty())
+            base = QStringLiteral("report");
+        if (!needPDF && needsPdfFile && pdfPath.isEmpty())
+            pdfPath = pdfReportDir + base + QStringLiteral(".pdf");
+        if (!needJPG && needsJpgFiles && jpgPaths.isEmpty()) {
+            const int pages = pageCount(componentList, selectedResultsOD, selectedResultsOS);
+            for (int page = 1; page <= pages; ++page)
+                jpgPaths << pdfReportDir + base + QStringLiteral("_page_%1.jpg").arg(page);
+        }
     }
 
     m_request = ReportRequest{patientName,       patientID,         patientBirthday,   patientGender,  patientEthnicity,
@@ -244,9 +281,27 @@ void ReportController::onGeneratorFinished(bool status)
     m_request.writtenPdfPath = pdfGenerator ? pdfGenerator->writtenPdf() : QString();
     m_request.writtenJpgPaths = pdfGenerator ? pdfGenerator->writtenJpgs() : QStringList();
     deleteGeneratePdfReportCtl();
-    emit pdfReportFinished(jobId, status, error);
-    if (m_request.needDicom)
-        onPdfGenerationCompleted(status);
+    if (!m_request.needDicom) {
+        emit pdfReportFinished(jobId, status, error);
+        return;
+    }
+    m_awaitingDicom = true;
+    onPdfGenerationCompleted(status);
+}
+
+void ReportController::finishDicomStep(bool success, const QString &message)
+{
+    if (!m_awaitingDicom)
+        return;
+    m_awaitingDicom = false;
+    m_request.needDicom = false;
+    const bool ok = m_request.documentsWritten && success;
+    QString error;
+    if (!m_request.documentsWritten)
+        error = m_request.documentError;
+    else if (!success)
+        error = message.isEmpty() ? QStringLiteral("[DICOM] The DICOM file could not be written") : message;
+    emit pdfReportFinished(m_currentJobId, ok, error);
 }
 
 void ReportController::deleteGeneratePdfReportCtl()
@@ -262,7 +317,7 @@ void ReportController::onPdfGenerationCompleted(bool success)
 {
     if (verboseLogging)
         qDebug() << "[Main Controller] PDF completed:" << success;
-    if (m_request.needDicom)
+    if (m_awaitingDicom && m_request.needDicom)
         emit dicomStepRequested(success);
 }
 

@@ -51,13 +51,22 @@ public:
     bool copyStoreLogoToLocalFolder(QString sourcePath);
 
     const ReportRequest &request() const { return m_request; }
+    // A report is in progress: its images, its PDF and JPG pages, or its DICOM file.
     bool busy() const;
+
+    // The DICOM step of the current job is over: ends the job with the outcome of all its steps.
+    void finishDicomStep(bool success, const QString &message);
+
+    // The number of pages the report of these sections and measurements has.
+    static int pageCount(const QVariantList &componentList, const QVariantMap &selectedResultsOD,
+                         const QVariantMap &selectedResultsOS);
 
     // The report images of one eye, as the imaging jobs name them.
     static QStringList reportImageNames(const QString &eye);
 
 signals:
     void pdfReportStart();
+    // Once per accepted job, after its last requested output (the DICOM file when asked for).
     void pdfReportFinished(int jobId, bool ok, QString error);
     // The PDF step is over and a DICOM file was asked for: the DICOM step takes over.
     void dicomStepRequested(bool pdfSuccess);
@@ -99,6 +108,7 @@ private:
     PdfGenerator *pdfGenerator = nullptr;
     QThread *pdfGeneratorThread = nullptr;
     int m_currentJobId = 0;
+    bool m_awaitingDicom = false;
     int m_lastJobId = 0;
     ReportRequest m_request;
 };

@@ -2,6 +2,7 @@
 
 #include "ApiController.h"
 #include "ProjectEnums.h"
+#include "SupportArchive.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -40,7 +41,16 @@ void SupportTicketJob::sendComplainFormToWrike(QString formData, QString uploade
     connect(api, SIGNAL(serverError()), this, SLOT(deleteTechnicalSupportApiCtl()));
 
     const QJsonObject form = QJsonDocument::fromJson(formData.toUtf8()).object();
-    const QJsonArray files = QJsonDocument::fromJson(uploadedFilepaths.toUtf8()).array();
+    // The page hands file URLs (a dialog's choice, the device-log file): each becomes the local
+    // path the upload opens, as the transfers resolve theirs.
+    QJsonArray files;
+    for (const QJsonValue &v : QJsonDocument::fromJson(uploadedFilepaths.toUtf8()).array()) {
+        QJsonObject entry = v.toObject();
+        const QString path = entry.value(QStringLiteral("path")).toString();
+        if (!path.isEmpty())
+            entry.insert(QStringLiteral("path"), SupportArchive::resolveUserSelectedPath(path));
+        files.append(entry);
+    }
     // Decided by the paths themselves: a list of empty paths has no attachment end to wait for.
     const char *last = SIGNAL(uploadTaskToWrikeFinished());
     if (attachmentCount(files) > 0) {

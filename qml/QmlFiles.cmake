@@ -85,8 +85,14 @@ set(ZV_QML_FILES
   components/HamburgerMenu/TopNavBarMessageOption.qml
   components/HamburgerMenu/LanguageTabPage.qml
   components/HamburgerMenu/DataProtectionPage.qml
-  # Placeholders of pages that later work replaces.
+  # The report wizard.
+  components/PDFReport/PDFReportRules.js
   components/PDFReport/PDFMainPopUp.qml
+  components/PDFReport/MeasurementsSelectionScreen.qml
+  components/PDFReport/SubjetiveSelectionPage.qml
+  components/PDFReport/CustomizationScreen.qml
+  components/PDFReport/SettingsScreen.qml
+  # Placeholders of pages that later work replaces.
   screens/MyDeviceSection/DeviceConnectedPage.qml
   screens/MyDeviceSection/ConnectedPageRules.js
   screens/MyDeviceSection/DetailedResults.qml
@@ -149,11 +155,12 @@ set(ZV_QML_FILES
   # The developer settings page.
   screens/MyDeviceSection/DevelSettingsPage.qml
   components/MyDeviceSection/DevelSettings/TopNavBarDevelSettings.qml
-  # The Support section (the technical support page is a placeholder).
+  # The Support section and its technical support page.
   navigation_sections/SupportSection.qml
   components/SupportSection/SupportButton.qml
   components/SupportSection/TopNavBarSupport.qml
   components/SupportSection/Connectivity.js
+  components/SupportSection/TechnicalSupportRules.js
   screens/SupportSection/TechnicalSupportPage.qml)
 # Documents declared "pragma Singleton".
 set(ZV_QML_SINGLETONS

@@ -114,7 +114,7 @@ void TstDeviceRoad::stateRoad()
     // A setting goes out with all the others and shows after the device's next report.
     sim.control({{"cmd", "mark"}, {"name", "settings"}});
     const int before = updated.count();
-    controller.updateSettings(QStringLiteral("screen_timeout"), 5);
+    QVERIFY(controller.updateSettings(QStringLiteral("screen_timeout"), 5));
     QCOMPARE(shadowOf(controller).value("settings").toObject().value("screen_timeout").toInt(), 2);
     QTRY_VERIFY_WITH_TIMEOUT(updated.count() > before, 5000);
     QList<QJsonObject> sent;

@@ -152,6 +152,13 @@ struct Rig
             v << a.first().toInt();
         return v;
     }
+    QList<bool> exportResults() const
+    {
+        QList<bool> v;
+        for (const QList<QVariant> &a : *exported)
+            v << a.first().toBool();
+        return v;
+    }
     QList<bool> importResults() const
     {
         QList<bool> v;
@@ -586,7 +593,7 @@ private slots:
             r.deliver(fileTransfer(exportChunk(log, k)));
             r.flush();
         }
-        QCOMPARE(r.exported->count(), 1);
+        QCOMPARE(r.exportResults(), QList<bool>{true});
         QVERIFY(!r.t->exportRunning());
         QCOMPARE(r.progressValues().last(), 100);
         QCOMPARE(r.busy->last().first().toBool(), false);
@@ -644,7 +651,8 @@ private slots:
         if (fault == "no chunk")
             for (int i = 1; i < 5; ++i)
                 QCOMPARE(r.requests[i].value("payload").toObject().value("chunkIndex").toInt(), 1);
-        QCOMPARE(r.exported->count(), 0);
+        QTest::qWait(20);
+        QCOMPARE(r.exportResults(), QList<bool>{false});
         QCOMPARE(r.busy->last().first().toBool(), false);
         QTRY_COMPARE(r.finished->count(), 1);
         QCOMPARE(fileBytes(target), before);
@@ -662,7 +670,7 @@ private slots:
         QCOMPARE(r.requests.last(),
                  (QJsonObject{{"request", "fileExport"}, {"payload", QJsonObject{{"chunking", false}}}}));
         r.deliver(fileTransfer(whole));
-        QCOMPARE(r.exported->count(), 1);
+        QCOMPARE(r.exportResults(), QList<bool>{true});
         QCOMPARE(SupportArchive::readScrambledJsonFile(target, Pass), whole);
         QCOMPARE(r.finished->count(), 1);
 
@@ -670,10 +678,50 @@ private slots:
         Rig m;
         m.t->requestLogsExport(dir.filePath("no/such/dir/x.enc"));
         m.deliver(fileTransfer(exportChunk("tiny", 0)));
-        QCOMPARE(m.exported->count(), 0);
+        QCOMPARE(m.exportResults(), QList<bool>{false});
         QCOMPARE(m.progressValues().last(), 100);
         QCOMPARE(m.busy->last().first().toBool(), false);
         QTRY_COMPARE(m.finished->count(), 1);
+    }
+
+    // An export that cannot start, or that the link refuses at any later request, answers
+    // one failure and leaves nothing running.
+    void exportStartFailures_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<bool>("modern");
+        for (bool m : {true, false}) {
+            for (const char *road : {"not connected", "send refused", "firmware open", "import running"})
+                QTest::newRow(QByteArray(road).append(m ? " (modern)" : " (legacy)").constData()) << QString(road) << m;
+        }
+        QTest::newRow("second request refused") << "second request refused" << true;
+    }
+
+    void exportStartFailures()
+    {
+        QFETCH(QString, road);
+        QFETCH(bool, modern);
+        Rig r;
+        r.modern = modern;
+        if (road == "not connected")
+            r.connected = false;
+        else if (road == "send refused")
+            r.sendOk = false;
+        else if (road == "firmware open")
+            r.t->beginFirmwareUpdateSession();
+        else if (road == "import running")
+            r.t->requestConfigurationImport(writeArchive(dir, "sf.enc", configArchive("x")));
+        r.t->requestLogsExport(dir.filePath("sf-export.enc"));
+        if (road == "second request refused") {
+            r.sendOk = false;
+            r.deliver(fileTransfer(exportChunk(pattern(20000), 0)));
+            r.flush();
+            QTRY_VERIFY(!r.t->exportRunning());
+        }
+        QVERIFY(!r.t->exportRunning());
+        QTest::qWait(30); // past every timeout
+        QCOMPARE(r.exportResults(), QList<bool>{false});
+        QVERIFY(!QFile::exists(dir.filePath("sf-export.enc")));
     }
 
     void cancels()
@@ -685,6 +733,8 @@ private slots:
         QCOMPARE(r.requests.last(), (QJsonObject{{"request", "fileExport"}, {"payload", cancelPayload}}));
         QVERIFY(!r.t->exportRunning());
         QTRY_COMPARE(r.finished->count(), 1);
+        QTest::qWait(50); // past the timeouts: the user's cancel has no outcome
+        QCOMPARE(r.exported->count(), 0);
 
         r.t->requestConfigurationImport(writeArchive(dir, "c.enc", configArchive("x")));
         r.t->cancelLogsExportRequest();
@@ -700,6 +750,7 @@ private slots:
         l.t->requestLogsExport(dir.filePath("l.enc"));
         l.t->cancelLogsExportRequest();
         QTRY_COMPARE(l.resets, 1);
+        QCOMPARE(l.exported->count(), 0);
     }
 
     void lostConnection_data()
@@ -732,7 +783,7 @@ private slots:
         QTest::qWait(150); // past every timeout: nothing fires
         QCOMPARE(r.frames.size() + r.requests.size(), sent);
         QCOMPARE(r.finished->count(), 1);
-        QCOMPARE(r.exported->count(), 0);
+        QCOMPARE(r.exportResults(), transfer == "export" ? QList<bool>{false} : QList<bool>{});
     }
 
     void priorityBetweenTransfers()
@@ -745,6 +796,7 @@ private slots:
         r.t->requestConfigurationImport(cfg);
         QVERIFY(r.requests.isEmpty());
         QCOMPARE(r.busy->count() + r.progress->count(), signals_);
+        QCOMPARE(r.exportResults(), QList<bool>{false}); // refused at once
         r.t->cancelFirmwareUpdate();
 
         // An import drops a running export; an export waits for no import.
@@ -755,11 +807,21 @@ private slots:
         const int requests = r.requests.size();
         r.t->requestLogsExport(dir.filePath("p-export.enc"));
         QCOMPARE(r.requests.size(), requests);
+        QCOMPARE(r.exportResults(), (QList<bool>{false, false, false}));
 
         // A firmware update clears the import.
         r.t->beginFirmwareUpdateSession();
         QVERIFY(!r.t->importRunning());
         QCOMPARE(r.busy->last().first().toBool(), false);
+        r.t->cancelFirmwareUpdate();
+
+        // A firmware update takes over a running export: its outcome is a failure.
+        r.exported->clear();
+        r.t->requestLogsExport(dir.filePath("p-export.enc"));
+        QVERIFY(r.t->exportRunning());
+        r.t->beginFirmwareUpdateSession();
+        QVERIFY(!r.t->exportRunning());
+        QCOMPARE(r.exportResults(), QList<bool>{false});
     }
 
     // Answers of the wrong shape take the defaults; the transfer still ends, by its timeout.
@@ -792,7 +854,8 @@ private slots:
                 r.deliver(response);
             QTRY_VERIFY_WITH_TIMEOUT(!r.t->isPriorityTransferActive(), 5000);
             QTRY_VERIFY(r.finished->count() >= 1);
-            QCOMPARE(r.exported->count(), 0);
+            QTest::qWait(20);
+            QCOMPARE(r.exportResults(), QByteArray(transfer) == "export" ? QList<bool>{false} : QList<bool>{});
         }
     }
 

@@ -441,6 +441,7 @@ void TstTransfers::exportLogs()
     const QString target = dir.filePath(profile + "-deviceLogs.enc");
     r->c->requestLogsExport(target);
     QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, kWaitMs);
+    QCOMPARE(done.first().first().toBool(), true);
     QTRY_VERIFY_WITH_TIMEOUT(!r->t()->isPriorityTransferActive(), kWaitMs);
 
     const QJsonObject back = SupportArchive::readScrambledJsonFile(target, kPass);
@@ -484,7 +485,8 @@ void TstTransfers::exportFaults()
     QTRY_VERIFY_WITH_TIMEOUT(r->status("export").value("chunksSent").toInt() >= 2, kWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!r->t()->isPriorityTransferActive(), kWaitMs);
     QTest::qWait(Timing::scaled(12000));
-    QCOMPARE(done.count(), 0);
+    QCOMPARE(done.count(), 1);
+    QCOMPARE(done.first().first().toBool(), false);
     QCOMPARE(busy.last().first().toBool(), false);
     QCOMPARE(r->status("export").value("chunksSent").toInt(), 2); // nothing asked for after the fault
     QCOMPARE(fileBytes(target), before);
@@ -517,6 +519,7 @@ void TstTransfers::cancels()
         r->sim.control({{"cmd", "transferConfig"}, {"exportLogSize", 40000}});
         r->c->requestLogsExport(dir.filePath("cancelled.enc"));
     }
+    QSignalSpy done(r->c.get(), &MainController::exportFileFinished);
     QTRY_VERIFY_WITH_TIMEOUT(r->framesIn() >= 1 || r->status("export").value("chunksSent").toInt() >= 1, kWaitMs);
     if (transfer == "firmware")
         r->c->cancelFirmwareUpdate();
@@ -532,6 +535,7 @@ void TstTransfers::cancels()
         QTRY_VERIFY_WITH_TIMEOUT(r->status("export").value("cancelled").toBool(), kWaitMs);
         QVERIFY(!QFile::exists(dir.filePath("cancelled.enc")));
     }
+    QCOMPARE(done.count(), 0); // the user's cancel has no outcome
     if (transfer == "firmware")
         QCOMPARE(r->status("firmware").value("result").toString(), QString());
     QCOMPARE(r->sim.transcriptViolations(), QStringList());
@@ -549,6 +553,7 @@ void TstTransfers::linkLoss()
     QVERIFY(r);
     QSignalSpy busy(r->c.get(), &MainController::technicalSupportBusyChanged);
     QSignalSpy status(r->c.get(), &MainController::bluetoothStatusChanged);
+    QSignalSpy done(r->c.get(), &MainController::exportFileFinished);
     QCOMPARE(r->fault({{"fault", "closeMidTransfer"}, {"after", 1}}).value("event").toString(), QStringLiteral("ok"));
     if (transfer == "firmware") {
         QVERIFY(r->firmware(pattern(40000)));
@@ -565,6 +570,9 @@ void TstTransfers::linkLoss()
     QTRY_VERIFY_WITH_TIMEOUT(!r->t()->isPriorityTransferActive(), kWaitMs);
     if (transfer != "firmware")
         QCOMPARE(busy.last().first().toBool(), false);
+    QCOMPARE(done.count(), transfer == "export" ? 1 : 0);
+    if (transfer == "export")
+        QCOMPARE(done.first().first().toBool(), false);
     QVERIFY(!QFile::exists(dir.filePath("lost.enc")));
     QCOMPARE(r->sim.transcriptViolations(), QStringList());
 }
@@ -589,6 +597,7 @@ void TstTransfers::synchronisationGoesOn()
     const QString target = dir.filePath("during-sync.enc");
     r->c->requestLogsExport(target);
     QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, kWaitMs);
+    QCOMPARE(done.first().first().toBool(), true);
 
     // The transcript: the export's span on the UI link, the DB link's requests around it.
     qint64 first = -1, last = -1;

@@ -270,6 +270,34 @@ private slots:
         QCOMPARE(serverError.count(), 0);
     }
 
+    // The page hands its attachments as file URLs; a blank in the name is %-escaped there and
+    // the file still reaches the tracker, with its own name.
+    void attachmentGivenAsUrl()
+    {
+        scriptTicket();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("device logs #1.enc"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("log bytes");
+        f.close();
+        const QString url = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+        QVERIFY(url.contains(QStringLiteral("%20")));
+        const QJsonArray list{QJsonObject{{"path", url}}, QJsonObject{{"path", "  " + path + " "}}};
+        SupportTicketJob job([]() { return QStringLiteral("Release"); }, []() { return QStringLiteral("EN"); });
+        QSignalSpy done(&job, &SupportTicketJob::sendComplainFormToWrikeFinishedToQML);
+        job.sendComplainFormToWrike(QStringLiteral("{\"Name\":\"Ann\"}"),
+                                    QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
+        QVERIFY(done.wait(kWait));
+        QCOMPARE(letters(server->requests()), (QStringList{"A", "T", "W1", "W2", "W2"}));
+        for (const auto &r : server->requests()) {
+            if (r.path != kAttachmentPath)
+                continue;
+            QCOMPARE(r.parts.size(), 1);
+            QCOMPARE(r.parts.first().body, QByteArray("log bytes"));
+        }
+    }
+
     void trackerRefusalIsASupportServerError()
     {
         server->script("POST", "/release/auth", Reply::json(authOk()));

@@ -2,11 +2,14 @@
 
 #include "CloudTestFixture.h"
 #include "MainController.h"
+#include "PdfGenerator.h"
 #include "ScriptedHttpServer.h"
 #include "SimDeviceProcess.h"
 #include "SiteConfig.h"
+#include "SupportArchive.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
 
 #include <QColor>
 #include <QDir>
@@ -14,11 +17,17 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QProcess>
+#include <QUrl>
 
 E2EControl::E2EControl(SimDeviceProcess *sim, QObject *parent)
     : QObject(parent)
     , m_sim(sim)
-{}
+{
+    // A finished report would start the desktop's PDF viewer.
+    PdfGenerator::setUrlOpener(
+        [this](const QUrl &url) { QMetaObject::invokeMethod(this, [this, url] { m_opened << url.toLocalFile(); }); });
+}
 
 E2EControl::~E2EControl() = default;
 
@@ -74,15 +83,6 @@ QString E2EControl::readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-int E2EControl::runProgram(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
-        return -1;
-    return process.exitCode();
-}
-
 QString E2EControl::temporaryPath(const QString &name)
 {
     return QDir(m_files.path()).filePath(name);
@@ -112,6 +112,55 @@ QString E2EControl::pdfText(const QString &path)
     if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0)
         return QString();
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+QString E2EControl::makeFolder(const QString &name)
+{
+    const QString path = QDir(m_files.path()).filePath(name);
+    QDir(path).removeRecursively();
+    return QDir().mkpath(path) ? path : QString();
+}
+
+QStringList E2EControl::fileNames(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+QVariantMap E2EControl::run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000))
+        return {{QStringLiteral("exitCode"), -1}, {QStringLiteral("output"), process.errorString()}};
+    return {{QStringLiteral("exitCode"), process.exitCode()},
+            {QStringLiteral("output"), QString::fromUtf8(process.readAll())}};
+}
+
+QVariantMap E2EControl::readSupportArchive(const QString &path)
+{
+    return SupportArchive::readScrambledJsonFile(path, SupportArchive::passphrase()).toVariantMap();
+}
+
+QString E2EControl::writeSupportArchive(const QString &name, const QString &contentBase64, const QString &devicePath,
+                                        const QString &filename)
+{
+    const QString path = temporaryPath(name);
+    const QJsonObject archive{
+        {QStringLiteral("files"), QJsonArray{QJsonObject{{QStringLiteral("path"), devicePath},
+                                                         {QStringLiteral("filename"), filename},
+                                                         {QStringLiteral("content"), contentBase64}}}}};
+    return SupportArchive::writeScrambledJsonFile(archive, SupportArchive::passphrase(), path, false) ? path
+                                                                                                      : QString();
+}
+
+QString E2EControl::writeFile(const QString &name, const QString &text)
+{
+    const QString path = temporaryPath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) != text.toUtf8().size())
+        return {};
+    return path;
 }
 
 QVariantList E2EControl::transcript()
@@ -146,4 +195,30 @@ int E2EControl::lockSecondsOfANewController()
 {
     MainController fresh;
     return fresh.loginLockRemainingSeconds();
+}
+
+QStringList E2EControl::httpBodies(const QString &path) const
+{
+    QStringList out;
+    if (m_http)
+        for (const auto &request : m_http->requestsTo(path.toUtf8()))
+            out << QString::fromUtf8(request.body);
+    return out;
+}
+
+QVariantList E2EControl::httpUploads(const QString &path) const
+{
+    QVariantList out;
+    if (m_http)
+        for (const auto &request : m_http->requestsTo(path.toUtf8()))
+            for (const auto &part : request.parts)
+                out << QVariantMap{{QStringLiteral("filename"), QString::fromUtf8(part.filename)},
+                                   {QStringLiteral("base64"), QString::fromLatin1(part.body.toBase64())}};
+    return out;
+}
+
+QString E2EControl::fileBase64(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().toBase64()) : QString();
 }

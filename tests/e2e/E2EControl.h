@@ -29,9 +29,6 @@ public:
     Q_INVOKABLE QVariantList violations();
     // A file the application wrote (a saved export), as UTF-8 text; "" when it cannot be read.
     Q_INVOKABLE QString readFile(const QString &path);
-    // The exit code of a program run to its end with `arguments` (a checker of a written file);
-    // -1 when it did not start or run to its end within 30 s.
-    Q_INVOKABLE int runProgram(const QString &program, const QStringList &arguments);
     // A path for such a file in a folder of the test's own.
     Q_INVOKABLE QString temporaryPath(const QString &name);
     // Writes a small PNG picture (its folders made); false when it cannot be written.
@@ -40,6 +37,20 @@ public:
     Q_INVOKABLE bool sameBytes(const QString &first, const QString &second);
     // The text of a PDF file as pdftotext reads it; "" when it cannot be read.
     Q_INVOKABLE QString pdfText(const QString &path);
+    // A new empty folder of the test's own (its path), and the names of the files in a folder.
+    Q_INVOKABLE QString makeFolder(const QString &name);
+    Q_INVOKABLE QStringList fileNames(const QString &folder);
+    // Runs a program to its end: {"exitCode", "output" (standard output and error)}.
+    Q_INVOKABLE QVariantMap run(const QString &program, const QStringList &arguments);
+    // The reports the application opened for viewing (nothing is started in tests).
+    Q_INVOKABLE QStringList openedReports() const { return m_opened; }
+    // A support archive as the application's reader opens it ({} when it cannot), and one
+    // written in the test's folder holding `contentBase64` as its file: its path.
+    Q_INVOKABLE QVariantMap readSupportArchive(const QString &path);
+    Q_INVOKABLE QString writeSupportArchive(const QString &name, const QString &contentBase64,
+                                            const QString &devicePath, const QString &filename);
+    // A plain file in the test's folder: its path.
+    Q_INVOKABLE QString writeFile(const QString &name, const QString &text);
     // The simulator's transcript so far, one object a line.
     Q_INVOKABLE QVariantList transcript();
     // startHttp(), with the sign-in and the firmware version requests answered with
@@ -57,11 +68,18 @@ public:
     Q_INVOKABLE void scriptHttp(const QString &method, const QString &path, int status, const QString &body);
     // Stops listening and closes its connections: the next requests are refused.
     Q_INVOKABLE void stopHttp();
+    // The bodies of the requests that reached the path, as UTF-8 text.
+    Q_INVOKABLE QStringList httpBodies(const QString &path) const;
+    // The multipart files those requests carried: {filename, base64} each.
+    Q_INVOKABLE QVariantList httpUploads(const QString &path) const;
+    // The file's bytes as base64 ("" when it cannot be read).
+    Q_INVOKABLE QString fileBase64(const QString &path);
     // How many requests reached the path.
     Q_INVOKABLE int httpRequestCount(const QString &path) const;
 
 private:
     SimDeviceProcess *m_sim;
     QTemporaryDir m_files;
+    QStringList m_opened;
     std::unique_ptr<ScriptedHttpServer> m_http;
 };

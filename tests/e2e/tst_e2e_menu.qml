@@ -149,7 +149,7 @@ TestCase {
         wizard.generatePdfReport(1, 1, false, sections, pdfPath, [], "", true, false, false, false, false)
         tryVerify(() => reportDone.count > 0, 60000, "the report did not finish")
         verify(reportDone.signalArguments[0][1], "the report failed: " + reportDone.signalArguments[0][2])
-        compare(E2E.runProgram("qpdf", ["--check", pdfPath]), 0)
+        compare(E2E.run("qpdf", ["--check", pdfPath]).exitCode, 0)
         // The wizard's last step.
         tryCompare(menu, "__pdfMainPopUpScreenIndex", 5, 5000)
         mouseClick(find(menu, "menuButton"))

@@ -499,6 +499,22 @@ Item {
             compare(calls("createPatient("), [])
         }
 
+        // A mode the device did not get stays off the page, and the page says so.
+        function test_screeningModeNotSent() {
+            const page = createPage()
+            verify(!page.__screeningEnabled)
+            MainController.settingsSent = false
+            page.header.screeningConfigurationChanged(true)
+            MainController.settingsSent = true
+            verify(!page.__screeningEnabled)
+            const msg = Utils.deepFind(page, "settingNotSentMsg")
+            tryCompare(msg, "opened", true)
+            compare(msg.secondaryInfo, "The setting did not reach the device.")
+            msg.close()
+            page.header.screeningConfigurationChanged(true)
+            verify(page.__screeningEnabled)
+        }
+
         // 36 arguments, the left-eye counter first, and the bar answers only the page's job.
         function test_reportRequest() {
             const page = createPage()

@@ -1103,6 +1103,21 @@ Item {
             verify(find(find(page, "refractionPane"), "noCriteriaText").visible)
         }
 
+        // The device did not get the new mode: the page keeps the old one and says so.
+        function test_modeNotSent() {
+            MainController.screeningOptions = { "SCREENING_MODE": true, "SCREENING_POP_UP": true }
+            const page = makePage({ "isDevicePage": true, "deviceConnected": true })
+            MainController.settingsSent = false
+            page.header.menu.screeningConfigurationChanged(false)
+            MainController.settingsSent = true
+            verify(page.__screeningEnabled)
+            verify(page.header.screeningEnabled)
+            const msg = find(page, "settingNotSentMsg")
+            tryCompare(msg, "opened", true)
+            compare(msg.secondaryInfo, "The setting did not reach the device.")
+            msg.close()
+        }
+
         function test_modeWithoutDevice() {
             MainController.screeningOptions = { "SCREENING_MODE": false, "SCREENING_POP_UP": true }
             const page = makePage({ "isDevicePage": false, "deviceConnected": false })

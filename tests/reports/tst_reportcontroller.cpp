@@ -328,7 +328,8 @@ private slots:
                  (QStringList{"page1.jpg", "report.pdf"}));
     }
 
-    // A PDF wanted only inside the DICOM file is written, not opened, then handed over.
+    // A PDF wanted only inside the DICOM file is written, not opened, then handed over; the job
+    // ends with the DICOM step, refusing other reports until then.
     void pdfForDicomOnly()
     {
         std::unique_ptr<ReportController> c(makeController());
@@ -339,14 +340,67 @@ private slots:
         call.needPDF = false;
         call.needDicom = true;
         call.dicomWithPDF = true;
-        request(*c, call);
-        QVERIFY(finished.wait(10000));
-        QCOMPARE(dicom.size(), 1);
+        const int id = request(*c, call);
+        QVERIFY(dicom.wait(10000));
         QCOMPARE(dicom.at(0).at(0).toBool(), true);
         QVERIFY(QFile::exists(call.pdfPath));
         QTest::qWait(20);
         QVERIFY(opened.isEmpty());
         QVERIFY(c->request().needDicom);
+        QCOMPARE(finished.size(), 0);
+        QVERIFY(c->busy());
+        QCOMPARE(request(*c, call), 0);
+
+        c->finishDicomStep(false, "[DICOM] Cannot write");
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.at(0).at(0).toInt(), id);
+        QCOMPARE(finished.at(0).at(1).toBool(), false);
+        QCOMPARE(finished.at(0).at(2).toString(), QString("[DICOM] Cannot write"));
+        QVERIFY(!c->busy());
+        c->finishDicomStep(true, QString()); // no job waits for it
+        QCOMPARE(finished.size(), 1);
+    }
+
+    // A failed PDF still leads to the DICOM step; the job's error is the first failure's.
+    void firstFailureNamesTheJob()
+    {
+        std::unique_ptr<ReportController> c(makeController());
+        QSignalSpy finished(c.get(), &ReportController::pdfReportFinished);
+        QSignalSpy dicom(c.get(), &ReportController::dicomStepRequested);
+        Call call;
+        call.pdfPath = appData + "/no/such/folder/x.pdf";
+        call.needDicom = true;
+        call.dicomWithPDF = true;
+        QTest::ignoreMessage(QtDebugMsg, "Error creating PDF");
+        request(*c, call);
+        QVERIFY(dicom.wait(10000));
+        QCOMPARE(dicom.at(0).at(0).toBool(), false);
+        c->finishDicomStep(false, "The report's PDF was not written");
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.at(0).at(1).toBool(), false);
+        QVERIFY(finished.at(0).at(2).toString().startsWith("[PDF] Cannot create the PDF file"));
+    }
+
+    // Outputs the user did not ask for go to the job's own folder, named after the DICOM file.
+    void intermediatesInTheJobsFolder()
+    {
+        std::unique_ptr<ReportController> c(makeController());
+        QSignalSpy dicom(c.get(), &ReportController::dicomStepRequested);
+        const QString own = appData + "/pdfReport/";
+        const QVariantMap od{{"serialNumber", "K1"}, {"measureMode", 0}, {"se", -1.0}};
+        const QVariantList dashes(8, QStringLiteral("-"));
+        QVERIFY(c->generatePdfReport("Ann", "ID-1", "15/03/2016", "F", "", "", "", "", "", "", {}, "", "", {}, {}, "",
+                                     false, "", od, od, dashes, dashes, dashes, dashes, 1, 0, "", {},
+                                     "/elsewhere/B17_01-02-2026.dcm", components({1, 1, 0, 0, 0, 0, 0}), false, false,
+                                     false, true, false, true) > 0);
+        QVERIFY(dicom.wait(10000));
+        QCOMPARE(c->request().writtenPdfPath, QString());
+        // The patient page and the results page.
+        QCOMPARE(c->request().writtenJpgPaths,
+                 (QStringList{own + "B17_01-02-2026_page_1.jpg", own + "B17_01-02-2026_page_2.jpg"}));
+        QVERIFY(QFile::exists(own + "B17_01-02-2026_page_2.jpg"));
+        QVERIFY(!QFile::exists(own + "B17_01-02-2026.pdf")); // only the pages were wanted
+        c->finishDicomStep(true, QString());
     }
 
     void storeLogo()

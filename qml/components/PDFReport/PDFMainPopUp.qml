@@ -1,12 +1,16 @@
 import QtQuick
 import QtQuick.Controls
+import "../../global/."
+import "../Messages"
+import "PDFReportRules.js" as Rules
 
-// Placeholder of the report wizard until it is built: its interface; it announces its first
-// step and asks for the report settings at creation, as the wizard does.
+// The patient report wizard: measurements, subjective refraction, sections and formats, the
+// report settings, then a loading and an end screen. It owns the wizard's lists and decides the
+// next screen; the steps only edit the lists and report their buttons. The request goes to the
+// host; the host tells the end of the job through pdfFinished (outcome in pdfSucceeded and
+// pdfError).
 Item {
     id: root
-
-    readonly property bool placeholder: true
 
     required property string studyId
     required property int patientId
@@ -27,31 +31,361 @@ Item {
     property bool screeningEnabled: false
     property bool pdfSucceeded: false
     property string pdfError: ""
+    property int eyeNotation: 0
 
     signal closeScreen
     signal sendSettings(string StoreName, string StoreAddress, string StoreLogoDir, double visualAcuityHandle1,
                         double visualAcuityHandle2, string customMessage, int customMessageCheck)
     signal sendStoreLogoDir(string StoreLogoDir)
     signal readSettings
-    signal generatePdfReport(int odSelection, int osSelection, bool useSubjRefr, ListModel componentList, string pdfPath,
-                             var jpgPaths, string dicomPath, bool needPDF, bool needJPG, bool needDicom,
-                             bool dicomWithPDF, bool dicomWithJPG)
+    signal generatePdfReport(int odSelection, int osSelection, bool useSubjRefr, ListModel __componentList,
+                             string pdfPath, var jpgPaths, string dicomPath, bool needPDF, bool needJPG,
+                             bool needDicom, bool dicomWithPDF, bool dicomWithJPG)
     signal changeScreen(int index)
     signal incrementComponentHeigth(int extraHeigth)
 
-    // The end of the report job shows the last step.
-    onPdfFinishedChanged: {
-        if (pdfFinished)
-            changeScreen(5)
+    property int __odSelection: 0
+    property int __osSelection: 0
+    property bool __subjRefrAvailable: false
+    property bool __useSubjRefr: false
+    property int __prevIndex: 0
+    readonly property int __contentPadding: 15
+    property int __topMargin: 30
+    readonly property alias stackView: stackView
+
+    ListModel {
+        id: __rightTestsSelection
+    }
+    ListModel {
+        id: __leftTestsSelection
+    }
+    ListModel {
+        id: __rightResults
+        dynamicRoles: true
+    }
+    ListModel {
+        id: __leftResults
+        dynamicRoles: true
+    }
+    ListModel {
+        id: __componentList
+    }
+    readonly property alias rightTestsSelection: __rightTestsSelection
+    readonly property alias leftTestsSelection: __leftTestsSelection
+    readonly property alias componentList: __componentList
+
+    function __row(model, position) {
+        return position > 0 && position <= model.count ? Rules.plain(model.get(position - 1)) : null
     }
 
-    Component.onCompleted: {
-        changeScreen(2)
+    function populateResultsList() {
+        __rightTestsSelection.clear()
+        __leftTestsSelection.clear()
+        __rightResults.clear()
+        __leftResults.clear()
+        const groups = resultsGrouped || {}
+        const testWord = HvLanguage.translatedText.PatientRecord.Test
+        for (const name of Object.keys(groups)) {
+            const group = groups[name]
+            if (!group)
+                continue
+            for (const eye of [{ "n": group.nRightTests, "rows": group.rightResults, "selection": __rightTestsSelection,
+                                 "results": __rightResults },
+                               { "n": group.nLeftTests, "rows": group.leftResults, "selection": __leftTestsSelection,
+                                 "results": __leftResults }]) {
+                const n = Number(eye.n) || 0
+                for (let k = 0; k < n && eye.rows; ++k) {
+                    const row = Rules.plain(eye.rows.get ? eye.rows.get(k) : eye.rows[k])
+                    eye.selection.append({ "checked": eye.selection.count === 0,
+                                           "text": Rules.measurementText(testWord, n - k, n, row.dateTime),
+                                           "valid": true })
+                    eye.results.append(row)
+                }
+            }
+        }
+    }
+
+    function checkSubj() {
+        const rows = []
+        for (let i = 0; subjectiveRefraction && i < Math.min(3, subjectiveRefraction.count); ++i)
+            rows.push(subjectiveRefraction.get(i))
+        __subjRefrAvailable = Rules.checkSubj(rows)
+    }
+
+    function populate__componentList() {
+        __componentList.clear()
+        const available = Rules.availability(__row(__rightResults, __odSelection), __row(__leftResults, __osSelection),
+                                             studyId, screeningEnabled, __useSubjRefr)
+        for (let i = 0; i < Rules.sectionKeys.length; ++i)
+            __componentList.append({ "key": Rules.sectionKeys[i], "checked": available[i], "visible": true,
+                                     "valid": available[i] })
+    }
+
+    function initComponent() {
+        populateResultsList()
+        checkSubj()
+        stackView.push(measurementsComponent)
         readSettings()
     }
 
-    Label {
-        anchors.centerIn: parent
-        text: "Placeholder: PDFMainPopUp"
+    function __next() {
+        const checkedOf = model => {
+            const list = []
+            for (let i = 0; i < model.count; ++i)
+                list.push(!!model.get(i).checked)
+            return list
+        }
+        __odSelection = Rules.lastChecked(checkedOf(__rightTestsSelection))
+        __osSelection = Rules.lastChecked(checkedOf(__leftTestsSelection))
+        if (__subjRefrAvailable) {
+            stackView.push(subjectiveComponent)
+        } else {
+            populate__componentList()
+            stackView.push(customizationComponent)
+        }
+    }
+
+    function __answerSubj(useSubj) {
+        __useSubjRefr = useSubj
+        populate__componentList()
+        stackView.push(customizationComponent)
+    }
+
+    function __openSettings(from) {
+        __prevIndex = from
+        stackView.push(settingsComponent)
+    }
+
+    function __backFromSettings() {
+        if (__prevIndex === 0)
+            stackView.push(subjectiveComponent)
+        else if (__prevIndex === 1)
+            stackView.push(measurementsComponent)
+        else
+            stackView.push(customizationComponent)
+    }
+
+    function __screenIndex(item) {
+        if (item.isSubjetiveSelectionPage === true)
+            return 0
+        if (item.isMeasurementsSelectionPage === true)
+            return 2
+        if (item.isCustomizationScreenPage === true)
+            return 1
+        if (item.isSettingsScreenPage === true)
+            return 3
+        if (item.isLoadingScreenPage === true)
+            return 4
+        if (item.isReadyScreenPage === true)
+            return 5
+        return stackView.indexScreen
+    }
+
+    Component.onCompleted: initComponent()
+
+    onPdfFinishedChanged: {
+        if (!pdfFinished)
+            return
+        stackView.clear()
+        stackView.push(readyComponent, { "succeeded": root.pdfSucceeded, "errorText": root.pdfError })
+    }
+
+    onUserBackButtonChanged: {
+        if (!userBackButton || !stackView.currentItem)
+            return
+        if (stackView.currentItem.isMeasurementsSelectionPage === true)
+            return
+        if (stackView.depth > 1)
+            stackView.pop()
+    }
+
+    Connections {
+        target: HvLanguage
+        function onTranslatedTextChanged() {
+            root.populate__componentList()
+        }
+    }
+
+    StackView {
+        id: stackView
+        objectName: "stackView"
+        property int indexScreen: -1
+        anchors.fill: parent
+        anchors.leftMargin: root.__contentPadding
+        anchors.rightMargin: root.__contentPadding
+        initialItem: measurementsComponent
+        pushEnter: null
+        pushExit: null
+        popEnter: null
+        popExit: null
+        replaceEnter: null
+        replaceExit: null
+
+        onCurrentItemChanged: {
+            if (currentItem)
+                indexScreen = root.__screenIndex(currentItem)
+            root.changeScreen(indexScreen)
+        }
+    }
+
+    Component {
+        id: measurementsComponent
+        MeasurementsSelectionScreen {
+            readonly property bool isMeasurementsSelectionPage: true
+            studyId: root.studyId
+            useSubjRefr: root.__useSubjRefr
+            subjRefrAvailable: root.__subjRefrAvailable
+            rightTestsSelection: __rightTestsSelection
+            leftTestsSelection: __leftTestsSelection
+            eyeNotation: root.eyeNotation
+            onNextButtonClicked: root.__next()
+            onGoToSettingsScreen: root.__openSettings(1)
+        }
+    }
+
+    Component {
+        id: subjectiveComponent
+        SubjetiveSelectionPage {
+            readonly property bool isSubjetiveSelectionPage: true
+            onYesButtonClicked: root.__answerSubj(true)
+            onNoButtonClicked: root.__answerSubj(false)
+            onGoToSettingsScreen: root.__openSettings(0)
+        }
+    }
+
+    Component {
+        id: customizationComponent
+        CustomizationScreen {
+            readonly property bool isCustomizationScreenPage: true
+            patientId: root.patientId
+            studyId: root.studyId
+            componentList: __componentList
+            odSelection: root.__odSelection
+            osSelection: root.__osSelection
+            selectedResultOD: root.__row(__rightResults, root.__odSelection) || ({})
+            selectedResultOS: root.__row(__leftResults, root.__osSelection) || ({})
+            onGeneratePdfReport: (pdfPath, jpgPaths, dicomPath, needPDF, needJPG, needDicom, dicomWithPDF, dicomWithJPG,
+                                  pageCount) => {
+                root.generatePdfReport(root.__odSelection, root.__osSelection, root.__useSubjRefr, __componentList,
+                                       pdfPath, jpgPaths, dicomPath, needPDF, needJPG, needDicom, dicomWithPDF,
+                                       dicomWithJPG)
+                // A refused request ends the job at once, from inside the call: the end screen
+                // is already shown then.
+                if (!stackView.currentItem || stackView.currentItem.isReadyScreenPage !== true)
+                    stackView.push(loadingComponent)
+            }
+            onGoToSettingsScreen: root.__openSettings(2)
+            onIncrementComponentHeigth: extraHeigth => root.incrementComponentHeigth(extraHeigth)
+        }
+    }
+
+    Component {
+        id: settingsComponent
+        SettingsScreen {
+            readonly property bool isSettingsScreenPage: true
+            configStoreName: root.configStoreName
+            configStoreAddress: root.configStoreAddress
+            configStoreLogoDir: root.configStoreLogoDir
+            configVisualExamHandle1: root.configVisualExamHandle1
+            configVisualExamHandle2: root.configVisualExamHandle2
+            configCustomMessage: root.configCustomMessage
+            configCustomMessageCheck: root.configCustomMessageCheck
+            onGoBack: root.__backFromSettings()
+            onSendSettings: (StoreName, StoreAddress, StoreLogoDir, visualAcuityHandle1, visualAcuityHandle2,
+                             customMessage, customMessageCheck) => root.sendSettings(StoreName, StoreAddress,
+                                                                                    StoreLogoDir, visualAcuityHandle1,
+                                                                                    visualAcuityHandle2, customMessage,
+                                                                                    customMessageCheck)
+            onSendStoreLogoDir: StoreLogoDir => root.sendStoreLogoDir(StoreLogoDir)
+            onReadSettings: root.readSettings()
+        }
+    }
+
+    Component {
+        id: loadingComponent
+        Item {
+            id: loadingPdfScreen
+            readonly property bool isLoadingScreenPage: true
+            objectName: "loadingPdfScreen"
+            BusyIndicator {
+                width: 60
+                height: 60
+                running: true
+                anchors.horizontalCenter: loadingText.horizontalCenter
+                anchors.bottom: loadingText.top
+                anchors.bottomMargin: root.__topMargin
+            }
+            Text {
+                id: loadingText
+                anchors.centerIn: parent
+                width: parent.width
+                text: HvLanguage.translatedText.Messages.LoadingInd2
+                textFormat: Text.PlainText
+                color: Colors.slateGray
+                font.pixelSize: Sizes.h3FontSize
+                wrapMode: Text.WordWrap
+                horizontalAlignment: Text.AlignHCenter
+            }
+            StandardButton {
+                objectName: "cancelBtn"
+                width: 260
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.top: loadingText.bottom
+                anchors.topMargin: 30
+                text: HvLanguage.translatedText.PatientLog.Cancel
+                bkgColor: Colors.lightGray
+                // The report goes on; the user may change the sections meanwhile.
+                onClicked: stackView.push(customizationComponent)
+            }
+        }
+    }
+
+    // The end of the job: ready, or the failure with the job's message.
+    Component {
+        id: readyComponent
+        Item {
+            id: pdfScreenReady
+            readonly property bool isReadyScreenPage: true
+            property bool succeeded: true
+            property string errorText: ""
+            objectName: "pdfScreenReady"
+            Column {
+                width: parent.width
+                anchors.bottom: okButton.top
+                anchors.bottomMargin: 30
+                spacing: 10
+                Text {
+                    objectName: "readyText"
+                    width: parent.width
+                    text: pdfScreenReady.succeeded ? HvLanguage.translatedText.Messages.PDFReadyMsg
+                                                   : HvLanguage.translatedText.Messages.PDFFailedMsg
+                    textFormat: Text.PlainText
+                    color: Colors.slateGray
+                    font.pixelSize: Sizes.h3FontSize
+                    wrapMode: Text.WordWrap
+                    horizontalAlignment: Text.AlignHCenter
+                }
+                Text {
+                    objectName: "errorText"
+                    width: parent.width
+                    visible: !pdfScreenReady.succeeded && text.length > 0
+                    text: pdfScreenReady.errorText
+                    textFormat: Text.PlainText
+                    color: Colors.darkGray
+                    font.pixelSize: Sizes.b2FontSize
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                }
+            }
+            StandardButton {
+                id: okButton
+                objectName: "okBtn"
+                width: 260
+                anchors.centerIn: parent
+                text: HvLanguage.translatedText.PatientLog.Ok
+                bkgColor: Colors.lightGray
+                onClicked: root.closeScreen()
+            }
+        }
     }
 }

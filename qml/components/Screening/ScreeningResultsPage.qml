@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import ZenvaraOne.Cpp.Extensions 1.0
 import "../../global/."
 import "../../store/."
+import "../Messages"
 import "../UI"
 import "ScreeningRules.js" as Rules
 
@@ -38,7 +39,11 @@ Page {
 
     function __onModeChanged(enabled) {
         if (deviceConnected) {
-            MainController.updateSettings(SHADOW_KEYS.screening_mode, enabled)
+            // The page keeps the device's mode until the device has the new one.
+            if (!MainController.updateSettings(SHADOW_KEYS.screening_mode, enabled)) {
+                settingNotSentMsg.open()
+                return
+            }
             __screeningEnabled = enabled
         } else {
             MainController.setScreeningConfiguration(enabled, __screeningShowPopUp)
@@ -157,5 +162,14 @@ Page {
                 }
             }
         }
+    }
+
+    Message {
+        id: settingNotSentMsg
+        objectName: "settingNotSentMsg"
+        msgType: Message.Type.Warning
+        secondaryInfo: HvLanguage.translatedText.Messages.SettingNotSentMsg || ""
+        standardButtons: Message.Buttons.Ok
+        onOkButtonClicked: close()
     }
 }

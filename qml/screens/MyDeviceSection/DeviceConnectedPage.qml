@@ -783,7 +783,11 @@ Page {
                 deviceConnectedPage.showScreeningVersionBlockedMsg()
                 return
             }
-            MainController.updateSettings(SHADOW_KEYS.screening_mode, screeningEnabled)
+            // The page keeps the device's mode until the device has the new one.
+            if (!MainController.updateSettings(SHADOW_KEYS.screening_mode, screeningEnabled)) {
+                settingNotSentMsg.open()
+                return
+            }
             deviceConnectedPage.__screeningEnabled = screeningEnabled
         }
         onScreeningInteractionBlocked: deviceConnectedPage.showScreeningVersionBlockedMsg()
@@ -993,6 +997,15 @@ Page {
         objectName: "screeningConfigChangedMsg"
         msgType: Message.Type.Standard
         secondaryInfo: HvLanguage.translatedText.Screening.ScreeningConfigChangedMsg
+        onOkButtonClicked: close()
+    }
+
+    Message {
+        id: settingNotSentMsg
+        objectName: "settingNotSentMsg"
+        msgType: Message.Type.Warning
+        secondaryInfo: HvLanguage.translatedText.Messages.SettingNotSentMsg || ""
+        standardButtons: Message.Buttons.Ok
         onOkButtonClicked: close()
     }
 

@@ -68,6 +68,8 @@ QStringList FakeMainController::testControls()
             QStringLiteral("updatesSucceed"),
             QStringLiteral("nextPdfJobId"),
             QStringLiteral("lastReportArguments"),
+            QStringLiteral("existingFileList"),
+            QStringLiteral("reportPages"),
             QStringLiteral("detailedResultsIds"),
             QStringLiteral("detailedResultsRequests"),
             QStringLiteral("detailedAnswersChanged"),
@@ -86,7 +88,9 @@ QStringList FakeMainController::testControls()
             QStringLiteral("logoCopied"),
             QStringLiteral("connectivityAnswer"),
             QStringLiteral("lastConnectivityId"),
-            QStringLiteral("supportAnswersChanged")};
+            QStringLiteral("supportAnswersChanged"),
+            QStringLiteral("countries"),
+            QStringLiteral("complaints")};
 }
 
 void FakeMainController::clearCalls()
@@ -637,6 +641,23 @@ void FakeMainController::setPdfConfig(QString storeName, QString storeAddress, Q
             .arg(customMessageCheck));
 }
 
+QStringList FakeMainController::existingFiles(QStringList urls)
+{
+    log(QStringLiteral("existingFiles(%1)").arg(urls.join(QLatin1Char(','))));
+    QStringList found;
+    for (const QString &url : urls) {
+        if (m_existingFileList.contains(url))
+            found << url;
+    }
+    return found;
+}
+
+int FakeMainController::reportPageCount(QVariantList componentList, QVariantMap, QVariantMap)
+{
+    log(QStringLiteral("reportPageCount(%1)").arg(componentList.size()));
+    return m_reportPages;
+}
+
 bool FakeMainController::copyStoreLogoToLocalFolder(QString sourcePath)
 {
     log(QStringLiteral("copyStoreLogoToLocalFolder(%1)").arg(sourcePath));
@@ -844,4 +865,33 @@ int FakeMainController::checkConnectivity()
         QTimer::singleShot(0, this, [this, id, online] { emit connectivityChecked(id, online); });
     }
     return id;
+}
+
+void FakeMainController::obtainWorldCountriesList()
+{
+    log(QStringLiteral("obtainWorldCountriesList()"));
+    emit sendWorldCountriesListToQML(m_countries);
+}
+
+void FakeMainController::requestLogsExport(QString filePath)
+{
+    log(filePath.isNull() ? QStringLiteral("requestLogsExport()")
+                          : QStringLiteral("requestLogsExport(%1)").arg(filePath));
+}
+
+void FakeMainController::requestConfigurationImport(QString filePath)
+{
+    log(QStringLiteral("requestConfigurationImport(%1)").arg(filePath));
+}
+
+void FakeMainController::cancelLogsExportRequest()
+{
+    log(QStringLiteral("cancelLogsExportRequest()"));
+}
+
+void FakeMainController::sendComplainFormToWrike(QString formData, QString uploadedFilepaths)
+{
+    log(QStringLiteral("sendComplainFormToWrike()"));
+    m_complaints.append(QVariantMap{{QStringLiteral("form"), formData}, {QStringLiteral("files"), uploadedFilepaths}});
+    emit supportAnswersChanged();
 }

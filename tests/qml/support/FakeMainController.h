@@ -61,6 +61,10 @@ class FakeMainController : public QObject
     Q_PROPERTY(bool updatesSucceed MEMBER m_updatesSucceed NOTIFY connectedAnswersChanged)
     Q_PROPERTY(int nextPdfJobId MEMBER m_nextPdfJobId NOTIFY connectedAnswersChanged)
     Q_PROPERTY(QVariantList lastReportArguments MEMBER m_lastReportArguments NOTIFY connectedAnswersChanged)
+    // Report wizard: the files existingFiles finds (compared as given) and the page total
+    // reportPageCount answers.
+    Q_PROPERTY(QStringList existingFileList MEMBER m_existingFileList NOTIFY connectedAnswersChanged)
+    Q_PROPERTY(int reportPages MEMBER m_reportPages NOTIFY connectedAnswersChanged)
     // Detailed results page: the ids the next getDetailedResults calls answer with, first first
     // (0 a refusal; once empty, fresh ids counting up), and the arguments of every call. The
     // tests emit sendSurfaces2QML and detailedResultsImagesSaved themselves.
@@ -90,6 +94,11 @@ class FakeMainController : public QObject
     // unusable address, id 0; -2 no answer, the test emits connectivityChecked) and its last id.
     Q_PROPERTY(int connectivityAnswer MEMBER m_connectivityAnswer NOTIFY supportAnswersChanged)
     Q_PROPERTY(int lastConnectivityId MEMBER m_lastConnectivityId NOTIFY supportAnswersChanged)
+    // Technical support page: the names obtainWorldCountriesList reports within the call, and
+    // every sendComplainFormToWrike call as {form, files} (the two JSON texts). The tests emit
+    // the transfers' and the ticket's signals themselves.
+    Q_PROPERTY(QStringList countries MEMBER m_countries NOTIFY supportAnswersChanged)
+    Q_PROPERTY(QVariantList complaints MEMBER m_complaints NOTIFY supportAnswersChanged)
 
 public:
     explicit FakeMainController(QObject *parent = nullptr);
@@ -197,6 +206,9 @@ public:
                                   double visualExamHandle1, double visualExamHandle2, QString customMessage,
                                   int customMessageCheck);
     Q_INVOKABLE bool copyStoreLogoToLocalFolder(QString sourcePath);
+    Q_INVOKABLE QStringList existingFiles(QStringList urls);
+    Q_INVOKABLE int reportPageCount(QVariantList componentList, QVariantMap selectedResultsOD,
+                                    QVariantMap selectedResultsOS);
     Q_INVOKABLE void manualDisconnectCheck();
     Q_INVOKABLE void updateScreeningCfg(QVariantMap screeningCfg);
     Q_INVOKABLE void getBluetoothStatus();
@@ -224,6 +236,12 @@ public:
     Q_INVOKABLE void updateApp();
     Q_INVOKABLE void cancelAppUpdate();
     Q_INVOKABLE int checkConnectivity();
+    Q_INVOKABLE void obtainWorldCountriesList();
+    // Without an argument (the controller's default file) it logs "requestLogsExport()".
+    Q_INVOKABLE void requestLogsExport(QString filePath = QString());
+    Q_INVOKABLE void requestConfigurationImport(QString filePath);
+    Q_INVOKABLE void cancelLogsExportRequest();
+    Q_INVOKABLE void sendComplainFormToWrike(QString formData, QString uploadedFilepaths);
 
 signals:
     void newAlias(QString alias);
@@ -245,6 +263,13 @@ signals:
     void exportFailed();
     void supportAnswersChanged();
     void connectivityChecked(int requestId, bool online);
+    void sendWorldCountriesListToQML(QStringList countryList);
+    void exportFileFinished(bool ok);
+    void importFileFinished(bool ok);
+    void technicalSupportProgressChanged(int progressPercent);
+    void sendComplainFormToWrikeFinishedToQML();
+    void supportNetworkError();
+    void supportServerError();
     void appNetworkError();
     void appServerError();
     // Emitted by the tests (signals are callable from QML) in place of the back end.
@@ -312,6 +337,8 @@ private:
     bool m_updatesSucceed = true;
     int m_nextPdfJobId = 1;
     QVariantList m_lastReportArguments;
+    QStringList m_existingFileList;
+    int m_reportPages = 3;
     std::unique_ptr<QTemporaryDir> m_patientsRoot;
     QVariantList m_detailedResultsIds;
     QVariantList m_detailedResultsRequests;
@@ -332,4 +359,6 @@ private:
     bool m_logoCopied = true;
     int m_connectivityAnswer = 1;
     int m_lastConnectivityId = 0;
+    QStringList m_countries;
+    QVariantList m_complaints;
 };

@@ -1,0 +1,179 @@
+.pragma library
+
+// Pure rules of the report wizard: which measurements and sections can be chosen, the labels,
+// the proposed file names and the order of the save dialogs.
+
+// The report sections in their fixed positions; receivers read them by position.
+var sectionKeys = ["PatientReportMenu.PatientInfo", "PatientReportMenu.Refraction", "PatientReportMenu.Keratometry",
+                   "PatientReportMenu.VisualAc", "DetailedResults.WavefrontMaps", "DetailedResults.ZernikeCoefs",
+                   "Screening.Screening"]
+
+// A prescription value that was not entered.
+function isMissing(value) {
+    return value === null || value === undefined || value === "-"
+}
+
+// Whether the subjective refraction can replace the autorefraction: a sphere for at least one
+// eye, and an axis for every cylinder other than "0.00". Values compare as texts, so a bare 0
+// cylinder needs an axis too. `rows`: the first three rows (sphere, cylinder, axis) as {OD, OS}.
+function checkSubj(rows) {
+    if (!rows || rows.length < 3)
+        return false
+    const sphere = rows[0] || {}
+    const cylinder = rows[1] || {}
+    const axis = rows[2] || {}
+    if (isMissing(sphere.OD) && isMissing(sphere.OS))
+        return false
+    for (const eye of ["OD", "OS"]) {
+        if (!isMissing(cylinder[eye]) && cylinder[eye] !== "0.00" && isMissing(axis[eye]))
+            return false
+    }
+    return true
+}
+
+// The label of a measurement row: "Test k/n", a line break and the date and time.
+function measurementText(testWord, k, n, dateTime) {
+    return (testWord || "") + " " + k + "/" + n + "\n" + (dateTime === undefined || dateTime === null ? "" : dateTime)
+}
+
+// The row label as the selection step shows it: the text without its last word (the time).
+function rowLabel(text) {
+    const parts = String(text === undefined || text === null ? "" : text).split(" ")
+    parts.pop()
+    return parts.join(" ")
+}
+
+// The 1-based position of the last ticked row, 0 when none is ticked.
+function lastChecked(checkedList) {
+    let position = 0
+    for (let i = 0; i < checkedList.length; ++i) {
+        if (checkedList[i])
+            position = i + 1
+    }
+    return position
+}
+
+// Next goes on only while a measurement of either eye is ticked.
+function nextOpen(odChecked, osChecked) {
+    return odChecked.some(c => c) || osChecked.some(c => c)
+}
+
+function __mode(item) {
+    return Number(item.measureMode)
+}
+
+// Which of the seven sections the chosen measurements (null when an eye has none), the study
+// ID and the screening switch allow.
+function availability(od, os, studyId, screeningEnabled, useSubjRefr) {
+    const eyes = [od, os].filter(item => item !== null && item !== undefined)
+    const any = test => eyes.some(test)
+    const refraction = any(item => __mode(item) !== 2)
+    const keratometry = any(item => __mode(item) !== 1 && Number(item.kErrorType) === 0)
+    const aberrometry = any(item => {
+        const serial = item.serialNumber === undefined || item.serialNumber === null ? "" : String(item.serialNumber)
+        return __mode(item) !== 2 && serial.length > 0 && serial.charAt(0) === "K"
+    })
+    const patientInfo = ["", "-", "--"].indexOf(studyId === undefined || studyId === null ? "" : String(studyId)) < 0
+    const screening = !!screeningEnabled && !useSubjRefr
+    return [patientInfo, refraction, keratometry, refraction, aberrometry, aberrometry, screening]
+}
+
+// The section's label from the translation tables; the key's last segment while that text is
+// missing or empty.
+function sectionLabel(translatedText, key) {
+    if (key === undefined || key === null || key === "")
+        return ""
+    const segments = String(key).split(".")
+    let value = translatedText
+    for (const segment of segments) {
+        if (value !== undefined && value !== null && typeof value === "object" && value[segment] !== undefined)
+            value = value[segment]
+        else
+            value = undefined
+    }
+    if (typeof value === "string" && value.length > 0)
+        return value
+    return segments[segments.length - 1]
+}
+
+// The study ID as it can stand in a file name: reserved and control characters, and trailing
+// dots and blanks, become "_".
+function fileSafeStudyId(studyId) {
+    let text = studyId === undefined || studyId === null ? "" : String(studyId)
+    text = text.replace(/[\\/:*?"<>|\u0000-\u001f\u007f]/g, "_")
+    const trailing = text.match(/[. ]+$/)
+    if (trailing)
+        text = text.slice(0, text.length - trailing[0].length) + "_".repeat(trailing[0].length)
+    return text
+}
+
+function __two(n) {
+    return (n < 10 ? "0" : "") + n
+}
+
+// Base name of every proposed file: study ID, "_" and the date as MM-DD-YYYY.
+function baseName(studyId, date) {
+    return fileSafeStudyId(studyId) + "_" + __two(date.getMonth() + 1) + "-" + __two(date.getDate()) + "-"
+            + date.getFullYear()
+}
+
+// The JPG page files in a chosen folder (a URL or a path), page 1 first.
+function jpgPagePaths(folder, base, count) {
+    const text = String(folder === undefined || folder === null ? "" : folder)
+    const isUrl = /^[a-zA-Z][a-zA-Z0-9+.-]*:/.test(text) && text.indexOf("://") > 0
+    const paths = []
+    for (let page = 1; page <= count; ++page) {
+        const name = base + "_page_" + page + ".jpg"
+        paths.push(text + "/" + (isUrl ? encodeURIComponent(name) : name))
+    }
+    return paths
+}
+
+// The last segment of a URL or path, for showing a file name.
+function fileName(urlOrPath) {
+    const text = String(urlOrPath === undefined || urlOrPath === null ? "" : urlOrPath)
+    const name = text.slice(text.lastIndexOf("/") + 1)
+    try {
+        return text.indexOf("://") > 0 ? decodeURIComponent(name) : name
+    } catch (e) {
+        return name
+    }
+}
+
+// The destinations a save chain asks for, in order: "pdf", "jpgFolder" or "jpgPages", "dicom".
+// On macOS and Android the PDF destination comes first whatever is checked, and the JPG
+// destinations are asked also for a DICOM file that carries the pages.
+function chainSteps(platformOs, pdf, jpg, dicom, jpgInDicom) {
+    const steps = []
+    if (platformOs === "android" || platformOs === "osx") {
+        steps.push("pdf")
+        if (jpg || (dicom && jpgInDicom))
+            steps.push(platformOs === "android" ? "jpgPages" : "jpgFolder")
+    } else {
+        if (pdf)
+            steps.push("pdf")
+        if (jpg)
+            steps.push("jpgFolder")
+    }
+    if (dicom)
+        steps.push("dicom")
+    return steps
+}
+
+// A copy of a list model's row (or of any object) as a plain object.
+function plain(row) {
+    const out = {}
+    if (row === undefined || row === null)
+        return out
+    for (const key of Object.keys(row))
+        out[key] = row[key]
+    return out
+}
+
+// The file URL of a local folder, where the dialogs start.
+function folderUrl(path) {
+    const p = path === undefined || path === null ? "" : String(path).replace(/\\/g, "/")
+    if (p.charAt(0) === "/")
+        return "file://" + p
+    return "file:///" + p
+}

@@ -1,0 +1,757 @@
+import QtQuick
+import QtTest
+import ZenvaraOne.Cpp.Extensions 1.0
+import ZenvaraOne.Test 1.0
+import "qrc:/global"
+import "qrc:/store"
+import "qrc:/components/PDFReport/PDFReportRules.js" as Rules
+import "qrc:/components/PDFReport" as Report
+import "qrc:/components/MyDeviceSection/DeviceConnected" as Connected
+import "ShellTestUtils.js" as Utils
+
+// The report wizard: its pure rules, its screens and their order, the save chains of the three
+// platforms and the end of the job as the connected page's top bar reports it.
+Item {
+    id: root
+    width: 1200
+    height: 900
+
+    Component {
+        id: listComponent
+        ListModel { dynamicRoles: true }
+    }
+
+    function list(rows) {
+        const model = listComponent.createObject(root)
+        for (const row of rows || [])
+            model.append(row)
+        return model
+    }
+
+    function subjective(sphere, cylinder, axis) {
+        const rows = [sphere, cylinder, axis]
+        while (rows.length < 8)
+            rows.push({ "OD": "-", "OS": "-" })
+        return list(rows)
+    }
+
+    function result(dateTime, fields) {
+        return Object.assign({ "dateTime": dateTime, "measureMode": 0, "kErrorType": 0, "serialNumber": "K100" },
+                             fields || {})
+    }
+
+    TestCase {
+        name: "PDFReportRules"
+
+        function test_checkSubj_data() {
+            const d = { "OD": "-", "OS": "-" }
+            return [
+                { tag: "no sphere", rows: [d, d, d], expected: false },
+                { tag: "one sphere, no cylinders", rows: [{ "OD": "-1.00", "OS": "-" }, d, d], expected: true },
+                { tag: "cylinder without axis", rows: [{ "OD": "-1.00", "OS": "-1.00" }, { "OD": "-1.25", "OS": "-" }, d],
+                  expected: false },
+                { tag: "left cylinder without axis", rows: [{ "OD": "-1.00", "OS": "-1.00" }, { "OD": "-", "OS": "-0.50" },
+                                                             { "OD": "-", "OS": "-" }], expected: false },
+                { tag: "0.00 needs no axis", rows: [{ "OD": "1.00", "OS": "-" }, { "OD": "0.00", "OS": "-" }, d],
+                  expected: true },
+                { tag: "a bare 0 needs one", rows: [{ "OD": "1.00", "OS": "-" }, { "OD": 0, "OS": "-" }, d],
+                  expected: false },
+                { tag: "null is missing", rows: [{ "OD": null, "OS": null }, d, d], expected: false },
+                { tag: "cylinder with axis", rows: [{ "OD": "1.00", "OS": "-" }, { "OD": "-0.75", "OS": "-" },
+                                                    { "OD": "90", "OS": "-" }], expected: true },
+                { tag: "empty counts as given", rows: [{ "OD": "", "OS": "-" }, d, d], expected: true }
+            ]
+        }
+
+        function test_checkSubj(data) {
+            compare(Rules.checkSubj(data.rows), data.expected)
+        }
+
+        function test_availability_data() {
+            const k = { "measureMode": 0, "kErrorType": 0, "serialNumber": "K100" }
+            return [
+                { tag: "both eyes, all modes", od: k, os: k, study: "A17", screening: true, subj: false,
+                  expected: [true, true, true, true, true, true, true] },
+                { tag: "keratometry only", od: { "measureMode": 2, "kErrorType": 0, "serialNumber": "K1" }, os: null,
+                  study: "A17", screening: false, subj: false, expected: [true, false, true, false, false, false, false] },
+                { tag: "keratometry error", od: { "measureMode": 2, "kErrorType": 3, "serialNumber": "K1" }, os: null,
+                  study: "A17", screening: false, subj: false, expected: [true, false, false, false, false, false, false] },
+                { tag: "autorefraction only, K serial", od: { "measureMode": 1, "kErrorType": 0, "serialNumber": "K1" },
+                  os: null, study: "-", screening: false, subj: false,
+                  expected: [false, true, false, true, true, true, false] },
+                { tag: "autorefraction only, N serial", od: { "measureMode": 1, "kErrorType": 0, "serialNumber": "N1" },
+                  os: null, study: "--", screening: false, subj: false,
+                  expected: [false, true, false, true, false, false, false] },
+                { tag: "no eye, empty study", od: null, os: null, study: "", screening: true, subj: false,
+                  expected: [false, false, false, false, false, false, true] },
+                { tag: "subjective refraction drops screening", od: null, os: k, study: "A17", screening: true,
+                  subj: true, expected: [true, true, true, true, true, true, false] },
+                { tag: "numeric serial", od: { "measureMode": 0, "kErrorType": 0, "serialNumber": 12 }, os: null,
+                  study: "A17", screening: false, subj: false, expected: [true, true, true, true, false, false, false] }
+            ]
+        }
+
+        function test_availability(data) {
+            compare(Rules.availability(data.od, data.os, data.study, data.screening, data.subj), data.expected)
+        }
+
+        function test_baseName_data() {
+            return [
+                { tag: "A17", study: "A17", date: new Date(2025, 2, 5), expected: "A17_03-05-2025" },
+                { tag: "empty", study: "", date: new Date(2025, 2, 5), expected: "_03-05-2025" },
+                { tag: "December", study: "X", date: new Date(2024, 11, 31), expected: "X_12-31-2024" },
+                { tag: "separators", study: "a/b\\c:d", date: new Date(2025, 0, 9), expected: "a_b_c_d_01-09-2025" },
+                { tag: "reserved", study: "*?\"<>|", date: new Date(2025, 0, 9), expected: "_______01-09-2025" },
+                { tag: "control", study: "a\tb\u0001", date: new Date(2025, 0, 9), expected: "a_b__01-09-2025" },
+                { tag: "trailing dots and blanks", study: "A17. .", date: new Date(2025, 0, 9),
+                  expected: "A17____01-09-2025" },
+                { tag: "inner dots stay", study: "A.17 b", date: new Date(2025, 0, 9), expected: "A.17 b_01-09-2025" }
+            ]
+        }
+
+        function test_baseName(data) {
+            compare(Rules.baseName(data.study, data.date), data.expected)
+        }
+
+        function test_labels_data() {
+            const texts = { "PatientReportMenu": { "Refraction": "Refraktion", "Keratometry": "" },
+                            "DetailedResults": { "ZernikeCoefs": "" }, "Screening": "flat" }
+            return [
+                { tag: "text", key: "PatientReportMenu.Refraction", expected: "Refraktion" },
+                { tag: "empty text", key: "PatientReportMenu.Keratometry", expected: "Keratometry" },
+                { tag: "ZernikeCoefs while empty", key: "DetailedResults.ZernikeCoefs", expected: "ZernikeCoefs" },
+                { tag: "missing id", key: "PatientReportMenu.Nope", expected: "Nope" },
+                { tag: "missing table", key: "Nope.Refraction", expected: "Refraction" },
+                { tag: "table itself", key: "PatientReportMenu", expected: "PatientReportMenu" },
+                { tag: "walk past a text", key: "Screening.Screening", expected: "Screening" },
+                { tag: "no key", key: "", expected: "" },
+                { tag: "undefined key", key: undefined, expected: "" }
+            ]
+        }
+
+        function test_labels(data) {
+            const texts = { "PatientReportMenu": { "Refraction": "Refraktion", "Keratometry": "" },
+                            "DetailedResults": { "ZernikeCoefs": "" }, "Screening": "flat" }
+            compare(Rules.sectionLabel(texts, data.key), data.expected)
+        }
+
+        function test_labelsWhileTextsAreEmpty() {
+            compare(Rules.sectionKeys.map(key => Rules.sectionLabel({}, key)),
+                    ["PatientInfo", "Refraction", "Keratometry", "VisualAc", "WavefrontMaps", "ZernikeCoefs",
+                     "Screening"])
+        }
+
+        function test_nextGate_data() {
+            return [
+                { tag: "both ticked", od: [true, false], os: [true], expected: true },
+                { tag: "one eye", od: [false, false], os: [true], expected: true },
+                { tag: "none ticked", od: [false, false], os: [false], expected: false },
+                { tag: "one unticked row each", od: [false], os: [false], expected: false },
+                { tag: "empty lists", od: [], os: [], expected: false }
+            ]
+        }
+
+        function test_nextGate(data) {
+            compare(Rules.nextOpen(data.od, data.os), data.expected)
+        }
+
+        function test_rowTexts() {
+            compare(Rules.measurementText("Test", 2, 3, "14/03/2025 10:20"), "Test 2/3\n14/03/2025 10:20")
+            compare(Rules.rowLabel("Test 2/3\n14/03/2025 10:20"), "Test 2/3\n14/03/2025")
+            compare(Rules.rowLabel("nospace"), "")
+            compare(Rules.lastChecked([false, true, false, true]), 4)
+            compare(Rules.lastChecked([]), 0)
+        }
+
+        function test_chainSteps_data() {
+            return [
+                { tag: "windows PDF", os: "windows", f: [1, 0, 0, 0], steps: ["pdf"] },
+                { tag: "windows JPG", os: "windows", f: [0, 1, 0, 0], steps: ["jpgFolder"] },
+                { tag: "windows DICOM with JPG", os: "windows", f: [0, 0, 1, 1], steps: ["dicom"] },
+                { tag: "windows all", os: "windows", f: [1, 1, 1, 0], steps: ["pdf", "jpgFolder", "dicom"] },
+                { tag: "linux JPG and DICOM", os: "linux", f: [0, 1, 1, 0], steps: ["jpgFolder", "dicom"] },
+                { tag: "macOS JPG", os: "osx", f: [0, 1, 0, 0], steps: ["pdf", "jpgFolder"] },
+                { tag: "macOS DICOM with JPG", os: "osx", f: [0, 0, 1, 1], steps: ["pdf", "jpgFolder", "dicom"] },
+                { tag: "macOS DICOM with PDF", os: "osx", f: [0, 0, 1, 0], steps: ["pdf", "dicom"] },
+                { tag: "android JPG", os: "android", f: [0, 1, 0, 0], steps: ["pdf", "jpgPages"] },
+                { tag: "android DICOM", os: "android", f: [0, 0, 1, 0], steps: ["pdf", "dicom"] }
+            ]
+        }
+
+        function test_chainSteps(data) {
+            compare(Rules.chainSteps(data.os, !!data.f[0], !!data.f[1], !!data.f[2], !!data.f[3]), data.steps)
+        }
+
+        function test_pagePaths() {
+            compare(Rules.jpgPagePaths("file:///tmp/out", "A 17_03-05-2025", 2),
+                    ["file:///tmp/out/A%2017_03-05-2025_page_1.jpg", "file:///tmp/out/A%2017_03-05-2025_page_2.jpg"])
+            compare(Rules.jpgPagePaths("/tmp/out", "A#1", 1), ["/tmp/out/A#1_page_1.jpg"])
+            compare(Rules.jpgPagePaths("file:///tmp", "B", 0), [])
+            compare(Rules.fileName("file:///tmp/out/A%2017_page_1.jpg"), "A 17_page_1.jpg")
+            compare(Rules.fileName("/tmp/a%20b.jpg"), "a%20b.jpg")
+        }
+    }
+
+    Component {
+        id: spyComponent
+        SignalSpy {}
+    }
+
+    TestCase {
+        id: wizardCase
+        name: "PDFMainPopUp"
+        when: windowShown
+
+        property var groups: null
+
+        function find(item, name) {
+            return Utils.deepFind(item, name)
+        }
+
+        function twoEyes() {
+            return { "g1": { "nRightTests": 2, "nLeftTests": 3,
+                             "rightResults": list([result("14/03/2025 10:20"), result("14/03/2025 10:22")]),
+                             "leftResults": list([result("14/03/2025 10:21"), result("14/03/2025 10:23"),
+                                                  result("14/03/2025 10:25", { "measureMode": 2 })]) } }
+        }
+
+        function makeWizard(properties) {
+            const component = Qt.createComponent("qrc:/components/PDFReport/PDFMainPopUp.qml")
+            compare(component.status, Component.Ready, component.errorString())
+            const wizard = createTemporaryObject(component, root, Object.assign({
+                "width": 420, "height": 700, "studyId": "A17", "patientId": 3, "serialNumber": "K100",
+                "resultsGrouped": twoEyes(), "subjectiveRefraction": subjective({ "OD": "-", "OS": "-" },
+                                                                                  { "OD": "-", "OS": "-" },
+                                                                                  { "OD": "-", "OS": "-" }),
+                "pdfReportSavedStatus": false, "configStoreName": "Store", "configStoreAddress": "Street 1",
+                "configStoreLogoDir": "", "configVisualExamHandle1": 1.0, "configVisualExamHandle2": 1.0,
+                "configCustomMessage": "", "configCustomMessageCheck": 0, "saveStatusPdfReport": false,
+                "pdfFinished": false }, properties || {}))
+            verify(wizard !== null)
+            return wizard
+        }
+
+        function spy(target, signalName) {
+            return createTemporaryObject(spyComponent, wizardCase, { "target": target, "signalName": signalName })
+        }
+
+        function current(wizard) {
+            return wizard.stackView.currentItem
+        }
+
+        function clickIn(item, name) {
+            const target = name ? find(item, name) : item
+            verify(target !== null, "no " + name)
+            mouseClick(target)
+        }
+
+        function init() {
+            HvLanguage.updateLanguage("EN")
+            ViewportStore.platformOs = "windows"
+            MainController.clearCalls()
+            MainController.existingFileList = []
+            MainController.reportPages = 3
+            MainController.nextPdfJobId = 7
+        }
+
+        function cleanup() {
+            ViewportStore.platformOs = Qt.platform.os
+        }
+
+        // Rows, first ticks, the screen announced and the settings asked for on opening.
+        function test_opening() {
+            const host = createTemporaryObject(hostComponent, root, { "groups": twoEyes() })
+            const wizard = host.wizard
+            compare(host.reads, 1)
+            compare(host.screens, [2, 2])
+            compare(wizard.rightTestsSelection.count, 2)
+            compare(wizard.leftTestsSelection.count, 3)
+            compare(wizard.rightTestsSelection.get(0).text, "Test 2/2\n14/03/2025 10:20")
+            compare(wizard.rightTestsSelection.get(1).text, "Test 1/2\n14/03/2025 10:22")
+            compare(wizard.leftTestsSelection.get(2).text, "Test 1/3\n14/03/2025 10:25")
+            compare([0, 1].map(i => wizard.rightTestsSelection.get(i).checked), [true, false])
+            compare([0, 1, 2].map(i => wizard.leftTestsSelection.get(i).checked), [true, false, false])
+            compare(wizard.stackView.depth, 2)
+            verify(current(wizard).isMeasurementsSelectionPage)
+            compare(find(current(wizard), "nextBtn").opacity, 1)
+            const labels = Utils.deepFindAll(find(current(wizard), "odColumn"), "rowLabel")
+            compare(labels[0].text, "Test 2/2\n14/03/2025")
+        }
+
+        // Groups follow each other; the numbering starts again in each, one first tick per eye.
+        function test_twoGroups() {
+            const groups = twoEyes()
+            groups["g2"] = { "nRightTests": 1, "nLeftTests": 0, "rightResults": list([result("15/03/2025 09:00")]),
+                             "leftResults": list([]) }
+            const wizard = makeWizard({ "resultsGrouped": groups })
+            compare(wizard.rightTestsSelection.count, 3)
+            compare(wizard.rightTestsSelection.get(2).text, "Test 1/1\n15/03/2025 09:00")
+            compare([0, 1, 2].map(i => wizard.rightTestsSelection.get(i).checked), [true, false, false])
+        }
+
+        // Next: the last ticked row of each eye; no subjective step without a usable refraction.
+        function test_nextWithoutSubjective() {
+            const wizard = makeWizard()
+            const step = current(wizard)
+            const osRows = find(step, "osColumn").list
+            // Tick OD row 2, untick OS.
+            wizard.rightTestsSelection.setProperty(0, "checked", false)
+            wizard.rightTestsSelection.setProperty(1, "checked", true)
+            step.toggleRow(wizard.leftTestsSelection, 0)
+            compare(step.osSelected, false)
+            clickIn(step, "nextBtn")
+            compare(wizard.stackView.indexScreen, 1)
+            compare(wizard.__odSelection, 2)
+            compare(wizard.__osSelection, 0)
+            compare(wizard.__useSubjRefr, false)
+            const sections = current(wizard)
+            verify(sections.isCustomizationScreenPage)
+            compare(sections.odSelection, 2)
+            compare(sections.selectedResultOD.dateTime, "14/03/2025 10:22")
+            compare(Object.keys(sections.selectedResultOS).length, 0)
+        }
+
+        // The Next gate: shut while no row of either eye is ticked.
+        function test_nextGate() {
+            const wizard = makeWizard()
+            const step = current(wizard)
+            step.toggleRow(wizard.rightTestsSelection, 0)
+            step.toggleRow(wizard.leftTestsSelection, 0)
+            const next = find(step, "nextBtn")
+            compare(next.opacity, 0.6)
+            const screens = spy(wizard, "changeScreen")
+            mouseClick(next)
+            compare(screens.count, 0)
+            // Clicking an unticked row moves the eye's tick there.
+            step.toggleRow(wizard.leftTestsSelection, 2)
+            compare([0, 1, 2].map(i => wizard.leftTestsSelection.get(i).checked), [false, false, true])
+            compare(next.opacity, 1)
+            step.toggleRow(wizard.leftTestsSelection, 1)
+            compare([0, 1, 2].map(i => wizard.leftTestsSelection.get(i).checked), [false, true, false])
+            mouseClick(next)
+            compare(wizard.__osSelection, 2)
+            compare(wizard.__odSelection, 0)
+        }
+
+        function test_rowClicksThroughTheBox() {
+            const wizard = makeWizard()
+            const step = current(wizard)
+            const rows = Utils.deepFindAll(find(step, "odColumn"), "rowCheckBox")
+            compare(rows.length, 2)
+            mouseClick(rows[1])
+            compare([0, 1].map(i => wizard.rightTestsSelection.get(i).checked), [false, true])
+            mouseClick(rows[1])
+            compare([0, 1].map(i => wizard.rightTestsSelection.get(i).checked), [false, false])
+            compare(step.odSelected, false)
+        }
+
+        // Yes and No set the refraction choice; screening is not offered with the subjective one.
+        function test_subjectiveStep_data() {
+            return [{ tag: "yes", button: "yesBtn", subj: true }, { tag: "no", button: "noBtn", subj: false }]
+        }
+
+        function test_subjectiveStep(data) {
+            const wizard = makeWizard({ "screeningEnabled": true,
+                                        "subjectiveRefraction": subjective({ "OD": "-1.00", "OS": "-" },
+                                                                           { "OD": "0.00", "OS": "-" },
+                                                                           { "OD": "-", "OS": "-" }) })
+            verify(wizard.__subjRefrAvailable)
+            clickIn(current(wizard), "nextBtn")
+            compare(wizard.stackView.indexScreen, 0)
+            clickIn(current(wizard), data.button)
+            compare(wizard.stackView.indexScreen, 1)
+            compare(wizard.__useSubjRefr, data.subj)
+            compare(wizard.componentList.get(6).valid, !data.subj)
+            compare(wizard.componentList.get(6).checked, !data.subj)
+            // Back: the subjective step again, then the measurements; a back there changes nothing.
+            wizard.userBackButton = true
+            wizard.userBackButton = false
+            compare(wizard.stackView.indexScreen, 0)
+            wizard.userBackButton = true
+            wizard.userBackButton = false
+            compare(wizard.stackView.indexScreen, 2)
+            const depth = wizard.stackView.depth
+            wizard.userBackButton = true
+            wizard.userBackButton = false
+            compare(wizard.stackView.depth, depth)
+            compare(wizard.stackView.indexScreen, 2)
+        }
+
+        function sectionsOf(wizard, properties) {
+            clickIn(current(wizard), "nextBtn")
+            const sections = current(wizard)
+            verify(sections.isCustomizationScreenPage)
+            sections.__now = () => new Date(2025, 2, 5, 23, 59)
+            return sections
+        }
+
+        // Refraction stays ticked; other rows toggle; invalid rows ignore clicks; the settings
+        // screen keeps the ticks; a language change resets them.
+        function test_sectionRows() {
+            const wizard = makeWizard({ "studyId": "-" })
+            const sections = sectionsOf(wizard)
+            const boxes = Utils.deepFindAll(find(sections, "sectionsList"), "selectionCheckBox")
+            compare(boxes.length, 7)
+            compare(wizard.componentList.get(0).valid, false)
+            mouseClick(boxes[0])
+            compare(wizard.componentList.get(0).checked, false)
+            mouseClick(boxes[1])
+            mouseClick(boxes[1])
+            compare(wizard.componentList.get(1).checked, true)
+            mouseClick(boxes[2])
+            compare(wizard.componentList.get(2).checked, false)
+            const labels = Utils.deepFindAll(find(sections, "sectionsList"), "sectionLabel")
+            compare(labels[5].text, "Zernike coefficients")
+            // To the settings and back: a new sections step with the same ticks.
+            const screens = spy(wizard, "changeScreen")
+            clickIn(sections, "settingsButton")
+            compare(wizard.stackView.indexScreen, 3)
+            const settings = current(wizard)
+            verify(settings.isSettingsScreenPage)
+            compare(settings.configStoreName, "Store")
+            settings.goBack()
+            compare(wizard.stackView.indexScreen, 1)
+            verify(current(wizard) !== sections)
+            compare(wizard.componentList.get(2).checked, false)
+            compare(screens.signalArguments.map(a => a[0]), [3, 1])
+            // Back shows the settings screen again.
+            wizard.userBackButton = true
+            wizard.userBackButton = false
+            compare(wizard.stackView.indexScreen, 3)
+            HvLanguage.updateLanguage("DE")
+            HvLanguage.updateLanguage("EN")
+            compare(wizard.componentList.get(2).checked, true)
+        }
+
+        // Generate stays shut without a section; the formats keep one ticked; DICOM's contents.
+        function test_formatsAndGate() {
+            const wizard = makeWizard()
+            const sections = sectionsOf(wizard)
+            for (let i = 0; i < 7; ++i)
+                wizard.componentList.setProperty(i, "checked", false)
+            const generate = find(sections, "generateBtn")
+            compare(generate.opacity, 0.6)
+            mouseClick(generate)
+            compare(MainController.calls.filter(c => c.startsWith("reportPageCount")).length, 0)
+            wizard.componentList.setProperty(1, "checked", true)
+            compare(generate.opacity, 1)
+
+            const pdf = sections.pdfCheckBox, jpg = sections.jpgCheckBox, dicom = sections.dicomCheckBox
+            pdf.clicked()
+            verify(pdf.checked)
+            dicom.clicked()
+            verify(find(sections, "pdfDicomCheckBox").visible)
+            verify(sections.pdfDicomCheckBox.checked)
+            sections.jpgDicomCheckBox.clicked()
+            verify(sections.jpgDicomCheckBox.checked && !sections.pdfDicomCheckBox.checked)
+            sections.jpgDicomCheckBox.clicked()
+            verify(sections.jpgDicomCheckBox.checked && !sections.pdfDicomCheckBox.checked)
+            pdf.clicked()
+            verify(!pdf.checked)
+            // DICOM alone cannot go; ticking it again starts with PDF contents.
+            dicom.clicked()
+            verify(dicom.checked)
+            verify(sections.pdfDicomCheckBox.checked && !sections.jpgDicomCheckBox.checked)
+            jpg.clicked()
+            dicom.clicked()
+            verify(!dicom.checked)
+            sections.pdfDicomCheckBox.clicked()
+            verify(!sections.pdfDicomCheckBox.checked)
+        }
+
+        function dialog(sections, name) {
+            const d = find(sections, name)
+            verify(d !== null, "no " + name)
+            return d
+        }
+
+        // The file the user picked: the Quick dialog takes its own text field's name on accept(),
+        // so the pick is announced as the dialog announces it.
+        function acceptFile(d, url) {
+            d.selectedFile = url
+            d.accepted()
+        }
+
+        function acceptFolder(d, url) {
+            d.selectedFolder = url
+            d.accept()
+        }
+
+        function setFormats(sections, pdf, jpg, dicom, jpgInDicom) {
+            if (jpg !== sections.jpgCheckBox.checked)
+                sections.jpgCheckBox.clicked()
+            if (dicom !== sections.dicomCheckBox.checked)
+                sections.dicomCheckBox.clicked()
+            if (pdf !== sections.pdfCheckBox.checked)
+                sections.pdfCheckBox.clicked()
+            if (jpgInDicom)
+                sections.jpgDicomCheckBox.clicked()
+        }
+
+        // Every chain accepted to its end: the request's paths, empty for what was not asked for.
+        function test_chains_data() {
+            return [
+                { tag: "windows all", os: "windows", f: [1, 1, 1, 0], steps: ["pdf", "folder", "dicom"],
+                  pdf: "file:///out/p.pdf", jpgs: 3, dicom: "file:///out/r.dcm" },
+                { tag: "windows DICOM with JPG", os: "windows", f: [0, 0, 1, 1], steps: ["dicom"], pdf: "", jpgs: 0,
+                  dicom: "file:///out/r.dcm" },
+                { tag: "windows JPG", os: "windows", f: [0, 1, 0, 0], steps: ["folder"], pdf: "", jpgs: 3, dicom: "" },
+                { tag: "macOS JPG", os: "osx", f: [0, 1, 0, 0], steps: ["pdf", "folder"], pdf: "", jpgs: 3, dicom: "" },
+                { tag: "macOS PDF and DICOM", os: "osx", f: [1, 0, 1, 0], steps: ["pdf", "dicom"],
+                  pdf: "file:///out/p.pdf", jpgs: 0, dicom: "file:///out/r.dcm" },
+                { tag: "android JPG and DICOM", os: "android", f: [0, 1, 1, 0], steps: ["pdf", "page", "page", "page",
+                                                                                       "dicom"],
+                  pdf: "", jpgs: 3, dicom: "content://d/r.dcm" }
+            ]
+        }
+
+        function test_chains(data) {
+            ViewportStore.platformOs = data.os
+            const wizard = makeWizard()
+            const sections = sectionsOf(wizard)
+            const requests = spy(wizard, "generatePdfReport")
+            setFormats(sections, !!data.f[0], !!data.f[1], !!data.f[2], !!data.f[3])
+            clickIn(sections, "generateBtn")
+            const proposals = []
+            for (const step of data.steps) {
+                compare(requests.count, 0)
+                if (step === "pdf") {
+                    const d = dialog(sections, "pdfSaveDialog")
+                    proposals.push(Rules.fileName(d.selectedFile))
+                    acceptFile(d, data.os === "android" ? "content://d/p.pdf" : "file:///out/p.pdf")
+                } else if (step === "folder") {
+                    acceptFolder(dialog(sections, "jpgFolderDialog"), "file:///out/my%20dir")
+                } else if (step === "page") {
+                    const d = sections.__pageDialog
+                    verify(d !== null)
+                    proposals.push(d.suggestedName)
+                    acceptFile(d, "content://d/page" + d.pageIndex + ".jpg")
+                } else {
+                    const d = dialog(sections, "dicomSaveDialog")
+                    proposals.push(Rules.fileName(d.selectedFile))
+                    acceptFile(d, data.dicom)
+                }
+            }
+            compare(requests.count, 1)
+            const a = requests.signalArguments[0]
+            compare(a[0], 1) // odSelection
+            compare(a[1], 1)
+            compare(a[2], false)
+            compare(a[3], wizard.componentList)
+            compare(a[4], data.pdf)
+            compare(a[5].length, data.jpgs)
+            if (data.jpgs > 0 && data.os !== "android")
+                compare(a[5][2], "file:///out/my dir/A17_03-05-2025_page_3.jpg")
+            if (data.os === "android")
+                compare(a[5], ["content://d/page1.jpg", "content://d/page2.jpg", "content://d/page3.jpg"])
+            compare(a[6], data.dicom)
+            compare([a[7], a[8], a[9], a[10], a[11]], [!!data.f[0], !!data.f[1], !!data.f[2], !data.f[3] && !!data.f[2],
+                                                       !!data.f[3]])
+            for (const name of proposals)
+                verify(name.indexOf("A17_03-05-2025") === 0, name)
+            compare(wizard.stackView.indexScreen, 4)
+        }
+
+        // A cancel at any dialog ends the chain unsent; the next click asks everything again.
+        function test_cancelAtEachDialog_data() {
+            return [
+                { tag: "windows pdf", os: "windows", at: 0 }, { tag: "windows folder", os: "windows", at: 1 },
+                { tag: "windows dicom", os: "windows", at: 2 },
+                { tag: "osx pdf", os: "osx", at: 0 }, { tag: "osx folder", os: "osx", at: 1 },
+                { tag: "osx dicom", os: "osx", at: 2 },
+                { tag: "android pdf", os: "android", at: 0 }, { tag: "android page 2", os: "android", at: 2 },
+                { tag: "android dicom", os: "android", at: 4 }
+            ]
+        }
+
+        function test_cancelAtEachDialog(data) {
+            ViewportStore.platformOs = data.os
+            const wizard = makeWizard()
+            const sections = sectionsOf(wizard)
+            const requests = spy(wizard, "generatePdfReport")
+            setFormats(sections, true, true, true, false)
+            const steps = data.os === "android" ? ["pdf", "page", "page", "page", "dicom"] : ["pdf", "folder", "dicom"]
+            for (let round = 0; round < 2; ++round) {
+                clickIn(sections, "generateBtn")
+                for (let i = 0; i < steps.length; ++i) {
+                    const d = steps[i] === "pdf" ? dialog(sections, "pdfSaveDialog")
+                                                 : steps[i] === "folder" ? dialog(sections, "jpgFolderDialog")
+                                                                         : steps[i] === "page" ? sections.__pageDialog
+                                                                                               : dialog(sections, "dicomSaveDialog")
+                    verify(d !== null)
+                    if (round === 0 && i === data.at) {
+                        d.reject()
+                        break
+                    }
+                    if (steps[i] === "folder")
+                        acceptFolder(d, "file:///out")
+                    else
+                        acceptFile(d, "file:///out/f" + i)
+                }
+                compare(requests.count, round)
+                if (round === 0) {
+                    verify(sections.__pageDialog === null)
+                    compare(wizard.stackView.indexScreen, 1)
+                }
+            }
+            compare(requests.count, 1)
+            compare(requests.signalArguments[0][4], "file:///out/f0.pdf") // the dialog adds its suffix
+        }
+
+        // Pages of an earlier report in the chosen folder: named, replaced on OK, kept on Cancel.
+        function test_replaceConfirmation() {
+            const wizard = makeWizard()
+            const sections = sectionsOf(wizard)
+            const requests = spy(wizard, "generatePdfReport")
+            setFormats(sections, false, true, false, false)
+            MainController.existingFileList = ["file:///out/A17_03-05-2025_page_1.jpg",
+                                               "file:///out/A17_03-05-2025_page_3.jpg"]
+            for (const answer of ["cancel", "ok"]) {
+                clickIn(sections, "generateBtn")
+                acceptFolder(dialog(sections, "jpgFolderDialog"), "file:///out")
+                const msg = find(sections, "replaceFilesMsg")
+                tryCompare(msg, "opened", true)
+                compare(msg.primaryInfo, "These files exist and will be replaced:")
+                compare(msg.secondaryInfo, "A17_03-05-2025_page_1.jpg\nA17_03-05-2025_page_3.jpg")
+                compare(requests.count, 0)
+                if (answer === "cancel")
+                    msg.cancelButtonClicked()
+                else
+                    msg.okButtonClicked()
+                tryCompare(msg, "opened", false)
+            }
+            compare(requests.count, 1)
+            compare(requests.signalArguments[0][5].length, 3)
+            compare(MainController.calls.filter(c => c.startsWith("existingFiles(")).length, 2)
+        }
+
+        // The end of the job through the connected page's top bar: only its own job, ready or failed.
+        function test_endThroughTheTopBar_data() {
+            return [
+                { tag: "ready", jobId: 7, ok: true, error: "", text: "Patient report is ready" },
+                { tag: "failed", jobId: 7, ok: false, error: "[DICOM] Cannot write",
+                  text: "The report could not be created." },
+                { tag: "refused", jobId: 0, ok: false, error: "", text: "The report could not be created." }
+            ]
+        }
+
+        function test_endThroughTheTopBar(data) {
+            const bar = topBarComponent.createObject(root)
+            verify(bar !== null)
+            MainController.nextPdfJobId = data.jobId
+            const wizard = makeWizard({ "pdfFinished": Qt.binding(() => bar.menu.pdfFinished),
+                                        "pdfSucceeded": Qt.binding(() => bar.menu.pdfSucceeded),
+                                        "pdfError": Qt.binding(() => bar.menu.pdfError) })
+            wizard.generatePdfReport.connect(bar.menu.generatePdfReport)
+            bar.generatePdfReport.connect((od, os) => bar.reportStarted(Number(MainController.generatePdfReport(
+                "", "", "", "", "", "", "", "", "", "", {}, "", "", {}, [], "", false, "", {}, {}, [], [], [], [], 0, 0,
+                "", [], "", [], false, true, false, false, false, false)) || 0))
+            const closes = spy(wizard, "closeScreen")
+            const sections = sectionsOf(wizard)
+            clickIn(sections, "generateBtn")
+            acceptFile(dialog(sections, "pdfSaveDialog"), "file:///out/p.pdf")
+            if (data.jobId > 0) {
+                compare(wizard.stackView.indexScreen, 4)
+                // Cancel shows the sections again; the job goes on.
+                clickIn(current(wizard), "cancelBtn")
+                compare(wizard.stackView.indexScreen, 1)
+                MainController.pdfReportFinished(5, true, "") // another page's job
+                compare(wizard.stackView.indexScreen, 1)
+                MainController.pdfReportFinished(data.jobId, data.ok, data.error)
+            }
+            compare(wizard.stackView.indexScreen, 5)
+            compare(wizard.stackView.depth, 1)
+            const end = current(wizard)
+            compare(find(end, "readyText").text, data.text)
+            compare(find(end, "errorText").visible, data.error !== "")
+            compare(find(end, "errorText").text, data.error)
+            // Back changes nothing; OK closes.
+            wizard.userBackButton = true
+            compare(wizard.stackView.indexScreen, 5)
+            clickIn(end, "okBtn")
+            compare(closes.count, 1)
+            bar.destroy()
+        }
+    }
+
+    ListModel { id: langOptions }
+
+    Component {
+        id: hostComponent
+        Item {
+            id: host
+            property var groups: null
+            property var screens: []
+            property int reads: 0
+            property alias wizard: popUp
+            width: 420
+            height: 700
+            Report.PDFMainPopUp {
+                id: popUp
+                anchors.fill: parent
+                studyId: "A17"
+                patientId: 3
+                serialNumber: "K100"
+                resultsGrouped: host.groups
+                subjectiveRefraction: emptySubjective
+                pdfReportSavedStatus: false
+                configStoreName: ""
+                configStoreAddress: ""
+                configStoreLogoDir: ""
+                configVisualExamHandle1: 1.0
+                configVisualExamHandle2: 1.0
+                configCustomMessage: ""
+                configCustomMessageCheck: 0
+                saveStatusPdfReport: false
+                pdfFinished: false
+                onChangeScreen: index => host.screens = host.screens.concat([index])
+                onReadSettings: ++host.reads
+            }
+        }
+    }
+
+    ListModel {
+        id: emptySubjective
+        Component.onCompleted: {
+            for (let i = 0; i < 8; ++i)
+                append({ "OD": "-", "OS": "-" })
+        }
+    }
+
+    ListModel { id: noRows }
+
+    Component {
+        id: topBarComponent
+        Connected.TopNavBarConnected {
+            patientId: 3
+            deviceName: "Bench"
+            serialNumber: "K100"
+            batteryLevelPercentage: 50
+            chargingState: false
+            studyId: "A17"
+            headerSelected: "Results"
+            resultsGrouped: ({})
+            configStoreName: ""
+            configStoreAddress: ""
+            configStoreLogoDir: ""
+            configVisualExamHandle1: 1.0
+            configVisualExamHandle2: 1.0
+            configCustomMessage: ""
+            configCustomMessageCheck: 0
+            saveStatusPdfReport: false
+            subjectiveRefraction: noRows
+            currentGlasses: noRows
+            diopterPrecision: 0
+            axisPrecision: 0
+            cylinderNotation: 0
+            eyeNotation: 0
+            keratometryUnit: 0
+            keratometryIndex: 3
+            matchCurrentDevice: 0
+            deviceModel: 0
+            vaNotation: 0
+            language: "EN"
+            languageOptions: langOptions
+        }
+    }
+}
