@@ -2,7 +2,8 @@
 // report's image jobs for both eyes, at pupils of 3 and 6 mm. Budget: under 1 s per eye.
 // Then the same jobs beside a plain baseline, timed interleaved in the same run: the eye's four
 // PSFs by the plainest means (every Zernike term summed from its factorials, pow, cos and sin
-// at each sample, one transform of the size the grid gives), printed as ratios (target 0.5).
+// at each sample, one transform of the size the grid gives), printed as ratios (target 0.5) of
+// the wall and of the thread's CPU time.
 #include "DetailedResults.h"
 #include "PointSpread.h"
 
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -169,11 +171,26 @@ void reportJobs(benchmark::State &state)
 }
 } // namespace
 
-double seconds(const std::function<void()> &work)
+struct Timing
 {
+    double wall = 0, cpu = 0;
+};
+
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Wall and CPU time of the calling thread (all the work runs on it); on the loaded machine the
+// CPU time varies far less between runs than the wall.
+Timing timed(const std::function<void()> &work)
+{
+    const double cpu = threadCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), threadCpuSeconds() - cpu};
 }
 
 double median(std::vector<double> v)
@@ -188,25 +205,33 @@ void printRatios()
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/");
     for (float pupil : {3.0f, 6.0f}) {
-        std::vector<double> page, report, plain;
+        std::vector<Timing> page, report, plain;
         for (int round = 0; round < 5; ++round) {
-            page.push_back(seconds([&] {
+            page.push_back(timed([&] {
                 DetailedResults job(path);
                 job.setZernikeValues(measuredCoefficients(), pupil, {-1.25, -0.5, 80}, {-1.0, -0.5, 85}, {-0.75, 0, 0},
                                      0);
                 run(job, "generateImagesforDetailedResultsPage");
             }));
-            report.push_back(seconds([&] {
+            report.push_back(timed([&] {
                 DetailedResults job(path);
                 job.setDetailedValuesPDF(measurement(pupil), {-1.0, -0.5, 85}, {"-", "-", "-"}, 1);
                 run(job, "generateImagesFromPrescription");
             }));
-            plain.push_back(seconds([&] { plainBaseline(pupil / 2); }));
+            plain.push_back(timed([&] { plainBaseline(pupil / 2); }));
         }
-        const double b = median(plain);
-        std::printf("pupil %.0f mm, one eye (median of 5): page job %.0f ms, report job %.0f ms, plain PSF "
-                    "baseline %.0f ms: ratio page %.2f, report %.2f (target <= 0.5)\n",
-                    pupil, median(page) * 1e3, median(report) * 1e3, b * 1e3, median(page) / b, median(report) / b);
+        for (const bool cpu : {false, true}) {
+            const auto of = [cpu](const std::vector<Timing> &runs) {
+                std::vector<double> v;
+                for (const Timing &t : runs)
+                    v.push_back(cpu ? t.cpu : t.wall);
+                return median(v);
+            };
+            const double b = of(plain), p = of(page), r = of(report);
+            std::printf("pupil %.0f mm, one eye (median of 5), %s: page job %.0f ms, report job %.0f ms, plain PSF "
+                        "baseline %.0f ms: ratio page %.2f, report %.2f (target <= 0.5)\n",
+                        pupil, cpu ? "CPU" : "wall", p * 1e3, r * 1e3, b * 1e3, p / b, r / b);
+        }
     }
 }
 
@@ -233,6 +258,25 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv); // fonts for the map labels
     cv::setNumThreads(1);
+    // For profiles: ZV_BENCH_PROFILE=page|report [ZV_BENCH_PUPIL=mm] runs only 20 of those jobs.
+    const QByteArray profiled = qgetenv("ZV_BENCH_PROFILE");
+    if (!profiled.isEmpty()) {
+        QTemporaryDir dir;
+        const float pupil =
+            qEnvironmentVariableIsSet("ZV_BENCH_PUPIL") ? qEnvironmentVariable("ZV_BENCH_PUPIL").toFloat() : 3;
+        for (int i = 0; i < 20; ++i) {
+            DetailedResults job(dir.path() + QStringLiteral("/"));
+            if (profiled == "page") {
+                job.setZernikeValues(measuredCoefficients(), pupil, {-1.25, -0.5, 80}, {-1.0, -0.5, 85}, {-0.75, 0, 0},
+                                     0);
+                run(job, "generateImagesforDetailedResultsPage");
+            } else {
+                job.setDetailedValuesPDF(measurement(pupil), {-1.0, -0.5, 85}, {"-", "-", "-"}, 1);
+                run(job, "generateImagesFromPrescription");
+            }
+        }
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

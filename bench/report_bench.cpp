@@ -123,6 +123,13 @@ int main(int argc, char **argv)
     QDir().mkpath(dir);
 
     documentRun(dir, false); // warm-up: fonts and resources
+    // For profiles: ZV_BENCH_PROFILE=pdf|jpg runs only 5 documents, without or with JPG pages.
+    const QByteArray profiled = qgetenv("ZV_BENCH_PROFILE");
+    if (!profiled.isEmpty()) {
+        for (int i = 0; i < 5; ++i)
+            documentRun(dir, profiled == "jpg");
+        return 0;
+    }
     const double pdf = documentRun(dir, false);
     const double pdfJpg = documentRun(dir, true);
 

@@ -118,6 +118,9 @@ void DetailedResults::runJob(Job job)
         if (psfUsable)
             imageSet(job, Autorrefraction + k, correctedCoefficients[k], psfUsable);
     }
+    // Every set's PSF went to the same file; only the last one made stays, so only it is written.
+    if (psfUsable && !lastPsf.isEmpty())
+        savePsfPicture(job == Job::Report);
     emit allImagesSaved();
 }
 
@@ -137,9 +140,7 @@ void DetailedResults::imageSet(Job job, int kind, const Optics::ZernikeCoefficie
         lastPupilMask = surfaces.pupilMask;
     }
     if (psfUsable && !lastPsf.isEmpty()) {
-        if (letterChart.empty())
-            letterChart = Optics::buildLetterChart();
-        letterConvolution = Optics::convolveSame(letterChart, lastPsf.psf);
+        letterConvolution = Optics::convolveLetter(lastPsf.psf);
         if (job == Job::Page)
             savePageImages(letterConvolution, kind);
         else
@@ -182,22 +183,24 @@ void DetailedResults::saveWavefrontMaps(const Optics::WavefrontSurfaceSet &surfa
     }
 }
 
-bool DetailedResults::savePsfAndLetter(const cv::Mat &simulated, const QString &letterPath, bool report)
+bool DetailedResults::saveLetter(const cv::Mat &simulated, const QString &letterPath, bool report)
 {
     cv::Mat letter;
     cv::normalize(simulated, letter, 0, 255, cv::NORM_MINMAX, CV_8U);
-    bool ok = true;
-    if (!ImageFileWriter::save(grayImage(Optics::psfPicture(lastPsf.psf)), imagesDir + QStringLiteral("PSF.png"))) {
-        ok = false;
-        if (report)
-            qDebug() << "[DetailedResults - SaveImages() -- There were an error while saving PSF]";
-    }
-    if (!ImageFileWriter::save(grayImage(letter), letterPath)) {
-        ok = false;
-        if (report)
-            qDebug() << "[DetailedResults - SaveImages() -- There were an error while saving PSF]";
-    }
-    return ok;
+    if (ImageFileWriter::save(grayImage(letter), letterPath))
+        return true;
+    if (report)
+        qDebug() << "[DetailedResults - SaveImages() -- There were an error while saving PSF]";
+    return false;
+}
+
+bool DetailedResults::savePsfPicture(bool report)
+{
+    if (ImageFileWriter::save(grayImage(Optics::psfPicture(lastPsf.psf)), imagesDir + QStringLiteral("PSF.png")))
+        return true;
+    if (report)
+        qDebug() << "[DetailedResults - SaveImages() -- There were an error while saving PSF]";
+    return false;
 }
 
 QImage DetailedResults::grayImage(const cv::Mat &gray)
@@ -211,14 +214,13 @@ QImage DetailedResults::grayImage(const cv::Mat &gray)
 
 void DetailedResults::savePageImages(const cv::Mat &simulated, int kind)
 {
-    savePsfAndLetter(simulated, imagesDir + QStringLiteral("LetterConv") + kindWord(kind) + QStringLiteral(".png"),
-                     false);
+    saveLetter(simulated, imagesDir + QStringLiteral("LetterConv") + kindWord(kind) + QStringLiteral(".png"), false);
 }
 
 void DetailedResults::saveReportImages(const cv::Mat &simulated, int kind, int eyeNumber)
 {
     const QString ending = eyeNumber == 1 ? QStringLiteral("OD.png") : QStringLiteral("OS.png");
-    savePsfAndLetter(simulated, imagesDir + QStringLiteral("LetterConv") + kindWord(kind) + ending, true);
+    saveLetter(simulated, imagesDir + QStringLiteral("LetterConv") + kindWord(kind) + ending, true);
 }
 
 void DetailedResults::removeStalePageLetters()

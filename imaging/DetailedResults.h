@@ -59,13 +59,13 @@ private:
     void saveWavefrontMaps(const Optics::WavefrontSurfaceSet &surfaces, int eye);
     void savePageImages(const cv::Mat &simulated, int kind);
     void saveReportImages(const cv::Mat &simulated, int kind, int eye);
-    bool savePsfAndLetter(const cv::Mat &simulated, const QString &letterPath, bool report);
+    bool saveLetter(const cv::Mat &simulated, const QString &letterPath, bool report);
+    bool savePsfPicture(bool report);
     static QImage grayImage(const cv::Mat &gray);
     void removeStalePageLetters();
 
     QString imagesDir;
     Eigen::MatrixXd lastPupilMask;
-    cv::Mat letterChart;
     cv::Mat letterConvolution;
     Optics::ZernikeCoefficients measured = Optics::ZernikeCoefficients::Zero(Optics::ZernikeTermCount);
     float pupilRadius = 0;

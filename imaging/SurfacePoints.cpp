@@ -18,6 +18,9 @@ QJsonArray surfaceToPointArray(const Eigen::MatrixXd &surface)
     cv::Mat quarter;
     cv::resize(full, quarter, cv::Size(0, 0), 0.25, 0.25, cv::INTER_LINEAR);
     const int R = quarter.rows, C = quarter.cols;
+    // Filling a copy of one object costs half of building each from its keys.
+    const QString xKey = QStringLiteral("x"), yKey = QStringLiteral("y"), magnitudeKey = QStringLiteral("magnitude");
+    const QJsonObject prototype{{xKey, 0}, {yKey, 0}, {magnitudeKey, 0.0}};
     for (int i = 0; i < R; ++i) {
         for (int j = 0; j < C; ++j) {
             if (i % 2 == 1 && j % 2 == 1)
@@ -34,8 +37,11 @@ QJsonArray surfaceToPointArray(const Eigen::MatrixXd &surface)
                 angle -= 360;
             const double magnitude =
                 std::round(static_cast<double>(static_cast<float>(quarter.at<double>(i, j))) * 100.0) / 100.0;
-            points.append(QJsonObject{
-                {QStringLiteral("x"), radius}, {QStringLiteral("y"), angle}, {QStringLiteral("magnitude"), magnitude}});
+            QJsonObject point = prototype;
+            point[xKey] = radius;
+            point[yKey] = angle;
+            point[magnitudeKey] = magnitude;
+            points.append(point);
         }
     }
     return points;

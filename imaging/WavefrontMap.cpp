@@ -131,11 +131,14 @@ cv::Mat legendIndices(const Eigen::MatrixXd &surface, float legendMax)
     if (!(legendMax > 0))
         return out;
     const double m = legendMax;
-    for (int r = 0; r < out.rows; ++r)
-        for (int c = 0; c < out.cols; ++c) {
-            const double idx = std::round((surface(r, c) + m) / (2.0 * m) * 255.0);
+    // Column by column: the surface is stored by columns.
+    for (int c = 0; c < out.cols; ++c) {
+        const double *column = surface.col(c).data();
+        for (int r = 0; r < out.rows; ++r) {
+            const double idx = std::round((column[r] + m) / (2.0 * m) * 255.0);
             out.at<uchar>(r, c) = static_cast<uchar>(std::clamp(idx, 0.0, 255.0));
         }
+    }
     return out;
 }
 
@@ -173,16 +176,40 @@ QImage colorizeWavefrontMap(const cv::Mat &valueCanvas, const cv::Mat &maskCanva
 
 QImage annotateWavefrontMap(const cv::Mat &map8, float maxValue, const Eigen::MatrixXd &pupilMask, float pupilRadius)
 {
-    cv::Mat values(MapImageHeight, MapImageWidth, CV_32F, cv::Scalar(-1.0f));
-    map8.convertTo(values(cv::Rect(MapLeft, MapTop, MapSide, MapSide)), CV_32F);
-    colourBar().convertTo(values(cv::Rect(BarLeft, MapTop, BarWidth, MapSide)), CV_32F);
+    // The canvas colorizeWavefrontMap takes would hold the map's and the bar's 8-bit indices and
+    // -1 elsewhere. Its normalisation and colour map act on each value alone, so they are made
+    // once per index value here and the image is filled from that table.
+    const cv::Mat bar = colourBarColumn();
+    double lo = 0, hi = 0, barLo = 0, barHi = 0;
+    cv::minMaxLoc(map8, &lo, &hi);
+    cv::minMaxLoc(bar, &barLo, &barHi);
+    lo = std::min(lo, barLo);
+    hi = std::max(hi, barHi);
+    cv::Mat levels(1, 256, CV_32F);
+    for (int v = 0; v < 256; ++v)
+        levels.at<float>(0, v) = static_cast<float>(std::clamp(static_cast<double>(v), lo, hi));
+    cv::Mat normalised, index8, colours;
+    cv::normalize(levels, normalised, 0, 255, cv::NORM_MINMAX, CV_32F);
+    normalised.convertTo(index8, CV_8U);
+    cv::applyColorMap(index8, colours, cv::COLORMAP_PARULA);
+    QRgb table[256];
+    for (int v = 0; v < 256; ++v) {
+        const cv::Vec3b bgr = colours.at<cv::Vec3b>(0, v);
+        table[v] = qRgba(bgr[2], bgr[1], bgr[0], 255);
+    }
 
-    cv::Mat mask(MapImageHeight, MapImageWidth, CV_32F, cv::Scalar(1.0f));
-    cv::Mat pupil;
-    cv::eigen2cv(pupilMask, pupil);
-    pupil.convertTo(mask(cv::Rect(MapLeft, MapTop, MapSide, MapSide)), CV_32F);
-
-    QImage image = colorizeWavefrontMap(values, mask);
+    QImage image(MapImageWidth, MapImageHeight, QImage::Format_ARGB32);
+    image.fill(0u);
+    for (int r = 0; r < MapSide; ++r) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(MapTop + r));
+        const uchar *indices = map8.ptr<uchar>(r);
+        for (int c = 0; c < MapSide; ++c)
+            if (pupilMask(r, c) >= 0)
+                line[MapLeft + c] = table[indices[c]];
+        const QRgb barColour = table[bar.at<uchar>(r, 0)];
+        for (int c = 0; c < BarWidth; ++c)
+            line[BarLeft + c] = barColour;
+    }
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setFont(QFont(QStringLiteral("BentonSansCond"), 18));

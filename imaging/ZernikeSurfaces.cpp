@@ -47,41 +47,64 @@ std::vector<PreparedTerm> prepareTerms(const ZernikeCoefficients &c)
     return terms;
 }
 
-// Evaluates the terms at one sample. The per-sample sum runs in index order so the full
-// surface accumulates exactly as a term-by-term sweep would. Powers and multiple angles come
-// from products and the angle-addition recurrence instead of pow, cos and sin per term.
-struct SampleBasis
+// A polynomial in x and y of total degree <= MaxRadialOrder: a[p][q] multiplies x^p y^q.
+struct Polynomial
 {
-    double pw[MaxRadialOrder + 1];
-    double cosm[MaxRadialOrder + 1];
-    double sinm[MaxRadialOrder + 1];
+    double a[MaxRadialOrder + 1][MaxRadialOrder + 1] = {};
 
-    void set(double x, double y, bool inside)
+    void add(const Polynomial &o, double factor)
     {
-        const double r = std::sqrt(x * x + y * y);
-        // Outside the pupil rho is 0 and theta kept, so terms take their centre value there.
-        const double rho = inside ? r : 0.0;
-        const double c1 = r > 0 ? x / r : 1.0, s1 = r > 0 ? y / r : 0.0; // theta = atan2(y, x)
-        pw[0] = 1.0;
-        cosm[0] = 1.0;
-        sinm[0] = 0.0;
-        for (int k = 1; k <= MaxRadialOrder; ++k) {
-            pw[k] = pw[k - 1] * rho;
-            cosm[k] = cosm[k - 1] * c1 - sinm[k - 1] * s1;
-            sinm[k] = sinm[k - 1] * c1 + cosm[k - 1] * s1;
-        }
-    }
-
-    double term(const PreparedTerm &t) const
-    {
-        double r = 0;
-        for (int k = t.maxPower; k >= 0; --k)
-            if (t.radial[k] != 0)
-                r += t.radial[k] * pw[k];
-        const double angular = t.sign > 0 ? cosm[t.absM] : (t.sign < 0 ? sinm[t.absM] : 1.0);
-        return t.factor * r * angular;
+        for (int p = 0; p <= MaxRadialOrder; ++p)
+            for (int q = 0; p + q <= MaxRadialOrder; ++q)
+                a[p][q] += factor * o.a[p][q];
     }
 };
+
+Polynomial product(const Polynomial &u, const Polynomial &v)
+{
+    Polynomial w;
+    for (int p = 0; p <= MaxRadialOrder; ++p)
+        for (int q = 0; p + q <= MaxRadialOrder; ++q)
+            if (u.a[p][q] != 0)
+                for (int r = 0; p + r <= MaxRadialOrder; ++r)
+                    for (int t = 0; p + r + q + t <= MaxRadialOrder; ++t)
+                        w.a[p + r][q + t] += u.a[p][q] * v.a[r][t];
+    return w;
+}
+
+double binomial(int n, int k)
+{
+    return static_cast<double>(factorial(static_cast<unsigned>(n))) /
+           (static_cast<double>(factorial(static_cast<unsigned>(k))) * factorial(static_cast<unsigned>(n - k)));
+}
+
+// One term in Cartesian form: rho^k cos(m theta) = (x^2 + y^2)^((k - m) / 2) Re (x + iy)^m, and
+// sin with Im, so that a sample costs a few multiply-adds instead of a sum over terms.
+Polynomial cartesian(const PreparedTerm &t)
+{
+    const int m = t.absM;
+    Polynomial angular; // Re or Im of (x + iy)^m, 1 for m = 0
+    for (int k = 0; k <= m; ++k) {
+        const bool real = k % 2 == 0;
+        if ((t.sign < 0) == real && m > 0)
+            continue;
+        const double sign = ((real ? k : k - 1) / 2) % 2 ? -1.0 : 1.0;
+        angular.a[m - k][k] = sign * binomial(m, k);
+    }
+    Polynomial out;
+    Polynomial rho2; // (x^2 + y^2)^s for s = 0, 1, ...
+    rho2.a[0][0] = 1;
+    Polynomial square;
+    square.a[2][0] = square.a[0][2] = 1;
+    for (int k = m; k <= t.maxPower; k += 2) {
+        if (t.radial[k] != 0)
+            out.add(product(rho2, angular), t.radial[k]);
+        rho2 = product(rho2, square);
+    }
+    Polynomial scaled;
+    scaled.add(out, t.factor);
+    return scaled;
+}
 
 struct Evaluation
 {
@@ -89,18 +112,37 @@ struct Evaluation
     Eigen::Matrix<bool, Eigen::Dynamic, Eigen::Dynamic> inside;
 };
 
+// The polynomial's coefficients in y at one x: c[q] multiplies y^q.
+void atColumn(const Polynomial &poly, double x, double c[MaxRadialOrder + 1])
+{
+    for (int q = 0; q <= MaxRadialOrder; ++q) {
+        double v = 0;
+        for (int p = MaxRadialOrder - q; p >= 0; --p)
+            v = v * x + poly.a[p][q];
+        c[q] = v;
+    }
+}
+
+double horner(const double c[MaxRadialOrder + 1], double y)
+{
+    double v = c[MaxRadialOrder];
+    for (int q = MaxRadialOrder - 1; q >= 0; --q)
+        v = v * y + c[q];
+    return v;
+}
+
 Evaluation evaluate(const Eigen::VectorXd &xs, const Eigen::VectorXd &ys, const ZernikeCoefficients &c, bool split,
                     bool insideOnly)
 {
-    std::vector<PreparedTerm> all = prepareTerms(c);
-    // Terms of coefficient 0 add nothing; dropping them keeps the per-sample work small.
-    std::vector<PreparedTerm> terms;
-    std::vector<int> index;
-    for (size_t j = 0; j < all.size(); ++j)
-        if (all[j].factor != 0) {
-            terms.push_back(all[j]);
-            index.push_back(static_cast<int>(j));
-        }
+    const std::vector<PreparedTerm> terms = prepareTerms(c);
+    Polynomial full, lower, higher;
+    for (size_t j = 0; j < terms.size(); ++j) {
+        if (terms[j].factor == 0)
+            continue;
+        const Polynomial term = cartesian(terms[j]);
+        full.add(term, 1.0);
+        (static_cast<int>(j) <= LastLowerOrderIndex ? lower : higher).add(term, 1.0);
+    }
     const Eigen::Index rows = ys.size(), cols = xs.size();
     Evaluation e;
     e.full = Eigen::MatrixXd::Zero(rows, cols);
@@ -109,48 +151,33 @@ Evaluation evaluate(const Eigen::VectorXd &xs, const Eigen::VectorXd &ys, const 
         e.lower = Eigen::MatrixXd::Zero(rows, cols);
         e.higher = Eigen::MatrixXd::Zero(rows, cols);
     }
-    SampleBasis b;
-    // Outside the pupil rho is 0: only the m = 0 terms add, to the same sums at every such sample
-    // (the others add exact zeros), so the first one's sums serve them all.
-    bool haveOutside = false;
-    double outsideFull = 0, outsideLower = 0, outsideHigher = 0;
+    // Outside the pupil rho is taken as 0: every term takes its centre value there.
+    const double outsideFull = full.a[0][0], outsideLower = lower.a[0][0], outsideHigher = higher.a[0][0];
+    double cf[MaxRadialOrder + 1], cl[MaxRadialOrder + 1], ch[MaxRadialOrder + 1];
     for (Eigen::Index col = 0; col < cols; ++col) {
+        const double x = xs(col);
+        atColumn(full, x, cf);
+        if (split) {
+            atColumn(lower, x, cl);
+            atColumn(higher, x, ch);
+        }
+        double *f = e.full.col(col).data();
         for (Eigen::Index row = 0; row < rows; ++row) {
-            const double x = xs(col), y = ys(row);
+            const double y = ys(row);
             const bool in = x * x + y * y <= 1.0;
             e.inside(row, col) = in;
-            if (!in && insideOnly)
-                continue;
-            if (!in && haveOutside) {
-                e.full(row, col) = outsideFull;
+            if (in) {
+                f[row] = horner(cf, y);
+                if (split) {
+                    e.lower(row, col) = horner(cl, y);
+                    e.higher(row, col) = horner(ch, y);
+                }
+            } else if (!insideOnly) {
+                f[row] = outsideFull;
                 if (split) {
                     e.lower(row, col) = outsideLower;
                     e.higher(row, col) = outsideHigher;
                 }
-                continue;
-            }
-            b.set(x, y, in);
-            double full = 0, lower = 0, higher = 0;
-            for (size_t j = 0; j < terms.size(); ++j) {
-                const double v = b.term(terms[j]);
-                full += v;
-                if (split) {
-                    if (index[j] <= LastLowerOrderIndex)
-                        lower += v;
-                    else
-                        higher += v;
-                }
-            }
-            e.full(row, col) = full;
-            if (split) {
-                e.lower(row, col) = lower;
-                e.higher(row, col) = higher;
-            }
-            if (!in) {
-                haveOutside = true;
-                outsideFull = full;
-                outsideLower = lower;
-                outsideHigher = higher;
             }
         }
     }

@@ -1,6 +1,7 @@
 # The QML documents of the application, relative to this folder, in resource layout.
 set(ZV_QML_FILES
   main.qml
+  MainPage.qml
   global/qmldir
   global/colors.qml
   global/sizes.qml
@@ -91,12 +92,14 @@ set(ZV_QML_FILES
   components/PDFReport/MeasurementsSelectionScreen.qml
   components/PDFReport/SubjetiveSelectionPage.qml
   components/PDFReport/CustomizationScreen.qml
-  components/PDFReport/SettingsScreen.qml
-  # Placeholders of pages that later work replaces.
   screens/MyDeviceSection/DeviceConnectedPage.qml
   screens/MyDeviceSection/ConnectedPageRules.js
   screens/MyDeviceSection/DetailedResults.qml
+  # The patient page of the patient log and its add-result dialog.
   screens/PatientLog/PatientPage.qml
+  screens/PatientLog/PatientPageRules.js
+  components/PatientLogSection/TopNavBarPatient.qml
+  components/MyDeviceSection/DeviceConnected/AddResultPopup.qml
   # The patient log's records page.
   screens/PatientLog/RecordsPage.qml
   components/PatientLogSection/RecordRules.js

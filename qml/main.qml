@@ -5,11 +5,7 @@ import ZenvaraOne.Cpp.Extensions 1.0
 import "global/."
 import "store/."
 import "navigation_sections"
-import "components/Navigation/BottomNavigationBar"
-import "components/Navigation/SideNavigationBar"
 import "components/Messages"
-import "components/UI"
-import "components/MyDeviceSection/DeviceSettings"
 
 // The application window: the login section or the main page with the three sections and
 // the two navigation bars. A logout replaces the main page, so no page state survives it.
@@ -139,138 +135,10 @@ ApplicationWindow {
             language: root.__companionLanguage
             languageOptions: root.__languageOptions
             onLogin: {
-                stack.replace(null, mainPage)
+                stack.replace(null, Qt.resolvedUrl("MainPage.qml"))
                 MainController.resetInactivityTimer()
             }
             onLanguageSelectedChanged: newLanguageID => root.changeLanguage(newLanguageID)
-        }
-    }
-
-    Component {
-        id: mainPage
-        Item {
-            id: itemContainer
-            objectName: "itemContainer"
-
-            property alias androidToast: androidToast
-
-            StackLayout {
-                id: mainstackLayout
-                objectName: "mainstackLayout"
-                width: sideNavBar.visible ? parent.width - Sizes.sideNavBarWidth : parent.width
-                height: parent.height
-                anchors.top: parent.top
-                anchors.right: parent.right
-                currentIndex: sideNavBar.currentIndex
-                onCurrentIndexChanged: root.__refresh = !root.__refresh
-
-                PatientLogSection {
-                    id: patientLogSection
-                    objectName: "patientLogSection"
-                    language: root.__companionLanguage
-                    languageOptions: root.__languageOptions
-                    dataUsagePolicy: root.__dataUsagePolicy
-                    refresh: root.__refresh
-                    active: sideNavBar.currentIndex === 0
-                    backPressed: false
-                    onLanguageSelectedChanged: newLanguageID => root.changeLanguage(newLanguageID)
-                    onSignOutBtnClicked: root.doLogout(false)
-                    onSendQuickstarter: value => root.__quickStarterGuideVisible = value !== 0
-                }
-                MyDeviceSection {
-                    id: myDeviceSection
-                    objectName: "myDeviceSection"
-                    language: root.__companionLanguage
-                    languageOptions: root.__languageOptions
-                    dataUsagePolicy: root.__dataUsagePolicy
-                    refresh: root.__refresh
-                    active: sideNavBar.currentIndex === 1
-                    backPressed: false
-                    onLanguageSelectedChanged: newLanguageID => root.changeLanguage(newLanguageID)
-                    onSignOutBtnClicked: root.doLogout(false)
-                }
-                SupportSection {
-                    id: supportSection
-                    objectName: "supportSection"
-                    language: root.__companionLanguage
-                    languageOptions: root.__languageOptions
-                    dataUsagePolicy: root.__dataUsagePolicy
-                    onLanguageSelectedChanged: newLanguageID => root.changeLanguage(newLanguageID)
-                    onSignOutBtnClicked: root.doLogout(false)
-                }
-            }
-
-            SideNavigationBar {
-                id: sideNavBar
-                objectName: "sideNavBar"
-                width: Sizes.sideNavBarWidth
-                height: parent.height
-                anchors.top: parent.top
-                anchors.left: parent.left
-                visible: ViewportStore.screenType === Sizes.ScreenSize.Large
-                enabled: !root.__technicalSupportBusy
-                currentIndex: 1
-                onCurrentIndexChanged: {
-                    if (bottomNavBar.currentIndex !== 2 - currentIndex)
-                        bottomNavBar.currentIndex = 2 - currentIndex
-                }
-                onLanguageClicked: floatingMenu.open()
-            }
-
-            BottomNavigationBar {
-                id: bottomNavBar
-                objectName: "bottomNavBar"
-                anchors.bottom: parent.bottom
-                anchors.left: parent.left
-                anchors.right: parent.right
-                visible: ViewportStore.screenType !== Sizes.ScreenSize.Large
-                enabled: !root.__technicalSupportBusy
-                currentIndex: 1
-                onCurrentIndexChanged: {
-                    if (sideNavBar.currentIndex !== 2 - currentIndex)
-                        sideNavBar.currentIndex = 2 - currentIndex
-                }
-            }
-
-            AndroidToast {
-                id: androidToast
-                objectName: "androidToast"
-                text: HvLanguage.translatedText.PatientLog.AndroidToast
-                anchors.bottom: parent.bottom
-                anchors.bottomMargin: ViewportStore.screenType !== Sizes.ScreenSize.Large
-                                      ? Sizes.itemNavBarHeight + 10 : 10
-            }
-
-            QuickStartMessage {
-                id: quickStart
-                objectName: "quickStart"
-                osName: QtOsName
-                visible: osName.indexOf("Windows") >= 0 && root.__quickStarterGuideVisible
-            }
-
-            SettingsFloatingMenu {
-                id: floatingMenu
-                objectName: "floatingMenu"
-                type: 0
-                optionsList: root.__languageOptions
-                title: HvLanguage.translatedText.Settings.Language
-                onOptionClicked: (opt, type) => {
-                    const row = (opt >= 0 && opt < root.__languageOptions.count) ? root.__languageOptions.get(opt) : null
-                    if (row && row.valid === false)
-                        translationMsg.open()
-                    root.changeLanguage(root.languageCodeForRow(opt))
-                }
-            }
-
-            Message {
-                id: translationMsg
-                objectName: "translationMsg"
-                msgType: Message.Type.Warning
-                primaryInfo: ""
-                secondaryInfo: HvLanguage.translatedText.Messages.TranslationMsg
-                standardButtons: Message.Buttons.Ok
-                onOkButtonClicked: close()
-            }
         }
     }
 

@@ -220,7 +220,7 @@ private slots:
         DetailedResults job(dir() + QStringLiteral("missing/"));
         job.setDetailedValuesPDF({{"spotSize", 4.0}}, {}, {}, 1);
         QSignalSpy saved(&job, &DetailedResults::allImagesSaved);
-        for (int i = 0; i < 8; ++i) // PSF.png and a letter for each of the four kinds
+        for (int i = 0; i < 5; ++i) // a letter for each of the four kinds, and the job's one PSF.png
             QTest::ignoreMessage(QtDebugMsg,
                                  "[DetailedResults - SaveImages() -- There were an error while saving PSF]");
         runSlot(job, "generateImagesFromPrescription");

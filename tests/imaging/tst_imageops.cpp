@@ -148,6 +148,28 @@ private slots:
         QCOMPARE(cv::norm(out, expected, cv::NORM_INF), 0.0);
     }
 
+    void letterBlurMatchesTheConvolution()
+    {
+        // Kernels of even and odd sizes, larger than a stroke and larger than the letter, and one
+        // PSF-like peak whose 8-bit picture must come out the same.
+        const cv::Mat chart = buildLetterChart();
+        for (const cv::Size size : {cv::Size(166, 166), cv::Size(5, 8), cv::Size(41, 40), cv::Size(251, 199)}) {
+            const cv::Mat k = randomMat(size.height, size.width, size.area());
+            const cv::Mat want = conv2(chart, k, "same"), got = letterBlur(k);
+            QVERIFY2(cv::norm(got, want, cv::NORM_INF) < 1e-9 * std::max(1.0, cv::norm(want, cv::NORM_INF)),
+                     qPrintable(QString("%1 x %2").arg(size.height).arg(size.width)));
+        }
+        cv::Mat peak(166, 166, CV_64F);
+        for (int r = 0; r < peak.rows; ++r)
+            for (int c = 0; c < peak.cols; ++c)
+                peak.at<double>(r, c) = std::exp(-((r - 90.0) * (r - 90.0) + (c - 80.0) * (c - 80.0)) / 300.0);
+        const cv::Mat want = convolveSame(chart, peak), got = convolveLetter(peak);
+        QCOMPARE(got.type(), CV_8U);
+        QVERIFY(cv::norm(got, want, cv::NORM_INF) <= 1);
+        QVERIFY(cv::countNonZero(got != want) < 10);
+        QVERIFY(convolveLetter(cv::Mat()).empty());
+    }
+
     void psfPictureAndGreyImage()
     {
         cv::Mat psf = cv::Mat::zeros(166, 166, CV_64F);

@@ -166,7 +166,8 @@ TestCase {
         records().filterApplied("smith")
         fire("openResult")
         const patient = section.currentItem
-        compare(patient.studyID, "ST1")
+        // A Results record takes the study ID its series holds (none stored here) over the row's.
+        compare(patient.studyID, MainController.getStudyIdForPatient("SN7", 12, 2))
         compare(patient.patientId, 12)
         compare(patient.serialNumber, "SN7")
         compare(patient.resetIndex, 2)

@@ -1010,7 +1010,8 @@ TestCase {
         const shown = groups(w)
         compare(shown.length, 4)
         compare(shown.map(function (g) { return g.width }), [190, 350, 510, 190])
-        compare(shown.map(function (g) { return g.parent.x }), [0, 190, 540, 1050])
+        // Each group stands in its slot of the row (through the loader that makes it).
+        compare(shown.map(function (g) { return g.parent.parent.x }), [0, 190, 540, 1050])
         verify(!child(w, "emptyGroup").visible)
         compare(shown[0].height, 20)
     }

@@ -1,11 +1,24 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
+import ZenvaraOne.Cpp.Extensions 1.0
+import "../../store/."
+import "../../global/."
+import "../../components/MyDeviceSection/DeviceConnected"
+import "../../components/PatientLogSection"
+import "../../components/Messages"
+import "../../components/UI"
+import "../../global/VersionRules.js" as VersionRules
+import "../../components/MyDeviceSection/DeviceConnected/ResultRows.js" as Rows
+import "../MyDeviceSection/ConnectedPageRules.js" as Rules
+import "PatientPageRules.js" as PageRules
 
-// Placeholder of the patient page until the patient log patients are built.
+// One record of the patient log: a device's result series (opened from the Results tab) or a
+// patient with all its series (Patients tab). It loads the patient and both eyes' results from
+// the patient database, shows them in the patient and results panels, stores every edit at
+// once and reloads, and turns the top bar's requests into controller calls.
 Page {
     id: patientPage
-
-    readonly property bool placeholder: true
 
     required property string headerSelected
     required property string studyID
@@ -23,8 +36,1062 @@ Page {
     signal languageSelectedChanged(string newLanguageID)
     signal signOutBtnClicked
 
-    Label {
-        anchors.centerIn: parent
-        text: "Placeholder: PatientPage"
+    // Patient record.
+    property string __studyID: ""
+    property string __patientName: ""
+    property string __patientBirthday: ""
+    property string __patientGender: ""
+    property string __patientEthnicity: ""
+    property string __patientOccupation: ""
+    property string __patientStudentCurrentGrade: ""
+    property string __patientAcademicQualification: ""
+    property string __patientPhone: ""
+    property string __patientEmail: ""
+    property string __organizationName: ""
+    property string __organizationSite: ""
+    property string __otherEyeHealthConditions: ""
+    property string __additionalComments: ""
+    property var __patientAddress: ({})
+    property var __uncorrectedVa: ({})
+    property ListModel __eyeHealthConditions: createListModel()
+    property bool __correctionGiven: false
+    property ListModel __subjectiveRefraction: createListModel()
+    property ListModel __currentGlasses: createListModel()
+
+    // Results.
+    property int __patientId: 0
+    property string __deviceSerialNumber: ""
+    property int __resetIndex: 0
+    property ListModel __rightResults: __createResultList()
+    property ListModel __leftResults: __createResultList()
+    // The same rows as plain objects, which the grouping reads.
+    property var __rightRows: []
+    property var __leftRows: []
+    property var __resultsGrouped: ({})
+    property var __orderedResults: []
+    property string __date: ""
+    // The group whose series `__date` belongs to, which the unlink detaches.
+    property string __dateGroupKey: ""
+    // What the result groups and the patient panel were last built from.
+    property string __resultsSignature: ""
+    property string __panelSignature: ""
+    property bool __newData: false
+    property int __deviceModel: ENUMS.ZVONE
+    property var __patients: []
+    // Every suggestion row has the same two text roles; fixed roles fill fast.
+    property ListModel __suggestionModel: ListModel {}
+
+    // Display configuration.
+    property int __diopterPrecision: 0
+    property int __axisPrecision: 0
+    property int __cylinderNotation: 0
+    property int __eyeNotation: 0
+    property int __keratometryUnit: 0
+    property int __keratometryIndex: 0
+    property int __matchCurrentDevice: 0
+    property int __vaNotation: 0
+
+    // Report settings and the report request's inputs.
+    property string __configStoreName: ""
+    property string __configStoreAddress: ""
+    property string __configStoreLogoDir: ""
+    property double __configVisualExamHandle1: 1
+    property double __configVisualExamHandle2: 3
+    property string __configCustomMessage: ""
+    property int __configCustomMessageCheck: 0
+    property var __autorrefractionOD: ({})
+    property var __autorrefractionOS: ({})
+    property var __subjectiveRefractionOD: []
+    property var __subjectiveRefractionOS: []
+    property var __currentGlassesOD: []
+    property var __currentGlassesOS: []
+    property var __componentList: []
+    property var __patientOcularConditions: []
+
+    // Connection, screening and panel state.
+    property bool __deviceConnected: false
+    property string __softwareVersion: ""
+    property bool __screeningVersionValid: false
+    property bool __screeningEnabled: false
+    property bool __screeningShowPopUp: false
+    property bool __folded: true
+    property bool __pendingReload: false
+    readonly property bool __screeningBlocked: __deviceConnected && !__screeningVersionValid
+    // Start-up runs its own loads; the state rules act only afterwards.
+    property bool __starting: true
+    // The one answer handler of the open reassign question.
+    property var __reassignHandler: null
+
+    width: ViewportStore.screenType !== Sizes.ScreenSize.Large ? ViewportStore.viewportWidth
+                                                                : ViewportStore.viewportWidth - Sizes.sideNavBarWidth
+    height: ViewportStore.screenType !== Sizes.ScreenSize.Large ? ViewportStore.viewportHeight + Sizes.itemNavBarHeight
+                                                                 : ViewportStore.viewportHeight
+
+    // The patient's small lists of varying keys.
+    Component {
+        id: listModelComponent
+        ListModel { dynamicRoles: true }
+    }
+
+    // Result lists: fixed roles, many times faster to fill; their rows come complete (Rows.listOf).
+    Component {
+        id: resultListComponent
+        ListModel {}
+    }
+
+    function createListModel() {
+        return listModelComponent.createObject(patientPage)
+    }
+
+    function __createResultList() {
+        return resultListComponent.createObject(patientPage)
+    }
+
+    function __listOf(rows) {
+        const model = createListModel()
+        for (const row of rows)
+            model.append(row)
+        return model
+    }
+
+    function cloneListModel(model) {
+        const copy = createListModel()
+        for (let i = 0; model && i < model.count; ++i)
+            copy.append(Rows.rowObject(model, i))
+        return copy
+    }
+
+    // Models a load replaced, destroyed together after the current event by a timer of the page
+    // (which dies with it); the groups the open menu holds stay until it lets them go.
+    property var __trash: []
+    function __discard(models) {
+        for (const model of models) {
+            if (model)
+                __trash.push(model)
+        }
+        trashTimer.restart()
+    }
+
+    function __emptyTrash() {
+        const keep = [__eyeHealthConditions, __subjectiveRefraction, __currentGlasses, __rightResults, __leftResults]
+        const held = []
+        for (const group of topNavBar.menuResultsGrouped || []) {
+            for (const name of ["rightResults", "leftResults", "rawRightResults", "rawLeftResults"])
+                held.push(group[name])
+        }
+        const trash = __trash
+        __trash = []
+        for (const model of trash) {
+            if (held.indexOf(model) >= 0)
+                __trash.push(model)
+            else if (keep.indexOf(model) < 0)
+                model.destroy()
+        }
+    }
+
+    Timer {
+        id: trashTimer
+        interval: 0
+        onTriggered: patientPage.__emptyTrash()
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // Loading
+
+    // Reloads everything the page shows; `force` rebuilds the patient panel even when the stored
+    // patient did not change (after the user's own edit, so a refused write shows the stored
+    // value again).
+    function loadDatabase(force) {
+        __deviceSerialNumber = serialNumber
+        __patientId = patientId
+        __resetIndex = resetIndex
+
+        let series = []
+        if (headerSelected === "Patients") {
+            const rows = MainController.getInfoRowsByStudyId(studyID)
+            series = Array.isArray(rows) ? rows : []
+            __studyID = (studyID === "-" || studyID === "") ? "" : studyID
+        } else if (headerSelected === "Results") {
+            series = [{ "patientId": patientId, "serialNumber": serialNumber, "resetIndex": resetIndex }]
+            const id = String(MainController.getStudyIdForPatient(serialNumber, patientId, resetIndex))
+            studyID = id
+            __studyID = (id === "-" || id === "") ? "" : id
+        }
+        loadPatient(__studyID)
+
+        const right = []
+        const left = []
+        for (let i = series.length - 1; i >= 0; --i) {
+            const s = series[i] || {}
+            const serial = s.serialNumber === undefined || s.serialNumber === null ? "" : String(s.serialNumber)
+            loadResults("OD", Number(s.patientId), serial, Number(s.resetIndex), right)
+            loadResults("OS", Number(s.patientId), serial, Number(s.resetIndex), left)
+            if (serial.startsWith("K"))
+                __deviceModel = ENUMS.ZVONE_PRO_KERATOMETRY
+        }
+        // Most loads (a device state, a database update, a field of the patient) leave the
+        // results as they were: their lists and the cards drawn from them stay then.
+        const signature = JSON.stringify([right, left, __diopterPrecision, __axisPrecision, __cylinderNotation,
+                                          __keratometryIndex, __deviceModel,
+                                          Rows.subjectivePrism(__subjectiveRefraction, "OD"),
+                                          Rows.subjectivePrism(__subjectiveRefraction, "OS")])
+        if (signature !== __resultsSignature) {
+            __resultsSignature = signature
+            __setResults(right, left)
+            const grouped = groupResults()
+            const old = []
+            for (const key in __resultsGrouped) {
+                const group = __resultsGrouped[key]
+                for (const name of ["rightResults", "leftResults", "rawRightResults", "rawLeftResults"])
+                    old.push(group[name])
+            }
+            __discard(old)
+            __resultsGrouped = grouped
+            __orderedResults = PageRules.orderResults(grouped)
+            const first = PageRules.firstGroupDate(grouped)
+            if (first !== null) {
+                __date = first.date
+                __dateGroupKey = first.key
+            }
+        }
+        __newData = !__newData
+        const patients = MainController.getAllPatients()
+        __patients = Array.isArray(patients) ? patients : []
+        if (force === true || __panelSignature !== __currentPanelSignature())
+            reload()
+    }
+
+    // What the patient panel shows; a load that changes none of it leaves the panel alone.
+    function __currentPanelSignature() {
+        return JSON.stringify([headerSelected, __studyID, __patientName, __patientBirthday, __patientGender,
+                               __patientEthnicity, __patientOccupation, __patientStudentCurrentGrade,
+                               __patientAcademicQualification, __patientPhone, __patientEmail, __patientAddress,
+                               __organizationName, __organizationSite, __uncorrectedVa,
+                               Rules.conditionArray(__eyeHealthConditions), __otherEyeHealthConditions,
+                               __correctionGiven, __additionalComments, Rules.prescriptionArray(__subjectiveRefraction),
+                               Rules.prescriptionArray(__currentGlasses), __patients, __eyeNotation, __vaNotation])
+    }
+
+    function __setResults(right, left) {
+        __rightRows = right
+        __leftRows = left
+        __discard([__rightResults, __leftResults])
+        __rightResults = Rows.listOf(right, __createResultList)
+        __leftResults = Rows.listOf(left, __createResultList)
+    }
+
+    // One eye of one series, as stored, newest first, appended to `rows`.
+    function loadResults(eye, patientId, serialNumber, resetIndex, rows) {
+        const answer = MainController.getResultsForEye(eye, patientId, serialNumber, resetIndex)
+        for (const row of Array.isArray(answer) ? answer : [])
+            rows.push(row)
+    }
+
+    function loadPatient(studyId) {
+        __discard([__eyeHealthConditions, __subjectiveRefraction, __currentGlasses])
+        const p = (studyId !== "" && studyId !== "-") ? MainController.getPatient(studyId) : ({})
+        const f = Rules.patientFields(p || {})
+        __studyID = f.studyID
+        __patientName = f.patientName
+        __patientBirthday = f.patientBirthday
+        __patientGender = f.patientGender
+        __patientEthnicity = f.patientEthnicity
+        __patientOccupation = f.patientOccupation
+        __patientStudentCurrentGrade = f.patientStudentCurrentGrade
+        __patientAcademicQualification = f.patientAcademicQualification
+        __patientPhone = f.patientPhone
+        __patientEmail = f.patientEmail
+        __patientAddress = f.patientAddress
+        __organizationName = f.organizationName
+        __organizationSite = f.organizationSite
+        __uncorrectedVa = f.uncorrectedVa
+        __eyeHealthConditions = __listOf(f.eyeHealthConditions)
+        __otherEyeHealthConditions = f.otherEyeHealthConditions
+        __correctionGiven = f.correctionGiven
+        __additionalComments = f.additionalComments
+        const subjective = __listOf(f.subjectiveRefraction)
+        const glasses = __listOf(f.currentGlasses)
+        __subjectiveRefraction = subjective
+        __currentGlasses = glasses
+    }
+
+    // The result groups of the loaded rows, each with list models for the panels and the menu.
+    function groupResults() {
+        const grouped = PageRules.groupResults(__leftRows, __rightRows, {
+            "diopterPrecision": __diopterPrecision, "axisPrecision": __axisPrecision,
+            "cylinderNotation": __cylinderNotation, "keratometryIndex": __keratometryIndex,
+            "deviceModel": __deviceModel,
+            "prismOD": Rows.subjectivePrism(__subjectiveRefraction, "OD"),
+            "prismOS": Rows.subjectivePrism(__subjectiveRefraction, "OS")
+        })
+        for (const key in grouped) {
+            const group = grouped[key]
+            group.rightResults = Rows.listOf(group.rightRows, __createResultList)
+            group.leftResults = Rows.listOf(group.leftRows, __createResultList)
+            group.rawRightResults = Rows.listOf(group.rawRightRows, __createResultList)
+            group.rawLeftResults = Rows.listOf(group.rawLeftRows, __createResultList)
+        }
+        return grouped
+    }
+
+    function orderResults() {
+        return __orderedResults
+    }
+
+    // Sortable form of a result group's date, as the wizard and the text export read it.
+    function convertToIso(datetimeStr) {
+        return PageRules.convertToIso(datetimeStr)
+    }
+
+    function convertToDisplay(isoStr) {
+        return PageRules.convertToDisplay(isoStr)
+    }
+
+    // Rebuilds the patient panel from the page's values, or once the focus has left it.
+    function reload() {
+        const item = patientInfoLoader.item
+        if (item && item.hasInputFocus) {
+            __pendingReload = true
+            return
+        }
+        __pendingReload = false
+        __panelSignature = __currentPanelSignature()
+        patientInfoLoader.active = false
+        patientInfoLoader.active = true
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // Patient operations
+
+    function filterPatients(text) {
+        __suggestionModel.clear()
+        __suggestionModel.append(Rules.filterPatients(__patients, text))
+        return __suggestionModel
+    }
+
+    function __suggestionsFor(patients, text) {
+        return filterPatients(text)
+    }
+
+    function createPatient(studyId) {
+        return String(MainController.createPatient(studyId) || "")
+    }
+
+    function assignResult(studyId, patientId, serialNumber, resetIndex) {
+        MainController.assignResultToPatient(studyId, patientId, serialNumber, resetIndex)
+        MainController.copyPatientInfo(studyId)
+        loadDatabase()
+    }
+
+    // Detaches the series of the shown date's group (a minute alone may name another series).
+    function unassignResult(date) {
+        const group = __resultsGrouped[__dateGroupKey]
+        if (group)
+            MainController.unassignResult(date, Number(group.patientId), group.serialNumber, Number(group.resetIndex))
+        else
+            MainController.unassignResult(date, __patientId, __deviceSerialNumber, __resetIndex)
+        loadDatabase()
+    }
+
+    function parseAddress(addressString) {
+        return Rules.parseAddress(addressString)
+    }
+
+    function parseUncorrectedVa(od, os, bino) {
+        return Rules.parseUncorrectedVa(od, os, bino)
+    }
+
+    function parseEyeHealthConditions(conditionsString) {
+        return __listOf(Rules.parseEyeHealthConditions(conditionsString))
+    }
+
+    function __idInput() {
+        return patientInfoLoader.item ? patientInfoLoader.item.idTextInput : null
+    }
+
+    function __runStudyIdChange(decision) {
+        let target = decision.target
+        if (decision.create) {
+            target = createPatient(target)
+            if (Rules.isEmptyId(target)) {
+                __showError(HvLanguage.translatedText.Messages.CreatePatientFailedMsg)
+                return
+            }
+        }
+        studyID = target
+        assignResult(target, __patientId, __deviceSerialNumber, __resetIndex)
+    }
+
+    function updateStudyId(newId, index) {
+        const currentId = __studyID
+        const input = __idInput()
+        const typed = input ? String(input.text) : ""
+        if (headerSelected === "Patients") {
+            switch (PageRules.renameDecision(currentId, newId, id => MainController.studyIdExistsInPatients(id),
+                                             Rules.isEmptyId)) {
+            case "same":
+                return
+            case "duplicate":
+                duplicatedIdMsg.open()
+                reload()
+                return
+            case "empty":
+                emptyIdMsg.open()
+                reload()
+                return
+            default:
+                studyID = newId
+                MainController.updatePatientStudyId(newId, currentId)
+                loadDatabase()
+                return
+            }
+        }
+        if (headerSelected !== "Results")
+            return
+        const decision = Rules.studyIdDecision(currentId, typed, newId, index,
+                                               id => MainController.studyIdExistsInPatients(id))
+        switch (decision.action) {
+        case "keep":
+            if (input) {
+                input.text = decision.text
+                input.focus = false
+            }
+            return
+        case "empty":
+            emptyIdMsg.open()
+            reload()
+            return
+        case "invalid":
+            createPatientMsg.open()
+            reload()
+            return
+        case "ask":
+            if (__reassignHandler !== null)
+                reassignMsg.resultReturned.disconnect(__reassignHandler)
+            const handler = function (accepted) {
+                reassignMsg.resultReturned.disconnect(handler)
+                patientPage.__reassignHandler = null
+                if (accepted)
+                    patientPage.__runStudyIdChange(decision)
+                patientPage.reload()
+            }
+            __reassignHandler = handler
+            reassignMsg.resultReturned.connect(handler)
+            if (input)
+                input.text = decision.text
+            reassignMsg.open()
+            return
+        default:
+            __runStudyIdChange(decision)
+            reload()
+        }
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // Device-linked settings
+
+    function isVersionAtLeast(currentVersion, minimumVersion) {
+        return VersionRules.isVersionAtLeast(currentVersion, minimumVersion)
+    }
+
+    function getPatientAgeMonths(birthdayStr) {
+        return Rows.getPatientAgeMonths(birthdayStr, new Date())
+    }
+
+    function __readShadow() {
+        const shadow = Rules.parseShadow(MainController.getDeviceShadow())
+        if (shadow === null)
+            console.warn("[PatientPage] Unreadable device state; the page keeps its values")
+        return shadow
+    }
+
+    function __takeVersion(shadow) {
+        const version = String(shadow[SHADOW_KEYS.softwareVersion] || "")
+        __softwareVersion = version.length > 0 ? version : "0.0.0"
+        __screeningVersionValid = isVersionAtLeast(__softwareVersion, "8.0.0")
+    }
+
+    function __takeScreening(shadow) {
+        if (!__screeningVersionValid) {
+            __screeningEnabled = false
+            __screeningShowPopUp = false
+            return
+        }
+        const settings = shadow[SHADOW_KEYS.settings] || {}
+        __screeningEnabled = settings[SHADOW_KEYS.screening_mode] === true
+        __screeningShowPopUp = settings[SHADOW_KEYS.screening_pop_up] === true
+        MainController.setScreeningConfiguration(__screeningEnabled, __screeningShowPopUp)
+        // The engine refuses an empty configuration; the device has none until it sent one.
+        const cfg = shadow[SHADOW_KEYS.screening_cfg]
+        if (typeof ZvScreening !== "undefined" && cfg !== null && typeof cfg === "object" && !Array.isArray(cfg)
+                && Object.keys(cfg).length > 0)
+            ZvScreening.save(cfg)
+    }
+
+    function loadShadowScreening() {
+        if (!__deviceConnected)
+            return
+        const shadow = __readShadow()
+        if (shadow === null)
+            return
+        __takeVersion(shadow)
+        __takeScreening(shadow)
+    }
+
+    function loadShadowUnits() {
+        if (!__deviceConnected)
+            return
+        const shadow = __readShadow()
+        if (shadow === null)
+            return
+        __takeVersion(shadow)
+        const s = shadow[SHADOW_KEYS.settings] || {}
+        const asInt = (value, fallback) => (typeof value === "number" ? Math.trunc(value) : fallback)
+        __diopterPrecision = asInt(s[SHADOW_KEYS.diopter_precision], __diopterPrecision)
+        __axisPrecision = asInt(s[SHADOW_KEYS.axis_precision], __axisPrecision)
+        __cylinderNotation = asInt(s[SHADOW_KEYS.cyl_notation], __cylinderNotation)
+        __eyeNotation = asInt(s[SHADOW_KEYS.eye_notation], __eyeNotation)
+        __keratometryUnit = asInt(s[SHADOW_KEYS.keratometryUnit], __keratometryUnit)
+        __keratometryIndex = asInt(s[SHADOW_KEYS.keratometricIdx], __keratometryIndex)
+        __vaNotation = asInt(s[SHADOW_KEYS.va_notation], __vaNotation)
+        __takeScreening(shadow)
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // Report
+
+    // Counts the reported rows of the eyes' report sequences (positions from 0; -1 none), left
+    // eye first.
+    function updatePdfCounterRecord(odSelected, osSelected) {
+        const row = (eye, position) => {
+            const identity = PageRules.selectionIdentity(__orderedResults, eye, position + 1)
+            return PageRules.findRow(__resultsGrouped, identity) || {}
+        }
+        __countReport(odSelected >= 0 ? row("OD", odSelected) : {}, osSelected >= 0 ? row("OS", osSelected) : {})
+    }
+
+    function __countReport(od, os) {
+        for (const call of Rules.counterOrder(od, os)) {
+            const r = call[1]
+            MainController.updatePdfCounter(Number(r.patientId), String(r.serialNumber), Number(r.resetIndex),
+                                            Rules.formatTimestamp(r.dateTime), call[0], String(r.measureMode),
+                                            String(r.softwareVersion))
+        }
+    }
+
+    // The row a wizard position names: mapped through the groups the wizard saw to the row's
+    // identity and taken from the current groups; null when it is gone meanwhile.
+    function __selectedRow(eye, position) {
+        if (!(position > 0))
+            return {}
+        const identity = PageRules.selectionIdentity(topNavBar.menuResultsGrouped, eye, position)
+        const row = PageRules.findRow(__resultsGrouped, identity)
+        return row === null ? null : Object.assign({}, row)
+    }
+
+    function __requestReport(odSelection, osSelection, useSubjRefr, componentList, pdfPath, jpgPaths, dicomPath, needPDF,
+                             needJPG, needDicom, dicomWithPDF, dicomWithJPG) {
+        const od = __selectedRow("OD", odSelection)
+        const os = __selectedRow("OS", osSelection)
+        if (od === null || os === null) {
+            console.warn("[PatientPage] A chosen result is no longer stored; no report")
+            topNavBar.reportStarted(0)
+            return
+        }
+        __autorrefractionOD = od
+        __autorrefractionOS = os
+        __subjectiveRefractionOD = Rules.prescriptionColumn(__subjectiveRefraction, "OD")
+        __subjectiveRefractionOS = Rules.prescriptionColumn(__subjectiveRefraction, "OS")
+        __currentGlassesOD = Rules.prescriptionColumn(__currentGlasses, "OD")
+        __currentGlassesOS = Rules.prescriptionColumn(__currentGlasses, "OS")
+        __componentList = Rules.componentArray(componentList)
+        __patientOcularConditions = Rules.conditionArray(__eyeHealthConditions)
+        __countReport(od, os)
+        const args = Rules.reportArguments({
+            "patientName": __patientName, "studyID": __studyID, "patientBirthday": __patientBirthday,
+            "patientGender": __patientGender, "patientEthnicity": __patientEthnicity,
+            "patientOccupation": __patientOccupation, "patientStudentCurrentGrade": __patientStudentCurrentGrade,
+            "patientAcademicQualification": __patientAcademicQualification, "patientPhone": __patientPhone,
+            "patientEmail": __patientEmail, "patientAddress": __patientAddress, "organizationName": __organizationName,
+            "organizationSite": __organizationSite, "uncorrectedVa": __uncorrectedVa,
+            "ocularConditions": __patientOcularConditions, "otherEyeHealthConditions": __otherEyeHealthConditions,
+            "correctionGiven": __correctionGiven, "additionalComments": __additionalComments,
+            "selectedOD": __autorrefractionOD, "selectedOS": __autorrefractionOS,
+            "subjectiveRefraction": __subjectiveRefraction, "currentGlasses": __currentGlasses,
+            "vaNotation": __vaNotation, "cylinderNotation": __cylinderNotation, "components": __componentList
+        }, {
+            "pdfPath": pdfPath, "jpgPaths": jpgPaths, "dicomPath": dicomPath, "useSubjRefr": useSubjRefr,
+            "needPDF": needPDF, "needJPG": needJPG, "needDicom": needDicom, "dicomWithPDF": dicomWithPDF,
+            "dicomWithJPG": dicomWithJPG
+        })
+        const jobId = MainController.generatePdfReport(...args)
+        topNavBar.reportStarted(Number(jobId) || 0)
+    }
+
+    function __displayChanged(values) {
+        __diopterPrecision = values[0]
+        __axisPrecision = values[1]
+        __cylinderNotation = values[2]
+        __eyeNotation = values[3]
+        __keratometryUnit = values[4]
+        __keratometryIndex = values[5]
+        __matchCurrentDevice = values[6]
+        __vaNotation = values[7]
+        if (values.indexOf(-1) >= 0)
+            return
+        MainController.setUnitDisplayConfiguration(...values)
+        loadDatabase()
+        if (__matchCurrentDevice === 1)
+            MainController.getBluetoothStatus()
+    }
+
+    function __screeningSwitched(enabled) {
+        if (__deviceConnected) {
+            if (!__screeningVersionValid) {
+                showScreeningVersionBlockedMsg()
+                return
+            }
+            if (MainController.updateSettings(SHADOW_KEYS.screening_mode, enabled === true))
+                __screeningEnabled = enabled === true
+            else
+                __showWarning(HvLanguage.translatedText.Messages.SettingNotSentMsg)
+            return
+        }
+        MainController.setScreeningConfiguration(enabled === true, __screeningShowPopUp)
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // Messages
+
+    function __showError(text) {
+        errorMsg.msgType = Message.Type.Error
+        errorMsg.secondaryInfo = text === undefined || text === null ? "" : String(text)
+        errorMsg.open()
+    }
+
+    function __showWarning(text) {
+        errorMsg.msgType = Message.Type.Warning
+        errorMsg.secondaryInfo = text === undefined || text === null ? "" : String(text)
+        errorMsg.open()
+    }
+
+    function showScreeningVersionBlockedMsg() {
+        screeningVersionBlockedMsg.open()
+    }
+
+    // ---------------------------------------------------------------------------------------
+    // Start-up and reactions
+
+    Component.onCompleted: {
+        MainController.getUnitDisplayOptions()
+        MainController.getScreeningOptions()
+        MainController.getBluetoothStatus()
+        __starting = false
+    }
+
+    Connections {
+        target: MainController
+        ignoreUnknownSignals: true
+        function onDatabaseUpdated() {
+            patientPage.loadDatabase()
+        }
+        function onReadFinished(data) {
+            const page = patientPage
+            page.__configStoreName = String(data.storeName || "")
+            page.__configStoreAddress = String(data.storeAddress || "")
+            page.__configStoreLogoDir = String(data.storeLogoDir || "")
+            page.__configVisualExamHandle1 = Number(data.visualExamHandle1)
+            page.__configVisualExamHandle2 = Number(data.visualExamHandle2)
+            page.__configCustomMessage = String(data.customMessage || "")
+            page.__configCustomMessageCheck = Number(data.customMessageCheck || 0)
+        }
+        function onGetUnitDisplayConfigurationResults(results) {
+            const page = patientPage
+            const asInt = (value, fallback) => (value === undefined || value === null ? fallback : Number(value))
+            page.__diopterPrecision = asInt(results.DiopterPrecision, page.__diopterPrecision)
+            page.__axisPrecision = asInt(results.AxisPrecision, page.__axisPrecision)
+            page.__cylinderNotation = asInt(results.CylinderNotation, page.__cylinderNotation)
+            page.__eyeNotation = asInt(results.EyeNotation, page.__eyeNotation)
+            page.__keratometryUnit = asInt(results.KeratometryUnit, page.__keratometryUnit)
+            page.__keratometryIndex = asInt(results.KeratometryIndex, page.__keratometryIndex)
+            page.__matchCurrentDevice = asInt(results.MatchCurrentDevice, page.__matchCurrentDevice)
+            page.__vaNotation = asInt(results.VaNotation, page.__vaNotation)
+            MainController.getBluetoothStatus()
+            page.loadShadowScreening()
+            if (page.__matchCurrentDevice === 1)
+                page.loadShadowUnits()
+            else
+                page.loadDatabase()
+        }
+        function onGetScreeningConfigurationResults(results) {
+            const page = patientPage
+            if (page.__screeningBlocked) {
+                page.__screeningEnabled = false
+                page.__screeningShowPopUp = false
+                return
+            }
+            page.__screeningEnabled = results.SCREENING_MODE === true
+            page.__screeningShowPopUp = results.SCREENING_POP_UP === true
+        }
+        function onSetScreeningConfigurationResults() {
+            MainController.getScreeningOptions()
+        }
+        function onBluetoothStatusRetrieved(status) {
+            patientPage.loadDatabase()
+            patientPage.__deviceConnected = status === ENUMS.CONNECTED
+        }
+        function onDeviceShadowUpdated() {
+            MainController.getBluetoothStatus()
+        }
+        function onBluetoothStatusChanged(status, name, mac, error) {
+            if (status !== ENUMS.CONNECTED) {
+                patientPage.__deviceConnected = false
+                MainController.getScreeningOptions()
+            }
+        }
+    }
+
+    // While a reload waits, the panel's focus is watched.
+    Connections {
+        target: patientPage.__pendingReload ? patientInfoLoader.item : null
+        ignoreUnknownSignals: true
+        function onHasInputFocusChanged() {
+            const item = patientInfoLoader.item
+            if (item && !item.hasInputFocus)
+                patientPage.reload()
+        }
+    }
+
+    on__FoldedChanged: {
+        if (!__folded)
+            loadDatabase()
+    }
+    onActiveChanged: {
+        if (!active || __starting)
+            return
+        if (__matchCurrentDevice === 1)
+            loadShadowUnits()
+        else
+            loadDatabase()
+    }
+
+    header: TopNavBarPatient {
+        id: topNavBar
+        objectName: "topNavBarPatient"
+        serialNumber: patientPage.__deviceSerialNumber
+        patientId: patientPage.__patientId
+        studyId: patientPage.__studyID
+        resultsGrouped: patientPage.__orderedResults
+        subjectiveRefraction: patientPage.__subjectiveRefraction
+        currentGlasses: patientPage.__currentGlasses
+        headerSelected: patientPage.headerSelected
+        configStoreName: patientPage.__configStoreName
+        configStoreAddress: patientPage.__configStoreAddress
+        configStoreLogoDir: patientPage.__configStoreLogoDir
+        configVisualExamHandle1: patientPage.__configVisualExamHandle1
+        configVisualExamHandle2: patientPage.__configVisualExamHandle2
+        configCustomMessage: patientPage.__configCustomMessage
+        configCustomMessageCheck: patientPage.__configCustomMessageCheck
+        saveStatusPdfReport: false
+        diopterPrecision: patientPage.__diopterPrecision
+        axisPrecision: patientPage.__axisPrecision
+        cylinderNotation: patientPage.__cylinderNotation
+        eyeNotation: patientPage.__eyeNotation
+        keratometryUnit: patientPage.__keratometryUnit
+        keratometryIndex: patientPage.__keratometryIndex
+        matchCurrentDevice: patientPage.__matchCurrentDevice
+        vaNotation: patientPage.__vaNotation
+        deviceModel: patientPage.__deviceModel === ENUMS.ZVONE_PRO_KERATOMETRY ? 1 : 0
+        deviceConnected: patientPage.__deviceConnected
+        language: patientPage.language
+        languageOptions: patientPage.languageOptions
+        screeningEnabled: patientPage.__screeningEnabled
+        screeningInteractionEnabled: patientPage.__deviceConnected ? patientPage.__screeningVersionValid : true
+
+        onReturnBtnClicked: patientPage.backToRecords()
+        onDeleteBtnClicked: patientPage.deleteBtnClicked(studyId, patientId, serialNumber, patientPage.resetIndex)
+        onGeneratePdfReport: (odSelection, osSelection, useSubjRefr, componentList, pdfPath, jpgPaths, dicomPath, needPDF,
+                              needJPG, needDicom, dicomWithPDF, dicomWithJPG) => patientPage.__requestReport(
+                                 odSelection, osSelection, useSubjRefr, componentList, pdfPath, jpgPaths, dicomPath,
+                                 needPDF, needJPG, needDicom, dicomWithPDF, dicomWithJPG)
+        onReadSettings: MainController.getPdfConfig()
+        onSendStoreLogoDir: storeLogoDir => MainController.copyStoreLogoToLocalFolder(storeLogoDir)
+        onSendSettings: (storeName, storeAddress, storeLogoDir, visualExamHandle1, visualExamHandle2, customMessage,
+                         customMessageCheck) => MainController.setPdfConfig(storeName, storeAddress, storeLogoDir,
+                                                                            visualExamHandle1, visualExamHandle2,
+                                                                            customMessage, customMessageCheck)
+        onDisplayConfigurationChanged: (diopterPrecision, axisPrecision, cylinderNotation, eyeNotation, keratometryUnit,
+                                        keratometryIndex, matchCurrentDevice, vaNotation) => patientPage.__displayChanged(
+                                           [diopterPrecision, axisPrecision, cylinderNotation, eyeNotation,
+                                            keratometryUnit, keratometryIndex, matchCurrentDevice, vaNotation])
+        onLanguageSelectedChanged: newLanguageID => patientPage.languageSelectedChanged(newLanguageID)
+        onExportedToTextFile: (fileName, content) => {
+            if (!MainController.exportToTextFile(fileName, content))
+                patientPage.__showError(HvLanguage.translatedText.Messages.ExportFailedMsg)
+        }
+        onSignOutBtnClicked: patientPage.signOutBtnClicked()
+        onScreeningConfigurationChanged: screeningEnabled => patientPage.__screeningSwitched(screeningEnabled)
+        onScreeningInteractionBlocked: patientPage.showScreeningVersionBlockedMsg()
+    }
+
+    ScrollView {
+        id: scroll
+        objectName: "patientScroll"
+        anchors.fill: parent
+        ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+        ScrollBar.vertical: ScrollBarDefault {
+            parent: scroll
+            x: scroll.width - width
+            height: scroll.height
+            policy: scroll.height < scroll.contentHeight ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        }
+        contentWidth: availableWidth
+        contentHeight: colContainer.height + (ViewportStore.screenType !== Sizes.ScreenSize.Large
+                                              ? Sizes.itemNavBarHeight + 40 : 0)
+        background: Rectangle {
+            color: Colors.backgroundGray
+        }
+
+        Item {
+            id: colContainer
+            objectName: "colContainer"
+            x: Sizes.lateralPadding
+            y: Sizes.lateralPadding
+            width: scroll.availableWidth - 2 * Sizes.lateralPadding
+            height: ViewportStore.screenType !== Sizes.ScreenSize.Large
+                    ? Sizes.itemNavBarHeight + (patientPage.__folded ? 1060 : 3250)
+                    : (patientPage.__folded ? 1330 : 1890)
+
+            readonly property bool __large: ViewportStore.screenType === Sizes.ScreenSize.Large
+            readonly property int __maxWidth: __large ? Sizes.connectedColumnMaximumWidthLarge
+                                                      : Sizes.connectedColumnMaximumWidthSmall
+            readonly property int __minWidth: __large ? 740 : (Qt.platform.os === "android" ? 10 : 200)
+
+            ColumnLayout {
+                anchors.fill: parent
+                spacing: 20
+
+                Loader {
+                    id: patientInfoLoader
+                    objectName: "patientInfoLoader"
+                    active: true
+                    sourceComponent: patientInfoComponent
+                    Layout.alignment: Qt.AlignTop | Qt.AlignHCenter
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: colContainer.__maxWidth
+                    Layout.minimumWidth: colContainer.__minWidth
+                    Layout.preferredHeight: item ? item.height : 0
+                }
+
+                TestResultsWidget {
+                    id: testResults
+                    objectName: "testResults"
+                    Layout.alignment: Qt.AlignTop | Qt.AlignHCenter
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    Layout.maximumWidth: colContainer.__maxWidth
+                    Layout.minimumWidth: colContainer.__minWidth
+                    // "-" marks no patient: nothing to unlink.
+                    studyId: Rules.isEmptyId(patientPage.__studyID) ? "" : patientPage.__studyID
+                    date: patientPage.__date
+                    headerSelected: patientPage.headerSelected
+                    newShadow: patientPage.__newData
+                    keratometry: patientPage.__deviceModel === ENUMS.ZVONE_PRO_KERATOMETRY
+                    keratometryMm: patientPage.__keratometryUnit === 0
+                    eyeNotation: patientPage.__eyeNotation
+                    resultsGrouped: patientPage.__orderedResults
+                    patientAge: patientPage.__patientBirthday !== ""
+                                ? patientPage.getPatientAgeMonths(patientPage.__patientBirthday) : 60
+                    screeningEnabled: patientPage.__screeningEnabled
+
+                    onDetailedResultBtnPressed: (eye, test, date, patientId, serialNumber, resetIndex) => {
+                        const page = patientPage
+                        const group = page.__resultsGrouped[Rows.seriesKey(patientId, serialNumber, resetIndex)]
+                        if (!group)
+                            return
+                        const right = eye === "OD"
+                        // The section keeps its own copies: this page goes when it replaces it.
+                        page.detailedResultBtnPressed(right ? group.rawRightResults : group.rawLeftResults, eye, test,
+                                                      date, right ? group.nRightTests : group.nLeftTests,
+                                                      String(page.patientId), page.__deviceModel, page.__currentGlasses,
+                                                      page.__subjectiveRefraction)
+                    }
+                    onScreeningResultBtnPressed: (eye, test, date, patientId, serialNumber, resetIndex) => {
+                        const page = patientPage
+                        if (page.__screeningBlocked) {
+                            page.showScreeningVersionBlockedMsg()
+                            return
+                        }
+                        const group = page.__resultsGrouped[Rows.seriesKey(patientId, serialNumber, resetIndex)]
+                        if (!group)
+                            return
+                        page.screeningResultBtnPressed(eye, test, date, eye === "OD" ? group.nRightTests : group.nLeftTests,
+                                                       String(page.patientId), page.__deviceModel, serialNumber,
+                                                       page.__deviceConnected)
+                    }
+                    onUnassignResultBtnPressed: date => {
+                        unassignMsg.__date = String(date || "")
+                        unassignMsg.open()
+                    }
+                    onAddResultBtnClicked: addResultPopup.open()
+                }
+            }
+        }
+    }
+
+    Component {
+        id: patientInfoComponent
+        PatientInfoWidget {
+            studyID: patientPage.__studyID
+            patientName: patientPage.__patientName
+            patientBirthday: patientPage.__patientBirthday
+            patientGender: patientPage.__patientGender
+            patientEthnicity: patientPage.__patientEthnicity
+            patientOccupation: patientPage.__patientOccupation
+            patientStudentCurrentGrade: patientPage.__patientStudentCurrentGrade
+            patientAcademicQualification: patientPage.__patientAcademicQualification
+            patientPhone: patientPage.__patientPhone
+            patientEmail: patientPage.__patientEmail
+            patientAddress: patientPage.__patientAddress
+            organizationName: patientPage.__organizationName
+            organizationSite: patientPage.__organizationSite
+            uncorrectedVa: patientPage.__uncorrectedVa
+            eyeHealthConditions: patientPage.__eyeHealthConditions
+            otherEyeHealthConditions: patientPage.__otherEyeHealthConditions
+            correctionGiven: patientPage.__correctionGiven
+            additionalComments: patientPage.__additionalComments
+            subjectiveRefraction: patientPage.__subjectiveRefraction
+            currentGlasses: patientPage.__currentGlasses
+            eyeNotation: patientPage.__eyeNotation
+            vaNotation: patientPage.__vaNotation
+            folded: patientPage.__folded
+            filteredPatients: patientPage.__suggestionsFor(patientPage.__patients, idTextInput.text)
+            headerSelected: patientPage.headerSelected
+
+            function write(field, value) {
+                MainController.updatePatientField(field, value, patientPage.__studyID)
+                patientPage.loadDatabase(true)
+            }
+
+            onIdUpdated: (newId, index) => patientPage.updateStudyId(newId, index)
+            onBirthdayUpdated: newBirth => write("patient_birthday", newBirth)
+            onGenderUpdated: newGender => write("patient_gender", newGender)
+            onNameUpdated: newName => write("patient_name", newName)
+            onEthnicityUpdated: ethnicity => write("patient_ethnicity", ethnicity)
+            onOccupationUpdated: occupation => write("patient_occupation", occupation)
+            onStudentCurrentGradeUpdated: grade => write("patient_student_current_grade", grade)
+            onAcademicQualificationUpdated: qualification => write("patient_academic_qualification", qualification)
+            onPhoneUpdated: phone => write("patient_phone", phone)
+            onEmailUpdated: email => write("patient_email", email)
+            onOrganizationNameUpdated: organizationName => write("organization_name", organizationName)
+            onOrganizationSiteUpdated: organizationSite => write("organization_site", organizationSite)
+            onOtherEyeConditionsUpdated: conditions => write("other_eye_health_conditions", conditions)
+            onCommentsUpdated: comments => write("additional_comments", comments)
+            onCorrectionGivenUpdated: given => write("correction_given", given ? "1" : "0")
+            onAddressUpdated: address => {
+                MainController.updatePatientAddress(address, patientPage.__studyID)
+                patientPage.loadDatabase(true)
+            }
+            onVaUncorrectedUpdated: va => {
+                MainController.updatePatientVaUncorrected(String(va.OD || ""), String(va.OS || ""),
+                                                          String(va.Bino || ""), patientPage.__studyID)
+                patientPage.loadDatabase(true)
+            }
+            onSubRefractionUpdated: model => {
+                MainController.updatePatientPrescription(Rules.prescriptionArray(model), patientPage.__studyID)
+                patientPage.loadDatabase(true)
+            }
+            onGlassesUpdated: model => {
+                MainController.updatePatientGlasses(Rules.prescriptionArray(model), patientPage.__studyID)
+                patientPage.loadDatabase(true)
+            }
+            onEyeConditionsUpdated: model => {
+                MainController.updatePatientEyeConditions(Rules.conditionArray(model), patientPage.__studyID)
+                patientPage.loadDatabase(true)
+            }
+            onFoldWidget: newFoldedState => patientPage.__folded = newFoldedState
+        }
+    }
+
+    AddResultPopup {
+        id: addResultPopup
+        objectName: "addResultPopup"
+        studyId: patientPage.__studyID
+        onRecordAssigned: (patientId, serialNumber, resetIndex) => patientPage.assignResult(
+                              patientPage.__studyID, patientId, serialNumber, resetIndex)
+    }
+
+    Message {
+        id: createPatientMsg
+        objectName: "createPatientMsg"
+        msgType: Message.Type.Warning
+        primaryInfo: HvLanguage.translatedText.Messages.InvalidIDMsg
+        onOkButtonClicked: close()
+    }
+
+    Message {
+        id: emptyIdMsg
+        objectName: "emptyIdMsg"
+        msgType: Message.Type.Warning
+        primaryInfo: HvLanguage.translatedText.Messages.EmptyIDMsg
+        onOkButtonClicked: close()
+    }
+
+    Message {
+        id: unassignMsg
+        objectName: "unassignMsg"
+        property string __date: ""
+        msgType: Message.Type.Warning
+        primaryInfo: HvLanguage.translatedText.Messages.UnassignMsg
+        secondaryInfo: HvLanguage.translatedText.Messages.UnassignMsg2
+        standardButtons: Message.Buttons.Ok | Message.Buttons.Cancel
+        onOkButtonClicked: {
+            patientPage.unassignResult(__date)
+            close()
+        }
+        onCancelButtonClicked: close()
+    }
+
+    Message {
+        id: reassignMsg
+        objectName: "reassignMsg"
+        signal resultReturned(bool accepted)
+        msgType: Message.Type.Warning
+        primaryInfo: HvLanguage.translatedText.Messages.ReassignMsg
+        secondaryInfo: HvLanguage.translatedText.Messages.ReassignMsg2
+        standardButtons: Message.Buttons.Ok | Message.Buttons.Cancel
+        onOkButtonClicked: {
+            resultReturned(true)
+            close()
+        }
+        onCancelButtonClicked: {
+            resultReturned(false)
+            close()
+        }
+    }
+
+    Message {
+        id: duplicatedIdMsg
+        objectName: "duplicatedIdMsg"
+        msgType: Message.Type.Warning
+        primaryInfo: HvLanguage.translatedText.Messages.DuplicatedIDMsg
+        onOkButtonClicked: close()
+    }
+
+    Message {
+        id: screeningVersionBlockedMsg
+        objectName: "screeningVersionBlockedMsg"
+        msgType: Message.Type.Warning
+        primaryInfo: HvLanguage.translatedText.Messages.InvalidSoftwareVersion
+        secondaryInfo: HvLanguage.translatedText.Messages.UpdateYourDevice
+        onOkButtonClicked: close()
+    }
+
+    // Failures the page reports: a patient not created, a file not written, a setting not sent.
+    Message {
+        id: errorMsg
+        objectName: "errorMsg"
+        msgType: Message.Type.Error
+        onOkButtonClicked: close()
     }
 }

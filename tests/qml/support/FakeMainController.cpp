@@ -531,6 +531,35 @@ bool FakeMainController::unassignResult(QString date, int patientId, QString ser
     return DbController::unassignResult(patientsDir(), date, patientId, serialNumber, resetIndex);
 }
 
+QVariantList FakeMainController::getInfoRowsByStudyId(QString plainStudyId)
+{
+    log(QStringLiteral("getInfoRowsByStudyId(%1)").arg(plainStudyId));
+    return DbController::getInfoRowsByStudyId(patientsDir(), plainStudyId);
+}
+
+QVariantList FakeMainController::getResultsForEye(QString eye, int patientId, QString serialNumber, int resetIndex)
+{
+    log(QStringLiteral("getResultsForEye(%1,%2,%3,%4)").arg(eye).arg(patientId).arg(serialNumber).arg(resetIndex));
+    return DbController::getResultsForEye(patientsDir(), eye, patientId, serialNumber, resetIndex);
+}
+
+QVariantList FakeMainController::getUnassignedFilteredRecords(QString filter)
+{
+    log(QStringLiteral("getUnassignedFilteredRecords(%1)").arg(filter));
+    return DbController::getUnassignedFilteredRecords(patientsDir(), filter).toVariantList();
+}
+
+bool FakeMainController::updatePatientStudyId(QString newPlainId, QString oldPlainId)
+{
+    log(QStringLiteral("updatePatientStudyId(%1,%2)").arg(newPlainId, oldPlainId));
+    return DbController::updatePatientStudyId(patientsDir(), newPlainId, oldPlainId);
+}
+
+void FakeMainController::copyPatientInfo(QString plainStudyId)
+{
+    log(QStringLiteral("copyPatientInfo(%1)").arg(plainStudyId));
+}
+
 bool FakeMainController::updatePdfCounter(int patientId, QString serialNumber, int resetIndex, QString datetime,
                                           QString eye, QString measureMode, QString softwareVersion)
 {

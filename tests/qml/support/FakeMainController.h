@@ -184,6 +184,11 @@ public:
     Q_INVOKABLE bool updatePatientEyeConditions(QVariantList conditions, QString plainStudyId);
     Q_INVOKABLE bool assignResultToPatient(QString plainStudyId, int patientId, QString serialNumber, int resetIndex);
     Q_INVOKABLE bool unassignResult(QString date, int patientId, QString serialNumber, int resetIndex);
+    Q_INVOKABLE QVariantList getInfoRowsByStudyId(QString plainStudyId);
+    Q_INVOKABLE QVariantList getResultsForEye(QString eye, int patientId, QString serialNumber, int resetIndex);
+    Q_INVOKABLE QVariantList getUnassignedFilteredRecords(QString filter);
+    Q_INVOKABLE bool updatePatientStudyId(QString newPlainId, QString oldPlainId);
+    Q_INVOKABLE void copyPatientInfo(QString plainStudyId);
     Q_INVOKABLE bool updatePdfCounter(int patientId, QString serialNumber, int resetIndex, QString datetime,
                                       QString eye, QString measureMode, QString softwareVersion);
     Q_INVOKABLE bool exportToTextFile(QString filename, QString content);

@@ -34,6 +34,13 @@ Item {
     readonly property real __iconHeight: __itemHeight * 0.7
     readonly property bool __patientsContext: headerSelected === "Patients"
     readonly property var __series: Array.isArray(resultsGrouped) ? resultsGrouped : []
+    // Where group `index` starts in the row of groups.
+    function __groupOffset(series, index) {
+        let x = 0
+        for (let i = 0; i < index && i < series.length; ++i)
+            x += Rows.groupWidth(series[i].nRightTests, series[i].nLeftTests, Sizes.resultCardWidth)
+        return x
+    }
 
     implicitHeight: header.height + resultsArea.height
 
@@ -172,24 +179,44 @@ Item {
                         height: timeline.height
                         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
 
-                        DateTest {
-                            headerSelected: testResultsWidget.headerSelected
-                            date: slot.modelData.date === undefined ? "" : String(slot.modelData.date)
-                            rightResults: slot.modelData.rightResults
-                            leftResults: slot.modelData.leftResults
-                            nRightTests: slot.modelData.nRightTests
-                            nLeftTests: slot.modelData.nLeftTests
-                            keratometry: testResultsWidget.keratometry
-                            keratometryMm: testResultsWidget.keratometryMm
-                            eyeNotation: testResultsWidget.eyeNotation
-                            newShadow: testResultsWidget.newShadow
-                            patientAge: testResultsWidget.patientAge
-                            screeningEnabled: testResultsWidget.screeningEnabled
-                            onDetailedResultBtnPressed: (eye, test, date, patientId, serialNumber, resetIndex) =>
-                                testResultsWidget.detailedResultBtnPressed(eye, test, date, patientId, serialNumber, resetIndex)
-                            onScreeningResultBtnPressed: (eye, test, date, patientId, serialNumber, resetIndex) =>
-                                testResultsWidget.screeningResultBtnPressed(eye, test, date, patientId, serialNumber, resetIndex)
-                            onUnassignResultBtnPressed: date => testResultsWidget.unassignResultBtnPressed(date)
+                        // A group's cards are made once it comes near the view: a patient with many
+                        // series draws only what can be seen, the row keeps every group's width.
+                        required property int index
+                        readonly property real __left: testResultsWidget.__groupOffset(testResultsWidget.__series, index)
+                        readonly property bool __near: __left < dateScroll.contentX + 2 * Math.max(dateScroll.width, 1)
+                                                       && __left + width > dateScroll.contentX - dateScroll.width
+                        // Once made, a group's cards stay.
+                        property bool __seen: false
+                        on__NearChanged: if (__near) __seen = true
+                        Component.onCompleted: __seen = __near
+
+                        Loader {
+                            objectName: "dateTestLoader"
+                            width: slot.width
+                            height: slot.height
+                            anchors.verticalCenter: parent.verticalCenter
+                            active: slot.__seen
+                            sourceComponent: Component {
+                                DateTest {
+                                    headerSelected: testResultsWidget.headerSelected
+                                    date: slot.modelData.date === undefined ? "" : String(slot.modelData.date)
+                                    rightResults: slot.modelData.rightResults
+                                    leftResults: slot.modelData.leftResults
+                                    nRightTests: slot.modelData.nRightTests
+                                    nLeftTests: slot.modelData.nLeftTests
+                                    keratometry: testResultsWidget.keratometry
+                                    keratometryMm: testResultsWidget.keratometryMm
+                                    eyeNotation: testResultsWidget.eyeNotation
+                                    newShadow: testResultsWidget.newShadow
+                                    patientAge: testResultsWidget.patientAge
+                                    screeningEnabled: testResultsWidget.screeningEnabled
+                                    onDetailedResultBtnPressed: (eye, test, date, patientId, serialNumber, resetIndex) =>
+                                        testResultsWidget.detailedResultBtnPressed(eye, test, date, patientId, serialNumber, resetIndex)
+                                    onScreeningResultBtnPressed: (eye, test, date, patientId, serialNumber, resetIndex) =>
+                                        testResultsWidget.screeningResultBtnPressed(eye, test, date, patientId, serialNumber, resetIndex)
+                                    onUnassignResultBtnPressed: date => testResultsWidget.unassignResultBtnPressed(date)
+                                }
+                            }
                         }
                     }
                 }

@@ -1,0 +1,237 @@
+.pragma library
+.import "../../components/MyDeviceSection/DeviceConnected/ResultRows.js" as Rows
+
+// The decisions of the patient page of the patient log that differ from the connected page's:
+// stored date-times as sort keys, the numbering and rounding of stored result rows, the result
+// series of any number of device patients (keyed by each row's own series) and the study-ID
+// rename of a patient record. The rest comes from ResultRows.js and ConnectedPageRules.js.
+// Rows are plain objects; the page turns them into list models.
+
+function __text(value) {
+    return value === undefined || value === null ? "" : String(value)
+}
+
+// "dd/MM/yyyy HH:mm[:ss]" as "yyyy-MM-dd HH:mm[:ss]": every piece copied as it stands, so the
+// fixed-width stored form sorts by time as text.
+function convertToIso(datetimeStr) {
+    const pieces = __text(datetimeStr).split(" ")
+    const date = pieces[0].split("/")
+    const time = pieces.length > 1 ? pieces[1] : ""
+    return __text(date[2]) + "-" + __text(date[1]) + "-" + __text(date[0]) + " " + time
+}
+
+// The reverse of convertToIso.
+function convertToDisplay(isoStr) {
+    const pieces = __text(isoStr).split(" ")
+    const date = pieces[0].split("-")
+    const time = pieces.length > 1 ? pieces[1] : ""
+    return __text(date[2]) + "/" + __text(date[1]) + "/" + __text(date[0]) + " " + time
+}
+
+// A row list over a plain array with the list-model calls of the shared rules; `get` returns
+// the row itself, so the rules change it in place.
+function RowList(rows) {
+    this.rows = rows
+    this.count = rows.length
+}
+RowList.prototype.get = function (index) { return this.rows[index] }
+RowList.prototype.setProperty = function (index, name, value) { this.rows[index][name] = value }
+RowList.prototype.move = function (from, to, n) {
+    const moved = this.rows.splice(from, n)
+    this.rows.splice(to, 0, ...moved)
+}
+
+// Numbers the rows of one series, newest (first) n down to oldest 1: the cards count the
+// stored results without the device's gaps, and the section finds a result's unrounded copy
+// at position n - goodResultNumber of the raw list.
+function filterResults(results) {
+    const n = results.count
+    for (let i = 0; i < n; ++i) {
+        if (results.get(i).goodResultNumber !== n - i)
+            results.setProperty(i, "goodResultNumber", n - i)
+    }
+    return results
+}
+
+// Steps of 0.25 D (precision 0 and any unknown value), 0.125 D (1) or 0.01 D (2), the product
+// in double precision as it stands: 1.005 is stored just below the half and shows 1.00.
+function applyDiopterPrecision(value, diopterPrecision) {
+    const factor = diopterPrecision === 1 ? 8 : (diopterPrecision === 2 ? 100 : 4)
+    const rounded = Rows.roundAwayFromZero(Rows.toNumber(value) * factor) / factor
+    return rounded === 0 ? 0 : rounded
+}
+
+function __has(row, key) {
+    return row[key] !== undefined && row[key] !== null && row[key] !== ""
+}
+
+var __keratometryKeys = ["k1Diopter", "k2Diopter", "kAvgDiopter", "kCylDiopter", "k1Axis", "k2Axis", "kCylAxis"]
+
+// The display options { cylinderNotation, diopterPrecision, axisPrecision, keratometryIndex,
+// deviceModel } applied to every row: transposition first, then the steps; keratometry only
+// on the keratometry model and at full precision. A row lacking a value keeps that part.
+function setDisplayConfiguration(results, options) {
+    const o = options || {}
+    for (let i = 0; i < results.count; ++i) {
+        const row = results.get(i)
+        if (__has(row, "s") && __has(row, "c") && __has(row, "a")) {
+            const rx = Rows.applyFinalRxCylinderNotation(Rows.toNumber(row.s), Rows.toNumber(row.c),
+                                                         Rows.toNumber(row.a), o.cylinderNotation)
+            results.setProperty(i, "s", applyDiopterPrecision(rx.S, o.diopterPrecision))
+            results.setProperty(i, "c", applyDiopterPrecision(rx.C, o.diopterPrecision))
+            results.setProperty(i, "a", Rows.applyAxisPrecision(rx.A, o.axisPrecision))
+            results.setProperty(i, "se", applyDiopterPrecision(row.se, o.diopterPrecision))
+        }
+        if (o.deviceModel !== 0 && __keratometryKeys.every(key => __has(row, key))) {
+            const k1 = Rows.applyKerIndexNotation(Rows.toNumber(row.k1Mm), o.keratometryIndex)
+            const k2 = Rows.applyKerIndexNotation(Rows.toNumber(row.k2Mm), o.keratometryIndex)
+            const kAvg = Rows.applyKerIndexNotation(Rows.toNumber(row.kAvgMm), o.keratometryIndex)
+            const k = Rows.applyKerAxisCylinderNotation(k1 - k2, Rows.toNumber(row.kCylAxis), o.cylinderNotation)
+            results.setProperty(i, "k1Diopter", k1)
+            results.setProperty(i, "k2Diopter", k2)
+            results.setProperty(i, "kAvgDiopter", kAvg)
+            results.setProperty(i, "kCylDiopter", k.kCylDiopter)
+            results.setProperty(i, "kCylAxis", k.KCylinderAxis)
+        }
+    }
+    return results
+}
+
+// The group key of a row: "7_A12_0".
+function groupKey(row) {
+    return Rows.seriesKey(__text(row.patientId), __text(row.serialNumber), __text(row.resetIndex))
+}
+
+// The result series of the page's two row lists (plain arrays, left eye walked first): an
+// object from group key to group in creation order. Each group holds the processed rows
+// (`rightRows`, `leftRows`: numbered, ordered, rounded, with the screening metrics), copies of
+// the rows as loaded (`rawRightRows`, `rawLeftRows`), the counts and the date and sort key of
+// the row that created it. `options` holds the display options of setDisplayConfiguration and
+// the subjective prisms `prismOD` and `prismOS`.
+function groupResults(leftRows, rightRows, options) {
+    const o = options || {}
+    const grouped = {}
+    const take = function (rows, eye) {
+        for (const source of rows || []) {
+            const key = groupKey(source)
+            let group = grouped[key]
+            if (group === undefined) {
+                group = {
+                    "date": __text(source.dateTime),
+                    "patientId": __text(source.patientId),
+                    "serialNumber": __text(source.serialNumber),
+                    "resetIndex": __text(source.resetIndex),
+                    "sortKey": convertToIso(source.dateTime),
+                    "rightRows": [], "leftRows": [], "rawRightRows": [], "rawLeftRows": [],
+                    "nRightTests": 0, "nLeftTests": 0
+                }
+                grouped[key] = group
+            }
+            const right = eye === "OD"
+            ;(right ? group.rightRows : group.leftRows).push(Object.assign({}, source))
+            ;(right ? group.rawRightRows : group.rawLeftRows).push(Object.assign({}, source))
+        }
+    }
+    take(leftRows, "OS")
+    take(rightRows, "OD")
+
+    for (const key in grouped) {
+        const group = grouped[key]
+        const right = new RowList(group.rightRows)
+        const left = new RowList(group.leftRows)
+        for (const list of [right, left])
+            setDisplayConfiguration(Rows.sortResults(filterResults(list)), o)
+        group.nRightTests = Rows.getNTests(right)
+        group.nLeftTests = Rows.getNTests(left)
+        Rows.calculateHyperopia(left, o.cylinderNotation)
+        Rows.calculateHyperopia(right, o.cylinderNotation)
+        Rows.calculateMyopia(left, o.cylinderNotation)
+        Rows.calculateMyopia(right, o.cylinderNotation)
+        Rows.calculateAstigmatism(left)
+        Rows.calculateAstigmatism(right)
+        Rows.calculateAnisometropia(left, right)
+        Rows.calculateStrabismus(left, o.prismOS)
+        Rows.calculateStrabismus(right, o.prismOD)
+        Rows.calculatekAstigmatism(left)
+        Rows.calculatekAstigmatism(right)
+        Rows.calculatekAnisometropia(left, right)
+        Rows.calculateRmsHoa(left)
+        Rows.calculateRmsHoa(right)
+        group.rightRows = right.rows
+        group.leftRows = left.rows
+    }
+    return grouped
+}
+
+// The groups newest series first; series of the same second by their group key, so the order
+// (and with it the wizard's numbering) does not depend on the order of loading.
+function orderResults(resultsGrouped) {
+    const groups = []
+    for (const key in resultsGrouped || {})
+        groups.push({ "key": key, "group": resultsGrouped[key] })
+    groups.sort(function (x, y) {
+        if (x.group.sortKey !== y.group.sortKey)
+            return x.group.sortKey < y.group.sortKey ? 1 : -1
+        return x.key < y.key ? -1 : (x.key > y.key ? 1 : 0)
+    })
+    return groups.map(entry => entry.group)
+}
+
+// The page's date after a load: the first right-eye row of the first group in creation order,
+// else its first left-eye row; null without a group. `key` names that group.
+function firstGroupDate(resultsGrouped) {
+    for (const key in resultsGrouped || {}) {
+        const group = resultsGrouped[key]
+        const rows = group.rightRows.length > 0 ? group.rightRows : group.leftRows
+        return { "key": key, "date": rows.length > 0 ? __text(rows[0].dateTime) : group.date }
+    }
+    return null
+}
+
+// The wizard's 1-based position over an eye's report sequence of `ordered` (the groups as it
+// saw them, newest first, each group's rows in list order) as the identity of that row: its
+// series, eye, dateTime and goodResultNumber; null for no choice or a position past the end.
+// Lists are list models or arrays.
+function selectionIdentity(ordered, eye, position) {
+    if (!(position > 0))
+        return null
+    let n = position
+    for (const group of Array.isArray(ordered) ? ordered : []) {
+        const list = eye === "OS" ? group.leftResults : group.rightResults
+        const count = list ? (Array.isArray(list) ? list.length : list.count) : 0
+        if (n <= count) {
+            const row = Array.isArray(list) ? list[n - 1] : list.get(n - 1)
+            return { "eye": eye, "key": groupKey(row), "dateTime": __text(row.dateTime),
+                     "goodResultNumber": row.goodResultNumber }
+        }
+        n -= count
+    }
+    return null
+}
+
+// The row of `resultsGrouped` (group key to group with `rightRows` and `leftRows`) that has
+// that identity, or null when it is gone.
+function findRow(resultsGrouped, identity) {
+    if (!identity)
+        return null
+    const group = (resultsGrouped || {})[identity.key]
+    if (!group)
+        return null
+    for (const row of identity.eye === "OS" ? group.leftRows : group.rightRows) {
+        if (__text(row.dateTime) === identity.dateTime && row.goodResultNumber === identity.goodResultNumber)
+            return row
+    }
+    return null
+}
+
+// A rename of the open patient (Patients tab): "same" (nothing), "duplicate" (another patient
+// has the ID), "empty" (no ID) or "rename". The duplicate test comes first.
+function renameDecision(currentId, newId, exists, isEmptyId) {
+    if (__text(newId) === __text(currentId))
+        return "same"
+    if (exists(__text(newId)))
+        return "duplicate"
+    if (isEmptyId(newId))
+        return "empty"
+    return "rename"
+}

@@ -1,0 +1,724 @@
+import QtQuick
+import QtTest
+import ZenvaraOne.Cpp.Extensions 1.0
+import ZenvaraOne.Test 1.0
+import "qrc:/global"
+import "qrc:/store"
+import "qrc:/screens/PatientLog/PatientPageRules.js" as PageRules
+import "qrc:/components/MyDeviceSection/DeviceConnected/ResultRows.js" as Rows
+import "qrc:/screens/MyDeviceSection/ConnectedPageRules.js" as Rules
+import "ShellTestUtils.js" as Utils
+
+// The patient page of the patient log: its rules (dates, numbering, rounding, metrics,
+// grouping, ages) and the page against the fake controller, whose patient calls reach a real
+// patient database holding series of an "N" and a "K" device.
+Item {
+    id: root
+    width: 1200
+    height: 900
+
+    function rowList(rows) {
+        return new PageRules.RowList(rows)
+    }
+
+    TestCase {
+        id: rulesCase
+        name: "PatientPageRules"
+
+        function test_dates() {
+            compare(PageRules.convertToIso("05/03/2024 14:07:09"), "2024-03-05 14:07:09")
+            compare(PageRules.convertToDisplay("2024-03-05 14:07:09"), "05/03/2024 14:07:09")
+            compare(PageRules.convertToIso("05/03/2024 14:07"), "2024-03-05 14:07")
+            // The stored form passes the counter's time stamp unchanged.
+            compare(Rules.formatTimestamp("05/03/2024 14:07"), "05/03/2024 14:07")
+        }
+
+        function test_diopterRounding_data() {
+            return [
+                { tag: "1.125 at 0.25", v: 1.125, p: 0, out: 1.25 },
+                { tag: "1.125 at 0.125", v: 1.125, p: 1, out: 1.125 },
+                { tag: "1.125 at 0.01", v: 1.125, p: 2, out: 1.13 },
+                { tag: "-1.125 at 0.25", v: -1.125, p: 0, out: -1.25 },
+                { tag: "-1.125 at 0.01", v: -1.125, p: 2, out: -1.13 },
+                { tag: "1.005 below the half", v: 1.005, p: 2, out: 1.0 },
+                { tag: "1.015", v: 1.015, p: 2, out: 1.01 },
+                { tag: "2.675", v: 2.675, p: 2, out: 2.68 },
+                { tag: "0.37 at 0.25", v: 0.37, p: 0, out: 0.25 },
+                { tag: "0.12 at 0.125", v: 0.12, p: 1, out: 0.125 },
+                { tag: "unknown precision", v: 0.3, p: 7, out: 0.25 },
+            ]
+        }
+
+        function test_diopterRounding(data) {
+            compare(PageRules.applyDiopterPrecision(data.v, data.p), data.out)
+        }
+
+        function test_negativeZeroHasNoSign() {
+            const zero = PageRules.applyDiopterPrecision(-0.124, 0)
+            compare(zero, 0)
+            compare(1 / zero, Infinity)
+        }
+
+        function test_axisSteps() {
+            const cases = [[2, 1, 0], [3, 1, 5], [88, 1, 90], [178, 1, 180], [4, 2, 0], [5, 2, 10], [92, 2, 90],
+                           [97, 0, 97], [97.9, 0, 97], [97.9, 1, 95], [97.9, 2, 100], [0, 1, 0], [180, 2, 180]]
+            for (const c of cases)
+                compare(Rows.applyAxisPrecision(c[0], c[1]), c[2], c[0] + " at " + c[1])
+        }
+
+        // Numbering newest n down to 1, transposition before rounding, keratometry recomputed
+        // only on the keratometry model.
+        function test_displayConfiguration() {
+            const rows = [{ "goodResultNumber": 9, "s": 1.13, "c": -0.37, "a": 10, "se": 0.945, "display": true },
+                          { "goodResultNumber": 5, "s": 1.0, "c": -1.0, "a": 91, "se": 0.5, "display": true },
+                          { "goodResultNumber": 3, "c": -1, "a": 3, "display": true }]
+            const list = rowList(rows)
+            PageRules.setDisplayConfiguration(Rows.sortResults(PageRules.filterResults(list)),
+                                              { "cylinderNotation": 1, "diopterPrecision": 0, "axisPrecision": 1,
+                                                "deviceModel": 0 })
+            compare(rows.map(r => r.goodResultNumber), [3, 2, 1])
+            compare([rows[0].s, rows[0].c, rows[0].a, rows[0].se], [0.75, 0.25, 100, 1])
+            compare([rows[1].s, rows[1].c, rows[1].a], [0, 1, 0])
+            compare(rows[2].s, undefined, "a row without a sphere keeps its refraction")
+            compare(rows[2].a, 3)
+            compare(Rows.getNTests(list), 3)
+
+            const kRow = { "s": 0, "c": 0, "a": 0, "se": 0, "k1Mm": 7.8, "k2Mm": 7.5, "kAvgMm": 7.65,
+                           "k1Diopter": 1, "k2Diopter": 1, "kAvgDiopter": 1, "kCylDiopter": 1, "k1Axis": 10,
+                           "k2Axis": 100, "kCylAxis": 10 }
+            const minus = Object.assign({}, kRow)
+            PageRules.setDisplayConfiguration(rowList([minus]), { "cylinderNotation": 0, "keratometryIndex": 3,
+                                                                  "deviceModel": 1 })
+            compare(minus.k1Diopter.toFixed(2), "43.27")
+            compare(minus.k2Diopter.toFixed(2), "45.00")
+            compare(minus.kCylDiopter.toFixed(2), "-1.73")
+            compare([minus.k1Axis, minus.k2Axis, minus.kCylAxis], [10, 100, 10])
+            const plus = Object.assign({}, kRow)
+            PageRules.setDisplayConfiguration(rowList([plus]), { "cylinderNotation": 1, "keratometryIndex": 0,
+                                                                 "deviceModel": 1 })
+            compare(plus.k1Diopter.toFixed(2), "42.50")
+            compare(plus.k2Diopter.toFixed(2), "44.20")
+            compare(plus.kCylDiopter.toFixed(2), "1.70")
+            compare(plus.kCylAxis, 100)
+            const plain = Object.assign({}, kRow)
+            PageRules.setDisplayConfiguration(rowList([plain]), { "cylinderNotation": 0, "keratometryIndex": 3,
+                                                                  "deviceModel": 0 })
+            compare(plain.k1Diopter, 1, "the base model keeps the stored powers")
+        }
+
+        function zernikeRow(pupil) {
+            const row = { "measureMode": 1, "spotSize": pupil, "s": 0, "c": 0 }
+            for (let j = 0; j <= 20; ++j)
+                row["zk" + j] = j === 12 ? 1 : 0
+            return row
+        }
+
+        function test_metrics() {
+            const row = zernikeRow(6.0)
+            PageRules.groupResults([], [], {})
+            Rows.calculateRmsHoa(rowList([row]))
+            compare(row.rmshoa.toFixed(4), "0.0625")
+            compare(row.rmshoaAvailable, true)
+            const a = []
+            for (let j = 0; j <= 20; ++j)
+                a.push(j === 12 ? 1 : 0)
+            compare(Rows.__rescaled(a, 0.5, 4, 0).toFixed(4), "0.0625")
+            compare(Rows.__rescaled(a, 0.5, 2, 0).toFixed(4), "-0.7262")
+            compare(Rows.__rescaled(a, 0.5, 0, 0).toFixed(4), "0.8385")
+            const small = zernikeRow(2.9)
+            Rows.calculateRmsHoa(rowList([small]))
+            compare([small.rmshoa, small.rmshoaAvailable], [0, false])
+
+            const od = { "measureMode": 0, "kErrorType": 0, "s": 1.0, "c": -1.0 }
+            const os = { "measureMode": 0, "kErrorType": 0, "s": 2.0, "c": -0.5 }
+            Rows.calculateAnisometropia(rowList([os]), rowList([od]))
+            compare([od.anisometropia, os.anisometropia, od.anisometropiaAvailable], [1.5, 1.5, true])
+        }
+
+        function row(patientId, serial, reset, dateTime, number, extra) {
+            return Object.assign({ "patientId": patientId, "serialNumber": serial, "resetIndex": reset,
+                                   "dateTime": dateTime, "goodResultNumber": number, "display": true,
+                                   "s": -1.1, "c": -0.6, "a": 92, "se": -1.4, "measureMode": 1 }, extra || {})
+        }
+
+        // Keys "7_A12_0", the left eye creating a series first, newest series first whatever the
+        // year, series of the same second by key, raw copies untouched.
+        function test_grouping() {
+            const right = [row(7, "A12", 0, "02/01/2024 10:00", 4), row(7, "A12", 0, "02/01/2024 09:00", 2),
+                           row(3, "N1", 1, "31/12/2023 23:59", 1), row(9, "B", 0, "01/01/2024 00:00", 1),
+                           row(8, "A", 0, "01/01/2024 00:00", 1)]
+            const left = [row(7, "A12", 0, "01/01/2024 12:00", 6)]
+            const grouped = PageRules.groupResults(left, right, { "diopterPrecision": 0, "axisPrecision": 1,
+                                                                  "cylinderNotation": 0, "deviceModel": 0,
+                                                                  "prismOD": 1.5, "prismOS": 0 })
+            compare(Object.keys(grouped), ["7_A12_0", "3_N1_1", "9_B_0", "8_A_0"])
+            const g = grouped["7_A12_0"]
+            compare(g.date, "01/01/2024 12:00")
+            compare(g.sortKey, "2024-01-01 12:00")
+            compare([g.nRightTests, g.nLeftTests], [2, 1])
+            compare(g.rightRows.map(r => r.goodResultNumber), [2, 1])
+            compare(g.rawRightRows.map(r => r.goodResultNumber), [4, 2])
+            compare([g.rightRows[0].s, g.rightRows[0].a], [-1, 90])
+            compare(g.rawRightRows[0].s, -1.1)
+            compare(right[0].s, -1.1, "the page's rows are not touched")
+            compare(g.rightRows[0].strabismus, 1.5)
+            compare(g.leftRows[0].strabismus, 0)
+            compare(PageRules.orderResults(grouped).map(x => x.patientId + "_" + x.serialNumber),
+                    ["7_A12", "8_A", "9_B", "3_N1"])
+            compare(PageRules.firstGroupDate(grouped), { "key": "7_A12_0", "date": "02/01/2024 10:00" })
+            compare(PageRules.firstGroupDate({}), null)
+            compare(PageRules.orderResults({}), [])
+        }
+
+        function test_renameDecision() {
+            const exists = id => id === "P-2"
+            compare(PageRules.renameDecision("P-1", "P-1", exists, Rules.isEmptyId), "same")
+            compare(PageRules.renameDecision("P-1", "P-2", exists, Rules.isEmptyId), "duplicate")
+            compare(PageRules.renameDecision("P-1", "--", exists, Rules.isEmptyId), "empty")
+            compare(PageRules.renameDecision("P-1", "P-3", exists, Rules.isEmptyId), "rename")
+        }
+
+        function test_ages() {
+            compare(Rows.getPatientAgeMonths("15/03/2020", new Date(2025, 2, 14)), 59)
+            compare(Rows.getPatientAgeMonths("15/03/2020", new Date(2025, 2, 15)), 60)
+            compare(Rows.getPatientAgeMonths("31/01/2024", new Date(2024, 3, 30)), 2)
+        }
+    }
+
+    TestCase {
+        id: pageCase
+        name: "PatientPage"
+        when: windowShown
+
+        ListModel { id: languageOptions }
+
+        Component {
+            id: spyComponent
+            SignalSpy {}
+        }
+
+        Component {
+            id: componentRows
+            ListModel {
+                ListElement { key: "patient"; checked: true; visible: true; valid: true }
+                ListElement { key: "refraction"; checked: true; visible: true; valid: true }
+                ListElement { key: "keratometry"; checked: false; visible: true; valid: true }
+                ListElement { key: "va"; checked: false; visible: true; valid: true }
+                ListElement { key: "maps"; checked: true; visible: true; valid: true }
+                ListElement { key: "zernike"; checked: false; visible: true; valid: true }
+                ListElement { key: "screening"; checked: false; visible: true; valid: true }
+            }
+        }
+
+        function store(serial, patientId, reset, eye, number, datetime, extra) {
+            verify(MainController.addFakeResult(Object.assign({
+                "device_serial_number": serial, "patient_id": patientId, "reset_index": reset, "eye": eye,
+                "measurement_number": number, "datetime": datetime, "measure_mode": 1, "softwareVersion": "8.1.0",
+                "sphere": -1.25, "cylinder": -0.5, "axis": 90, "se": -1.5 }, extra || {})))
+        }
+
+        // Series N100/3/1 (two right, one left) and K200/5/0 (one each eye, a day later).
+        function seed() {
+            store("N100", 3, 1, "OD", 1, "14/03/2025 10:20")
+            store("N100", 3, 1, "OD", 2, "14/03/2025 10:22")
+            store("N100", 3, 1, "OS", 3, "14/03/2025 10:21")
+            store("K200", 5, 0, "OD", 1, "15/03/2025 09:00")
+            store("K200", 5, 0, "OS", 2, "15/03/2025 09:01")
+        }
+
+        function initTestCase() {
+            HvLanguage.updateLanguage("EN")
+        }
+
+        function init() {
+            MainController.bluetoothStatus = 0
+            MainController.deviceShadow = "{}"
+            MainController.unitDisplayOptions = { "DiopterPrecision": 0, "AxisPrecision": 0, "CylinderNotation": 0,
+                                                  "EyeNotation": 0, "KeratometryUnit": 0, "KeratometryIndex": 3,
+                                                  "MatchCurrentDevice": 0, "VaNotation": 0 }
+            MainController.screeningOptions = { "SCREENING_MODE": true, "SCREENING_POP_UP": true }
+            MainController.createPatientFails = false
+            MainController.exportSucceeds = true
+            MainController.settingsSent = true
+            MainController.nextPdfJobId = 7
+            MainController.resetPatients()
+            seed()
+            MainController.clearCalls()
+            ViewportStore.updateScreenType(1200, 900)
+        }
+
+        function createPage(properties) {
+            const component = Qt.createComponent("qrc:/screens/PatientLog/PatientPage.qml")
+            compare(component.status, Component.Ready, component.errorString())
+            const page = createTemporaryObject(component, testCase.parent, Object.assign({
+                "headerSelected": "Results", "studyID": "", "patientId": 3, "serialNumber": "N100", "resetIndex": 1,
+                "language": "EN", "languageOptions": languageOptions, "active": true }, properties || {}))
+            verify(page !== null)
+            return page
+        }
+
+        readonly property var testCase: pageCase
+
+        function calls(prefix) {
+            return MainController.calls.filter(c => c.startsWith(prefix))
+        }
+
+        function loads() {
+            return calls("getAllPatients(").length
+        }
+
+        function panel(page) {
+            return Utils.deepFind(page, "patientInfoLoader").item
+        }
+
+        function test_startUpLoads_data() {
+            return [{ tag: "own units", match: 0, loads: 3 }, { tag: "device units", match: 1, loads: 2 }]
+        }
+
+        function test_startUpLoads(data) {
+            const options = MainController.unitDisplayOptions
+            options.MatchCurrentDevice = data.match
+            MainController.unitDisplayOptions = options
+            const page = createPage()
+            compare(loads(), data.loads)
+            compare(page.__deviceConnected, false)
+            compare(page.__screeningEnabled, true, "the stored switches apply without a device")
+            compare(page.studyID, "")
+            compare(page.__studyID, "-")
+            compare(page.__subjectiveRefraction.count, 8)
+            compare(page.__subjectiveRefraction.get(0).OD, "-")
+            compare(page.__eyeHealthConditions.count, 0)
+            compare(page.__patientAddress.City, "-")
+            compare(page.__orderedResults.length, 1)
+            compare(page.__date, "14/03/2025 10:22")
+            // One load per device state, per database update; none on returning with device units.
+            MainController.clearCalls()
+            MainController.deviceShadowUpdated()
+            compare(loads(), 1)
+            MainController.databaseUpdated()
+            compare(loads(), 2)
+            page.active = false
+            page.active = true
+            compare(loads(), data.match === 1 ? 2 : 3)
+        }
+
+        // A connected device on old firmware switches screening off and blocks every switch.
+        function test_oldFirmware() {
+            MainController.bluetoothStatus = ENUMS.CONNECTED
+            MainController.deviceShadow = JSON.stringify({ "softwareVersion": "7.9.9", "settings": {
+                "screening_mode": true, "screening_pop_up": true }, "screening_cfg": {} })
+            const page = createPage()
+            compare(page.__deviceConnected, true)
+            compare(page.__screeningVersionValid, false)
+            compare(page.__screeningEnabled, false)
+            const bar = Utils.deepFind(page, "topNavBarPatient")
+            compare(bar.screeningInteractionEnabled, false)
+            bar.menu.screeningConfigurationChanged(true)
+            verify(Utils.deepFind(page, "screeningVersionBlockedMsg").opened)
+            compare(calls("updateSettings("), [])
+            compare(calls("setScreeningConfiguration("), [])
+        }
+
+        // A new device firmware takes the device's switches over; a refused setting keeps the
+        // old mode and warns; an empty device configuration is not handed to the engine.
+        function test_deviceScreening() {
+            MainController.bluetoothStatus = ENUMS.CONNECTED
+            MainController.deviceShadow = JSON.stringify({ "softwareVersion": "8.1.0", "settings": {
+                "screening_mode": false, "screening_pop_up": true }, "screening_cfg": {} })
+            const page = createPage()
+            compare(page.__screeningVersionValid, true)
+            compare(page.__screeningEnabled, false)
+            verify(calls("setScreeningConfiguration(false,true)").length > 0)
+            const bar = Utils.deepFind(page, "topNavBarPatient")
+            MainController.settingsSent = false
+            bar.menu.screeningConfigurationChanged(true)
+            compare(page.__screeningEnabled, false)
+            const warning = Utils.deepFind(page, "errorMsg")
+            verify(warning.opened)
+            compare(warning.msgType, 4)
+            warning.close()
+            MainController.settingsSent = true
+            bar.menu.screeningConfigurationChanged(true)
+            compare(page.__screeningEnabled, true)
+            compare(calls("updateSettings("), ["updateSettings(screening_mode,true)", "updateSettings(screening_mode,true)"])
+            MainController.deviceShadow = "not json"
+            page.loadShadowUnits()
+            compare(page.__softwareVersion, "8.1.0", "an unreadable state leaves the values")
+        }
+
+        function storedId(serial, patientId, reset) {
+            return MainController.getStudyIdForPatient(serial, patientId, reset)
+        }
+
+        // The study-ID table of a result record.
+        function test_studyIdTable() {
+            const page = createPage()
+            const input = () => panel(page).idTextInput
+            input().text = "N-9"
+            page.updateStudyId("N-9", -1)
+            verify(Utils.deepFind(page, "createPatientMsg").opened)
+            Utils.deepFind(page, "createPatientMsg").close()
+            compare(storedId("N100", 3, 1), "")
+            // Create with an empty field: a generated patient, no question.
+            input().text = ""
+            page.updateStudyId("Create patient", 0)
+            compare(storedId("N100", 3, 1), "00001")
+            compare(page.studyID, "00001")
+            compare(page.__studyID, "00001")
+            // The same ID confirmed: nothing.
+            MainController.clearCalls()
+            input().text = "00001"
+            page.updateStudyId("00001", -1)
+            compare(calls("assignResultToPatient("), [])
+            compare(Utils.deepFind(page, "reassignMsg").opened, false)
+            // A failed creation links nothing.
+            MainController.createPatientFails = true
+            input().text = "NEW-1"
+            page.updateStudyId("Create patient", 0)
+            const question = Utils.deepFind(page, "reassignMsg")
+            verify(question.opened)
+            question.okButtonClicked()
+            compare(calls("assignResultToPatient("), [])
+            verify(Utils.deepFind(page, "errorMsg").opened)
+            compare(storedId("N100", 3, 1), "00001")
+        }
+
+        // The reassign question answers once: Cancel keeps the link, OK moves the series.
+        function test_reassignAnsweredOnce() {
+            MainController.addFakePatient({ "study_ID": "P-1" })
+            MainController.addFakePatient({ "study_ID": "P-2" })
+            MainController.tieSeries("P-1", 3, "N100", 1)
+            const page = createPage()
+            compare(page.__studyID, "P-1")
+            const question = Utils.deepFind(page, "reassignMsg")
+            page.updateStudyId("P-2", 2)
+            page.updateStudyId("P-2", 2)
+            verify(question.opened)
+            question.cancelButtonClicked()
+            compare(calls("assignResultToPatient("), [])
+            question.okButtonClicked()
+            compare(calls("assignResultToPatient("), [], "an answered question runs nothing more")
+            page.updateStudyId("P-2", 2)
+            question.okButtonClicked()
+            compare(calls("assignResultToPatient("), ["assignResultToPatient(P-2,3,N100,1)"])
+            compare(storedId("N100", 3, 1), "P-2")
+            question.okButtonClicked()
+            compare(calls("assignResultToPatient(").length, 1)
+        }
+
+        // Patients tab: rename, duplicate, empty.
+        function test_rename() {
+            MainController.addFakePatient({ "study_ID": "P-1" })
+            MainController.addFakePatient({ "study_ID": "P-2" })
+            MainController.tieSeries("P-1", 3, "N100", 1)
+            MainController.tieSeries("P-1", 5, "K200", 0)
+            const page = createPage({ "headerSelected": "Patients", "studyID": "P-1" })
+            compare(page.__orderedResults.length, 2)
+            compare(page.__deviceModel, ENUMS.ZVONE_PRO_KERATOMETRY)
+            compare(page.__orderedResults[0].serialNumber, "K200", "newest series first")
+            page.updateStudyId("P-2", -1)
+            verify(Utils.deepFind(page, "duplicatedIdMsg").opened)
+            page.updateStudyId("--", -1)
+            verify(Utils.deepFind(page, "emptyIdMsg").opened)
+            page.updateStudyId("P-9", -1)
+            compare(page.studyID, "P-9")
+            compare(page.__studyID, "P-9")
+            compare(storedId("K200", 5, 0), "P-9")
+            compare(page.__orderedResults.length, 2)
+        }
+
+        // A database update while a field has the focus reloads the lists at once and the
+        // panel once the focus leaves it.
+        function test_pendingReload() {
+            MainController.addFakePatient({ "study_ID": "P-1", "patient_name": "Ana" })
+            MainController.tieSeries("P-1", 3, "N100", 1)
+            const page = createPage()
+            const first = panel(page)
+            mouseClick(first.idTextInput)
+            tryCompare(first, "hasInputFocus", true)
+            MainController.fakeDbRows("UPDATE results SET sphere=-3 WHERE device_serial_number='N100'")
+            MainController.updatePatientField("patient_name", "Ana Ruiz", "P-1")
+            MainController.databaseUpdated()
+            MainController.databaseUpdated()
+            compare(page.__pendingReload, true)
+            verify(panel(page) === first)
+            compare(page.__orderedResults[0].rightResults.get(0).s, -3)
+            first.idTextInput.focus = false
+            root.forceActiveFocus()
+            tryCompare(page, "__pendingReload", false)
+            verify(panel(page) !== first)
+            compare(panel(page).patientName, "Ana Ruiz")
+            // A load that changes nothing the panel shows leaves it (and its cards) in place.
+            const second = panel(page)
+            const groups = page.__orderedResults
+            MainController.databaseUpdated()
+            verify(panel(page) === second)
+            verify(page.__orderedResults === groups)
+        }
+
+        // Each panel field reaches its column; the correction flag as "1" and "0".
+        function test_fieldColumns_data() {
+            return [
+                { tag: "birthday", signal: "birthdayUpdated", value: "15/03/2020", column: "patient_birthday" },
+                { tag: "gender", signal: "genderUpdated", value: "F", column: "patient_gender" },
+                { tag: "name", signal: "nameUpdated", value: "Ana Ruiz", column: "patient_name" },
+                { tag: "ethnicity", signal: "ethnicityUpdated", value: "E", column: "patient_ethnicity" },
+                { tag: "occupation", signal: "occupationUpdated", value: "O", column: "patient_occupation" },
+                { tag: "grade", signal: "studentCurrentGradeUpdated", value: "4", column: "patient_student_current_grade" },
+                { tag: "qualification", signal: "academicQualificationUpdated", value: "Q", column: "patient_academic_qualification" },
+                { tag: "phone", signal: "phoneUpdated", value: "555", column: "patient_phone" },
+                { tag: "email", signal: "emailUpdated", value: "a@b.c", column: "patient_email" },
+                { tag: "organisation", signal: "organizationNameUpdated", value: "Org", column: "organization_name" },
+                { tag: "site", signal: "organizationSiteUpdated", value: "Site", column: "organization_site" },
+                { tag: "other conditions", signal: "otherEyeConditionsUpdated", value: "x", column: "other_eye_health_conditions" },
+                { tag: "comments", signal: "commentsUpdated", value: "hello", column: "additional_comments" },
+                { tag: "correction on", signal: "correctionGivenUpdated", value: true, column: "correction_given", stored: "1" },
+                { tag: "correction off", signal: "correctionGivenUpdated", value: false, column: "correction_given", stored: "0" },
+            ]
+        }
+
+        function test_fieldColumns(data) {
+            MainController.addFakePatient({ "study_ID": "P-1" })
+            MainController.tieSeries("P-1", 3, "N100", 1)
+            const page = createPage()
+            const before = loads()
+            panel(page)[data.signal](data.value)
+            const stored = data.stored !== undefined ? data.stored : data.value
+            compare(MainController.getPatient("P-1")[data.column], stored)
+            compare(loads(), before + 1)
+        }
+
+        // The popup lists the unassigned series, filters on open and per keystroke, reports one
+        // choice and keeps its filter.
+        function test_addResultPopup() {
+            MainController.addFakePatient({ "study_ID": "P-1" })
+            MainController.tieSeries("P-1", 3, "N100", 1)
+            const page = createPage({ "headerSelected": "Patients", "studyID": "P-1" })
+            const popup = Utils.deepFind(page, "addResultPopup")
+            const spy = createTemporaryObject(spyComponent, pageCase, { "target": popup, "signalName": "recordAssigned" })
+            MainController.clearCalls()
+            Utils.deepFind(page, "testResults").addResultBtnClicked()
+            tryCompare(popup, "opened", true)
+            compare(calls("getUnassignedFilteredRecords("), ["getUnassignedFilteredRecords()"])
+            compare(popup.__myDeviceRecords.count, 1)
+            compare(popup.__myDeviceRecords.get(0).serialNumber, "K200")
+            const search = Utils.deepFind(popup.contentItem, "addResultSearch")
+            search.searchTextChanged("zz")
+            compare(popup.__myDeviceRecords.count, 0)
+            verify(Utils.deepFind(popup.contentItem, "noRecordsTxt").visible)
+            search.searchTextChanged("k2")
+            compare(popup.__myDeviceRecords.count, 1)
+            compare(calls("getUnassignedFilteredRecords(").length, 3)
+            tryVerify(() => Utils.deepFindAll(popup.contentItem, "addResultRecord0").length > 0)
+            const record = Utils.deepFindAll(popup.contentItem, "addResultRecord0")[0]
+            record.clicked()
+            compare(spy.count, 1)
+            compare([spy.signalArguments[0][0], spy.signalArguments[0][1], spy.signalArguments[0][2]], [5, "K200", 0])
+            tryCompare(popup, "opened", false)
+            compare(storedId("K200", 5, 0), "P-1")
+            compare(page.__orderedResults.length, 2)
+            popup.open()
+            tryCompare(popup, "opened", true)
+            compare(popup.filter, "k2")
+            compare(calls("getUnassignedFilteredRecords(").slice(-1), ["getUnassignedFilteredRecords(k2)"])
+            compare(popup.__myDeviceRecords.count, 0)
+            popup.close()
+        }
+
+        // Unlink detaches the series of the shown date's group.
+        function test_unlink() {
+            MainController.addFakePatient({ "study_ID": "P-1" })
+            MainController.tieSeries("P-1", 3, "N100", 1)
+            const page = createPage()
+            Utils.deepFind(page, "testResults").unassignResultBtnPressed(page.__date)
+            const question = Utils.deepFind(page, "unassignMsg")
+            compare(Utils.deepFind(page, "testResults").studyId, "P-1")
+            question.cancelButtonClicked()
+            compare(storedId("N100", 3, 1), "P-1")
+            Utils.deepFind(page, "testResults").unassignResultBtnPressed(page.__date)
+            question.okButtonClicked()
+            compare(calls("unassignResult("), ["unassignResult(14/03/2025 10:22,3,N100,1)"])
+            compare(storedId("N100", 3, 1), "")
+            compare(page.__studyID, "-")
+            compare(Utils.deepFind(page, "testResults").studyId, "", "no unlink without a patient")
+        }
+
+        function test_topBar_data() {
+            return [
+                { tag: "results, wide", header: "Results", width: 1200, title: "Result record", serial: "Serial no. N100", height: 110 },
+                { tag: "patients, narrow", header: "Patients", width: 800, title: "Patient record", serial: "", height: 135 },
+                { tag: "other, small", header: "Other", width: 500, title: "Patient record", serial: "", height: 135 },
+            ]
+        }
+
+        function test_topBar(data) {
+            ViewportStore.updateScreenType(data.width, 900)
+            const page = createPage({ "headerSelected": data.header })
+            const bar = Utils.deepFind(page, "topNavBarPatient")
+            compare(Utils.deepFind(bar, "titleTxt").text, data.title)
+            compare(Utils.deepFind(bar, "serialNumberTxt").text, data.serial)
+            compare(Utils.deepFind(bar, "serialLine").height, 25)
+            compare(bar.height, data.height)
+            ViewportStore.updateScreenType(data.width > 1050 ? 800 : 1200, 900)
+            compare(bar.height, data.width > 1050 ? 135 : 110)
+            const spy = createTemporaryObject(spyComponent, pageCase, { "target": page, "signalName": "backToRecords" })
+            mouseClick(Utils.deepFind(bar, "backArea"))
+            compare(spy.count, 1)
+        }
+
+        function report(page, od, os) {
+            const bar = Utils.deepFind(page, "topNavBarPatient")
+            const components = createTemporaryObject(componentRows, pageCase)
+            bar.menu.generatePdfReport(od, os, true, components, "/tmp/r.pdf", ["/tmp/r1.jpg"], "/tmp/r.dcm",
+                                       true, false, true, false, true)
+        }
+
+        // The 36 arguments in order; the usage counter counts the chosen rows, left eye first.
+        function test_reportArguments() {
+            MainController.addFakePatient({ "study_ID": "P-1", "patient_name": "Ana", "patient_birthday": "15/03/2020",
+                                            "subjective_sphere_right": "-1.00", "glasses_va_far_left": "0.8",
+                                            "eye_health_conditions": "Glaucoma", "correction_given": "1" })
+            MainController.tieSeries("P-1", 3, "N100", 1)
+            MainController.tieSeries("P-1", 5, "K200", 0)
+            const page = createPage({ "headerSelected": "Patients", "studyID": "P-1" })
+            MainController.clearCalls()
+            // Right eye: K200's one row, then N100's newest and oldest; number 3 is N100's oldest.
+            report(page, 3, 1)
+            const args = MainController.lastReportArguments
+            compare(args.length, 36)
+            compare(args.slice(0, 3), ["Ana", "P-1", "15/03/2020"])
+            compare(args[14].length, 10)
+            compare(args[14][4], { "key": "Glaucoma", "checked": true })
+            compare(args[16], true)
+            compare([args[18].serialNumber, args[18].dateTime, args[18].goodResultNumber], ["N100", "14/03/2025 10:20", 1])
+            compare([args[19].serialNumber, args[19].dateTime], ["K200", "15/03/2025 09:01"])
+            compare(args[20].length, 8)
+            compare(args[20][0], "-1.00")
+            compare(args[23][7], "0.8")
+            compare(args.slice(26, 30), ["/tmp/r.pdf", ["/tmp/r1.jpg"], "/tmp/r.dcm",
+                                         [{ "checked": true }, { "checked": true }, { "checked": false },
+                                          { "checked": false }, { "checked": true }, { "checked": false },
+                                          { "checked": false }]])
+            compare(args.slice(30), [true, true, false, true, false, true])
+            compare(calls("updatePdfCounter("), ["updatePdfCounter(5,K200,0,15/03/2025 09:01,OS,1,8.1.0)",
+                                                 "updatePdfCounter(3,N100,1,14/03/2025 10:20,OD,1,8.1.0)"])
+            compare(MainController.fakeDbRows("SELECT pdf_counter FROM results WHERE device_serial_number='N100' "
+                                              + "AND measurement_number=1")[0].pdf_counter, 1)
+            compare(Utils.deepFind(page, "topNavBarPatient").pdfJobId, 7)
+
+            // Without a patient: "-" everywhere, no conditions; one eye only.
+            store("N300", 8, 0, "OD", 1, "16/03/2025 08:00")
+            MainController.clearCalls()
+            const bare = createPage({ "patientId": 8, "serialNumber": "N300", "resetIndex": 0 })
+            report(bare, 1, 0)
+            const none = MainController.lastReportArguments
+            compare(none[1], "-")
+            compare(none[14], [])
+            compare(none[19], {})
+            compare(none[20], ["-", "-", "-", "-", "-", "-", "-", "-"])
+            compare(calls("updatePdfCounter(").length, 1)
+        }
+
+        // An update while the wizard is open still reports the chosen measurement; a row gone
+        // meanwhile fails the request at once.
+        function test_reportDuringUpdate() {
+            MainController.addFakePatient({ "study_ID": "P-1" })
+            MainController.tieSeries("P-1", 3, "N100", 1)
+            const page = createPage({ "headerSelected": "Patients", "studyID": "P-1" })
+            const bar = Utils.deepFind(page, "topNavBarPatient")
+            mouseClick(Utils.deepFind(bar.menu, "menuButton"))
+            verify(bar.menu.paneOpen)
+            const frozen = bar.menuResultsGrouped
+            // A newer result of the same series arrives.
+            store("N100", 3, 1, "OD", 7, "14/03/2025 10:30")
+            MainController.tieSeries("P-1", 3, "N100", 1)
+            MainController.databaseUpdated()
+            verify(bar.menuResultsGrouped === frozen)
+            report(page, 1, 0)
+            compare(MainController.lastReportArguments[18].dateTime, "14/03/2025 10:22")
+            // The chosen row is deleted meanwhile.
+            MainController.fakeDbRows("DELETE FROM results WHERE datetime='14/03/2025 10:22'")
+            MainController.databaseUpdated()
+            const spy = createTemporaryObject(spyComponent, pageCase, { "target": bar.menu, "signalName": "pdfFinishedChanged" })
+            MainController.clearCalls()
+            report(page, 1, 0)
+            compare(calls("generatePdfReport("), [])
+            compare(spy.count, 2)
+            compare(bar.menu.pdfSucceeded, false)
+            mouseClick(Utils.deepFind(bar.menu, "menuButton"))
+            verify(bar.menuResultsGrouped !== frozen)
+        }
+
+        // Only the page's own job ends in its menu; an id of 0 ends it at once.
+        function test_reportJobs() {
+            const page = createPage()
+            const bar = Utils.deepFind(page, "topNavBarPatient")
+            const spy = createTemporaryObject(spyComponent, pageCase, { "target": bar.menu, "signalName": "pdfFinishedChanged" })
+            report(page, 1, 0)
+            MainController.pdfReportFinished(8, true, "")
+            compare(spy.count, 0)
+            MainController.pdfReportFinished(7, false, "disk full")
+            compare(spy.count, 2)
+            compare(bar.menu.pdfSucceeded, false)
+            compare(bar.menu.pdfError, "disk full")
+            MainController.nextPdfJobId = 0
+            report(page, 1, 0)
+            compare(spy.count, 4)
+        }
+
+        // Display changes: -1 stores nothing; match-current-device loads twice.
+        function test_displayChange() {
+            const page = createPage()
+            const bar = Utils.deepFind(page, "topNavBarPatient")
+            MainController.clearCalls()
+            bar.menu.displayConfigurationChanged(1, -1, 1, 0, 0, 3, 0, 0)
+            compare(page.__cylinderNotation, 1)
+            compare(bar.cylinderNotation, 1)
+            compare(calls("setUnitDisplayConfiguration("), [])
+            compare(loads(), 0)
+            bar.menu.displayConfigurationChanged(2, 0, 1, 0, 0, 3, 1, 0)
+            compare(calls("setUnitDisplayConfiguration(").length, 1)
+            compare(loads(), 2)
+            compare(page.__orderedResults[0].rightResults.get(0).s, -1.75, "plus cylinder at 0.01 D")
+        }
+
+        // Delete sends the bar's study ID, device patient and serial number with the page's reset index.
+        function test_delete_data() {
+            return [
+                { tag: "result record", props: {}, args: ["-", 3, "N100", 1] },
+                { tag: "patient record", props: { "headerSelected": "Patients", "studyID": "P-1", "patientId": 0,
+                                                  "serialNumber": "", "resetIndex": 0 }, args: ["P-1", 0, "", 0] },
+            ]
+        }
+
+        function test_delete(data) {
+            MainController.addFakePatient({ "study_ID": "P-1" })
+            const page = createPage(data.props)
+            const spy = createTemporaryObject(spyComponent, pageCase, { "target": page, "signalName": "deleteBtnClicked" })
+            Utils.deepFind(page, "topNavBarPatient").menu.deleteBtnClicked()
+            compare(spy.count, 1)
+            const a = spy.signalArguments[0]
+            compare([a[0], a[1], a[2], a[3]], data.args)
+        }
+
+        function test_exportFailure() {
+            const page = createPage()
+            MainController.exportSucceeds = false
+            Utils.deepFind(page, "topNavBarPatient").menu.exportedToTextFile("/tmp/x.txt", "text")
+            const error = Utils.deepFind(page, "errorMsg")
+            verify(error.opened)
+            compare(error.msgType, 2)
+        }
+
+        function test_detailedResults() {
+            const page = createPage()
+            const spy = createTemporaryObject(spyComponent, pageCase, { "target": page, "signalName": "detailedResultBtnPressed" })
+            Utils.deepFind(page, "testResults").detailedResultBtnPressed("OD", 2, "14/03/2025 10:22", "3", "N100", "1")
+            compare(spy.count, 1)
+            const args = spy.signalArguments[0]
+            compare(args[0].count, 2)
+            compare(args[0].get(0).goodResultNumber, 2, "the raw rows keep the stored numbers")
+            compare([args[1], args[2], args[4], args[5]], ["OD", 2, 2, "3"])
+        }
+    }
+}
