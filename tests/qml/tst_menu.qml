@@ -919,6 +919,18 @@ Item {
                                "test": 1, "nTest": 1, "subjectiveRefraction": emptyRows, "currentGlasses": emptyRows,
                                "isDevicePage": false, "zernikesFromShadow": false }
             return [
+                { tag: "patient", url: "qrc:/screens/PatientLog/PatientPage.qml",
+                  props: { "headerSelected": "Results", "studyID": "ST7", "patientId": 7, "serialNumber": "SN7",
+                           "resetIndex": 2, "active": true },
+                  page: ENUMS.PATIENT_PAGE,
+                  // The section deletes the result or the patient the page names (no patient is
+                  // stored under the study ID, so the page names none: "-").
+                  routes: [["deleteBtnClicked", [], "signal:deleteBtnClicked", ["-", 7, "SN7", 2]],
+                           ["exportedToTextFile", ["/tmp/t.txt", "x"], "exportToTextFile(/tmp/t.txt,x)"],
+                           display, unknownDisplay, ["readSettings", [], "getPdfConfig()"],
+                           ["sendSettings", ["S", "A", "/l.png", 0.5, 1, "M", 1], "setPdfConfig(S,A,/l.png,0.5,1,M,1)"],
+                           ["sendStoreLogoDir", ["/tmp/logo.png"], "copyStoreLogoToLocalFolder(/tmp/logo.png)"],
+                           ["screeningConfigurationChanged", [true], "setScreeningConfiguration(true,"], language, signOut] },
                 { tag: "not connected", url: "qrc:/screens/MyDeviceSection/DeviceNotConnectedPage.qml",
                   props: { "dataUsagePolicy": 0 }, page: ENUMS.NOT_CONNECTED_PAGE,
                   routes: [["dataPolicyChanged", [1], "setDataUsagePolicy(1)"], language, signOut] },
@@ -973,7 +985,8 @@ Item {
                 const calls = MainController.calls
                 if (hostSpy !== null) {
                     compare(hostSpy.count, 1, route[0])
-                    compare(Array.prototype.slice.call(hostSpy.signalArguments[0]), route[1], route[0])
+                    compare(Array.prototype.slice.call(hostSpy.signalArguments[0]), route.length > 3 ? route[3] : route[1],
+                            route[0])
                 } else if (expected === null) {
                     verify(!calls.some(c => c.startsWith("setUnitDisplayConfiguration(")), calls.join(" "))
                 } else {
