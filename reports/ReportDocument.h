@@ -99,10 +99,6 @@ public:
     // Device units of a length in millimetres, exact and truncated to whole units.
     qreal mm(double millimetres) const { return millimetres * dotsPerMm; }
     int mmInt(double millimetres) const { return static_cast<int>(millimetres * dotsPerMm); }
-    // Pixels of a picture drawn over a length in millimetres: at 600 dpi, twice the JPG pages'
-    // resolution and a printer's. The sources have fewer; scaling them to the writer's 1200 dpi
-    // only made pixels that took most of the time to embed and to render again.
-    static int imagePixels(double millimetres) { return static_cast<int>(millimetres * 600.0 / 25.4); }
 
     // ---- state shared by the drawers
     ReportTextTable::Texts detailedResultsTexts;

@@ -108,8 +108,7 @@ void ReportDocument::drawWavefrontMapRow(QPainter &painter, qreal x, qreal y, in
     const QImage image(detailedResultsDir + QLatin1String(files[kind]) + eye + QStringLiteral(".png"));
     if (image.isNull())
         return; // the image area stays blank
-    painter.drawImage(QRectF(x + mm(60), y, mm(72), mm(60)),
-                      image.scaledToHeight(imagePixels(60), Qt::SmoothTransformation));
+    painter.drawImage(QRectF(x + mm(60), y, mm(72), mm(60)), image.scaledToHeight(mmInt(60), Qt::SmoothTransformation));
 }
 
 void ReportDocument::drawZernikeCoefficientsPage(QPainter &painter, qreal x0, qreal y0)

@@ -68,7 +68,7 @@ void ReportDocument::drawVisualAcuitySimulation(QPainter &painter, qreal x0, qre
     eyes[0].rowTop = eyes[0].takesPart ? gridY : -1;
     eyes[1].rowTop = eyes[1].takesPart ? (eyes[0].takesPart ? gridY + mm(33) : gridY) : -1;
 
-    const int slotPixels = imagePixels(36);
+    const int slotPixels = mmInt(36);
     const QString newGlasses =
         useSubjRefr ? QStringLiteral("LetterConvSubjectiveRefraction") : QStringLiteral("LetterConvAutorrefraction");
     for (const Eye &eye : eyes) {

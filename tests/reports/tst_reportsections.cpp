@@ -527,7 +527,7 @@ private slots:
         for (const auto &image : page.images) {
             QVERIFY(qAbs(mm(image.target.left()) - 79) < 0.05);
             QVERIFY(qAbs(mm(image.target.width()) - 72) < 0.05 && qAbs(mm(image.target.height()) - 60) < 0.05);
-            QCOMPARE(image.sourceSize.height(), int(60 * 600 / 25.4)); // 600 dpi, not the writer's 1200
+            QCOMPARE(image.sourceSize.height(), int(60 * Rec::dotsPerMm));
             QCOMPARE(image.sourceSize.width() > image.sourceSize.height() * 1.5, eyeFiles == "OD");
         }
         QVERIFY(qAbs(mm(page.images[0].target.top()) - firstRow) < 0.05);
@@ -584,7 +584,7 @@ private slots:
         QCOMPARE(page.images.size(), images);
         for (const auto &image : page.images) {
             QVERIFY(qAbs(mm(image.target.width()) - 36) < 0.05);
-            QCOMPARE(image.sourceSize, QSize(int(36 * 600 / 25.4), int(36 * 600 / 25.4))); // at 600 dpi
+            QCOMPARE(image.sourceSize, QSize(int(36 * Rec::dotsPerMm), int(36 * Rec::dotsPerMm)));
         }
         if (images > 0)
             QVERIFY(qAbs(mm(page.images[0].target.left()) - 49) < 0.05);
