@@ -6,8 +6,8 @@ import "qrc:/global/."
 import "qrc:/components/PDFReport"
 import "../qml/ShellTestUtils.js" as Utils
 
-// The report settings on the real controller, opened on the connected page of a simulated device
-// and relayed through its top bar as the report wizard relays them: a store name, a logo whose
+// The report settings on the real controller, opened from the report wizard on the connected page
+// of a simulated device and relayed through its top bar's menu: a store name, a logo whose
 // path holds blanks, the threshold 1.25 and the message, saved with OK into settings.ini and the
 // report's logo copy, and printed in the next report; Remove and then Back change nothing.
 TestCase {
@@ -70,32 +70,49 @@ TestCase {
         return section
     }
 
-    // A settings screen as the wizard pushes it: bound to the page's report values, its signals
-    // relayed through the top bar to the page.
+    // The wizard as the page's menu shows it, bound to the page's report values and relayed
+    // through the top bar's menu to the page; its settings button pushes the settings screen.
     Component {
-        id: settingsComponent
-
-        SettingsScreen {
-            property var page: null
+        id: wizardComponent
+        PDFMainPopUp {
             width: 460
-            height: 560
-            configStoreName: page ? page.__configStoreName : ""
-            configStoreAddress: page ? page.__configStoreAddress : ""
-            configStoreLogoDir: page ? page.__configStoreLogoDir : ""
-            configVisualExamHandle1: page ? page.__configVisualExamHandle1 : 1
-            configVisualExamHandle2: page ? page.__configVisualExamHandle2 : 3
-            configCustomMessage: page ? page.__configCustomMessage : ""
-            configCustomMessageCheck: page ? page.__configCustomMessageCheck : 0
-            onReadSettings: page.header.readSettings()
-            onSendStoreLogoDir: dir => page.header.sendStoreLogoDir(dir)
-            onSendSettings: (name, address, logo, h1, h2, text, check) => page.header.sendSettings(
-                                name, address, logo, h1, h2, text, check)
+            height: 700
         }
     }
 
-    function openSettings(page) {
-        const screen = createTemporaryObject(settingsComponent, testCase.parent, { "page": page })
-        verify(screen !== null)
+    function openWizard(page) {
+        const bar = page.header
+        const menu = bar.menu
+        const wizard = createTemporaryObject(wizardComponent, testCase.parent, {
+            "studyId": page.__studyID, "patientId": page.__patientId,
+            "serialNumber": page.__connectedDeviceSerialNumber, "resultsGrouped": bar.menuResultsGrouped,
+            "subjectiveRefraction": page.__subjectiveRefraction, "pdfReportSavedStatus": false,
+            "configStoreName": Qt.binding(() => page.__configStoreName),
+            "configStoreAddress": Qt.binding(() => page.__configStoreAddress),
+            "configStoreLogoDir": Qt.binding(() => page.__configStoreLogoDir),
+            "configVisualExamHandle1": Qt.binding(() => page.__configVisualExamHandle1),
+            "configVisualExamHandle2": Qt.binding(() => page.__configVisualExamHandle2),
+            "configCustomMessage": Qt.binding(() => page.__configCustomMessage),
+            "configCustomMessageCheck": Qt.binding(() => page.__configCustomMessageCheck),
+            "saveStatusPdfReport": false, "screeningEnabled": page.__screeningEnabled,
+            "pdfFinished": Qt.binding(() => menu.pdfFinished),
+            "pdfSucceeded": Qt.binding(() => menu.pdfSucceeded),
+            "pdfError": Qt.binding(() => menu.pdfError) })
+        verify(wizard !== null)
+        wizard.generatePdfReport.connect(menu.generatePdfReport)
+        wizard.readSettings.connect(menu.readSettings)
+        wizard.sendStoreLogoDir.connect(menu.sendStoreLogoDir)
+        wizard.sendSettings.connect(menu.sendSettings)
+        mouseClick(find(wizard.stackView.currentItem, "nextBtn"))
+        verify(wizard.stackView.currentItem.isCustomizationScreenPage)
+        return wizard
+    }
+
+    // The settings screen the wizard's settings button pushes, its fill waited for.
+    function openSettings(wizard) {
+        mouseClick(find(wizard.stackView.currentItem, "settingsButton"))
+        const screen = wizard.stackView.currentItem
+        verify(screen.isSettingsScreenPage === true, "the settings button pushes the settings screen")
         find(screen, "delayTimer").interval = 5
         tryVerify(() => !find(screen, "delayTimer").running, 2000)
         return screen
@@ -138,7 +155,8 @@ TestCase {
         const logoUrl = "file://" + encodeURI(logoPath)
         verify(logoUrl.indexOf("%20") > 0)
 
-        let screen = openSettings(page)
+        const wizard = openWizard(page)
+        let screen = openSettings(wizard)
         typeText(find(screen, "storeNameInput"), "Optica Ann")
         compare(screen.configStoreName, "Optica Ann")
         // Load: the file dialog's choice of the picture.
@@ -169,6 +187,8 @@ TestCase {
         verify(message.length > 0)
         mouseClick(find(screen, "okMouseArea"))
         compare(find(screen, "okButton").opacity, 0.6)
+        // OK takes the wizard back to the step it came from.
+        verify(wizard.stackView.currentItem.isCustomizationScreenPage === true)
 
         const logoCopy = appData() + "/detailedResults/storeLogo.png"
         let group = pdfReportGroup()
@@ -178,7 +198,6 @@ TestCase {
         compare(group.CUSTOM_MESSAGE_CHECK, "1")
         verify(E2E.sameBytes(logoCopy, logoPath), "the logo copy is the chosen file")
         verify(!Utils.deepFind(page, "logoNotCopiedMsg").opened)
-        screen.destroy()
 
         // The next report prints the store name.
         const pdfPath = E2E.temporaryPath("report.pdf")
@@ -190,12 +209,16 @@ TestCase {
 
         // Remove, then Back: neither the stored path nor the copy changes.
         const before = E2E.readFile(appData() + "/settings/settings.ini")
-        screen = openSettings(page)
+        // (The report's end took that wizard to its last step: the menu opens a new one.)
+        const again = openWizard(page)
+        screen = openSettings(again)
         compare(find(screen, "fileNameText").text, "shop logo.png")
+        compare(screen.configStoreName, "Optica Ann")
         compare(find(screen, "inputFileButton").value, "Remove")
         mouseClick(find(screen, "inputFileMouseArea"))
         compare(find(screen, "inputFileButton").value, "Load")
-        screen.destroy()
+        again.userBackButton = true
+        verify(again.stackView.currentItem.isCustomizationScreenPage === true, "Back leaves the settings")
         wait(50)
         compare(E2E.readFile(appData() + "/settings/settings.ini"), before)
         verify(E2E.sameBytes(logoCopy, logoPath), "the logo copy stays")
