@@ -79,8 +79,13 @@ set(ZV_QML_FILES
   components/MyDeviceSection/DeviceSettings/PrescriptionDisplaySettings.qml
   components/MyDeviceSection/DeviceSettings/AdvancedSettings.qml
   screens/MyDeviceSection/DeviceSettingsPage.qml
-  # Placeholders of pages that later work replaces.
+  # The top-bar menu and its pages.
+  components/HamburgerMenu/MenuRules.js
   components/HamburgerMenu/HamburgerMenu.qml
+  components/HamburgerMenu/HamburgerMenuButton.qml
+  components/HamburgerMenu/TopNavBarMessageOption.qml
+  components/HamburgerMenu/LanguageTabPage.qml
+  components/HamburgerMenu/DataProtectionPage.qml
   # The report wizard.
   components/PDFReport/PDFReportRules.js
   components/PDFReport/PDFMainPopUp.qml

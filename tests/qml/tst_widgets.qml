@@ -681,7 +681,7 @@ TestCase {
         compare(v.contentItem.color.a, 0)
     }
 
-    // ---- Menu stand-in
+    // ---- Menu
 
     function test_menuEntriesByPage_data() {
         // Flags in entry order: report, text, delete, export all, erase all, units, data, sign out, language, screening.
@@ -703,7 +703,6 @@ TestCase {
         const component = Qt.createComponent("qrc:/components/HamburgerMenu/HamburgerMenu.qml")
         const m = createTemporaryObject(component, host, { language: "EN", languageOptions: languageOptions,
                                                                page: data.page, width: 400, height: 80 })
-        verify(m.placeholder)
         const flags = [m.__pdfReportBtnVisible, m.__exportToTextBtnVisible, m.__deleteRecordBtnVisible,
                        m.__exportAllBtnVisible, m.__deleteAllBtnVisible, m.__unitDisplayOptionsBtnVisible,
                        m.__dataProtectionPageBtnVisible, m.__signOutBtnVisible, m.__languageBtnVisible,
@@ -713,7 +712,7 @@ TestCase {
         compare(m.__paneHeight, data.height + 110)
     }
 
-    function test_menuStandIn() {
+    function test_menuDefaultsAndButton() {
         const component = Qt.createComponent("qrc:/components/HamburgerMenu/HamburgerMenu.qml")
         const menu = createTemporaryObject(component, host, { language: "EN", languageOptions: languageOptions,
                                                                   page: ENUMS.CONNECTED_PAGE, width: 400, height: 80 })

@@ -1,14 +1,20 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Controls.Material.impl
 import ZenvaraOne.Cpp.Extensions 1.0
 import "../../global/."
+import "../../store/."
+import "../Messages"
+import "../PDFReport"
+import "../Screening"
+import "MenuRules.js" as Rules
 
-// Stand-in of the more-options menu of the top bars until the menu is built: its whole
-// interface (properties, signals, the entry table by host page), drawing only the menu
-// button at its place. Tests drive the hosts by emitting the menu's signals.
+// The more-options menu of the top bars: a pane that drops down from the menu button and holds
+// a stack of pages, the entry list first. The entries depend on the host page (`page`). The
+// menu stores nothing: the host binds what its pages show and hears every outcome as a signal.
 Item {
     id: root
-
-    readonly property bool placeholder: true
 
     required property string language
     required property ListModel languageOptions
@@ -42,11 +48,11 @@ Item {
     property bool pdfFinished: false
     property bool screeningEnabled: false
     property bool screeningInteractionEnabled: true
-    // Outcome of the report job the host pulses pdfFinished for.
+    // Outcome of the report job the host pulses pdfFinished for, handed to the wizard.
     property bool pdfSucceeded: false
     property string pdfError: ""
-    // The pane is shown (the stand-in has no pane: its button only flips this).
-    readonly property bool paneOpen: __paneVisible
+    // The pane is shown.
+    readonly property bool paneOpen: moreOptionsPane.visible
 
     signal displayConfigurationChanged(int diopterPrecision, int axisPrecision, int cylinderNotation, int eyeNotation,
                                        int keratometryUnit, int keratometryIndex, int matchCurrentDevice, int vaNotation)
@@ -77,49 +83,189 @@ Item {
     property bool __signOutBtnVisible: false
     property bool __languageBtnVisible: false
     property bool __screeningBtnVisible: false
-    // Height of the page stack while the entry list is on top, and of the pane around it.
+    property bool __currentGlassesValid: true
+    property int __pdfMainPopUpScreenIndex: 0
+    property int __screeningControllerPageIndex: 0
+    property string __errorPrimaryInfo: ""
+    property string __errorSecondaryInfo: ""
+    // Height of the page stack, set by the page on top, and of the pane around it.
     property int __stackHeight: 0
-    readonly property int __paneHeight: __stackHeight + 2 * Sizes.topNavBarButtonSize + __topMargin
+    readonly property int __paneHeight: Rules.paneHeight(__stackHeight)
 
     readonly property int __paneWidth: 360
     readonly property int __leftMarginSmallScreen: 20
     readonly property int __topMargin: 10
     readonly property int __backBtnHeight: 40
-    property bool __paneVisible: false
+    readonly property alias stackView: pageStack
 
-    // Entry-list height by host page; any other page value gets 300.
-    function __initialPageHeight(guiPage) {
-        switch (guiPage) {
-        case ENUMS.PATIENT_PAGE: return 410
-        case ENUMS.RECORDS_PAGE: return 355
-        case ENUMS.CONNECTED_PAGE: return 290
-        case ENUMS.NOT_CONNECTED_PAGE: return 120
-        case ENUMS.DETAILED_RESULTS_PAGE: return 180
-        case ENUMS.SUPPORT_PAGE: return 120
-        case ENUMS.LOGIN_PAGE: return 60
-        case ENUMS.SCREENING_RESULTS_PAGE: return 180
-        default: return 300
+    function showOptions() {
+        const shown = Rules.entries(page, ENUMS)
+        __pdfReportBtnVisible = shown.pdfReport
+        __exportToTextBtnVisible = shown.exportToText
+        __deleteRecordBtnVisible = shown.deleteRecord
+        __exportAllBtnVisible = shown.exportAll
+        __deleteAllBtnVisible = shown.deleteAll
+        __unitDisplayOptionsBtnVisible = shown.unitDisplayOptions
+        __dataProtectionPageBtnVisible = shown.dataProtectionPage
+        __signOutBtnVisible = shown.signOut
+        __languageBtnVisible = shown.language
+        __screeningBtnVisible = shown.screening
+        __updateHeight()
+    }
+
+    function __setStackHeight(height) {
+        if (height >= 0)
+            __stackHeight = height
+    }
+
+    function __updateHeight() {
+        __setStackHeight(Rules.heightForPage(pageStack.currentItem, page, ENUMS))
+    }
+
+    // The open-and-close step: flips the pane and drops any page above the entry list, so the
+    // next opening starts on the entry list.
+    function menuClicked() {
+        moreOptionsPane.visible = !moreOptionsPane.visible
+        pageStack.userBackButton = false
+        if (pageStack.depth > 1)
+            pageStack.pop(null, StackView.Immediate)
+    }
+
+    // The back control: inside the wizard or the screening settings it steps back there; on
+    // their first page, and on every other page, it returns to the entry list.
+    function backClicked() {
+        pageStack.userBackButton = false
+        const top = pageStack.currentItem
+        if (top && top.isPdfReportPage === true && __pdfMainPopUpScreenIndex !== 2) {
+            pageStack.userBackButton = true
+            return
+        }
+        if (top && top.isScreeningPage === true && __screeningControllerPageIndex !== 0) {
+            pageStack.userBackButton = true
+            return
+        }
+        if (pageStack.depth > 1)
+            pageStack.pop()
+    }
+
+    // The report entry: count, mode and glasses checks in that order, then the wizard.
+    function reportClicked() {
+        __currentGlassesValid = Rules.glassesValid(currentGlasses)
+        const error = Rules.reportCheck(resultsGrouped, currentGlasses, ENUMS)
+        if (error !== "") {
+            const texts = Rules.reportErrorTexts(error, HvLanguage.translatedText)
+            __errorPrimaryInfo = texts.primary
+            __errorSecondaryInfo = texts.secondary
+            pageStack.push(pdfReportErrorPage)
+        } else {
+            pageStack.push(pdfMainPopUpPage)
         }
     }
 
-    function showOptions() {
-        const p = page
-        const one = (list) => list.indexOf(p) >= 0
-        __pdfReportBtnVisible = one([ENUMS.PATIENT_PAGE, ENUMS.CONNECTED_PAGE])
-        __exportToTextBtnVisible = one([ENUMS.PATIENT_PAGE, ENUMS.CONNECTED_PAGE])
-        __deleteRecordBtnVisible = p === ENUMS.PATIENT_PAGE
-        __exportAllBtnVisible = p === ENUMS.RECORDS_PAGE
-        __deleteAllBtnVisible = p === ENUMS.RECORDS_PAGE
-        __unitDisplayOptionsBtnVisible = one([ENUMS.PATIENT_PAGE, ENUMS.RECORDS_PAGE, ENUMS.DETAILED_RESULTS_PAGE])
-        __dataProtectionPageBtnVisible = false
-        __signOutBtnVisible = p !== ENUMS.LOGIN_PAGE
-        __languageBtnVisible = true
-        __screeningBtnVisible = one([ENUMS.PATIENT_PAGE, ENUMS.RECORDS_PAGE, ENUMS.CONNECTED_PAGE,
-                                     ENUMS.SCREENING_RESULTS_PAGE])
-        __stackHeight = __initialPageHeight(p)
+    function screeningClicked() {
+        if (!screeningInteractionEnabled) {
+            screeningInteractionBlocked()
+            return
+        }
+        pageStack.push(screeningPage)
     }
 
     Component.onCompleted: showOptions()
+
+    Pane {
+        id: moreOptionsPane
+        objectName: "moreOptionsPane"
+        visible: false
+        width: ViewportStore.screenType === Sizes.ScreenSize.Small ? root.width - root.__leftMarginSmallScreen
+                                                                   : root.__paneWidth
+        height: root.__paneHeight
+        anchors.right: root.right
+        y: buttonRectangle.y - root.__topMargin
+        rightPadding: 0
+        rightInset: 0
+        Material.elevation: 4
+
+        // The fill stands apart from the shadow's layer, which offscreen drawing leaves out.
+        background: Item {
+            Rectangle {
+                anchors.fill: parent
+                radius: 20
+                color: Colors.background
+                layer.enabled: moreOptionsPane.Material.elevation > 0
+                layer.effect: ElevationEffect {
+                    elevation: moreOptionsPane.Material.elevation
+                }
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: 20
+                color: Colors.background
+            }
+        }
+
+        Item {
+            id: backBtnPaneContainer
+            objectName: "backBtnPaneContainer"
+            visible: pageStack.currentItem !== null && pageStack.currentItem.isInitialPage !== true
+            x: 0
+            y: root.__topMargin / 2
+            height: root.__backBtnHeight
+            width: backRow.implicitWidth
+
+            Row {
+                id: backRow
+                anchors.verticalCenter: parent.verticalCenter
+                Image {
+                    anchors.verticalCenter: parent.verticalCenter
+                    sourceSize.width: Sizes.b2FontSize
+                    sourceSize.height: Sizes.b2FontSize
+                    fillMode: Image.PreserveAspectFit
+                    source: "qrc:/assets/images/ReturnArrowGray.svg"
+                }
+                Text {
+                    objectName: "menuBackText"
+                    height: root.__backBtnHeight
+                    leftPadding: 5
+                    verticalAlignment: Text.AlignVCenter
+                    text: HvLanguage.translatedText.PatientRecord.Back
+                    color: Colors.slateGray
+                    font.pixelSize: Sizes.b2FontSize
+                }
+            }
+            MouseArea {
+                objectName: "menuBackBtn"
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: root.backClicked()
+            }
+        }
+
+        StackView {
+            id: pageStack
+            objectName: "menuStack"
+            // The back hand-over to the wizard and the screening settings: false, then true.
+            property bool userBackButton: false
+            anchors.bottom: parent.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.rightMargin: Sizes.lateralPadding
+            height: root.__stackHeight
+            clip: true
+            initialItem: initialPage
+            onCurrentItemChanged: root.__updateHeight()
+        }
+    }
+
+    Rectangle {
+        id: rightCornersRect
+        objectName: "rightCornersRect"
+        visible: moreOptionsPane.visible
+        color: Colors.hvWhite
+        width: 20
+        height: moreOptionsPane.height
+        anchors.right: root.right
+        anchors.verticalCenter: moreOptionsPane.verticalCenter
+    }
 
     Rectangle {
         id: buttonRectangle
@@ -136,13 +282,332 @@ Item {
             fillMode: Image.PreserveAspectFit
             sourceSize.width: Sizes.topNavBarButtonSize
             sourceSize.height: Sizes.topNavBarButtonSize
-            source: root.__paneVisible ? "qrc:/assets/images/CloseButton.svg" : "qrc:/assets/images/MoreOptionsButton.svg"
+            source: moreOptionsPane.visible ? "qrc:/assets/images/CloseButton.svg"
+                                            : "qrc:/assets/images/MoreOptionsButton.svg"
         }
         MouseArea {
             objectName: "menuButton"
             anchors.fill: parent
             cursorShape: Qt.PointingHandCursor
-            onClicked: root.__paneVisible = !root.__paneVisible
+            onClicked: root.menuClicked()
+        }
+    }
+
+    Component {
+        id: initialPage
+        Column {
+            readonly property bool isInitialPage: true
+            objectName: "initialPage"
+            spacing: 10
+
+            HamburgerMenuButton {
+                objectName: "pdfReportEntry"
+                visible: root.__pdfReportBtnVisible
+                iconUp: "qrc:/assets/images/PrinterButtonLightGray.svg"
+                iconDown: "qrc:/assets/images/PrinterButtonDarkGray.svg"
+                buttonText: HvLanguage.translatedText.PatientRecord.GeneratePDF
+                onClicked: root.reportClicked()
+            }
+            HamburgerMenuButton {
+                objectName: "exportToTextEntry"
+                visible: root.__exportToTextBtnVisible
+                iconUp: "qrc:/assets/images/ExportMenuButtonLightGray.svg"
+                iconDown: "qrc:/assets/images/ExportMenuButtonDarkGray.svg"
+                buttonText: HvLanguage.translatedText.PatientRecord.ExportToText
+                onClicked: pageStack.push(exportToTextFilePage)
+            }
+            HamburgerMenuButton {
+                objectName: "deleteRecordEntry"
+                visible: root.__deleteRecordBtnVisible
+                iconUp: "qrc:/assets/images/TrashLightGray.svg"
+                iconDown: "qrc:/assets/images/TrashDarkGray.svg"
+                buttonText: root.headerSelected === "Patients" ? HvLanguage.translatedText.PatientRecord.DeletePatient
+                                                               : HvLanguage.translatedText.PatientRecord.DeleteResult
+                onClicked: pageStack.push(deteleRecordPage)
+            }
+            HamburgerMenuButton {
+                objectName: "exportAllEntry"
+                visible: root.__exportAllBtnVisible
+                iconUp: "qrc:/assets/images/ExportMenuButtonLightGray.svg"
+                iconDown: "qrc:/assets/images/ExportMenuButtonDarkGray.svg"
+                buttonText: HvLanguage.translatedText.PatientLog.ExportCSV
+                onClicked: pageStack.push(exportAllPage)
+            }
+            HamburgerMenuButton {
+                objectName: "deleteAllEntry"
+                visible: root.__deleteAllBtnVisible
+                iconUp: "qrc:/assets/images/TrashLightGray.svg"
+                iconDown: "qrc:/assets/images/TrashDarkGray.svg"
+                buttonText: HvLanguage.translatedText.PatientLog.DeleteLog
+                onClicked: pageStack.push(deleteAllPage)
+            }
+            HamburgerMenuButton {
+                objectName: "unitDisplayOptionsEntry"
+                visible: root.__unitDisplayOptionsBtnVisible
+                iconUp: "qrc:/assets/images/UnitDisplayOptionsLightGray.svg"
+                iconDown: "qrc:/assets/images/UnitDisplayOptionsDarkGray.svg"
+                buttonText: HvLanguage.translatedText.PatientRecord.UnitDisplayOptions
+                onClicked: pageStack.push(unitDisplayOptionsPage)
+            }
+            HamburgerMenuButton {
+                objectName: "dataProtectionPageEntry"
+                visible: root.__dataProtectionPageBtnVisible
+                iconUp: "qrc:/assets/images/DataComplianceLightGray.svg"
+                iconDown: "qrc:/assets/images/DataComplianceDarkGray.svg"
+                buttonText: HvLanguage.translatedText.Login.DataProtectionTitle
+                onClicked: pageStack.push(dataProtectionPage)
+            }
+            HamburgerMenuButton {
+                objectName: "signOutEntry"
+                visible: root.__signOutBtnVisible
+                iconUp: "qrc:/assets/images/SignOutLightGray.svg"
+                iconDown: "qrc:/assets/images/SignOutDarkGray.svg"
+                buttonText: HvLanguage.translatedText.Login.SignOut
+                onClicked: pageStack.push(signOutPage)
+            }
+            HamburgerMenuButton {
+                objectName: "languageEntry"
+                visible: root.__languageBtnVisible
+                iconUp: "qrc:/assets/images/LanguageLightGray.svg"
+                iconDown: "qrc:/assets/images/LanguageDarkGray.svg"
+                buttonText: HvLanguage.translatedText.Settings.Language
+                onClicked: pageStack.push(languageSettingsPage)
+            }
+            HamburgerMenuButton {
+                objectName: "screeningEntry"
+                visible: root.__screeningBtnVisible
+                iconUp: "qrc:/assets/images/ScreeningLightGray.svg"
+                iconDown: "qrc:/assets/images/ScreeningDarkGray.svg"
+                buttonText: HvLanguage.translatedText.Screening.Screening
+                onClicked: root.screeningClicked()
+            }
+        }
+    }
+
+    Component {
+        id: pdfMainPopUpPage
+        PDFMainPopUp {
+            readonly property bool isPdfReportPage: true
+            objectName: "pdfMainPopUp"
+            userBackButton: pageStack.userBackButton
+            studyId: root.studyId
+            patientId: root.patientId
+            serialNumber: root.serialNumber
+            resultsGrouped: root.resultsGrouped
+            subjectiveRefraction: root.subjectiveRefraction
+            pdfReportSavedStatus: root.saveStatusPdfReport
+            saveStatusPdfReport: root.saveStatusPdfReport
+            configStoreName: root.configStoreName
+            configStoreAddress: root.configStoreAddress
+            configStoreLogoDir: root.configStoreLogoDir
+            configVisualExamHandle1: root.configVisualExamHandle1
+            configVisualExamHandle2: root.configVisualExamHandle2
+            configCustomMessage: root.configCustomMessage
+            configCustomMessageCheck: root.configCustomMessageCheck
+            screeningEnabled: root.screeningEnabled
+            pdfSucceeded: root.pdfSucceeded
+            pdfError: root.pdfError
+            pdfFinished: root.pdfFinished
+            onChangeScreen: index => {
+                root.__pdfMainPopUpScreenIndex = index
+                root.__setStackHeight(Rules.wizardHeight(index))
+            }
+            onCloseScreen: root.menuClicked()
+            onGeneratePdfReport: (odSelection, osSelection, useSubjRefr, componentList, pdfPath, jpgPaths, dicomPath,
+                                  needPDF, needJPG, needDicom, dicomWithPDF, dicomWithJPG) => root.generatePdfReport(
+                                     odSelection, osSelection, useSubjRefr, componentList, pdfPath, jpgPaths, dicomPath,
+                                     needPDF, needJPG, needDicom, dicomWithPDF, dicomWithJPG)
+            onReadSettings: root.readSettings()
+            onSendSettings: (StoreName, StoreAddress, StoreLogoDir, visualAcuityHandle1, visualAcuityHandle2,
+                             customMessage, customMessageCheck) => root.sendSettings(
+                                StoreName, StoreAddress, StoreLogoDir, visualAcuityHandle1, visualAcuityHandle2,
+                                customMessage, customMessageCheck)
+            onSendStoreLogoDir: StoreLogoDir => root.sendStoreLogoDir(StoreLogoDir)
+        }
+    }
+
+    Component {
+        id: pdfReportErrorPage
+        TopNavBarMessageOption {
+            readonly property bool isPdfReportErrorPage: true
+            objectName: "pdfReportErrorPage"
+            msgType: Message.Type.Error
+            standardButtons: Message.Buttons.Ok
+            primaryInfo: root.__errorPrimaryInfo
+            secondaryInfo: root.__errorSecondaryInfo
+            onOkButtonClicked: pageStack.pop()
+        }
+    }
+
+    Component {
+        id: exportToTextFilePage
+        ExportToTextFileMenu {
+            readonly property bool isExportToTextFilePage: true
+            objectName: "exportToTextFilePage"
+            resultsGrouped: root.resultsGrouped
+            eyeNotation: root.eyeNotation
+            deviceModel: root.deviceModel
+            keratometryUnit: root.keratometryUnit
+            onExportedToTextFile: (fileName, content) => {
+                root.exportedToTextFile(fileName, content)
+                root.menuClicked()
+            }
+        }
+    }
+
+    Component {
+        id: deteleRecordPage
+        TopNavBarMessageOption {
+            readonly property bool isDeteleRecordPage: true
+            objectName: "deteleRecordPage"
+            msgType: Message.Type.Warning
+            standardButtons: Message.Buttons.Ok | Message.Buttons.Cancel
+            primaryInfo: root.headerSelected === "Patients" ? HvLanguage.translatedText.Messages.DeletePatientMsg
+                                                            : HvLanguage.translatedText.Messages.DeleteResultMsg
+            secondaryInfo: ""
+            onOkButtonClicked: {
+                root.deleteBtnClicked()
+                root.menuClicked()
+            }
+            onCancelButtonClicked: pageStack.pop()
+        }
+    }
+
+    Component {
+        id: exportAllPage
+        TopNavBarMessageOption {
+            readonly property bool isExportAllPage: true
+            objectName: "exportAllPage"
+            msgType: Message.Type.Standard
+            standardButtons: Message.Buttons.Ok | Message.Buttons.Cancel
+            primaryInfo: HvLanguage.translatedText.Messages.ExportMsg
+            secondaryInfo: ""
+            onOkButtonClicked: {
+                root.exportBtnClicked()
+                root.menuClicked()
+            }
+            onCancelButtonClicked: pageStack.pop()
+        }
+    }
+
+    Component {
+        id: deleteAllPage
+        TopNavBarMessageOption {
+            readonly property bool isDeteleAllPage: true
+            objectName: "deleteAllPage"
+            msgType: Message.Type.Warning
+            standardButtons: Message.Buttons.Ok | Message.Buttons.Cancel
+            primaryInfo: HvLanguage.translatedText.Messages.EraseAllMsg
+            secondaryInfo: ""
+            onOkButtonClicked: {
+                root.deleteBtnClicked()
+                root.menuClicked()
+            }
+            onCancelButtonClicked: pageStack.pop()
+        }
+    }
+
+    Component {
+        id: unitDisplayOptionsPage
+        UnitDisplayOptionsPopUp {
+            readonly property bool isUnitDisplayOptionsPage: true
+            objectName: "unitDisplayOptionsPage"
+            diopterPrecision: root.diopterPrecision
+            axisPrecision: root.axisPrecision
+            cylinderNotation: root.cylinderNotation
+            eyeNotation: root.eyeNotation
+            keratometryUnit: root.keratometryUnit
+            keratometryIndex: root.keratometryIndex
+            matchCurrentDevice: root.matchCurrentDevice
+            vaNotation: root.vaNotation
+            deviceModel: root.deviceModel
+            deviceConnected: root.deviceConnected
+            onDisplayConfigurationChanged: (diopterPrecision, axisPrecision, cylinderNotation, eyeNotation,
+                                            keratometryUnit, keratometryIndex, matchCurrentDevice, vaNotation) => {
+                root.displayConfigurationChanged(diopterPrecision, axisPrecision, cylinderNotation, eyeNotation,
+                                                 keratometryUnit, keratometryIndex, matchCurrentDevice, vaNotation)
+            }
+        }
+    }
+
+    Component {
+        id: dataProtectionPage
+        DataProtectionPage {
+            readonly property bool isDataProtectionPage: true
+            objectName: "dataProtectionPage"
+            dataUsagePolicy: root.dataUsagePolicy
+            onDataPolicyChanged: status => root.dataPolicyChanged(status)
+        }
+    }
+
+    Component {
+        id: signOutPage
+        Item {
+            readonly property bool isSignOutPage: true
+            objectName: "signOutPage"
+
+            Column {
+                x: 20
+                width: parent.width - 40
+                spacing: 20
+
+                Text {
+                    objectName: "signOutTitle"
+                    width: parent.width
+                    text: HvLanguage.translatedText.Login.SignOut
+                    color: Colors.darkGray
+                    font.pixelSize: Sizes.h2FontSize
+                    font.family: Sizes.fontBold.font.family
+                    font.weight: Sizes.fontBold.font.weight
+                    wrapMode: Text.WordWrap
+                }
+                Text {
+                    objectName: "signOutText"
+                    width: parent.width
+                    text: HvLanguage.translatedText.Login.ConfirmationMessage
+                    color: Colors.darkGray
+                    font.pixelSize: Sizes.b2FontSize
+                    wrapMode: Text.WordWrap
+                }
+                StandardButton {
+                    objectName: "signOutButton"
+                    width: parent.width
+                    text: HvLanguage.translatedText.Login.SignOut
+                    bkgColor: Colors.lightGray
+                    // The sign-out replaces the whole view, so the button never dims.
+                    opacity: 1
+                    onClicked: root.signOutBtnClicked()
+                }
+            }
+        }
+    }
+
+    Component {
+        id: languageSettingsPage
+        LanguageTabPage {
+            readonly property bool isLanguageSettingsPage: true
+            objectName: "languageSettingsPage"
+            languageOptions: root.languageOptions
+            selectedLanguage: Rules.languageIndex(root.language)
+            onLanguageSelectedChanged: newLanguageID => root.languageSelectedChanged(newLanguageID)
+        }
+    }
+
+    Component {
+        id: screeningPage
+        ScreeningController {
+            readonly property bool isScreeningPage: true
+            objectName: "screeningPage"
+            screeningEnabled: root.screeningEnabled
+            screeningInteractionEnabled: root.screeningInteractionEnabled
+            serialNumber: root.serialNumber
+            backButton: pageStack.userBackButton
+            onChangeScreeningPage: index => {
+                root.__screeningControllerPageIndex = index
+                root.__setStackHeight(Rules.screeningHeight(index))
+            }
+            onScreeningConfigurationChanged: screeningEnabled => root.screeningConfigurationChanged(screeningEnabled)
+            onScreeningInteractionBlocked: root.screeningInteractionBlocked()
         }
     }
 }

@@ -1,0 +1,139 @@
+import QtQuick
+import QtQuick.Controls
+import "../../global/."
+import "../Messages"
+import "../UI"
+import "MenuRules.js" as Rules
+
+// The menu's language page: the 17 languages by name, the one in use in orange. A click on
+// another reports its code; a language whose translation is not validated is switched all the
+// same, with a warning that its texts are machine translated.
+Item {
+    id: root
+
+    property string titleText: HvLanguage.translatedText.Settings.Language
+    property ListModel languageOptions
+    property int selectedLanguage: 0
+    property string newLanguageID: ""
+    property bool __stackActivated: false
+
+    signal languageSelectedChanged(string newLanguageID)
+
+    readonly property int __optionButtonSpacing: 15
+    readonly property int __headerHeight: 30
+    readonly property int __topMargin: 10
+    readonly property int __leftMargin: 20
+    readonly property alias translationMsg: translationMsg
+    // The value the page is created with is the language in use, not a choice: reports start
+    // with the first change after creation.
+    property bool __created: false
+
+    function __selectRow(index) {
+        const row = languageOptions && index >= 0 && index < languageOptions.count ? languageOptions.get(index) : null
+        if ((!row || row.valid !== true) && __stackActivated)
+            translationMsg.open()
+        selectedLanguage = index
+    }
+
+    onSelectedLanguageChanged: {
+        if (!__created)
+            return
+        // Every row is made again and takes its colour from the new selection; hover colours go.
+        optionsView.model = []
+        optionsView.model = languageOptions
+        newLanguageID = Rules.languageCode(selectedLanguage)
+        languageSelectedChanged(newLanguageID)
+    }
+
+    Component.onCompleted: __created = true
+
+    StackView.onActivated: __stackActivated = true
+    StackView.onDeactivated: __stackActivated = false
+
+    Text {
+        id: languageTabPageHeader
+        objectName: "languageTabPageHeader"
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.leftMargin: root.__leftMargin
+        anchors.right: parent.right
+        anchors.rightMargin: root.__leftMargin
+        height: root.__headerHeight
+        text: HvLanguage.translatedText.Settings.Language
+        color: Colors.darkGray
+        font.pixelSize: Sizes.h2FontSize
+        font.family: Sizes.fontBold.font.family
+        font.weight: Sizes.fontBold.font.weight
+        horizontalAlignment: Text.AlignLeft
+    }
+
+    Item {
+        id: listViewContainer
+        objectName: "listViewContainer"
+        anchors.top: languageTabPageHeader.bottom
+        anchors.topMargin: root.__topMargin
+        anchors.left: parent.left
+        anchors.leftMargin: root.__leftMargin
+        width: parent.width - root.__leftMargin
+        height: parent.height - root.__headerHeight - root.__topMargin
+
+        ListView {
+            id: optionsView
+            objectName: "optionsView"
+            anchors.fill: parent
+            spacing: root.__optionButtonSpacing
+            clip: true
+            boundsBehavior: Flickable.DragOverBounds
+            model: root.languageOptions
+            ScrollBar.vertical: ScrollBarDefault {
+                id: scrollBar
+                objectName: "scrollBar"
+                parent: optionsView
+                anchors.right: parent.right
+                anchors.top: parent.top
+            }
+
+            delegate: Item {
+                id: optionBtn
+                objectName: "optionBtn" + index
+                required property int index
+                required property string value
+                // A colour set by hovering wins over the selection rule until the list is rebuilt.
+                property string __hoverColor: ""
+                width: languageText.width
+                height: languageText.height
+
+                Text {
+                    id: languageText
+                    objectName: "languageText"
+                    text: optionBtn.value
+                    font.pixelSize: Sizes.h3FontSize
+                    color: optionBtn.__hoverColor !== "" ? optionBtn.__hoverColor
+                                                         : (optionBtn.index === root.selectedLanguage ? Colors.hvOrange
+                                                                                                     : Colors.darkGray)
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    cursorShape: Qt.PointingHandCursor
+                    onEntered: optionBtn.__hoverColor = Colors.hvOrange
+                    onExited: {
+                        if (optionBtn.index !== root.selectedLanguage)
+                            optionBtn.__hoverColor = Colors.slateGray
+                    }
+                    onClicked: root.__selectRow(optionBtn.index)
+                }
+            }
+        }
+    }
+
+    Message {
+        id: translationMsg
+        objectName: "translationMsg"
+        msgType: Message.Type.Warning
+        primaryInfo: ""
+        secondaryInfo: HvLanguage.translatedText.Messages.TranslationMsg
+        standardButtons: Message.Buttons.Ok
+        onOkButtonClicked: close()
+    }
+}
