@@ -3,11 +3,10 @@ import QtTest
 import ZenvaraOne.Cpp.Extensions 1.0
 import ZenvaraOne.Test 1.0
 import "qrc:/global/."
-import "qrc:/components/PDFReport"
 import "../qml/ShellTestUtils.js" as Utils
 
-// The report settings on the real controller, opened from the report wizard on the connected page
-// of a simulated device and relayed through its top bar's menu: a store name, a logo whose
+// The report settings on the real controller, opened from the report wizard of the connected
+// page's menu against a simulated device: a store name, a logo whose
 // path holds blanks, the threshold 1.25 and the message, saved with OK into settings.ini and the
 // report's logo copy, and printed in the next report; Remove and then Back change nothing.
 TestCase {
@@ -67,44 +66,26 @@ TestCase {
         }, 10000, "no row of " + mac)
         mouseClick(row)
         tryVerify(() => section.currentItem && section.currentItem.__title === "DeviceConnectedPage", 10000)
+        tryCompare(section, "busy", false)
         return section
     }
 
-    // The wizard as the page's menu shows it, bound to the page's report values and relayed
-    // through the top bar's menu to the page; its settings button pushes the settings screen.
-    Component {
-        id: wizardComponent
-        PDFMainPopUp {
-            width: 460
-            height: 700
-        }
-    }
-
-    function openWizard(page) {
-        const bar = page.header
-        const menu = bar.menu
-        const wizard = createTemporaryObject(wizardComponent, testCase.parent, {
-            "studyId": page.__studyID, "patientId": page.__patientId,
-            "serialNumber": page.__connectedDeviceSerialNumber, "resultsGrouped": bar.menuResultsGrouped,
-            "subjectiveRefraction": page.__subjectiveRefraction, "pdfReportSavedStatus": false,
-            "configStoreName": Qt.binding(() => page.__configStoreName),
-            "configStoreAddress": Qt.binding(() => page.__configStoreAddress),
-            "configStoreLogoDir": Qt.binding(() => page.__configStoreLogoDir),
-            "configVisualExamHandle1": Qt.binding(() => page.__configVisualExamHandle1),
-            "configVisualExamHandle2": Qt.binding(() => page.__configVisualExamHandle2),
-            "configCustomMessage": Qt.binding(() => page.__configCustomMessage),
-            "configCustomMessageCheck": Qt.binding(() => page.__configCustomMessageCheck),
-            "saveStatusPdfReport": false, "screeningEnabled": page.__screeningEnabled,
-            "pdfFinished": Qt.binding(() => menu.pdfFinished),
-            "pdfSucceeded": Qt.binding(() => menu.pdfSucceeded),
-            "pdfError": Qt.binding(() => menu.pdfError) })
-        verify(wizard !== null)
-        wizard.generatePdfReport.connect(menu.generatePdfReport)
-        wizard.readSettings.connect(menu.readSettings)
-        wizard.sendStoreLogoDir.connect(menu.sendStoreLogoDir)
-        wizard.sendSettings.connect(menu.sendSettings)
+    // The wizard as the page's menu opens it: the menu's button, then its report entry, and the
+    // wizard's first step answered with Next. An open pane is closed first, so the entry list shows.
+    function openWizard(menu) {
+        if (menu.paneOpen)
+            mouseClick(find(menu, "menuButton"))
+        waitForRendering(menu)
+        mouseClick(find(menu, "menuButton"))
+        verify(menu.paneOpen)
+        tryCompare(menu.stackView, "busy", false)
+        waitForRendering(menu)
+        mouseClick(find(menu.stackView.get(0), "pdfReportEntry"))
+        tryCompare(menu.stackView, "busy", false)
+        const wizard = menu.stackView.currentItem
+        verify(wizard.isPdfReportPage === true, "the report entry refused: " + menu.__errorSecondaryInfo)
         mouseClick(find(wizard.stackView.currentItem, "nextBtn"))
-        verify(wizard.stackView.currentItem.isCustomizationScreenPage)
+        verify(wizard.stackView.currentItem.isCustomizationScreenPage === true)
         return wizard
     }
 
@@ -155,7 +136,7 @@ TestCase {
         const logoUrl = "file://" + encodeURI(logoPath)
         verify(logoUrl.indexOf("%20") > 0)
 
-        const wizard = openWizard(page)
+        const wizard = openWizard(page.header.menu)
         let screen = openSettings(wizard)
         typeText(find(screen, "storeNameInput"), "Optica Ann")
         compare(screen.configStoreName, "Optica Ann")
@@ -209,15 +190,15 @@ TestCase {
 
         // Remove, then Back: neither the stored path nor the copy changes.
         const before = E2E.readFile(appData() + "/settings/settings.ini")
-        // (The report's end took that wizard to its last step: the menu opens a new one.)
-        const again = openWizard(page)
+        // (The report's end took that wizard to its last step: the menu is opened again.)
+        const again = openWizard(page.header.menu)
         screen = openSettings(again)
         compare(find(screen, "fileNameText").text, "shop logo.png")
         compare(screen.configStoreName, "Optica Ann")
         compare(find(screen, "inputFileButton").value, "Remove")
         mouseClick(find(screen, "inputFileMouseArea"))
         compare(find(screen, "inputFileButton").value, "Load")
-        again.userBackButton = true
+        mouseClick(find(page.header.menu, "menuBackBtn"))
         verify(again.stackView.currentItem.isCustomizationScreenPage === true, "Back leaves the settings")
         wait(50)
         compare(E2E.readFile(appData() + "/settings/settings.ini"), before)

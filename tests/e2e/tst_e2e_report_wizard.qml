@@ -3,11 +3,10 @@ import QtTest
 import ZenvaraOne.Cpp.Extensions 1.0
 import ZenvaraOne.Test 1.0
 import "qrc:/global/."
-import "qrc:/components/PDFReport" as Report
 import "../qml/ShellTestUtils.js" as Utils
 
-// Reports through the wizard of a keratometry model's results (serial "K3100017"), with the real
-// controller writing them: once synchronised, PDF, JPG pages and DICOM file from the stored
+// Reports through the wizard of the top-bar menu on a keratometry model's results (serial
+// "K3100017"), with the real controller writing them: once synchronised, PDF, JPG pages and DICOM file from the stored
 // series' patient page and then from the connected page, each into its own folder; a DICOM-only
 // report from the connected page into another, and a second report into the connected page's
 // folder that asks before it replaces the pages of the first.
@@ -30,14 +29,6 @@ TestCase {
         id: jobEnds
         target: MainController
         signalName: "pdfReportFinished"
-    }
-
-    Component {
-        id: wizardComponent
-        Report.PDFMainPopUp {
-            width: 420
-            height: 700
-        }
     }
 
     function find(root, name) {
@@ -74,37 +65,26 @@ TestCase {
         return page
     }
 
-    // The wizard as a page's menu shows it: bound to the menu's values as the top bar binds the
-    // menu, its requests sent out through the menu.
+    // The wizard as the page's menu opens it: the menu's button, then its report entry, and the
+    // wizard's first step answered with Next. An open pane is closed first, so the entry list shows.
     function openWizard(menu) {
-        const wizard = createTemporaryObject(wizardComponent, testCase.parent, {
-            "studyId": Qt.binding(() => menu.studyId), "patientId": Qt.binding(() => menu.patientId),
-            "serialNumber": Qt.binding(() => menu.serialNumber), "resultsGrouped": menu.resultsGrouped,
-            "subjectiveRefraction": menu.subjectiveRefraction, "pdfReportSavedStatus": false,
-            "configStoreName": Qt.binding(() => menu.configStoreName),
-            "configStoreAddress": Qt.binding(() => menu.configStoreAddress),
-            "configStoreLogoDir": Qt.binding(() => menu.configStoreLogoDir),
-            "configVisualExamHandle1": Qt.binding(() => menu.configVisualExamHandle1),
-            "configVisualExamHandle2": Qt.binding(() => menu.configVisualExamHandle2),
-            "configCustomMessage": Qt.binding(() => menu.configCustomMessage),
-            "configCustomMessageCheck": Qt.binding(() => menu.configCustomMessageCheck),
-            "saveStatusPdfReport": Qt.binding(() => menu.saveStatusPdfReport),
-            "screeningEnabled": Qt.binding(() => menu.screeningEnabled),
-            "eyeNotation": Qt.binding(() => menu.eyeNotation),
-            "pdfFinished": Qt.binding(() => menu.pdfFinished),
-            "pdfSucceeded": Qt.binding(() => menu.pdfSucceeded),
-            "pdfError": Qt.binding(() => menu.pdfError) })
-        wizard.generatePdfReport.connect(menu.generatePdfReport)
-        wizard.readSettings.connect(menu.readSettings)
-        wizard.sendSettings.connect(menu.sendSettings)
-        wizard.sendStoreLogoDir.connect(menu.sendStoreLogoDir)
+        if (menu.paneOpen)
+            mouseClick(find(menu, "menuButton"))
+        waitForRendering(menu)
+        mouseClick(find(menu, "menuButton"))
+        verify(menu.paneOpen)
+        tryCompare(menu.stackView, "busy", false)
+        waitForRendering(menu)
+        mouseClick(find(menu.stackView.get(0), "pdfReportEntry"))
+        tryCompare(menu.stackView, "busy", false)
+        const wizard = menu.stackView.currentItem
+        verify(wizard.isPdfReportPage === true, "the report entry refused: " + menu.__errorSecondaryInfo)
         mouseClick(find(wizard.stackView.currentItem, "nextBtn"))
-        const sections = wizard.stackView.currentItem
-        verify(sections.isCustomizationScreenPage)
+        verify(wizard.stackView.currentItem.isCustomizationScreenPage === true)
         return wizard
     }
 
-    // A stored result's patient page, opened from the Results tab of the patient log.
+    // The patient log showing a stored result's patient page, opened from its Results tab.
     function patientPage(serial, patientId, reset) {
         const component = Qt.createComponent("qrc:/navigation_sections/PatientLogSection.qml")
         compare(component.status, Component.Ready, component.errorString())
@@ -117,7 +97,7 @@ TestCase {
         tryVerify(() => !log.busy, 5000)
         const page = log.currentItem
         tryVerify(() => page.__orderedResults.length === 1, 5000)
-        return page
+        return log
     }
 
     function setFormats(sections, pdf, jpg, dicom) {
@@ -201,7 +181,8 @@ TestCase {
         tryVerify(() => MainController.getResultsForEye("OD", 1, serial, 1).length === 2
                         && MainController.getResultsForEye("OS", 1, serial, 1).length === 1, 30000,
                   "the device's results are stored")
-        const stored = patientPage(serial, 1, 1)
+        const log = patientPage(serial, 1, 1)
+        const stored = log.currentItem
         const storedBar = find(stored, "topNavBarPatient")
         let wizard = openWizard(storedBar.menu)
         compare(wizard.serialNumber, serial)
@@ -210,7 +191,7 @@ TestCase {
         compare(wizard.leftTestsSelection.count, 1)
         const fromPatient = fullReport(wizard, patientFolder, 1)
         verify(fromPatient.base.startsWith("-_"), fromPatient.base)
-        stored.visible = false
+        log.visible = false
 
         // 2. The same on the connected page, into another folder.
         wizard = openWizard(page.header.menu)
