@@ -207,18 +207,18 @@ TestCase {
         compare(shown(), [{ "s": -0.5, "c": -0.5, "a": 70, "se": -0.75 },
                           { "s": -0.25, "c": -0.25, "a": 35, "se": -0.38 }])
 
-        // The page floats over the patient page as the menu's pane does, below the bar's right end
-        // (inside the bar it would lie under the page's content); its outcome goes to the menu.
+        // The menu's own unit options page: its button, then the entry.
         const menu = find(page, "patientMenu")
-        const unitsPage = pushPage(testCase.parent, "qrc:/components/HamburgerMenu/UnitDisplayOptionsPopUp.qml", {
-            "x": testCase.width - 380, "y": 80, "z": 100, "width": 360, "height": 500,
-            "diopterPrecision": menu.diopterPrecision,
-            "axisPrecision": menu.axisPrecision, "cylinderNotation": menu.cylinderNotation,
-            "eyeNotation": menu.eyeNotation, "keratometryUnit": menu.keratometryUnit,
-            "keratometryIndex": menu.keratometryIndex, "matchCurrentDevice": menu.matchCurrentDevice,
-            "vaNotation": menu.vaNotation, "deviceModel": menu.deviceModel, "deviceConnected": menu.deviceConnected })
-        unitsPage.displayConfigurationChanged.connect((d, a, c, e, ku, ki, m, va) =>
-                                                          menu.displayConfigurationChanged(d, a, c, e, ku, ki, m, va))
+        tryCompare(log, "busy", false)
+        waitForRendering(menu)
+        mouseClick(find(menu, "menuButton"))
+        verify(menu.paneOpen)
+        tryCompare(menu.stackView, "busy", false)
+        waitForRendering(menu)
+        mouseClick(find(menu.stackView.get(0), "unitDisplayOptionsEntry"))
+        tryCompare(menu.stackView, "busy", false)
+        const unitsPage = menu.stackView.currentItem
+        verify(unitsPage.isUnitDisplayOptionsPage === true)
         tryCompare(unitsPage, "__isInitialized", true)
 
         // Quarter diopters, then axes to 10 degrees.
