@@ -8,8 +8,9 @@ import "../qml/ShellTestUtils.js" as Utils
 
 // The menu's export and unit pages on the real controller: the text export of the connected
 // page against a simulated keratometry device (two right-eye tests, one left-eye test with a
-// keratometry error) written through the page's host, and a change of unit options from a
-// stored result's page stored in settings.ini and shown in the new rounding. Each page is
+// keratometry error) written through the page's host, and changes of unit options from a
+// stored result's detailed page and from the synchronised series' patient page, each stored in
+// settings.ini and shown in the new rounding. Each page is
 // created on its host's menu as the menu pushes it, its outcome re-emitted by the menu.
 TestCase {
     id: testCase
@@ -177,5 +178,62 @@ TestCase {
         compare(stored["CYL_NOTATION"], "0")
         compare(stored["KERATOMETRIC_INDEX"], "3")
         compare(stored["MATCH_CURRENT_DEVICE"], "0")
+    }
+
+    // The same options from the patient page of the series the connected page synchronised: the
+    // page's own host stores them and shows the series in the new rounding.
+    function test_3_unitOptionsOfThePatientPage() {
+        HvLanguage.updateLanguage("EN")
+        const serial = "K3100017"
+        tryVerify(() => MainController.getResultsForEye("OD", 1, serial, 1).length === 2, 10000,
+                  "the synchronised series is stored")
+        const component = Qt.createComponent("qrc:/navigation_sections/PatientLogSection.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        const log = createTemporaryObject(component, testCase.parent, {
+            "width": 1200, "height": 1000, "backPressed": false, "refresh": false, "language": "EN",
+            "languageOptions": languageOptions, "active": true, "dataUsagePolicy": 0 })
+        tryVerify(() => log.currentItem && log.currentItem.__title === "RecordsPage", 5000)
+        log.currentItem.recordSelected("", 1, 0, serial, 1, "Results")
+        tryVerify(() => log.currentItem && Utils.deepFind(log.currentItem, "topNavBarPatient") !== null, 5000)
+        const page = log.currentItem
+        tryVerify(() => page.__orderedResults.length === 1 && page.__orderedResults[0].nRightTests === 2, 5000)
+        const shown = () => {
+            const rows = page.__orderedResults[0].rightResults
+            return [0, 1].map(i => ({ "s": Number(rows.get(i).s), "c": Number(rows.get(i).c),
+                                      "a": Number(rows.get(i).a), "se": Number(rows.get(i).se) }))
+        }
+        // The options the previous case stored: 0.01 D, axes to 1 degree.
+        compare([page.__diopterPrecision, page.__axisPrecision], [2, 0])
+        compare(shown(), [{ "s": -0.5, "c": -0.5, "a": 70, "se": -0.75 },
+                          { "s": -0.25, "c": -0.25, "a": 35, "se": -0.38 }])
+
+        // The menu's own unit options page: its button, then the entry.
+        const menu = find(page, "patientMenu")
+        tryCompare(log, "busy", false)
+        waitForRendering(menu)
+        mouseClick(find(menu, "menuButton"))
+        verify(menu.paneOpen)
+        tryCompare(menu.stackView, "busy", false)
+        waitForRendering(menu)
+        mouseClick(find(menu.stackView.get(0), "unitDisplayOptionsEntry"))
+        tryCompare(menu.stackView, "busy", false)
+        const unitsPage = menu.stackView.currentItem
+        verify(unitsPage.isUnitDisplayOptionsPage === true)
+        tryCompare(unitsPage, "__isInitialized", true)
+
+        // Quarter diopters, then axes to 10 degrees.
+        mouseClick(find(find(unitsPage, "diopterPrecisionSection"), "option1Rect"))
+        mouseClick(find(find(unitsPage, "axisPrecisionSection"), "option3Rect"))
+        tryCompare(page, "__diopterPrecision", 0, 5000)
+        tryCompare(page, "__axisPrecision", 2, 5000)
+        const stored = displayGroup()
+        compare(stored["DIOPTER_PRECISION"], "0")
+        compare(stored["AXIS_PRECISION"], "2")
+        compare(stored["MATCH_CURRENT_DEVICE"], "0")
+        // The second right-eye test: its spherical equivalent to the quarter, its axis to 10 degrees.
+        tryVerify(() => shown()[1].a === 40, 5000, JSON.stringify(shown()))
+        compare(shown(), [{ "s": -0.5, "c": -0.5, "a": 70, "se": -0.75 },
+                          { "s": -0.25, "c": -0.25, "a": 40, "se": -0.5 }])
+        compare(E2E.violations(), [])
     }
 }

@@ -3,11 +3,10 @@ import QtTest
 import ZenvaraOne.Cpp.Extensions 1.0
 import ZenvaraOne.Test 1.0
 import "qrc:/global/."
-import "qrc:/components/PDFReport"
 import "../qml/ShellTestUtils.js" as Utils
 
-// The report settings on the real controller, opened on the connected page of a simulated device
-// and relayed through its top bar as the report wizard relays them: a store name, a logo whose
+// The report settings on the real controller, opened from the report wizard of the connected
+// page's menu against a simulated device: a store name, a logo whose
 // path holds blanks, the threshold 1.25 and the message, saved with OK into settings.ini and the
 // report's logo copy, and printed in the next report; Remove and then Back change nothing.
 TestCase {
@@ -67,35 +66,34 @@ TestCase {
         }, 10000, "no row of " + mac)
         mouseClick(row)
         tryVerify(() => section.currentItem && section.currentItem.__title === "DeviceConnectedPage", 10000)
+        tryCompare(section, "busy", false)
         return section
     }
 
-    // A settings screen as the wizard pushes it: bound to the page's report values, its signals
-    // relayed through the top bar to the page.
-    Component {
-        id: settingsComponent
-
-        SettingsScreen {
-            property var page: null
-            width: 460
-            height: 560
-            configStoreName: page ? page.__configStoreName : ""
-            configStoreAddress: page ? page.__configStoreAddress : ""
-            configStoreLogoDir: page ? page.__configStoreLogoDir : ""
-            configVisualExamHandle1: page ? page.__configVisualExamHandle1 : 1
-            configVisualExamHandle2: page ? page.__configVisualExamHandle2 : 3
-            configCustomMessage: page ? page.__configCustomMessage : ""
-            configCustomMessageCheck: page ? page.__configCustomMessageCheck : 0
-            onReadSettings: page.header.readSettings()
-            onSendStoreLogoDir: dir => page.header.sendStoreLogoDir(dir)
-            onSendSettings: (name, address, logo, h1, h2, text, check) => page.header.sendSettings(
-                                name, address, logo, h1, h2, text, check)
-        }
+    // The wizard as the page's menu opens it: the menu's button, then its report entry, and the
+    // wizard's first step answered with Next. An open pane is closed first, so the entry list shows.
+    function openWizard(menu) {
+        if (menu.paneOpen)
+            mouseClick(find(menu, "menuButton"))
+        waitForRendering(menu)
+        mouseClick(find(menu, "menuButton"))
+        verify(menu.paneOpen)
+        tryCompare(menu.stackView, "busy", false)
+        waitForRendering(menu)
+        mouseClick(find(menu.stackView.get(0), "pdfReportEntry"))
+        tryCompare(menu.stackView, "busy", false)
+        const wizard = menu.stackView.currentItem
+        verify(wizard.isPdfReportPage === true, "the report entry refused: " + menu.__errorSecondaryInfo)
+        mouseClick(find(wizard.stackView.currentItem, "nextBtn"))
+        verify(wizard.stackView.currentItem.isCustomizationScreenPage === true)
+        return wizard
     }
 
-    function openSettings(page) {
-        const screen = createTemporaryObject(settingsComponent, testCase.parent, { "page": page })
-        verify(screen !== null)
+    // The settings screen the wizard's settings button pushes, its fill waited for.
+    function openSettings(wizard) {
+        mouseClick(find(wizard.stackView.currentItem, "settingsButton"))
+        const screen = wizard.stackView.currentItem
+        verify(screen.isSettingsScreenPage === true, "the settings button pushes the settings screen")
         find(screen, "delayTimer").interval = 5
         tryVerify(() => !find(screen, "delayTimer").running, 2000)
         return screen
@@ -138,7 +136,8 @@ TestCase {
         const logoUrl = "file://" + encodeURI(logoPath)
         verify(logoUrl.indexOf("%20") > 0)
 
-        let screen = openSettings(page)
+        const wizard = openWizard(page.header.menu)
+        let screen = openSettings(wizard)
         typeText(find(screen, "storeNameInput"), "Optica Ann")
         compare(screen.configStoreName, "Optica Ann")
         // Load: the file dialog's choice of the picture.
@@ -169,6 +168,8 @@ TestCase {
         verify(message.length > 0)
         mouseClick(find(screen, "okMouseArea"))
         compare(find(screen, "okButton").opacity, 0.6)
+        // OK takes the wizard back to the step it came from.
+        verify(wizard.stackView.currentItem.isCustomizationScreenPage === true)
 
         const logoCopy = appData() + "/detailedResults/storeLogo.png"
         let group = pdfReportGroup()
@@ -178,7 +179,6 @@ TestCase {
         compare(group.CUSTOM_MESSAGE_CHECK, "1")
         verify(E2E.sameBytes(logoCopy, logoPath), "the logo copy is the chosen file")
         verify(!Utils.deepFind(page, "logoNotCopiedMsg").opened)
-        screen.destroy()
 
         // The next report prints the store name.
         const pdfPath = E2E.temporaryPath("report.pdf")
@@ -190,12 +190,16 @@ TestCase {
 
         // Remove, then Back: neither the stored path nor the copy changes.
         const before = E2E.readFile(appData() + "/settings/settings.ini")
-        screen = openSettings(page)
+        // (The report's end took that wizard to its last step: the menu is opened again.)
+        const again = openWizard(page.header.menu)
+        screen = openSettings(again)
         compare(find(screen, "fileNameText").text, "shop logo.png")
+        compare(screen.configStoreName, "Optica Ann")
         compare(find(screen, "inputFileButton").value, "Remove")
         mouseClick(find(screen, "inputFileMouseArea"))
         compare(find(screen, "inputFileButton").value, "Load")
-        screen.destroy()
+        mouseClick(find(page.header.menu, "menuBackBtn"))
+        verify(again.stackView.currentItem.isCustomizationScreenPage === true, "Back leaves the settings")
         wait(50)
         compare(E2E.readFile(appData() + "/settings/settings.ini"), before)
         verify(E2E.sameBytes(logoCopy, logoPath), "the logo copy stays")

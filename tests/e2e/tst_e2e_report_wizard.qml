@@ -3,13 +3,13 @@ import QtTest
 import ZenvaraOne.Cpp.Extensions 1.0
 import ZenvaraOne.Test 1.0
 import "qrc:/global/."
-import "qrc:/components/PDFReport" as Report
 import "../qml/ShellTestUtils.js" as Utils
 
-// Reports through the wizard on the connected page of a keratometry model (serial "K3100017"),
-// with the real controller writing them: PDF, JPG pages and DICOM file into one folder, a
-// DICOM-only report into another, and a second report into the first folder that asks before
-// it replaces the pages of the first.
+// Reports through the wizard of the top-bar menu on a keratometry model's results (serial
+// "K3100017"), with the real controller writing them: once synchronised, PDF, JPG pages and DICOM file from the stored
+// series' patient page and then from the connected page, each into its own folder; a DICOM-only
+// report from the connected page into another, and a second report into the connected page's
+// folder that asks before it replaces the pages of the first.
 TestCase {
     id: testCase
     name: "E2EReportWizard"
@@ -29,14 +29,6 @@ TestCase {
         id: jobEnds
         target: MainController
         signalName: "pdfReportFinished"
-    }
-
-    Component {
-        id: wizardComponent
-        Report.PDFMainPopUp {
-            width: 420
-            height: 700
-        }
     }
 
     function find(root, name) {
@@ -73,30 +65,39 @@ TestCase {
         return page
     }
 
-    // The wizard as the page's menu shows it: the menu's values in, its requests out.
-    function openWizard(page) {
-        const bar = page.header
-        const menu = bar.menu
-        const wizard = createTemporaryObject(wizardComponent, testCase.parent, {
-            "studyId": page.__studyID, "patientId": page.__patientId,
-            "serialNumber": page.__connectedDeviceSerialNumber, "resultsGrouped": bar.menuResultsGrouped,
-            "subjectiveRefraction": page.__subjectiveRefraction, "pdfReportSavedStatus": false,
-            "configStoreName": page.__configStoreName, "configStoreAddress": page.__configStoreAddress,
-            "configStoreLogoDir": page.__configStoreLogoDir,
-            "configVisualExamHandle1": page.__configVisualExamHandle1,
-            "configVisualExamHandle2": page.__configVisualExamHandle2,
-            "configCustomMessage": page.__configCustomMessage,
-            "configCustomMessageCheck": page.__configCustomMessageCheck, "saveStatusPdfReport": false,
-            "screeningEnabled": page.__screeningEnabled,
-            "pdfFinished": Qt.binding(() => menu.pdfFinished),
-            "pdfSucceeded": Qt.binding(() => menu.pdfSucceeded),
-            "pdfError": Qt.binding(() => menu.pdfError) })
-        wizard.generatePdfReport.connect(menu.generatePdfReport)
-        wizard.readSettings.connect(menu.readSettings)
+    // The wizard as the page's menu opens it: the menu's button, then its report entry, and the
+    // wizard's first step answered with Next. An open pane is closed first, so the entry list shows.
+    function openWizard(menu) {
+        if (menu.paneOpen)
+            mouseClick(find(menu, "menuButton"))
+        waitForRendering(menu)
+        mouseClick(find(menu, "menuButton"))
+        verify(menu.paneOpen)
+        tryCompare(menu.stackView, "busy", false)
+        waitForRendering(menu)
+        mouseClick(find(menu.stackView.get(0), "pdfReportEntry"))
+        tryCompare(menu.stackView, "busy", false)
+        const wizard = menu.stackView.currentItem
+        verify(wizard.isPdfReportPage === true, "the report entry refused: " + menu.__errorSecondaryInfo)
         mouseClick(find(wizard.stackView.currentItem, "nextBtn"))
-        const sections = wizard.stackView.currentItem
-        verify(sections.isCustomizationScreenPage)
+        verify(wizard.stackView.currentItem.isCustomizationScreenPage === true)
         return wizard
+    }
+
+    // The patient log showing a stored result's patient page, opened from its Results tab.
+    function patientPage(serial, patientId, reset) {
+        const component = Qt.createComponent("qrc:/navigation_sections/PatientLogSection.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        const log = createTemporaryObject(component, testCase.parent, {
+            "width": 1200, "height": 900, "backPressed": false, "refresh": false, "language": "EN",
+            "languageOptions": languageOptions, "active": true, "dataUsagePolicy": 0 })
+        tryVerify(() => log.currentItem && log.currentItem.__title === "RecordsPage", 5000)
+        log.currentItem.recordSelected("", patientId, 0, serial, reset, "Results")
+        tryVerify(() => log.currentItem && Utils.deepFind(log.currentItem, "topNavBarPatient") !== null, 5000)
+        tryVerify(() => !log.busy, 5000)
+        const page = log.currentItem
+        tryVerify(() => page.__orderedResults.length === 1, 5000)
+        return log
     }
 
     function setFormats(sections, pdf, jpg, dicom) {
@@ -145,45 +146,72 @@ TestCase {
         compare(errors, [], verdict.output)
     }
 
-    function test_reportRoad() {
-        const page = connectedPage()
-        const full = E2E.makeFolder("full")
-        const dicomOnly = E2E.makeFolder("dicom-only")
-        verify(full !== "" && dicomOnly !== "")
-
-        // 1. PDF, JPG pages and DICOM into one folder.
-        let wizard = openWizard(page)
-        let sections = wizard.stackView.currentItem
+    // PDF, JPG pages and DICOM into one folder: the base name of the files, the page names.
+    function fullReport(wizard, folder, ends) {
+        const sections = wizard.stackView.currentItem
         const base = sections.__getDateBaseName()
         setFormats(sections, true, true, true)
         mouseClick(find(sections, "generateBtn"))
-        pickFile(sections, "pdfSaveDialog", full + "/" + base + ".pdf")
-        pickFolder(sections, full)
-        pickFile(sections, "dicomSaveDialog", full + "/" + base + ".dcm")
+        pickFile(sections, "pdfSaveDialog", folder + "/" + base + ".pdf")
+        pickFolder(sections, folder)
+        pickFile(sections, "dicomSaveDialog", folder + "/" + base + ".dcm")
         compare(wizard.stackView.currentItem.isLoadingScreenPage, true)
-        waitForEnd(wizard, 1)
-        const pages = checkPdf(full + "/" + base + ".pdf")
+        waitForEnd(wizard, ends)
+        const pages = checkPdf(folder + "/" + base + ".pdf")
         verify(pages >= 2, "pages: " + pages)
         const jpgs = []
         for (let i = 1; i <= pages; ++i)
             jpgs.push(base + "_page_" + i + ".jpg")
-        compare(E2E.fileNames(full), [base + ".dcm", base + ".pdf"].concat(jpgs).sort())
-        checkDicom(full + "/" + base + ".dcm")
-        tryVerify(() => E2E.openedReports().indexOf(full + "/" + base + ".pdf") >= 0, 5000)
+        compare(E2E.fileNames(folder), [base + ".dcm", base + ".pdf"].concat(jpgs).sort())
+        checkDicom(folder + "/" + base + ".dcm")
+        tryVerify(() => E2E.openedReports().indexOf(folder + "/" + base + ".pdf") >= 0, 5000)
+        return { "base": base, "jpgs": jpgs }
+    }
 
-        // 2. A DICOM file alone: nothing but it in its folder, nothing left behind elsewhere.
-        wizard = openWizard(page)
-        sections = wizard.stackView.currentItem
+    function test_reportRoad() {
+        const page = connectedPage()
+        const full = E2E.makeFolder("full")
+        const dicomOnly = E2E.makeFolder("dicom-only")
+        const patientFolder = E2E.makeFolder("patient")
+        verify(full !== "" && dicomOnly !== "" && patientFolder !== "")
+
+        // 1. The synchronised series reported from its patient page: PDF, JPG pages and DICOM.
+        const serial = page.__connectedDeviceSerialNumber
+        compare(serial, "K3100017")
+        tryVerify(() => MainController.getResultsForEye("OD", 1, serial, 1).length === 2
+                        && MainController.getResultsForEye("OS", 1, serial, 1).length === 1, 30000,
+                  "the device's results are stored")
+        const log = patientPage(serial, 1, 1)
+        const stored = log.currentItem
+        const storedBar = find(stored, "topNavBarPatient")
+        let wizard = openWizard(storedBar.menu)
+        compare(wizard.serialNumber, serial)
+        compare(wizard.studyId, "-")
+        compare(wizard.rightTestsSelection.count, 2)
+        compare(wizard.leftTestsSelection.count, 1)
+        const fromPatient = fullReport(wizard, patientFolder, 1)
+        verify(fromPatient.base.startsWith("-_"), fromPatient.base)
+        log.visible = false
+
+        // 2. The same on the connected page, into another folder.
+        wizard = openWizard(page.header.menu)
+        const report = fullReport(wizard, full, 2)
+        const base = report.base
+        const jpgs = report.jpgs
+
+        // 3. A DICOM file alone: nothing but it in its folder, nothing left behind elsewhere.
+        wizard = openWizard(page.header.menu)
+        let sections = wizard.stackView.currentItem
         setFormats(sections, false, false, true)
         mouseClick(find(sections, "generateBtn"))
         pickFile(sections, "dicomSaveDialog", dicomOnly + "/" + base + ".dcm")
-        waitForEnd(wizard, 2)
+        waitForEnd(wizard, 3)
         compare(E2E.fileNames(dicomOnly), [base + ".dcm"])
         checkDicom(dicomOnly + "/" + base + ".dcm")
         compare(E2E.fileNames(MainController.getPatientsDir() + "/../pdfReport"), [])
 
-        // 3. The pages again into the first folder the same day: asked first, Cancel sends nothing.
-        wizard = openWizard(page)
+        // 4. The pages again into the second folder the same day: asked first, Cancel sends nothing.
+        wizard = openWizard(page.header.menu)
         sections = wizard.stackView.currentItem
         setFormats(sections, false, true, false)
         mouseClick(find(sections, "generateBtn"))
@@ -194,14 +222,16 @@ TestCase {
         question.cancelButtonClicked()
         compare(wizard.stackView.currentItem, sections)
         wait(200)
-        compare(jobEnds.count, 2)
+        compare(jobEnds.count, 3)
         // Asked again and confirmed: the pages are replaced, the folder holds no more files.
         mouseClick(find(sections, "generateBtn"))
         pickFolder(sections, full)
         tryCompare(question, "opened", true, 5000)
         question.okButtonClicked()
-        waitForEnd(wizard, 3)
+        waitForEnd(wizard, 4)
         compare(E2E.fileNames(full), [base + ".dcm", base + ".pdf"].concat(jpgs).sort())
+        // The patient page's files stay as they were written.
+        compare(E2E.fileNames(patientFolder).length, fromPatient.jpgs.length + 2)
         compare(E2E.violations(), [])
     }
 }

@@ -240,6 +240,7 @@ Item {
             MainController.createPatientFails = false
             MainController.exportSucceeds = true
             MainController.settingsSent = true
+            MainController.logoCopied = true
             MainController.nextPdfJobId = 7
             MainController.resetPatients()
             seed()
@@ -338,6 +339,7 @@ Item {
             compare(warning.msgType, 4)
             warning.close()
             MainController.settingsSent = true
+            MainController.logoCopied = true
             bar.menu.screeningConfigurationChanged(true)
             compare(page.__screeningEnabled, true)
             compare(calls("updateSettings("), ["updateSettings(screening_mode,true)", "updateSettings(screening_mode,true)"])
@@ -708,6 +710,39 @@ Item {
             const error = Utils.deepFind(page, "errorMsg")
             verify(error.opened)
             compare(error.msgType, 2)
+        }
+
+        // A logo the settings screen could not copy opens its message, and the settings that
+        // follow keep the stored path, whose copy is still the one the reports draw.
+        function test_logoNotCopied() {
+            MainController.logoCopied = false
+            MainController.pdfConfig = {
+                "storeName": "Optica Ann", "storeAddress": "", "storeLogoDir": "/data/logos/shop.png",
+                "visualExamHandle1": 1.25, "visualExamHandle2": 3, "customMessage": "Hi", "customMessageCheck": 1
+            }
+            const page = createPage()
+            const bar = Utils.deepFind(page, "topNavBarPatient")
+            bar.readSettings()
+            compare(page.__configStoreLogoDir, "/data/logos/shop.png")
+            const msg = Utils.deepFind(page, "logoNotCopiedMsg")
+            verify(msg !== null)
+            compare(msg.msgType, 2)
+            compare(msg.secondaryInfo, "The logo could not be loaded.")
+            MainController.clearCalls()
+            bar.menu.sendStoreLogoDir("file:///tmp/new%20logo.png")
+            tryCompare(msg, "opened", true)
+            bar.menu.sendSettings("Optica Ann", "", "file:///tmp/new%20logo.png", 1.25, 3, "Hi", 1)
+            compare(calls("copyStoreLogoToLocalFolder(").concat(calls("setPdfConfig(")),
+                    ["copyStoreLogoToLocalFolder(file:///tmp/new%20logo.png)",
+                     "setPdfConfig(Optica Ann,,/data/logos/shop.png,1.25,3,Hi,1)"])
+            msg.close()
+            // A copy in place: the next settings carry the new logo.
+            MainController.logoCopied = true
+            MainController.clearCalls()
+            bar.menu.sendStoreLogoDir("file:///tmp/other.png")
+            bar.menu.sendSettings("Optica Ann", "", "file:///tmp/other.png", 1.25, 3, "Hi", 1)
+            compare(calls("setPdfConfig("), ["setPdfConfig(Optica Ann,,file:///tmp/other.png,1.25,3,Hi,1)"])
+            verify(!msg.opened)
         }
 
         function test_detailedResults() {

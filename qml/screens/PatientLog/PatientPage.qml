@@ -10,6 +10,7 @@ import "../../components/Messages"
 import "../../components/UI"
 import "../../global/VersionRules.js" as VersionRules
 import "../../components/MyDeviceSection/DeviceConnected/ResultRows.js" as Rows
+import "../../components/PDFReport/ReportSettingsHost.js" as ReportSettingsHost
 import "../MyDeviceSection/ConnectedPageRules.js" as Rules
 import "PatientPageRules.js" as PageRules
 
@@ -99,6 +100,8 @@ Page {
     property double __configVisualExamHandle2: 3
     property string __configCustomMessage: ""
     property int __configCustomMessageCheck: 0
+    // What the report settings' logo copy left for the settings that follow it.
+    property var __reportSettingsState: ({})
     property var __autorrefractionOD: ({})
     property var __autorrefractionOS: ({})
     property var __subjectiveRefractionOD: []
@@ -815,11 +818,16 @@ Page {
                                  odSelection, osSelection, useSubjRefr, componentList, pdfPath, jpgPaths, dicomPath,
                                  needPDF, needJPG, needDicom, dicomWithPDF, dicomWithJPG)
         onReadSettings: MainController.getPdfConfig()
-        onSendStoreLogoDir: storeLogoDir => MainController.copyStoreLogoToLocalFolder(storeLogoDir)
+        onSendStoreLogoDir: storeLogoDir => {
+            if (!ReportSettingsHost.answer(MainController, patientPage.__reportSettingsState,
+                                           patientPage.__configStoreLogoDir, [storeLogoDir]))
+                logoNotCopiedMsg.open()
+        }
         onSendSettings: (storeName, storeAddress, storeLogoDir, visualExamHandle1, visualExamHandle2, customMessage,
-                         customMessageCheck) => MainController.setPdfConfig(storeName, storeAddress, storeLogoDir,
-                                                                            visualExamHandle1, visualExamHandle2,
-                                                                            customMessage, customMessageCheck)
+                         customMessageCheck) => ReportSettingsHost.answer(
+                            MainController, patientPage.__reportSettingsState, patientPage.__configStoreLogoDir,
+                            [storeName, storeAddress, storeLogoDir, visualExamHandle1, visualExamHandle2, customMessage,
+                             customMessageCheck])
         onDisplayConfigurationChanged: (diopterPrecision, axisPrecision, cylinderNotation, eyeNotation, keratometryUnit,
                                         keratometryIndex, matchCurrentDevice, vaNotation) => patientPage.__displayChanged(
                                            [diopterPrecision, axisPrecision, cylinderNotation, eyeNotation,
@@ -1084,6 +1092,14 @@ Page {
         msgType: Message.Type.Warning
         primaryInfo: HvLanguage.translatedText.Messages.InvalidSoftwareVersion
         secondaryInfo: HvLanguage.translatedText.Messages.UpdateYourDevice
+        onOkButtonClicked: close()
+    }
+
+    Message {
+        id: logoNotCopiedMsg
+        objectName: "logoNotCopiedMsg"
+        msgType: Message.Type.Error
+        secondaryInfo: HvLanguage.translatedText.Messages.LogoNotCopiedMsg
         onOkButtonClicked: close()
     }
 
