@@ -6,6 +6,7 @@
 // 10,000 patients, in ms per keystroke.
 #include "DeviceShadowKeys.h"
 #include "FakeMainController.h"
+#include "OneCore.h"
 #include "ProjectEnums.h"
 
 #include <QElapsedTimer>
@@ -22,10 +23,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-
-#ifdef Q_OS_LINUX
-#include <sched.h>
-#endif
 
 namespace {
 
@@ -185,21 +182,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-#ifdef Q_OS_LINUX
-    // One core: the page's work runs on the GUI thread and must fit there.
-    cpu_set_t allowed;
-    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) {
-        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-            if (CPU_ISSET(cpu, &allowed)) {
-                cpu_set_t one;
-                CPU_ZERO(&one);
-                CPU_SET(cpu, &one);
-                sched_setaffinity(0, sizeof(one), &one);
-                break;
-            }
-        }
-    }
-#endif
+    pinToOneCore();
     QGuiApplication app(argc, argv);
     const int loads = argc > 1 ? QByteArray(argv[1]).toInt() : 1000;
     const int perEye = argc > 2 ? QByteArray(argv[2]).toInt() : 50;

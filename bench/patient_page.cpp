@@ -5,6 +5,7 @@
 // settled, its three loads included), beside the budgets of 100 ms and 300 ms.
 #include "DeviceShadowKeys.h"
 #include "FakeMainController.h"
+#include "OneCore.h"
 #include "ProjectEnums.h"
 #include "QmlTestSupport.h"
 #include "WavefrontAngleFormatter.h"
@@ -21,10 +22,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-
-#ifdef Q_OS_LINUX
-#include <sched.h>
-#endif
 
 namespace {
 
@@ -111,21 +108,7 @@ QString seriesInsert(int patientId, int perEye)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-#ifdef Q_OS_LINUX
-    // One core: the page's work runs on the GUI thread and must fit there.
-    cpu_set_t allowed;
-    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) {
-        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-            if (CPU_ISSET(cpu, &allowed)) {
-                cpu_set_t one;
-                CPU_ZERO(&one);
-                CPU_SET(cpu, &one);
-                sched_setaffinity(0, sizeof(one), &one);
-                break;
-            }
-        }
-    }
-#endif
+    pinToOneCore();
     QGuiApplication app(argc, argv);
     const int loads = argc > 1 ? QByteArray(argv[1]).toInt() : 20;
     const int series = argc > 2 ? QByteArray(argv[2]).toInt() : 50;
