@@ -283,7 +283,8 @@ bool PatientService::saveDatabase(const QString &path)
             QSaveFile out(target);
             if (out.open(QIODevice::WriteOnly)) {
                 const QByteArray bytes = source.readAll();
-                ok = out.write(bytes) == bytes.size() && out.commit();
+                // commit() alone may answer true after a failed flush (a full disk): flush first.
+                ok = out.write(bytes) == bytes.size() && out.flush() && out.commit();
             }
             source.close();
             if (ok)
@@ -312,7 +313,7 @@ bool PatientService::exportToTextFile(const QString &filename, const QString &co
     stream.setGenerateByteOrderMark(false);
     stream << content;
     stream.flush();
-    if (stream.status() != QTextStream::Ok || !file.commit()) {
+    if (stream.status() != QTextStream::Ok || !file.flush() || !file.commit()) {
         file.cancelWriting();
         if (m_verbose)
             qDebug() << "Could not write the file:" << file.errorString();

@@ -1,4 +1,5 @@
 #include "DbTestSupport.h"
+#include "FileSizeLimit.h"
 #include "MainController.h"
 #include "ProjectEnums.h"
 #include "TestDataHome.h"
@@ -16,8 +17,6 @@
 
 #include <memory>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 class TstMainController : public QObject
@@ -49,26 +48,6 @@ class TstMainController : public QObject
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    // Lowers the size limit of the files this process writes (writes past it fail) while it lives.
-    struct FileSizeLimit
-    {
-        explicit FileSizeLimit(rlim_t bytes)
-        {
-            ::getrlimit(RLIMIT_FSIZE, &saved);
-            previous = std::signal(SIGXFSZ, SIG_IGN);
-            rlimit lowered = saved;
-            lowered.rlim_cur = bytes;
-            ::setrlimit(RLIMIT_FSIZE, &lowered);
-        }
-        ~FileSizeLimit()
-        {
-            ::setrlimit(RLIMIT_FSIZE, &saved);
-            std::signal(SIGXFSZ, previous);
-        }
-        rlimit saved{};
-        void (*previous)(int) = nullptr;
-    };
-
 private slots:
     void cleanup() { Timing::setScale(1.0); }
 

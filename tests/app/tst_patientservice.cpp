@@ -1,4 +1,5 @@
 #include "CsvExport.h"
+#include "FileSizeLimit.h"
 #include "MainController.h"
 #include "PatientFixture.h"
 #include "PatientService.h"
@@ -90,6 +91,37 @@ private slots:
         QCOMPARE(readAll(target), exported);
         QVERIFY(!QFile::exists(csv)); // the deciphered copy goes once saved
         QCOMPARE(failed.size(), 2);
+    }
+
+    void saveOnAFullDiskKeepsTheEarlierFile()
+    {
+        TestDataHome home;
+        MainController c;
+        PatientFixture fx(home.appDataDir());
+        QVERIFY(fx.build());
+        c.dbDownload();
+        const QString csv = c.getPatientsDir() + "/patientDB.csv";
+        const QByteArray exported = readAll(csv);
+        QVERIFY(exported.size() > 64);
+        const QString target = home.path() + "/chosen.csv";
+        {
+            QFile earlier(target);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("earlier");
+        }
+        QSignalSpy failed(&c, &MainController::exportFailed);
+        bool saved = true;
+        {
+            // A disk that takes only part of the file (root ignores permissions, not this limit).
+            FileSizeLimit limit(exported.size() / 2);
+            QVERIFY(limit.isValid());
+            saved = c.saveDatabase(QUrl::fromLocalFile(target).toString());
+        }
+        QVERIFY(!saved);
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(readAll(target), QByteArray("earlier"));
+        QCOMPARE(QDir(home.path()).entryList({"chosen.csv*"}, QDir::Files).size(), 1);
+        QVERIFY(QFile::exists(csv)); // kept for another try
     }
 
     void exportsDoNotOverlap()
