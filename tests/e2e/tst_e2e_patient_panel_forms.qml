@@ -89,8 +89,16 @@ TestCase {
         wait(50)
     }
 
+    // A click can land while the panel is still moving (a reload under load): click again until the
+    // field (or the cell's input) has the focus, so that no keystroke goes elsewhere.
     function typeInto(item, text) {
-        mouseClick(item)
+        const focused = () => item.activeFocus || (item.input !== undefined && item.input.activeFocus)
+        for (let attempt = 0; attempt < 5 && !focused(); ++attempt) {
+            mouseClick(item)
+            if (!focused())
+                wait(100)
+        }
+        verify(focused(), "no focus in " + item.objectName)
         typeText(text)
         keyClick(Qt.Key_Return)
     }
