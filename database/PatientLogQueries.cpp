@@ -5,7 +5,6 @@
 #include "PatientLogSql.h"
 #include "ResultGroups.h"
 #include "StoredDateTime.h"
-#include "TurnReadConnection.h"
 
 #include <QJsonObject>
 #include <QSqlQuery>
@@ -230,7 +229,7 @@ QVariantList PatientLogQueries::getInfoRowsByStudyId(const QString &basePath, co
     QVariantList out;
     if (plainStudyId.isEmpty() || plainStudyId == QLatin1String("-"))
         return out;
-    TurnReadConnection conn(DbConnection::patientDatabaseFile(basePath), QStringLiteral("patientDB_infoByStudyId"));
+    DbConnection conn(DbConnection::patientDatabaseFile(basePath), QStringLiteral("patientDB_infoByStudyId"));
     if (!conn.open())
         return out;
     QSqlQuery q(conn.db());
