@@ -1,9 +1,9 @@
 #include "ReportController.h"
 
 #include "PdfGenerator.h"
-#include "SupportArchive.h"
 #include "ReportPagePlan.h"
 #include "ReportValues.h"
+#include "SupportArchive.h"
 
 #include <QDebug>
 #include <QDir>

@@ -17,7 +17,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
-#include <QProcess>
 #include <QUrl>
 
 E2EControl::E2EControl(SimDeviceProcess *sim, QObject *parent)
