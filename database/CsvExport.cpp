@@ -84,14 +84,24 @@ bool factorActive(const QVariantMap &config)
     return config.value(QStringLiteral("active"), true).toBool();
 }
 
-QString fixed2(const QVariantMap &m, const char *key)
+QString fixed2(double value)
 {
-    return QString::number(m.value(QLatin1String(key)).toDouble(), 'f', 2);
+    return QString::number(value, 'f', 2);
+}
+
+// The last outcome of a factor id, as a lookup by id keeps it.
+const ScreeningFactorOutcome *outcomeOf(const ScreeningOutcome &outcome, const QString &id)
+{
+    for (qsizetype i = outcome.results.size() - 1; i >= 0; --i) {
+        if (outcome.results.at(i).id == id)
+            return &outcome.results.at(i);
+    }
+    return nullptr;
 }
 
 void appendScreeningFields(QStringList &fields, const QList<CategoryColumns> &categories,
-                           const CsvScreeningSource &screening, const QVariantMap &map, int age,
-                           const ScreeningRows::PrePass &pre, const QString &series)
+                           const CsvScreeningSource &screening, const ScreeningMeasurement &measurement, int age,
+                           const ScreeningRows::PrePass &pre, const QString &series, ScreeningOutcome &outcome)
 {
     const QString dash = QStringLiteral("-");
     for (const CategoryColumns &cat : categories) {
@@ -103,33 +113,24 @@ void appendScreeningFields(QStringList &fields, const QList<CategoryColumns> &ca
             continue;
         }
         fields << cat.guideline;
-        const QVariantMap result = screening.evaluate(cat.name, map, age);
-        const bool passed = result.value(QStringLiteral("passed"), true).toBool();
-        QHash<QString, QVariantMap> byId;
-        for (const QVariant &r : result.value(QStringLiteral("results")).toList()) {
-            const QVariantMap m = r.toMap();
-            byId.insert(m.value(QStringLiteral("id")).toString(), m);
-        }
+        const bool passed = screening.evaluateMeasurement(cat.name, measurement, age, &outcome);
         for (const FactorColumn &f : cat.factors) {
             const bool active = factorActive(f.config) && (!f.merged || factorActive(f.second));
-            const auto it = byId.constFind(f.id);
-            if (!active || it == byId.cend() || it->value(QStringLiteral("skipped"), true).toBool()) {
+            const ScreeningFactorOutcome *r = outcomeOf(outcome, f.id);
+            if (!active || !r || r->skipped) {
                 fields << dash << dash;
                 continue;
             }
-            const QVariantMap &r = *it;
             if (f.merged) {
                 fields << QStringLiteral("%1 %2 and %3 %4 (%5)")
-                              .arg(r.value(QStringLiteral("opLower")).toString(), fixed2(r, "cutoffLower"),
-                                   r.value(QStringLiteral("opUpper")).toString(), fixed2(r, "cutoffUpper"),
-                                   fixed2(r, "value"));
+                              .arg(r->opLower, fixed2(r->cutoffLower), r->opUpper, fixed2(r->cutoffUpper),
+                                   fixed2(r->value));
             } else {
                 fields << QStringLiteral("%1 %2 (%3)")
-                              .arg(f.config.value(QStringLiteral("comparison")).toString(), fixed2(r, "cutoff"),
-                                   fixed2(r, "value"));
+                              .arg(f.config.value(QStringLiteral("comparison")).toString(), fixed2(r->cutoff),
+                                   fixed2(r->value));
             }
-            fields << (r.value(QStringLiteral("triggered"), false).toBool() ? QStringLiteral("NOT PASS")
-                                                                            : QStringLiteral("PASS"));
+            fields << (r->triggered ? QStringLiteral("NOT PASS") : QStringLiteral("PASS"));
         }
         fields << (passed ? QStringLiteral("PASS") : QStringLiteral("NOT PASS"));
     }
@@ -417,6 +418,7 @@ bool CsvExport::exportClaimed(const QString &basePath, const CsvExportOptions &o
     const ScreeningRows::Columns mainColumns(resultColumns + QStringList{QStringLiteral("reset_index")} +
                                              patientColumns);
 
+    ScreeningOutcome outcome;
     const auto writeRows = [&](auto &q) {
         while (q.next()) {
             const QVariant serial = serialAt >= 0 ? q.value(serialAt) : QVariant();
@@ -498,8 +500,9 @@ bool CsvExport::exportClaimed(const QString &basePath, const CsvExportOptions &o
             if (screeningOn) {
                 const ScreeningRows::Row row = mainColumns.read(q);
                 int age = 60;
-                const QVariantMap map = rowsHelper.rowEvaluationMap(row, pre, &age);
-                appendScreeningFields(fields, categories, *screening, map, age, pre, ScreeningRows::seriesText(row));
+                const ScreeningMeasurement measurement = rowsHelper.rowMeasurement(row, pre, &age);
+                appendScreeningFields(fields, categories, *screening, measurement, age, pre,
+                                      ScreeningRows::seriesText(row), outcome);
             }
             writeLine(fields);
         }

@@ -25,14 +25,20 @@ const QStringList &zkKeys()
     return keys;
 }
 
-// The RMS of the higher-order aberrations at 3 mm into the map, where it can be computed.
-void insertRmsHoa(QVariantMap &map, int measureMode, double pupil, const QList<double> &coefficients)
+// The RMS of the higher-order aberrations at 3 mm, where it can be computed.
+bool rmsHoa(int measureMode, double pupil, const QList<double> &coefficients, double *rms)
 {
     if (measureMode == 2 || std::isnan(pupil) || pupil < 3.0)
-        return;
+        return false;
     bool available = false;
-    const double rms = ZernikeCoefficients::rmsHoa3mm(coefficients, pupil, &available);
-    if (!available)
+    *rms = ZernikeCoefficients::rmsHoa3mm(coefficients, pupil, &available);
+    return available;
+}
+
+void insertRmsHoa(QVariantMap &map, int measureMode, double pupil, const QList<double> &coefficients)
+{
+    double rms = 0.0;
+    if (!rmsHoa(measureMode, pupil, coefficients, &rms))
         return;
     map.insert(QStringLiteral("rmshoa"), rms);
     map.insert(QStringLiteral("rmshoaAvailable"), true);
@@ -188,11 +194,17 @@ QVariantMap ScreeningRows::buildScreeningMap(const QVariantMap &row) const
 
 QVariantMap ScreeningRows::buildScreeningMap(const Row &row) const
 {
-    QVariantMap m;
-    m.insert(QStringLiteral("measureMode"), row.measureMode);
-    m.insert(QStringLiteral("kErrorType"), row.kErrorType);
-    m.insert(QStringLiteral("serialNumber"), row.serialNumber);
-    m.insert(QStringLiteral("spotSize"), row.pupil);
+    return measurement(row).toMap();
+}
+
+ScreeningMeasurement ScreeningRows::measurement(const Row &row) const
+{
+    using M = ScreeningMeasurement;
+    M m;
+    m.set(M::MeasureMode, double(row.measureMode));
+    m.set(M::KErrorType, double(row.kErrorType));
+    m.serialNumber = row.serialNumber;
+    m.set(M::SpotSize, row.pupil);
 
     double s = row.sphere;
     double c = row.cylinder;
@@ -202,36 +214,29 @@ QVariantMap ScreeningRows::buildScreeningMap(const Row &row) const
     c = DisplayRounding::roundDiopterMap(c, m_options.diopterPrecision);
     a = DisplayRounding::roundAxisMap(a, m_options.axisPrecision);
     const double se = DisplayRounding::roundDiopterMap(row.se, m_options.diopterPrecision);
-    m.insert(QStringLiteral("s"), s);
-    m.insert(QStringLiteral("c"), c);
-    m.insert(QStringLiteral("a"), a);
-    m.insert(QStringLiteral("se"), se);
+    m.set(M::S, s);
+    m.set(M::C, c);
+    m.set(M::A, a);
+    m.set(M::Se, se);
     const bool plusCylinder = m_options.cylinderNotation != 0;
-    m.insert(QStringLiteral("hyperopia"), plusCylinder ? s + c : s);
-    m.insert(QStringLiteral("myopia"), plusCylinder ? s : s + c);
-    m.insert(QStringLiteral("astigmatism"), std::abs(c));
+    m.set(M::Hyperopia, plusCylinder ? s + c : s);
+    m.set(M::Myopia, plusCylinder ? s : s + c);
+    m.set(M::Astigmatism, std::abs(c));
 
     const int index = m_options.keratometryIndex;
     double kCyl = row.kCylDiopter;
     DisplayRounding::transposeKeratometricCylinderMap(kCyl, m_options.cylinderNotation);
-    m.insert(QStringLiteral("kAvgDiopter"), DisplayRounding::keratometricPowerMap(row.kAvgMm, index));
-    m.insert(QStringLiteral("k1Diopter"), DisplayRounding::keratometricPowerMap(row.k1Mm, index));
-    m.insert(QStringLiteral("k2Diopter"), DisplayRounding::keratometricPowerMap(row.k2Mm, index));
-    m.insert(QStringLiteral("kCylDiopter"), kCyl);
-    m.insert(QStringLiteral("k1Axis"), row.k1Axis);
-    m.insert(QStringLiteral("k2Axis"), row.k2Axis);
-    m.insert(QStringLiteral("kAvgMm"), row.kAvgMm);
-    m.insert(QStringLiteral("kAstigmatism"), std::abs(kCyl));
-    const QStringList &keys = zkKeys();
+    m.set(M::KAvgDiopter, DisplayRounding::keratometricPowerMap(row.kAvgMm, index));
+    m.set(M::K1Diopter, DisplayRounding::keratometricPowerMap(row.k1Mm, index));
+    m.set(M::K2Diopter, DisplayRounding::keratometricPowerMap(row.k2Mm, index));
+    m.set(M::KCylDiopter, kCyl);
+    m.set(M::K1Axis, row.k1Axis);
+    m.set(M::K2Axis, row.k2Axis);
+    m.set(M::KAvgMm, row.kAvgMm);
+    m.set(M::KAstigmatism, std::abs(kCyl));
     for (int i = 0; i <= 20; ++i)
-        m.insert(keys.at(i), row.zk[i]);
-    m.insert(QStringLiteral("anisometropia"), 0.0);
-    m.insert(QStringLiteral("anisometropiaAvailable"), false);
-    m.insert(QStringLiteral("kAnisometropia"), 0.0);
-    m.insert(QStringLiteral("kAnisometropiaAvailable"), false);
-    m.insert(QStringLiteral("rmshoa"), 0.0);
-    m.insert(QStringLiteral("rmshoaAvailable"), false);
-    m.insert(QStringLiteral("strabismus"), 0.0);
+        m.values[M::Zk0 + i] = row.zk[i];
+    // anisometropia, kAnisometropia, rmshoa and strabismus 0, not available
     return m;
 }
 
@@ -245,9 +250,13 @@ void ScreeningRows::addRmsHoa(QVariantMap &map)
                  map.value(QStringLiteral("spotSize")).toDouble(), c);
 }
 
-void ScreeningRows::addRmsHoa(QVariantMap &map, const Row &row)
+void ScreeningRows::addRmsHoa(ScreeningMeasurement &m, const Row &row)
 {
-    insertRmsHoa(map, row.measureMode, row.pupil, QList<double>(row.zk.cbegin(), row.zk.cend()));
+    double rms = 0.0;
+    if (rmsHoa(row.measureMode, row.pupil, QList<double>(row.zk.cbegin(), row.zk.cend()), &rms)) {
+        m.set(ScreeningMeasurement::RmsHoa, rms);
+        m.set(ScreeningMeasurement::RmsHoaAvailable, true);
+    }
 }
 
 QString ScreeningRows::seriesText(const QVariantMap &row)
@@ -297,8 +306,8 @@ ScreeningRows::PrePass ScreeningRows::prePass(const QList<Row> &rows, const QStr
         auto rowOf = [&](int number, const QString &eye) {
             return byNumber.value(number).value(eye);
         };
-        auto mapOf = [&](const Row &row) {
-            QVariantMap m = buildScreeningMap(row);
+        auto measurementOf = [&](const Row &row) {
+            ScreeningMeasurement m = measurement(row);
             addRmsHoa(m, row);
             return m;
         };
@@ -306,35 +315,34 @@ ScreeningRows::PrePass ScreeningRows::prePass(const QList<Row> &rows, const QStr
             return key + QLatin1Char('|') + QLatin1String(eye) + QLatin1Char('|') + QString::number(number);
         };
 
-        QVariantMap repOD, repOS;
+        using M = ScreeningMeasurement;
+        M repOD, repOS;
         bool hasOD = false, hasOS = false;
         const qsizetype pairs = std::min(od.size(), os.size());
         for (qsizetype k = 0; k < pairs; ++k) {
             const Row rowOD = rowOf(od.at(k), QStringLiteral("OD"));
             const Row rowOS = rowOf(os.at(k), QStringLiteral("OS"));
-            QVariantMap mOD = mapOf(rowOD);
-            QVariantMap mOS = mapOf(rowOS);
-            const int modeOD = mOD.value(QStringLiteral("measureMode")).toInt();
-            const int modeOS = mOS.value(QStringLiteral("measureMode")).toInt();
+            M mOD = measurementOf(rowOD);
+            M mOS = measurementOf(rowOS);
+            const int modeOD = rowOD.measureMode;
+            const int modeOS = rowOS.measureMode;
             if (modeOD != 2 && modeOS != 2) {
-                const double sOD = mOD.value(QStringLiteral("s")).toDouble();
-                const double cOD = mOD.value(QStringLiteral("c")).toDouble();
-                const double sOS = mOS.value(QStringLiteral("s")).toDouble();
-                const double cOS = mOS.value(QStringLiteral("c")).toDouble();
+                const double sOD = mOD.value(M::S);
+                const double cOD = mOD.value(M::C);
+                const double sOS = mOS.value(M::S);
+                const double cOS = mOS.value(M::C);
                 const double aniso = std::max(std::abs(sOD - sOS), std::abs((sOD + cOD) - (sOS + cOS)));
-                for (QVariantMap *m : {&mOD, &mOS}) {
-                    m->insert(QStringLiteral("anisometropia"), aniso);
-                    m->insert(QStringLiteral("anisometropiaAvailable"), true);
+                for (M *m : {&mOD, &mOS}) {
+                    m->set(M::Anisometropia, aniso);
+                    m->set(M::AnisometropiaAvailable, true);
                 }
             }
-            if (modeOD != 1 && modeOS != 1 && mOD.value(QStringLiteral("kErrorType")).toInt() == 0 &&
-                mOS.value(QStringLiteral("kErrorType")).toInt() == 0) {
-                const double d = std::abs(mOD.value(QStringLiteral("kAvgDiopter")).toDouble() -
-                                          mOS.value(QStringLiteral("kAvgDiopter")).toDouble());
+            if (modeOD != 1 && modeOS != 1 && rowOD.kErrorType == 0 && rowOS.kErrorType == 0) {
+                const double d = std::abs(mOD.value(M::KAvgDiopter) - mOS.value(M::KAvgDiopter));
                 if (!std::isnan(d)) {
-                    for (QVariantMap *m : {&mOD, &mOS}) {
-                        m->insert(QStringLiteral("kAnisometropia"), d);
-                        m->insert(QStringLiteral("kAnisometropiaAvailable"), true);
+                    for (M *m : {&mOD, &mOS}) {
+                        m->set(M::KAnisometropia, d);
+                        m->set(M::KAnisometropiaAvailable, true);
                     }
                 }
             }
@@ -344,10 +352,10 @@ ScreeningRows::PrePass ScreeningRows::prePass(const QList<Row> &rows, const QStr
                 hasOD = hasOS = true;
             }
             BinocularMetrics b;
-            b.anisometropia = mOD.value(QStringLiteral("anisometropia")).toDouble();
-            b.anisometropiaAvailable = mOD.value(QStringLiteral("anisometropiaAvailable")).toBool();
-            b.kAnisometropia = mOD.value(QStringLiteral("kAnisometropia")).toDouble();
-            b.kAnisometropiaAvailable = mOD.value(QStringLiteral("kAnisometropiaAvailable")).toBool();
+            b.anisometropia = mOD.value(M::Anisometropia);
+            b.anisometropiaAvailable = mOD.value(M::AnisometropiaAvailable) != 0.0;
+            b.kAnisometropia = mOD.value(M::KAnisometropia);
+            b.kAnisometropiaAvailable = mOD.value(M::KAnisometropiaAvailable) != 0.0;
             b.prismRight = rowOD.prismRight;
             b.prismLeft = rowOS.prismLeft;
             out.binocular.insert(recordKey("OD", od.at(k)), b);
@@ -365,11 +373,11 @@ ScreeningRows::PrePass ScreeningRows::prePass(const QList<Row> &rows, const QStr
         }
         if (pairs == 0) {
             if (!od.isEmpty()) {
-                repOD = mapOf(rowOf(od.last(), QStringLiteral("OD")));
+                repOD = measurementOf(rowOf(od.last(), QStringLiteral("OD")));
                 hasOD = true;
             }
             if (!os.isEmpty()) {
-                repOS = mapOf(rowOf(os.last(), QStringLiteral("OS")));
+                repOS = measurementOf(rowOf(os.last(), QStringLiteral("OS")));
                 hasOS = true;
             }
         }
@@ -378,9 +386,9 @@ ScreeningRows::PrePass ScreeningRows::prePass(const QList<Row> &rows, const QStr
         verdict.hasMeasurements = !byNumber.isEmpty();
         const int age = out.ageMonths.value(key, 60);
         for (const QString &category : activeCategories) {
-            if (hasOD && !screening.evaluate(category, repOD, age).value(QStringLiteral("passed"), true).toBool())
+            if (hasOD && !screening.evaluateMeasurement(category, repOD, age, nullptr))
                 verdict.passed = false;
-            if (hasOS && !screening.evaluate(category, repOS, age).value(QStringLiteral("passed"), true).toBool())
+            if (hasOS && !screening.evaluateMeasurement(category, repOS, age, nullptr))
                 verdict.passed = false;
         }
         out.verdicts.insert(key, verdict);
@@ -395,17 +403,23 @@ QVariantMap ScreeningRows::rowEvaluationMap(const QVariantMap &row, const PrePas
 
 QVariantMap ScreeningRows::rowEvaluationMap(const Row &row, const PrePass &pre, int *ageMonths) const
 {
-    QVariantMap m = buildScreeningMap(row);
+    return rowMeasurement(row, pre, ageMonths).toMap();
+}
+
+ScreeningMeasurement ScreeningRows::rowMeasurement(const Row &row, const PrePass &pre, int *ageMonths) const
+{
+    using M = ScreeningMeasurement;
+    M m = measurement(row);
     addRmsHoa(m, row);
     const QString series = seriesText(row);
     const auto it = pre.binocular.constFind(series + QLatin1Char('|') + row.eye + QLatin1Char('|') +
                                             QString::number(row.measurementNumber));
     if (it != pre.binocular.cend()) {
-        m.insert(QStringLiteral("anisometropia"), it->anisometropia);
-        m.insert(QStringLiteral("anisometropiaAvailable"), it->anisometropiaAvailable);
-        m.insert(QStringLiteral("kAnisometropia"), it->kAnisometropia);
-        m.insert(QStringLiteral("kAnisometropiaAvailable"), it->kAnisometropiaAvailable);
-        m.insert(QStringLiteral("strabismus"), row.eye == QLatin1String("OD") ? it->prismRight : it->prismLeft);
+        m.set(M::Anisometropia, it->anisometropia);
+        m.set(M::AnisometropiaAvailable, it->anisometropiaAvailable);
+        m.set(M::KAnisometropia, it->kAnisometropia);
+        m.set(M::KAnisometropiaAvailable, it->kAnisometropiaAvailable);
+        m.set(M::Strabismus, row.eye == QLatin1String("OD") ? it->prismRight : it->prismLeft);
     }
     if (ageMonths)
         *ageMonths = pre.ageMonths.value(series, 60);

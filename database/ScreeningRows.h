@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScreeningMeasurement.h"
+
 #include <QDate>
 #include <QHash>
 #include <QList>
@@ -99,6 +101,8 @@ public:
 
     QVariantMap buildScreeningMap(const QVariantMap &row) const;
     QVariantMap buildScreeningMap(const Row &row) const;
+    // The values of buildScreeningMap() by key index.
+    ScreeningMeasurement measurement(const Row &row) const;
     static void addRmsHoa(QVariantMap &map);
 
     // "patient_id|device_serial_number|reset_index".
@@ -115,8 +119,9 @@ public:
     // The map evaluated for one exported row and the age to pass with it.
     QVariantMap rowEvaluationMap(const QVariantMap &row, const PrePass &pre, int *ageMonths) const;
     QVariantMap rowEvaluationMap(const Row &row, const PrePass &pre, int *ageMonths) const;
+    ScreeningMeasurement rowMeasurement(const Row &row, const PrePass &pre, int *ageMonths) const;
 
 private:
-    static void addRmsHoa(QVariantMap &map, const Row &row);
+    static void addRmsHoa(ScreeningMeasurement &m, const Row &row);
     Options m_options;
 };

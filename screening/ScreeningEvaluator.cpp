@@ -32,6 +32,119 @@ struct ObliqueBound
     bool skipped = false;
 };
 
+// The measurement's values as the evaluation reads them, from a map or by key index.
+class MapReader
+{
+public:
+    explicit MapReader(const QVariantMap &m)
+        : m_map(m)
+    {}
+    int measureMode() const { return m_map.value(QStringLiteral("measureMode"), 0).toInt(); }
+    int kErrorType() const { return m_map.value(QStringLiteral("kErrorType"), 0).toInt(); }
+    QString serialNumber() const { return m_map.value(QStringLiteral("serialNumber")).toString(); }
+    bool available(const ScreeningEvaluator::Factor &f) const
+    {
+        return f.availabilityKey.isEmpty() || m_map.value(f.availabilityKey, false).toBool();
+    }
+    double value(const ScreeningEvaluator::Factor &f) const { return m_map.value(f.measurementKey, 0.0).toDouble(); }
+
+private:
+    const QVariantMap &m_map;
+};
+
+class MeasurementReader
+{
+public:
+    explicit MeasurementReader(const ScreeningMeasurement &m)
+        : m_measurement(m)
+    {}
+    int measureMode() const { return static_cast<int>(m_measurement.value(ScreeningMeasurement::MeasureMode)); }
+    int kErrorType() const { return static_cast<int>(m_measurement.value(ScreeningMeasurement::KErrorType)); }
+    const QString &serialNumber() const { return m_measurement.serialNumber; }
+    bool available(const ScreeningEvaluator::Factor &f) const
+    {
+        return f.availabilityKey.isEmpty() || m_measurement.flagAt(f.availabilityIndex);
+    }
+    double value(const ScreeningEvaluator::Factor &f) const { return m_measurement.numberAt(f.measurementIndex); }
+
+private:
+    const ScreeningMeasurement &m_measurement;
+};
+
+// Where the entries of "results" go: a list of maps, or plain outcomes.
+class MapSink
+{
+public:
+    explicit MapSink(QVariantList *results)
+        : m_results(results)
+    {}
+    void factor(const QString &id, double cutoff, double value, bool triggered, bool skipped)
+    {
+        if (m_results)
+            m_results->append(QVariantMap{{kId, id},
+                                          {QStringLiteral("cutoff"), cutoff},
+                                          {kValue, value},
+                                          {kTriggered, triggered},
+                                          {kSkipped, skipped}});
+    }
+    void oblique(const ObliqueBound &lower, const ObliqueBound &upper, bool triggered, bool skipped)
+    {
+        if (m_results)
+            m_results->append(QVariantMap{
+                {kId, QStringLiteral("oblique_astigmatism")},
+                {kTriggered, triggered},
+                {kValue, lower.value},
+                {QStringLiteral("cutoffLower"), lower.cutoff},
+                {QStringLiteral("cutoffUpper"), upper.cutoff},
+                {QStringLiteral("opLower"), lower.op},
+                {QStringLiteral("opUpper"), upper.op},
+                {kSkipped, skipped},
+            });
+    }
+
+private:
+    QVariantList *m_results;
+};
+
+class OutcomeSink
+{
+public:
+    explicit OutcomeSink(ScreeningOutcome *outcome)
+        : m_outcome(outcome)
+    {}
+    void factor(const QString &id, double cutoff, double value, bool triggered, bool skipped)
+    {
+        if (!m_outcome)
+            return;
+        ScreeningFactorOutcome o;
+        o.id = id;
+        o.cutoff = cutoff;
+        o.value = value;
+        o.triggered = triggered;
+        o.skipped = skipped;
+        m_outcome->results.append(std::move(o));
+    }
+    void oblique(const ObliqueBound &lower, const ObliqueBound &upper, bool triggered, bool skipped)
+    {
+        if (!m_outcome)
+            return;
+        static const QString id = QStringLiteral("oblique_astigmatism");
+        ScreeningFactorOutcome o;
+        o.id = id;
+        o.triggered = triggered;
+        o.value = lower.value;
+        o.cutoffLower = lower.cutoff;
+        o.cutoffUpper = upper.cutoff;
+        o.opLower = lower.op;
+        o.opUpper = upper.op;
+        o.skipped = skipped;
+        m_outcome->results.append(std::move(o));
+    }
+
+private:
+    ScreeningOutcome *m_outcome;
+};
+
 } // namespace
 
 bool ScreeningEvaluator::compareValue(const QString &comparison, double value, double cutoff)
@@ -128,6 +241,9 @@ ScreeningEvaluator::Category ScreeningEvaluator::compileCategory(const QVariantM
         if (idHas(id, QStringLiteral("rms_hoa")) && c.aberrometry)
             f.availabilityKey = QStringLiteral("rmshoaAvailable");
         f.measurementKey = measurementKey(variableKey);
+        f.measurementIndex = ScreeningMeasurement::keyIndex(f.measurementKey);
+        if (!f.availabilityKey.isEmpty())
+            f.availabilityIndex = ScreeningMeasurement::keyIndex(f.availabilityKey);
         f.ageCutoff = rf.value(QStringLiteral("ageCutoffMonths"), 60).toInt();
         f.cutoffLower = rf.value(QStringLiteral("cutoffLower"), 0.0).toDouble();
         f.cutoffUpper = rf.value(QStringLiteral("cutoffUpper"), 0.0).toDouble();
@@ -156,28 +272,30 @@ QList<ScreeningEvaluator::Category> ScreeningEvaluator::compileActive(const QVar
     return out;
 }
 
-bool ScreeningEvaluator::evaluate(const Category &c, const QVariantMap &measurements, int patientAgeMonths,
-                                  QVariantList *results)
+namespace {
+
+template <class Reader, class Sink>
+bool evaluateCategory(const ScreeningEvaluator::Category &c, const Reader &measurements, int patientAgeMonths,
+                      Sink &sink)
 {
     if (!c.hasGuideline)
         return true;
     bool notAvailable = false;
     if (c.keratometry || c.refraction || c.aberrometry) {
-        const int mode = measurements.value(QStringLiteral("measureMode"), 0).toInt();
+        const int mode = measurements.measureMode();
         if (c.keratometry)
-            notAvailable = mode == 1 || measurements.value(QStringLiteral("kErrorType"), 0).toInt() != 0;
+            notAvailable = mode == 1 || measurements.kErrorType() != 0;
         if ((c.refraction || c.aberrometry) && mode == 2)
             notAvailable = true;
-        if ((c.keratometry || c.aberrometry) && !measurements.value(QStringLiteral("serialNumber"))
-                                                     .toString()
-                                                     .startsWith(QLatin1Char('k'), Qt::CaseInsensitive))
+        if ((c.keratometry || c.aberrometry) &&
+            !measurements.serialNumber().startsWith(QLatin1Char('k'), Qt::CaseInsensitive))
             notAvailable = true;
     }
 
     bool passed = true;
     ObliqueBound lower, upper;
-    for (const Factor &f : c.factors) {
-        const bool unavailable = !f.availabilityKey.isEmpty() && !measurements.value(f.availabilityKey, false).toBool();
+    for (const ScreeningEvaluator::Factor &f : c.factors) {
+        const bool unavailable = !measurements.available(f);
         double cutoff;
         if (patientAgeMonths != 0)
             cutoff = patientAgeMonths < f.ageCutoff ? f.cutoffLower : f.cutoffUpper;
@@ -185,16 +303,11 @@ bool ScreeningEvaluator::evaluate(const Category &c, const QVariantMap &measurem
             cutoff = std::fabs(f.cutoffUpper) > std::fabs(f.cutoffLower) ? f.cutoffLower : f.cutoffUpper;
         if (!f.isLower && !f.isUpper) {
             const bool skipped = !f.active || notAvailable || unavailable;
-            const double value = skipped ? 0.0 : measurements.value(f.measurementKey, 0.0).toDouble();
-            const bool triggered = !skipped && compareValue(f.comparison, value, cutoff);
+            const double value = skipped ? 0.0 : measurements.value(f);
+            const bool triggered = !skipped && ScreeningEvaluator::compareValue(f.comparison, value, cutoff);
             if (triggered)
                 passed = false;
-            if (results)
-                results->append(QVariantMap{{kId, f.id},
-                                            {QStringLiteral("cutoff"), cutoff},
-                                            {kValue, value},
-                                            {kTriggered, triggered},
-                                            {kSkipped, skipped}});
+            sink.factor(f.id, cutoff, value, triggered, skipped);
             continue;
         }
 
@@ -205,8 +318,8 @@ bool ScreeningEvaluator::evaluate(const Category &c, const QVariantMap &measurem
         if (!c.obliqueActive || notAvailable) {
             bound.skipped = true;
         } else {
-            bound.value = measurements.value(f.measurementKey, 0.0).toDouble();
-            bound.triggered = compareValue(f.comparison, bound.value, cutoff);
+            bound.value = measurements.value(f);
+            bound.triggered = ScreeningEvaluator::compareValue(f.comparison, bound.value, cutoff);
         }
         (f.isLower ? lower : upper) = bound;
         if (!(lower.held && upper.held))
@@ -217,26 +330,33 @@ bool ScreeningEvaluator::evaluate(const Category &c, const QVariantMap &measurem
         if (!skipped) {
             // An axis near 180 is the same meridian as one near 0: test the axis turned by 90 too.
             const double rotated = std::fmod(lower.value - 90.0 + 180.0, 180.0);
-            triggered = (lower.triggered && upper.triggered) || (compareValue(lower.op, rotated, lower.cutoff) &&
-                                                                 compareValue(upper.op, rotated, upper.cutoff));
+            triggered = (lower.triggered && upper.triggered) ||
+                        (ScreeningEvaluator::compareValue(lower.op, rotated, lower.cutoff) &&
+                         ScreeningEvaluator::compareValue(upper.op, rotated, upper.cutoff));
             if (triggered)
                 passed = false;
         }
-        if (results)
-            results->append(QVariantMap{
-                {kId, QStringLiteral("oblique_astigmatism")},
-                {kTriggered, triggered},
-                {kValue, lower.value},
-                {QStringLiteral("cutoffLower"), lower.cutoff},
-                {QStringLiteral("cutoffUpper"), upper.cutoff},
-                {QStringLiteral("opLower"), lower.op},
-                {QStringLiteral("opUpper"), upper.op},
-                {kSkipped, skipped},
-            });
+        sink.oblique(lower, upper, triggered, skipped);
         lower = ObliqueBound{};
         upper = ObliqueBound{};
     }
     return passed;
+}
+
+} // namespace
+
+bool ScreeningEvaluator::evaluate(const Category &c, const QVariantMap &measurements, int patientAgeMonths,
+                                  QVariantList *results)
+{
+    MapSink sink(results);
+    return evaluateCategory(c, MapReader(measurements), patientAgeMonths, sink);
+}
+
+bool ScreeningEvaluator::evaluate(const Category &c, const ScreeningMeasurement &measurement, int patientAgeMonths,
+                                  ScreeningOutcome *outcome)
+{
+    OutcomeSink sink(outcome);
+    return evaluateCategory(c, MeasurementReader(measurement), patientAgeMonths, sink);
 }
 
 bool ScreeningEvaluator::passesAll(const QList<Category> &active, const QVariantMap &measurements, int patientAgeMonths)

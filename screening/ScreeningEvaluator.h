@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScreeningMeasurement.h"
+
 #include <QList>
 #include <QString>
 #include <QVariantList>
@@ -38,6 +40,9 @@ public:
         double cutoffUpper = 0.0;
         bool isLower = false;
         bool isUpper = false;
+        // The keys as ScreeningMeasurement indexes.
+        int measurementIndex = -1;
+        int availabilityIndex = -1;
     };
     struct Category
     {
@@ -54,6 +59,9 @@ public:
     // Whether the measurement passes; the entries of "results" appended to *results when given.
     static bool evaluate(const Category &category, const QVariantMap &measurements, int patientAgeMonths,
                          QVariantList *results);
+    // The same on a measurement held by key index; the results into *outcome when given.
+    static bool evaluate(const Category &category, const ScreeningMeasurement &measurement, int patientAgeMonths,
+                         ScreeningOutcome *outcome);
     // The "passed" of evaluateAll() alone.
     static bool passesAll(const QList<Category> &active, const QVariantMap &measurements, int patientAgeMonths);
 };

@@ -48,3 +48,17 @@ QVariantMap ZvScreeningSource::evaluate(const QString &category, const QVariantM
     const bool passed = ScreeningEvaluator::evaluate(*it, measurements, patientAgeMonths, &results);
     return QVariantMap{{QStringLiteral("passed"), passed}, {QStringLiteral("results"), results}};
 }
+
+bool ZvScreeningSource::evaluateMeasurement(const QString &category, const ScreeningMeasurement &measurement,
+                                            int patientAgeMonths, ScreeningOutcome *outcome) const
+{
+    const auto it = m_compiled.constFind(category);
+    if (it == m_compiled.cend())
+        return CsvScreeningSource::evaluateMeasurement(category, measurement, patientAgeMonths, outcome);
+    if (outcome)
+        outcome->results.clear();
+    const bool passed = ScreeningEvaluator::evaluate(*it, measurement, patientAgeMonths, outcome);
+    if (outcome)
+        outcome->passed = passed;
+    return passed;
+}

@@ -17,6 +17,8 @@ public:
     QString selectedGuidelineName(const QString &category) const override;
     QVariantList guidelinesForCategory(const QString &category) const override;
     QVariantMap evaluate(const QString &category, const QVariantMap &measurements, int patientAgeMonths) const override;
+    bool evaluateMeasurement(const QString &category, const ScreeningMeasurement &measurement, int patientAgeMonths,
+                             ScreeningOutcome *outcome) const override;
 
 private:
     class ZvScreening *m_screening;
