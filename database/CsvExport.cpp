@@ -177,6 +177,17 @@ QStringList fieldNames(const QSqlQuery &q)
     return names;
 }
 
+// CsvFormat::valueText of a column of the current row.
+QString columnText(const NativeStatement &q, int column)
+{
+    return q.text(column);
+}
+
+QString columnText(const QSqlQuery &q, int column)
+{
+    return CsvFormat::valueText(q.value(column));
+}
+
 // How a result column is written.
 enum class Kind { Plain, Refraction, ErrorType, Keratometry, Pupil };
 
@@ -305,16 +316,21 @@ bool CsvExport::exportClaimed(const QString &basePath, const CsvExportOptions &o
     }
     if (screeningOn)
         header << QStringLiteral("screening_result");
-    QString line;
-    auto writeLine = [&file, &line](const QStringList &fields) {
-        line.clear();
+    // Lines are gathered into blocks: one conversion and one write per block.
+    QString block;
+    auto flush = [&file, &block] {
+        file.write(block.toUtf8());
+        block.resize(0);
+    };
+    auto writeLine = [&block, &flush](const QStringList &fields) {
         for (qsizetype i = 0; i < fields.size(); ++i) {
             if (i > 0)
-                line += QLatin1Char(',');
-            CsvFormat::appendField(line, fields.at(i));
+                block += QLatin1Char(',');
+            CsvFormat::appendField(block, fields.at(i));
         }
-        line += QLatin1Char('\n');
-        file.write(line.toUtf8());
+        block += QLatin1Char('\n');
+        if (block.size() >= 1 << 16)
+            flush();
     };
     writeLine(header);
 
@@ -415,10 +431,16 @@ bool CsvExport::exportClaimed(const QString &basePath, const CsvExportOptions &o
     for (const QString &c : patientColumns)
         patientEnciphered << enciphered.contains(c);
     const QString dash = QStringLiteral("-");
+    // The detail columns a model without them shows as "-".
+    QList<bool> blankedOnModel;
+    for (const QString &c : resultColumns)
+        blankedOnModel << (PatientReads::csvValueOrDash(QString(), c, true) == dash);
     const ScreeningRows::Columns mainColumns(resultColumns + QStringList{QStringLiteral("reset_index")} +
                                              patientColumns);
 
     ScreeningOutcome outcome;
+    QStringList fields; // reused: clear() keeps its capacity
+    fields.reserve(header.size());
     const auto writeRows = [&](auto &q) {
         while (q.next()) {
             const QVariant serial = serialAt >= 0 ? q.value(serialAt) : QVariant();
@@ -426,16 +448,16 @@ bool CsvExport::exportClaimed(const QString &basePath, const CsvExportOptions &o
                           patientAt >= 0 ? q.value(patientAt) : QVariant()))
                 continue;
             const bool model = serial.toString().startsWith(QLatin1Char('N'));
-            QStringList fields;
-            fields.reserve(header.size());
+            fields.clear();
             double sphere = 0, cylinder = 0, se = 0;
             int axis = 0;
             float k1 = 0, k2 = 0, kAvg = 0;
             int k1Axis = 0, k2Axis = 0, kCylAxis = 0;
             for (int i = 0; i < nResult; ++i) {
                 const QString &c = resultColumns.at(i);
-                const QVariant v = q.value(i);
-                switch (kinds.at(i)) {
+                const Kind kind = kinds.at(i);
+                const QVariant v = kind == Kind::Plain ? QVariant() : q.value(i);
+                switch (kind) {
                 case Kind::Refraction:
                     if (c == QLatin1String("sphere"))
                         sphere = v.toFloat();
@@ -489,12 +511,12 @@ bool CsvExport::exportClaimed(const QString &basePath, const CsvExportOptions &o
                     break;
                 }
                 case Kind::Plain:
-                    fields << PatientReads::csvValueOrDash(CsvFormat::valueText(v), c, model);
+                    fields << (model && blankedOnModel.at(i) ? dash : columnText(q, i));
                     break;
                 }
             }
             for (int j = 0; j < patientColumns.size(); ++j) {
-                const QString text = CsvFormat::valueText(q.value(resetAt + 1 + j));
+                const QString text = columnText(q, resetAt + 1 + j);
                 fields << (patientEnciphered.at(j) ? deciphered(text) : text);
             }
             if (screeningOn) {
@@ -514,5 +536,6 @@ bool CsvExport::exportClaimed(const QString &basePath, const CsvExportOptions &o
         writeRows(q);
         q.finish();
     }
+    flush();
     return file.commit();
 }

@@ -1,5 +1,6 @@
 #include "NativeStatement.h"
 
+#include <QLocale>
 #include <QSqlDriver>
 
 #include <sqlite3.h>
@@ -111,9 +112,40 @@ QVariant NativeStatement::value(int column) const
                           sqlite3_column_bytes(m_stmt, column));
     case SQLITE_NULL:
         return QVariant(QMetaType::fromType<QString>());
-    default: {
-        const auto *text = static_cast<const QChar *>(sqlite3_column_text16(m_stmt, column));
-        return QString(text, sqlite3_column_bytes16(m_stmt, column) / int(sizeof(QChar)));
+    default:
+        return textOf(column);
     }
+}
+
+QString NativeStatement::text(int column) const
+{
+    if (!m_stmt)
+        return {};
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        return QString::number(qlonglong(sqlite3_column_int64(m_stmt, column)));
+    case SQLITE_FLOAT:
+        return QString::number(sqlite3_column_double(m_stmt, column), 'g', QLocale::FloatingPointShortest);
+    case SQLITE_BLOB:
+        return QString::fromUtf8(static_cast<const char *>(sqlite3_column_blob(m_stmt, column)),
+                                 sqlite3_column_bytes(m_stmt, column));
+    case SQLITE_NULL:
+        return QString();
+    default:
+        return textOf(column);
     }
+}
+
+QString NativeStatement::textOf(int column) const
+{
+    // Most texts are ASCII: those are taken as stored, the others as SQLite converts them.
+    const auto *utf8 = sqlite3_column_text(m_stmt, column);
+    const int bytes = sqlite3_column_bytes(m_stmt, column);
+    bool ascii = true;
+    for (int i = 0; i < bytes && ascii; ++i)
+        ascii = utf8[i] < 0x80;
+    if (ascii)
+        return QString::fromLatin1(reinterpret_cast<const char *>(utf8), bytes);
+    const auto *text = static_cast<const QChar *>(sqlite3_column_text16(m_stmt, column));
+    return QString(text, sqlite3_column_bytes16(m_stmt, column) / int(sizeof(QChar)));
 }

@@ -33,6 +33,9 @@ public:
     // The next row; false at the end or on an error (then error() says which).
     bool next();
     QVariant value(int column) const;
+    // value() as text, without the variant: NULL a null text, an integer in decimal, a real in its
+    // shortest exact form, a blob as UTF-8.
+    QString text(int column) const;
     int columnCount() const;
     // A result column's name as Qt's driver gives it: without quotes or a table prefix.
     QString columnName(int column) const;
@@ -42,6 +45,7 @@ public:
     QString error() const { return m_error; }
 
 private:
+    QString textOf(int column) const;
     sqlite3 *m_handle = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
     QString m_error;

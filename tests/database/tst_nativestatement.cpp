@@ -1,5 +1,7 @@
 // Statements on the SQLite connection under a Qt one give the values Qt's driver gives, so
-// code moved to them reads the same variants; bindings and errors reset per execution.
+// code moved to them reads the same variants (and the same texts as the CSV export writes of
+// them); bindings and errors reset per execution.
+#include "CsvFormat.h"
 #include "NativeStatement.h"
 
 #include <QSqlQuery>
@@ -23,21 +25,25 @@ void TstNativeStatement::valuesAsTheQtDriverGivesThem()
     QVERIFY(db.open());
     {
         QSqlQuery q(db);
-        QVERIFY(q.exec(QStringLiteral("CREATE TABLE t (i INTEGER, r REAL, s TEXT, b BLOB, n TEXT, big INTEGER)")));
         QVERIFY(q.exec(
-            QStringLiteral("INSERT INTO t VALUES (42, -1.25, 'Grüße 日本', x'00ff10', NULL, 9007199254740993)")));
-        const QString sql = QStringLiteral("SELECT i, r, s, b, n, big FROM t");
+            QStringLiteral("CREATE TABLE t (i INTEGER, r REAL, s TEXT, b BLOB, n TEXT, big INTEGER, a TEXT, e TEXT)")));
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO t VALUES (42, 0.1, 'Grüße 日本', x'00ff10', NULL, 9007199254740993, "
+                                      "'plain, \"ASCII\"', '')")));
+        const QString sql = QStringLiteral("SELECT i, r, s, b, n, big, a, e, -r FROM t");
         QVERIFY(q.exec(sql) && q.next());
         NativeStatement native;
         QVERIFY(native.prepare(db, sql));
         QVERIFY(native.next());
-        QCOMPARE(native.columnCount(), 6);
-        for (int c = 0; c < 6; ++c) {
+        QCOMPARE(native.columnCount(), 9);
+        for (int c = 0; c < 9; ++c) {
             const QVariant expected = q.value(c);
             const QVariant actual = native.value(c);
             QCOMPARE(actual.metaType(), expected.metaType());
             QCOMPARE(actual.isNull(), expected.isNull());
             QCOMPARE(actual, expected);
+            const QString text = native.text(c);
+            QCOMPARE(text, CsvFormat::valueText(expected));
+            QCOMPARE(text.isNull(), CsvFormat::valueText(expected).isNull());
         }
         QVERIFY(!native.next());
         QVERIFY(native.error().isEmpty());
