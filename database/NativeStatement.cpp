@@ -136,6 +136,52 @@ QString NativeStatement::text(int column) const
     }
 }
 
+double NativeStatement::toDouble(int column) const
+{
+    if (!m_stmt)
+        return 0.0;
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        return double(sqlite3_column_int64(m_stmt, column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_stmt, column);
+    case SQLITE_NULL:
+        return 0.0;
+    default:
+        return value(column).toDouble();
+    }
+}
+
+int NativeStatement::toInt(int column) const
+{
+    if (!m_stmt)
+        return 0;
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        return int(sqlite3_column_int64(m_stmt, column));
+    case SQLITE_NULL:
+        return 0;
+    default:
+        return value(column).toInt();
+    }
+}
+
+QString NativeStatement::toString(int column) const
+{
+    if (!m_stmt)
+        return {};
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        return QString::number(qlonglong(sqlite3_column_int64(m_stmt, column)));
+    case SQLITE_TEXT:
+        return textOf(column);
+    case SQLITE_NULL:
+        return QString();
+    default:
+        return value(column).toString();
+    }
+}
+
 QString NativeStatement::textOf(int column) const
 {
     // Most texts are ASCII: those are taken as stored, the others as SQLite converts them.

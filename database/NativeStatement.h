@@ -36,6 +36,10 @@ public:
     // value() as text, without the variant: NULL a null text, an integer in decimal, a real in its
     // shortest exact form, a blob as UTF-8.
     QString text(int column) const;
+    // value(column).toDouble(), .toInt() and .toString(), without the variant where they can.
+    double toDouble(int column) const;
+    int toInt(int column) const;
+    QString toString(int column) const;
     int columnCount() const;
     // A result column's name as Qt's driver gives it: without quotes or a table prefix.
     QString columnName(int column) const;

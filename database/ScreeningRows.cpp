@@ -151,35 +151,62 @@ ScreeningRows::Row ScreeningRows::Columns::read(const NativeStatement &q) const
     return readFrom(q);
 }
 
+namespace {
+
+// QVariant::toInt/toDouble/toString of a column, an invalid variant for a missing one (-1).
+int intAt(const QSqlQuery &q, int i)
+{
+    return i < 0 ? 0 : q.value(i).toInt();
+}
+double numberAt(const QSqlQuery &q, int i)
+{
+    return i < 0 ? 0.0 : q.value(i).toDouble();
+}
+QString textAt(const QSqlQuery &q, int i)
+{
+    return i < 0 ? QString() : q.value(i).toString();
+}
+int intAt(const NativeStatement &q, int i)
+{
+    return i < 0 ? 0 : q.toInt(i);
+}
+double numberAt(const NativeStatement &q, int i)
+{
+    return i < 0 ? 0.0 : q.toDouble(i);
+}
+QString textAt(const NativeStatement &q, int i)
+{
+    return i < 0 ? QString() : q.toString(i);
+}
+
+} // namespace
+
 template <class Query> ScreeningRows::Row ScreeningRows::Columns::readFrom(const Query &q) const
 {
-    auto value = [&q](int index) {
-        return index < 0 ? QVariant() : q.value(index);
-    };
     Row r;
-    r.patientId = value(m_patientId).toInt();
-    r.serialNumber = value(m_serial).toString();
-    r.resetIndex = value(m_reset).toInt();
-    r.eye = value(m_eye).toString();
-    r.measurementNumber = value(m_number).toInt();
-    r.measureMode = value(m_mode).toInt();
-    r.kErrorType = value(m_kError).toInt();
-    r.pupil = value(m_pupil).toDouble();
-    r.sphere = value(m_sphere).toDouble();
-    r.cylinder = value(m_cylinder).toDouble();
-    r.axis = value(m_axis).toDouble();
-    r.se = value(m_se).toDouble();
-    r.kCylDiopter = value(m_kCyl).toDouble();
-    r.kAvgMm = value(m_kAvgMm).toDouble();
-    r.k1Mm = value(m_k1Mm).toDouble();
-    r.k2Mm = value(m_k2Mm).toDouble();
-    r.k1Axis = value(m_k1Axis).toDouble();
-    r.k2Axis = value(m_k2Axis).toDouble();
+    r.patientId = intAt(q, m_patientId);
+    r.serialNumber = textAt(q, m_serial);
+    r.resetIndex = intAt(q, m_reset);
+    r.eye = textAt(q, m_eye);
+    r.measurementNumber = intAt(q, m_number);
+    r.measureMode = intAt(q, m_mode);
+    r.kErrorType = intAt(q, m_kError);
+    r.pupil = numberAt(q, m_pupil);
+    r.sphere = numberAt(q, m_sphere);
+    r.cylinder = numberAt(q, m_cylinder);
+    r.axis = numberAt(q, m_axis);
+    r.se = numberAt(q, m_se);
+    r.kCylDiopter = numberAt(q, m_kCyl);
+    r.kAvgMm = numberAt(q, m_kAvgMm);
+    r.k1Mm = numberAt(q, m_k1Mm);
+    r.k2Mm = numberAt(q, m_k2Mm);
+    r.k1Axis = numberAt(q, m_k1Axis);
+    r.k2Axis = numberAt(q, m_k2Axis);
     for (int i = 0; i < 21; ++i)
-        r.zk[i] = value(m_zk[i]).toDouble();
-    r.prismRight = value(m_prismRight).toDouble();
-    r.prismLeft = value(m_prismLeft).toDouble();
-    r.birthday = value(m_birthday).toString();
+        r.zk[i] = numberAt(q, m_zk[i]);
+    r.prismRight = numberAt(q, m_prismRight);
+    r.prismLeft = numberAt(q, m_prismLeft);
+    r.birthday = textAt(q, m_birthday);
     return r;
 }
 

@@ -1,6 +1,7 @@
 #include "FieldCipher.h"
 
 #include <QCryptographicHash>
+#include <QRegularExpression>
 #include <QtTest>
 
 class TstFieldCipher : public QObject
@@ -57,6 +58,32 @@ private slots:
     {
         QFETCH(QString, text);
         QCOMPARE(FieldCipher::decryptField(text, QStringLiteral("p")), text);
+    }
+
+    // Which texts count as enciphered, as the pattern ^[0-9A-Fa-f]+$ of stored data has it
+    // ("$" also before a final line feed), and a key change between calls.
+    void decryptTakesTheHexOfThePattern_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("lower") << QStringLiteral("0a1b2c") << QStringLiteral("p");
+        QTest::newRow("mixed case, other key") << QStringLiteral("0A1b2C") << QStringLiteral("q");
+        QTest::newRow("final line feed") << QStringLiteral("abc\n") << QStringLiteral("p");
+        QTest::newRow("one digit, line feed") << QStringLiteral("a\n") << QStringLiteral("p");
+        QTest::newRow("two line feeds") << QStringLiteral("ab\n\n") << QStringLiteral("p");
+        QTest::newRow("line feed first") << QStringLiteral("\nabc") << QStringLiteral("p");
+        QTest::newRow("inner line feed") << QStringLiteral("a\nbc") << QStringLiteral("p");
+        QTest::newRow("beyond f") << QStringLiteral("abcg") << QStringLiteral("p");
+        QTest::newRow("full-width digits") << QStringLiteral("\uFF10\uFF11") << QStringLiteral("p");
+    }
+    void decryptTakesTheHexOfThePattern()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, key);
+        const bool hex = QRegularExpression(QStringLiteral("^[0-9A-Fa-f]+$")).match(text).hasMatch();
+        const QString expected =
+            hex ? QString::fromUtf8(FieldCipher::xorWithKeyDigest(QByteArray::fromHex(text.toLatin1()), key)) : text;
+        QCOMPARE(FieldCipher::decryptField(text, key), expected);
     }
 
     void upperCaseHexStillDeciphers()

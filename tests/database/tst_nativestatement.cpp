@@ -26,16 +26,17 @@ void TstNativeStatement::valuesAsTheQtDriverGivesThem()
     {
         QSqlQuery q(db);
         QVERIFY(q.exec(
-            QStringLiteral("CREATE TABLE t (i INTEGER, r REAL, s TEXT, b BLOB, n TEXT, big INTEGER, a TEXT, e TEXT)")));
+            QStringLiteral("CREATE TABLE t (i INTEGER, r REAL, s TEXT, b BLOB, n TEXT, big INTEGER, a TEXT, e TEXT, "
+                           "d TEXT, m INTEGER)")));
         QVERIFY(q.exec(QStringLiteral("INSERT INTO t VALUES (42, 0.1, 'Grüße 日本', x'00ff10', NULL, 9007199254740993, "
-                                      "'plain, \"ASCII\"', '')")));
-        const QString sql = QStringLiteral("SELECT i, r, s, b, n, big, a, e, -r FROM t");
+                                      "'plain, \"ASCII\"', '', '2.5', -2147483649)")));
+        const QString sql = QStringLiteral("SELECT i, r, s, b, n, big, a, e, -r, d, m, 2.7 FROM t");
         QVERIFY(q.exec(sql) && q.next());
         NativeStatement native;
         QVERIFY(native.prepare(db, sql));
         QVERIFY(native.next());
-        QCOMPARE(native.columnCount(), 9);
-        for (int c = 0; c < 9; ++c) {
+        QCOMPARE(native.columnCount(), 12);
+        for (int c = 0; c < 12; ++c) {
             const QVariant expected = q.value(c);
             const QVariant actual = native.value(c);
             QCOMPARE(actual.metaType(), expected.metaType());
@@ -44,6 +45,10 @@ void TstNativeStatement::valuesAsTheQtDriverGivesThem()
             const QString text = native.text(c);
             QCOMPARE(text, CsvFormat::valueText(expected));
             QCOMPARE(text.isNull(), CsvFormat::valueText(expected).isNull());
+            QCOMPARE(native.toDouble(c), expected.toDouble());
+            QCOMPARE(native.toInt(c), expected.toInt());
+            QCOMPARE(native.toString(c), expected.toString());
+            QCOMPARE(native.toString(c).isNull(), expected.toString().isNull());
         }
         QVERIFY(!native.next());
         QVERIFY(native.error().isEmpty());
