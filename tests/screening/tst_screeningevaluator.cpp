@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <random>
 #include <thread>
 
 namespace {
@@ -188,6 +189,67 @@ private slots:
         QCOMPARE(r.value("passed").toBool(), skipped);
         if (skipped)
             QCOMPARE(e.value("value").toDouble(), 0.0);
+    }
+
+    // A measurement held by key index evaluates as its map does, over gates, availability,
+    // the oblique pair, ages and keys the map lacks.
+    void measurementEvaluatesAsItsMap()
+    {
+        QVariantMap custom =
+            configWith("keratometry", {rf("oblique_astigmatism_1", "finalK2axis", ">=", 30, 20),
+                                       rf("anisometropia", "x", ">", 0.5, 1.0), rf("k1", "finalK1_mm", ">", -1, -1),
+                                       rf("serial", "serialNumber", "<", 5, 5), rf("unknown", "noSuchKey", "<", 1, 1),
+                                       rf("oblique_astigmatism_2", "finalK2axis", "<=", 60, 70)});
+        custom.insert(configWith("aberrometry",
+                                 {rf("rms_hoa", "rms_hoa", ">", 0.3, 0.2), rf("zk7", "zk7", "<", -0.1, -0.2, false)}));
+        QList<ScreeningEvaluator::Category> categories;
+        for (const QVariantMap &cfg : {ScreeningDefaults::builtInConfig(), custom}) {
+            for (const QString &c : ScreeningDefaults::screeningCategories())
+                categories << ScreeningEvaluator::compileCategory(cfg, c);
+        }
+        std::mt19937 random(7);
+        auto uniform = [&random](double from, double to) {
+            return std::uniform_real_distribution<double>(from, to)(random);
+        };
+        const QStringList serials{"K12", "k7", "N3", "", "12"};
+        for (int n = 0; n < 300; ++n) {
+            using M = ScreeningMeasurement;
+            M m;
+            for (int k = 0; k < M::KeyCount; ++k)
+                m.values[k] = uniform(-3.0, 3.0);
+            m.set(M::K2Axis, uniform(0.0, 180.0));
+            m.set(M::MeasureMode, double(n % 3));
+            m.set(M::KErrorType, double(n % 5 == 0 ? 2 : 0));
+            for (M::Key flag : {M::AnisometropiaAvailable, M::KAnisometropiaAvailable, M::RmsHoaAvailable})
+                m.set(flag, (n / 3) % 2 == 0);
+            m.serialNumber = serials.at(n % serials.size());
+            const int age = QList<int>{0, 30, 60, 70}.at(n % 4);
+            const QVariantMap map = m.toMap();
+            QCOMPARE(map.size(), M::KeyCount + 1);
+            for (const ScreeningEvaluator::Category &c : categories) {
+                QVariantList results;
+                const bool passed = ScreeningEvaluator::evaluate(c, map, age, &results);
+                ScreeningOutcome outcome;
+                QCOMPARE(ScreeningEvaluator::evaluate(c, m, age, &outcome), passed);
+                QCOMPARE(ScreeningEvaluator::evaluate(c, m, age, nullptr), passed);
+                const ScreeningOutcome expected =
+                    ScreeningOutcome::fromMap(QVariantMap{{"passed", passed}, {"results", results}});
+                QCOMPARE(outcome.results.size(), expected.results.size());
+                for (qsizetype i = 0; i < outcome.results.size(); ++i) {
+                    const ScreeningFactorOutcome &a = outcome.results.at(i);
+                    const ScreeningFactorOutcome &b = expected.results.at(i);
+                    QCOMPARE(a.id, b.id);
+                    QCOMPARE(a.skipped, b.skipped);
+                    QCOMPARE(a.triggered, b.triggered);
+                    QCOMPARE(a.value, b.value);
+                    QCOMPARE(a.cutoff, b.cutoff);
+                    QCOMPARE(a.cutoffLower, b.cutoffLower);
+                    QCOMPARE(a.cutoffUpper, b.cutoffUpper);
+                    QCOMPARE(a.opLower, b.opLower);
+                    QCOMPARE(a.opUpper, b.opUpper);
+                }
+            }
+        }
     }
 
     void refractionWithBuiltInGuideline()
