@@ -201,13 +201,14 @@ Item {
         rightInset: 0
         Material.elevation: 4
 
-        // The fill stands apart from the shadow's layer, which offscreen drawing leaves out.
+        // The fill stands apart from the shadow's layer, which offscreen drawing leaves out. The
+        // layer is made when the pane first shows, not with every top bar.
         background: Item {
             Rectangle {
                 anchors.fill: parent
                 radius: 20
                 color: Colors.background
-                layer.enabled: moreOptionsPane.Material.elevation > 0
+                layer.enabled: moreOptionsPane.visible && moreOptionsPane.Material.elevation > 0
                 layer.effect: ElevationEffect {
                     elevation: moreOptionsPane.Material.elevation
                 }

@@ -13,7 +13,7 @@ QtObject {
     id: pages
 
     required property Item menu
-    required property StackView stack
+    required property Item stack
 
     readonly property Component pdfMainPopUpPage: Component {
         PDFMainPopUp {
