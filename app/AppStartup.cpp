@@ -26,16 +26,27 @@
 #include <QSysInfo>
 #include <QUrl>
 
+#include <future>
 #include <memory>
+
+namespace {
+
+// The font database is thread-safe; its first use (fontconfig's set-up) is the costly part.
+QString interfaceFontFamily()
+{
+    static const QString family = [] {
+        const int fontId =
+            QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/LiberationSans-Regular.ttf"));
+        return QFontDatabase::applicationFontFamilies(fontId).value(0);
+    }();
+    return family;
+}
+
+} // namespace
 
 QString AppStartup::installInterfaceFont(const QString &languageCode)
 {
-    static QString family;
-    if (family.isEmpty()) {
-        const int fontId =
-            QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/LiberationSans-Regular.ttf"));
-        family = QFontDatabase::applicationFontFamilies(fontId).value(0);
-    }
+    const QString family = interfaceFontFamily();
     if (family.isEmpty())
         return family;
     // Liberation Sans lacks Chinese, Japanese and Korean: those texts take a CJK font instead of
@@ -59,11 +70,14 @@ int AppStartup::run(int argc, char **argv)
     auto *app = new QApplication(argc, argv);
     QString osName = QSysInfo::prettyProductName();
 
+    // The interface font is read beside the controller's construction.
+    auto fontLoad = std::async(std::launch::async, interfaceFontFamily);
     auto *controller = new MainController();
     // The controller has pointed the site values at its settings folder.
     SiteConfig::warnAboutDevelopmentDefaults();
     // The stored interface language decides which forms of the Han characters come first; the
     // font is set once, before any text is laid out.
+    fontLoad.wait();
     QString fontFamily = installInterfaceFont(controller->getCurrentLanguage());
     auto *enums = new ProjectEnums();
     auto *shadowKeys = new DeviceShadowKeys();

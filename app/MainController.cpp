@@ -852,8 +852,11 @@ QString MainController::getCurrentLanguage()
 
 void MainController::setCurrentLanguage(QString newLanguage)
 {
-    m_settings.language = newLanguage;
-    saveSettings();
+    // Every start sets the stored language again: settings.ini already holds an unchanged one.
+    if (newLanguage != m_settings.language) {
+        m_settings.language = newLanguage;
+        saveSettings();
+    }
     emit languageValuesSet();
 }
 

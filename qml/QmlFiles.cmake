@@ -82,6 +82,7 @@ set(ZV_QML_FILES
   # The top-bar menu and its pages.
   components/HamburgerMenu/MenuRules.js
   components/HamburgerMenu/HamburgerMenu.qml
+  components/HamburgerMenu/HamburgerMenuPages.qml
   components/HamburgerMenu/HamburgerMenuButton.qml
   components/HamburgerMenu/TopNavBarMessageOption.qml
   components/HamburgerMenu/LanguageTabPage.qml

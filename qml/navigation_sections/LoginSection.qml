@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import ZenvaraOne.Cpp.Extensions 1.0
 import "../global/."
-import "../screens/LoginPage"
 
 // The login pages in front of the application: the PIN set-up on first use, the login page
 // afterwards. The first page is chosen once, when the section is completed; every later page
@@ -27,37 +26,42 @@ StackView {
         }
     }
 
-    Component {
-        id: loginPage
-        LoginPage {
-            language: root.language
-            languageOptions: root.languageOptions
-            onLanguageSelectedChanged: newLanguageID => root.languageSelectedChanged(newLanguageID)
-            onForgotPassword: root.replace(recoveryPageScreen)
-            onLogin: root.login()
+    // Each page is created from its document when it is shown, so only the first page's types
+    // are loaded before the section's first frame.
+    function __show(file) {
+        const page = root.replace(Qt.resolvedUrl("../screens/LoginPage/" + file), {
+                                      "language": root.language,
+                                      "languageOptions": root.languageOptions
+                                  })
+        if (!page)
+            return null
+        page.language = Qt.binding(() => root.language)
+        page.languageOptions = Qt.binding(() => root.languageOptions)
+        page.languageSelectedChanged.connect(newLanguageID => root.languageSelectedChanged(newLanguageID))
+        return page
+    }
+
+    function showLoginPage() {
+        const page = __show("LoginPage.qml")
+        if (page) {
+            page.forgotPassword.connect(showRecoveryPage)
+            page.login.connect(root.login)
         }
     }
 
-    Component {
-        id: recoveryPageScreen
-        RecoveryPage {
-            language: root.language
-            languageOptions: root.languageOptions
-            onLanguageSelectedChanged: newLanguageID => root.languageSelectedChanged(newLanguageID)
-            onBackButtonClicked: root.replace(loginPage)
-            onOkButtonClicked: root.replace(resetLoginCodePage)
+    function showRecoveryPage() {
+        const page = __show("RecoveryPage.qml")
+        if (page) {
+            page.backButtonClicked.connect(showLoginPage)
+            page.okButtonClicked.connect(showResetLoginCodePage)
         }
     }
 
-    Component {
-        id: resetLoginCodePage
-        ResetLoginCodePage {
-            language: root.language
-            languageOptions: root.languageOptions
-            onLanguageSelectedChanged: newLanguageID => root.languageSelectedChanged(newLanguageID)
-            onFinishedProcess: root.replace(loginPage)
-        }
+    function showResetLoginCodePage() {
+        const page = __show("ResetLoginCodePage.qml")
+        if (page)
+            page.finishedProcess.connect(showLoginPage)
     }
 
-    Component.onCompleted: replace(MainController.checkifLoginFileExists() ? loginPage : resetLoginCodePage)
+    Component.onCompleted: MainController.checkifLoginFileExists() ? showLoginPage() : showResetLoginCodePage()
 }

@@ -6,8 +6,6 @@ import ZenvaraOne.Cpp.Extensions 1.0
 import "../../global/."
 import "../../store/."
 import "../Messages"
-import "../PDFReport"
-import "../Screening"
 import "MenuRules.js" as Rules
 
 // The more-options menu of the top bars: a pane that drops down from the menu button and holds
@@ -158,7 +156,7 @@ Item {
             __errorSecondaryInfo = texts.secondary
             pageStack.push(pdfReportErrorPage)
         } else {
-            pageStack.push(pdfMainPopUpPage)
+            pageStack.push(__page("pdfMainPopUpPage"))
         }
     }
 
@@ -167,7 +165,25 @@ Item {
             screeningInteractionBlocked()
             return
         }
-        pageStack.push(screeningPage)
+        pageStack.push(__page("screeningPage"))
+    }
+
+    // The larger pages come from a document of their own, created the first time one opens.
+    property QtObject __pages: null
+
+    function __page(name) {
+        if (!__pages) {
+            const component = Qt.createComponent("HamburgerMenuPages.qml")
+            if (component.status !== Component.Ready) {
+                console.warn("[HamburgerMenu] Pages not loaded:", component.errorString())
+                return null
+            }
+            __pages = component.createObject(root, {
+                                                 "menu": root,
+                                                 "stack": pageStack
+                                             })
+        }
+        return __pages[name]
     }
 
     Component.onCompleted: showOptions()
@@ -185,13 +201,14 @@ Item {
         rightInset: 0
         Material.elevation: 4
 
-        // The fill stands apart from the shadow's layer, which offscreen drawing leaves out.
+        // The fill stands apart from the shadow's layer, which offscreen drawing leaves out. The
+        // layer is made when the pane first shows, not with every top bar.
         background: Item {
             Rectangle {
                 anchors.fill: parent
                 radius: 20
                 color: Colors.background
-                layer.enabled: moreOptionsPane.Material.elevation > 0
+                layer.enabled: moreOptionsPane.visible && moreOptionsPane.Material.elevation > 0
                 layer.effect: ElevationEffect {
                     elevation: moreOptionsPane.Material.elevation
                 }
@@ -314,7 +331,7 @@ Item {
                 iconUp: "qrc:/assets/images/ExportMenuButtonLightGray.svg"
                 iconDown: "qrc:/assets/images/ExportMenuButtonDarkGray.svg"
                 buttonText: HvLanguage.translatedText.PatientRecord.ExportToText
-                onClicked: pageStack.push(exportToTextFilePage)
+                onClicked: pageStack.push(__page("exportToTextFilePage"))
             }
             HamburgerMenuButton {
                 objectName: "deleteRecordEntry"
@@ -347,7 +364,7 @@ Item {
                 iconUp: "qrc:/assets/images/UnitDisplayOptionsLightGray.svg"
                 iconDown: "qrc:/assets/images/UnitDisplayOptionsDarkGray.svg"
                 buttonText: HvLanguage.translatedText.PatientRecord.UnitDisplayOptions
-                onClicked: pageStack.push(unitDisplayOptionsPage)
+                onClicked: pageStack.push(__page("unitDisplayOptionsPage"))
             }
             HamburgerMenuButton {
                 objectName: "dataProtectionPageEntry"
@@ -355,7 +372,7 @@ Item {
                 iconUp: "qrc:/assets/images/DataComplianceLightGray.svg"
                 iconDown: "qrc:/assets/images/DataComplianceDarkGray.svg"
                 buttonText: HvLanguage.translatedText.Login.DataProtectionTitle
-                onClicked: pageStack.push(dataProtectionPage)
+                onClicked: pageStack.push(__page("dataProtectionPage"))
             }
             HamburgerMenuButton {
                 objectName: "signOutEntry"
@@ -385,48 +402,6 @@ Item {
     }
 
     Component {
-        id: pdfMainPopUpPage
-        PDFMainPopUp {
-            readonly property bool isPdfReportPage: true
-            objectName: "pdfMainPopUp"
-            userBackButton: pageStack.userBackButton
-            studyId: root.studyId
-            patientId: root.patientId
-            serialNumber: root.serialNumber
-            resultsGrouped: root.resultsGrouped
-            subjectiveRefraction: root.subjectiveRefraction
-            pdfReportSavedStatus: root.saveStatusPdfReport
-            saveStatusPdfReport: root.saveStatusPdfReport
-            configStoreName: root.configStoreName
-            configStoreAddress: root.configStoreAddress
-            configStoreLogoDir: root.configStoreLogoDir
-            configVisualExamHandle1: root.configVisualExamHandle1
-            configVisualExamHandle2: root.configVisualExamHandle2
-            configCustomMessage: root.configCustomMessage
-            configCustomMessageCheck: root.configCustomMessageCheck
-            screeningEnabled: root.screeningEnabled
-            pdfSucceeded: root.pdfSucceeded
-            pdfError: root.pdfError
-            pdfFinished: root.pdfFinished
-            onChangeScreen: index => {
-                root.__pdfMainPopUpScreenIndex = index
-                root.__setStackHeight(Rules.wizardHeight(index))
-            }
-            onCloseScreen: root.menuClicked()
-            onGeneratePdfReport: (odSelection, osSelection, useSubjRefr, componentList, pdfPath, jpgPaths, dicomPath,
-                                  needPDF, needJPG, needDicom, dicomWithPDF, dicomWithJPG) => root.generatePdfReport(
-                                     odSelection, osSelection, useSubjRefr, componentList, pdfPath, jpgPaths, dicomPath,
-                                     needPDF, needJPG, needDicom, dicomWithPDF, dicomWithJPG)
-            onReadSettings: root.readSettings()
-            onSendSettings: (StoreName, StoreAddress, StoreLogoDir, visualAcuityHandle1, visualAcuityHandle2,
-                             customMessage, customMessageCheck) => root.sendSettings(
-                                StoreName, StoreAddress, StoreLogoDir, visualAcuityHandle1, visualAcuityHandle2,
-                                customMessage, customMessageCheck)
-            onSendStoreLogoDir: StoreLogoDir => root.sendStoreLogoDir(StoreLogoDir)
-        }
-    }
-
-    Component {
         id: pdfReportErrorPage
         TopNavBarMessageOption {
             readonly property bool isPdfReportErrorPage: true
@@ -436,22 +411,6 @@ Item {
             primaryInfo: root.__errorPrimaryInfo
             secondaryInfo: root.__errorSecondaryInfo
             onOkButtonClicked: pageStack.pop()
-        }
-    }
-
-    Component {
-        id: exportToTextFilePage
-        ExportToTextFileMenu {
-            readonly property bool isExportToTextFilePage: true
-            objectName: "exportToTextFilePage"
-            resultsGrouped: root.resultsGrouped
-            eyeNotation: root.eyeNotation
-            deviceModel: root.deviceModel
-            keratometryUnit: root.keratometryUnit
-            onExportedToTextFile: (fileName, content) => {
-                root.exportedToTextFile(fileName, content)
-                root.menuClicked()
-            }
         }
     }
 
@@ -508,39 +467,6 @@ Item {
     }
 
     Component {
-        id: unitDisplayOptionsPage
-        UnitDisplayOptionsPopUp {
-            readonly property bool isUnitDisplayOptionsPage: true
-            objectName: "unitDisplayOptionsPage"
-            diopterPrecision: root.diopterPrecision
-            axisPrecision: root.axisPrecision
-            cylinderNotation: root.cylinderNotation
-            eyeNotation: root.eyeNotation
-            keratometryUnit: root.keratometryUnit
-            keratometryIndex: root.keratometryIndex
-            matchCurrentDevice: root.matchCurrentDevice
-            vaNotation: root.vaNotation
-            deviceModel: root.deviceModel
-            deviceConnected: root.deviceConnected
-            onDisplayConfigurationChanged: (diopterPrecision, axisPrecision, cylinderNotation, eyeNotation,
-                                            keratometryUnit, keratometryIndex, matchCurrentDevice, vaNotation) => {
-                root.displayConfigurationChanged(diopterPrecision, axisPrecision, cylinderNotation, eyeNotation,
-                                                 keratometryUnit, keratometryIndex, matchCurrentDevice, vaNotation)
-            }
-        }
-    }
-
-    Component {
-        id: dataProtectionPage
-        DataProtectionPage {
-            readonly property bool isDataProtectionPage: true
-            objectName: "dataProtectionPage"
-            dataUsagePolicy: root.dataUsagePolicy
-            onDataPolicyChanged: status => root.dataPolicyChanged(status)
-        }
-    }
-
-    Component {
         id: signOutPage
         Item {
             readonly property bool isSignOutPage: true
@@ -593,21 +519,4 @@ Item {
         }
     }
 
-    Component {
-        id: screeningPage
-        ScreeningController {
-            readonly property bool isScreeningPage: true
-            objectName: "screeningPage"
-            screeningEnabled: root.screeningEnabled
-            screeningInteractionEnabled: root.screeningInteractionEnabled
-            serialNumber: root.serialNumber
-            backButton: pageStack.userBackButton
-            onChangeScreeningPage: index => {
-                root.__screeningControllerPageIndex = index
-                root.__setStackHeight(Rules.screeningHeight(index))
-            }
-            onScreeningConfigurationChanged: screeningEnabled => root.screeningConfigurationChanged(screeningEnabled)
-            onScreeningInteractionBlocked: root.screeningInteractionBlocked()
-        }
-    }
 }
