@@ -26,7 +26,14 @@ DatabaseSync::DatabaseSync(SyncStore *store, Link link, std::function<const Devi
     , m_link(std::move(link))
     , m_device(std::move(device))
     , m_verbose(verbose)
-{}
+{
+    m_pauseTimer.setSingleShot(true);
+    m_pauseTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_pauseTimer, &QTimer::timeout, this, [this] {
+        if (m_afterPause)
+            std::exchange(m_afterPause, {})();
+    });
+}
 
 DatabaseSync::~DatabaseSync() = default;
 
@@ -47,6 +54,32 @@ void DatabaseSync::later(int ms, std::function<void()> fn)
         if (gen == m_runGen)
             fn();
     });
+}
+
+void DatabaseSync::startAnswerPause(int likelyMs)
+{
+    m_answerClock.start();
+    m_afterPause = {};
+    m_pauseLikely = likelyMs;
+    Timing::start(&m_pauseTimer, likelyMs);
+}
+
+void DatabaseSync::laterAfterAnswer(int ms, std::function<void()> fn)
+{
+    const quint64 gen = m_runGen;
+    auto run = [this, gen, fn = std::move(fn)] {
+        if (gen == m_runGen)
+            fn();
+    };
+    if (ms == std::exchange(m_pauseLikely, -1) && m_answerClock.isValid()) {
+        Timing::noteDelay(ms, this);
+        if (m_pauseTimer.isActive())
+            m_afterPause = std::move(run);
+        else
+            QMetaObject::invokeMethod(this, std::move(run), Qt::QueuedConnection);
+        return;
+    }
+    Timing::singleShotSince(m_answerClock, ms, this, std::move(run));
 }
 
 // ---- status -----------------------------------------------------------------------------
@@ -299,6 +332,9 @@ void DatabaseSync::stopRun()
     // Timers armed by the run check the generation and find it moved on.
     ++m_runGen;
     m_store->holdOpen(false);
+    m_pauseTimer.stop();
+    m_afterPause = {};
+    m_pauseLikely = -1;
     stopDatabaseWatchdog();
     m_inProgress = false;
     m_hasMore = false;
@@ -387,6 +423,7 @@ void DatabaseSync::recordsArrived(const QJsonObject &payload)
         return;
     }
 
+    startAnswerPause(kPollMs);
     m_inFlight = false;
     m_retry = 0;
     const QJsonValue more = payload.value(QLatin1String("hasMore"));
@@ -497,10 +534,10 @@ void DatabaseSync::recordsSaved(const QString &status)
         stopDatabaseWatchdog();
     if (m_pendingSaves > 0)
         --m_pendingSaves;
-    phaseAStep();
+    phaseAStep(true);
 }
 
-void DatabaseSync::phaseAStep()
+void DatabaseSync::phaseAStep(bool afterAnswer)
 {
     if (m_phase == 2 || m_phase == 3 || !m_inProgress)
         return;
@@ -536,7 +573,7 @@ void DatabaseSync::phaseAStep()
         return;
     }
     if (m_phase == 1 && m_hasMore) {
-        later(kPollMs, [this] {
+        const auto next = [this] {
             if (!(m_inProgress && m_phase == 1 && m_hasMore)) {
                 m_inFlight = false;
                 return;
@@ -553,7 +590,11 @@ void DatabaseSync::phaseAStep()
                 m_inFlight = true;
                 armDatabaseWatchdog(kPhaseAWatchdogMs);
             });
-        });
+        };
+        if (afterAnswer)
+            laterAfterAnswer(kPollMs, next);
+        else
+            later(kPollMs, next);
         return;
     }
     if (m_phase == 0 && !m_hasMore)

@@ -4,11 +4,13 @@
 #include "SyncQueries.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QVariantList>
 
 #include <functional>
@@ -142,13 +144,20 @@ private:
     bool send(const QJsonObject &request);
     // Runs `fn` after `ms` unless the run it belongs to was ended meanwhile.
     void later(int ms, std::function<void()> fn);
+    // The same for the pause after a stored answer: it runs from the answer's arrival, so the
+    // answer is stored while the pause passes; the request still leaves only after the save.
+    void laterAfterAnswer(int ms, std::function<void()> fn);
+    // At a driving answer's arrival: the clock of its pause, and a timer of the pause that the
+    // step after its save will most likely ask for (one timer from the arrival keeps the pause
+    // without rounding what is left of it to whole milliseconds).
+    void startAnswerPause(int likelyMs);
     void markPhaseADone();
     void notifyDatabaseUpdated();
     void recomputePhaseAWatermark();
     void recordsSaved(const QString &status);
     void framesSaved(const QString &status);
-    void phaseAStep();
-    void frameStep(bool kindDone);
+    void phaseAStep(bool afterAnswer = false);
+    void frameStep(bool kindDone, bool afterAnswer = false);
     void sendFrameRequest(bool aberrometry, bool resend);
     void handOverFrameChunk(const QJsonObject &chunk, int offset, int resultsId, Kind kind, quint64 gen);
     // Runs `fn` once the answers owed for `kind` came, or one watchdog period later.
@@ -214,6 +223,13 @@ private:
     std::function<void()> m_afterSettle;
     Kind m_settleKind = Records;
     quint64 m_settleGen = 0;
+
+    // Started when the answer that drives the run arrives; the pause before the next request
+    // counts from there.
+    QElapsedTimer m_answerClock;
+    QTimer m_pauseTimer;
+    int m_pauseLikely = -1;
+    std::function<void()> m_afterPause;
 
     bool m_watchdogArmed = false;
     quint64 m_watchdogGen = 0;

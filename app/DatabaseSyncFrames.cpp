@@ -147,6 +147,10 @@ void DatabaseSync::framesArrived(bool aberrometry, const QJsonObject &payload)
     const QJsonObject stored = inBatch ? SyncRules::attributed(payload, entry) : payload;
     bool &hasMore = aberrometry ? m_abeHasMore : m_kerHasMore;
     hasMore = payload.value(QLatin1String("hasMore")).toBool(false);
+    // The pause frameStep takes when the chunk is stored: the kind's last chunk goes on to the
+    // other kind, another one follows after the chunk pause.
+    startAnswerPause(!hasMore ? (aberrometry ? kToKeratometryMs : kNextResultMs)
+                              : SyncRules::chunkPauseMs(aberrometry ? m_abeChunkCount : m_kerChunkCount));
     const QJsonArray frames =
         payload.value(aberrometry ? QLatin1String("aberrometry_frames") : QLatin1String("keratometry_frames"))
             .toArray();
@@ -158,7 +162,7 @@ void DatabaseSync::framesArrived(bool aberrometry, const QJsonObject &payload)
             this,
             [this, gen, phase] {
                 if (gen == m_runGen && m_phase == phase)
-                    frameStep(true);
+                    frameStep(true, true);
             },
             Qt::QueuedConnection);
         return;
@@ -207,10 +211,10 @@ void DatabaseSync::framesSaved(const QString &status)
     } else {
         done = !(aberrometry ? m_abeHasMore : m_kerHasMore);
     }
-    frameStep(done);
+    frameStep(done, true);
 }
 
-void DatabaseSync::frameStep(bool kindDone)
+void DatabaseSync::frameStep(bool kindDone, bool afterAnswer)
 {
     const int before = m_phase;
     if (before == 2 && kindDone) {
@@ -244,14 +248,18 @@ void DatabaseSync::frameStep(bool kindDone)
             qDebug() << (m_phase == 2 ? "[SYNC] ABE burst pause" : "[SYNC] KER burst pause") << pause << "ms";
     }
     const int phase = m_phase;
-    later(pause, [this, phase] {
+    const auto next = [this, phase] {
         if (m_phase != phase)
             return;
         if (phase == 2)
             requestNextAbePatient();
         else
             requestNextKerPatient();
-    });
+    };
+    if (afterAnswer)
+        laterAfterAnswer(pause, next);
+    else
+        later(pause, next);
 }
 
 void DatabaseSync::resumeFrameSyncAfterPhaseA()

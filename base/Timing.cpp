@@ -3,6 +3,7 @@
 #include <QMutex>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -83,6 +84,21 @@ void Timing::singleShot(int ms, QObject *context, std::function<void()> fn)
             delayObserver()(ms, context);
     }
     QTimer::singleShot(scaled(ms), context, std::move(fn));
+}
+
+void Timing::noteDelay(int ms, QObject *context)
+{
+    QMutexLocker guard(&observerLock());
+    if (delayObserver())
+        delayObserver()(ms, context);
+}
+
+void Timing::singleShotSince(const QElapsedTimer &since, int ms, QObject *context, std::function<void()> fn)
+{
+    noteDelay(ms, context);
+    // elapsed() rounds down, so the whole delay has passed when the call comes.
+    const qint64 left = since.isValid() ? scaled(ms) - since.elapsed() : scaled(ms);
+    QTimer::singleShot(int(std::max<qint64>(left, 0)), context, std::move(fn));
 }
 
 void Timing::setDelayObserver(DelayObserver observer)

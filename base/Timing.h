@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -26,6 +27,11 @@ public:
 
     // Single-shot call of `fn` after the scaled delay, in the thread of `context`.
     static void singleShot(int ms, QObject *context, std::function<void()> fn);
+    // The same for a delay that began at `since` (a started timer): only what is left of it is
+    // waited, none when it has passed. The observer sees the nominal delay.
+    static void singleShotSince(const QElapsedTimer &since, int ms, QObject *context, std::function<void()> fn);
+    // Tells the observer of a nominal delay kept by other means (a timer started earlier).
+    static void noteDelay(int ms, QObject *context);
     // Tests: sees every nominal delay asked of singleShot, with its context (nullptr: none).
     using DelayObserver = std::function<void(int ms, QObject *context)>;
     static void setDelayObserver(DelayObserver observer);

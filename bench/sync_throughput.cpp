@@ -118,8 +118,10 @@ int main(int argc, char *argv[])
     sim.setProgram(QStringLiteral(ZV_DEVICE_SIM_PATH));
     sim.setArguments({"--exit-on-stdin-close", "--announce", env, "--address", mac, "--results",
                       QString::number(results), "--abe-frames", QString::number(abe), "--ker-frames",
-                      QString::number(ker), "--ack-timeout-ms", "60000", "--transcript",
-                      dataDir + QStringLiteral("/transcript.jsonl")});
+                      QString::number(ker), "--ack-timeout-ms", "60000"});
+    // The transcript only where it is kept: writing it is the simulator's, not the application's.
+    if (dataDir != home.path())
+        sim.setArguments(sim.arguments() << "--transcript" << dataDir + QStringLiteral("/transcript.jsonl"));
     sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     sim.start();
     if (!sim.waitForStarted(5000) || !waitFor([&] { return sim.canReadLine(); }, 30000)) {

@@ -554,6 +554,16 @@ void BtSocketWorker::sendRequest(QJsonObject request)
         QMutexLocker guard(&m_writeLock);
         m_writeInProgress = true;
     }
+    // On the DB link the answers received are acknowledged before the next request leaves, even
+    // when the request comes before the acknowledgements' own short delay is over.
+    const bool owedAcks =
+        isDb() && !m_ackQueue.isEmpty() && request.value(m_rq.request).toString() != m_rq.informationReceived;
+    if (owedAcks) {
+        while (!m_ackQueue.isEmpty())
+            writeFrame(
+                ProtocolFrame::frameRequest(ProtocolMessage::acknowledgement(m_ackQueue.takeFirst()), m_reader.mode()),
+                true);
+    }
     const bool sent = writeFrame(ProtocolFrame::frameRequest(request, m_reader.mode()), true);
     if (sent && request.value(m_rq.request).toString() == m_rq.newSettings) {
         if (m_sendingTimer) {
@@ -563,8 +573,12 @@ void BtSocketWorker::sendRequest(QJsonObject request)
             startSendingTimer();
         }
     }
-    QMutexLocker guard(&m_writeLock);
-    m_writeInProgress = false;
+    {
+        QMutexLocker guard(&m_writeLock);
+        m_writeInProgress = false;
+    }
+    if (owedAcks)
+        emit dbOutboundInfoAckFlushed();
 }
 
 void BtSocketWorker::sendBinaryPayload(QByteArray payload)

@@ -34,6 +34,9 @@ const char *const AberrometryReals[] = {"m",    "j0",   "j45",  "pupil", "x_cent
                                         "zk9",  "zk10", "zk11", "zk12",  "zk13",     "zk14",     "zk15",      "zk16",
                                         "zk17", "zk18", "zk19", "zk20",  "zk21"};
 
+// The reals before zk1.
+constexpr int AberrometryNonZernike = 8;
+
 const char *const KeratometryReals[] = {
     "distance",    "pupil_size",  "pupil_x_center", "pupil_y_center", "hint", "hext", "ext_std",
     "or_center_x", "or_center_y", "ir_center_x",    "ir_center_y",    "kavg", "k1",   "k2"};
@@ -114,8 +117,20 @@ bool insertAllNative(sqlite3 *handle, Statements &st, FrameRows::Kind kind, cons
             sqlite3_bind_int(stmt, pos++, measurementNumber);
             sqlite3_bind_int(stmt, pos++, FrameRows::intOf(frame.value(QLatin1String("nframe")), 0));
             if (abe) {
-                for (const char *key : AberrometryReals)
-                    sqlite3_bind_double(stmt, pos++, realOf(frame.value(QLatin1String(key))));
+                // The decoder's frames hold no Zernike terms: once every key of the frame was
+                // found among the others, the terms are not looked up (they bind 0 as missing).
+                int found = frame.contains(QLatin1String("nframe")) ? 1 : 0;
+                int at = 0;
+                for (const char *key : AberrometryReals) {
+                    double v = 0.0;
+                    if (at < AberrometryNonZernike || found < frame.size()) {
+                        const QJsonValue value = frame.value(QLatin1String(key));
+                        found += value.isUndefined() ? 0 : 1;
+                        v = realOf(value);
+                    }
+                    sqlite3_bind_double(stmt, pos++, v);
+                    ++at;
+                }
             } else {
                 for (const char *key : KeratometryReals)
                     sqlite3_bind_double(stmt, pos++, realOf(frame.value(QLatin1String(key))));

@@ -35,7 +35,9 @@ public:
     bool busy = false;
     int recordSaves = 0, frameSaves = 0;
     QList<int> frameOffsets;
-    int extraStored = 0; // countPatientMeasurements on top of what is stored
+    int extraStored = 0;           // countPatientMeasurements on top of what is stored
+    int saveMs = 0;                // a hand-over takes this long (real milliseconds)
+    std::function<void()> onSaved; // called as a save finishes, before the engine hears of it
 
     LastIds lastIds(const QString &, int) override
     {
@@ -142,16 +144,19 @@ public:
 private:
     void finishLater(std::function<void()> apply)
     {
-        QMetaObject::invokeMethod(
-            sync,
-            [this, apply] {
-                const QString status = scriptedStatus.isEmpty() ? QString() : scriptedStatus.takeFirst();
-                if (status.isEmpty())
-                    apply();
-                busy = false;
-                sync->dbSavePatientFinished(status);
-            },
-            Qt::QueuedConnection);
+        auto finish = [this, apply] {
+            const QString status = scriptedStatus.isEmpty() ? QString() : scriptedStatus.takeFirst();
+            if (status.isEmpty())
+                apply();
+            busy = false;
+            if (onSaved)
+                onSaved();
+            sync->dbSavePatientFinished(status);
+        };
+        if (saveMs > 0)
+            QTimer::singleShot(saveMs, sync, finish);
+        else
+            QMetaObject::invokeMethod(sync, finish, Qt::QueuedConnection);
     }
 };
 
@@ -294,6 +299,7 @@ private slots:
     void duplicatedRecordsAnswerDrivesNothing();
     void frameOffsetsFromStoredCounts();
     void burstPauseAfterTwentyFifthRequest();
+    void pauseRunsFromTheAnswerWhileItIsStored();
     void phaseAWatchdogSchedule();
     void phaseBWatchdogResendsThenReset();
     void lateAnswerAfterResendAndItsExtra();
@@ -569,6 +575,49 @@ void TstDatabaseSync::burstPauseAfterTwentyFifthRequest()
         QTRY_COMPARE_WITH_TIMEOUT(f.sentOf("databaseAbe").size(), n + 1, 2000);
         QVERIFY2(f.delays.contains(800) == (n == 25), qPrintable(QString::number(n)));
     }
+}
+
+void TstDatabaseSync::pauseRunsFromTheAnswerWhileItIsStored()
+{
+    // Timers long enough to tell the pause (400 ms nominal, 200 ms here) from a store of 150 ms.
+    Timing::setScale(0.5);
+    struct ScaleBack
+    {
+        ~ScaleBack() { Timing::setScale(0.01); }
+    } scaleBack;
+    Fixture f;
+    for (int id = 1; id <= 3; ++id)
+        f.store.addStored(id, 1, "OD", id, 0, 170);
+    f.sync->startSequentialSync(3);
+    f.sync->recordsArrived(recordsAnswer({}, false));
+    QTRY_COMPARE_WITH_TIMEOUT(f.sentOf("databaseKer").size(), 1, 2000);
+
+    // A store longer than the pause: the next request waits for it, and leaves right after it.
+    f.store.saveMs = 450;
+    int sentWhenStored = -1;
+    f.store.onSaved = [&] {
+        sentWhenStored = int(f.sent.size());
+    };
+    QElapsedTimer clock;
+    clock.start();
+    f.sync->framesArrived(false, framesAnswer(false, 0, 170, false));
+    QTRY_COMPARE_WITH_TIMEOUT(f.sentOf("databaseKer").size(), 2, 3000);
+    const qint64 afterLongStore = clock.elapsed();
+    QCOMPARE(sentWhenStored, 2); // the first request and the one for phase B before it
+    QVERIFY2(afterLongStore >= 450 && afterLongStore < 450 + 150, qPrintable(QString::number(afterLongStore)));
+    QCOMPARE(f.lastOffset(), 0);
+
+    // A store shorter than the pause: the pause is kept from the answer's arrival, not added
+    // after the store.
+    f.store.saveMs = 150;
+    f.delays.clear();
+    clock.start();
+    f.sync->framesArrived(false, framesAnswer(false, 0, 170, false));
+    QTRY_COMPARE_WITH_TIMEOUT(f.sentOf("databaseKer").size(), 3, 3000);
+    const qint64 afterShortStore = clock.elapsed();
+    QVERIFY2(afterShortStore >= 199 && afterShortStore < 150 + 200, qPrintable(QString::number(afterShortStore)));
+    QVERIFY(f.delays.contains(400));
+    QCOMPARE(f.store.rows[2].ker.size(), 170);
 }
 
 void TstDatabaseSync::phaseAWatchdogSchedule()

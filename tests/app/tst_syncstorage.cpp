@@ -33,8 +33,9 @@ public:
     QList<Result> results;
     DatabaseSync *sync = nullptr;
     int requests = 0;
-    int duplicateEvery = 0; // send every n-th answer twice
-    int dropNext = 0;       // lose the next n answers
+    int duplicateEvery = 0;       // send every n-th answer twice
+    int dropNext = 0;             // lose the next n answers
+    bool holdKeratometry = false; // answer no keratometry request
 
     explicit FakeDevice(int count)
     {
@@ -96,6 +97,8 @@ public:
             --dropNext;
             return true;
         }
+        if (holdKeratometry && kind == QLatin1String("databaseKer"))
+            return true;
         const int copies = duplicateEvery > 0 && requests % duplicateEvery == 0 ? 2 : 1;
         for (int i = 0; i < copies; ++i)
             QMetaObject::invokeMethod(
@@ -176,7 +179,8 @@ struct Rig
     {
         // Let the worker finish what is queued, and wait for its locks at full length: the
         // scaled timings of these tests leave the connections a busy timeout of a few ms.
-        QMetaObject::invokeMethod(worker, [] {}, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            worker, [] {}, Qt::BlockingQueuedConnection);
         DbConnection conn(DbConnection::patientDatabaseFile(base), "rigCheck");
         if (!conn.open()) {
             qWarning() << "check connection:" << conn.lastError();
@@ -255,10 +259,13 @@ void TstSyncStorage::copiesEverything()
 void TstSyncStorage::restartResumesFromStoredFrames()
 {
     Rig rig(6);
+    // Cut the copy short in the middle of the frames, then connect again: the device holds back
+    // its first keratometry answer, so the copy waits in phase C until it is cut.
+    rig.device.holdKeratometry = true;
     rig.sync->dbConnected();
-    // Cut the copy short in the middle of the frames, then connect again.
     QTRY_VERIFY_WITH_TIMEOUT(rig.sync->phase() == 3, 20000);
     rig.sync->clearSyncState();
+    rig.device.holdKeratometry = false;
     rig.sync->markDatabaseSynced(true);
     QTest::qWait(50);
     const int before = rig.device.requests;

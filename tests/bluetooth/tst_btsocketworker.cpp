@@ -10,6 +10,7 @@
 #include "SiteConfig.h"
 #include "Timing.h"
 
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -66,6 +67,7 @@ private slots:
     void cipherFlags();
     void pairingAcceptedOutsideHandshakeIsRelayed();
     void acknowledgementBytesAndOrder();
+    void dbRequestAfterOwedAcknowledgement();
     void suppressedAcknowledgements();
     void keepAlive_data();
     void keepAlive();
@@ -324,6 +326,36 @@ void TestBtSocketWorker::acknowledgementBytesAndOrder()
     QCOMPARE(frames.at(0), QByteArray("\0\0\0", 3) + char(a17.size()) + a17);
     QCOMPARE(frames.at(1), QByteArray("\0\0\0", 3) + char(none.size()) + none);
     QCOMPARE(frames.at(2), QByteArray("\0\0\0", 3) + char(a0.size()) + a0);
+}
+
+void TestBtSocketWorker::dbRequestAfterOwedAcknowledgement()
+{
+    // A request asked for before the acknowledgement's own delay is over still follows it.
+    QVERIFY(startLink({}, "DB"));
+    control({{"cmd", "mark"}, {"name", "owed"}});
+    connect(worker.get(), &BtSocketWorker::serverResponded, this, [this](const QJsonObject &r) {
+        // Queued, as from the controller's thread: it runs at the next turn of the loop.
+        if (r.value("messageId").toInteger() == 60)
+            QMetaObject::invokeMethod(
+                worker.get(), "sendRequest", Qt::QueuedConnection,
+                Q_ARG(QJsonObject,
+                      QJsonObject({{"request", "database"},
+                                   {"payload",
+                                    QJsonObject{{"databaseEncoding", "bin_v2"}, {"id", 0}, {"singleRecord", true}}}})));
+    });
+    const QByteArray answer = R"({"messageId":60,"payload":{},"response":"databaseAbe"})";
+    control({{"cmd", "sendRaw"},
+             {"socket", "db"},
+             {"base64", QString::fromLatin1((QByteArray("\0\0\0", 3) + char(answer.size()) + answer).toBase64())},
+             {"expectAck", 60}});
+    QTRY_COMPARE_WITH_TIMEOUT(sim->receivedOfKind("database", "db").size(), 1, 5000);
+    QStringList order;
+    for (const QJsonValue &v : sim->transcript("owed")) {
+        const QJsonObject e = v.toObject();
+        if (e.value("dir").toString() == "in")
+            order << QJsonDocument::fromJson(e.value("json").toString().toUtf8()).object().value("request").toString();
+    }
+    QCOMPARE(order.mid(0, 2), (QStringList{"informationReceived", "database"}));
 }
 
 void TestBtSocketWorker::suppressedAcknowledgements()

@@ -229,11 +229,14 @@ bool SimConnection::writeFrame(const QByteArray &payload, const QString &kind)
         complete = false;
     }
     const QJsonObject trickle = m_sim->takeFault(QStringLiteral("trickle"), m_name, kind);
-    m_sim->record(m_name, "out", SimWire::framingName(framing), bytes, payload);
     if (trickle.isEmpty()) {
+        // Out before the transcript line is written: the application does not wait for that.
         m_socket->write(bytes);
+        m_socket->flush();
+        m_sim->record(m_name, "out", SimWire::framingName(framing), bytes, payload);
         return complete;
     }
+    m_sim->record(m_name, "out", SimWire::framingName(framing), bytes, payload);
     const int n = qMax(1, trickle.value("bytes").toInt(1));
     const int every = qMax(1, trickle.value("everyMs").toInt(10));
     auto *timer = new QTimer(this);
