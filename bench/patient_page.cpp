@@ -185,7 +185,7 @@ int main(int argc, char **argv)
         settle();
         loadMs << timer.nsecsElapsed() / 1e6;
     }
-    // The back-end calls of one load alone, made from C++: each opens its own connection.
+    // The back-end calls of one load alone, made from C++ in one event-loop turn, as a load makes them.
     QList<double> backEndMs;
     for (int i = 0; i < std::max(3, loads / 4); ++i) {
         timer.start();

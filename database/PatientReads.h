@@ -4,8 +4,9 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-// What the patient pages read of patients and stored results. Each call has its own
-// connection; a database that cannot be opened gives the call's empty result.
+// What the patient pages read of patients and stored results. The calls of one event-loop turn
+// on the GUI thread share a connection (TurnReadConnection), elsewhere each call has its own; a
+// database that cannot be opened gives the call's empty result.
 class PatientReads
 {
 public:

@@ -1,6 +1,8 @@
 #include "PatientFixture.h"
 #include "PatientReads.h"
 
+#include <QFile>
+#include <QSqlDatabase>
 #include <QtTest>
 
 class TstPatientReads : public QObject
@@ -79,6 +81,29 @@ private slots:
         QVERIFY(PatientReads::getPatient(missing, "00001").isEmpty());
         QCOMPARE(PatientReads::getStudyIdForPatient(missing, "ZV100001", 1, 1), QString("-"));
         QCOMPARE(PatientReads::getAndUpdateQuickstart(missing), 0);
+    }
+
+    void readsOfOneTurnShareAConnectionThatFollowsTheFile()
+    {
+        PatientFixture fx;
+        QVERIFY(fx.build());
+        QCOMPARE(PatientReads::getAllPatients(fx.base()).size(), 3);
+        QCOMPARE(PatientReads::getResultsForEye(fx.base(), "OD", 1, "ZV100001", 1).size(), 2);
+        QCOMPARE(QSqlDatabase::connectionNames().size(), 1);
+        // Replaced under the open connection: the next read opens the new file.
+        QVERIFY(QFile::rename(fx.file(), fx.file() + ".aside"));
+        PatientFixture empty;
+        QVERIFY(empty.initialise());
+        QVERIFY(QFile::copy(empty.file(), fx.file()));
+        QVERIFY(PatientReads::getAllPatients(fx.base()).isEmpty());
+        // Removed: the read gets its empty result, as with a connection of its own.
+        QVERIFY(QFile::remove(fx.file()));
+        QVERIFY(PatientReads::getResultsForEye(fx.base(), "OD", 1, "ZV100001", 1).isEmpty());
+        // Back to the event loop: the connection is gone.
+        QTRY_VERIFY(QSqlDatabase::connectionNames().isEmpty());
+        QVERIFY(QFile::remove(fx.file()));
+        QVERIFY(QFile::rename(fx.file() + ".aside", fx.file()));
+        QCOMPARE(PatientReads::getAllPatients(fx.base()).size(), 3);
     }
 
     void csvValueOrDash_data()

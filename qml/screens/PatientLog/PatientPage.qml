@@ -63,9 +63,8 @@ Page {
     property int __patientId: 0
     property string __deviceSerialNumber: ""
     property int __resetIndex: 0
-    property ListModel __rightResults: __createResultList()
-    property ListModel __leftResults: __createResultList()
-    // The same rows as plain objects, which the grouping reads.
+    // The loaded rows of each eye as plain objects, which the grouping reads (the groups hold
+    // the list models the panels show).
     property var __rightRows: []
     property var __leftRows: []
     property var __resultsGrouped: ({})
@@ -176,7 +175,7 @@ Page {
     }
 
     function __emptyTrash() {
-        const keep = [__eyeHealthConditions, __subjectiveRefraction, __currentGlasses, __rightResults, __leftResults]
+        const keep = [__eyeHealthConditions, __subjectiveRefraction, __currentGlasses]
         const held = []
         for (const group of topNavBar.menuResultsGrouped || []) {
             for (const name of ["rightResults", "leftResults", "rawRightResults", "rawLeftResults"])
@@ -278,9 +277,6 @@ Page {
     function __setResults(right, left) {
         __rightRows = right
         __leftRows = left
-        __discard([__rightResults, __leftResults])
-        __rightResults = Rows.listOf(right, __createResultList)
-        __leftResults = Rows.listOf(left, __createResultList)
     }
 
     // One eye of one series, as stored, newest first, appended to `rows`.
@@ -331,10 +327,18 @@ Page {
             const group = grouped[key]
             group.rightResults = Rows.listOf(group.rightRows, __createResultList)
             group.leftResults = Rows.listOf(group.leftRows, __createResultList)
-            group.rawRightResults = Rows.listOf(group.rawRightRows, __createResultList)
-            group.rawLeftResults = Rows.listOf(group.rawLeftRows, __createResultList)
+            // The raw lists only feed the detailed results: made when those open (__rawResults).
+            group.rawRightResults = null
+            group.rawLeftResults = null
         }
         return grouped
+    }
+
+    function __rawResults(group, right) {
+        const name = right ? "rawRightResults" : "rawLeftResults"
+        if (!group[name])
+            group[name] = Rows.listOf(right ? group.rawRightRows : group.rawLeftRows, __createResultList)
+        return group[name]
     }
 
     function orderResults() {
@@ -919,7 +923,7 @@ Page {
                             return
                         const right = eye === "OD"
                         // The section keeps its own copies: this page goes when it replaces it.
-                        page.detailedResultBtnPressed(right ? group.rawRightResults : group.rawLeftResults, eye, test,
+                        page.detailedResultBtnPressed(page.__rawResults(group, right), eye, test,
                                                       date, right ? group.nRightTests : group.nLeftTests,
                                                       String(page.patientId), page.__deviceModel, page.__currentGlasses,
                                                       page.__subjectiveRefraction)
