@@ -121,6 +121,8 @@ Page {
     readonly property bool __screeningBlocked: __deviceConnected && !__screeningVersionValid
     // Start-up runs its own loads; the state rules act only afterwards.
     property bool __starting: true
+    // The series of the start-up's last load, whose results are read when the start-up is over.
+    property var __startSeries: null
     // The one answer handler of the open reassign question.
     property var __reassignHandler: null
 
@@ -220,7 +222,27 @@ Page {
             __studyID = (id === "-" || id === "") ? "" : id
         }
         loadPatient(__studyID)
+        for (const s of series) {
+            if (s && s.serialNumber !== undefined && s.serialNumber !== null && String(s.serialNumber).startsWith("K"))
+                __deviceModel = ENUMS.ZVONE_PRO_KERATOMETRY
+        }
+        // The loads of the start-up run one after the other before anything is shown, each
+        // replacing the results of the one before: the last one's are read once it is over.
+        if (__starting) {
+            __startSeries = series
+        } else {
+            __loadSeriesResults(series)
+        }
+        __newData = !__newData
+        const patients = MainController.getAllPatients()
+        __patients = Array.isArray(patients) ? patients : []
+        if (force === true || __panelSignature !== __currentPanelSignature())
+            reload()
+    }
 
+    // The results of the loaded series, regrouped when they or the options they are shown
+    // with changed.
+    function __loadSeriesResults(series) {
         const right = []
         const left = []
         for (let i = series.length - 1; i >= 0; --i) {
@@ -228,8 +250,6 @@ Page {
             const serial = s.serialNumber === undefined || s.serialNumber === null ? "" : String(s.serialNumber)
             loadResults("OD", Number(s.patientId), serial, Number(s.resetIndex), right)
             loadResults("OS", Number(s.patientId), serial, Number(s.resetIndex), left)
-            if (serial.startsWith("K"))
-                __deviceModel = ENUMS.ZVONE_PRO_KERATOMETRY
         }
         // Most loads (a device state, a database update, a field of the patient) leave the
         // results as they were: their lists and the cards drawn from them stay then.
@@ -256,11 +276,6 @@ Page {
                 __dateGroupKey = first.key
             }
         }
-        __newData = !__newData
-        const patients = MainController.getAllPatients()
-        __patients = Array.isArray(patients) ? patients : []
-        if (force === true || __panelSignature !== __currentPanelSignature())
-            reload()
     }
 
     // What the patient panel shows; a load that changes none of it leaves the panel alone.
@@ -694,6 +709,11 @@ Page {
         MainController.getScreeningOptions()
         MainController.getBluetoothStatus()
         __starting = false
+        if (__startSeries !== null) {
+            const series = __startSeries
+            __startSeries = null
+            __loadSeriesResults(series)
+        }
     }
 
     Connections {
