@@ -2,13 +2,17 @@
 
 #include "DbConnection.h"
 #include "FieldCipher.h"
+#include "NativeStatement.h"
 #include "TurnReadConnection.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -226,6 +230,74 @@ QVariantList PatientReads::getResultsForEye(const QString &basePath, const QStri
     // Highest id first.
     std::reverse(out.begin(), out.end());
     return out;
+}
+
+QString PatientReads::getResultsFingerprint(const QString &basePath, const QVariantList &series)
+{
+    TurnReadConnection conn(DbConnection::patientDatabaseFile(basePath),
+                            QStringLiteral("patientDB_resultsFingerprint"));
+    if (!conn.open())
+        return QString();
+    sqlite3 *handle = NativeStatement::handleOf(conn.db());
+    if (!handle)
+        return QString();
+    // The statement of getResultsForEye, bound as the Qt driver binds its values.
+    static const char sql[] = "SELECT * FROM results WHERE patient_id=? AND eye=? AND device_serial_number=? AND "
+                              "reset_index=? ORDER BY id";
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return QString();
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    const auto addInt = [&hash](qint64 v) {
+        hash.addData(QByteArrayView(reinterpret_cast<const char *>(&v), sizeof v));
+    };
+    bool ok = true;
+    for (const QVariant &entry : series) {
+        const QVariantMap s = entry.toMap();
+        const int patientId = s.value(QStringLiteral("patientId")).toInt();
+        const QByteArray serial = s.value(QStringLiteral("serialNumber")).toString().toUtf8();
+        const int resetIndex = s.value(QStringLiteral("resetIndex")).toInt();
+        for (const char *eye : {"OD", "OS"}) {
+            sqlite3_reset(stmt);
+            sqlite3_bind_int(stmt, 1, patientId);
+            sqlite3_bind_text(stmt, 2, eye, 2, SQLITE_STATIC);
+            sqlite3_bind_text(stmt, 3, serial.constData(), int(serial.size()), SQLITE_STATIC);
+            sqlite3_bind_int(stmt, 4, resetIndex);
+            // Each list framed by its series and eye, each value by its type and length.
+            addInt(-1);
+            int rc;
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+                const int columns = sqlite3_column_count(stmt);
+                addInt(-2 - columns);
+                for (int c = 0; c < columns; ++c) {
+                    const int type = sqlite3_column_type(stmt, c);
+                    addInt(type);
+                    if (type == SQLITE_INTEGER) {
+                        addInt(sqlite3_column_int64(stmt, c));
+                    } else if (type == SQLITE_FLOAT) {
+                        const double d = sqlite3_column_double(stmt, c);
+                        hash.addData(QByteArrayView(reinterpret_cast<const char *>(&d), sizeof d));
+                    } else if (type != SQLITE_NULL) {
+                        const void *bytes = sqlite3_column_blob(stmt, c);
+                        const int size = sqlite3_column_bytes(stmt, c);
+                        addInt(size);
+                        hash.addData(QByteArrayView(static_cast<const char *>(bytes), size));
+                    }
+                }
+            }
+            if (rc != SQLITE_DONE) {
+                ok = false;
+                break;
+            }
+        }
+        if (!ok)
+            break;
+    }
+    // Nothing of the read stays open on the shared connection.
+    sqlite3_finalize(stmt);
+    return ok ? QString::fromLatin1(hash.result().toHex()) : QString();
 }
 
 QString PatientReads::getStudyIdForPatient(const QString &basePath, const QString &serialNumber, int patientId,

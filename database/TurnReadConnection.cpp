@@ -14,6 +14,7 @@ struct Shared
 {
     QString filePath;
     std::unique_ptr<DbConnection> connection;
+    quint64 generation = 0; // DbConnection::connectionGeneration when it was opened
     int users = 0;
     bool closeQueued = false;
     bool postRoutineAdded = false;
@@ -43,6 +44,21 @@ bool fileMoved(const DbConnection &conn)
     return moved != 0;
 }
 
+// True when nothing of a read is left on the connection: no statement stepped and not reset,
+// no transaction. An open read transaction would keep its snapshot, so that a later read of
+// the same turn missed what another connection committed meanwhile.
+bool idle(const DbConnection &conn)
+{
+    sqlite3 *handle = NativeStatement::handleOf(conn.db());
+    if (!handle)
+        return false;
+    for (sqlite3_stmt *stmt = sqlite3_next_stmt(handle, nullptr); stmt; stmt = sqlite3_next_stmt(handle, stmt)) {
+        if (sqlite3_stmt_busy(stmt))
+            return false;
+    }
+    return sqlite3_txn_state(handle, nullptr) == SQLITE_TXN_NONE;
+}
+
 } // namespace
 
 TurnReadConnection::TurnReadConnection(const QString &filePath, const QString &operationName)
@@ -53,17 +69,24 @@ TurnReadConnection::TurnReadConnection(const QString &filePath, const QString &o
         return;
     }
     Shared &s = shared();
-    if (s.connection && s.users == 0 && (s.filePath != filePath || !s.connection->isOpen() || fileMoved(*s.connection)))
+    // Not shared across another connection to the file (a write, or a read of another thread):
+    // each read after it starts on a connection of its own.
+    if (s.connection && s.users == 0 &&
+        (s.filePath != filePath || !s.connection->isOpen() || fileMoved(*s.connection) ||
+         s.generation != DbConnection::connectionGeneration(filePath)))
         s.connection.reset();
-    if (s.connection && s.filePath != filePath) {
-        // Another file while the shared one is in use (a nested read): a connection of its own.
+    if (s.connection && (s.filePath != filePath || (s.users > 0 && !idle(*s.connection)))) {
+        // A nested read of another file, or while the one in use has a read open (whose snapshot
+        // this read must not join): a connection of its own.
         m_own = std::make_unique<DbConnection>(filePath, operationName);
         m_conn = m_own.get();
         return;
     }
     if (!s.connection) {
-        s.connection = std::make_unique<DbConnection>(filePath, QStringLiteral("patientDB_turnReads"));
+        s.connection =
+            std::make_unique<DbConnection>(filePath, QStringLiteral("patientDB_turnReads"), DbConnection::SharedRead);
         s.filePath = filePath;
+        s.generation = DbConnection::connectionGeneration(filePath);
     }
     ++s.users;
     m_conn = s.connection.get();
@@ -89,7 +112,8 @@ TurnReadConnection::~TurnReadConnection()
     Shared &s = shared();
     --s.users;
     // A failed open is not kept: the next read tries again, as it did with its own connection.
-    if (s.users == 0 && s.connection && !s.connection->isOpen())
+    // Nor is one a read left busy (a query kept beyond the call): its snapshot would outlive it.
+    if (s.users == 0 && s.connection && (!s.connection->isOpen() || !idle(*s.connection)))
         s.connection.reset();
 }
 

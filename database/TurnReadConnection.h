@@ -11,7 +11,10 @@
 // event-loop turn share one open connection (a page's load makes a hundred of them: opening a
 // connection and reading the schema each time cost more than the queries); it closes when the
 // thread returns to its event loop, or sooner when its file was replaced or removed meanwhile,
-// so no connection outlives the turn that opened it. On other threads each read opens its own.
+// so no connection outlives the turn that opened it. It is given up as well after a call that
+// left a statement or a transaction open on it, and when another connection to the file was
+// opened or closed since (DbConnection::connectionGeneration): no read of the turn starts
+// within a snapshot older than a commit made since. On other threads each read opens its own.
 class TurnReadConnection
 {
 public:
