@@ -179,10 +179,8 @@ Page {
     function __emptyTrash() {
         const keep = [__eyeHealthConditions, __subjectiveRefraction, __currentGlasses]
         const held = []
-        for (const group of topNavBar.menuResultsGrouped || []) {
-            for (const name of ["rightResults", "leftResults", "rawRightResults", "rawLeftResults"])
-                held.push(group[name])
-        }
+        for (const group of topNavBar.menuResultsGrouped || [])
+            held.push(...__madeLists(group))
         const trash = __trash
         __trash = []
         for (const model of trash) {
@@ -243,30 +241,38 @@ Page {
     // The results of the loaded series, regrouped when they or the options they are shown
     // with changed.
     function __loadSeriesResults(series) {
-        const right = []
-        const left = []
+        // The series as they are read, newest first.
+        const keys = []
         for (let i = series.length - 1; i >= 0; --i) {
             const s = series[i] || {}
             const serial = s.serialNumber === undefined || s.serialNumber === null ? "" : String(s.serialNumber)
-            loadResults("OD", Number(s.patientId), serial, Number(s.resetIndex), right)
-            loadResults("OS", Number(s.patientId), serial, Number(s.resetIndex), left)
+            keys.push({ "patientId": Number(s.patientId), "serialNumber": serial, "resetIndex": Number(s.resetIndex) })
         }
         // Most loads (a device state, a database update, a field of the patient) leave the
-        // results as they were: their lists and the cards drawn from them stay then.
-        const signature = JSON.stringify([right, left, __diopterPrecision, __axisPrecision, __cylinderNotation,
-                                          __keratometryIndex, __deviceModel,
-                                          Rows.subjectivePrism(__subjectiveRefraction, "OD"),
-                                          Rows.subjectivePrism(__subjectiveRefraction, "OS")])
+        // results as they were: their lists and the cards drawn from them stay then. The stored
+        // rows are compared by the back end's fingerprint of them, read without converting them.
+        const options = JSON.stringify([__diopterPrecision, __axisPrecision, __cylinderNotation,
+                                        __keratometryIndex, __deviceModel,
+                                        Rows.subjectivePrism(__subjectiveRefraction, "OD"),
+                                        Rows.subjectivePrism(__subjectiveRefraction, "OS")])
+        const fingerprint = String(MainController.getResultsFingerprint(keys) || "")
+        // A database that cannot be read gives no fingerprint: its rows are read (and compared) then.
+        if (fingerprint !== "" && fingerprint + options === __resultsSignature)
+            return
+        const right = []
+        const left = []
+        for (const k of keys) {
+            loadResults("OD", k.patientId, k.serialNumber, k.resetIndex, right)
+            loadResults("OS", k.patientId, k.serialNumber, k.resetIndex, left)
+        }
+        const signature = fingerprint !== "" ? fingerprint + options : JSON.stringify([right, left]) + options
         if (signature !== __resultsSignature) {
             __resultsSignature = signature
             __setResults(right, left)
             const grouped = groupResults()
             const old = []
-            for (const key in __resultsGrouped) {
-                const group = __resultsGrouped[key]
-                for (const name of ["rightResults", "leftResults", "rawRightResults", "rawLeftResults"])
-                    old.push(group[name])
-            }
+            for (const key in __resultsGrouped)
+                old.push(...__madeLists(__resultsGrouped[key]))
             __discard(old)
             __resultsGrouped = grouped
             __orderedResults = PageRules.orderResults(grouped)
@@ -338,22 +344,37 @@ Page {
             "prismOD": Rows.subjectivePrism(__subjectiveRefraction, "OD"),
             "prismOS": Rows.subjectivePrism(__subjectiveRefraction, "OS")
         })
-        for (const key in grouped) {
-            const group = grouped[key]
-            group.rightResults = Rows.listOf(group.rightRows, __createResultList)
-            group.leftResults = Rows.listOf(group.leftRows, __createResultList)
-            // The raw lists only feed the detailed results: made when those open (__rawResults).
-            group.rawRightResults = null
-            group.rawLeftResults = null
-        }
+        for (const key in grouped)
+            __addLists(grouped[key])
         return grouped
     }
 
+    // A group's list models, each made when first read: a patient with many series fills only
+    // those of the cards drawn, of a report or export, or of the detailed results opened.
+    function __addLists(group) {
+        const made = {}
+        Object.defineProperty(group, "__made", { "value": made, "enumerable": false })
+        for (const [name, rows] of [["rightResults", "rightRows"], ["leftResults", "leftRows"],
+                                    ["rawRightResults", "rawRightRows"], ["rawLeftResults", "rawLeftRows"]]) {
+            Object.defineProperty(group, name, {
+                "enumerable": true,
+                "get": function () {
+                    if (made[name] === undefined)
+                        made[name] = Rows.listOf(group[rows], __createResultList)
+                    return made[name]
+                }
+            })
+        }
+    }
+
+    // The list models of a group made so far.
+    function __madeLists(group) {
+        const made = group ? group.__made : undefined
+        return made ? Object.values(made) : []
+    }
+
     function __rawResults(group, right) {
-        const name = right ? "rawRightResults" : "rawLeftResults"
-        if (!group[name])
-            group[name] = Rows.listOf(right ? group.rawRightRows : group.rawLeftRows, __createResultList)
-        return group[name]
+        return right ? group.rawRightResults : group.rawLeftResults
     }
 
     function orderResults() {
