@@ -650,6 +650,11 @@ QVariantList MainController::getResultsForEye(QString eye, int patientId, QStrin
     return patientService()->getResultsForEye(eye, patientId, serialNumber, resetIndex);
 }
 
+QString MainController::getResultsFingerprint(QVariantList series)
+{
+    return patientService()->getResultsFingerprint(series);
+}
+
 QString MainController::getStudyIdForPatient(QString serialNumber, int patientId, int resetIndex)
 {
     return patientService()->getStudyIdForPatient(serialNumber, patientId, resetIndex);

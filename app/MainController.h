@@ -206,6 +206,9 @@ public:
     Q_INVOKABLE QVariantList getInfoRowsByStudyId(QString plainStudyId);
     Q_INVOKABLE QVariantMap getPatient(QString plainStudyId);
     Q_INVOKABLE QVariantList getResultsForEye(QString eye, int patientId, QString serialNumber, int resetIndex);
+    // Changes with the stored rows getResultsForEye gives for the series (maps of patientId,
+    // serialNumber, resetIndex), both eyes: a page's reload compares it, not the rows.
+    Q_INVOKABLE QString getResultsFingerprint(QVariantList series);
     Q_INVOKABLE QString getStudyIdForPatient(QString serialNumber, int patientId, int resetIndex);
     Q_INVOKABLE bool isStudyResultAssignedToPatient(QString studyId);
     Q_INVOKABLE bool studyIdExistsInPatients(QString plainStudyId);

@@ -146,6 +146,11 @@ QVariantList PatientService::getResultsForEye(const QString &eye, int patientId,
     return DbController::getResultsForEye(m_patientsDir, eye, patientId, serialNumber, resetIndex);
 }
 
+QString PatientService::getResultsFingerprint(const QVariantList &series)
+{
+    return DbController::getResultsFingerprint(m_patientsDir, series);
+}
+
 QString PatientService::getStudyIdForPatient(const QString &serialNumber, int patientId, int resetIndex)
 {
     return DbController::getStudyIdForPatient(m_patientsDir, serialNumber, patientId, resetIndex);

@@ -2,7 +2,8 @@
 // (offscreen, on one core, against the QML tests' fake controller and its real patient
 // database) opened on one patient with 50 series of 10 results per eye: the time of one
 // loadDatabase() (median of the loads) and of the whole start-up (page created until it
-// settled, its three loads included), beside the budgets of 100 ms and 300 ms.
+// settled, its three loads included), beside the budgets of 100 ms and 300 ms; also a load that
+// regroups the results, after a display option changed.
 #include "DeviceShadowKeys.h"
 #include "FakeMainController.h"
 #include "OneCore.h"
@@ -185,7 +186,18 @@ int main(int argc, char **argv)
         settle();
         loadMs << timer.nsecsElapsed() / 1e6;
     }
-    // The back-end calls of one load alone, made from C++: each opens its own connection.
+    // Loads that regroup the results: the diopter step changed before each, so the rows are read,
+    // grouped and drawn again.
+    QList<double> regroupMs;
+    for (int i = 0; i < std::max(3, loads / 4); ++i) {
+        page->setProperty("__diopterPrecision", (i + 1) % 2);
+        timer.start();
+        QMetaObject::invokeMethod(page, "loadDatabase", Q_ARG(QVariant, QVariant()));
+        settle();
+        regroupMs << timer.nsecsElapsed() / 1e6;
+    }
+    page->setProperty("__diopterPrecision", 0);
+    // The back-end calls of one load alone, made from C++ in one event-loop turn, as a load makes them.
     QList<double> backEndMs;
     for (int i = 0; i < std::max(3, loads / 4); ++i) {
         timer.start();
@@ -205,6 +217,8 @@ int main(int argc, char **argv)
     std::printf("  the back-end calls of one load alone: median %.1f ms\n", median(backEndMs));
     std::printf("  loadDatabase(): median %.1f ms, slowest %.1f ms over %d loads (budget 100 ms)\n", median(loadMs),
                 *std::max_element(loadMs.cbegin(), loadMs.cend()), loads);
+    std::printf("  loadDatabase() regrouping the results (display option changed): median %.1f ms\n",
+                median(regroupMs));
     std::printf("  start-up (created until settled, three loads): %.1f ms (budget 300 ms)\n", startUp);
     delete page;
     return 0;

@@ -3,6 +3,7 @@
 #include "NativeStatement.h"
 #include "Timing.h"
 
+#include <QMutex>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -20,7 +21,32 @@ QString uniqueName(const QString &operationName)
     return operationName + QLatin1Char('_') + QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId())) +
            QLatin1Char('_') + QString::number(++counter);
 }
+struct Generations
+{
+    QMutex mutex;
+    QHash<QString, quint64> byFile;
+};
+
+Generations &generations()
+{
+    static Generations g;
+    return g;
+}
+
+void bumpGeneration(const QString &filePath)
+{
+    Generations &g = generations();
+    const QMutexLocker lock(&g.mutex);
+    ++g.byFile[filePath];
+}
 } // namespace
+
+quint64 DbConnection::connectionGeneration(const QString &filePath)
+{
+    Generations &g = generations();
+    const QMutexLocker lock(&g.mutex);
+    return g.byFile.value(filePath);
+}
 
 DbConnection::DbConnection(const QString &filePath, const QString &operationName, int options)
     : m_name(uniqueName(operationName))
@@ -45,6 +71,8 @@ DbConnection::~DbConnection()
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_name);
+    if (m_open && !(m_options & SharedRead))
+        bumpGeneration(m_filePath);
 }
 
 QString DbConnection::patientDatabaseFileName()
@@ -81,6 +109,8 @@ bool DbConnection::open()
         return false;
     }
     m_open = true;
+    if (!(m_options & SharedRead))
+        bumpGeneration(m_filePath);
     {
         QSqlQuery q(m_db);
         q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(busyTimeoutMs()));

@@ -25,6 +25,7 @@ public:
         BulkPragmas = 1, // applyConnectionPragmas: WAL journal, synchronous NORMAL
         ForeignKeys = 2, // the deleting operations rely on the cascades
         ReadOnly = 4,    // never create the file (legacy imports)
+        SharedRead = 8,  // the GUI thread's shared read connection (TurnReadConnection)
     };
 
     DbConnection(const QString &filePath, const QString &operationName, int options = NoOptions);
@@ -40,6 +41,10 @@ public:
     static void applyConnectionPragmas(QSqlDatabase db);
     // The busy timeout every connection gets, in milliseconds (scaled in tests).
     static int busyTimeoutMs();
+    // Counts the connections to `filePath` (as given) opened or closed, in any thread, other than
+    // shared read ones: a shared read connection is not used across a change of it, so that no
+    // read can follow a write it did not open after.
+    static quint64 connectionGeneration(const QString &filePath);
 
     bool open();
     bool isOpen() const { return m_open; }

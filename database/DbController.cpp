@@ -136,6 +136,11 @@ QVariantList DbController::getResultsForEye(const QString &basePath, const QStri
     return PatientReads::getResultsForEye(basePath, eye, patientId, serialNumber, resetIndex);
 }
 
+QString DbController::getResultsFingerprint(const QString &basePath, const QVariantList &series)
+{
+    return PatientReads::getResultsFingerprint(basePath, series);
+}
+
 QString DbController::getStudyIdForPatient(const QString &basePath, const QString &serialNumber, int patientId,
                                            int resetIndex)
 {

@@ -93,6 +93,7 @@ public:
     static QVariantMap getPatient(const QString &basePath, const QString &plainStudyId);
     static QVariantList getResultsForEye(const QString &basePath, const QString &eye, int patientId,
                                          const QString &serialNumber, int resetIndex);
+    static QString getResultsFingerprint(const QString &basePath, const QVariantList &series);
     static QString getStudyIdForPatient(const QString &basePath, const QString &serialNumber, int patientId,
                                         int resetIndex);
     static bool isStudyResultAssignedToPatient(const QString &basePath, const QString &plainStudyId);

@@ -5,6 +5,7 @@
 #include "PatientLogSql.h"
 #include "ResultGroups.h"
 #include "StoredDateTime.h"
+#include "TurnReadConnection.h"
 
 #include <QJsonObject>
 #include <QSqlQuery>
@@ -229,7 +230,7 @@ QVariantList PatientLogQueries::getInfoRowsByStudyId(const QString &basePath, co
     QVariantList out;
     if (plainStudyId.isEmpty() || plainStudyId == QLatin1String("-"))
         return out;
-    DbConnection conn(DbConnection::patientDatabaseFile(basePath), QStringLiteral("patientDB_infoByStudyId"));
+    TurnReadConnection conn(DbConnection::patientDatabaseFile(basePath), QStringLiteral("patientDB_infoByStudyId"));
     if (!conn.open())
         return out;
     QSqlQuery q(conn.db());

@@ -2,32 +2,24 @@
 
 #include "DbConnection.h"
 #include "FieldCipher.h"
+#include "NativeStatement.h"
+#include "TurnReadConnection.h"
 
+#include <QCryptographicHash>
+#include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
 
-namespace {
+#include <sqlite3.h>
 
-QVariantMap rowByName(const QSqlQuery &q)
-{
-    QVariantMap row;
-    const QSqlRecord record = q.record();
-    for (int i = 0; i < record.count(); ++i) {
-        const QString name = record.fieldName(i);
-        if (!row.contains(name))
-            row.insert(name, q.value(i));
-    }
-    return row;
-}
-
-} // namespace
+#include <algorithm>
 
 QVariantList PatientReads::getAllPatients(const QString &basePath)
 {
     QVariantList out;
-    DbConnection conn(DbConnection::patientDatabaseFile(basePath), QStringLiteral("patientDB_getAllPatients"));
+    TurnReadConnection conn(DbConnection::patientDatabaseFile(basePath), QStringLiteral("patientDB_getAllPatients"));
     if (!conn.open())
         return out;
     const QString passphrase = FieldCipher::passphrase();
@@ -74,7 +66,7 @@ int PatientReads::getAndUpdateQuickstart(const QString &basePath)
 QVariantMap PatientReads::getPatient(const QString &basePath, const QString &plainStudyId)
 {
     QVariantMap out;
-    DbConnection conn(DbConnection::patientDatabaseFile(basePath), QStringLiteral("patientDB_getPatient"));
+    TurnReadConnection conn(DbConnection::patientDatabaseFile(basePath), QStringLiteral("patientDB_getPatient"));
     if (!conn.open())
         return out;
     const QString passphrase = FieldCipher::passphrase();
@@ -93,51 +85,125 @@ QVariantMap PatientReads::getPatient(const QString &basePath, const QString &pla
     return out;
 }
 
+namespace {
+
+// The measurement map's keys with the results column each is read from, or its fixed value.
+struct MeasurementField
+{
+    QString key;
+    QString column; // empty: `fixed`
+    QVariant fixed;
+};
+
+const QList<MeasurementField> &measurementFields()
+{
+    static const QList<MeasurementField> fields = [] {
+        QList<MeasurementField> f;
+        const auto read = [&f](const char *key, const char *column) {
+            f.append({QLatin1String(key), QLatin1String(column), QVariant()});
+        };
+        const auto fixed = [&f](const char *key, const QVariant &value) {
+            f.append({QLatin1String(key), QString(), value});
+        };
+        fixed("display", true);
+        read("goodResultNumber", "measurement_number");
+        read("s", "sphere");
+        read("c", "cylinder");
+        read("a", "axis");
+        read("se", "se");
+        read("dateTime", "datetime");
+        read("kErrorType", "k_error_type");
+        static const char *const pairs[][2] = {
+            {"k1Mm", "k1_mm"},
+            {"k2Mm", "k2_mm"},
+            {"k1Diopter", "k1_diopter"},
+            {"k2Diopter", "k2_diopter"},
+            {"k1Axis", "k1_axis"},
+            {"k2Axis", "k2_axis"},
+            {"kAvgMm", "k_avg_mm"},
+            {"kAvgDiopter", "k_avg_diopter"},
+            {"kCylDiopter", "k_cyl_diopter"},
+            {"kCylAxis", "k_cyl_axis"},
+            {"kPupilSize", "k_pupil"},
+            {"kPupilSizeMax", "k_pupil_max"},
+            {"kPupilSizeMin", "k_pupil_min"},
+            {"kPupilSizeSTD", "k_pupil_std"},
+            {"spotSize", "pupil"},
+        };
+        for (const auto &p : pairs)
+            read(p[0], p[1]);
+        for (int i = 0; i <= 20; ++i)
+            f.append({QStringLiteral("zk%1").arg(i), QStringLiteral("zk%1").arg(i + 1), QVariant()});
+        read("serialNumber", "device_serial_number");
+        read("measureMode", "measure_mode");
+        read("softwareVersion", "softwareVersion");
+        read("patientId", "patient_id");
+        read("resetIndex", "reset_index");
+        read("isFoggingResult", "is_fogging");
+        fixed("screeningAvailable", true);
+        for (const char *k : {"hyperopia", "myopia", "astigmatism", "anisometropia", "strabismus", "kAnisometropia",
+                              "kAstigmatism", "rmshoa"})
+            fixed(k, 0);
+        for (const char *k : {"anisometropiaAvailable", "kAnisometropiaAvailable", "rmshoaAvailable"})
+            fixed(k, false);
+        return f;
+    }();
+    return fields;
+}
+
+// Builds the measurement maps of one query's rows: the map of the fixed values is made once,
+// each row copies it and fills the read keys in the map's own order from the column found
+// once (the first of that name; none gives an invalid value, as a missing key does).
+class MeasurementBuilder
+{
+public:
+    explicit MeasurementBuilder(const QSqlRecord &record)
+    {
+        QHash<QString, QString> columnOf;
+        for (const MeasurementField &f : measurementFields()) {
+            m_template.insert(f.key, f.fixed);
+            if (!f.column.isEmpty())
+                columnOf.insert(f.key, f.column);
+        }
+        for (auto it = m_template.cbegin(); it != m_template.cend(); ++it) {
+            const auto column = columnOf.constFind(it.key());
+            int index = -1;
+            if (column != columnOf.cend()) {
+                for (int i = 0; i < record.count(); ++i) {
+                    if (record.fieldName(i) == *column) {
+                        index = i;
+                        break;
+                    }
+                }
+            }
+            m_columns << index;
+        }
+    }
+
+    QVariantMap build(const QSqlQuery &q) const
+    {
+        QVariantMap m = m_template;
+        m.detach();
+        int i = 0;
+        for (auto it = m.begin(); it != m.end(); ++it, ++i) {
+            if (m_columns.at(i) >= 0)
+                it.value() = q.value(m_columns.at(i));
+        }
+        return m;
+    }
+
+private:
+    QVariantMap m_template;
+    QList<int> m_columns;
+};
+
+} // namespace
+
 QVariantMap PatientReads::measurementMap(const QVariantMap &row)
 {
-    // QVariantMap keeps its keys sorted; the page reads by key, so only the set matters here.
     QVariantMap m;
-    m.insert(QStringLiteral("display"), true);
-    m.insert(QStringLiteral("goodResultNumber"), row.value(QStringLiteral("measurement_number")));
-    m.insert(QStringLiteral("s"), row.value(QStringLiteral("sphere")));
-    m.insert(QStringLiteral("c"), row.value(QStringLiteral("cylinder")));
-    m.insert(QStringLiteral("a"), row.value(QStringLiteral("axis")));
-    m.insert(QStringLiteral("se"), row.value(QStringLiteral("se")));
-    m.insert(QStringLiteral("dateTime"), row.value(QStringLiteral("datetime")));
-    m.insert(QStringLiteral("kErrorType"), row.value(QStringLiteral("k_error_type")));
-    static const char *const pairs[][2] = {
-        {"k1Mm", "k1_mm"},
-        {"k2Mm", "k2_mm"},
-        {"k1Diopter", "k1_diopter"},
-        {"k2Diopter", "k2_diopter"},
-        {"k1Axis", "k1_axis"},
-        {"k2Axis", "k2_axis"},
-        {"kAvgMm", "k_avg_mm"},
-        {"kAvgDiopter", "k_avg_diopter"},
-        {"kCylDiopter", "k_cyl_diopter"},
-        {"kCylAxis", "k_cyl_axis"},
-        {"kPupilSize", "k_pupil"},
-        {"kPupilSizeMax", "k_pupil_max"},
-        {"kPupilSizeMin", "k_pupil_min"},
-        {"kPupilSizeSTD", "k_pupil_std"},
-        {"spotSize", "pupil"},
-    };
-    for (const auto &p : pairs)
-        m.insert(QLatin1String(p[0]), row.value(QLatin1String(p[1])));
-    for (int i = 0; i <= 20; ++i)
-        m.insert(QStringLiteral("zk%1").arg(i), row.value(QStringLiteral("zk%1").arg(i + 1)));
-    m.insert(QStringLiteral("serialNumber"), row.value(QStringLiteral("device_serial_number")));
-    m.insert(QStringLiteral("measureMode"), row.value(QStringLiteral("measure_mode")));
-    m.insert(QStringLiteral("softwareVersion"), row.value(QStringLiteral("softwareVersion")));
-    m.insert(QStringLiteral("patientId"), row.value(QStringLiteral("patient_id")));
-    m.insert(QStringLiteral("resetIndex"), row.value(QStringLiteral("reset_index")));
-    m.insert(QStringLiteral("isFoggingResult"), row.value(QStringLiteral("is_fogging")));
-    m.insert(QStringLiteral("screeningAvailable"), true);
-    for (const char *k : {"hyperopia", "myopia", "astigmatism", "anisometropia", "strabismus", "kAnisometropia",
-                          "kAstigmatism", "rmshoa"})
-        m.insert(QLatin1String(k), 0);
-    for (const char *k : {"anisometropiaAvailable", "kAnisometropiaAvailable", "rmshoaAvailable"})
-        m.insert(QLatin1String(k), false);
+    for (const MeasurementField &f : measurementFields())
+        m.insert(f.key, f.column.isEmpty() ? f.fixed : row.value(f.column));
     return m;
 }
 
@@ -145,10 +211,11 @@ QVariantList PatientReads::getResultsForEye(const QString &basePath, const QStri
                                             const QString &serialNumber, int resetIndex)
 {
     QVariantList out;
-    DbConnection conn(DbConnection::patientDatabaseFile(basePath), QStringLiteral("patientDB_resultsForEye"));
+    TurnReadConnection conn(DbConnection::patientDatabaseFile(basePath), QStringLiteral("patientDB_resultsForEye"));
     if (!conn.open())
         return out;
     QSqlQuery q(conn.db());
+    q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT * FROM results WHERE patient_id=? AND eye=? AND device_serial_number=? AND "
                              "reset_index=? ORDER BY id"));
     q.addBindValue(patientId);
@@ -157,15 +224,86 @@ QVariantList PatientReads::getResultsForEye(const QString &basePath, const QStri
     q.addBindValue(resetIndex);
     if (!q.exec())
         return out;
+    const MeasurementBuilder builder(q.record());
     while (q.next())
-        out.prepend(measurementMap(rowByName(q)));
+        out << builder.build(q);
+    // Highest id first.
+    std::reverse(out.begin(), out.end());
     return out;
+}
+
+QString PatientReads::getResultsFingerprint(const QString &basePath, const QVariantList &series)
+{
+    TurnReadConnection conn(DbConnection::patientDatabaseFile(basePath),
+                            QStringLiteral("patientDB_resultsFingerprint"));
+    if (!conn.open())
+        return QString();
+    sqlite3 *handle = NativeStatement::handleOf(conn.db());
+    if (!handle)
+        return QString();
+    // The statement of getResultsForEye, bound as the Qt driver binds its values.
+    static const char sql[] = "SELECT * FROM results WHERE patient_id=? AND eye=? AND device_serial_number=? AND "
+                              "reset_index=? ORDER BY id";
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return QString();
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    const auto addInt = [&hash](qint64 v) {
+        hash.addData(QByteArrayView(reinterpret_cast<const char *>(&v), sizeof v));
+    };
+    bool ok = true;
+    for (const QVariant &entry : series) {
+        const QVariantMap s = entry.toMap();
+        const int patientId = s.value(QStringLiteral("patientId")).toInt();
+        const QByteArray serial = s.value(QStringLiteral("serialNumber")).toString().toUtf8();
+        const int resetIndex = s.value(QStringLiteral("resetIndex")).toInt();
+        for (const char *eye : {"OD", "OS"}) {
+            sqlite3_reset(stmt);
+            sqlite3_bind_int(stmt, 1, patientId);
+            sqlite3_bind_text(stmt, 2, eye, 2, SQLITE_STATIC);
+            sqlite3_bind_text(stmt, 3, serial.constData(), int(serial.size()), SQLITE_STATIC);
+            sqlite3_bind_int(stmt, 4, resetIndex);
+            // Each list framed by its series and eye, each value by its type and length.
+            addInt(-1);
+            int rc;
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+                const int columns = sqlite3_column_count(stmt);
+                addInt(-2 - columns);
+                for (int c = 0; c < columns; ++c) {
+                    const int type = sqlite3_column_type(stmt, c);
+                    addInt(type);
+                    if (type == SQLITE_INTEGER) {
+                        addInt(sqlite3_column_int64(stmt, c));
+                    } else if (type == SQLITE_FLOAT) {
+                        const double d = sqlite3_column_double(stmt, c);
+                        hash.addData(QByteArrayView(reinterpret_cast<const char *>(&d), sizeof d));
+                    } else if (type != SQLITE_NULL) {
+                        const void *bytes = sqlite3_column_blob(stmt, c);
+                        const int size = sqlite3_column_bytes(stmt, c);
+                        addInt(size);
+                        hash.addData(QByteArrayView(static_cast<const char *>(bytes), size));
+                    }
+                }
+            }
+            if (rc != SQLITE_DONE) {
+                ok = false;
+                break;
+            }
+        }
+        if (!ok)
+            break;
+    }
+    // Nothing of the read stays open on the shared connection.
+    sqlite3_finalize(stmt);
+    return ok ? QString::fromLatin1(hash.result().toHex()) : QString();
 }
 
 QString PatientReads::getStudyIdForPatient(const QString &basePath, const QString &serialNumber, int patientId,
                                            int resetIndex)
 {
-    DbConnection conn(DbConnection::patientDatabaseFile(basePath), QStringLiteral("patientDB_studyIdForPatient"));
+    TurnReadConnection conn(DbConnection::patientDatabaseFile(basePath), QStringLiteral("patientDB_studyIdForPatient"));
     if (!conn.open())
         return QStringLiteral("-");
     QSqlQuery q(conn.db());
@@ -181,7 +319,7 @@ QString PatientReads::getStudyIdForPatient(const QString &basePath, const QStrin
 
 bool PatientReads::isStudyResultAssignedToPatient(const QString &basePath, const QString &plainStudyId)
 {
-    DbConnection conn(DbConnection::patientDatabaseFile(basePath), QStringLiteral("patientDB_check"));
+    TurnReadConnection conn(DbConnection::patientDatabaseFile(basePath), QStringLiteral("patientDB_check"));
     if (!conn.open())
         return false;
     QSqlQuery q(conn.db());

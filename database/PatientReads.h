@@ -4,8 +4,9 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-// What the patient pages read of patients and stored results. Each call has its own
-// connection; a database that cannot be opened gives the call's empty result.
+// What the patient pages read of patients and stored results. The calls of one event-loop turn
+// on the GUI thread share a connection (TurnReadConnection), elsewhere each call has its own; a
+// database that cannot be opened gives the call's empty result.
 class PatientReads
 {
 public:
@@ -18,6 +19,11 @@ public:
     // One measurement map per stored row of that series and eye, highest id first.
     static QVariantList getResultsForEye(const QString &basePath, const QString &eye, int patientId,
                                          const QString &serialNumber, int resetIndex);
+    // A text that changes with the stored rows getResultsForEye gives for each of `series`
+    // ({"patientId", "serialNumber", "resetIndex"} maps, in the order given), "OD" then "OS"
+    // for each: equal texts, equal answers. "" when the database cannot be read. For the pages'
+    // check that a reload leaves their results as they were, without converting the rows.
+    static QString getResultsFingerprint(const QString &basePath, const QVariantList &series);
     // The deciphered study ID of the series' first row; "-" without rows.
     static QString getStudyIdForPatient(const QString &basePath, const QString &serialNumber, int patientId,
                                         int resetIndex);

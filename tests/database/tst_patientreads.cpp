@@ -1,7 +1,40 @@
+#include "PatientEdits.h"
 #include "PatientFixture.h"
 #include "PatientReads.h"
+#include "TurnReadConnection.h"
 
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A statement committed on a plain Qt connection of its own, which no generation counts.
+bool commitElsewhere(const QString &file, const QString &sql)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("elsewhere"));
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery q(db);
+            ok = q.exec(QStringLiteral("PRAGMA busy_timeout = 2000")) && q.exec(sql);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("elsewhere"));
+    return ok;
+}
+
+QString gender(const QString &base)
+{
+    return PatientReads::getPatient(base, QStringLiteral("00003")).value(QStringLiteral("patient_gender")).toString();
+}
+
+} // namespace
 
 class TstPatientReads : public QObject
 {
@@ -79,6 +112,74 @@ private slots:
         QVERIFY(PatientReads::getPatient(missing, "00001").isEmpty());
         QCOMPARE(PatientReads::getStudyIdForPatient(missing, "ZV100001", 1, 1), QString("-"));
         QCOMPARE(PatientReads::getAndUpdateQuickstart(missing), 0);
+    }
+
+    void readsOfOneTurnShareAConnectionThatFollowsTheFile()
+    {
+        PatientFixture fx;
+        QVERIFY(fx.build());
+        QCOMPARE(PatientReads::getAllPatients(fx.base()).size(), 3);
+        QCOMPARE(PatientReads::getResultsForEye(fx.base(), "OD", 1, "ZV100001", 1).size(), 2);
+        QCOMPARE(QSqlDatabase::connectionNames().size(), 1);
+        // Replaced under the open connection: the next read opens the new file.
+        QVERIFY(QFile::rename(fx.file(), fx.file() + ".aside"));
+        PatientFixture empty;
+        QVERIFY(empty.initialise());
+        QVERIFY(QFile::copy(empty.file(), fx.file()));
+        QVERIFY(PatientReads::getAllPatients(fx.base()).isEmpty());
+        // Removed: the read gets its empty result, as with a connection of its own.
+        QVERIFY(QFile::remove(fx.file()));
+        QVERIFY(PatientReads::getResultsForEye(fx.base(), "OD", 1, "ZV100001", 1).isEmpty());
+        // Back to the event loop: the connection is gone.
+        QTRY_VERIFY(QSqlDatabase::connectionNames().isEmpty());
+        QVERIFY(QFile::remove(fx.file()));
+        QVERIFY(QFile::rename(fx.file() + ".aside", fx.file()));
+        QCOMPARE(PatientReads::getAllPatients(fx.base()).size(), 3);
+    }
+
+    // All in one turn, as a page's load after an edit: no read sees data older than a commit
+    // made before it, whichever connection made it and whatever a read before left open.
+    void readsOfOneTurnSeeWhatWasCommittedBefore()
+    {
+        PatientFixture fx;
+        QVERIFY(fx.build());
+        // As the synchronisation leaves the file: readers and a writer at the same time.
+        QVERIFY(commitElsewhere(fx.file(), "PRAGMA journal_mode = WAL"));
+        const QVariantList keys{QVariantMap{{"patientId", 1}, {"serialNumber", "ZV100001"}, {"resetIndex", 1}}};
+        const QString before = PatientReads::getResultsFingerprint(fx.base(), keys);
+        QVERIFY(!before.isEmpty());
+        QVERIFY(gender(fx.base()) != QString("1"));
+
+        // Through the edits (a connection of their own, counted), then one nobody counts.
+        QVERIFY(PatientEdits::updatePatientField(fx.base(), "patient_gender", "1", "00003"));
+        QCOMPARE(gender(fx.base()), QString("1"));
+        QVERIFY(commitElsewhere(fx.file(), "UPDATE results SET sphere = -3.5 WHERE patient_id = 1 AND eye = 'OD' "
+                                           "AND device_serial_number = 'ZV100001' AND measurement_number = 2"));
+        QCOMPARE(
+            PatientReads::getResultsForEye(fx.base(), "OD", 1, "ZV100001", 1).first().toMap().value("s").toDouble(),
+            -3.5);
+        const QString after = PatientReads::getResultsFingerprint(fx.base(), keys);
+        QVERIFY(!after.isEmpty());
+        QVERIFY(after != before);
+        QCOMPARE(PatientReads::getResultsFingerprint(fx.base(), keys), after);
+
+        // A read left open on the connection (a query stepped once, still alive): a nested read
+        // does not join its snapshot, and the connection is not shared after it.
+        const QString file = DbConnection::patientDatabaseFile(fx.base());
+        std::unique_ptr<QSqlQuery> held;
+        {
+            TurnReadConnection outer(file, QStringLiteral("held"));
+            QVERIFY(outer.open());
+            held = std::make_unique<QSqlQuery>(outer.db());
+            QVERIFY(held->exec(QStringLiteral("SELECT id FROM results")) && held->next());
+            QVERIFY(commitElsewhere(fx.file(), "UPDATE patients SET patient_gender = '2'"));
+            QCOMPARE(gender(fx.base()), QString("2"));
+        }
+        QVERIFY(commitElsewhere(fx.file(), "UPDATE patients SET patient_gender = '0'"));
+        QCOMPARE(gender(fx.base()), QString("0"));
+        held.reset();
+        QCOMPARE(PatientReads::getResultsForEye(fx.base(), "OD", 1, "ZV100001", 1).size(), 2);
+        QTRY_VERIFY(QSqlDatabase::connectionNames().isEmpty());
     }
 
     void csvValueOrDash_data()

@@ -63,9 +63,8 @@ Page {
     property int __patientId: 0
     property string __deviceSerialNumber: ""
     property int __resetIndex: 0
-    property ListModel __rightResults: __createResultList()
-    property ListModel __leftResults: __createResultList()
-    // The same rows as plain objects, which the grouping reads.
+    // The loaded rows of each eye as plain objects, which the grouping reads (the groups hold
+    // the list models the panels show).
     property var __rightRows: []
     property var __leftRows: []
     property var __resultsGrouped: ({})
@@ -122,6 +121,8 @@ Page {
     readonly property bool __screeningBlocked: __deviceConnected && !__screeningVersionValid
     // Start-up runs its own loads; the state rules act only afterwards.
     property bool __starting: true
+    // The series of the start-up's last load, whose results are read when the start-up is over.
+    property var __startSeries: null
     // The one answer handler of the open reassign question.
     property var __reassignHandler: null
 
@@ -176,12 +177,10 @@ Page {
     }
 
     function __emptyTrash() {
-        const keep = [__eyeHealthConditions, __subjectiveRefraction, __currentGlasses, __rightResults, __leftResults]
+        const keep = [__eyeHealthConditions, __subjectiveRefraction, __currentGlasses]
         const held = []
-        for (const group of topNavBar.menuResultsGrouped || []) {
-            for (const name of ["rightResults", "leftResults", "rawRightResults", "rawLeftResults"])
-                held.push(group[name])
-        }
+        for (const group of topNavBar.menuResultsGrouped || [])
+            held.push(...__madeLists(group))
         const trash = __trash
         __trash = []
         for (const model of trash) {
@@ -221,33 +220,59 @@ Page {
             __studyID = (id === "-" || id === "") ? "" : id
         }
         loadPatient(__studyID)
+        for (const s of series) {
+            if (s && s.serialNumber !== undefined && s.serialNumber !== null && String(s.serialNumber).startsWith("K"))
+                __deviceModel = ENUMS.ZVONE_PRO_KERATOMETRY
+        }
+        // The loads of the start-up run one after the other before anything is shown, each
+        // replacing the results of the one before: the last one's are read once it is over.
+        if (__starting) {
+            __startSeries = series
+        } else {
+            __loadSeriesResults(series)
+        }
+        __newData = !__newData
+        const patients = MainController.getAllPatients()
+        __patients = Array.isArray(patients) ? patients : []
+        if (force === true || __panelSignature !== __currentPanelSignature())
+            reload()
+    }
 
-        const right = []
-        const left = []
+    // The results of the loaded series, regrouped when they or the options they are shown
+    // with changed.
+    function __loadSeriesResults(series) {
+        // The series as they are read, newest first.
+        const keys = []
         for (let i = series.length - 1; i >= 0; --i) {
             const s = series[i] || {}
             const serial = s.serialNumber === undefined || s.serialNumber === null ? "" : String(s.serialNumber)
-            loadResults("OD", Number(s.patientId), serial, Number(s.resetIndex), right)
-            loadResults("OS", Number(s.patientId), serial, Number(s.resetIndex), left)
-            if (serial.startsWith("K"))
-                __deviceModel = ENUMS.ZVONE_PRO_KERATOMETRY
+            keys.push({ "patientId": Number(s.patientId), "serialNumber": serial, "resetIndex": Number(s.resetIndex) })
         }
         // Most loads (a device state, a database update, a field of the patient) leave the
-        // results as they were: their lists and the cards drawn from them stay then.
-        const signature = JSON.stringify([right, left, __diopterPrecision, __axisPrecision, __cylinderNotation,
-                                          __keratometryIndex, __deviceModel,
-                                          Rows.subjectivePrism(__subjectiveRefraction, "OD"),
-                                          Rows.subjectivePrism(__subjectiveRefraction, "OS")])
+        // results as they were: their lists and the cards drawn from them stay then. The stored
+        // rows are compared by the back end's fingerprint of them, read without converting them.
+        const options = JSON.stringify([__diopterPrecision, __axisPrecision, __cylinderNotation,
+                                        __keratometryIndex, __deviceModel,
+                                        Rows.subjectivePrism(__subjectiveRefraction, "OD"),
+                                        Rows.subjectivePrism(__subjectiveRefraction, "OS")])
+        const fingerprint = String(MainController.getResultsFingerprint(keys) || "")
+        // A database that cannot be read gives no fingerprint: its rows are read (and compared) then.
+        if (fingerprint !== "" && fingerprint + options === __resultsSignature)
+            return
+        const right = []
+        const left = []
+        for (const k of keys) {
+            loadResults("OD", k.patientId, k.serialNumber, k.resetIndex, right)
+            loadResults("OS", k.patientId, k.serialNumber, k.resetIndex, left)
+        }
+        const signature = fingerprint !== "" ? fingerprint + options : JSON.stringify([right, left]) + options
         if (signature !== __resultsSignature) {
             __resultsSignature = signature
             __setResults(right, left)
             const grouped = groupResults()
             const old = []
-            for (const key in __resultsGrouped) {
-                const group = __resultsGrouped[key]
-                for (const name of ["rightResults", "leftResults", "rawRightResults", "rawLeftResults"])
-                    old.push(group[name])
-            }
+            for (const key in __resultsGrouped)
+                old.push(...__madeLists(__resultsGrouped[key]))
             __discard(old)
             __resultsGrouped = grouped
             __orderedResults = PageRules.orderResults(grouped)
@@ -257,11 +282,6 @@ Page {
                 __dateGroupKey = first.key
             }
         }
-        __newData = !__newData
-        const patients = MainController.getAllPatients()
-        __patients = Array.isArray(patients) ? patients : []
-        if (force === true || __panelSignature !== __currentPanelSignature())
-            reload()
     }
 
     // What the patient panel shows; a load that changes none of it leaves the panel alone.
@@ -278,9 +298,6 @@ Page {
     function __setResults(right, left) {
         __rightRows = right
         __leftRows = left
-        __discard([__rightResults, __leftResults])
-        __rightResults = Rows.listOf(right, __createResultList)
-        __leftResults = Rows.listOf(left, __createResultList)
     }
 
     // One eye of one series, as stored, newest first, appended to `rows`.
@@ -327,14 +344,37 @@ Page {
             "prismOD": Rows.subjectivePrism(__subjectiveRefraction, "OD"),
             "prismOS": Rows.subjectivePrism(__subjectiveRefraction, "OS")
         })
-        for (const key in grouped) {
-            const group = grouped[key]
-            group.rightResults = Rows.listOf(group.rightRows, __createResultList)
-            group.leftResults = Rows.listOf(group.leftRows, __createResultList)
-            group.rawRightResults = Rows.listOf(group.rawRightRows, __createResultList)
-            group.rawLeftResults = Rows.listOf(group.rawLeftRows, __createResultList)
-        }
+        for (const key in grouped)
+            __addLists(grouped[key])
         return grouped
+    }
+
+    // A group's list models, each made when first read: a patient with many series fills only
+    // those of the cards drawn, of a report or export, or of the detailed results opened.
+    function __addLists(group) {
+        const made = {}
+        Object.defineProperty(group, "__made", { "value": made, "enumerable": false })
+        for (const [name, rows] of [["rightResults", "rightRows"], ["leftResults", "leftRows"],
+                                    ["rawRightResults", "rawRightRows"], ["rawLeftResults", "rawLeftRows"]]) {
+            Object.defineProperty(group, name, {
+                "enumerable": true,
+                "get": function () {
+                    if (made[name] === undefined)
+                        made[name] = Rows.listOf(group[rows], __createResultList)
+                    return made[name]
+                }
+            })
+        }
+    }
+
+    // The list models of a group made so far.
+    function __madeLists(group) {
+        const made = group ? group.__made : undefined
+        return made ? Object.values(made) : []
+    }
+
+    function __rawResults(group, right) {
+        return right ? group.rawRightResults : group.rawLeftResults
     }
 
     function orderResults() {
@@ -690,6 +730,11 @@ Page {
         MainController.getScreeningOptions()
         MainController.getBluetoothStatus()
         __starting = false
+        if (__startSeries !== null) {
+            const series = __startSeries
+            __startSeries = null
+            __loadSeriesResults(series)
+        }
     }
 
     Connections {
@@ -919,7 +964,7 @@ Page {
                             return
                         const right = eye === "OD"
                         // The section keeps its own copies: this page goes when it replaces it.
-                        page.detailedResultBtnPressed(right ? group.rawRightResults : group.rawLeftResults, eye, test,
+                        page.detailedResultBtnPressed(page.__rawResults(group, right), eye, test,
                                                       date, right ? group.nRightTests : group.nLeftTests,
                                                       String(page.patientId), page.__deviceModel, page.__currentGlasses,
                                                       page.__subjectiveRefraction)

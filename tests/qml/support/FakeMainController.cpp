@@ -543,6 +543,12 @@ QVariantList FakeMainController::getResultsForEye(QString eye, int patientId, QS
     return DbController::getResultsForEye(patientsDir(), eye, patientId, serialNumber, resetIndex);
 }
 
+QString FakeMainController::getResultsFingerprint(QVariantList series)
+{
+    log(QStringLiteral("getResultsFingerprint(%1)").arg(series.size()));
+    return DbController::getResultsFingerprint(patientsDir(), series);
+}
+
 QVariantList FakeMainController::getUnassignedFilteredRecords(QString filter)
 {
     log(QStringLiteral("getUnassignedFilteredRecords(%1)").arg(filter));

@@ -171,10 +171,12 @@ Item {
                 height: dateScroll.height
 
                 Repeater {
-                    model: testResultsWidget.__series
+                    // The positions of the groups: a model of the groups themselves would copy each
+                    // one whole into its delegate, every row and list with it.
+                    model: testResultsWidget.__series.map((group, position) => position)
                     delegate: Item {
                         id: slot
-                        required property var modelData
+                        readonly property var modelData: testResultsWidget.__series[index] || ({})
                         width: Rows.groupWidth(modelData.nRightTests, modelData.nLeftTests, Sizes.resultCardWidth)
                         height: timeline.height
                         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
