@@ -245,6 +245,7 @@ bool ReportDocument::writePdf()
         m_errorText = QStringLiteral("[PDF] Cannot start drawing the PDF file: ") + pdfPath;
         return false;
     }
+    queueImages(pages);
     bool ok = true;
     for (int i = 0; i < pages.size(); ++i) {
         if (i > 0 && !writer.newPage()) {
@@ -254,6 +255,7 @@ bool ReportDocument::writePdf()
         }
         drawPage(painter, pages.at(i), i == 0);
     }
+    m_images.clear();
     if (!painter.end() && ok) {
         ok = false;
         m_errorText = QStringLiteral("[PDF] Cannot finish the PDF file: ") + pdfPath;
@@ -268,6 +270,17 @@ bool ReportDocument::writePdf()
     }
     m_writtenPdf = pdfPath;
     return true;
+}
+
+void ReportDocument::queueImages(const QList<ReportPagePlan::Page> &pages)
+{
+    for (const ReportPagePlan::Page &page : pages) {
+        if (page.kind == ReportPagePlan::Kind::Simulation ||
+            (page.kind == ReportPagePlan::Kind::Results && ReportPagePlan::resultsLayout(flags()).visualAcuity >= 0))
+            queueLetterImages();
+        else if (page.kind == ReportPagePlan::Kind::Wavefront)
+            queueWavefrontMaps(page.wavefrontOrdinal);
+    }
 }
 
 void ReportDocument::drawPage(QPainter &painter, const ReportPagePlan::Page &page, bool first)
