@@ -105,6 +105,19 @@ double documentRun(const QString &dir, bool jpg)
     return t.nsecsElapsed() / 1e9;
 }
 
+// ZV_BENCH_OUT=<folder> keeps the last PDF and its JPG pages there, to compare two builds' outputs.
+void keepOutputs(const QString &dir)
+{
+    const QString kept = qEnvironmentVariable("ZV_BENCH_OUT");
+    if (kept.isEmpty())
+        return;
+    QDir().mkpath(kept);
+    for (const QString &name : QDir(dir).entryList({"*.pdf", "*.jpg"}, QDir::Files)) {
+        QFile::remove(kept + "/" + name);
+        QFile::copy(dir + "/" + name, kept + "/" + name);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -128,6 +141,7 @@ int main(int argc, char **argv)
     if (!profiled.isEmpty()) {
         for (int i = 0; i < 5; ++i)
             documentRun(dir, profiled == "jpg");
+        keepOutputs(dir);
         return 0;
     }
     const double pdf = documentRun(dir, false);
@@ -190,6 +204,7 @@ int main(int argc, char **argv)
     out << "PDF + JPG pages, " << pageCount << " pages (median of 5): " << QString::number(median(ours), 'f', 3)
         << " s; pdftoppm -r 300 -jpeg of the same PDF: " << QString::number(median(poppler), 'f', 3) << " s; ratio "
         << QString::number(median(ours) / median(poppler), 'f', 2) << " (target <= 1.5)" << Qt::endl;
+    keepOutputs(dir);
     return imaging < 0 || chain < 0 ? 1 : 0;
 }
 

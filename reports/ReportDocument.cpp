@@ -20,6 +20,10 @@
 #include <QPdfWriter>
 #include <QStandardPaths>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <future>
@@ -70,6 +74,51 @@ void flattenOnWhite(QImage &page)
     }
     page.reinterpretAsFormat(QImage::Format_RGB32);
 }
+
+// While a report is drawn, freed large buffers stay with the allocator for the next ones. A JPG
+// page at 300 dpi (2479 x 3508 ARGB pixels, 35 MB) and a scaled wavefront map are above the
+// largest block glibc serves from its heap, so each one was mapped afresh and faulted in page by
+// page when first written (a fresh page image costs four times what clearing a reused one does).
+// glibc's defaults come back when the last report being drawn ends; the kept memory goes back to
+// the system with the next large free.
+class LargeBufferReuse
+{
+public:
+    LargeBufferReuse()
+    {
+#ifdef __GLIBC__
+        QMutexLocker lock(&mutex());
+        if (users()++ == 0) {
+            mallopt(M_MMAP_MAX, 0);
+            mallopt(M_TRIM_THRESHOLD, 1 << 30);
+        }
+#endif
+    }
+    ~LargeBufferReuse()
+    {
+#ifdef __GLIBC__
+        QMutexLocker lock(&mutex());
+        if (--users() == 0) {
+            mallopt(M_MMAP_MAX, 65536); // glibc's defaults
+            mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+        }
+#endif
+    }
+    LargeBufferReuse(const LargeBufferReuse &) = delete;
+    LargeBufferReuse &operator=(const LargeBufferReuse &) = delete;
+
+private:
+    static QMutex &mutex()
+    {
+        static QMutex m;
+        return m;
+    }
+    static int &users()
+    {
+        static int n = 0;
+        return n;
+    }
+};
 
 } // namespace
 
@@ -171,6 +220,7 @@ void ReportDocument::doReportPdf()
 
     m_writtenPdf.clear();
     m_writtenJpgs.clear();
+    const LargeBufferReuse bufferReuse;
     const bool written = writePdf();
 
     releaseScreening();
@@ -245,6 +295,7 @@ bool ReportDocument::writePdf()
         m_errorText = QStringLiteral("[PDF] Cannot start drawing the PDF file: ") + pdfPath;
         return false;
     }
+    queueImages(pages);
     bool ok = true;
     for (int i = 0; i < pages.size(); ++i) {
         if (i > 0 && !writer.newPage()) {
@@ -254,6 +305,7 @@ bool ReportDocument::writePdf()
         }
         drawPage(painter, pages.at(i), i == 0);
     }
+    m_images.clear();
     if (!painter.end() && ok) {
         ok = false;
         m_errorText = QStringLiteral("[PDF] Cannot finish the PDF file: ") + pdfPath;
@@ -268,6 +320,17 @@ bool ReportDocument::writePdf()
     }
     m_writtenPdf = pdfPath;
     return true;
+}
+
+void ReportDocument::queueImages(const QList<ReportPagePlan::Page> &pages)
+{
+    for (const ReportPagePlan::Page &page : pages) {
+        if (page.kind == ReportPagePlan::Kind::Simulation ||
+            (page.kind == ReportPagePlan::Kind::Results && ReportPagePlan::resultsLayout(flags()).visualAcuity >= 0))
+            queueLetterImages();
+        else if (page.kind == ReportPagePlan::Kind::Wavefront)
+            queueWavefrontMaps(page.wavefrontOrdinal);
+    }
 }
 
 void ReportDocument::drawPage(QPainter &painter, const ReportPagePlan::Page &page, bool first)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PdfReportMetaType.h"
+#include "ReportImageQueue.h"
 #include "ReportPagePlan.h"
 #include "ReportTextTable.h"
 #include "ResultBoxContext.h"
@@ -178,12 +179,22 @@ private:
     void releaseScreening();
     void drawRowText(QPainter &painter, qreal x, qreal top, const QString &labelKey, const QString &value);
     void drawAdvancedHeading(QPainter &painter, qreal x0, qreal y0);
+    // The first of the three wavefront maps (1..6) a wavefront page draws, 0 for none.
+    int firstWavefrontMap(int pageNumber) const;
+    QString wavefrontMapPath(int mapIndex) const;
+    // The pictures the pages will draw, queued in drawing order (see ReportImageQueue).
+    void queueImages(const QList<ReportPagePlan::Page> &pages);
+    void queueWavefrontMaps(int pageNumber);
+    void queueLetterImages();
+    static QImage wavefrontMapImage(const QString &path, int heightPixels);
+    static QImage letterImage(const QString &path, int slotPixels);
     void drawChart(QPainter &painter, const QRectF &rect, const QVariantMap &measurement, bool highOrder);
     void evaluateScreening();
     // The report fonts' families: Libre Franklin, then the CJK fonts in the order of the language.
     void setFontFallback(const QString &languageCode);
 
     ResultBoxContext box;
+    ReportImageQueue m_images;
     QString m_errorText;
     QString m_writtenPdf;
     QStringList m_writtenJpgs;

@@ -31,11 +31,41 @@ void ReportDocument::drawAdvancedHeading(QPainter &painter, qreal x0, qreal y0)
                      reportText(detailedResultsTexts, QStringLiteral("AdvancedMeasurementsText")));
 }
 
+int ReportDocument::firstWavefrontMap(int pageNumber) const
+{
+    if (pageNumber == 1 && ReportValues::hasAberrometry(autorrefractionOS))
+        return 1;
+    return ReportValues::hasAberrometry(autorrefractionOD) ? 4 : 0;
+}
+
+QString ReportDocument::wavefrontMapPath(int mapIndex) const
+{
+    static const char *const files[] = {"wavefrontMap_LOAHOA_", "wavefrontMap_LOA_", "wavefrontMap_HOA_"};
+    const QString eye = mapIndex <= 3 ? QStringLiteral("OS") : QStringLiteral("OD");
+    return detailedResultsDir + QLatin1String(files[(mapIndex - 1) % 3]) + eye + QStringLiteral(".png");
+}
+
+QImage ReportDocument::wavefrontMapImage(const QString &path, int heightPixels)
+{
+    const QImage image(path);
+    return image.isNull() ? image : image.scaledToHeight(heightPixels, Qt::SmoothTransformation);
+}
+
+void ReportDocument::queueWavefrontMaps(int pageNumber)
+{
+    const int firstMap = firstWavefrontMap(pageNumber);
+    if (firstMap == 0)
+        return;
+    const int height = mmInt(60);
+    for (int i = 0; i < 3; ++i) {
+        const QString path = wavefrontMapPath(firstMap + i);
+        m_images.add(path, [path, height] { return wavefrontMapImage(path, height); });
+    }
+}
+
 void ReportDocument::drawWavefrontMapsPage(QPainter &painter, qreal x0, qreal y0, int pageNumber)
 {
     const bool firstPage = pageNumber == 1;
-    const bool left = ReportValues::hasAberrometry(autorrefractionOS);
-    const bool right = ReportValues::hasAberrometry(autorrefractionOD);
     const int topFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 
     reportFontExtraBold.setPointSizeF(11);
@@ -65,15 +95,12 @@ void ReportDocument::drawWavefrontMapsPage(QPainter &painter, qreal x0, qreal y0
     painter.drawLine(QPoint(static_cast<int>(x0), static_cast<int>(blockBottom)),
                      QPoint(static_cast<int>(x0 + mm(172)), static_cast<int>(blockBottom)));
 
+    const int firstMap = firstWavefrontMap(pageNumber);
     QString name;
-    int firstMap = 0;
-    if (firstPage && left) {
+    if (firstMap == 1)
         name = reportText(detailedResultsTexts, QStringLiteral("LeftEye"));
-        firstMap = 1;
-    } else if (right) {
+    else if (firstMap == 4)
         name = reportText(detailedResultsTexts, QStringLiteral("RightEye"));
-        firstMap = 4;
-    }
     reportFontExtraBold.setPointSizeF(8.5);
     painter.setFont(reportFontExtraBold);
     painter.drawText(QRectF(x0, blockBottom + mm(1), mm(172), mm(5)), topFlags, name);
@@ -86,12 +113,10 @@ void ReportDocument::drawWavefrontMapsPage(QPainter &painter, qreal x0, qreal y0
 
 void ReportDocument::drawWavefrontMapRow(QPainter &painter, qreal x, qreal y, int mapIndex)
 {
-    static const char *const files[] = {"wavefrontMap_LOAHOA_", "wavefrontMap_LOA_", "wavefrontMap_HOA_"};
     static const char *const captions[] = {"LowAndHighAberrations", "LowAberrations", "HighAberrations"};
     if (mapIndex < 1 || mapIndex > 6)
         return;
     const int kind = (mapIndex - 1) % 3;
-    const QString eye = mapIndex <= 3 ? QStringLiteral("OS") : QStringLiteral("OD");
 
     QPen pen = painter.pen();
     pen.setStyle(Qt::SolidLine);
@@ -105,10 +130,12 @@ void ReportDocument::drawWavefrontMapRow(QPainter &painter, qreal x, qreal y, in
     painter.drawText(QRectF(x, y, mm(50), mm(15)), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                      reportText(detailedResultsTexts, QLatin1String(captions[kind])));
 
-    const QImage image(detailedResultsDir + QLatin1String(files[kind]) + eye + QStringLiteral(".png"));
+    const QString path = wavefrontMapPath(mapIndex);
+    const int height = mmInt(60);
+    const QImage image = m_images.take(path, [&path, height] { return wavefrontMapImage(path, height); });
     if (image.isNull())
         return; // the image area stays blank
-    painter.drawImage(QRectF(x + mm(60), y, mm(72), mm(60)), image.scaledToHeight(mmInt(60), Qt::SmoothTransformation));
+    painter.drawImage(QRectF(x + mm(60), y, mm(72), mm(60)), image);
 }
 
 void ReportDocument::drawZernikeCoefficientsPage(QPainter &painter, qreal x0, qreal y0)

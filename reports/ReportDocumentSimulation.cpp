@@ -27,7 +27,46 @@ QString elementText(const QVariantList &list, int index)
     return index < list.size() ? list.at(index).toString() : QStringLiteral("-");
 }
 
+QString newGlassesLetters(bool subjectiveRefraction)
+{
+    return subjectiveRefraction ? QStringLiteral("LetterConvSubjectiveRefraction")
+                                : QStringLiteral("LetterConvAutorrefraction");
+}
+
 } // namespace
+
+QImage ReportDocument::letterImage(const QString &path, int slotPixels)
+{
+    QImage image(path);
+    if (image.isNull())
+        return image;
+    image.invertPixels(QImage::InvertRgb);
+    return image.scaled(slotPixels, slotPixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+void ReportDocument::queueLetterImages()
+{
+    // The same slots, in the same order, as drawVisualAcuitySimulation fills.
+    const int slotPixels = mmInt(36);
+    const QString names[3] = {QStringLiteral("LetterConvUncorrected"), QStringLiteral("LetterConvCurrentGlasses"),
+                              newGlassesLetters(useSubjRefr)};
+    const struct
+    {
+        const char *suffix;
+        const QVariantMap &map;
+        const QVariantList &glasses;
+    } eyes[] = {{"OS", autorrefractionOS, currentGlassesOS}, {"OD", autorrefractionOD, currentGlassesOD}};
+    for (const auto &eye : eyes) {
+        if (!takesPart(eye.map))
+            continue;
+        for (int i = 0; i < 3; ++i) {
+            if (i == 1 && !hasCurrentGlasses(eye.glasses))
+                continue;
+            const QString path = detailedResultsDir + names[i] + QLatin1String(eye.suffix) + QStringLiteral(".png");
+            m_images.add(path, [path, slotPixels] { return letterImage(path, slotPixels); });
+        }
+    }
+}
 
 void ReportDocument::drawVisualAcuitySimulation(QPainter &painter, qreal x0, qreal y0)
 {
@@ -69,8 +108,7 @@ void ReportDocument::drawVisualAcuitySimulation(QPainter &painter, qreal x0, qre
     eyes[1].rowTop = eyes[1].takesPart ? (eyes[0].takesPart ? gridY + mm(33) : gridY) : -1;
 
     const int slotPixels = mmInt(36);
-    const QString newGlasses =
-        useSubjRefr ? QStringLiteral("LetterConvSubjectiveRefraction") : QStringLiteral("LetterConvAutorrefraction");
+    const QString newGlasses = newGlassesLetters(useSubjRefr);
     for (const Eye &eye : eyes) {
         if (!eye.takesPart)
             continue;
@@ -79,11 +117,10 @@ void ReportDocument::drawVisualAcuitySimulation(QPainter &painter, qreal x0, qre
         for (int i = 0; i < 3; ++i) {
             if (i == 1 && !eye.glassesGiven)
                 continue;
-            QImage image(detailedResultsDir + names[i] + QLatin1String(eye.suffix) + QStringLiteral(".png"));
-            if (image.isNull())
+            const QString path = detailedResultsDir + names[i] + QLatin1String(eye.suffix) + QStringLiteral(".png");
+            const QImage scaled = m_images.take(path, [&path, slotPixels] { return letterImage(path, slotPixels); });
+            if (scaled.isNull())
                 continue; // a missing image leaves its slot blank
-            image.invertPixels(QImage::InvertRgb);
-            const QImage scaled = image.scaled(slotPixels, slotPixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
             painter.drawImage(QRectF(slotX[i], eye.rowTop, slot, slot), scaled);
         }
     }
