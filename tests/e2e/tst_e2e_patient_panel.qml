@@ -40,6 +40,18 @@ TestCase {
             keyClick(text[i])
     }
 
+    // A click can land while the panel is still moving (a reload under load): click again until the
+    // field has the focus, so that no keystroke goes elsewhere.
+    function focusOn(item) {
+        const focused = () => item.activeFocus || (item.input !== undefined && item.input.activeFocus)
+        for (let attempt = 0; attempt < 5 && !focused(); ++attempt) {
+            mouseClick(item)
+            if (!focused())
+                wait(100)
+        }
+        verify(focused(), "no focus in " + item.objectName)
+    }
+
     function liveRow(list, mac) {
         let found = null
         tryVerify(() => {
@@ -103,7 +115,7 @@ TestCase {
 
         // A new ID typed and the create row picked: the patient exists and holds the series.
         let input = find(panel(page), "idTextInput")
-        mouseClick(input)
+        focusOn(input)
         typeText("E2E-7")
         const list = find(panel(page), "suggestionList")
         tryCompare(list, "visible", true)
@@ -113,7 +125,7 @@ TestCase {
         verify(MainController.studyIdExistsInPatients("E2E-7"))
 
         // Name.
-        mouseClick(find(panel(page), "nameTextInput"))
+        focusOn(find(panel(page), "nameTextInput"))
         typeText("Ana Ruiz")
         keyClick(Qt.Key_Return)
         tryCompare(page, "__patientName", "Ana Ruiz", 10000)
@@ -152,7 +164,7 @@ TestCase {
         keyClick(Qt.Key_Escape)
         tryVerify(() => String(MainController.getPatient("E2E-7").eye_health_conditions || "").indexOf("DryEye") >= 0)
         eyes = find(panel(page), "eyesHealthForm")
-        mouseClick(find(eyes, "otherConditionsTextInput"))
+        focusOn(find(eyes, "otherConditionsTextInput"))
         typeText("Amblyopia")
         keyClick(Qt.Key_Return)
         tryCompare(page, "__otherEyeHealthConditions", "Amblyopia", 10000)
@@ -164,7 +176,7 @@ TestCase {
         // Typing while the device sends a new measurement: the field stays, nothing is lost.
         const before = page.__rightResultsFiltered.count
         const nameInput = find(panel(page), "nameTextInput")
-        mouseClick(nameInput)
+        focusOn(nameInput)
         typeText(" M")
         const reply = E2E.control({ "cmd": "newMeasurement", "eye": "OD" })
         verify(reply.event !== "error", JSON.stringify(reply))
