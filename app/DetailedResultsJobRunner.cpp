@@ -1,6 +1,6 @@
 #include "DetailedResultsJobRunner.h"
 
-#include "DetailedResults.h"
+#include "ImagingModule.h"
 
 #include <QDebug>
 #include <QThread>
@@ -37,27 +37,31 @@ int DetailedResultsJobRunner::getDetailedResults(QVariantList zernikeCoefficient
     // Ids stay positive: 0 is the refusal.
     lastRequestId = lastRequestId == std::numeric_limits<int>::max() ? 1 : lastRequestId + 1;
     const int requestId = lastRequestId;
-    const QString folderUrl = QUrl::fromLocalFile(detailedResultsDir).toString();
-    detailedResultsCtl = new DetailedResults(detailedResultsDir);
+    QObject *worker = ImagingModule::createDetailedResults(detailedResultsDir);
+    if (!worker)
+        return 0;
+    currentRequestId = requestId;
+    currentFolderUrl = QUrl::fromLocalFile(detailedResultsDir).toString();
+    detailedResultsCtl = worker;
     detailedResultsThread = new QThread();
-    detailedResultsCtl->moveToThread(detailedResultsThread);
+    worker->moveToThread(detailedResultsThread);
 
-    DetailedResults *worker = detailedResultsCtl;
+    // The worker comes from the imaging module: it is reached through its signals and slots.
     connect(detailedResultsThread, SIGNAL(started()), worker, SLOT(generateImagesforDetailedResultsPage()));
-    connect(worker, &DetailedResults::sendSurfaces2MainController, this,
-            [this, requestId](const QJsonArray &surface, const QJsonArray &loa, const QJsonArray &hoa, float arcmin,
-                              float axisWM, float axisWM_LOA, float axisWM_HOA, const QVariantList &zernikeList) {
-                emit sendSurfaces2QML(surface, loa, hoa, arcmin, axisWM, axisWM_LOA, axisWM_HOA, zernikeList,
-                                      requestId);
-            });
+    connect(worker,
+            SIGNAL(sendSurfaces2MainController(QJsonArray, QJsonArray, QJsonArray, float, float, float, float,
+                                               QVariantList)),
+            this, SLOT(relaySurfaces(QJsonArray, QJsonArray, QJsonArray, float, float, float, float, QVariantList)));
     // Clean-up first, so the page may ask again as soon as it hears the images are saved.
-    connect(worker, &DetailedResults::allImagesSaved, this, &DetailedResultsJobRunner::deleteDetailedResultsCtl);
-    connect(worker, &DetailedResults::allImagesSaved, detailedResultsThread, &QThread::quit, Qt::DirectConnection);
-    connect(worker, &DetailedResults::allImagesSaved, this,
-            [this, folderUrl, requestId]() { emit detailedResultsImagesSaved(folderUrl, requestId); });
+    connect(worker, SIGNAL(allImagesSaved()), this, SLOT(deleteDetailedResultsCtl()));
+    connect(worker, SIGNAL(allImagesSaved()), detailedResultsThread, SLOT(quit()), Qt::DirectConnection);
+    connect(worker, SIGNAL(allImagesSaved()), this, SLOT(relayImagesSaved()));
 
-    worker->setZernikeValues(zernikeCoefficients, pupilSize, autorrefractionOneEye, subjectiveRefractionOneEye,
-                             currentGlassesOneEye, cylinderNotation);
+    QMetaObject::invokeMethod(worker, "setZernikeValues", Qt::DirectConnection,
+                              Q_ARG(QVariantList, zernikeCoefficients), Q_ARG(float, pupilSize),
+                              Q_ARG(QVariantList, autorrefractionOneEye),
+                              Q_ARG(QVariantList, subjectiveRefractionOneEye),
+                              Q_ARG(QVariantList, currentGlassesOneEye), Q_ARG(int, cylinderNotation));
     detailedResultsThread->start(QThread::InheritPriority);
     return requestId;
 }
@@ -75,4 +79,16 @@ void DetailedResultsJobRunner::deleteDetailedResultsCtl()
     detailedResultsCtl = nullptr;
     delete detailedResultsThread;
     detailedResultsThread = nullptr;
+}
+
+void DetailedResultsJobRunner::relaySurfaces(const QJsonArray &surface, const QJsonArray &loa, const QJsonArray &hoa,
+                                             float arcmin, float axisWM, float axisWM_LOA, float axisWM_HOA,
+                                             const QVariantList &zernikeList)
+{
+    emit sendSurfaces2QML(surface, loa, hoa, arcmin, axisWM, axisWM_LOA, axisWM_HOA, zernikeList, currentRequestId);
+}
+
+void DetailedResultsJobRunner::relayImagesSaved()
+{
+    emit detailedResultsImagesSaved(currentFolderUrl, currentRequestId);
 }

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QVariantList>
 
-class DetailedResults;
 class QThread;
 
 // Runs the detailed-results page job: at most one DetailedResults worker at a time on a thread
@@ -36,10 +35,18 @@ public slots:
     // Releases the finished job; MainController's slot of the same name forwards here.
     void deleteDetailedResultsCtl();
 
+private slots:
+    // The running job's answers, relayed with the id of its request (one job at a time).
+    void relaySurfaces(const QJsonArray &surface, const QJsonArray &loa, const QJsonArray &hoa, float arcmin,
+                       float axisWM, float axisWM_LOA, float axisWM_HOA, const QVariantList &zernikeList);
+    void relayImagesSaved();
+
 private:
     QString detailedResultsDir;
-    DetailedResults *detailedResultsCtl = nullptr;
+    QObject *detailedResultsCtl = nullptr;
     QThread *detailedResultsThread = nullptr;
     int lastRequestId = 0;
+    int currentRequestId = 0;
+    QString currentFolderUrl;
     bool verboseLogging = false;
 };

@@ -6,10 +6,10 @@
 
 #include "DatabaseSync.h"
 #include "DbController.h"
-#include "DetailedResults.h"
 #include "DetailedResultsJobRunner.h"
 #include "DeviceShadowKeys.h"
 #include "DicomRequestMap.h"
+#include "ImagingModule.h"
 #include "LanguageDatabase.h"
 #include "PatientService.h"
 #include "PriorityTransfers.h"
@@ -111,7 +111,7 @@ MainController::MainController(QObject *parent)
 
     m_reports = new ReportController(
         appDataDir, [this]() { return m_settings.pdf; }, [this]() { return m_settings.language; }, this);
-    m_reports->setImageJobFactory([](const QString &dir) { return new DetailedResults(dir); });
+    m_reports->setImageJobFactory(&ImagingModule::createDetailedResults);
     connect(m_reports, &ReportController::pdfReportStart, this, &MainController::pdfReportStart);
     connect(m_reports, &ReportController::pdfReportFinished, this, &MainController::pdfReportFinished);
     // The DICOM file of a report follows its PDF, from the arguments of that report.
