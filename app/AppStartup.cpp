@@ -14,12 +14,14 @@
 #include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPair>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickWindow>
 #include <QStyleFactory>
@@ -72,23 +74,44 @@ int AppStartup::run(int argc, char **argv)
 
     // The interface font is read beside the controller's construction.
     auto fontLoad = std::async(std::launch::async, interfaceFontFamily);
-    auto *controller = new MainController();
-    // The controller has pointed the site values at its settings folder.
-    SiteConfig::warnAboutDevelopmentDefaults();
-    // The stored interface language decides which forms of the Han characters come first; the
-    // font is set once, before any text is laid out.
-    fontLoad.wait();
-    QString fontFamily = installInterfaceFont(controller->getCurrentLanguage());
     auto *enums = new ProjectEnums();
     auto *shadowKeys = new DeviceShadowKeys();
 
     qputenv("QSG_RHI_BACKEND", "opengl");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--incognito --disable-plugins --disable-extensions");
 
+    // Every module the documents import is registered before their types start loading; the
+    // controller, made below, is handed out from its first use in a document on.
     qmlRegisterType<ZvDicomWrapper>("DicomLib", 1, 0, "DicomWrapper");
     WavefrontAngleFormatter::registerQmlType();
+    auto controllerInstance = std::make_shared<MainController *>(nullptr);
+    qmlRegisterSingletonType<MainController>("ZenvaraOne.Cpp.Extensions", 1, 0, "MainController",
+                                             [controllerInstance](QQmlEngine *, QJSEngine *) -> QObject * {
+                                                 QQmlEngine::setObjectOwnership(*controllerInstance,
+                                                                                QQmlEngine::CppOwnership);
+                                                 return *controllerInstance;
+                                             });
+    qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", enums);
+    qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", shadowKeys);
 
     auto *engine = new QQmlApplicationEngine();
+    QUrl mainUrl(QStringLiteral("qrc:/main.qml"));
+    // The engine's loader thread reads the main document's types (the Qt Quick Controls and their
+    // plugins) while this thread builds the controller; the load below takes them from its cache.
+    auto *typesAhead = new QQmlComponent(engine, mainUrl, QQmlComponent::Asynchronous);
+
+    auto *controller = new MainController();
+    *controllerInstance = controller;
+    // The controller has pointed the site values at its settings folder.
+    SiteConfig::warnAboutDevelopmentDefaults();
+    // The login section's first page, read the same way (test programs have documents of their own).
+    const QString firstPage = controller->checkifLoginFileExists()
+                                  ? QStringLiteral(":/screens/LoginPage/LoginPage.qml")
+                                  : QStringLiteral(":/screens/LoginPage/ResetLoginCodePage.qml");
+    auto *firstPageAhead = QFile::exists(firstPage) ? new QQmlComponent(engine, QUrl(QStringLiteral("qrc") + firstPage),
+                                                                        QQmlComponent::Asynchronous)
+                                                    : nullptr;
+
     engine->rootContext()->setContextProperty(QStringLiteral("QtOsName"), osName);
     // Addresses the pages open in the system's browser; an empty one leaves its button inert.
     const QList<QPair<QString, const char *>> addresses{
@@ -104,10 +127,6 @@ int AppStartup::run(int argc, char **argv)
                                               SiteConfig::value(SiteConfig::DevAutoConnect) == QLatin1String("1"));
     engine->setOfflineStoragePath(controller->getPatientsDir());
 
-    qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "MainController", controller);
-    qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", enums);
-    qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", shadowKeys);
-
     auto *screening = new ZvScreening(engine);
     engine->rootContext()->setContextProperty(QStringLiteral("ZvScreening"), screening);
     screening->load();
@@ -118,7 +137,11 @@ int AppStartup::run(int argc, char **argv)
     screeningController->setDbPath(dbPath);
     engine->rootContext()->setContextProperty(QStringLiteral("screeningController"), screeningController);
 
-    QUrl mainUrl(QStringLiteral("qrc:/main.qml"));
+    // The stored interface language decides which forms of the Han characters come first; the
+    // font is set once, before any text is laid out.
+    fontLoad.wait();
+    QString fontFamily = installInterfaceFont(controller->getCurrentLanguage());
+
     QObject::connect(
         engine, &QQmlApplicationEngine::objectCreated, app,
         [mainUrl](QObject *obj, const QUrl &objUrl) {
@@ -129,6 +152,8 @@ int AppStartup::run(int argc, char **argv)
     // The cloud requests of the main window's start go out once its first frame is shown.
     controller->holdCloudRequestsUntilFirstFrame();
     engine->load(mainUrl);
+    delete firstPageAhead;
+    delete typesAhead;
     const bool firstFrameExit = SiteConfig::value(SiteConfig::DevFirstFrameExit) == QLatin1String("1");
     auto *window =
         engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine->rootObjects().constFirst());
