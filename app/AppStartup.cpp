@@ -1,13 +1,13 @@
 #include "AppStartup.h"
 
 #include "DeviceShadowKeys.h"
+#include "DicomWrapperProxy.h"
 #include "FontFallback.h"
 #include "MainController.h"
 #include "ProjectEnums.h"
 #include "ScreeningController.h"
 #include "SiteConfig.h"
 #include "WavefrontAngleFormatter.h"
-#include "ZvDicomWrapper.h"
 #include "ZvScreening.h"
 
 #include <QApplication>
@@ -82,7 +82,7 @@ int AppStartup::run(int argc, char **argv)
 
     // Every module the documents import is registered before their types start loading; the
     // controller, made below, is handed out from its first use in a document on.
-    qmlRegisterType<ZvDicomWrapper>("DicomLib", 1, 0, "DicomWrapper");
+    qmlRegisterType<DicomWrapperProxy>("DicomLib", 1, 0, "DicomWrapper");
     WavefrontAngleFormatter::registerQmlType();
     auto controllerInstance = std::make_shared<MainController *>(nullptr);
     qmlRegisterSingletonType<MainController>("ZenvaraOne.Cpp.Extensions", 1, 0, "MainController",

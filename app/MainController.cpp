@@ -9,6 +9,7 @@
 #include "DetailedResultsJobRunner.h"
 #include "DeviceShadowKeys.h"
 #include "DicomRequestMap.h"
+#include "DicomWrapperProxy.h"
 #include "ImagingModule.h"
 #include "LanguageDatabase.h"
 #include "PatientService.h"
@@ -21,7 +22,6 @@
 #include "Timing.h"
 #include "UpdateJobs.h"
 #include "UploadJobs.h"
-#include "ZvDicomWrapper.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -103,9 +103,9 @@ MainController::MainController(QObject *parent)
             &MainController::detailedResultsImagesSaved);
 
     dicomThread = new QThread(this);
-    dicomWrapper = new ZvDicomWrapper(nullptr);
+    dicomWrapper = new DicomWrapperProxy(nullptr);
     dicomWrapper->moveToThread(dicomThread);
-    connect(dicomWrapper, &ZvDicomWrapper::dicomCreated, this, &MainController::onDicomGenerationCompleted);
+    connect(dicomWrapper, &DicomWrapperProxy::dicomCreated, this, &MainController::onDicomGenerationCompleted);
     connect(dicomThread, &QThread::finished, dicomWrapper, &QObject::deleteLater);
     dicomThread->start(QThread::InheritPriority);
 

@@ -27,7 +27,7 @@ class DatabaseSync;
 class SyncStore;
 class DetailedResultsJobRunner;
 class PatientService;
-class ZvDicomWrapper;
+class DicomWrapperProxy;
 class UpdateJobs;
 class UploadJobs;
 class SupportTicketJob;
@@ -365,7 +365,7 @@ private:
     DetailedResultsJobRunner *detailedResultsJobs = nullptr;
 
     QThread *dicomThread = nullptr;
-    ZvDicomWrapper *dicomWrapper = nullptr;
+    DicomWrapperProxy *dicomWrapper = nullptr;
 
     // DICOM step of a report: the request map is built by DicomRequestMap from reportRequest.
     // Each request sent keeps its own copy until its answer, so that a report started meanwhile
