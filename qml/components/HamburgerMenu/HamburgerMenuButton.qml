@@ -43,7 +43,8 @@ Item {
         sourceSize.width: Sizes.topNavBarButtonSize
         sourceSize.height: Sizes.topNavBarButtonSize
         fillMode: Image.PreserveAspectFit
-        source: root.__pressed ? root.iconDown : root.iconUp
+        // Read once the entry shows: a closed menu, as every top bar has one, loads no icons.
+        source: !root.visible ? "" : root.__pressed ? root.iconDown : root.iconUp
     }
 
     MouseArea {
