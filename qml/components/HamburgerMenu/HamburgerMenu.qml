@@ -237,7 +237,8 @@ Item {
                     sourceSize.width: Sizes.b2FontSize
                     sourceSize.height: Sizes.b2FontSize
                     fillMode: Image.PreserveAspectFit
-                    source: "qrc:/assets/images/ReturnArrowGray.svg"
+                    // Read once the back control shows, as the entries' icons.
+                    source: backBtnPaneContainer.visible ? "qrc:/assets/images/ReturnArrowGray.svg" : ""
                 }
                 Text {
                     objectName: "menuBackText"
