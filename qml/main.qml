@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import ZenvaraOne.Cpp.Extensions 1.0
 import "global/."
 import "store/."
