@@ -1,6 +1,9 @@
 #include "DicomWrapperProxy.h"
 
 #include "ModuleLoader.h"
+#include "SiteConfig.h"
+
+#include <QFileInfo>
 
 DicomWrapperProxy::DicomWrapperProxy(QObject *parent)
     : QObject(parent)
@@ -9,14 +12,16 @@ DicomWrapperProxy::DicomWrapperProxy(QObject *parent)
 bool DicomWrapperProxy::generateDicom(QString outputPath, QVariantMap data)
 {
     if (!writer) {
-        using CreateWriter = QObject *(*)(QObject *);
+        using CreateWriter = QObject *(*)(QObject *, const QString &);
         static const auto entry = reinterpret_cast<CreateWriter>(
             ModuleLoader::resolve(QStringLiteral(ZV_DICOM_MODULE_PATH), "zvCreateDicomWrapper"));
         if (!entry) {
             emit dicomCreated(false, QStringLiteral("[ERROR] There was an error trying to generate DICOM"));
             return false;
         }
-        writer = entry(this);
+        // The module holds its own site configuration: it reads the same site.ini as the controller.
+        const QString siteFile = SiteConfig::siteFilePath();
+        writer = entry(this, siteFile.isEmpty() ? QString() : QFileInfo(siteFile).path());
         connect(writer, SIGNAL(progressChanged(int, QString)), this, SIGNAL(progressChanged(int, QString)));
         connect(writer, SIGNAL(dicomCreated(bool, QString)), this, SIGNAL(dicomCreated(bool, QString)));
     }
