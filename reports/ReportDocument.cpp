@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <future>
 #include <thread>
 #include <vector>
@@ -49,30 +50,43 @@ QString reportFontFamily(const QString &resource)
 
 QAtomicInt documentSerial;
 
-// The rendered page (transparent where nothing is drawn) over white, in place: what drawing it
-// onto a white page gives (premultiplied colour plus the white let through), without a second
-// page-sized image.
-void flattenOnWhite(QImage &page)
+// The rendered page (transparent where nothing is drawn) over white: what drawing it onto a white
+// page gives (premultiplied colour plus the white let through), as 24-bit RGB, the layout the JPEG
+// encoder takes row by row without converting each pixel. Converted in place, without a second
+// page-sized image: each row's RGB bytes are written behind the pixels still to be read.
+QImage onWhiteRgb888(QImage page)
 {
     if (page.format() != QImage::Format_ARGB32)
         page.convertTo(QImage::Format_ARGB32);
-    for (int y = 0; y < page.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(page.scanLine(y));
-        for (int x = 0, w = page.width(); x < w; ++x) {
-            const QRgb p = line[x];
+    const int width = page.width();
+    const int height = page.height();
+    const qsizetype stride = page.bytesPerLine();
+    uchar *bits = page.bits();
+    for (int y = 0; y < height; ++y) {
+        uchar *line = bits + y * stride;
+        for (int x = 0; x < width; ++x) {
+            QRgb p;
+            memcpy(&p, line + 4 * x, sizeof p);
             const int a = qAlpha(p);
-            if (a == 255)
-                continue;
-            if (a == 0) { // most of a page
-                line[x] = 0xffffffff;
-                continue;
+            if (a != 255) {
+                if (a == 0) { // most of a page
+                    p = 0xffffffff;
+                } else {
+                    const QRgb pre = qPremultiply(p);
+                    const int white = 255 - a;
+                    p = qRgb(qRed(pre) + white, qGreen(pre) + white, qBlue(pre) + white);
+                }
             }
-            const QRgb pre = qPremultiply(p);
-            const int white = 255 - a;
-            line[x] = qRgb(qRed(pre) + white, qGreen(pre) + white, qBlue(pre) + white);
+            uchar *out = line + 3 * x;
+            out[0] = static_cast<uchar>(qRed(p));
+            out[1] = static_cast<uchar>(qGreen(p));
+            out[2] = static_cast<uchar>(qBlue(p));
         }
     }
-    page.reinterpretAsFormat(QImage::Format_RGB32);
+    auto *owner = new QImage(std::move(page));
+    return QImage(
+        bits, width, height, stride, QImage::Format_RGB888, [](void *image) { delete static_cast<QImage *>(image); },
+        owner);
 }
 
 // While a report is drawn, freed large buffers stay with the allocator for the next ones. A JPG
@@ -414,8 +428,8 @@ bool ReportDocument::renderPdfToJpg(const QString &pdfPath, const QStringList &o
             continue;
         }
         pages[static_cast<size_t>(i)] = std::async(
-            std::launch::async, [page = std::move(rendered), path = outputPaths.at(i), dotsPerMetre]() mutable {
-                flattenOnWhite(page);
+            std::launch::async, [rendered = std::move(rendered), path = outputPaths.at(i), dotsPerMetre]() mutable {
+                QImage page = onWhiteRgb888(std::move(rendered));
                 page.setDotsPerMeterX(dotsPerMetre);
                 page.setDotsPerMeterY(dotsPerMetre);
                 // Encoded in memory and put in place whole, like the PDF: a page that cannot be

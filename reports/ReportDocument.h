@@ -7,6 +7,7 @@
 #include "ResultBoxContext.h"
 
 #include <QFont>
+#include <QImage>
 #include <QMap>
 #include <QObject>
 #include <QRect>
@@ -195,6 +196,7 @@ private:
 
     ResultBoxContext box;
     ReportImageQueue m_images;
+    QImage m_makerLogo; // the footer's logo, drawn once a document
     QString m_errorText;
     QString m_writtenPdf;
     QStringList m_writtenJpgs;

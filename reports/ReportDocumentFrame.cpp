@@ -98,20 +98,22 @@ void ReportDocument::drawPageFooter(QPainter &painter, qreal x, qreal y)
                          QStringLiteral("v ") + reportSoftwareVersion);
     }
 
-    QSvgRenderer renderer(QStringLiteral(":/assets/images/HalvorinLogoFull.svg"));
-    if (!renderer.isValid())
-        return;
-    const QSize natural = renderer.defaultSize();
-    if (natural.isEmpty())
-        return;
-    QImage makerLogo(natural, QImage::Format_ARGB32_Premultiplied);
-    makerLogo.fill(Qt::transparent);
-    {
-        QPainter logoPainter(&makerLogo);
+    // Rendered once a document: the PDF writer stores an image drawn again as the same object.
+    if (m_makerLogo.isNull()) {
+        QSvgRenderer renderer(QStringLiteral(":/assets/images/HalvorinLogoFull.svg"));
+        if (!renderer.isValid())
+            return;
+        const QSize natural = renderer.defaultSize();
+        if (natural.isEmpty())
+            return;
+        m_makerLogo = QImage(natural, QImage::Format_ARGB32_Premultiplied);
+        m_makerLogo.fill(Qt::transparent);
+        QPainter logoPainter(&m_makerLogo);
         logoPainter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
         renderer.render(&logoPainter);
     }
+    const QSize natural = m_makerLogo.size();
     const qreal unitsPerPixel = 3.75;
     painter.drawImage(QRectF(x, y + mm(7.5), natural.width() * unitsPerPixel, natural.height() * unitsPerPixel),
-                      makerLogo);
+                      m_makerLogo);
 }
