@@ -19,6 +19,7 @@
 #include <QPdfDocument>
 #include <QPdfWriter>
 #include <QStandardPaths>
+#include <QtEndian>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -67,20 +68,18 @@ QImage onWhiteRgb888(QImage page)
         for (int x = 0; x < width; ++x) {
             QRgb p;
             memcpy(&p, line + 4 * x, sizeof p);
-            const int a = qAlpha(p);
-            if (a != 255) {
-                if (a == 0) { // most of a page
-                    p = 0xffffffff;
-                } else {
-                    const QRgb pre = qPremultiply(p);
-                    const int white = 255 - a;
-                    p = qRgb(qRed(pre) + white, qGreen(pre) + white, qBlue(pre) + white);
-                }
+            quint32 rgb = 0x00ffffff; // transparent: most of a page
+            if (const int a = qAlpha(p); a == 255) {
+                rgb = qRed(p) | qGreen(p) << 8 | qBlue(p) << 16;
+            } else if (a != 0) {
+                const QRgb pre = qPremultiply(p);
+                const int white = 255 - a;
+                rgb = (qRed(pre) + white) | (qGreen(pre) + white) << 8 | (qBlue(pre) + white) << 16;
             }
-            uchar *out = line + 3 * x;
-            out[0] = static_cast<uchar>(qRed(p));
-            out[1] = static_cast<uchar>(qGreen(p));
-            out[2] = static_cast<uchar>(qBlue(p));
+            // Four bytes stored, the fourth overwritten by the next pixel (or left in the
+            // row's padding): still behind the next pixel to be read.
+            rgb = qToLittleEndian(rgb);
+            memcpy(line + 3 * x, &rgb, sizeof rgb);
         }
     }
     auto *owner = new QImage(std::move(page));
