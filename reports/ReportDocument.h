@@ -196,7 +196,10 @@ private:
 
     ResultBoxContext box;
     ReportImageQueue m_images;
-    QImage m_makerLogo; // the footer's logo, drawn once a document
+    // The header's and the footer's logos, made once a document.
+    QImage m_storeLogo;
+    bool m_storeLogoRead = false;
+    QImage m_makerLogo;
     QString m_errorText;
     QString m_writtenPdf;
     QStringList m_writtenJpgs;

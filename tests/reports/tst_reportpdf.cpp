@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -221,6 +222,57 @@ private slots:
             // A4 is 595 x 842 pt in the file: 595 * 300 / 72 truncated.
             QCOMPARE(image.size(), QSize(2479, 3508));
             QCOMPARE(image.dotsPerMeterX(), 11811);
+        }
+    }
+
+    // The store logo heads every page from one image in the PDF, and the JPG pages show it in
+    // its colours on white.
+    void storeLogoOnEveryPage()
+    {
+        const QString dir = out + "/storeLogo";
+        QVERIFY(QDir().mkpath(dir));
+        Request r;
+        r.componentList = components({1, 0, 0, 0, 1, 0, 0});
+        r.od = measurement("K1");
+        r.os = measurement("K2");
+        r.pdfPath = dir + "/report.pdf";
+        r.needJPG = true;
+        for (int i = 1; i <= 3; ++i)
+            r.jpgPaths << QString("%1/page%2.jpg").arg(dir).arg(i);
+        ReportDocument doc;
+        doc.storeLogoPath = dir + "/storeLogo.png";
+        QImage logo(200, 100, QImage::Format_RGB32);
+        logo.fill(QColor(220, 20, 40));
+        QVERIFY(logo.save(doc.storeLogoPath));
+        QVERIFY(produce(doc, r));
+        QCOMPARE(pageCount(r.pdfPath), 3);
+
+        // 50 x 25 mm at the writer's 1200 dpi; pdfimages lists page, number, type, width, height,
+        // colour, components, bits, encoding, interpolation, object, generation.
+        const QString logoSize = QString(" %1 %2 ").arg(qRound(50 * 1200 / 25.4)).arg(qRound(25 * 1200 / 25.4));
+        QSet<QString> objects;
+        int drawn = 0;
+        for (const QString &line : run("pdfimages", {"-list", r.pdfPath}).split('\n')) {
+            const QStringList f = line.simplified().split(' ');
+            if (f.size() < 12 || !(' ' + line.simplified() + ' ').contains(logoSize))
+                continue;
+            ++drawn;
+            objects.insert(f.at(10));
+        }
+        QCOMPARE(drawn, 3);
+        QCOMPARE(objects.size(), 1);
+
+        // The logo's centre at (44 mm, 23 mm); the white margin at (5 mm, 5 mm).
+        const auto at = [](double mm) {
+            return static_cast<int>(mm * 300 / 25.4);
+        };
+        for (int i = 1; i <= 3; ++i) {
+            const QImage page(QString("%1/page%2.jpg").arg(dir).arg(i));
+            QCOMPARE(page.size(), QSize(2479, 3508));
+            const QColor centre = page.pixelColor(at(44), at(23));
+            QVERIFY2(qAbs(centre.red() - 220) < 12 && qAbs(centre.green() - 20) < 12 && qAbs(centre.blue() - 40) < 12,
+                     qPrintable(centre.name()));
+            QCOMPARE(page.pixelColor(at(5), at(5)), QColor(Qt::white));
         }
     }
 
