@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLocale>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -274,6 +275,59 @@ private slots:
                      qPrintable(centre.name()));
             QCOMPARE(page.pixelColor(at(5), at(5)), QColor(Qt::white));
         }
+    }
+
+    // Maps with transparent surroundings (as result imaging writes them) reach the PDF without a
+    // soft mask, and the JPG pages show them as before: white around the map, the separator line
+    // over the map's top edge whole.
+    void transparentMaps()
+    {
+        const QString dir = out + "/transparentMaps";
+        QVERIFY(QDir().mkpath(dir));
+        ReportDocument doc;
+        QVERIFY(QDir().mkpath(doc.detailedResultsDir));
+        QImage map(120, 100, QImage::Format_ARGB32);
+        map.fill(Qt::transparent);
+        {
+            QPainter p(&map);
+            p.fillRect(QRect(30, 25, 60, 50), QColor(30, 60, 220));
+        }
+        for (const char *name : {"wavefrontMap_LOAHOA_", "wavefrontMap_LOA_", "wavefrontMap_HOA_"}) {
+            QVERIFY(map.save(doc.detailedResultsDir + name + "OS.png"));
+            QVERIFY(map.save(doc.detailedResultsDir + name + "OD.png"));
+        }
+        Request r;
+        r.componentList = components({0, 0, 0, 0, 1, 0, 0});
+        r.od = measurement("K1");
+        r.os = measurement("K2");
+        r.pdfPath = dir + "/report.pdf";
+        r.needJPG = true;
+        r.jpgPaths = {dir + "/p1.jpg", dir + "/p2.jpg"};
+        QVERIFY(produce(doc, r));
+        QCOMPARE(pageCount(r.pdfPath), 2);
+        // pdfimages lists page, number, type, width, ...: six maps (60 mm high at 1200 dpi), no mask.
+        int maps = 0;
+        for (const QString &line : run("pdfimages", {"-list", r.pdfPath}).split('\n')) {
+            const QStringList f = line.simplified().split(' ');
+            if (f.size() < 5 || f.at(4) != QString::number(int(60 * 1200 / 25.4)))
+                continue;
+            QCOMPARE(f.at(2), QString("image"));
+            ++maps;
+        }
+        QCOMPARE(maps, 6);
+
+        // First page: the first row's separator line and map top at 80 mm, the map from 79 to
+        // 151 mm across; its blue block from 97 to 133 mm across, 92.5 to 117.5 mm down.
+        const QImage page(dir + "/p1.jpg");
+        const auto px = [](double mm) {
+            return static_cast<int>(mm * 300 / 25.4);
+        };
+        const int lineInsideMap = px(80) + 1; // below the line's centre, inside the map's rect
+        for (double x : {85.0, 115.0, 145.0})
+            QVERIFY2(qGray(page.pixel(px(x), lineInsideMap)) < 110, qPrintable(QString::number(x)));
+        const QColor blue = page.pixelColor(px(115), px(105));
+        QVERIFY2(blue.blue() > 190 && blue.red() < 60, qPrintable(blue.name()));
+        QCOMPARE(page.pixelColor(px(85), px(100)), QColor(Qt::white));
     }
 
     // One page that cannot be saved fails the whole output and keeps the PDF.
