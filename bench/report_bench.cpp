@@ -1,8 +1,9 @@
 // report_bench: a full report (both eyes "K...", every component, fixture images) timed as
 // the PDF alone, the PDF with its 300-dpi JPG pages, and through generatePdfReport with both
-// eyes' image jobs: fixture jobs (the chain alone) and the result-imaging jobs. Budgets on
-// one core: 0.5 s, 2 s and 4 s. Then the PDF with its JPG pages beside `pdftoppm -r 300 -jpeg`
-// of the same PDF, interleaved in the same run (median of 5), printed as a ratio (target 1.5).
+// eyes' image jobs: fixture jobs (the chain alone) and the result-imaging jobs, whose pictures
+// then make the PDF with its JPG pages once more. Budgets on one core: 0.5 s, 2 s and 4 s.
+// Then the PDF with its JPG pages beside `pdftoppm -r 300 -jpeg` of the same PDF, interleaved
+// in the same run (median of 5), printed as a ratio (target 1.5).
 #include "MainController.h"
 #include "PdfGenerator.h"
 #include "ReportController.h"
@@ -86,12 +87,15 @@ QVariantList allComponents()
     return list;
 }
 
-double documentRun(const QString &dir, bool jpg)
+// fixtures false: the pictures already in the folder (those of the last result-imaging jobs).
+double documentRun(const QString &dir, bool jpg, bool fixtures = true)
 {
     ReportDocument doc;
     QDir().mkpath(doc.detailedResultsDir);
-    writeFixtureImages(doc.detailedResultsDir, QStringLiteral("OD"));
-    writeFixtureImages(doc.detailedResultsDir, QStringLiteral("OS"));
+    if (fixtures) {
+        writeFixtureImages(doc.detailedResultsDir, QStringLiteral("OD"));
+        writeFixtureImages(doc.detailedResultsDir, QStringLiteral("OS"));
+    }
     QVariantList jpgs;
     for (int i = 1; i <= 8; ++i)
         jpgs << QStringLiteral("%1/p%2.jpg").arg(dir).arg(i);
@@ -167,6 +171,10 @@ int main(int argc, char **argv)
     };
     // The controller's own factory makes the result-imaging jobs; the fixture jobs show the chain alone.
     const double imaging = throughController(QStringLiteral("imaging"));
+    // The document alone with those jobs' pictures: maps with transparent surroundings, grey letters.
+    std::vector<double> realPictures;
+    for (int i = 0; i < 3; ++i)
+        realPictures.push_back(documentRun(dir, true, false));
     controller.reportController()->setImageJobFactory([](const QString &dir) { return new FixtureImageJob(dir); });
     const double chain = throughController(QStringLiteral("chain"));
 
@@ -178,6 +186,8 @@ int main(int argc, char **argv)
     line("PDF + JPG pages", pdfJpg, 2.0);
     line("generatePdfReport with fixture image jobs", chain, 4.0);
     line("generatePdfReport with the result-imaging jobs", imaging, 4.0);
+    std::sort(realPictures.begin(), realPictures.end());
+    line("PDF + JPG pages with the result-imaging pictures (median of 3)", realPictures[1], 2.0);
 
     // The same PDF rendered by poppler's command-line tool, the plain way to get its pages.
     QPdfDocument pdfFile;

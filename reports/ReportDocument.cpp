@@ -19,6 +19,7 @@
 #include <QPdfDocument>
 #include <QPdfWriter>
 #include <QStandardPaths>
+#include <QtEndian>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <future>
 #include <thread>
 #include <vector>
@@ -49,30 +51,41 @@ QString reportFontFamily(const QString &resource)
 
 QAtomicInt documentSerial;
 
-// The rendered page (transparent where nothing is drawn) over white, in place: what drawing it
-// onto a white page gives (premultiplied colour plus the white let through), without a second
-// page-sized image.
-void flattenOnWhite(QImage &page)
+// The rendered page (transparent where nothing is drawn) over white: what drawing it onto a white
+// page gives (premultiplied colour plus the white let through), as 24-bit RGB, the layout the JPEG
+// encoder takes row by row without converting each pixel. Converted in place, without a second
+// page-sized image: each row's RGB bytes are written behind the pixels still to be read.
+QImage onWhiteRgb888(QImage page)
 {
     if (page.format() != QImage::Format_ARGB32)
         page.convertTo(QImage::Format_ARGB32);
-    for (int y = 0; y < page.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(page.scanLine(y));
-        for (int x = 0, w = page.width(); x < w; ++x) {
-            const QRgb p = line[x];
-            const int a = qAlpha(p);
-            if (a == 255)
-                continue;
-            if (a == 0) { // most of a page
-                line[x] = 0xffffffff;
-                continue;
+    const int width = page.width();
+    const int height = page.height();
+    const qsizetype stride = page.bytesPerLine();
+    uchar *bits = page.bits();
+    for (int y = 0; y < height; ++y) {
+        uchar *line = bits + y * stride;
+        for (int x = 0; x < width; ++x) {
+            QRgb p;
+            memcpy(&p, line + 4 * x, sizeof p);
+            quint32 rgb = 0x00ffffff; // transparent: most of a page
+            if (const int a = qAlpha(p); a == 255) {
+                rgb = qRed(p) | qGreen(p) << 8 | qBlue(p) << 16;
+            } else if (a != 0) {
+                const QRgb pre = qPremultiply(p);
+                const int white = 255 - a;
+                rgb = (qRed(pre) + white) | (qGreen(pre) + white) << 8 | (qBlue(pre) + white) << 16;
             }
-            const QRgb pre = qPremultiply(p);
-            const int white = 255 - a;
-            line[x] = qRgb(qRed(pre) + white, qGreen(pre) + white, qBlue(pre) + white);
+            // Four bytes stored, the fourth overwritten by the next pixel (or left in the
+            // row's padding): still behind the next pixel to be read.
+            rgb = qToLittleEndian(rgb);
+            memcpy(line + 3 * x, &rgb, sizeof rgb);
         }
     }
-    page.reinterpretAsFormat(QImage::Format_RGB32);
+    auto *owner = new QImage(std::move(page));
+    return QImage(
+        bits, width, height, stride, QImage::Format_RGB888, [](void *image) { delete static_cast<QImage *>(image); },
+        owner);
 }
 
 // While a report is drawn, freed large buffers stay with the allocator for the next ones. A JPG
@@ -414,8 +427,8 @@ bool ReportDocument::renderPdfToJpg(const QString &pdfPath, const QStringList &o
             continue;
         }
         pages[static_cast<size_t>(i)] = std::async(
-            std::launch::async, [page = std::move(rendered), path = outputPaths.at(i), dotsPerMetre]() mutable {
-                flattenOnWhite(page);
+            std::launch::async, [rendered = std::move(rendered), path = outputPaths.at(i), dotsPerMetre]() mutable {
+                QImage page = onWhiteRgb888(std::move(rendered));
                 page.setDotsPerMeterX(dotsPerMetre);
                 page.setDotsPerMeterY(dotsPerMetre);
                 // Encoded in memory and put in place whole, like the PDF: a page that cannot be

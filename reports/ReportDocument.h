@@ -7,6 +7,7 @@
 #include "ResultBoxContext.h"
 
 #include <QFont>
+#include <QImage>
 #include <QMap>
 #include <QObject>
 #include <QRect>
@@ -195,6 +196,10 @@ private:
 
     ResultBoxContext box;
     ReportImageQueue m_images;
+    // The header's and the footer's logos, made once a document.
+    QImage m_storeLogo;
+    bool m_storeLogoRead = false;
+    QImage m_makerLogo;
     QString m_errorText;
     QString m_writtenPdf;
     QStringList m_writtenJpgs;

@@ -8,6 +8,9 @@
 
 namespace {
 
+// Marks a map already laid on white (its transparent parts now white).
+constexpr char onWhiteKey[] = "zv-on-white";
+
 const QColor TextColour(QStringLiteral("#272727"));
 
 QString spotSizeText(const QVariantMap &map)
@@ -48,7 +51,23 @@ QString ReportDocument::wavefrontMapPath(int mapIndex) const
 QImage ReportDocument::wavefrontMapImage(const QString &path, int heightPixels)
 {
     const QImage image(path);
-    return image.isNull() ? image : image.scaledToHeight(heightPixels, Qt::SmoothTransformation);
+    if (image.isNull())
+        return image;
+    QImage scaled = image.scaledToHeight(heightPixels, Qt::SmoothTransformation);
+    if (!scaled.hasAlphaChannel())
+        return scaled;
+    // The map laid on the white page here, on a worker thread: the PDF writer then stores its
+    // colours alone instead of compressing a soft mask of every pixel on the report thread, and
+    // the page renderer has no mask to decode and blend. Only the separator line over the top
+    // edge lies under the map's rect; the row draws it again over the map (onWhiteKey).
+    QImage onWhite(scaled.size(), QImage::Format_RGB32);
+    onWhite.fill(Qt::white);
+    {
+        QPainter painter(&onWhite);
+        painter.drawImage(0, 0, scaled);
+    }
+    onWhite.setText(QLatin1String(onWhiteKey), QStringLiteral("1"));
+    return onWhite;
 }
 
 void ReportDocument::queueWavefrontMaps(int pageNumber)
@@ -135,7 +154,16 @@ void ReportDocument::drawWavefrontMapRow(QPainter &painter, qreal x, qreal y, in
     const QImage image = m_images.take(path, [&path, height] { return wavefrontMapImage(path, height); });
     if (image.isNull())
         return; // the image area stays blank
-    painter.drawImage(QRectF(x + mm(60), y, mm(72), mm(60)), image);
+    const QRectF target(x + mm(60), y, mm(72), mm(60));
+    painter.drawImage(target, image);
+    if (!image.text(QLatin1String(onWhiteKey)).isEmpty()) {
+        // The part of the separator line that the white of the map now covers.
+        painter.save();
+        painter.setClipRect(target);
+        painter.drawLine(QPoint(static_cast<int>(x), static_cast<int>(y)),
+                         QPoint(static_cast<int>(x + mm(172)), static_cast<int>(y)));
+        painter.restore();
+    }
 }
 
 void ReportDocument::drawZernikeCoefficientsPage(QPainter &painter, qreal x0, qreal y0)

@@ -53,15 +53,18 @@ void ReportDocument::drawPageHeader(QPainter &painter, qreal x, qreal y, bool wi
         }
     }
 
-    QImage logo(storeLogoPath);
-    if (logo.isNull())
+    // Read and scaled once a document: the PDF writer stores an image drawn again as the same object.
+    if (!m_storeLogoRead) {
+        m_storeLogoRead = true;
+        const QImage logo(storeLogoPath);
+        const QSize drawn = logo.isNull() ? QSize() : ReportValues::storeLogoDrawnSize(logo.size(), dotsPerMm);
+        if (!drawn.isEmpty())
+            m_storeLogo = logo.scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    if (m_storeLogo.isNull())
         return;
-    const QSize drawn = ReportValues::storeLogoDrawnSize(logo.size(), dotsPerMm);
-    if (drawn.isEmpty())
-        return;
-    const QImage scaled = logo.scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const qreal boxHeight = mmInt(30);
-    painter.drawImage(QPointF(x, y + (boxHeight - drawn.height()) / 2.0), scaled);
+    painter.drawImage(QPointF(x, y + (boxHeight - m_storeLogo.height()) / 2.0), m_storeLogo);
 }
 
 void ReportDocument::drawPageFooter(QPainter &painter, qreal x, qreal y)
@@ -98,20 +101,22 @@ void ReportDocument::drawPageFooter(QPainter &painter, qreal x, qreal y)
                          QStringLiteral("v ") + reportSoftwareVersion);
     }
 
-    QSvgRenderer renderer(QStringLiteral(":/assets/images/HalvorinLogoFull.svg"));
-    if (!renderer.isValid())
-        return;
-    const QSize natural = renderer.defaultSize();
-    if (natural.isEmpty())
-        return;
-    QImage makerLogo(natural, QImage::Format_ARGB32_Premultiplied);
-    makerLogo.fill(Qt::transparent);
-    {
-        QPainter logoPainter(&makerLogo);
+    // Rendered once a document: the PDF writer stores an image drawn again as the same object.
+    if (m_makerLogo.isNull()) {
+        QSvgRenderer renderer(QStringLiteral(":/assets/images/HalvorinLogoFull.svg"));
+        if (!renderer.isValid())
+            return;
+        const QSize natural = renderer.defaultSize();
+        if (natural.isEmpty())
+            return;
+        m_makerLogo = QImage(natural, QImage::Format_ARGB32_Premultiplied);
+        m_makerLogo.fill(Qt::transparent);
+        QPainter logoPainter(&m_makerLogo);
         logoPainter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
         renderer.render(&logoPainter);
     }
+    const QSize natural = m_makerLogo.size();
     const qreal unitsPerPixel = 3.75;
     painter.drawImage(QRectF(x, y + mm(7.5), natural.width() * unitsPerPixel, natural.height() * unitsPerPixel),
-                      makerLogo);
+                      m_makerLogo);
 }

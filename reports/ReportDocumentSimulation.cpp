@@ -41,7 +41,12 @@ QImage ReportDocument::letterImage(const QString &path, int slotPixels)
     if (image.isNull())
         return image;
     image.invertPixels(QImage::InvertRgb);
-    return image.scaled(slotPixels, slotPixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QImage scaled = image.scaled(slotPixels, slotPixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // The PDF writer takes 32-bit pixels and converts anything else itself, on the report
+    // thread; the grey letters of result imaging are converted here, on a worker thread.
+    if (!scaled.hasAlphaChannel() && scaled.format() != QImage::Format_RGB32)
+        scaled.convertTo(QImage::Format_RGB32);
+    return scaled;
 }
 
 void ReportDocument::queueLetterImages()

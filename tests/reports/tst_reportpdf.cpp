@@ -9,8 +9,10 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLocale>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -222,6 +224,110 @@ private slots:
             QCOMPARE(image.size(), QSize(2479, 3508));
             QCOMPARE(image.dotsPerMeterX(), 11811);
         }
+    }
+
+    // The store logo heads every page from one image in the PDF, and the JPG pages show it in
+    // its colours on white.
+    void storeLogoOnEveryPage()
+    {
+        const QString dir = out + "/storeLogo";
+        QVERIFY(QDir().mkpath(dir));
+        Request r;
+        r.componentList = components({1, 0, 0, 0, 1, 0, 0});
+        r.od = measurement("K1");
+        r.os = measurement("K2");
+        r.pdfPath = dir + "/report.pdf";
+        r.needJPG = true;
+        for (int i = 1; i <= 3; ++i)
+            r.jpgPaths << QString("%1/page%2.jpg").arg(dir).arg(i);
+        ReportDocument doc;
+        doc.storeLogoPath = dir + "/storeLogo.png";
+        QImage logo(200, 100, QImage::Format_RGB32);
+        logo.fill(QColor(220, 20, 40));
+        QVERIFY(logo.save(doc.storeLogoPath));
+        QVERIFY(produce(doc, r));
+        QCOMPARE(pageCount(r.pdfPath), 3);
+
+        // 50 x 25 mm at the writer's 1200 dpi; pdfimages lists page, number, type, width, height,
+        // colour, components, bits, encoding, interpolation, object, generation.
+        const QString logoSize = QString(" %1 %2 ").arg(qRound(50 * 1200 / 25.4)).arg(qRound(25 * 1200 / 25.4));
+        QSet<QString> objects;
+        int drawn = 0;
+        for (const QString &line : run("pdfimages", {"-list", r.pdfPath}).split('\n')) {
+            const QStringList f = line.simplified().split(' ');
+            if (f.size() < 12 || !(' ' + line.simplified() + ' ').contains(logoSize))
+                continue;
+            ++drawn;
+            objects.insert(f.at(10));
+        }
+        QCOMPARE(drawn, 3);
+        QCOMPARE(objects.size(), 1);
+
+        // The logo's centre at (44 mm, 23 mm); the white margin at (5 mm, 5 mm).
+        const auto at = [](double mm) {
+            return static_cast<int>(mm * 300 / 25.4);
+        };
+        for (int i = 1; i <= 3; ++i) {
+            const QImage page(QString("%1/page%2.jpg").arg(dir).arg(i));
+            QCOMPARE(page.size(), QSize(2479, 3508));
+            const QColor centre = page.pixelColor(at(44), at(23));
+            QVERIFY2(qAbs(centre.red() - 220) < 12 && qAbs(centre.green() - 20) < 12 && qAbs(centre.blue() - 40) < 12,
+                     qPrintable(centre.name()));
+            QCOMPARE(page.pixelColor(at(5), at(5)), QColor(Qt::white));
+        }
+    }
+
+    // Maps with transparent surroundings (as result imaging writes them) reach the PDF without a
+    // soft mask, and the JPG pages show them as before: white around the map, the separator line
+    // over the map's top edge whole.
+    void transparentMaps()
+    {
+        const QString dir = out + "/transparentMaps";
+        QVERIFY(QDir().mkpath(dir));
+        ReportDocument doc;
+        QVERIFY(QDir().mkpath(doc.detailedResultsDir));
+        QImage map(120, 100, QImage::Format_ARGB32);
+        map.fill(Qt::transparent);
+        {
+            QPainter p(&map);
+            p.fillRect(QRect(30, 25, 60, 50), QColor(30, 60, 220));
+        }
+        for (const char *name : {"wavefrontMap_LOAHOA_", "wavefrontMap_LOA_", "wavefrontMap_HOA_"}) {
+            QVERIFY(map.save(doc.detailedResultsDir + name + "OS.png"));
+            QVERIFY(map.save(doc.detailedResultsDir + name + "OD.png"));
+        }
+        Request r;
+        r.componentList = components({0, 0, 0, 0, 1, 0, 0});
+        r.od = measurement("K1");
+        r.os = measurement("K2");
+        r.pdfPath = dir + "/report.pdf";
+        r.needJPG = true;
+        r.jpgPaths = {dir + "/p1.jpg", dir + "/p2.jpg"};
+        QVERIFY(produce(doc, r));
+        QCOMPARE(pageCount(r.pdfPath), 2);
+        // pdfimages lists page, number, type, width, ...: six maps (60 mm high at 1200 dpi), no mask.
+        int maps = 0;
+        for (const QString &line : run("pdfimages", {"-list", r.pdfPath}).split('\n')) {
+            const QStringList f = line.simplified().split(' ');
+            if (f.size() < 5 || f.at(4) != QString::number(int(60 * 1200 / 25.4)))
+                continue;
+            QCOMPARE(f.at(2), QString("image"));
+            ++maps;
+        }
+        QCOMPARE(maps, 6);
+
+        // First page: the first row's separator line and map top at 80 mm, the map from 79 to
+        // 151 mm across; its blue block from 97 to 133 mm across, 92.5 to 117.5 mm down.
+        const QImage page(dir + "/p1.jpg");
+        const auto px = [](double mm) {
+            return static_cast<int>(mm * 300 / 25.4);
+        };
+        const int lineInsideMap = px(80) + 1; // below the line's centre, inside the map's rect
+        for (double x : {85.0, 115.0, 145.0})
+            QVERIFY2(qGray(page.pixel(px(x), lineInsideMap)) < 110, qPrintable(QString::number(x)));
+        const QColor blue = page.pixelColor(px(115), px(105));
+        QVERIFY2(blue.blue() > 190 && blue.red() < 60, qPrintable(blue.name()));
+        QCOMPARE(page.pixelColor(px(85), px(100)), QColor(Qt::white));
     }
 
     // One page that cannot be saved fails the whole output and keeps the PDF.
