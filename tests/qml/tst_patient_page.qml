@@ -272,6 +272,55 @@ Item {
             return Utils.deepFind(page, "patientInfoLoader").item
         }
 
+        // The compact table gives the objects the per-eye maps give, key for key, type for type and
+        // in the same key order (a row of missing values too), series in the order given; the
+        // grouping's literal copy makes what Object.assign makes.
+        function test_resultsTable() {
+            store("N100", 3, 1, "OD", 4, "14/03/2025 10:25", { "sphere": null, "axis": "91", "k1_mm": 7.5 })
+            const series = [{ "patientId": 5, "serialNumber": "K200", "resetIndex": 0 },
+                            { "patientId": 8, "serialNumber": "N100", "resetIndex": 1 },
+                            { "patientId": 3, "serialNumber": "N100", "resetIndex": 1 }]
+            const table = MainController.getResultsTable(series)
+            const rows = {}
+            for (const eye of ["OD", "OS"]) {
+                let expected = []
+                for (const s of series)
+                    expected = expected.concat(MainController.getResultsForEye(eye, s.patientId, s.serialNumber,
+                                                                                s.resetIndex))
+                rows[eye] = PageRules.rowsOfTable(table, eye)
+                compare(rows[eye].length, expected.length)
+                for (let i = 0; i < expected.length; ++i) {
+                    compare(Object.keys(rows[eye][i]), Object.keys(expected[i]))
+                    for (const key in expected[i])
+                        verify(rows[eye][i][key] === expected[i][key], eye + " " + i + " " + key)
+                }
+            }
+            compare(rows.OD.map(r => r.goodResultNumber), [1, 4, 2, 1])
+            compare(rows.OS.length, 2)
+            const copy = PageRules.rowCopierOf(table)
+            verify(copy !== null)
+            const copied = copy(rows.OD[1])
+            verify(copied !== rows.OD[1])
+            compare(JSON.stringify(copied), JSON.stringify(Object.assign({}, rows.OD[1])))
+            compare(Object.keys(copied), Object.keys(rows.OD[1]))
+            const options = { "diopterPrecision": 1, "axisPrecision": 1, "cylinderNotation": 1, "deviceModel": 1,
+                              "keratometryIndex": 3, "prismOD": 1.5, "prismOS": 0 }
+            const plain = PageRules.groupResults(PageRules.rowsOfTable(table, "OS"), PageRules.rowsOfTable(table, "OD"),
+                                                 options)
+            const fast = PageRules.groupResults(rows.OS, rows.OD, Object.assign({ "copyRow": copy }, options))
+            compare(JSON.stringify(fast), JSON.stringify(plain))
+            compare(JSON.stringify(rows.OD), JSON.stringify(PageRules.rowsOfTable(table, "OD")), "the rows untouched")
+
+            // Other keys: a key at a time; nothing readable: no rows.
+            const other = { "keys": ["b", "a"], "OD": [1, "x", 3, null], "OS": [] }
+            compare(PageRules.rowsOfTable(other, "OD"), [{ "b": 1, "a": "x" }, { "b": 3, "a": null }])
+            compare(Object.keys(PageRules.rowsOfTable(other, "OD")[0]), ["b", "a"])
+            compare(PageRules.rowCopierOf(other), null)
+            compare(PageRules.rowsOfTable({}, "OD"), [])
+            compare(PageRules.rowsOfTable(undefined, "OS"), [])
+            compare(PageRules.rowsOfTable({ "keys": [], "OD": [1, 2] }, "OD"), [])
+        }
+
         function test_startUpLoads_data() {
             return [{ tag: "own units", match: 0, loads: 3 }, { tag: "device units", match: 1, loads: 2 }]
         }

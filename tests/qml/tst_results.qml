@@ -1005,8 +1005,9 @@ TestCase {
     }
 
     function test_groupWidths() {
-        const w = widget([series(1, 0, "2025-03-03 10:00:00"), series(2, 1, "2025-03-02 10:00:00"),
-                          series(2, 3, "2025-03-01 10:00:00"), series(0, 0, "2025-02-28 10:00:00")])
+        const four = [series(1, 0, "2025-03-03 10:00:00"), series(2, 1, "2025-03-02 10:00:00"),
+                      series(2, 3, "2025-03-01 10:00:00"), series(0, 0, "2025-02-28 10:00:00")]
+        const w = widget(four, { "width": 1300 })
         const shown = groups(w)
         compare(shown.length, 4)
         compare(shown.map(function (g) { return g.width }), [190, 350, 510, 190])
@@ -1014,6 +1015,14 @@ TestCase {
         compare(shown.map(function (g) { return g.parent.parent.x }), [0, 190, 540, 1050])
         verify(!child(w, "emptyGroup").visible)
         compare(shown[0].height, 20)
+
+        // A group is made once it comes into view, and stays.
+        const narrow = widget(four)
+        compare(groups(narrow).length, 3)
+        child(narrow, "dateScroll").contentX = 300
+        compare(groups(narrow).length, 4)
+        child(narrow, "dateScroll").contentX = 0
+        compare(groups(narrow).length, 4)
     }
 
     function test_emptyPanel() {
