@@ -135,6 +135,51 @@ Item {
             compare([od.anisometropia, os.anisometropia, od.anisometropiaAvailable], [1.5, 1.5, true])
         }
 
+        // The RMS written out for its orders gives what the general rescaling gives, to the bit.
+        function test_rmsHoaAsTheRescaling() {
+            const reference = function (row) {
+                if (!Rows.hasRefraction(row))
+                    return null
+                const pupil = Rows.toNumber(row.spotSize)
+                if (isNaN(pupil) || pupil < 3.0)
+                    return null
+                const a = []
+                for (let j = 0; j <= 20; ++j) {
+                    const value = row["zk" + j]
+                    a.push(value === undefined || value === null ? 0 : Rows.toNumber(value))
+                }
+                const epsilon = (3.0 / 2) / (pupil / 2)
+                let sumSquares = 0
+                for (let j = 6; j <= 14; ++j) {
+                    const n = Math.floor((Math.sqrt(8 * j + 1) - 1) / 2)
+                    const b = Rows.__rescaled(a, epsilon, n, 2 * j - n * (n + 2))
+                    sumSquares += b * b
+                }
+                const rms = Math.sqrt(sumSquares)
+                return isNaN(rms) ? null : rms
+            }
+            const pupils = [3.0, 3.1, 4.5, 5.25, 6.0, 7.3, 8, "5.5", 2.99, null, "x"]
+            let compared = 0
+            for (let p = 0; p < pupils.length; ++p) {
+                for (let k = 0; k < 12; ++k) {
+                    const row = { "measureMode": k % 5 === 4 ? 2 : 0, "spotSize": pupils[p] }
+                    for (let j = 0; j <= 20; ++j) {
+                        const v = Math.sin(1.7 * j + 0.31 * k + p) * (j % 3 === 0 ? 0.9 : 0.013)
+                        row["zk" + j] = k === 7 && j === 16 ? null : (k === 8 && j === 12 ? String(v)
+                                                              : (k === 9 && j === 18 ? undefined : v))
+                    }
+                    if (k === 10)
+                        row.zk9 = "abc"
+                    const expected = reference(row)
+                    const rms = Rows.rmsHoa3mm(row)
+                    verify(rms === expected, JSON.stringify(row) + " " + rms + " " + expected)
+                    if (expected !== null)
+                        ++compared
+                }
+            }
+            verify(compared > 50)
+        }
+
         function row(patientId, serial, reset, dateTime, number, extra) {
             return Object.assign({ "patientId": patientId, "serialNumber": serial, "resetIndex": reset,
                                    "dateTime": dateTime, "goodResultNumber": number, "display": true,
