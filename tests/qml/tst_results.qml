@@ -720,6 +720,8 @@ TestCase {
         compare(child(c, "resultsContainer").height, data.block)
         compare(child(c, "actionStrip").height, data.strip)
         compare(child(c, "k1Result").visible, data.kerato)
+        // A keratometry line that does not show is not made.
+        compare(child(c, "kCylAResult").item !== null, data.kerato)
         compare(child(c, "horSpacer").visible, data.fields.keratometry === true)
         compare(child(c, "keraErrorContainer").visible, data.error)
         if (data.error) {
