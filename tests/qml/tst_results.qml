@@ -1027,6 +1027,29 @@ TestCase {
         compare(groups(narrow).length, 4)
     }
 
+    // In a group wider than the view, a card is made once it comes into view, and stays.
+    function test_cardsMadeInView() {
+        const w = widget([series(10, 4, "2025-03-03 10:00:00")])
+        const loaders = findAll(w, "cardLoader")
+        compare(loaders.length, 14)
+        const scroll = child(w, "dateScroll")
+        const inView = function (l) {
+            const x = l.parent.mapToItem(scroll, 0, 0).x
+            return x < scroll.width && x + l.parent.width > 0
+        }
+        verify(loaders.some(function (l) { return !inView(l) }), "the group is wider than the view")
+        for (const l of loaders)
+            compare(l.item !== null, inView(l), "card " + l.parent.index)
+        const before = findAll(w, "resultsCard").length
+        scroll.contentX = scroll.contentWidth - scroll.width
+        for (const l of loaders) {
+            if (inView(l))
+                verify(l.item !== null, "card " + l.parent.index + " made in view")
+        }
+        compare(findAll(w, "resultsCard").length, 14, "every card made once seen")
+        verify(before < 14)
+    }
+
     function test_emptyPanel() {
         const w = widget([])
         const shown = groups(w)

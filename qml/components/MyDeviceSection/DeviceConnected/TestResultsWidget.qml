@@ -200,6 +200,8 @@ Item {
                             active: slot.__seen
                             sourceComponent: Component {
                                 DateTest {
+                                    viewLeft: dateScroll.contentX - slot.__left
+                                    viewRight: dateScroll.contentX - slot.__left + Math.max(dateScroll.width, 1)
                                     headerSelected: testResultsWidget.headerSelected
                                     date: slot.modelData.date === undefined ? "" : String(slot.modelData.date)
                                     rightResults: slot.modelData.rightResults
