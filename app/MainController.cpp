@@ -655,6 +655,11 @@ QString MainController::getResultsFingerprint(QVariantList series)
     return patientService()->getResultsFingerprint(series);
 }
 
+QVariantMap MainController::getResultsTable(QVariantList series)
+{
+    return patientService()->getResultsTable(series);
+}
+
 QString MainController::getStudyIdForPatient(QString serialNumber, int patientId, int resetIndex)
 {
     return patientService()->getStudyIdForPatient(serialNumber, patientId, resetIndex);

@@ -209,6 +209,9 @@ public:
     // Changes with the stored rows getResultsForEye gives for the series (maps of patientId,
     // serialNumber, resetIndex), both eyes: a page's reload compares it, not the rows.
     Q_INVOKABLE QString getResultsFingerprint(QVariantList series);
+    // The rows getResultsForEye gives for the series, both eyes, in one compact answer: the keys
+    // once, then each row's values in their order ({"keys", "OD", "OS"}).
+    Q_INVOKABLE QVariantMap getResultsTable(QVariantList series);
     Q_INVOKABLE QString getStudyIdForPatient(QString serialNumber, int patientId, int resetIndex);
     Q_INVOKABLE bool isStudyResultAssignedToPatient(QString studyId);
     Q_INVOKABLE bool studyIdExistsInPatients(QString plainStudyId);

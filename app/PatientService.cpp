@@ -151,6 +151,11 @@ QString PatientService::getResultsFingerprint(const QVariantList &series)
     return DbController::getResultsFingerprint(m_patientsDir, series);
 }
 
+QVariantMap PatientService::getResultsTable(const QVariantList &series)
+{
+    return DbController::getResultsTable(m_patientsDir, series);
+}
+
 QString PatientService::getStudyIdForPatient(const QString &serialNumber, int patientId, int resetIndex)
 {
     return DbController::getStudyIdForPatient(m_patientsDir, serialNumber, patientId, resetIndex);

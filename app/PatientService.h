@@ -50,6 +50,7 @@ public:
     QVariantMap getPatient(const QString &plainStudyId);
     QVariantList getResultsForEye(const QString &eye, int patientId, const QString &serialNumber, int resetIndex);
     QString getResultsFingerprint(const QVariantList &series);
+    QVariantMap getResultsTable(const QVariantList &series);
     QString getStudyIdForPatient(const QString &serialNumber, int patientId, int resetIndex);
     bool isStudyResultAssignedToPatient(const QString &studyId);
     bool studyIdExistsInPatients(const QString &plainStudyId);

@@ -203,13 +203,8 @@ int main(int argc, char **argv)
         timer.start();
         const QVariantList keys = controller.getInfoRowsByStudyId(QStringLiteral("P-1"));
         controller.getPatient(QStringLiteral("P-1"));
-        for (const QVariant &key : keys) {
-            const QVariantMap k = key.toMap();
-            for (const char *eye : {"OD", "OS"})
-                controller.getResultsForEye(QLatin1String(eye), k.value(QStringLiteral("patientId")).toInt(),
-                                            k.value(QStringLiteral("serialNumber")).toString(),
-                                            k.value(QStringLiteral("resetIndex")).toInt());
-        }
+        // Both eyes of every series in one table, as a load reads them.
+        controller.getResultsTable(keys);
         controller.getAllPatients();
         backEndMs << timer.nsecsElapsed() / 1e6;
     }

@@ -141,6 +141,11 @@ QString DbController::getResultsFingerprint(const QString &basePath, const QVari
     return PatientReads::getResultsFingerprint(basePath, series);
 }
 
+QVariantMap DbController::getResultsTable(const QString &basePath, const QVariantList &series)
+{
+    return PatientReads::getResultsTable(basePath, series);
+}
+
 QString DbController::getStudyIdForPatient(const QString &basePath, const QString &serialNumber, int patientId,
                                            int resetIndex)
 {

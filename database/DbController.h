@@ -94,6 +94,7 @@ public:
     static QVariantList getResultsForEye(const QString &basePath, const QString &eye, int patientId,
                                          const QString &serialNumber, int resetIndex);
     static QString getResultsFingerprint(const QString &basePath, const QVariantList &series);
+    static QVariantMap getResultsTable(const QString &basePath, const QVariantList &series);
     static QString getStudyIdForPatient(const QString &basePath, const QString &serialNumber, int patientId,
                                         int resetIndex);
     static bool isStudyResultAssignedToPatient(const QString &basePath, const QString &plainStudyId);

@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <optional>
 
 QVariantList PatientReads::getAllPatients(const QString &basePath)
 {
@@ -197,6 +198,35 @@ private:
     QList<int> m_columns;
 };
 
+// The measurement keys in the map's order with the column each is read from (-1: fixed or
+// absent) of a statement's result, found once as MeasurementBuilder finds them.
+struct MeasurementLayout
+{
+    QStringList keys;
+    QVariantList fixed;
+    QList<int> columns;
+
+    explicit MeasurementLayout(const NativeStatement &q)
+    {
+        QVariantMap byKey;
+        QHash<QString, QString> columnOf;
+        for (const MeasurementField &f : measurementFields()) {
+            byKey.insert(f.key, f.fixed);
+            if (!f.column.isEmpty())
+                columnOf.insert(f.key, f.column);
+        }
+        QStringList names;
+        for (int i = 0; i < q.columnCount(); ++i)
+            names << q.columnName(i);
+        for (auto it = byKey.cbegin(); it != byKey.cend(); ++it) {
+            keys << it.key();
+            fixed << it.value();
+            const auto column = columnOf.constFind(it.key());
+            columns << (column != columnOf.cend() ? int(names.indexOf(*column)) : -1);
+        }
+    }
+};
+
 } // namespace
 
 QVariantMap PatientReads::measurementMap(const QVariantMap &row)
@@ -298,6 +328,52 @@ QString PatientReads::getResultsFingerprint(const QString &basePath, const QVari
     // Nothing of the read stays open on the shared connection.
     sqlite3_finalize(stmt);
     return ok ? QString::fromLatin1(hash.result().toHex()) : QString();
+}
+
+QVariantMap PatientReads::getResultsTable(const QString &basePath, const QVariantList &series)
+{
+    TurnReadConnection conn(DbConnection::patientDatabaseFile(basePath), QStringLiteral("patientDB_resultsTable"));
+    if (!conn.open())
+        return {};
+    NativeStatement q;
+    // The statement of getResultsForEye.
+    if (!q.prepare(conn.db(), QStringLiteral("SELECT * FROM results WHERE patient_id=? AND eye=? AND "
+                                             "device_serial_number=? AND reset_index=? ORDER BY id")))
+        return {};
+    std::optional<MeasurementLayout> layout;
+    QVariantMap out;
+    for (const QString eye : {QStringLiteral("OD"), QStringLiteral("OS")}) {
+        QVariantList values;
+        for (const QVariant &entry : series) {
+            const QVariantMap s = entry.toMap();
+            q.reset();
+            q.bind(0, s.value(QStringLiteral("patientId")).toInt());
+            q.bind(1, eye);
+            q.bind(2, s.value(QStringLiteral("serialNumber")).toString());
+            q.bind(3, s.value(QStringLiteral("resetIndex")).toInt());
+            if (!layout)
+                layout.emplace(q);
+            const qsizetype width = layout->keys.size();
+            const qsizetype start = values.size();
+            while (q.next()) {
+                for (qsizetype k = 0; k < width; ++k) {
+                    const int column = layout->columns.at(k);
+                    values << (column >= 0 ? q.value(column) : layout->fixed.at(k));
+                }
+            }
+            if (!q.error().isEmpty())
+                return {};
+            // Highest id first: the rows of this series reversed, each kept whole.
+            const qsizetype rows = width > 0 ? (values.size() - start) / width : 0;
+            for (qsizetype a = 0, b = rows - 1; a < b; ++a, --b) {
+                for (qsizetype k = 0; k < width; ++k)
+                    values.swapItemsAt(start + a * width + k, start + b * width + k);
+            }
+        }
+        out.insert(eye, values);
+    }
+    out.insert(QStringLiteral("keys"), layout ? layout->keys : MeasurementLayout(q).keys);
+    return out;
 }
 
 QString PatientReads::getStudyIdForPatient(const QString &basePath, const QString &serialNumber, int patientId,

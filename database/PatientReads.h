@@ -24,6 +24,12 @@ public:
     // for each: equal texts, equal answers. "" when the database cannot be read. For the pages'
     // check that a reload leaves their results as they were, without converting the rows.
     static QString getResultsFingerprint(const QString &basePath, const QVariantList &series);
+    // The rows getResultsForEye gives for each of `series` (as for getResultsFingerprint) in one
+    // compact answer: {"keys": the measurement map's keys in its order, "OD": [...], "OS": [...]},
+    // each eye's rows one after another (the series in the order given, each highest id first),
+    // a row the values of `keys` in that order, as the map holds them. {} when the database
+    // cannot be read. A page of many rows turns it into objects faster than the maps.
+    static QVariantMap getResultsTable(const QString &basePath, const QVariantList &series);
     // The deciphered study ID of the series' first row; "-" without rows.
     static QString getStudyIdForPatient(const QString &basePath, const QString &serialNumber, int patientId,
                                         int resetIndex);

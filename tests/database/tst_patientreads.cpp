@@ -86,6 +86,58 @@ private slots:
         QVERIFY(PatientReads::getResultsForEye(m_fx.base(), "od", 1, "ZV100001", 1).isEmpty());
     }
 
+    // The compact answer holds what the maps hold, value for value and type for type: every
+    // storage class (a text and a blob in number columns, NULLs, columns left to their defaults),
+    // series in the order given, rows highest id first, a series without rows adding none.
+    void resultsTableHoldsTheMapsValues()
+    {
+        PatientFixture fx;
+        QVERIFY(fx.build());
+        QVariantMap odd = PatientFixture::measurement("ZV100001", 1, 1, "OD", 3, "02/02/2024 08:00", 0, 0, 0);
+        odd.insert("sphere", "-0.75");
+        odd.insert("cylinder", QByteArray("\x01\x02", 2));
+        odd.insert("axis", QVariant(QMetaType::fromType<int>()));
+        odd.insert("datetime", QVariant(QMetaType::fromType<QString>()));
+        odd.remove("k1_mm");
+        QVERIFY(fx.result(odd));
+        const QVariantList series{QVariantMap{{"patientId", 7}, {"serialNumber", "ZV100001"}, {"resetIndex", 2}},
+                                  QVariantMap{{"patientId", 9}, {"serialNumber", "ZV100001"}, {"resetIndex", 1}},
+                                  QVariantMap{{"patientId", 1}, {"serialNumber", "ZV100001"}, {"resetIndex", 1}},
+                                  QVariantMap{{"patientId", 1}, {"serialNumber", "N0000002"}, {"resetIndex", 1}}};
+        const QVariantMap table = PatientReads::getResultsTable(fx.base(), series);
+        const QStringList keys = table.value("keys").toStringList();
+        QVERIFY(keys.contains("display") && keys.contains("zk20"));
+        for (const char *eye : {"OD", "OS"}) {
+            QVariantList maps;
+            for (const QVariant &s : series) {
+                const QVariantMap k = s.toMap();
+                maps << PatientReads::getResultsForEye(fx.base(), eye, k.value("patientId").toInt(),
+                                                       k.value("serialNumber").toString(),
+                                                       k.value("resetIndex").toInt());
+            }
+            const QVariantList values = table.value(eye).toList();
+            QCOMPARE(values.size(), maps.size() * keys.size());
+            for (qsizetype r = 0; r < maps.size(); ++r) {
+                const QVariantMap map = maps.at(r).toMap();
+                QCOMPARE(keys, map.keys());
+                for (qsizetype k = 0; k < keys.size(); ++k) {
+                    const QVariant expected = map.value(keys.at(k));
+                    const QVariant value = values.at(r * keys.size() + k);
+                    QCOMPARE(value.metaType(), expected.metaType());
+                    QCOMPARE(value.isNull(), expected.isNull());
+                    QCOMPARE(value, expected);
+                }
+            }
+        }
+        // The odd row is the first of its series (highest id), the NULL date a null text.
+        const QVariantList od = table.value("OD").toList();
+        const qsizetype first = 1 * keys.size();
+        QCOMPARE(od.at(first + keys.indexOf("goodResultNumber")).toInt(), 3);
+        QCOMPARE(od.at(first + keys.indexOf("s")), QVariant(QString("-0.75")));
+        QVERIFY(od.at(first + keys.indexOf("dateTime")).isNull());
+        QCOMPARE(PatientReads::getResultsTable(fx.base(), {}).value("OD").toList().size(), 0);
+    }
+
     void studyIdOfSeries()
     {
         QCOMPARE(PatientReads::getStudyIdForPatient(m_fx.base(), "ZV100001", 1, 1), QString("00001"));
@@ -112,6 +164,7 @@ private slots:
         QVERIFY(PatientReads::getPatient(missing, "00001").isEmpty());
         QCOMPARE(PatientReads::getStudyIdForPatient(missing, "ZV100001", 1, 1), QString("-"));
         QCOMPARE(PatientReads::getAndUpdateQuickstart(missing), 0);
+        QVERIFY(PatientReads::getResultsTable(missing, {QVariantMap{{"patientId", 1}}}).isEmpty());
     }
 
     void readsOfOneTurnShareAConnectionThatFollowsTheFile()

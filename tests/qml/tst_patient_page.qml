@@ -135,6 +135,51 @@ Item {
             compare([od.anisometropia, os.anisometropia, od.anisometropiaAvailable], [1.5, 1.5, true])
         }
 
+        // The RMS written out for its orders gives what the general rescaling gives, to the bit.
+        function test_rmsHoaAsTheRescaling() {
+            const reference = function (row) {
+                if (!Rows.hasRefraction(row))
+                    return null
+                const pupil = Rows.toNumber(row.spotSize)
+                if (isNaN(pupil) || pupil < 3.0)
+                    return null
+                const a = []
+                for (let j = 0; j <= 20; ++j) {
+                    const value = row["zk" + j]
+                    a.push(value === undefined || value === null ? 0 : Rows.toNumber(value))
+                }
+                const epsilon = (3.0 / 2) / (pupil / 2)
+                let sumSquares = 0
+                for (let j = 6; j <= 14; ++j) {
+                    const n = Math.floor((Math.sqrt(8 * j + 1) - 1) / 2)
+                    const b = Rows.__rescaled(a, epsilon, n, 2 * j - n * (n + 2))
+                    sumSquares += b * b
+                }
+                const rms = Math.sqrt(sumSquares)
+                return isNaN(rms) ? null : rms
+            }
+            const pupils = [3.0, 3.1, 4.5, 5.25, 6.0, 7.3, 8, "5.5", 2.99, null, "x"]
+            let compared = 0
+            for (let p = 0; p < pupils.length; ++p) {
+                for (let k = 0; k < 12; ++k) {
+                    const row = { "measureMode": k % 5 === 4 ? 2 : 0, "spotSize": pupils[p] }
+                    for (let j = 0; j <= 20; ++j) {
+                        const v = Math.sin(1.7 * j + 0.31 * k + p) * (j % 3 === 0 ? 0.9 : 0.013)
+                        row["zk" + j] = k === 7 && j === 16 ? null : (k === 8 && j === 12 ? String(v)
+                                                              : (k === 9 && j === 18 ? undefined : v))
+                    }
+                    if (k === 10)
+                        row.zk9 = "abc"
+                    const expected = reference(row)
+                    const rms = Rows.rmsHoa3mm(row)
+                    verify(rms === expected, JSON.stringify(row) + " " + rms + " " + expected)
+                    if (expected !== null)
+                        ++compared
+                }
+            }
+            verify(compared > 50)
+        }
+
         function row(patientId, serial, reset, dateTime, number, extra) {
             return Object.assign({ "patientId": patientId, "serialNumber": serial, "resetIndex": reset,
                                    "dateTime": dateTime, "goodResultNumber": number, "display": true,
@@ -270,6 +315,55 @@ Item {
 
         function panel(page) {
             return Utils.deepFind(page, "patientInfoLoader").item
+        }
+
+        // The compact table gives the objects the per-eye maps give, key for key, type for type and
+        // in the same key order (a row of missing values too), series in the order given; the
+        // grouping's literal copy makes what Object.assign makes.
+        function test_resultsTable() {
+            store("N100", 3, 1, "OD", 4, "14/03/2025 10:25", { "sphere": null, "axis": "91", "k1_mm": 7.5 })
+            const series = [{ "patientId": 5, "serialNumber": "K200", "resetIndex": 0 },
+                            { "patientId": 8, "serialNumber": "N100", "resetIndex": 1 },
+                            { "patientId": 3, "serialNumber": "N100", "resetIndex": 1 }]
+            const table = MainController.getResultsTable(series)
+            const rows = {}
+            for (const eye of ["OD", "OS"]) {
+                let expected = []
+                for (const s of series)
+                    expected = expected.concat(MainController.getResultsForEye(eye, s.patientId, s.serialNumber,
+                                                                                s.resetIndex))
+                rows[eye] = PageRules.rowsOfTable(table, eye)
+                compare(rows[eye].length, expected.length)
+                for (let i = 0; i < expected.length; ++i) {
+                    compare(Object.keys(rows[eye][i]), Object.keys(expected[i]))
+                    for (const key in expected[i])
+                        verify(rows[eye][i][key] === expected[i][key], eye + " " + i + " " + key)
+                }
+            }
+            compare(rows.OD.map(r => r.goodResultNumber), [1, 4, 2, 1])
+            compare(rows.OS.length, 2)
+            const copy = PageRules.rowCopierOf(table)
+            verify(copy !== null)
+            const copied = copy(rows.OD[1])
+            verify(copied !== rows.OD[1])
+            compare(JSON.stringify(copied), JSON.stringify(Object.assign({}, rows.OD[1])))
+            compare(Object.keys(copied), Object.keys(rows.OD[1]))
+            const options = { "diopterPrecision": 1, "axisPrecision": 1, "cylinderNotation": 1, "deviceModel": 1,
+                              "keratometryIndex": 3, "prismOD": 1.5, "prismOS": 0 }
+            const plain = PageRules.groupResults(PageRules.rowsOfTable(table, "OS"), PageRules.rowsOfTable(table, "OD"),
+                                                 options)
+            const fast = PageRules.groupResults(rows.OS, rows.OD, Object.assign({ "copyRow": copy }, options))
+            compare(JSON.stringify(fast), JSON.stringify(plain))
+            compare(JSON.stringify(rows.OD), JSON.stringify(PageRules.rowsOfTable(table, "OD")), "the rows untouched")
+
+            // Other keys: a key at a time; nothing readable: no rows.
+            const other = { "keys": ["b", "a"], "OD": [1, "x", 3, null], "OS": [] }
+            compare(PageRules.rowsOfTable(other, "OD"), [{ "b": 1, "a": "x" }, { "b": 3, "a": null }])
+            compare(Object.keys(PageRules.rowsOfTable(other, "OD")[0]), ["b", "a"])
+            compare(PageRules.rowCopierOf(other), null)
+            compare(PageRules.rowsOfTable({}, "OD"), [])
+            compare(PageRules.rowsOfTable(undefined, "OS"), [])
+            compare(PageRules.rowsOfTable({ "keys": [], "OD": [1, 2] }, "OD"), [])
         }
 
         function test_startUpLoads_data() {

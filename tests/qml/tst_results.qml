@@ -720,6 +720,8 @@ TestCase {
         compare(child(c, "resultsContainer").height, data.block)
         compare(child(c, "actionStrip").height, data.strip)
         compare(child(c, "k1Result").visible, data.kerato)
+        // A keratometry line that does not show is not made.
+        compare(child(c, "kCylAResult").item !== null, data.kerato)
         compare(child(c, "horSpacer").visible, data.fields.keratometry === true)
         compare(child(c, "keraErrorContainer").visible, data.error)
         if (data.error) {
@@ -1005,8 +1007,9 @@ TestCase {
     }
 
     function test_groupWidths() {
-        const w = widget([series(1, 0, "2025-03-03 10:00:00"), series(2, 1, "2025-03-02 10:00:00"),
-                          series(2, 3, "2025-03-01 10:00:00"), series(0, 0, "2025-02-28 10:00:00")])
+        const four = [series(1, 0, "2025-03-03 10:00:00"), series(2, 1, "2025-03-02 10:00:00"),
+                      series(2, 3, "2025-03-01 10:00:00"), series(0, 0, "2025-02-28 10:00:00")]
+        const w = widget(four, { "width": 1300 })
         const shown = groups(w)
         compare(shown.length, 4)
         compare(shown.map(function (g) { return g.width }), [190, 350, 510, 190])
@@ -1014,6 +1017,37 @@ TestCase {
         compare(shown.map(function (g) { return g.parent.parent.x }), [0, 190, 540, 1050])
         verify(!child(w, "emptyGroup").visible)
         compare(shown[0].height, 20)
+
+        // A group is made once it comes into view, and stays.
+        const narrow = widget(four)
+        compare(groups(narrow).length, 3)
+        child(narrow, "dateScroll").contentX = 300
+        compare(groups(narrow).length, 4)
+        child(narrow, "dateScroll").contentX = 0
+        compare(groups(narrow).length, 4)
+    }
+
+    // In a group wider than the view, a card is made once it comes into view, and stays.
+    function test_cardsMadeInView() {
+        const w = widget([series(10, 4, "2025-03-03 10:00:00")])
+        const loaders = findAll(w, "cardLoader")
+        compare(loaders.length, 14)
+        const scroll = child(w, "dateScroll")
+        const inView = function (l) {
+            const x = l.parent.mapToItem(scroll, 0, 0).x
+            return x < scroll.width && x + l.parent.width > 0
+        }
+        verify(loaders.some(function (l) { return !inView(l) }), "the group is wider than the view")
+        for (const l of loaders)
+            compare(l.item !== null, inView(l), "card " + l.parent.index)
+        const before = findAll(w, "resultsCard").length
+        scroll.contentX = scroll.contentWidth - scroll.width
+        for (const l of loaders) {
+            if (inView(l))
+                verify(l.item !== null, "card " + l.parent.index + " made in view")
+        }
+        compare(findAll(w, "resultsCard").length, 14, "every card made once seen")
+        verify(before < 14)
     }
 
     function test_emptyPanel() {

@@ -67,6 +67,8 @@ Page {
     // the list models the panels show).
     property var __rightRows: []
     property var __leftRows: []
+    // How the grouping copies those rows: one literal for rows of the table's usual keys.
+    property var __rowCopier: null
     property var __resultsGrouped: ({})
     property var __orderedResults: []
     property string __date: ""
@@ -259,12 +261,11 @@ Page {
         // A database that cannot be read gives no fingerprint: its rows are read (and compared) then.
         if (fingerprint !== "" && fingerprint + options === __resultsSignature)
             return
-        const right = []
-        const left = []
-        for (const k of keys) {
-            loadResults("OD", k.patientId, k.serialNumber, k.resetIndex, right)
-            loadResults("OS", k.patientId, k.serialNumber, k.resetIndex, left)
-        }
+        // Both eyes of every series in one compact answer, as loadResults would read them.
+        const table = MainController.getResultsTable(keys)
+        const right = PageRules.rowsOfTable(table, "OD")
+        const left = PageRules.rowsOfTable(table, "OS")
+        __rowCopier = PageRules.rowCopierOf(table)
         const signature = fingerprint !== "" ? fingerprint + options : JSON.stringify([right, left]) + options
         if (signature !== __resultsSignature) {
             __resultsSignature = signature
@@ -342,7 +343,8 @@ Page {
             "cylinderNotation": __cylinderNotation, "keratometryIndex": __keratometryIndex,
             "deviceModel": __deviceModel,
             "prismOD": Rows.subjectivePrism(__subjectiveRefraction, "OD"),
-            "prismOS": Rows.subjectivePrism(__subjectiveRefraction, "OS")
+            "prismOS": Rows.subjectivePrism(__subjectiveRefraction, "OS"),
+            "copyRow": __rowCopier
         })
         for (const key in grouped)
             __addLists(grouped[key])

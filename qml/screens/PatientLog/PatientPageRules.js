@@ -97,6 +97,186 @@ function setDisplayConfiguration(results, options) {
     return results
 }
 
+// ---------------------------------------------------------------------------------------------
+// Rows of the back end's compact table (getResultsTable)
+
+// The measurement keys as the back end orders them. Rows of exactly these keys are made and
+// copied by one object literal each, many times faster than a key at a time.
+var __measurementKeyText = "a,anisometropia,anisometropiaAvailable,astigmatism,c,dateTime,display,goodResultNumber,hyperopia,isFoggingResult,k1Axis,k1Diopter,k1Mm,k2Axis,k2Diopter,k2Mm,kAnisometropia,kAnisometropiaAvailable,kAstigmatism,kAvgDiopter,kAvgMm,kCylAxis,kCylDiopter,kErrorType,kPupilSize,kPupilSizeMax,kPupilSizeMin,kPupilSizeSTD,measureMode,myopia,patientId,resetIndex,rmshoa,rmshoaAvailable,s,screeningAvailable,se,serialNumber,softwareVersion,spotSize,strabismus,zk0,zk1,zk10,zk11,zk12,zk13,zk14,zk15,zk16,zk17,zk18,zk19,zk2,zk20,zk3,zk4,zk5,zk6,zk7,zk8,zk9"
+
+function __measurementRow(v, i) {
+    return {
+        "a": v[i],
+        "anisometropia": v[i + 1],
+        "anisometropiaAvailable": v[i + 2],
+        "astigmatism": v[i + 3],
+        "c": v[i + 4],
+        "dateTime": v[i + 5],
+        "display": v[i + 6],
+        "goodResultNumber": v[i + 7],
+        "hyperopia": v[i + 8],
+        "isFoggingResult": v[i + 9],
+        "k1Axis": v[i + 10],
+        "k1Diopter": v[i + 11],
+        "k1Mm": v[i + 12],
+        "k2Axis": v[i + 13],
+        "k2Diopter": v[i + 14],
+        "k2Mm": v[i + 15],
+        "kAnisometropia": v[i + 16],
+        "kAnisometropiaAvailable": v[i + 17],
+        "kAstigmatism": v[i + 18],
+        "kAvgDiopter": v[i + 19],
+        "kAvgMm": v[i + 20],
+        "kCylAxis": v[i + 21],
+        "kCylDiopter": v[i + 22],
+        "kErrorType": v[i + 23],
+        "kPupilSize": v[i + 24],
+        "kPupilSizeMax": v[i + 25],
+        "kPupilSizeMin": v[i + 26],
+        "kPupilSizeSTD": v[i + 27],
+        "measureMode": v[i + 28],
+        "myopia": v[i + 29],
+        "patientId": v[i + 30],
+        "resetIndex": v[i + 31],
+        "rmshoa": v[i + 32],
+        "rmshoaAvailable": v[i + 33],
+        "s": v[i + 34],
+        "screeningAvailable": v[i + 35],
+        "se": v[i + 36],
+        "serialNumber": v[i + 37],
+        "softwareVersion": v[i + 38],
+        "spotSize": v[i + 39],
+        "strabismus": v[i + 40],
+        "zk0": v[i + 41],
+        "zk1": v[i + 42],
+        "zk10": v[i + 43],
+        "zk11": v[i + 44],
+        "zk12": v[i + 45],
+        "zk13": v[i + 46],
+        "zk14": v[i + 47],
+        "zk15": v[i + 48],
+        "zk16": v[i + 49],
+        "zk17": v[i + 50],
+        "zk18": v[i + 51],
+        "zk19": v[i + 52],
+        "zk2": v[i + 53],
+        "zk20": v[i + 54],
+        "zk3": v[i + 55],
+        "zk4": v[i + 56],
+        "zk5": v[i + 57],
+        "zk6": v[i + 58],
+        "zk7": v[i + 59],
+        "zk8": v[i + 60],
+        "zk9": v[i + 61]
+    }
+}
+
+function __measurementCopy(r) {
+    return {
+        "a": r.a,
+        "anisometropia": r.anisometropia,
+        "anisometropiaAvailable": r.anisometropiaAvailable,
+        "astigmatism": r.astigmatism,
+        "c": r.c,
+        "dateTime": r.dateTime,
+        "display": r.display,
+        "goodResultNumber": r.goodResultNumber,
+        "hyperopia": r.hyperopia,
+        "isFoggingResult": r.isFoggingResult,
+        "k1Axis": r.k1Axis,
+        "k1Diopter": r.k1Diopter,
+        "k1Mm": r.k1Mm,
+        "k2Axis": r.k2Axis,
+        "k2Diopter": r.k2Diopter,
+        "k2Mm": r.k2Mm,
+        "kAnisometropia": r.kAnisometropia,
+        "kAnisometropiaAvailable": r.kAnisometropiaAvailable,
+        "kAstigmatism": r.kAstigmatism,
+        "kAvgDiopter": r.kAvgDiopter,
+        "kAvgMm": r.kAvgMm,
+        "kCylAxis": r.kCylAxis,
+        "kCylDiopter": r.kCylDiopter,
+        "kErrorType": r.kErrorType,
+        "kPupilSize": r.kPupilSize,
+        "kPupilSizeMax": r.kPupilSizeMax,
+        "kPupilSizeMin": r.kPupilSizeMin,
+        "kPupilSizeSTD": r.kPupilSizeSTD,
+        "measureMode": r.measureMode,
+        "myopia": r.myopia,
+        "patientId": r.patientId,
+        "resetIndex": r.resetIndex,
+        "rmshoa": r.rmshoa,
+        "rmshoaAvailable": r.rmshoaAvailable,
+        "s": r.s,
+        "screeningAvailable": r.screeningAvailable,
+        "se": r.se,
+        "serialNumber": r.serialNumber,
+        "softwareVersion": r.softwareVersion,
+        "spotSize": r.spotSize,
+        "strabismus": r.strabismus,
+        "zk0": r.zk0,
+        "zk1": r.zk1,
+        "zk10": r.zk10,
+        "zk11": r.zk11,
+        "zk12": r.zk12,
+        "zk13": r.zk13,
+        "zk14": r.zk14,
+        "zk15": r.zk15,
+        "zk16": r.zk16,
+        "zk17": r.zk17,
+        "zk18": r.zk18,
+        "zk19": r.zk19,
+        "zk2": r.zk2,
+        "zk20": r.zk20,
+        "zk3": r.zk3,
+        "zk4": r.zk4,
+        "zk5": r.zk5,
+        "zk6": r.zk6,
+        "zk7": r.zk7,
+        "zk8": r.zk8,
+        "zk9": r.zk9
+    }
+}
+
+function __keysOf(table) {
+    const keys = table ? table.keys : undefined
+    const out = []
+    for (let k = 0; keys && k < keys.length; ++k)
+        out.push(String(keys[k]))
+    return out
+}
+
+// One eye's rows ("OD" or "OS") of a table { keys, OD, OS } as plain objects, in its order: the
+// objects getResultsForEye's maps give, key for key and in the same key order. [] for an empty
+// or unreadable table.
+function rowsOfTable(table, eye) {
+    const keys = __keysOf(table)
+    const values = table ? table[eye] : undefined
+    const rows = []
+    const width = keys.length
+    if (width === 0 || !values)
+        return rows
+    const n = values.length
+    if (keys.join(",") === __measurementKeyText) {
+        for (let i = 0; i + width <= n; i += width)
+            rows.push(__measurementRow(values, i))
+        return rows
+    }
+    for (let i = 0; i + width <= n; i += width) {
+        const row = {}
+        for (let k = 0; k < width; ++k)
+            row[keys[k]] = values[i + k]
+        rows.push(row)
+    }
+    return rows
+}
+
+// The copy of a row that groupResults makes for rows of a table with these keys (as
+// Object.assign({}, row) makes it); null for other keys, which Object.assign copies then.
+function rowCopierOf(table) {
+    return __keysOf(table).join(",") === __measurementKeyText ? __measurementCopy : null
+}
+
 // The group key of a row: "7_A12_0".
 function groupKey(row) {
     return Rows.seriesKey(__text(row.patientId), __text(row.serialNumber), __text(row.resetIndex))
@@ -107,9 +287,11 @@ function groupKey(row) {
 // (`rightRows`, `leftRows`: numbered, ordered, rounded, with the screening metrics), copies of
 // the rows as loaded (`rawRightRows`, `rawLeftRows`), the counts and the date and sort key of
 // the row that created it. `options` holds the display options of setDisplayConfiguration and
-// the subjective prisms `prismOD` and `prismOS`.
+// the subjective prisms `prismOD` and `prismOS`, and may hold `copyRow`, a function that copies
+// a row as Object.assign({}, row) does (rowCopierOf).
 function groupResults(leftRows, rightRows, options) {
     const o = options || {}
+    const copy = typeof o.copyRow === "function" ? o.copyRow : (row => Object.assign({}, row))
     const grouped = {}
     const take = function (rows, eye) {
         for (const source of rows || []) {
@@ -128,8 +310,8 @@ function groupResults(leftRows, rightRows, options) {
                 grouped[key] = group
             }
             const right = eye === "OD"
-            ;(right ? group.rightRows : group.leftRows).push(Object.assign({}, source))
-            ;(right ? group.rawRightRows : group.rawLeftRows).push(Object.assign({}, source))
+            ;(right ? group.rightRows : group.leftRows).push(copy(source))
+            ;(right ? group.rawRightRows : group.rawLeftRows).push(copy(source))
         }
     }
     take(leftRows, "OS")

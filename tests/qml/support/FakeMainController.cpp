@@ -549,6 +549,12 @@ QString FakeMainController::getResultsFingerprint(QVariantList series)
     return DbController::getResultsFingerprint(patientsDir(), series);
 }
 
+QVariantMap FakeMainController::getResultsTable(QVariantList series)
+{
+    log(QStringLiteral("getResultsTable(%1)").arg(series.size()));
+    return DbController::getResultsTable(patientsDir(), series);
+}
+
 QVariantList FakeMainController::getUnassignedFilteredRecords(QString filter)
 {
     log(QStringLiteral("getUnassignedFilteredRecords(%1)").arg(filter));

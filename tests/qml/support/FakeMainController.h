@@ -187,6 +187,7 @@ public:
     Q_INVOKABLE QVariantList getInfoRowsByStudyId(QString plainStudyId);
     Q_INVOKABLE QVariantList getResultsForEye(QString eye, int patientId, QString serialNumber, int resetIndex);
     Q_INVOKABLE QString getResultsFingerprint(QVariantList series);
+    Q_INVOKABLE QVariantMap getResultsTable(QVariantList series);
     Q_INVOKABLE QVariantList getUnassignedFilteredRecords(QString filter);
     Q_INVOKABLE bool updatePatientStudyId(QString newPlainId, QString oldPlainId);
     Q_INVOKABLE void copyPatientInfo(QString plainStudyId);

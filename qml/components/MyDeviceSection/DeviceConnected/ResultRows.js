@@ -331,25 +331,45 @@ function __rescaled(a, epsilon, n, m) {
 
 // RMS of the Zernike orders 3 and 4 at a 3 mm pupil, in the coefficients' unit (µm); null
 // when the row has no refraction or its pupil is under 3 mm or no number.
+// __rescaled's sums written out for these orders with its operations in its order (so every
+// value is the same to the bit): order 3 takes order 5 of its frequency into it with the
+// factor sqrt(6 * 4) * (eps^2 - 1), order 4 has no order beyond 5 to take.
 function rmsHoa3mm(row) {
     if (!hasRefraction(row))
         return null
     const pupil = toNumber(row.spotSize)
     if (isNaN(pupil) || pupil < 3.0)
         return null
-    const a = []
-    for (let j = 0; j <= 20; ++j) {
-        const value = row["zk" + j]
-        a.push(value === undefined || value === null ? 0 : toNumber(value))
+    const z = function (key) {
+        const value = row[key]
+        return value === undefined || value === null ? 0 : toNumber(value)
     }
     const epsilon = (3.0 / 2) / (pupil / 2)
-    let sumSquares = 0
-    for (let j = 6; j <= 14; ++j) {
-        const n = Math.floor((Math.sqrt(8 * j + 1) - 1) / 2)
-        const m = 2 * j - n * (n + 2)
-        const b = __rescaled(a, epsilon, n, m)
-        sumSquares += b * b
+    const y = -1 + Math.pow(epsilon, 2)
+    const third = Math.pow(epsilon, 3)
+    const fourth = Math.pow(epsilon, 4)
+    const order3 = function (a3, a5) {
+        return third * (a3 + (0 + Math.sqrt(24) * y * a5))
     }
+    const b6 = order3(z("zk6"), z("zk16"))
+    const b7 = order3(z("zk7"), z("zk17"))
+    const b8 = order3(z("zk8"), z("zk18"))
+    const b9 = order3(z("zk9"), z("zk19"))
+    const b10 = fourth * (z("zk10") + 0)
+    const b11 = fourth * (z("zk11") + 0)
+    const b12 = fourth * (z("zk12") + 0)
+    const b13 = fourth * (z("zk13") + 0)
+    const b14 = fourth * (z("zk14") + 0)
+    let sumSquares = 0
+    sumSquares += b6 * b6
+    sumSquares += b7 * b7
+    sumSquares += b8 * b8
+    sumSquares += b9 * b9
+    sumSquares += b10 * b10
+    sumSquares += b11 * b11
+    sumSquares += b12 * b12
+    sumSquares += b13 * b13
+    sumSquares += b14 * b14
     const rms = Math.sqrt(sumSquares)
     return isNaN(rms) ? null : rms
 }

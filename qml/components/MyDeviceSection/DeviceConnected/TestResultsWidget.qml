@@ -181,12 +181,12 @@ Item {
                         height: timeline.height
                         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
 
-                        // A group's cards are made once it comes near the view: a patient with many
+                        // A group's cards are made once it comes into view: a patient with many
                         // series draws only what can be seen, the row keeps every group's width.
                         required property int index
                         readonly property real __left: testResultsWidget.__groupOffset(testResultsWidget.__series, index)
-                        readonly property bool __near: __left < dateScroll.contentX + 2 * Math.max(dateScroll.width, 1)
-                                                       && __left + width > dateScroll.contentX - dateScroll.width
+                        readonly property bool __near: __left < dateScroll.contentX + Math.max(dateScroll.width, 1)
+                                                       && __left + width > dateScroll.contentX
                         // Once made, a group's cards stay.
                         property bool __seen: false
                         on__NearChanged: if (__near) __seen = true
@@ -200,6 +200,8 @@ Item {
                             active: slot.__seen
                             sourceComponent: Component {
                                 DateTest {
+                                    viewLeft: dateScroll.contentX - slot.__left
+                                    viewRight: dateScroll.contentX - slot.__left + Math.max(dateScroll.width, 1)
                                     headerSelected: testResultsWidget.headerSelected
                                     date: slot.modelData.date === undefined ? "" : String(slot.modelData.date)
                                     rightResults: slot.modelData.rightResults

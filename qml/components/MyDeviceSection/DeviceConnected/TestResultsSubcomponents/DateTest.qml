@@ -36,6 +36,10 @@ Rectangle {
     readonly property int __cardXOffset: 50
     readonly property int __viewXOffset: 15
     property bool __folded: true
+    // The part of the group its host's view shows, in the group's coordinates: a card is made
+    // once it comes into it, and stays. Without a host's view every card is made.
+    property real viewLeft: -Infinity
+    property real viewRight: Infinity
     readonly property bool __interactiveOD: viewOD.width < __viewWidth * nRightTests + viewOD.spacing * (nRightTests - 1)
     readonly property bool __interactiveOS: viewOS.width < __viewWidth * nLeftTests + viewOS.spacing * (nLeftTests - 1)
     readonly property bool __canUnassign: headerSelected === "Patients" && (nLeftTests !== 0 || nRightTests !== 0)
@@ -298,53 +302,70 @@ Rectangle {
                     id: slot
                     required property int index
                     readonly property var row: Rows.rowObject(carousel.model, index)
+                    // Where the slot stands in the group: the view places its slots one after
+                    // the other, each as wide.
+                    readonly property real __left: cardArea.x + carousel.x - carousel.contentX
+                                                   + index * (dateTest.__viewWidth + carousel.spacing)
+                    readonly property bool __inView: __left < dateTest.viewRight
+                                                     && __left + width > dateTest.viewLeft
+                    property bool __made: false
+                    on__InViewChanged: if (__inView) __made = true
 
                     width: dateTest.__viewWidth
                     height: dateTest.__viewHeight
                     color: "transparent"
 
-                    ResultsCard {
+                    Loader {
+                        objectName: "cardLoader"
                         anchors.verticalCenter: parent.verticalCenter
                         anchors.right: parent.right
-                        resultRow: slot.row
-                        headerSelected: dateTest.headerSelected
-                        date: dateTest.__text(slot.row.dateTime)
-                        test: dateTest.__int(slot.row.goodResultNumber, 0)
-                        eye: carousel.eye
-                        eyeNotation: dateTest.eyeNotation
-                        nTests: carousel.nTests
-                        s: Rows.toNumber(slot.row.s)
-                        c: Rows.toNumber(slot.row.c)
-                        se: Rows.toNumber(slot.row.se)
-                        a: Rows.toNumber(slot.row.a)
-                        kErrorType: dateTest.__int(slot.row.kErrorType, 0)
-                        k1Mm: Rows.toNumber(slot.row.k1Mm)
-                        k2Mm: Rows.toNumber(slot.row.k2Mm)
-                        k1Diopter: Rows.toNumber(slot.row.k1Diopter)
-                        k2Diopter: Rows.toNumber(slot.row.k2Diopter)
-                        k1Axis: Rows.toNumber(slot.row.k1Axis)
-                        k2Axis: Rows.toNumber(slot.row.k2Axis)
-                        kAvgDiopter: Rows.toNumber(slot.row.kAvgDiopter)
-                        kAvgMm: Rows.toNumber(slot.row.kAvgMm)
-                        kCylDiopter: Rows.toNumber(slot.row.kCylDiopter)
-                        kCylAxis: Rows.toNumber(slot.row.kCylAxis)
-                        kPupilSize: Rows.toNumber(slot.row.kPupilSize)
-                        measureMode: dateTest.__int(slot.row.measureMode, 0)
-                        folded: dateTest.__folded
-                        keratometry: dateTest.keratometry
-                        keratometryMm: dateTest.keratometryMm
-                        softwareVersion: dateTest.__text(slot.row.softwareVersion)
-                        patientId: dateTest.__text(slot.row.patientId)
-                        serialNumber: dateTest.__text(slot.row.serialNumber)
-                        resetIndex: dateTest.__text(slot.row.resetIndex)
-                        screeningEnabled: dateTest.screeningEnabled
-                        screeningAvailable: slot.row.screeningAvailable === true
-                        patientAge: dateTest.patientAge
-                        isFoggingResult: slot.row.isFoggingResult === true
-                        onDetailedResultBtnPressed: (eye, test, date, patientId, serialNumber, resetIndex) =>
-                            dateTest.detailedResultBtnPressed(eye, test, date, patientId, serialNumber, resetIndex)
-                        onScreeningResultBtnPressed: (eye, test, date, patientId, serialNumber, resetIndex) =>
-                            dateTest.screeningResultBtnPressed(eye, test, date, patientId, serialNumber, resetIndex)
+                        active: slot.__inView || slot.__made
+                        sourceComponent: cardComponent
+                    }
+
+                    Component {
+                        id: cardComponent
+                        ResultsCard {
+                            resultRow: slot.row
+                            headerSelected: dateTest.headerSelected
+                            date: dateTest.__text(slot.row.dateTime)
+                            test: dateTest.__int(slot.row.goodResultNumber, 0)
+                            eye: carousel.eye
+                            eyeNotation: dateTest.eyeNotation
+                            nTests: carousel.nTests
+                            s: Rows.toNumber(slot.row.s)
+                            c: Rows.toNumber(slot.row.c)
+                            se: Rows.toNumber(slot.row.se)
+                            a: Rows.toNumber(slot.row.a)
+                            kErrorType: dateTest.__int(slot.row.kErrorType, 0)
+                            k1Mm: Rows.toNumber(slot.row.k1Mm)
+                            k2Mm: Rows.toNumber(slot.row.k2Mm)
+                            k1Diopter: Rows.toNumber(slot.row.k1Diopter)
+                            k2Diopter: Rows.toNumber(slot.row.k2Diopter)
+                            k1Axis: Rows.toNumber(slot.row.k1Axis)
+                            k2Axis: Rows.toNumber(slot.row.k2Axis)
+                            kAvgDiopter: Rows.toNumber(slot.row.kAvgDiopter)
+                            kAvgMm: Rows.toNumber(slot.row.kAvgMm)
+                            kCylDiopter: Rows.toNumber(slot.row.kCylDiopter)
+                            kCylAxis: Rows.toNumber(slot.row.kCylAxis)
+                            kPupilSize: Rows.toNumber(slot.row.kPupilSize)
+                            measureMode: dateTest.__int(slot.row.measureMode, 0)
+                            folded: dateTest.__folded
+                            keratometry: dateTest.keratometry
+                            keratometryMm: dateTest.keratometryMm
+                            softwareVersion: dateTest.__text(slot.row.softwareVersion)
+                            patientId: dateTest.__text(slot.row.patientId)
+                            serialNumber: dateTest.__text(slot.row.serialNumber)
+                            resetIndex: dateTest.__text(slot.row.resetIndex)
+                            screeningEnabled: dateTest.screeningEnabled
+                            screeningAvailable: slot.row.screeningAvailable === true
+                            patientAge: dateTest.patientAge
+                            isFoggingResult: slot.row.isFoggingResult === true
+                            onDetailedResultBtnPressed: (eye, test, date, patientId, serialNumber, resetIndex) =>
+                                dateTest.detailedResultBtnPressed(eye, test, date, patientId, serialNumber, resetIndex)
+                            onScreeningResultBtnPressed: (eye, test, date, patientId, serialNumber, resetIndex) =>
+                                dateTest.screeningResultBtnPressed(eye, test, date, patientId, serialNumber, resetIndex)
+                        }
                     }
                 }
             }

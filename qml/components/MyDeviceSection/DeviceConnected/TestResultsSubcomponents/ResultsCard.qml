@@ -110,9 +110,11 @@ Pane {
     }
 
     function copyToClipboard() {
+        const copyEditor = copyEditorComponent.createObject(card)
         copyEditor.text = Rows.copyText(card, HvLanguage.translatedText, keraErrorMsg.text)
         copyEditor.selectAll()
         copyEditor.cut()
+        copyEditor.destroy()
     }
 
     function requestScreening() {
@@ -140,11 +142,14 @@ Pane {
         }
     }
 
-    // Builds the copy text; the clipboard takes it by a cut, which leaves the editor empty.
-    TextEdit {
-        id: copyEditor
-        visible: false
-        textFormat: TextEdit.PlainText
+    // Builds the copy text; the clipboard takes it by a cut. Made for each copy: a card that is
+    // never copied has none.
+    Component {
+        id: copyEditorComponent
+        TextEdit {
+            visible: false
+            textFormat: TextEdit.PlainText
+        }
     }
 
     MouseArea {
@@ -263,6 +268,8 @@ Pane {
                 y: horSpacer.y + horSpacer.height + index * card.__rowHeight
                 width: resultsContainer.width
                 visible: card.keratometry && card.kErrorType === 0
+                // A line that does not show is not made: most cards have no keratometry.
+                active: card.keratometry && card.kErrorType === 0
                 sourceComponent: resultComponent
             }
         }
