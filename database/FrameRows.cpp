@@ -35,13 +35,27 @@ QSqlError stepError(sqlite3 *handle, int code, const char *what)
                      QSqlError::ConnectionError, QString::number(code));
 }
 
+// The aberrometry reals before zk1, and the Zernike terms.
+constexpr int AberrometryNonZernike = 8;
+constexpr int ZernikeTerms = FrameChunk::AberrometryReals - AberrometryNonZernike;
+
 // The insert of `rows` frames in one statement (the rows keep their order and so their ids).
-QByteArray insertOfRows(FrameRows::Kind kind, int rows)
+// With zeroZernike the aberrometry terms are the constant 0.0 instead of parameters: the same
+// value as a bound 0.0, spared 21 bindings a frame.
+QByteArray insertOfRows(FrameRows::Kind kind, int rows, bool zeroZernike = false)
 {
     const QByteArray single(kind == FrameRows::Kind::Aberrometry ? AberrometryInsert : KeratometryInsert);
     const qsizetype at = single.indexOf("VALUES ") + 7;
     QByteArray out = single.left(at);
-    const QByteArray tuple = single.mid(at);
+    QByteArray tuple = single.mid(at);
+    if (zeroZernike) {
+        tuple = "(";
+        for (int i = 0; i < 4 + AberrometryNonZernike; ++i)
+            tuple += "?,";
+        for (int i = 0; i < ZernikeTerms; ++i)
+            tuple += "0.0,";
+        tuple += "?)";
+    }
     for (int i = 0; i < rows; ++i) {
         if (i > 0)
             out += ',';
@@ -68,14 +82,22 @@ bool insertAllNative(sqlite3 *handle, Statements &st, FrameRows::Kind kind, cons
                      int patientId, const QString &eye, int measurementNumber, qint64 resultsId, QSqlError *error)
 {
     const bool abe = kind == FrameRows::Kind::Aberrometry;
-    const int columns = abe ? 34 : 20;
-    const int reals = FrameChunk::realCount(abe ? FrameChunk::Aberrometry : FrameChunk::Keratometry);
+    // The device sends no Zernike terms with its frames: all of them +0.0 (not -0.0) in the chunk.
+    bool zeroZernike = abe;
+    for (qsizetype i = 0; zeroZernike && i < frames.size(); ++i)
+        for (int at = AberrometryNonZernike; zeroZernike && at < FrameChunk::AberrometryReals; ++at)
+            zeroZernike = frames.at(i).reals[at] == 0.0 && !std::signbit(frames.at(i).reals[at]);
+    const int columns = abe ? (zeroZernike ? 5 + AberrometryNonZernike : 34) : 20;
+    const int reals =
+        abe ? (zeroZernike ? AberrometryNonZernike : FrameChunk::AberrometryReals) : FrameChunk::KeratometryReals;
     // Only the statements the chunk needs: parsing one of 16 rows costs about as much as a row.
     int rc = SQLITE_OK;
-    static const QByteArray texts[2][2] = {
+    static const QByteArray texts[3][2] = {
         {insertOfRows(FrameRows::Kind::Aberrometry, 1), insertOfRows(FrameRows::Kind::Aberrometry, RowsPerStatement)},
+        {insertOfRows(FrameRows::Kind::Aberrometry, 1, true),
+         insertOfRows(FrameRows::Kind::Aberrometry, RowsPerStatement, true)},
         {insertOfRows(FrameRows::Kind::Keratometry, 1), insertOfRows(FrameRows::Kind::Keratometry, RowsPerStatement)}};
-    const QByteArray(&text)[2] = texts[abe ? 0 : 1];
+    const QByteArray(&text)[2] = texts[abe ? (zeroZernike ? 1 : 0) : 2];
     if (frames.size() >= RowsPerStatement)
         st.many = st.prepare(text[1], &rc);
     if (rc == SQLITE_OK && frames.size() % RowsPerStatement != 0)
