@@ -69,13 +69,28 @@ constexpr int RowsPerStatement = 16;
 // The same rows as the bound QSqlQuery, on SQLite statements themselves: Qt's binding names
 // every position again per value, which costs more than the insert; and a statement of several
 // rows spares the per-statement work (the AUTOINCREMENT bookkeeping among it).
-// The statements of the chunk's frames: `many` of RowsPerStatement rows and `one` of a single
-// row, each prepared only when the chunk needs it.
+// The statements of the chunk's frames: `many` of RowsPerStatement rows and `rest` of the
+// rows that remain after them, each prepared only when the chunk needs it.
 struct Statements
 {
     std::function<sqlite3_stmt *(const QByteArray &sql, int *rc)> prepare;
     sqlite3_stmt *many = nullptr;
-    sqlite3_stmt *one = nullptr;
+    sqlite3_stmt *rest = nullptr;
+};
+
+// The insert texts of 1 .. RowsPerStatement rows: aberrometry, aberrometry without Zernike
+// terms, keratometry.
+struct InsertTexts
+{
+    QByteArray rows[3][RowsPerStatement + 1];
+    InsertTexts()
+    {
+        for (int n = 1; n <= RowsPerStatement; ++n) {
+            rows[0][n] = insertOfRows(FrameRows::Kind::Aberrometry, n);
+            rows[1][n] = insertOfRows(FrameRows::Kind::Aberrometry, n, true);
+            rows[2][n] = insertOfRows(FrameRows::Kind::Keratometry, n);
+        }
+    }
 };
 
 bool insertAllNative(sqlite3 *handle, Statements &st, FrameRows::Kind kind, const QList<FrameChunk::Row> &frames,
@@ -92,27 +107,24 @@ bool insertAllNative(sqlite3 *handle, Statements &st, FrameRows::Kind kind, cons
         abe ? (zeroZernike ? AberrometryNonZernike : FrameChunk::AberrometryReals) : FrameChunk::KeratometryReals;
     // Only the statements the chunk needs: parsing one of 16 rows costs about as much as a row.
     int rc = SQLITE_OK;
-    static const QByteArray texts[3][2] = {
-        {insertOfRows(FrameRows::Kind::Aberrometry, 1), insertOfRows(FrameRows::Kind::Aberrometry, RowsPerStatement)},
-        {insertOfRows(FrameRows::Kind::Aberrometry, 1, true),
-         insertOfRows(FrameRows::Kind::Aberrometry, RowsPerStatement, true)},
-        {insertOfRows(FrameRows::Kind::Keratometry, 1), insertOfRows(FrameRows::Kind::Keratometry, RowsPerStatement)}};
-    const QByteArray(&text)[2] = texts[abe ? (zeroZernike ? 1 : 0) : 2];
+    static const InsertTexts texts;
+    const QByteArray(&text)[RowsPerStatement + 1] = texts.rows[abe ? (zeroZernike ? 1 : 0) : 2];
+    const int restRows = int(frames.size() % RowsPerStatement);
     if (frames.size() >= RowsPerStatement)
-        st.many = st.prepare(text[1], &rc);
-    if (rc == SQLITE_OK && frames.size() % RowsPerStatement != 0)
-        st.one = st.prepare(text[0], &rc);
+        st.many = st.prepare(text[RowsPerStatement], &rc);
+    if (rc == SQLITE_OK && restRows != 0)
+        st.rest = st.prepare(text[restRows], &rc);
     if (rc != SQLITE_OK) {
         *error = stepError(handle, rc, "Unable to execute statement");
         return false;
     }
-    sqlite3_stmt *many = st.many, *one = st.one;
+    sqlite3_stmt *many = st.many, *rest = st.rest;
     const QString eyeText = eye.isNull() ? QStringLiteral("") : eye;
     qsizetype next = 0;
     while (next < frames.size()) {
         const bool full = frames.size() - next >= RowsPerStatement;
-        sqlite3_stmt *stmt = full ? many : one;
-        const int rows = full ? RowsPerStatement : 1;
+        sqlite3_stmt *stmt = full ? many : rest;
+        const int rows = full ? RowsPerStatement : restRows;
         for (int row = 0; row < rows; ++row, ++next) {
             const FrameChunk::Row &frame = frames.at(next);
             // Values Qt binds the same way: int, text (UTF-16), double, 64-bit integer.
@@ -136,7 +148,7 @@ bool insertAllNative(sqlite3 *handle, Statements &st, FrameRows::Kind kind, cons
         sqlite3_reset(stmt);
     }
     // The text bound above goes with this call.
-    for (sqlite3_stmt *stmt : {many, one})
+    for (sqlite3_stmt *stmt : {many, rest})
         if (stmt)
             sqlite3_clear_bindings(stmt);
     return true;
