@@ -1,6 +1,7 @@
 #include "BluetoothControl.h"
 
 #include "BtManager.h"
+#include "MainController.h"
 #include "Timing.h"
 
 #include <QDebug>
@@ -44,6 +45,8 @@ void BluetoothControl::wire(BtManager *m)
     connect(m, SIGNAL(scanErrorOccurred(ProjectEnums::BluetoothScanError)), this,
             SLOT(handleBtScanError(ProjectEnums::BluetoothScanError)));
     connect(m, SIGNAL(serverResponded(QJsonObject)), controller, SLOT(handleBtServerResponse(QJsonObject)));
+    if (auto *main = qobject_cast<MainController *>(controller))
+        connect(m, &BtManager::framesResponded, main, &MainController::handleBtFramesResponse);
     connect(m, SIGNAL(bluetoothSecurityRequested()), this, SIGNAL(bluetoothSecurityRequested()));
     connect(m, SIGNAL(badSecurityCode()), this, SIGNAL(badSecurityCode()));
     connect(m, SIGNAL(resetDatabaseConnectionRequired()), controller, SLOT(handleResetDatabaseConnection()));

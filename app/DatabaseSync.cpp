@@ -73,10 +73,15 @@ void DatabaseSync::laterAfterAnswer(int ms, std::function<void()> fn)
     };
     if (ms == std::exchange(m_pauseLikely, -1) && m_answerClock.isValid()) {
         Timing::noteDelay(ms, this);
-        if (m_pauseTimer.isActive())
+        // Against the pause's own length, not the timer's whole milliseconds (a scaled pause of
+        // 0.5 ms runs as 1 ms): a store that outlasted the pause goes on at once.
+        const double pauseNs = ms * Timing::scale() * 1e6;
+        if (m_pauseTimer.isActive() && double(m_answerClock.nsecsElapsed()) < pauseNs) {
             m_afterPause = std::move(run);
-        else
+        } else {
+            m_pauseTimer.stop();
             QMetaObject::invokeMethod(this, std::move(run), Qt::QueuedConnection);
+        }
         return;
     }
     Timing::singleShotSince(m_answerClock, ms, this, std::move(run));

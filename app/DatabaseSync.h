@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FrameChunk.h"
 #include "ProjectEnums.h"
 #include "SyncQueries.h"
 
@@ -86,6 +87,8 @@ public:
     void recordsArrived(const QJsonObject &payload);
     // A "databaseAbe" / "databaseKer" answer.
     void framesArrived(bool aberrometry, const QJsonObject &payload);
+    // The same of a binary answer, its frames read into rows already.
+    void framesArrived(bool aberrometry, const QJsonObject &payload, const FrameChunk &frames);
     // A state report holds more results than the one before; true when its handling ends here.
     bool newResultRule();
     // The dispatcher saw a "database" answer: SYNCING shown.
@@ -159,7 +162,8 @@ private:
     void phaseAStep(bool afterAnswer = false);
     void frameStep(bool kindDone, bool afterAnswer = false);
     void sendFrameRequest(bool aberrometry, bool resend);
-    void handOverFrameChunk(const QJsonObject &chunk, int offset, int resultsId, Kind kind, quint64 gen);
+    void handOverFrameChunk(const QJsonObject &chunk, const FrameChunk &frames, int offset, int resultsId, Kind kind,
+                            quint64 gen);
     // Runs `fn` once the answers owed for `kind` came, or one watchdog period later.
     void whenSettled(Kind kind, std::function<void()> fn);
     void answerCame(Kind kind);

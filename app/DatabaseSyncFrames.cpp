@@ -118,6 +118,15 @@ void DatabaseSync::sendFrameRequest(bool aberrometry, bool resend)
 
 void DatabaseSync::framesArrived(bool aberrometry, const QJsonObject &payload)
 {
+    // Read once here: the frames travel on as rows, the payload gives the keys.
+    QJsonObject keys = payload;
+    keys.remove(QLatin1String("aberrometry_frames"));
+    keys.remove(QLatin1String("keratometry_frames"));
+    framesArrived(aberrometry, keys, FrameChunk::fromPayload(payload));
+}
+
+void DatabaseSync::framesArrived(bool aberrometry, const QJsonObject &payload, const FrameChunk &frames)
+{
     const Kind kind = aberrometry ? Abe : Ker;
     const int phase = aberrometry ? 2 : 3;
     const char *ignored = aberrometry ? "[SYNC] DATABASE_ABE ignored" : "[SYNC] DATABASE_KER ignored";
@@ -151,10 +160,8 @@ void DatabaseSync::framesArrived(bool aberrometry, const QJsonObject &payload)
     // other kind, another one follows after the chunk pause.
     startAnswerPause(!hasMore ? (aberrometry ? kToKeratometryMs : kNextResultMs)
                               : SyncRules::chunkPauseMs(aberrometry ? m_abeChunkCount : m_kerChunkCount));
-    const QJsonArray frames =
-        payload.value(aberrometry ? QLatin1String("aberrometry_frames") : QLatin1String("keratometry_frames"))
-            .toArray();
-    if (frames.isEmpty() || !m_store->workerReady()) {
+    if (frames.rows(aberrometry ? FrameChunk::Aberrometry : FrameChunk::Keratometry).isEmpty() ||
+        !m_store->workerReady()) {
         // Nothing to store: this kind of this result is done for the pass.
         hasMore = false;
         const quint64 gen = m_runGen;
@@ -169,17 +176,19 @@ void DatabaseSync::framesArrived(bool aberrometry, const QJsonObject &payload)
     }
     const int offset = inBatch ? (aberrometry ? entry.storedAbe : entry.storedKer) : 0;
     const int resultsId = inBatch ? entry.resultsId : -1;
-    handOverFrameChunk(stored, offset, resultsId, kind, m_runGen);
+    handOverFrameChunk(stored, frames, offset, resultsId, kind, m_runGen);
 }
 
-void DatabaseSync::handOverFrameChunk(const QJsonObject &chunk, int offset, int resultsId, Kind kind, quint64 gen)
+void DatabaseSync::handOverFrameChunk(const QJsonObject &chunk, const FrameChunk &frames, int offset, int resultsId,
+                                      Kind kind, quint64 gen)
 {
     if (m_databaseFailed || gen != m_runGen || m_phase != (kind == Abe ? 2 : 3))
         return;
-    if (m_saving || !m_store->handOverFrames(chunk, record().serialNumber, record().resetIndex, offset, resultsId)) {
+    if (m_saving ||
+        !m_store->handOverFrames(chunk, frames, record().serialNumber, record().resetIndex, offset, resultsId)) {
         // The worker is still storing a record packet: hand over when it is free.
-        Timing::singleShot(kHandOverRetryMs, this, [this, chunk, offset, resultsId, kind, gen] {
-            handOverFrameChunk(chunk, offset, resultsId, kind, gen);
+        Timing::singleShot(kHandOverRetryMs, this, [this, chunk, frames, offset, resultsId, kind, gen] {
+            handOverFrameChunk(chunk, frames, offset, resultsId, kind, gen);
         });
         return;
     }

@@ -85,11 +85,11 @@ bool DbWorkerSyncStore::handOverRecords(const QJsonObject &payload, const QStrin
     return true;
 }
 
-bool DbWorkerSyncStore::handOverFrames(const QJsonObject &payload, const QString &serialNumber, int resetIndex,
-                                       int offset, int resultsId)
+bool DbWorkerSyncStore::handOverFrames(const QJsonObject &payload, const FrameChunk &frames,
+                                       const QString &serialNumber, int resetIndex, int offset, int resultsId)
 {
     DbController *w = m_worker();
-    if (!w || !w->setFrameInfoToSave(payload, serialNumber, resetIndex, offset, resultsId))
+    if (!w || !w->setFrameInfoToSave(payload, frames, serialNumber, resetIndex, offset, resultsId))
         return false;
     QMetaObject::invokeMethod(w, "processFrameData", Qt::QueuedConnection);
     return true;

@@ -25,8 +25,8 @@ public:
     bool workerReady() override;
     bool workerBusy() override;
     bool handOverRecords(const QJsonObject &payload, const QString &serialNumber, int resetIndex) override;
-    bool handOverFrames(const QJsonObject &payload, const QString &serialNumber, int resetIndex, int offset,
-                        int resultsId) override;
+    bool handOverFrames(const QJsonObject &payload, const FrameChunk &frames, const QString &serialNumber,
+                        int resetIndex, int offset, int resultsId) override;
 
 private:
     QString m_dir;

@@ -360,6 +360,12 @@ void MainController::handleBtServerResponse(QJsonObject serverResponse)
     // Anything else ("pong", "logMessagesAvailable", pairing kinds) has no consumer here.
 }
 
+void MainController::handleBtFramesResponse(const QJsonObject &response, const FrameChunk &frames)
+{
+    const bool aberrometry = response.value(QLatin1String("response")).toString() == QLatin1String("databaseAbe");
+    m_sync->framesArrived(aberrometry, response.value(QLatin1String("payload")).toObject(), frames);
+}
+
 void MainController::updateBluetoothStatus(int status, QString name, QString mac, QString error)
 {
     bluetooth->updateBluetoothStatus(status, name, mac, error);

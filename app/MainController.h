@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppSettings.h"
+#include "FrameChunk.h"
 #include "PinLock.h"
 #include "ProjectEnums.h"
 #include "ReportRequest.h"
@@ -173,6 +174,9 @@ private:
     BluetoothControl *bluetooth = nullptr;
     // ---- end of Bluetooth control ----
 public:
+    // The manager's binary frame answers, read into rows on the link's thread (no published member).
+    void handleBtFramesResponse(const QJsonObject &response, const FrameChunk &frames);
+
     // Patient database initialisation: one loader at a time on a thread of its own.
 public:
     Q_INVOKABLE void loadDatabase();

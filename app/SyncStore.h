@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FrameChunk.h"
 #include "SyncQueries.h"
 
 #include <QJsonObject>
@@ -27,6 +28,7 @@ public:
     virtual bool workerBusy() = 0;
     // False when the worker refused the hand-over (busy); nothing was handed then.
     virtual bool handOverRecords(const QJsonObject &payload, const QString &serialNumber, int resetIndex) = 0;
-    virtual bool handOverFrames(const QJsonObject &payload, const QString &serialNumber, int resetIndex, int offset,
-                                int resultsId) = 0;
+    // payload gives the measurement keys, frames the rows to store.
+    virtual bool handOverFrames(const QJsonObject &payload, const FrameChunk &frames, const QString &serialNumber,
+                                int resetIndex, int offset, int resultsId) = 0;
 };

@@ -21,6 +21,7 @@ BtManager::BtManager(const QString &baseDir)
     , pairedDevices(baseDir)
 {
     qRegisterMetaType<ProjectEnums::BluetoothConnectionError>();
+    qRegisterMetaType<FrameChunk>();
     qRegisterMetaType<ProjectEnums::BluetoothScanError>();
     qRegisterMetaType<QBluetoothServiceInfo>();
     qRegisterMetaType<QBluetoothSocket::SocketError>();

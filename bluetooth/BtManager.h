@@ -64,6 +64,7 @@ signals:
     void connectionErrorOccurred(ProjectEnums::BluetoothConnectionError e);
     void scanErrorOccurred(ProjectEnums::BluetoothScanError e);
     void serverResponded(QJsonObject response);
+    void framesResponded(QJsonObject response, FrameChunk frames);
     void bluetoothSecurityRequested();
     void badSecurityCode();
     void startTimer();

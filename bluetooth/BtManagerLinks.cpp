@@ -93,6 +93,7 @@ void BtManager::startConnecting()
     connect(w, &BtSocketWorker::dbOutboundInfoAckFlushed, this, &BtManager::dbOutboundInfoAckFlushed);
     connect(this, &BtManager::startTimer, w, &BtSocketWorker::startPairingTimer);
     connect(w, &BtSocketWorker::serverResponded, this, &BtManager::onUiServerResponded);
+    connect(w, &BtSocketWorker::framesResponded, this, &BtManager::framesResponded);
     connect(w, &BtSocketWorker::pairingMessageUnreadable, this, &BtManager::onPairingMessageUnreadable);
     connect(w, &BtSocketWorker::protocolFrameModeDetected, this, &BtManager::onProtocolFrameModeDetected);
 
@@ -203,6 +204,7 @@ void BtManager::connectToDatabaseService()
     connect(this, SIGNAL(dbSocketSendBinary(QByteArray)), w, SLOT(sendBinaryPayload(QByteArray)));
     connect(w, &BtSocketWorker::dbRxFrameDropped, this, &BtManager::dbRxFrameDropped);
     connect(w, &BtSocketWorker::serverResponded, this, &BtManager::serverResponded);
+    connect(w, &BtSocketWorker::framesResponded, this, &BtManager::framesResponded);
     w->setServiceInfo(databaseServiceInfo());
     QMetaObject::invokeMethod(w, "connectToDevice", Qt::QueuedConnection);
 }

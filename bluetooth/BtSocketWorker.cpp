@@ -416,6 +416,13 @@ void BtSocketWorker::detectFirmwareFraming(const QByteArray &payload, ProtocolFr
 void BtSocketWorker::handlePayload(const QByteArray &payload)
 {
     if (DatabaseFrame::isDatabaseFrame(payload)) {
+        QJsonObject chunkResponse;
+        FrameChunk frames;
+        if (DatabaseFrame::decodeFrameChunk(payload, &chunkResponse, &frames)) {
+            emit framesResponded(chunkResponse, frames);
+            queueAck(ProtocolMessage::messageId(chunkResponse));
+            return;
+        }
         bool ok = false;
         const QJsonObject response = DatabaseFrame::decodeDatabaseFrame(payload, &ok);
         if (ok && !response.isEmpty())

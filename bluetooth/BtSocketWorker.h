@@ -2,6 +2,7 @@
 
 #include "BtRequestKeys.h"
 #include "BtResponseKeys.h"
+#include "FrameChunk.h"
 #include "ProtocolFrameReader.h"
 
 #include <QBluetoothDeviceInfo>
@@ -43,6 +44,9 @@ signals:
     void deviceDisconnected();
     void connectionError(QBluetoothSocket::SocketError e);
     void serverResponded(QJsonObject response);
+    // A binary answer of aberrometry or keratometry frames: the response without the frames
+    // (its payload holds "hasMore") and the frames as rows.
+    void framesResponded(QJsonObject response, FrameChunk frames);
     void protocolFrameModeDetected(int mode);
     void dbOutboundInfoAckFlushed();
     void bluetoothSecurityRequested();

@@ -326,3 +326,63 @@ QJsonObject DatabaseFrame::decodeDatabaseFrame(const QByteArray &bytes, bool *ok
                        {QStringLiteral("messageId"), messageId},
                        {QStringLiteral("payload"), payload}};
 }
+
+bool DatabaseFrame::decodeFrameChunk(const QByteArray &bytes, QJsonObject *response, FrameChunk *frames)
+{
+    if (!isDatabaseFrame(bytes))
+        return false;
+    LittleEndianReader in(bytes, 4);
+    const quint8 kind = in.u8();
+    const quint8 encodingByte = in.u8();
+    const qint64 messageId = in.i64();
+    const bool hasMore = in.u8() != 0;
+    const quint32 count = in.u32();
+    if (in.failed() || (kind != AberrometryFrames && kind != KeratometryFrames) || encodingByte < 1 || encodingByte > 2)
+        return false;
+    const auto encoding = Encoding(encodingByte);
+    const int e = encoding == Full ? 0 : 1;
+    const bool abe = kind == AberrometryFrames;
+    if (qint64(headerSize) + qint64(count) * (abe ? aberrometrySize[e] : keratometrySize[e]) > bytes.size())
+        return false;
+
+    // The values as the JSON objects carry them (integers widened, floats as binary32) and as
+    // FrameChunk::rowOf reads those: integers truncated and clamped to int, the rest as doubles.
+    const auto intOf = [](qint64 v) {
+        return FrameChunk::intOf(double(v), 0);
+    };
+    // A JSON value keeps no negative zero.
+    const auto real = [&in, encoding] {
+        const double v = readFloat(in, encoding);
+        return v == 0.0 ? 0.0 : v;
+    };
+    QList<FrameChunk::Row> rows(count);
+    for (FrameChunk::Row &row : rows) {
+        row.numbered = true;
+        row.nframe = intOf(readInt(in, encoding));
+        if (abe) {
+            // Wire: pupil, num_spots, x_center, y_center, m, j0, j45, m_chern; rows: m, j0, j45,
+            // pupil, x_center, y_center, num_spots, m_chern.
+            row.reals[3] = real();
+            row.reals[6] = double(readInt(in, encoding));
+            row.reals[4] = real();
+            row.reals[5] = real();
+            row.reals[0] = real();
+            row.reals[1] = real();
+            row.reals[2] = real();
+            row.reals[7] = real();
+        } else {
+            for (int i = 0; i < FrameChunk::KeratometryReals; ++i)
+                row.reals[i] = real();
+            row.angle = intOf(readInt(in, encoding));
+        }
+    }
+    if (in.failed())
+        return false;
+    *frames = FrameChunk();
+    frames->rows(abe ? FrameChunk::Aberrometry : FrameChunk::Keratometry) = std::move(rows);
+    *response =
+        QJsonObject{{QStringLiteral("response"), abe ? QStringLiteral("databaseAbe") : QStringLiteral("databaseKer")},
+                    {QStringLiteral("messageId"), messageId},
+                    {QStringLiteral("payload"), QJsonObject{{QStringLiteral("hasMore"), hasMore}}}};
+    return true;
+}

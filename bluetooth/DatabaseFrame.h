@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FrameChunk.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
@@ -25,6 +27,10 @@ public:
     static qint64 peekDatabaseFrameMessageId(const QByteArray &bytes);
     // The response object of a valid frame and ok true; an empty object and ok false otherwise.
     static QJsonObject decodeDatabaseFrame(const QByteArray &bytes, bool *ok = nullptr);
+    // A valid frame of aberrometry or keratometry frames as *response (its payload holds
+    // "hasMore" only) and the frames as *frames, read as decodeDatabaseFrame's objects read;
+    // false for another kind or an invalid frame.
+    static bool decodeFrameChunk(const QByteArray &bytes, QJsonObject *response, FrameChunk *frames);
 
     // Exact IEEE 754 binary16 to binary32.
     static float halfToFloat(quint16 half);

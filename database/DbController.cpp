@@ -310,10 +310,18 @@ bool DbController::setInfoToSave(const QJsonObject &data, const QString &serialN
 bool DbController::setFrameInfoToSave(const QJsonObject &frames, const QString &serialNumber, int resetIndex,
                                       int frameOffset, int resultsId)
 {
+    return setFrameInfoToSave(frames, FrameChunk::fromPayload(frames), serialNumber, resetIndex, frameOffset,
+                              resultsId);
+}
+
+bool DbController::setFrameInfoToSave(const QJsonObject &keys, const FrameChunk &frames, const QString &serialNumber,
+                                      int resetIndex, int frameOffset, int resultsId)
+{
     if (!claim())
         return false;
     QMutexLocker lock(&m_dataLock);
-    m_pendingFrames = frames;
+    m_pendingFrames = keys;
+    m_pendingFrameRows = frames;
     m_pendingFramesSerial = serialNumber;
     m_pendingFramesResetIndex = resetIndex;
     m_pendingFramesOffset = frameOffset;
@@ -413,6 +421,7 @@ void DbController::processData()
 void DbController::processFrameData()
 {
     QJsonObject chunk;
+    FrameChunk frames;
     QString serialNumber;
     int resetIndex = 0;
     int offset = 0;
@@ -420,6 +429,7 @@ void DbController::processFrameData()
     {
         QMutexLocker lock(&m_dataLock);
         chunk = std::exchange(m_pendingFrames, QJsonObject());
+        frames = std::exchange(m_pendingFrameRows, FrameChunk());
         serialNumber = m_pendingFramesSerial;
         resetIndex = m_pendingFramesResetIndex;
         offset = m_pendingFramesOffset;
@@ -430,8 +440,8 @@ void DbController::processFrameData()
         m_busy = true;
     }
     FrameCounts counts;
-    const QString status =
-        FrameStore::save(heldConnection(), m_basePath, chunk, serialNumber, resetIndex, offset, resultsId, &counts);
+    const QString status = FrameStore::save(heldConnection(), m_basePath, chunk, frames, serialNumber, resetIndex,
+                                            offset, resultsId, &counts);
     {
         QMutexLocker lock(&m_countsLock);
         m_lastCountsResultId = status.isEmpty() ? resultsId : -1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CsvExport.h"
+#include "FrameChunk.h"
 #include "ResultRowBuilder.h"
 #include "SyncQueries.h"
 #include "UploadRecord.h"
@@ -44,6 +45,9 @@ public:
     bool setInfoToSave(const QJsonObject &data, const QString &serialNumber, int resetIndex);
     bool setFrameInfoToSave(const QJsonObject &frames, const QString &serialNumber, int resetIndex, int frameOffset,
                             int resultsId);
+    // The same of frames read already; keys gives the measurement keys only.
+    bool setFrameInfoToSave(const QJsonObject &keys, const FrameChunk &frames, const QString &serialNumber,
+                            int resetIndex, int frameOffset, int resultsId);
     bool isBusy();
     // While set (a copy's length) the worker stores records and frames on one connection of its
     // own thread; once cleared it closes that at releaseHeldConnection() or its next store.
@@ -169,6 +173,7 @@ private:
     QString m_pendingRecordsSerial;
     int m_pendingRecordsResetIndex = 0;
     QJsonObject m_pendingFrames;
+    FrameChunk m_pendingFrameRows;
     QString m_pendingFramesSerial;
     int m_pendingFramesResetIndex = 0;
     int m_pendingFramesOffset = 0;

@@ -28,24 +28,6 @@ const char *const KeratometryInsert =
     "or_center_x,or_center_y,ir_center_x,ir_center_y,kavg,k1,k2,angle,results_id) VALUES "
     "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
 
-// The real columns between nframe and the last ones, in the statements' order.
-const char *const AberrometryReals[] = {"m",    "j0",   "j45",  "pupil", "x_center", "y_center", "num_spots", "m_chern",
-                                        "zk1",  "zk2",  "zk3",  "zk4",   "zk5",      "zk6",      "zk7",       "zk8",
-                                        "zk9",  "zk10", "zk11", "zk12",  "zk13",     "zk14",     "zk15",      "zk16",
-                                        "zk17", "zk18", "zk19", "zk20",  "zk21"};
-
-// The reals before zk1.
-constexpr int AberrometryNonZernike = 8;
-
-const char *const KeratometryReals[] = {
-    "distance",    "pupil_size",  "pupil_x_center", "pupil_y_center", "hint", "hext", "ext_std",
-    "or_center_x", "or_center_y", "ir_center_x",    "ir_center_y",    "kavg", "k1",   "k2"};
-
-double realOf(const QJsonValue &v)
-{
-    return v.isDouble() ? v.toDouble() : 0.0;
-}
-
 // The driver's error for a failed step, as Qt's SQLite driver reports it.
 QSqlError stepError(sqlite3 *handle, int code, const char *what)
 {
@@ -53,13 +35,27 @@ QSqlError stepError(sqlite3 *handle, int code, const char *what)
                      QSqlError::ConnectionError, QString::number(code));
 }
 
+// The aberrometry reals before zk1, and the Zernike terms.
+constexpr int AberrometryNonZernike = 8;
+constexpr int ZernikeTerms = FrameChunk::AberrometryReals - AberrometryNonZernike;
+
 // The insert of `rows` frames in one statement (the rows keep their order and so their ids).
-QByteArray insertOfRows(FrameRows::Kind kind, int rows)
+// With zeroZernike the aberrometry terms are the constant 0.0 instead of parameters: the same
+// value as a bound 0.0, spared 21 bindings a frame.
+QByteArray insertOfRows(FrameRows::Kind kind, int rows, bool zeroZernike = false)
 {
     const QByteArray single(kind == FrameRows::Kind::Aberrometry ? AberrometryInsert : KeratometryInsert);
     const qsizetype at = single.indexOf("VALUES ") + 7;
     QByteArray out = single.left(at);
-    const QByteArray tuple = single.mid(at);
+    QByteArray tuple = single.mid(at);
+    if (zeroZernike) {
+        tuple = "(";
+        for (int i = 0; i < 4 + AberrometryNonZernike; ++i)
+            tuple += "?,";
+        for (int i = 0; i < ZernikeTerms; ++i)
+            tuple += "0.0,";
+        tuple += "?)";
+    }
     for (int i = 0; i < rows; ++i) {
         if (i > 0)
             out += ',';
@@ -73,69 +69,74 @@ constexpr int RowsPerStatement = 16;
 // The same rows as the bound QSqlQuery, on SQLite statements themselves: Qt's binding names
 // every position again per value, which costs more than the insert; and a statement of several
 // rows spares the per-statement work (the AUTOINCREMENT bookkeeping among it).
-// The statements of the chunk's frames: `many` of RowsPerStatement rows and `one` of a single
-// row, each prepared only when the chunk needs it.
+// The statements of the chunk's frames: `many` of RowsPerStatement rows and `rest` of the
+// rows that remain after them, each prepared only when the chunk needs it.
 struct Statements
 {
     std::function<sqlite3_stmt *(const QByteArray &sql, int *rc)> prepare;
     sqlite3_stmt *many = nullptr;
-    sqlite3_stmt *one = nullptr;
+    sqlite3_stmt *rest = nullptr;
 };
 
-bool insertAllNative(sqlite3 *handle, Statements &st, FrameRows::Kind kind, const QJsonArray &frames, int patientId,
-                     const QString &eye, int measurementNumber, qint64 resultsId, QSqlError *error)
+// The insert texts of 1 .. RowsPerStatement rows: aberrometry, aberrometry without Zernike
+// terms, keratometry.
+struct InsertTexts
+{
+    QByteArray rows[3][RowsPerStatement + 1];
+    InsertTexts()
+    {
+        for (int n = 1; n <= RowsPerStatement; ++n) {
+            rows[0][n] = insertOfRows(FrameRows::Kind::Aberrometry, n);
+            rows[1][n] = insertOfRows(FrameRows::Kind::Aberrometry, n, true);
+            rows[2][n] = insertOfRows(FrameRows::Kind::Keratometry, n);
+        }
+    }
+};
+
+bool insertAllNative(sqlite3 *handle, Statements &st, FrameRows::Kind kind, const QList<FrameChunk::Row> &frames,
+                     int patientId, const QString &eye, int measurementNumber, qint64 resultsId, QSqlError *error)
 {
     const bool abe = kind == FrameRows::Kind::Aberrometry;
-    const int columns = abe ? 34 : 20;
+    // The device sends no Zernike terms with its frames: all of them +0.0 (not -0.0) in the chunk.
+    bool zeroZernike = abe;
+    for (qsizetype i = 0; zeroZernike && i < frames.size(); ++i)
+        for (int at = AberrometryNonZernike; zeroZernike && at < FrameChunk::AberrometryReals; ++at)
+            zeroZernike = frames.at(i).reals[at] == 0.0 && !std::signbit(frames.at(i).reals[at]);
+    const int columns = abe ? (zeroZernike ? 5 + AberrometryNonZernike : 34) : 20;
+    const int reals =
+        abe ? (zeroZernike ? AberrometryNonZernike : FrameChunk::AberrometryReals) : FrameChunk::KeratometryReals;
     // Only the statements the chunk needs: parsing one of 16 rows costs about as much as a row.
     int rc = SQLITE_OK;
-    static const QByteArray texts[2][2] = {
-        {insertOfRows(FrameRows::Kind::Aberrometry, 1), insertOfRows(FrameRows::Kind::Aberrometry, RowsPerStatement)},
-        {insertOfRows(FrameRows::Kind::Keratometry, 1), insertOfRows(FrameRows::Kind::Keratometry, RowsPerStatement)}};
-    const QByteArray(&text)[2] = texts[abe ? 0 : 1];
+    static const InsertTexts texts;
+    const QByteArray(&text)[RowsPerStatement + 1] = texts.rows[abe ? (zeroZernike ? 1 : 0) : 2];
+    const int restRows = int(frames.size() % RowsPerStatement);
     if (frames.size() >= RowsPerStatement)
-        st.many = st.prepare(text[1], &rc);
-    if (rc == SQLITE_OK && frames.size() % RowsPerStatement != 0)
-        st.one = st.prepare(text[0], &rc);
+        st.many = st.prepare(text[RowsPerStatement], &rc);
+    if (rc == SQLITE_OK && restRows != 0)
+        st.rest = st.prepare(text[restRows], &rc);
     if (rc != SQLITE_OK) {
         *error = stepError(handle, rc, "Unable to execute statement");
         return false;
     }
-    sqlite3_stmt *many = st.many, *one = st.one;
+    sqlite3_stmt *many = st.many, *rest = st.rest;
     const QString eyeText = eye.isNull() ? QStringLiteral("") : eye;
     qsizetype next = 0;
     while (next < frames.size()) {
         const bool full = frames.size() - next >= RowsPerStatement;
-        sqlite3_stmt *stmt = full ? many : one;
-        const int rows = full ? RowsPerStatement : 1;
+        sqlite3_stmt *stmt = full ? many : rest;
+        const int rows = full ? RowsPerStatement : restRows;
         for (int row = 0; row < rows; ++row, ++next) {
-            const QJsonObject frame = frames.at(next).toObject();
+            const FrameChunk::Row &frame = frames.at(next);
             // Values Qt binds the same way: int, text (UTF-16), double, 64-bit integer.
             int pos = row * columns + 1;
             sqlite3_bind_int(stmt, pos++, patientId);
             sqlite3_bind_text16(stmt, pos++, eyeText.utf16(), int(eyeText.size() * sizeof(QChar)), SQLITE_STATIC);
             sqlite3_bind_int(stmt, pos++, measurementNumber);
-            sqlite3_bind_int(stmt, pos++, FrameRows::intOf(frame.value(QLatin1String("nframe")), 0));
-            if (abe) {
-                // The decoder's frames hold no Zernike terms: once every key of the frame was
-                // found among the others, the terms are not looked up (they bind 0 as missing).
-                int found = frame.contains(QLatin1String("nframe")) ? 1 : 0;
-                int at = 0;
-                for (const char *key : AberrometryReals) {
-                    double v = 0.0;
-                    if (at < AberrometryNonZernike || found < frame.size()) {
-                        const QJsonValue value = frame.value(QLatin1String(key));
-                        found += value.isUndefined() ? 0 : 1;
-                        v = realOf(value);
-                    }
-                    sqlite3_bind_double(stmt, pos++, v);
-                    ++at;
-                }
-            } else {
-                for (const char *key : KeratometryReals)
-                    sqlite3_bind_double(stmt, pos++, realOf(frame.value(QLatin1String(key))));
-                sqlite3_bind_int(stmt, pos++, FrameRows::intOf(frame.value(QLatin1String("angle")), 0));
-            }
+            sqlite3_bind_int(stmt, pos++, frame.nframe);
+            for (int at = 0; at < reals; ++at)
+                sqlite3_bind_double(stmt, pos++, frame.reals[at]);
+            if (!abe)
+                sqlite3_bind_int(stmt, pos++, frame.angle);
             sqlite3_bind_int64(stmt, pos, resultsId);
         }
         rc = sqlite3_step(stmt);
@@ -147,7 +148,7 @@ bool insertAllNative(sqlite3 *handle, Statements &st, FrameRows::Kind kind, cons
         sqlite3_reset(stmt);
     }
     // The text bound above goes with this call.
-    for (sqlite3_stmt *stmt : {many, one})
+    for (sqlite3_stmt *stmt : {many, rest})
         if (stmt)
             sqlite3_clear_bindings(stmt);
     return true;
@@ -157,15 +158,7 @@ bool insertAllNative(sqlite3 *handle, Statements &st, FrameRows::Kind kind, cons
 
 int FrameRows::intOf(const QJsonValue &value, int fallback)
 {
-    if (!value.isDouble())
-        return fallback;
-    const double v = value.toDouble();
-    if (std::isnan(v))
-        return fallback;
-    constexpr double lo = std::numeric_limits<int>::min();
-    constexpr double hi = std::numeric_limits<int>::max();
-    const double t = std::trunc(v);
-    return static_cast<int>(t < lo ? lo : (t > hi ? hi : t));
+    return FrameChunk::intOf(value, fallback);
 }
 
 QString FrameRows::arrayKey(Kind kind)
@@ -178,6 +171,11 @@ QString FrameRows::table(Kind kind)
     return kind == Kind::Aberrometry ? QStringLiteral("aberrometry_db") : QStringLiteral("keratometry_db");
 }
 
+FrameChunk::Kind FrameRows::chunkKind(Kind kind)
+{
+    return kind == Kind::Aberrometry ? FrameChunk::Aberrometry : FrameChunk::Keratometry;
+}
+
 bool FrameRows::prepareInsert(QSqlQuery &query, Kind kind)
 {
     return query.prepare(QLatin1String(kind == Kind::Aberrometry ? AberrometryInsert : KeratometryInsert));
@@ -186,26 +184,36 @@ bool FrameRows::prepareInsert(QSqlQuery &query, Kind kind)
 bool FrameRows::insert(QSqlQuery &prepared, Kind kind, const QJsonObject &frame, int patientId, const QString &eye,
                        int measurementNumber, qint64 resultsId)
 {
+    return insert(prepared, kind, FrameChunk::rowOf(chunkKind(kind), frame), patientId, eye, measurementNumber,
+                  resultsId);
+}
+
+bool FrameRows::insert(QSqlQuery &prepared, Kind kind, const FrameChunk::Row &frame, int patientId, const QString &eye,
+                       int measurementNumber, qint64 resultsId)
+{
     // Bound by position: the placeholders follow the column lists above.
     int pos = 0;
     prepared.bindValue(pos++, patientId);
     prepared.bindValue(pos++, eye.isNull() ? QStringLiteral("") : eye);
     prepared.bindValue(pos++, measurementNumber);
-    prepared.bindValue(pos++, intOf(frame.value(QLatin1String("nframe")), 0));
-    if (kind == Kind::Aberrometry) {
-        for (const char *key : AberrometryReals)
-            prepared.bindValue(pos++, realOf(frame.value(QLatin1String(key))));
-    } else {
-        for (const char *key : KeratometryReals)
-            prepared.bindValue(pos++, realOf(frame.value(QLatin1String(key))));
-        prepared.bindValue(pos++, intOf(frame.value(QLatin1String("angle")), 0));
-    }
+    prepared.bindValue(pos++, frame.nframe);
+    const int reals = FrameChunk::realCount(chunkKind(kind));
+    for (int at = 0; at < reals; ++at)
+        prepared.bindValue(pos++, frame.reals[at]);
+    if (kind == Kind::Keratometry)
+        prepared.bindValue(pos++, frame.angle);
     prepared.bindValue(pos, resultsId);
     return prepared.exec();
 }
 
 bool FrameRows::insertAll(QSqlDatabase db, Kind kind, const QJsonArray &frames, int patientId, const QString &eye,
                           int measurementNumber, qint64 resultsId, QSqlError *error)
+{
+    return insertAll(db, kind, rowsOf(kind, frames), patientId, eye, measurementNumber, resultsId, error);
+}
+
+bool FrameRows::insertAll(QSqlDatabase db, Kind kind, const QList<FrameChunk::Row> &frames, int patientId,
+                          const QString &eye, int measurementNumber, qint64 resultsId, QSqlError *error)
 {
     if (sqlite3 *handle = NativeStatement::handleOf(db)) {
         std::vector<sqlite3_stmt *> prepared;
@@ -226,8 +234,8 @@ bool FrameRows::insertAll(QSqlDatabase db, Kind kind, const QJsonArray &frames, 
         *error = ins.lastError();
         return false;
     }
-    for (const QJsonValue &frame : frames) {
-        if (!insert(ins, kind, frame.toObject(), patientId, eye, measurementNumber, resultsId)) {
+    for (const FrameChunk::Row &frame : frames) {
+        if (!insert(ins, kind, frame, patientId, eye, measurementNumber, resultsId)) {
             *error = ins.lastError();
             return false;
         }
@@ -238,6 +246,12 @@ bool FrameRows::insertAll(QSqlDatabase db, Kind kind, const QJsonArray &frames, 
 bool FrameRows::insertAll(DbConnection &conn, Kind kind, const QJsonArray &frames, int patientId, const QString &eye,
                           int measurementNumber, qint64 resultsId, QSqlError *error)
 {
+    return insertAll(conn, kind, rowsOf(kind, frames), patientId, eye, measurementNumber, resultsId, error);
+}
+
+bool FrameRows::insertAll(DbConnection &conn, Kind kind, const QList<FrameChunk::Row> &frames, int patientId,
+                          const QString &eye, int measurementNumber, qint64 resultsId, QSqlError *error)
+{
     sqlite3 *handle = NativeStatement::handleOf(conn.db());
     if (!handle)
         return insertAll(conn.db(), kind, frames, patientId, eye, measurementNumber, resultsId, error);
@@ -246,4 +260,13 @@ bool FrameRows::insertAll(DbConnection &conn, Kind kind, const QJsonArray &frame
         return conn.cachedStatement(sql, rc);
     };
     return insertAllNative(handle, st, kind, frames, patientId, eye, measurementNumber, resultsId, error);
+}
+
+QList<FrameChunk::Row> FrameRows::rowsOf(Kind kind, const QJsonArray &frames)
+{
+    QList<FrameChunk::Row> rows;
+    rows.reserve(frames.size());
+    for (const QJsonValue &frame : frames)
+        rows.append(FrameChunk::rowOf(chunkKind(kind), frame.toObject()));
+    return rows;
 }

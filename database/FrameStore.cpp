@@ -113,7 +113,7 @@ struct RollbackGuard
     ~RollbackGuard() { conn.rollback(); }
 };
 
-BusyRetry::Attempt storeOnce(DbConnection *held, const QString &basePath, const QJsonObject &chunk, const Key &key,
+BusyRetry::Attempt storeOnce(DbConnection *held, const QString &basePath, const FrameChunk &chunk, const Key &key,
                              const QString &serialNumber, int resetIndex, int frameOffset, int resultsId,
                              FrameCounts *counts)
 {
@@ -154,7 +154,7 @@ BusyRetry::Attempt storeOnce(DbConnection *held, const QString &basePath, const 
         return {Ambiguous, false};
 
     for (Kind kind : {Kind::Aberrometry, Kind::Keratometry}) {
-        const QJsonArray frames = chunk.value(FrameRows::arrayKey(kind)).toArray();
+        const QList<FrameChunk::Row> &frames = chunk.rows(FrameRows::chunkKind(kind));
         if (frames.isEmpty())
             continue;
         const bool abe = kind == Kind::Aberrometry;
@@ -174,10 +174,9 @@ BusyRetry::Attempt storeOnce(DbConnection *held, const QString &basePath, const 
         } else {
             // A chunk delivered again replaces its own frame numbers instead of duplicating them.
             QSet<int> numbers;
-            for (const QJsonValue &frame : frames) {
-                const QJsonValue n = frame.toObject().value(QLatin1String("nframe"));
-                if (n.isDouble())
-                    numbers.insert(FrameRows::intOf(n, 0));
+            for (const FrameChunk::Row &frame : frames) {
+                if (frame.numbered)
+                    numbers.insert(frame.nframe);
             }
             if (native) {
                 QSqlError error;
@@ -237,12 +236,13 @@ BusyRetry::Attempt storeOnce(DbConnection *held, const QString &basePath, const 
 QString FrameStore::save(const QString &basePath, const QJsonObject &chunk, const QString &serialNumber, int resetIndex,
                          int frameOffset, int resultsId)
 {
-    return save(nullptr, basePath, chunk, serialNumber, resetIndex, frameOffset, resultsId, nullptr);
+    return save(nullptr, basePath, chunk, FrameChunk::fromPayload(chunk), serialNumber, resetIndex, frameOffset,
+                resultsId, nullptr);
 }
 
 QString FrameStore::save(DbConnection *conn, const QString &basePath, const QJsonObject &chunk,
-                         const QString &serialNumber, int resetIndex, int frameOffset, int resultsId,
-                         FrameCounts *counts)
+                         const FrameChunk &frames, const QString &serialNumber, int resetIndex, int frameOffset,
+                         int resultsId, FrameCounts *counts)
 {
     Key key;
     key.patientId = FrameRows::intOf(chunk.value(QLatin1String("patient_id")), -1);
@@ -254,6 +254,6 @@ QString FrameStore::save(DbConnection *conn, const QString &basePath, const QJso
     if (resultsId < 1 && !key.valid())
         return MissingKeys;
     return BusyRetry::run([&] {
-        return storeOnce(conn, basePath, chunk, key, serialNumber, resetIndex, frameOffset, resultsId, counts);
+        return storeOnce(conn, basePath, frames, key, serialNumber, resetIndex, frameOffset, resultsId, counts);
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FrameChunk.h"
 #include "SyncQueries.h"
 
 #include <QJsonObject>
@@ -16,10 +17,11 @@ class FrameStore
 public:
     static QString save(const QString &basePath, const QJsonObject &chunk, const QString &serialNumber, int resetIndex,
                         int frameOffset, int resultsId);
-    // The same on conn, an open connection of the calling thread kept across saves (one of its
-    // own when null). When stored, *counts (if given) holds the result's frames read in the
-    // same transaction: the next offsets of its requests.
-    static QString save(DbConnection *conn, const QString &basePath, const QJsonObject &chunk,
+    // The same of frames read already (chunk gives only the measurement keys), on conn, an open
+    // connection of the calling thread kept across saves (one of its own when null). When
+    // stored, *counts (if given) holds the result's frames read in the same transaction: the
+    // next offsets of its requests.
+    static QString save(DbConnection *conn, const QString &basePath, const QJsonObject &chunk, const FrameChunk &frames,
                         const QString &serialNumber, int resetIndex, int frameOffset, int resultsId,
                         FrameCounts *counts);
 };

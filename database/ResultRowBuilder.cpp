@@ -163,11 +163,18 @@ BoundStatement ResultRowBuilder::buildResultsInsert(const QJsonObject &record, c
 {
     qsizetype n = 0;
     const ColumnRule *table = rules(&n);
+    // The same text for every record: built once.
+    static const QString statement = [n] {
+        QStringList marks;
+        for (qsizetype i = 0; i < n; ++i)
+            marks << QStringLiteral("?");
+        return QStringLiteral("INSERT INTO results (%1) VALUES (%2)")
+            .arg(resultsInsertColumns(), marks.join(QLatin1Char(',')));
+    }();
     BoundStatement out;
-    QStringList marks;
+    out.values.reserve(n);
     for (qsizetype i = 0; i < n; ++i) {
         const ColumnRule &rule = table[i];
-        marks << QStringLiteral("?");
         if (!rule.key) {
             if (qstrcmp(rule.column, "device_serial_number") == 0)
                 out.values << serialNumber;
@@ -177,7 +184,6 @@ BoundStatement ResultRowBuilder::buildResultsInsert(const QJsonObject &record, c
         }
         out.values << convert(rule, record.value(QLatin1String(rule.key)));
     }
-    out.statement = QStringLiteral("INSERT INTO results (%1) VALUES (%2)")
-                        .arg(resultsInsertColumns(), marks.join(QLatin1Char(',')));
+    out.statement = statement;
     return out;
 }

@@ -110,20 +110,21 @@ public:
         });
         return true;
     }
-    bool handOverFrames(const QJsonObject &payload, const QString &, int, int offset, int resultsId) override
+    bool handOverFrames(const QJsonObject &, const FrameChunk &frames, const QString &, int, int offset,
+                        int resultsId) override
     {
         if (busy)
             return false;
         busy = true;
         ++frameSaves;
         frameOffsets << offset;
-        finishLater([this, payload, resultsId] {
+        finishLater([this, frames, resultsId] {
             for (Row &r : rows) {
                 if (r.entry.resultsId != resultsId)
                     continue;
-                const bool abe = payload.contains("aberrometry_frames");
-                for (const QJsonValue &f : payload.value(abe ? "aberrometry_frames" : "keratometry_frames").toArray())
-                    (abe ? r.abe : r.ker).insert(f.toObject().value("nframe").toInt());
+                const bool abe = !frames.aberrometry.isEmpty();
+                for (const FrameChunk::Row &f : frames.rows(abe ? FrameChunk::Aberrometry : FrameChunk::Keratometry))
+                    (abe ? r.abe : r.ker).insert(f.nframe);
             }
         });
         return true;

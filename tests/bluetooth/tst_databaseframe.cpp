@@ -2,6 +2,7 @@
 #include "LittleEndianReader.h"
 
 #include <QJsonArray>
+#include <QRandomGenerator>
 #include <QtEndian>
 #include <QtTest>
 
@@ -192,6 +193,8 @@ private slots:
     void everyTruncationRejected();
     void oversizedCountRejected();
     void peekMessageId();
+    void frameRowsAsObjectsRead_data();
+    void frameRowsAsObjectsRead();
 };
 
 void TestDatabaseFrame::aberrometrySizeCheck_data()
@@ -407,6 +410,74 @@ void TestDatabaseFrame::peekMessageId()
 {
     QCOMPARE(DatabaseFrame::peekDatabaseFrameMessageId(header(9, 9, 0x0102030405060708LL, 0, 0)), 0x0102030405060708LL);
     QCOMPARE(DatabaseFrame::peekDatabaseFrameMessageId(header(1, 1, 5, 0, 0).left(18)), -1);
+}
+
+void TestDatabaseFrame::frameRowsAsObjectsRead_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("encoding");
+    QTest::newRow("aberrometry full") << int(DatabaseFrame::AberrometryFrames) << int(DatabaseFrame::Full);
+    QTest::newRow("aberrometry compact") << int(DatabaseFrame::AberrometryFrames) << int(DatabaseFrame::Compact);
+    QTest::newRow("keratometry full") << int(DatabaseFrame::KeratometryFrames) << int(DatabaseFrame::Full);
+    QTest::newRow("keratometry compact") << int(DatabaseFrame::KeratometryFrames) << int(DatabaseFrame::Compact);
+}
+
+// The rows decoded straight from the wire are the rows the objects give, for every bit pattern
+// (NaN, infinities, negative zero, subnormals, integers above INT_MAX), and the same frames fail.
+void TestDatabaseFrame::frameRowsAsObjectsRead()
+{
+    QFETCH(int, kind);
+    QFETCH(int, encoding);
+    const int e = encoding == DatabaseFrame::Full ? 0 : 1;
+    const bool abe = kind == DatabaseFrame::AberrometryFrames;
+    const int size = abe ? DatabaseFrame::aberrometrySize[e] : DatabaseFrame::keratometrySize[e];
+    QRandomGenerator random(42);
+    const quint32 count = 200;
+    QByteArray frame = header(quint8(kind), quint8(encoding), 9001, 1, count);
+    for (quint32 i = 0; i < count * quint32(size); ++i)
+        frame.append(char(random.bounded(256)));
+    // A few chosen values among the random ones: -0, +inf, NaN in the first field after nframe.
+    const QList<QByteArray> specials =
+        encoding == DatabaseFrame::Full
+            ? QList<QByteArray>{QByteArray("\x00\x00\x00\x80", 4), QByteArray("\x00\x00\x80\x7f", 4),
+                                QByteArray("\x01\x00\xc0\x7f", 4)}
+            : QList<QByteArray>{QByteArray("\x00\x80", 2), QByteArray("\x00\x7c", 2), QByteArray("\x01\x7e", 2)};
+    const int intSize = encoding == DatabaseFrame::Full ? 4 : 2;
+    for (int i = 0; i < specials.size(); ++i)
+        frame.replace(DatabaseFrame::headerSize + i * size + intSize, specials.at(i).size(), specials.at(i));
+
+    bool ok = false;
+    const QJsonObject objects = DatabaseFrame::decodeDatabaseFrame(frame, &ok);
+    QVERIFY(ok);
+    QJsonObject response;
+    FrameChunk rows;
+    QVERIFY(DatabaseFrame::decodeFrameChunk(frame, &response, &rows));
+    QJsonObject withoutFrames = objects;
+    QJsonObject payload = objects.value("payload").toObject();
+    const FrameChunk expected = FrameChunk::fromPayload(payload);
+    payload.remove(abe ? "aberrometry_frames" : "keratometry_frames");
+    withoutFrames.insert("payload", payload);
+    QCOMPARE(response, withoutFrames);
+    const FrameChunk::Kind k = abe ? FrameChunk::Aberrometry : FrameChunk::Keratometry;
+    QVERIFY(rows.rows(abe ? FrameChunk::Keratometry : FrameChunk::Aberrometry).isEmpty());
+    QCOMPARE(rows.rows(k).size(), qsizetype(count));
+    for (quint32 i = 0; i < count; ++i) {
+        const FrameChunk::Row &got = rows.rows(k).at(i);
+        const FrameChunk::Row &want = expected.rows(k).at(i);
+        QCOMPARE(got.nframe, want.nframe);
+        QCOMPARE(got.numbered, want.numbered);
+        QCOMPARE(got.angle, want.angle);
+        for (int r = 0; r < FrameChunk::AberrometryReals; ++r) {
+            const double a = got.reals[r], b = want.reals[r];
+            QVERIFY2((std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b)),
+                     qPrintable(QStringLiteral("frame %1 value %2: %3 against %4").arg(i).arg(r).arg(a).arg(b)));
+        }
+    }
+    for (qsizetype n = DatabaseFrame::headerSize; n < DatabaseFrame::headerSize + 3 * size; ++n)
+        QVERIFY(!DatabaseFrame::decodeFrameChunk(header(quint8(kind), quint8(encoding), 1, 0, 3) +
+                                                     frame.mid(DatabaseFrame::headerSize, n - 19),
+                                                 &response, &rows));
+    QVERIFY(!DatabaseFrame::decodeFrameChunk(header(3, quint8(encoding), 1, 0, 0), &response, &rows));
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseFrame)
