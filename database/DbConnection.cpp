@@ -133,35 +133,11 @@ bool DbConnection::exec(const QString &statement)
     return true;
 }
 
-bool DbConnection::execCached(const char *sql)
-{
-    if (!NativeStatement::handleOf(m_db))
-        return exec(QLatin1String(sql));
-    // Prepared once per connection: a copy opens and commits thousands of transactions.
-    int rc = SQLITE_OK;
-    sqlite3_stmt *stmt = cachedStatement(QByteArray::fromRawData(sql, qsizetype(qstrlen(sql))), &rc);
-    if (stmt) {
-        rc = sqlite3_step(stmt);
-        if (rc == SQLITE_DONE || rc == SQLITE_ROW) {
-            sqlite3_reset(stmt);
-            return true;
-        }
-        rc = sqlite3_reset(stmt);
-    }
-    // The error as Qt's driver reports a failed statement.
-    sqlite3 *handle = NativeStatement::handleOf(m_db);
-    m_sqlError = QSqlError(QLatin1String(stmt ? "Unable to fetch row" : "Unable to execute statement"),
-                           QString(reinterpret_cast<const QChar *>(sqlite3_errmsg16(handle))),
-                           QSqlError::ConnectionError, QString::number(rc));
-    m_error = m_sqlError.text();
-    return false;
-}
-
 bool DbConnection::begin()
 {
     if (!m_open || m_inTransaction)
         return false;
-    if (!execCached("BEGIN IMMEDIATE"))
+    if (!exec(QStringLiteral("BEGIN IMMEDIATE")))
         return false;
     m_inTransaction = true;
     return true;
@@ -171,7 +147,7 @@ bool DbConnection::commit()
 {
     if (!m_inTransaction)
         return false;
-    if (!execCached("COMMIT")) {
+    if (!exec(QStringLiteral("COMMIT"))) {
         rollback();
         return false;
     }

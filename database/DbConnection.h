@@ -72,9 +72,6 @@ public:
     QSqlQuery *cachedQuery(const QString &sql, QSqlError *error);
 
 private:
-    // exec of a statement text kept prepared (the native statement where there is one).
-    bool execCached(const char *sql);
-
     QString m_name;
     QString m_filePath;
     int m_options;
