@@ -101,6 +101,27 @@ double readFloat(LittleEndianReader &in, DatabaseFrame::Encoding encoding)
     return encoding == DatabaseFrame::Compact ? double(DatabaseFrame::readHalf(in)) : double(in.f32());
 }
 
+// The fields after the "ZVDB" mark, in their order on the wire.
+struct FrameHeader
+{
+    quint8 kind = 0;
+    quint8 encoding = 0;
+    qint64 messageId = 0;
+    bool hasMore = false;
+    quint32 count = 0;
+};
+
+FrameHeader readFrameHeader(LittleEndianReader &in)
+{
+    FrameHeader header;
+    header.kind = in.u8();
+    header.encoding = in.u8();
+    header.messageId = in.i64();
+    header.hasMore = in.u8() != 0;
+    header.count = in.u32();
+    return header;
+}
+
 } // namespace
 
 bool DatabaseFrame::isDatabaseFrame(const QByteArray &bytes)
@@ -264,11 +285,12 @@ QJsonObject DatabaseFrame::decodeDatabaseFrame(const QByteArray &bytes, bool *ok
     if (!isDatabaseFrame(bytes))
         return {};
     LittleEndianReader in(bytes, 4);
-    const quint8 kind = in.u8();
-    const quint8 encodingByte = in.u8();
-    const qint64 messageId = in.i64();
-    const bool hasMore = in.u8() != 0;
-    const quint32 count = in.u32();
+    const FrameHeader header = readFrameHeader(in);
+    const quint8 kind = header.kind;
+    const quint8 encodingByte = header.encoding;
+    const qint64 messageId = header.messageId;
+    const bool hasMore = header.hasMore;
+    const quint32 count = header.count;
     if (in.failed() || kind < 1 || kind > 3 || encodingByte < 1 || encodingByte > 2)
         return {};
     const auto encoding = Encoding(encodingByte);
@@ -332,11 +354,12 @@ bool DatabaseFrame::decodeFrameChunk(const QByteArray &bytes, QJsonObject *respo
     if (!isDatabaseFrame(bytes))
         return false;
     LittleEndianReader in(bytes, 4);
-    const quint8 kind = in.u8();
-    const quint8 encodingByte = in.u8();
-    const qint64 messageId = in.i64();
-    const bool hasMore = in.u8() != 0;
-    const quint32 count = in.u32();
+    const FrameHeader header = readFrameHeader(in);
+    const quint8 kind = header.kind;
+    const quint8 encodingByte = header.encoding;
+    const qint64 messageId = header.messageId;
+    const bool hasMore = header.hasMore;
+    const quint32 count = header.count;
     if (in.failed() || (kind != AberrometryFrames && kind != KeratometryFrames) || encodingByte < 1 || encodingByte > 2)
         return false;
     const auto encoding = Encoding(encodingByte);
