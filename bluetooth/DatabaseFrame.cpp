@@ -286,20 +286,15 @@ QJsonObject DatabaseFrame::decodeDatabaseFrame(const QByteArray &bytes, bool *ok
         return {};
     LittleEndianReader in(bytes, 4);
     const FrameHeader header = readFrameHeader(in);
-    const quint8 kind = header.kind;
-    const quint8 encodingByte = header.encoding;
-    const qint64 messageId = header.messageId;
-    const bool hasMore = header.hasMore;
-    const quint32 count = header.count;
-    if (in.failed() || kind < 1 || kind > 3 || encodingByte < 1 || encodingByte > 2)
+    if (in.failed() || header.kind < 1 || header.kind > 3 || header.encoding < 1 || header.encoding > 2)
         return {};
-    const auto encoding = Encoding(encodingByte);
+    const auto encoding = Encoding(header.encoding);
     const int e = encoding == Full ? 0 : 1;
 
     // Checked before reading, so a declared count never drives work or memory by itself. A full
     // record needs at least 246 bytes, so a larger count cannot fit whatever its texts.
     qint64 recordSize = 0;
-    switch (kind) {
+    switch (header.kind) {
     case AberrometryFrames:
         recordSize = aberrometrySize[e];
         break;
@@ -310,15 +305,15 @@ QJsonObject DatabaseFrame::decodeDatabaseFrame(const QByteArray &bytes, bool *ok
         recordSize = encoding == Compact ? compactRecordSize : fullRecordMinSize;
         break;
     }
-    if (qint64(headerSize) + qint64(count) * recordSize > bytes.size())
+    if (qint64(headerSize) + qint64(header.count) * recordSize > bytes.size())
         return {};
 
     QJsonArray records;
-    for (quint32 i = 0; i < count; ++i) {
+    for (quint32 i = 0; i < header.count; ++i) {
         QJsonObject record;
-        if (kind == AberrometryFrames)
+        if (header.kind == AberrometryFrames)
             record = decodeAberrometryFrameRecord(in, encoding);
-        else if (kind == KeratometryFrames)
+        else if (header.kind == KeratometryFrames)
             record = decodeKeratometryFrameRecord(in, encoding);
         else
             record = decodeMeasurementRecord(in, encoding);
@@ -327,12 +322,12 @@ QJsonObject DatabaseFrame::decodeDatabaseFrame(const QByteArray &bytes, bool *ok
         records.append(record);
     }
 
-    QJsonObject payload{{QStringLiteral("hasMore"), hasMore}};
+    QJsonObject payload{{QStringLiteral("hasMore"), header.hasMore}};
     QString response;
-    if (kind == AberrometryFrames) {
+    if (header.kind == AberrometryFrames) {
         response = QStringLiteral("databaseAbe");
         payload.insert(QStringLiteral("aberrometry_frames"), records);
-    } else if (kind == KeratometryFrames) {
+    } else if (header.kind == KeratometryFrames) {
         response = QStringLiteral("databaseKer");
         payload.insert(QStringLiteral("keratometry_frames"), records);
     } else {
@@ -345,7 +340,7 @@ QJsonObject DatabaseFrame::decodeDatabaseFrame(const QByteArray &bytes, bool *ok
     if (ok)
         *ok = true;
     return QJsonObject{{QStringLiteral("response"), response},
-                       {QStringLiteral("messageId"), messageId},
+                       {QStringLiteral("messageId"), header.messageId},
                        {QStringLiteral("payload"), payload}};
 }
 
@@ -355,17 +350,13 @@ bool DatabaseFrame::decodeFrameChunk(const QByteArray &bytes, QJsonObject *respo
         return false;
     LittleEndianReader in(bytes, 4);
     const FrameHeader header = readFrameHeader(in);
-    const quint8 kind = header.kind;
-    const quint8 encodingByte = header.encoding;
-    const qint64 messageId = header.messageId;
-    const bool hasMore = header.hasMore;
-    const quint32 count = header.count;
-    if (in.failed() || (kind != AberrometryFrames && kind != KeratometryFrames) || encodingByte < 1 || encodingByte > 2)
+    if (in.failed() || (header.kind != AberrometryFrames && header.kind != KeratometryFrames) || header.encoding < 1 ||
+        header.encoding > 2)
         return false;
-    const auto encoding = Encoding(encodingByte);
+    const auto encoding = Encoding(header.encoding);
     const int e = encoding == Full ? 0 : 1;
-    const bool abe = kind == AberrometryFrames;
-    if (qint64(headerSize) + qint64(count) * (abe ? aberrometrySize[e] : keratometrySize[e]) > bytes.size())
+    const bool abe = header.kind == AberrometryFrames;
+    if (qint64(headerSize) + qint64(header.count) * (abe ? aberrometrySize[e] : keratometrySize[e]) > bytes.size())
         return false;
 
     // The values as the JSON objects carry them (integers widened, floats as binary32) and as
@@ -378,7 +369,7 @@ bool DatabaseFrame::decodeFrameChunk(const QByteArray &bytes, QJsonObject *respo
         const double v = readFloat(in, encoding);
         return v == 0.0 ? 0.0 : v;
     };
-    QList<FrameChunk::Row> rows(count);
+    QList<FrameChunk::Row> rows(header.count);
     for (FrameChunk::Row &row : rows) {
         row.numbered = true;
         row.nframe = intOf(readInt(in, encoding));
@@ -405,7 +396,7 @@ bool DatabaseFrame::decodeFrameChunk(const QByteArray &bytes, QJsonObject *respo
     frames->rows(abe ? FrameChunk::Aberrometry : FrameChunk::Keratometry) = std::move(rows);
     *response =
         QJsonObject{{QStringLiteral("response"), abe ? QStringLiteral("databaseAbe") : QStringLiteral("databaseKer")},
-                    {QStringLiteral("messageId"), messageId},
-                    {QStringLiteral("payload"), QJsonObject{{QStringLiteral("hasMore"), hasMore}}}};
+                    {QStringLiteral("messageId"), header.messageId},
+                    {QStringLiteral("payload"), QJsonObject{{QStringLiteral("hasMore"), header.hasMore}}}};
     return true;
 }
