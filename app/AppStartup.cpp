@@ -19,6 +19,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QPair>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -72,8 +73,10 @@ int AppStartup::run(int argc, char **argv)
     auto *app = new QApplication(argc, argv);
     QString osName = QSysInfo::prettyProductName();
 
-    // The interface font is read beside the controller's construction.
+    // The interface font is read beside the controller's construction, and the image format
+    // plug-ins (the first screen's pictures are SVG) are loaded beside the window's set-up.
     auto fontLoad = std::async(std::launch::async, interfaceFontFamily);
+    auto imageFormats = std::async(std::launch::async, [] { QImageReader::supportedImageFormats(); });
     auto *enums = new ProjectEnums();
     auto *shadowKeys = new DeviceShadowKeys();
 
@@ -96,8 +99,8 @@ int AppStartup::run(int argc, char **argv)
 
     auto *engine = new QQmlApplicationEngine();
     QUrl mainUrl(QStringLiteral("qrc:/main.qml"));
-    // The engine's loader thread reads the main document's types (the Qt Quick Controls and their
-    // plugins) while this thread builds the controller; the load below takes them from its cache.
+    // The engine's loader thread reads the main document's types while this thread builds the
+    // controller; the load below takes them from its cache.
     auto *typesAhead = new QQmlComponent(engine, mainUrl, QQmlComponent::Asynchronous);
 
     auto *controller = new MainController();
@@ -151,6 +154,14 @@ int AppStartup::run(int argc, char **argv)
         Qt::QueuedConnection);
     // The cloud requests of the main window's start go out once its first frame is shown.
     controller->holdCloudRequestsUntilFirstFrame();
+    // The shared sizes load the bold interface font. Made before the window exists, they spare
+    // its first frame a second layout of every text (a font added later invalidates them all).
+    {
+        QQmlComponent sizes(engine);
+        sizes.setData("import QtQml\nimport \"qrc:/global/.\"\nQtObject { property var bold: Sizes.fontBold }",
+                      QUrl(QStringLiteral("qrc:/startup-sizes.qml")));
+        delete sizes.create();
+    }
     engine->load(mainUrl);
     delete firstPageAhead;
     delete typesAhead;
@@ -161,13 +172,17 @@ int AppStartup::run(int argc, char **argv)
         auto once = std::make_shared<QMetaObject::Connection>();
         *once = QObject::connect(
             window, &QQuickWindow::frameSwapped, controller,
-            [once, controller, firstFrameExit, sinceStart]() {
+            [once, controller, engine, firstFrameExit, sinceStart]() {
                 QObject::disconnect(*once);
                 if (firstFrameExit) {
                     qInfo().noquote() << "[startup] first frame" << sinceStart.elapsed() << "ms after main";
                     QCoreApplication::quit();
                     return;
                 }
+                // The main page's types (and the Qt Quick Controls they use) are read on the
+                // loader thread while the user logs in.
+                new QQmlComponent(engine, QUrl(QStringLiteral("qrc:/MainPage.qml")), QQmlComponent::Asynchronous,
+                                  engine);
                 controller->firstFrameShown();
             },
             Qt::QueuedConnection);

@@ -1,5 +1,7 @@
 #include "MainController.h"
 
+#include <algorithm>
+
 #include "BluetoothControl.h"
 #include "ConnectivityCheck.h"
 #include "DeviceStateController.h"
@@ -1060,7 +1062,23 @@ void MainController::createCloudJobs()
 
 void MainController::languageDbCheck()
 {
-    LanguageDatabase::startupCheck(patientsDir + QStringLiteral("/Databases/"));
+    const QString databases = patientsDir + QStringLiteral("/Databases/");
+    LanguageDatabase::startupCheck(databases);
+    m_textsAhead = std::async(std::launch::async, [databases] {
+        return InterfaceTexts::read(LanguageDatabase::databaseFile(databases), LanguageDatabase::requiredTables());
+    });
+}
+
+QVariantMap MainController::interfaceTexts(QStringList tables, QString column)
+{
+    const QStringList ahead = LanguageDatabase::requiredTables();
+    const bool covered =
+        std::all_of(tables.cbegin(), tables.cend(), [&ahead](const QString &t) { return ahead.contains(t); });
+    InterfaceTexts::Read read =
+        m_textsAhead.valid() && covered
+            ? m_textsAhead.get()
+            : InterfaceTexts::read(LanguageDatabase::databaseFile(patientsDir + QStringLiteral("/Databases/")), tables);
+    return InterfaceTexts::forColumn(read, tables, column);
 }
 
 void MainController::updateFirmware()

@@ -2,6 +2,7 @@
 
 #include "AppSettings.h"
 #include "FrameChunk.h"
+#include "InterfaceTexts.h"
 #include "PinLock.h"
 #include "ProjectEnums.h"
 #include "ReportRequest.h"
@@ -16,6 +17,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <future>
 #include <memory>
 
 class BluetoothControl;
@@ -70,6 +72,9 @@ public:
     Q_INVOKABLE void setLanguageValidationVersion(QString languageVersion);
     Q_INVOKABLE QString getCurrentLanguage();
     Q_INVOKABLE void setCurrentLanguage(QString newLanguage);
+    // The interface texts of one language column (InterfaceTexts::forColumn); the first call takes
+    // the read started with the controller.
+    Q_INVOKABLE QVariantMap interfaceTexts(QStringList tables, QString column);
     Q_INVOKABLE int getDataUsagePolicy();
     Q_INVOKABLE void setDataUsagePolicy(int dataUsage);
     Q_INVOKABLE QVariantList buildLanguageOptions(QJsonObject validationJson);
@@ -513,6 +518,8 @@ public:
 private:
     void initPriorityTransfers();
     PriorityTransfers *transfers = nullptr;
+    // The translation database read at start, beside the window's set-up.
+    std::future<InterfaceTexts::Read> m_textsAhead;
 
     // Published with no behaviour of their own.
 signals:

@@ -11,6 +11,7 @@ set(ZV_QML_FILES
   store/viewportStore.qml
   components/Layout/PageContent.qml
   components/Layout/TopNavBarContent.qml
+  components/Layout/CardShadow.qml
   # The test results panel.
   components/MyDeviceSection/DeviceConnected/ResultRows.js
   components/MyDeviceSection/DeviceConnected/TestResultsWidget.qml
@@ -56,6 +57,7 @@ set(ZV_QML_FILES
   # The common widgets and dialogs.
   components/Messages/StandardButton.qml
   components/Messages/Message.qml
+  components/Messages/DeferredMessage.qml
   components/Messages/BtSecurityMessage.qml
   components/Messages/UpdateMessage.qml
   components/Messages/QuickStartMessage.qml

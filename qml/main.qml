@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import ZenvaraOne.Cpp.Extensions 1.0
 import "global/."
 import "store/."
@@ -8,7 +7,9 @@ import "components/Messages"
 
 // The application window: the login section or the main page with the three sections and
 // the two navigation bars. A logout replaces the main page, so no page state survives it.
-ApplicationWindow {
+// A plain window: the login section is drawn without the Qt Quick Controls, which load only
+// after the first frame, for the main page and the messages.
+Window {
     id: root
     objectName: "root"
 
@@ -86,7 +87,10 @@ ApplicationWindow {
 
     function doLogout(dueToInactivity) {
         __callController("disconnectFromDevice")
-        stack.replace(null, loginScreen)
+        // A fresh section even when the login already shows.
+        stack.source = ""
+        stack.sourceComponent = undefined
+        stack.sourceComponent = loginScreen
         if (dueToInactivity)
             inactivityLogoutMsg.open()
     }
@@ -121,11 +125,23 @@ ApplicationWindow {
         }
     }
 
-    StackView {
+    // What the first frame does not show is made once it is shown.
+    Connections {
+        target: root
+        enabled: !ViewportStore.firstFrameShown
+        function onFrameSwapped() {
+            ViewportStore.firstFrameShown = true
+        }
+    }
+
+    // The login section or the main page; a replace destroys the page shown.
+    Loader {
         id: stack
         objectName: "stack"
+        readonly property Item currentItem: item
         anchors.fill: parent
-        initialItem: loginScreen
+        focus: true
+        sourceComponent: loginScreen
     }
 
     Component {
@@ -133,21 +149,23 @@ ApplicationWindow {
         LoginSection {
             language: root.__companionLanguage
             languageOptions: root.__languageOptions
+            // The section is gone once replaced, so the timer is restarted first.
             onLogin: {
-                stack.replace(null, Qt.resolvedUrl("MainPage.qml"))
                 MainController.resetInactivityTimer()
+                stack.sourceComponent = undefined
+                stack.source = Qt.resolvedUrl("MainPage.qml")
             }
             onLanguageSelectedChanged: newLanguageID => root.changeLanguage(newLanguageID)
         }
     }
 
-    Message {
+    DeferredMessage {
         id: inactivityLogoutMsg
         objectName: "inactivityLogoutMsg"
-        msgType: Message.Type.Warning
+        msgType: DeferredMessage.Type.Warning
         primaryInfo: ""
         secondaryInfo: HvLanguage.translatedText.Messages.LogoutTimerPopUpMessage
-        standardButtons: Message.Buttons.Ok
+        standardButtons: DeferredMessage.Buttons.Ok
         onOkButtonClicked: close()
     }
 }

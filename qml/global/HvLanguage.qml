@@ -1,6 +1,5 @@
 pragma Singleton
 import QtQuick
-import QtQuick.LocalStorage
 import ZenvaraOne.Cpp.Extensions 1.0
 import "HvLanguageStructure.js" as Structure
 
@@ -39,7 +38,11 @@ QtObject {
         }
         const column = languagesAvailable[code]
 
-        const db = LocalStorage.openDatabaseSync("Language", "1.0", "LanguageDatabase", 1000000)
+        // The rows of every table in that column, read by the controller (the first time from
+        // its read at start); a failed read throws before anything changes.
+        const read = MainController.interfaceTexts(Object.keys(translatedText), column)
+        if (read.error !== undefined)
+            throw new Error(read.error)
         // Fill a copy so that a failing statement leaves the published texts untouched; a
         // TextID without a row keeps the text it had.
         const loaded = {}
@@ -50,26 +53,22 @@ QtObject {
         const fallback = Structure.fallbackTexts()
         for (const table in fallback)
             Object.assign(loaded[table], fallback[table])
-        db.transaction(function (tx) {
-            for (const table in loaded) {
-                // Both names come from the fixed tables above, never from the caller.
-                const result = tx.executeSql("SELECT TextID, " + column + " FROM " + table + ";")
-                const texts = loaded[table]
-                const own = fallback[table] || {}
-                for (let i = 0; i < result.rows.length; ++i) {
-                    const row = result.rows.item(i)
-                    const id = String(row.TextID)
-                    if (!Object.prototype.hasOwnProperty.call(texts, id))
-                        continue
-                    const value = row[column]
-                    const missing = value === null || value === undefined || String(value).length === 0
-                    if (missing && Object.prototype.hasOwnProperty.call(own, id))
-                        continue
-                    // A cell without a value must not show as "null" where pages join texts.
-                    texts[id] = missing ? "" : String(value)
-                }
+        for (const table in loaded) {
+            const rows = read.tables[table]
+            const texts = loaded[table]
+            const own = fallback[table] || {}
+            for (let i = 0; i < rows.length; ++i) {
+                const id = String(rows[i][0])
+                if (!Object.prototype.hasOwnProperty.call(texts, id))
+                    continue
+                const value = rows[i][1]
+                const missing = value === null || value === undefined || String(value).length === 0
+                if (missing && Object.prototype.hasOwnProperty.call(own, id))
+                    continue
+                // A cell without a value must not show as "null" where pages join texts.
+                texts[id] = missing ? "" : String(value)
             }
-        })
+        }
         translatedText = loaded
         selectedLanguage = code
         MainController.setCurrentLanguage(code)

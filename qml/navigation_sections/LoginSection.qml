@@ -1,12 +1,12 @@
 import QtQuick
-import QtQuick.Controls
 import ZenvaraOne.Cpp.Extensions 1.0
 import "../global/."
 
 // The login pages in front of the application: the PIN set-up on first use, the login page
 // afterwards. The first page is chosen once, when the section is completed; every later page
 // follows the pages' signals, each change a replace, so a page shown again starts afresh.
-StackView {
+// Plain Qt Quick, as the first screen shows before the Qt Quick Controls load.
+Loader {
     id: root
 
     required property string language
@@ -16,23 +16,17 @@ StackView {
     signal login
     signal languageSelectedChanged(string newLanguageID)
 
-    initialItem: initialPage
-
-    Component {
-        id: initialPage
-        Rectangle {
-            objectName: "initialPage"
-            color: Colors.background
-        }
-    }
+    // The page shown.
+    readonly property Item currentItem: item
 
     // Each page is created from its document when it is shown, so only the first page's types
     // are loaded before the section's first frame.
     function __show(file) {
-        const page = root.replace(Qt.resolvedUrl("../screens/LoginPage/" + file), {
-                                      "language": root.language,
-                                      "languageOptions": root.languageOptions
-                                  })
+        root.setSource(Qt.resolvedUrl("../screens/LoginPage/" + file), {
+                           "language": root.language,
+                           "languageOptions": root.languageOptions
+                       })
+        const page = root.item
         if (!page)
             return null
         page.language = Qt.binding(() => root.language)

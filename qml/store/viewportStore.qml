@@ -13,6 +13,9 @@ QtObject {
     property int settingsOptHeight: 51
     // The platform every document branches on; tests set "android" or "osx" and restore it.
     property string platformOs: Qt.platform.os
+    // Set by the window once its first frame is shown: what the first screen does not show is
+    // made from then on.
+    property bool firstFrameShown: false
 
     function updateScreenType(nWidth, nHeight) {
         viewportWidth = nWidth

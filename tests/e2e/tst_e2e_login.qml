@@ -33,10 +33,8 @@ TestCase {
 
     function section() {
         const stack = find(window, "stack")
-        tryCompare(stack, "busy", false)
         const s = stack.currentItem
         compare(Utils.typeName(s), "LoginSection")
-        tryCompare(s, "busy", false)
         return s
     }
 
@@ -48,7 +46,6 @@ TestCase {
 
     function step(page) {
         const stack = find(page, "stackView")
-        tryCompare(stack, "busy", false)
         return stack.currentItem
     }
 
@@ -89,7 +86,6 @@ TestCase {
         verify(MainController.checkifLoginFileExists())
         verify(/^[0-9A-F]{12}$/.test(find(second, "recoveryCodePaneContainer").text))
         passNotice(page, "instrucctionPage2")
-        tryCompare(s, "busy", false)
         compare(s.currentItem.__title, "LoginPage")
     }
 
@@ -115,13 +111,11 @@ TestCase {
 
         // "Forgot password?" and Back: both pages show the lock the controller keeps.
         mouseClick(find(page, "forgotPasswordArea"))
-        tryCompare(s, "busy", false)
         page = s.currentItem
         compare(page.__title, "RecoveryPage")
         verify(find(page, "lockOutCounterText").visible)
         compare(find(page, "okBtn").enabled, false)
         mouseClick(find(page, "backBtn"))
-        tryCompare(s, "busy", false)
         page = s.currentItem
         compare(page.__title, "LoginPage")
         verify(find(page, "lockOutCounterText").visible)

@@ -77,9 +77,7 @@ TestCase {
     }
 
     function mainStack() {
-        const stack = find(window, "stack")
-        tryCompare(stack, "busy", false)
-        return stack
+        return find(window, "stack")
     }
 
     function cleanup() {
@@ -102,7 +100,8 @@ TestCase {
         // A language chosen in the login page's menu: the texts change and the choice is stored.
         let loginSection = mainStack().currentItem
         compare(Utils.typeName(loginSection), "LoginSection")
-        tryCompare(loginSection, "busy", false)
+        // The menu of the login page is made once the window's first frame shows.
+        tryVerify(() => menuOf(loginSection.currentItem) !== null)
         const loginMenu = menuOf(loginSection.currentItem)
         compare(loginMenu.page, ENUMS.LOGIN_PAGE)
         openMenu(loginMenu)
@@ -168,7 +167,6 @@ TestCase {
         compare(Utils.typeName(loginSection), "LoginSection")
 
         // "Erase all logs" with OK on the records page empties the local log.
-        tryCompare(loginSection, "busy", false)
         loginSection.login()
         mainStack()
         tryCompare(find(window, "mainstackLayout"), "visible", true)

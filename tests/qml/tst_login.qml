@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import ZenvaraOne.Cpp.Extensions 1.0
 import "qrc:/global/."
+import "qrc:/store/."
 import "qrc:/screens/LoginPage/LoginRules.js" as Rules
 import "ShellTestUtils.js" as Utils
 
@@ -40,9 +41,7 @@ TestCase {
     }
 
     function section() {
-        const s = create("qrc:/navigation_sections/LoginSection.qml")
-        tryCompare(s, "busy", false)
-        return s
+        return create("qrc:/navigation_sections/LoginSection.qml")
     }
 
     function find(item, name) {
@@ -73,11 +72,9 @@ TestCase {
         tryCompare(msg, "visible", false)
     }
 
-    // The set-up page's current step, once the stack has settled.
+    // The set-up page's current step.
     function step(page) {
-        const stack = find(page, "stackView")
-        tryCompare(stack, "busy", false)
-        return stack.currentItem
+        return find(page, "stackView").currentItem
     }
 
     function passNotice(page) {
@@ -114,7 +111,6 @@ TestCase {
         MainController.loginFileExists = false
         const s = section()
         compare(count("checkifLoginFileExists"), 1)
-        compare(s.depth, 1)
         compare(s.currentItem.__title, "ResetLoginCodePage")
         compare(step(s.currentItem).objectName, "instrucctionPage1")
         compare(count("generatePUK"), 0)
@@ -287,11 +283,9 @@ TestCase {
         const s = section()
         MainController.lockRemaining = 25
         mouseClick(find(s.currentItem, "forgotPasswordArea"))
-        tryCompare(s, "busy", false)
         compare(s.currentItem.__title, "RecoveryPage")
         verify(find(s.currentItem, "lockOutCounterText").visible)
         mouseClick(find(s.currentItem, "backBtn"))
-        tryCompare(s, "busy", false)
         compare(s.currentItem.__title, "LoginPage")
         compare(find(s.currentItem, "lockOutCounterText").text, "Try again in 25 seconds")
     }
@@ -317,10 +311,8 @@ TestCase {
     function test_recoveryLeadsToTheSetUp() {
         const s = section()
         mouseClick(find(s.currentItem, "forgotPasswordArea"))
-        tryCompare(s, "busy", false)
         type(find(s.currentItem, "recoveryCodeInput"), "0123456789AB")
         mouseClick(find(s.currentItem, "okBtn"))
-        tryCompare(s, "busy", false)
         compare(s.currentItem.__title, "ResetLoginCodePage")
         const page = s.currentItem
         const pinStep = next(page)
@@ -328,7 +320,6 @@ TestCase {
         type(find(pinStep, "retypePasswordInput"), "5678")
         mouseClick(find(pinStep, "okBtn"))
         passNotice(page)
-        tryCompare(s, "busy", false)
         compare(s.currentItem.__title, "LoginPage")
         const login = signalSpy(s, "login")
         type(find(s.currentItem, "passwordInput"), "5678")
@@ -356,10 +347,37 @@ TestCase {
     function test_languageChoiceIsRelayed() {
         const s = section()
         const relayed = signalSpy(s, "languageSelectedChanged")
-        find(s.currentItem, "hamburgerMenu").languageSelectedChanged("DE")
+        // Before the first frame the menu is not made; its button stands in and makes it.
+        const bar = s.currentItem.header
+        compare(bar.menu, null)
+        const standIn = find(bar, "menuButtonStandIn")
+        verify(standIn.visible)
+        mouseClick(standIn)
+        const menu = find(s.currentItem, "hamburgerMenu")
+        verify(bar.menu === menu)
+        verify(menu.paneOpen)
+        compare(menu.page, ENUMS.LOGIN_PAGE)
+        compare(standIn.visible, false)
+        menu.languageSelectedChanged("DE")
         compare(relayed.count, 1)
         compare(relayed.signalArguments[0][0], "DE")
         compare(s.currentItem.__title, "LoginPage")
+    }
+
+    function test_menuMadeOnceTheFirstFrameShows() {
+        const page = create("qrc:/screens/LoginPage/ResetLoginCodePage.qml")
+        compare(page.header.menu, null)
+        ViewportStore.firstFrameShown = true
+        try {
+            tryVerify(() => page.header.menu !== null)
+            compare(page.header.menu.paneOpen, false)
+            compare(page.header.menu.language, "EN")
+            // A page made afterwards makes its menu at once.
+            const later = create("qrc:/screens/LoginPage/LoginPage.qml")
+            tryVerify(() => later.header.menu !== null)
+        } finally {
+            ViewportStore.firstFrameShown = false
+        }
     }
 
     function test_cardWidthBounds_data() {

@@ -971,8 +971,10 @@ Item {
             const hostPage = createTemporaryObject(component, root, Object.assign({
                 "width": 1200, "height": 800, "language": "EN", "languageOptions": langRows }, data.props))
             verify(hostPage !== null)
+            // The login pages make their menu once the first frame shows.
+            ViewportStore.firstFrameShown = true
+            tryVerify(() => findMenu(hostPage) !== null)
             const m = findMenu(hostPage)
-            verify(m !== null, "no menu")
             verify(m.placeholder === undefined)
             compare(m.page, data.page)
             for (const route of data.routes) {
@@ -1017,7 +1019,6 @@ Item {
                 MainController.clearCalls()
                 findMenu(Utils.deepFind(w.contentItem, "supportSection")).signOutBtnClicked()
                 compare(MainController.calls[0], "disconnectFromDevice()")
-                tryCompare(stack, "busy", false)
                 compare(Utils.typeName(stack.currentItem), "LoginSection")
             } finally {
                 w.destroy()

@@ -37,7 +37,6 @@ TestCase {
         verify(login !== null && Utils.typeName(login) === "LoginSection")
         login.login()
         tryVerify(function () { return find("mainstackLayout") !== null })
-        tryCompare(find("stack"), "busy", false)
     }
 
     function setWidth(w) {

@@ -114,11 +114,11 @@ TestCase {
         compare(button.radius, 20)
         button.height = 50
         compare(button.radius, 25)
-        // The label takes fontSize, not the control's font.
-        button.font.pixelSize = 30
-        compare(button.contentItem.font.pixelSize, Sizes.h2FontSize)
+        // The label takes fontSize.
+        const label = find(button, "buttonLabel")
+        compare(label.font.pixelSize, Sizes.h2FontSize)
         button.fontSize = 18
-        compare(button.contentItem.font.pixelSize, 18)
+        compare(label.font.pixelSize, 18)
         // A user's own opacity replaces the pressed dimming.
         button.opacity = 1
         mousePress(button)
@@ -752,8 +752,8 @@ TestCase {
             const stack = find(window, "stack")
             stack.currentItem.login()
             tryVerify(function () { return stack.currentItem && stack.currentItem.androidToast !== undefined })
-            tryCompare(stack, "busy", false)
             const page = stack.currentItem
+            tryCompare(page, "height", window.height)
             const toast = page.androidToast
             compare(toast.text, texts.PatientLog.AndroidToast)
             // Above the bottom bar below Large, above the window's bottom on Large.

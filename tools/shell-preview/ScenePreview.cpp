@@ -188,6 +188,7 @@ int ScenePreview::run(const QStringList &scenes, const QList<int> &widths, const
         // One engine for every scene: the singleton instances above serve a single engine.
         QQmlEngine engine;
         engine.setOfflineStoragePath(storage.path());
+        controller.setDatabasesDir(storage.path() + QStringLiteral("/Databases"));
         engine.rootContext()->setContextProperty(QStringLiteral("QtOsName"), QStringLiteral("Preview"));
         engine.rootContext()->setContextProperty(QStringLiteral("makerWebSiteUrl"), QString());
         engine.rootContext()->setContextProperty(QStringLiteral("ZvScreening"), screening.screening());

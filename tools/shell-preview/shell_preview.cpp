@@ -177,6 +177,7 @@ int main(int argc, char **argv)
 
     QQmlApplicationEngine engine;
     engine.setOfflineStoragePath(storage.path());
+    controller.setDatabasesDir(storage.path() + QStringLiteral("/Databases"));
     engine.rootContext()->setContextProperty(QStringLiteral("QtOsName"), QStringLiteral("Preview"));
     engine.rootContext()->setContextProperty(QStringLiteral("makerWebSiteUrl"), QString());
     engine.rootContext()->setContextProperty(QStringLiteral("ZvScreening"), screening.screening());

@@ -1,26 +1,62 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
 import ZenvaraOne.Cpp.Extensions 1.0
 import "../../global/."
+import "../../store/."
 import "../Layout"
-import "../HamburgerMenu"
 
 // Header of the login pages: the page title at the bottom left and the options menu, which
-// on these pages offers only the interface language.
-ToolBar {
+// on these pages offers only the interface language. Plain Qt Quick, as the first screen shows
+// before the Qt Quick Controls load: the menu (made of them) is made once the first frame is
+// shown, or at the first click on its button, and until then its button stands in for it.
+Rectangle {
     id: root
 
     required property string language
     required property ListModel languageOptions
     property string text: HvLanguage.translatedText.Login.Login
+    // The options menu once made.
+    readonly property Item menu: menuLoader.item
 
     signal languageSelectedChanged(string newLanguageID)
 
-    Material.background: Colors.background
-    Material.elevation: 2
     width: parent ? parent.width : 0
     height: Sizes.topNavBarMinHeight
+    color: Colors.background
+    z: 1
+
+    function __makeMenu() {
+        if (menuLoader.status === Loader.Null)
+            menuLoader.setSource("../HamburgerMenu/HamburgerMenu.qml", {
+                                     "objectName": "hamburgerMenu",
+                                     "page": ENUMS.LOGIN_PAGE,
+                                     "language": Qt.binding(() => root.language),
+                                     "languageOptions": Qt.binding(() => root.languageOptions)
+                                 })
+    }
+
+    Component.onCompleted: if (ViewportStore.firstFrameShown)
+                               __makeMenu()
+
+    Connections {
+        target: ViewportStore
+        function onFirstFrameShownChanged() {
+            if (ViewportStore.firstFrameShown)
+                root.__makeMenu()
+        }
+    }
+
+    // The bar's shadow on the page below.
+    Repeater {
+        model: [0.316, 0.172, 0.082, 0.033, 0.012, 0.004]
+        Rectangle {
+            required property int index
+            required property real modelData
+            y: root.height + index
+            width: root.width
+            height: 1
+            color: Qt.rgba(0, 0, 0, modelData)
+        }
+    }
 
     TopNavBarContent {
         id: content
@@ -42,14 +78,48 @@ ToolBar {
             wrapMode: Text.Wrap
         }
 
-        HamburgerMenu {
-            id: hamburgerMenu
-            objectName: "hamburgerMenu"
+        // The menu's button, drawn as the menu draws it, until the menu is made.
+        Rectangle {
+            objectName: "menuButtonStandIn"
+            visible: menuLoader.status !== Loader.Ready
+            width: Sizes.topNavBarButtonSize
+            height: Sizes.topNavBarButtonSize
+            anchors.right: parent.right
+            anchors.rightMargin: Sizes.lateralPadding
+            anchors.bottom: parent.bottom
+            color: Colors.hvWhite
+
+            Image {
+                anchors.fill: parent
+                fillMode: Image.PreserveAspectFit
+                sourceSize.width: Sizes.topNavBarButtonSize
+                sourceSize.height: Sizes.topNavBarButtonSize
+                source: "qrc:/assets/images/MoreOptionsButton.svg"
+            }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: {
+                    menuLoader.asynchronous = false
+                    root.__makeMenu()
+                    if (menuLoader.item)
+                        menuLoader.item.menuClicked()
+                }
+            }
+        }
+
+        Loader {
+            id: menuLoader
             anchors.fill: parent
-            page: ENUMS.LOGIN_PAGE
-            language: root.language
-            languageOptions: root.languageOptions
-            onLanguageSelectedChanged: newLanguageID => root.languageSelectedChanged(newLanguageID)
+            asynchronous: true
+        }
+
+        Connections {
+            target: menuLoader.item
+            ignoreUnknownSignals: true
+            function onLanguageSelectedChanged(newLanguageID) {
+                root.languageSelectedChanged(newLanguageID)
+            }
         }
     }
 }

@@ -1,32 +1,66 @@
 import QtQuick
-import QtQuick.Controls.Material
 import "../../global/."
 
 // The filled, pill-shaped button of the dialogs and forms. `disabled` only changes the look
 // and the cursor: clicks still arrive, and the user of the button decides what they do.
-RoundButton {
+// Plain Qt Quick with the metrics of the style's round button (a 48-pixel cell, the fill 6
+// pixels in, the text 12), so the login pages show before the style's controls are loaded.
+Item {
     id: root
 
+    property string text: ""
     property string bkgColor: Colors.hvOrange
     property int fontSize: Sizes.h2FontSize
     property bool disabled: false
+    property real radius: height / 2
+    readonly property bool pressed: mouse.pressed || __spaceDown
+    property bool down: pressed
 
-    Material.background: bkgColor
-    // Fixed, so pressing does not lift the button.
-    Material.elevation: 2
+    property bool __spaceDown: false
+    readonly property int __inset: 6
+    readonly property int __padding: 12
+
+    signal clicked
+
+    implicitWidth: Math.max(label.implicitWidth + 2 * __padding, 48)
+    implicitHeight: Math.max(label.implicitHeight + 2 * __padding, 48)
     opacity: (down || disabled) ? 0.6 : 1
-    radius: height / 2
+    activeFocusOnTab: true
 
-    // A plain fill of its own: the style's fill lives in the layer of its elevation shadow, and
-    // where that shader does not run (software rendering, offscreen) the whole button vanished.
-    background: Rectangle {
-        implicitWidth: root.Material.buttonHeight
-        implicitHeight: root.Material.buttonHeight
+    // Space presses the focused button, as it does the style's buttons.
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Space && !event.isAutoRepeat) {
+            __spaceDown = true
+            event.accepted = true
+        }
+    }
+    Keys.onReleased: event => {
+        if (event.key === Qt.Key_Space && !event.isAutoRepeat && __spaceDown) {
+            __spaceDown = false
+            event.accepted = true
+            root.clicked()
+        }
+    }
+    onActiveFocusChanged: if (!activeFocus)
+                              __spaceDown = false
+
+    Rectangle {
+        id: fill
+        x: root.__inset
+        y: root.__inset
+        width: root.width - 2 * root.__inset
+        height: root.height - 2 * root.__inset
         radius: root.radius
         color: root.bkgColor
     }
 
-    contentItem: Text {
+    Text {
+        id: label
+        objectName: "buttonLabel"
+        x: root.__padding
+        y: root.__padding
+        width: root.width - 2 * root.__padding
+        height: root.height - 2 * root.__padding
         text: root.text
         color: Colors.hvWhite
         font.pixelSize: root.fontSize
@@ -35,7 +69,12 @@ RoundButton {
         wrapMode: Text.WordWrap
     }
 
-    HoverHandler {
+    MouseArea {
+        id: mouse
+        anchors.fill: parent
         cursorShape: root.disabled ? Qt.ForbiddenCursor : Qt.PointingHandCursor
+        // A press takes the focus, as with the style's buttons.
+        onPressed: root.forceActiveFocus(Qt.MouseFocusReason)
+        onClicked: root.clicked()
     }
 }

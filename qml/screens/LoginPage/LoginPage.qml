@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
 import ZenvaraOne.Cpp.Extensions 1.0
 import "../../global/."
 import "../../components/Layout"
@@ -10,8 +8,8 @@ import "LoginRules.js" as Rules
 
 // The PIN entry of a returning user. The controller keeps the count of refusals and the
 // lock-out; the page only shows the lock it reports, so neither leaving the page nor a restart
-// shortens it.
-Page {
+// shortens it. Plain Qt Quick: it can be the first screen, shown before the Qt Quick Controls load.
+FocusScope {
     id: root
 
     property string __title: "LoginPage"
@@ -28,7 +26,9 @@ Page {
     property bool __isLocked: false
     property int __countdownValue: 0
 
-    header: TopNavBarLoginPage {
+    readonly property alias header: topNavBar
+
+    TopNavBarLoginPage {
         id: topNavBar
         objectName: "topNavBar"
         language: root.language
@@ -63,7 +63,10 @@ Page {
 
     Rectangle {
         id: itemContainer
-        anchors.fill: parent
+        anchors.top: topNavBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
         color: Colors.backgroundGray
 
         PageContent {
@@ -191,13 +194,13 @@ Page {
         }
     }
 
-    Message {
+    DeferredMessage {
         id: msg
         objectName: "loginErrorMsg"
-        msgType: Message.Type.Error
+        msgType: DeferredMessage.Type.Error
         primaryInfo: ""
         secondaryInfo: HvLanguage.translatedText.Login.PasswordIntroducedNotValid
-        standardButtons: Message.Buttons.Ok
+        standardButtons: DeferredMessage.Buttons.Ok
         onOkButtonClicked: msg.close()
     }
 

@@ -1,9 +1,7 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import QtQuick.Controls.Material.impl
 import ZenvaraOne.Cpp.Extensions 1.0
 import "../../global/."
+import "../../components/Layout"
 import "../../components/LoginSection"
 import "../../components/Messages"
 import "LoginRules.js" as Rules
@@ -11,7 +9,8 @@ import "LoginRules.js" as Rules
 // Setting a new PIN: a notice held by its countdown, the PIN typed twice, then a notice with
 // the recovery code of the PIN just stored. The PIN is stored by OK of the PIN step, so a
 // failure can keep the user there; the second notice only shows the code it was given.
-Page {
+// Plain Qt Quick: it is the first screen of a first start, shown before the Qt Quick Controls load.
+FocusScope {
     id: root
 
     property string __title: "ResetLoginCodePage"
@@ -32,7 +31,9 @@ Page {
     // The code of the stored PIN, shown by the second notice.
     property string __recoveryCode: ""
 
-    header: TopNavBarLoginPage {
+    readonly property alias header: topNavBar
+
+    TopNavBarLoginPage {
         id: topNavBar
         objectName: "topNavBar"
         language: root.language
@@ -62,32 +63,28 @@ Page {
         stackView.replace(instrucctionPage2)
     }
 
-    // The white card of every step.
-    component Card: Pane {
+    // The white, raised card of every step; its content sits 12 pixels in.
+    component Card: Item {
         id: card
         property int radius: 5
+        default property alias content: cardContent.data
         width: Math.min(Math.max(0.8 * parent.width, Sizes.loginPopUpMinimumWidth), Sizes.loginPopUpMaximumWidth)
         height: Sizes.loginPopUpMinimumHeight
         anchors.centerIn: parent
-        Material.background: Colors.hvWhite
-        Material.elevation: 4
-        // The fill is drawn again above the shadow's layer, which offscreen and software
-        // rendering leave out together with the fill inside it.
-        background: Item {
-            Rectangle {
-                anchors.fill: parent
-                color: card.Material.backgroundColor
-                radius: card.radius
-                layer.enabled: card.enabled && card.Material.elevation > 0
-                layer.effect: ElevationEffect {
-                    elevation: card.Material.elevation
-                }
-            }
-            Rectangle {
-                anchors.fill: parent
-                color: card.Material.backgroundColor
-                radius: card.radius
-            }
+
+        CardShadow {
+            anchors.fill: parent
+            radius: card.radius
+        }
+        Rectangle {
+            anchors.fill: parent
+            color: Colors.hvWhite
+            radius: card.radius
+        }
+        Item {
+            id: cardContent
+            anchors.fill: parent
+            anchors.margins: 12
         }
     }
 
@@ -155,12 +152,20 @@ Page {
         }
     }
 
-    StackView {
+    // The steps, one at a time; each is made afresh when shown.
+    Loader {
         id: stackView
         objectName: "stackView"
-        anchors.fill: parent
+        readonly property Item currentItem: item
+        function replace(step) {
+            sourceComponent = step
+        }
+        anchors.top: topNavBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
         clip: true
-        initialItem: instrucctionPage1
+        sourceComponent: instrucctionPage1
 
         Component {
             id: instrucctionPage1
@@ -209,8 +214,6 @@ Page {
                     root.__password = ""
                     root.__retypedPassword = ""
                 }
-                // Both fields claim the focus when created; the first one keeps it.
-                StackView.onActivated: passwordInput.forceActiveFocus()
                 Card {
                     id: paneContainer
                     Column {
@@ -335,23 +338,23 @@ Page {
         }
     }
 
-    Message {
+    DeferredMessage {
         id: msg
         objectName: "mismatchMsg"
-        msgType: Message.Type.Error
+        msgType: DeferredMessage.Type.Error
         primaryInfo: HvLanguage.translatedText.Messages.IntroducedPasswordDoNotMatch
         secondaryInfo: HvLanguage.translatedText.Messages.IntroducedPasswordDoNotMatchText
-        standardButtons: Message.Buttons.Ok
+        standardButtons: DeferredMessage.Buttons.Ok
         onOkButtonClicked: msg.close()
     }
 
-    Message {
+    DeferredMessage {
         id: notSavedMsg
         objectName: "notSavedMsg"
-        msgType: Message.Type.Error
+        msgType: DeferredMessage.Type.Error
         primaryInfo: ""
         secondaryInfo: HvLanguage.translatedText.Login.PasswordNotSavedMsg
-        standardButtons: Message.Buttons.Ok
+        standardButtons: DeferredMessage.Buttons.Ok
         onOkButtonClicked: notSavedMsg.close()
     }
 }

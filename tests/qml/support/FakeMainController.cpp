@@ -1,5 +1,8 @@
 #include "FakeMainController.h"
 
+#include "InterfaceTexts.h"
+#include "LanguageDatabase.h"
+
 #include "AppSettings.h"
 #include "DatabaseInitializer.h"
 #include "DbConnection.h"
@@ -111,6 +114,12 @@ void FakeMainController::setCurrentLanguage(QString newLanguage)
     m_currentLanguage = newLanguage;
     emit currentLanguageChanged();
     emit languageValuesSet();
+}
+
+QVariantMap FakeMainController::interfaceTexts(QStringList tables, QString column)
+{
+    return InterfaceTexts::forColumn(InterfaceTexts::read(LanguageDatabase::databaseFile(m_databasesDir), tables),
+                                     tables, column);
 }
 
 void FakeMainController::log(const QString &call)

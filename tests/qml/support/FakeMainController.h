@@ -118,6 +118,11 @@ public:
 
     Q_INVOKABLE QString getCurrentLanguage();
     Q_INVOKABLE void setCurrentLanguage(QString newLanguage);
+    // Read from the translation database of the engine's offline storage (setDatabasesDir), not
+    // logged: reading texts is no action of the user.
+    Q_INVOKABLE QVariantMap interfaceTexts(QStringList tables, QString column);
+    // The local storage's "Databases" folder of the host's engine.
+    void setDatabasesDir(const QString &dir) { m_databasesDir = dir; }
 
     // Window shell and its sections: each call is logged with its arguments.
     Q_INVOKABLE int getDataUsagePolicy();
@@ -347,6 +352,7 @@ private:
     QStringList m_existingFileList;
     int m_reportPages = 3;
     std::unique_ptr<QTemporaryDir> m_patientsRoot;
+    QString m_databasesDir;
     QVariantList m_detailedResultsIds;
     QVariantList m_detailedResultsRequests;
     int m_lastDetailedResultsId = 0;

@@ -42,6 +42,7 @@ void QmlTestSetup::applicationAvailable()
 void QmlTestSetup::qmlEngineAvailable(QQmlEngine *engine)
 {
     engine->setOfflineStoragePath(m_storage.path());
+    m_controller->setDatabasesDir(m_storage.path() + QStringLiteral("/Databases"));
     m_shell->attach(engine);
     if (m_screening->screening())
         engine->rootContext()->setContextProperty(QStringLiteral("ZvScreening"), m_screening->screening());

@@ -1,0 +1,85 @@
+#include "InterfaceTexts.h"
+
+#include "NativeStatement.h"
+
+#include <QAtomicInt>
+#include <QSqlDatabase>
+
+#include <algorithm>
+
+namespace {
+
+QString quotedName(QString name)
+{
+    return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+} // namespace
+
+InterfaceTexts::Read InterfaceTexts::read(const QString &databaseFile, const QStringList &tables)
+{
+    static QAtomicInt serial;
+    const QString connection = QStringLiteral("interfaceTexts%1").arg(serial.fetchAndAddRelaxed(1));
+    Read read;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(databaseFile);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open()) {
+            read.error = QStringLiteral("the translation database cannot be opened: ") + databaseFile;
+        } else {
+            for (const QString &name : tables) {
+                NativeStatement statement;
+                if (!statement.prepare(db, QStringLiteral("SELECT * FROM ") + quotedName(name))) {
+                    read.error = statement.error();
+                    break;
+                }
+                Table table;
+                table.name = name;
+                for (int c = 0; c < statement.columnCount(); ++c)
+                    table.columns << statement.columnName(c);
+                while (statement.next()) {
+                    QVariantList row;
+                    row.reserve(table.columns.size());
+                    for (int c = 0; c < table.columns.size(); ++c)
+                        row << statement.value(c);
+                    table.rows << row;
+                }
+                if (!statement.error().isEmpty()) {
+                    read.error = statement.error();
+                    break;
+                }
+                read.tables << table;
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    if (!read.error.isEmpty())
+        read.tables.clear();
+    return read;
+}
+
+QVariantMap InterfaceTexts::forColumn(const Read &read, const QStringList &tables, const QString &column)
+{
+    if (!read.error.isEmpty())
+        return {{QStringLiteral("error"), read.error}};
+    QVariantMap byName;
+    for (const QString &name : tables) {
+        const auto table =
+            std::find_if(read.tables.cbegin(), read.tables.cend(), [&name](const Table &t) { return t.name == name; });
+        if (table == read.tables.cend())
+            return {{QStringLiteral("error"), QStringLiteral("no such table: ") + name}};
+        const int id = table->columns.indexOf(QStringLiteral("TextID"));
+        const int text = table->columns.indexOf(column);
+        if (id < 0 || text < 0)
+            return {{QStringLiteral("error"),
+                     QStringLiteral("no such column: %1 in %2").arg(id < 0 ? QStringLiteral("TextID") : column, name)}};
+        QVariantList rows;
+        rows.reserve(table->rows.size());
+        for (const QVariantList &row : table->rows)
+            rows << QVariant(QVariantList{row.at(id), row.at(text)});
+        byName.insert(name, rows);
+    }
+    return {{QStringLiteral("tables"), byName}};
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+
+// The interface's texts in the translation database: each table's rows with every language
+// column, in the table's row order. Read with one statement a table on a connection of the
+// reading thread's own, so the start can read them beside the window's set-up.
+class InterfaceTexts
+{
+public:
+    struct Table
+    {
+        QString name;
+        QStringList columns;
+        QList<QVariantList> rows;
+    };
+    struct Read
+    {
+        QList<Table> tables;
+        QString error; // the first failing table's, which ends the read
+    };
+
+    static Read read(const QString &databaseFile, const QStringList &tables);
+
+    // One language column of a read, for the interface: {"tables": {name: [[TextID, text], ...]}}
+    // in the tables' row order, or {"error": message} for a failed read, a table the read lacks
+    // or a column a table lacks.
+    static QVariantMap forColumn(const Read &read, const QStringList &tables, const QString &column);
+};

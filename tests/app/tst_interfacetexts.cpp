@@ -1,0 +1,130 @@
+// The interface texts read from the translation database: row order, values of every storage
+// class, and the errors a reader must see instead of a partial read.
+#include "InterfaceTexts.h"
+#include "LanguageDbFixture.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TstInterfaceTexts : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString fixture(const QStringList &statements, const QStringList &without = {})
+    {
+        static int serial = 0;
+        const QString path = m_dir.filePath(QStringLiteral("texts%1.sqlite").arg(++serial));
+        if (!langfixture::write(path, QStringLiteral("Marker"), without))
+            return {};
+        bool ok = true;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("edit"));
+            db.setDatabaseName(path);
+            ok = db.open();
+            for (const QString &statement : statements) {
+                QSqlQuery q(db);
+                ok = ok && q.exec(statement);
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("edit"));
+        return ok ? path : QString();
+    }
+
+private slots:
+    void rowsInTheirOrderWithTheirValues()
+    {
+        const QString path =
+            fixture({QStringLiteral("INSERT INTO Device (TextID, English, German) VALUES ('Add', 'Add device', 'Neu')"),
+                     QStringLiteral("INSERT INTO Device (TextID, English) VALUES ('Count', 3)"),
+                     QStringLiteral("INSERT INTO Device (TextID, English) VALUES ('Ratio', 1.5)"),
+                     QStringLiteral("INSERT INTO Device (TextID, English) VALUES ('Empty', NULL)"),
+                     QStringLiteral("INSERT INTO Device (TextID, English) VALUES ('Add', 'Later row')")});
+        QVERIFY(!path.isEmpty());
+        const QStringList tables{QStringLiteral("Device"), QStringLiteral("Login")};
+        const InterfaceTexts::Read read = InterfaceTexts::read(path, tables);
+        QCOMPARE(read.error, QString());
+
+        const QVariantMap english = InterfaceTexts::forColumn(read, tables, QStringLiteral("English"));
+        QVERIFY(!english.contains(QStringLiteral("error")));
+        const QVariantMap byTable = english.value(QStringLiteral("tables")).toMap();
+        QCOMPARE(byTable.keys(), tables);
+        const QVariantList device = byTable.value(QStringLiteral("Device")).toList();
+        QCOMPARE(device.size(), 6);
+        const auto row = [&device](int i) {
+            return device.at(i).toList();
+        };
+        QCOMPARE(row(0), (QVariantList{QStringLiteral("marker"), QStringLiteral("Marker")}));
+        QCOMPARE(row(1), (QVariantList{QStringLiteral("Add"), QStringLiteral("Add device")}));
+        // Numbers as the text columns store them, NULL empty.
+        QCOMPARE(row(2).at(1).toString(), QStringLiteral("3"));
+        QCOMPARE(row(3).at(1).toString(), QStringLiteral("1.5"));
+        QVERIFY(row(4).at(1).toString().isEmpty());
+        // A TextID that comes twice: both rows, in order, so the later one wins where they are set.
+        QCOMPARE(row(5), (QVariantList{QStringLiteral("Add"), QStringLiteral("Later row")}));
+
+        // Another column of the same read.
+        const QVariantList german =
+            InterfaceTexts::forColumn(read, {QStringLiteral("Device")}, QStringLiteral("German"))
+                .value(QStringLiteral("tables"))
+                .toMap()
+                .value(QStringLiteral("Device"))
+                .toList();
+        QCOMPARE(german.at(1).toList().at(1).toString(), QStringLiteral("Neu"));
+        QVERIFY(german.at(0).toList().at(1).toString().isEmpty());
+    }
+
+    void errorsInsteadOfPartialTexts_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<QStringList>("without");
+        QTest::addColumn<QStringList>("tables");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("message");
+        const QStringList both{QStringLiteral("Device"), QStringLiteral("Screening")};
+        QTest::newRow("missing table") << QStringList() << QStringList{QStringLiteral("Screening")} << both
+                                       << QStringLiteral("English") << QStringLiteral("no such table: Screening");
+        QTest::newRow("missing column") << QStringList{QStringLiteral("ALTER TABLE Screening DROP COLUMN German")}
+                                        << QStringList() << both << QStringLiteral("German")
+                                        << QStringLiteral("no such column: German in Screening");
+        QTest::newRow("unknown column") << QStringList() << QStringList() << both
+                                        << QStringLiteral("English; DROP TABLE Device")
+                                        << QStringLiteral("no such column: English; DROP TABLE Device in Device");
+        QTest::newRow("quoted table name")
+            << QStringList() << QStringList() << QStringList{QStringLiteral("Device\"; DROP TABLE Login; --")}
+            << QStringLiteral("English") << QStringLiteral("no such table: Device\"; DROP TABLE Login; --");
+    }
+
+    void errorsInsteadOfPartialTexts()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(QStringList, without);
+        QFETCH(QStringList, tables);
+        QFETCH(QString, column);
+        QFETCH(QString, message);
+        const QString path = fixture(statements, without);
+        QVERIFY(!path.isEmpty());
+        const InterfaceTexts::Read read = InterfaceTexts::read(path, tables);
+        const QVariantMap texts = InterfaceTexts::forColumn(read, tables, column);
+        QCOMPARE(texts.value(QStringLiteral("error")).toString(), message);
+        QVERIFY(!texts.contains(QStringLiteral("tables")));
+        // Nothing was changed by a name: every table is still there.
+        QCOMPARE(InterfaceTexts::read(path, LanguageDatabase::requiredTables()).error.isEmpty(), without.isEmpty());
+    }
+
+    void unreadableFile()
+    {
+        const InterfaceTexts::Read read =
+            InterfaceTexts::read(m_dir.filePath(QStringLiteral("none/texts.sqlite")), {QStringLiteral("Device")});
+        QVERIFY(read.error.startsWith(QStringLiteral("the translation database cannot be opened")));
+        QVERIFY(InterfaceTexts::forColumn(read, {QStringLiteral("Device")}, QStringLiteral("English"))
+                    .contains(QStringLiteral("error")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstInterfaceTexts)
+#include "tst_interfacetexts.moc"
