@@ -496,7 +496,9 @@ void BtSocketWorker::startReadingTimer()
 
 void BtSocketWorker::stopReadingTimer()
 {
-    dropTimer(m_readingTimer);
+    // Kept for the next frame: every frame starts and stops it.
+    if (m_readingTimer)
+        m_readingTimer->stop();
 }
 
 void BtSocketWorker::onReadingTimeout()
