@@ -118,7 +118,21 @@ void BtManager::setBluetoothPower(bool on)
 
 bool BtManager::sendRequest(const QJsonObject &request)
 {
+    if (QThread::currentThread() != thread() && isDatabaseRequest(request)) {
+        // A database request is always taken (sent, or queued until the link is up), so the
+        // caller need not wait for the manager's thread: the request is posted in order with
+        // every other call.
+        QMetaObject::invokeMethod(
+            this, [this, request] { doSendRequest(request); }, Qt::QueuedConnection);
+        return true;
+    }
     return onOwnThread([this, request] { return doSendRequest(request); });
+}
+
+bool BtManager::isDatabaseRequest(const QJsonObject &request) const
+{
+    const QString kind = request.value(requestKeys.request).toString();
+    return kind == requestKeys.database || kind == requestKeys.databaseAbe || kind == requestKeys.databaseKer;
 }
 
 bool BtManager::sendBinary(const QByteArray &data)
@@ -207,8 +221,7 @@ bool BtManager::doSendRequest(const QJsonObject &request)
 {
     ZV_ASSERT_OWN_THREAD();
     const QString kind = request.value(requestKeys.request).toString();
-    const bool dbKind =
-        kind == requestKeys.database || kind == requestKeys.databaseAbe || kind == requestKeys.databaseKer;
+    const bool dbKind = isDatabaseRequest(request);
     const bool transfer = kind == requestKeys.fileTransfer || kind == requestKeys.firmware ||
                           kind == requestKeys.fileImport || kind == requestKeys.fileExport;
     const bool toDb = dbKind || (transfer && !fileTransferOnUi && !uiWorker);

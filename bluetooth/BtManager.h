@@ -126,6 +126,7 @@ private:
     void doConnectToDevice(const QString &mac);
     void doDisconnectFromDevice();
     bool doSendRequest(const QJsonObject &request);
+    bool isDatabaseRequest(const QJsonObject &request) const;
     void doSetFirmwareSessionFraming(bool atLeast810);
     void doStartScanning();
     void doStopScanning();

@@ -496,7 +496,9 @@ void BtSocketWorker::startReadingTimer()
 
 void BtSocketWorker::stopReadingTimer()
 {
-    dropTimer(m_readingTimer);
+    // Kept for the next frame: every frame starts and stops it.
+    if (m_readingTimer)
+        m_readingTimer->stop();
 }
 
 void BtSocketWorker::onReadingTimeout()
@@ -568,7 +570,7 @@ void BtSocketWorker::sendRequest(QJsonObject request)
     if (owedAcks) {
         while (!m_ackQueue.isEmpty())
             writeFrame(
-                ProtocolFrame::frameRequest(ProtocolMessage::acknowledgement(m_ackQueue.takeFirst()), m_reader.mode()),
+                ProtocolFrame::frameJson(ProtocolMessage::acknowledgementText(m_ackQueue.takeFirst()), m_reader.mode()),
                 true);
     }
     const bool sent = writeFrame(ProtocolFrame::frameRequest(request, m_reader.mode()), true);
@@ -639,7 +641,17 @@ void BtSocketWorker::drainOneAck()
             return;
         }
     }
-    sendRequest(ProtocolMessage::acknowledgement(m_ackQueue.takeFirst()));
+    {
+        // sendRequest of the acknowledgement, whose text needs no JSON document.
+        QMutexLocker guard(&m_writeLock);
+        m_writeInProgress = true;
+    }
+    writeFrame(ProtocolFrame::frameJson(ProtocolMessage::acknowledgementText(m_ackQueue.takeFirst()), m_reader.mode()),
+               true);
+    {
+        QMutexLocker guard(&m_writeLock);
+        m_writeInProgress = false;
+    }
     if (!m_ackQueue.isEmpty()) {
         QTimer::singleShot(0, this, [this] { drainOneAck(); });
         return;

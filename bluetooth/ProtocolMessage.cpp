@@ -39,3 +39,11 @@ QJsonObject ProtocolMessage::acknowledgement(qint64 id)
         ack.insert(QStringLiteral("payload"), QJsonObject{{QStringLiteral("messageId"), id}});
     return ack;
 }
+
+QByteArray ProtocolMessage::acknowledgementText(qint64 id)
+{
+    if (id < 0)
+        return QByteArrayLiteral("{\"request\":\"informationReceived\"}");
+    return QByteArrayLiteral("{\"payload\":{\"messageId\":") + QByteArray::number(id) +
+           QByteArrayLiteral("},\"request\":\"informationReceived\"}");
+}

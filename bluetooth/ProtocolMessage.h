@@ -19,4 +19,6 @@ public:
 
     // {"request":"informationReceived","payload":{"messageId":id}}, or without payload for id < 0.
     static QJsonObject acknowledgement(qint64 id);
+    // serialize(acknowledgement(id)), written out directly: one goes with every answer.
+    static QByteArray acknowledgementText(qint64 id);
 };

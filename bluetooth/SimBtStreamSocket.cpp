@@ -107,6 +107,16 @@ void SimBtStreamSocket::connectToService(const QBluetoothAddress &address, quint
     m_tcp->connectToHost(QHostAddress::LocalHost, port);
 }
 
+qint64 SimBtStreamSocket::write(const QByteArray &bytes)
+{
+    // RFCOMM hands the bytes on at once; left in the buffer they wait for a write notification,
+    // one more wake-up of the thread a message.
+    const qint64 written = m_tcp->write(bytes);
+    if (written > 0)
+        m_tcp->flush();
+    return written;
+}
+
 void SimBtStreamSocket::disconnectFromService()
 {
     m_tcp->disconnectFromHost();

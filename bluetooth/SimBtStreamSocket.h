@@ -15,7 +15,7 @@ public:
     qint64 bytesAvailable() const override { return m_tcp->bytesAvailable(); }
     QByteArray read(qint64 maxSize) override { return m_tcp->read(maxSize); }
     QByteArray peek(qint64 maxSize) override { return m_tcp->peek(maxSize); }
-    qint64 write(const QByteArray &bytes) override { return m_tcp->write(bytes); }
+    qint64 write(const QByteArray &bytes) override;
     qint64 bytesToWrite() const override { return m_tcp->bytesToWrite(); }
     bool waitForBytesWritten(int msecs) override { return m_tcp->waitForBytesWritten(msecs); }
     QBluetoothSocket::SocketState state() const override { return m_state; }

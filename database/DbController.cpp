@@ -379,6 +379,11 @@ DbConnection *DbController::heldConnection()
             m_held.reset();
             return nullptr;
         }
+        // A copy writes about 30 log pages a result: checkpointed every 10,000 pages (40 MB of log
+        // at most) instead of every 1,000, the pages that every commit writes again (the trees'
+        // last leaves and inner pages) reach the file once per checkpoint, and the file and its
+        // log are synced a tenth as often. The log is still checkpointed as the copy goes.
+        m_held->exec(QStringLiteral("PRAGMA wal_autocheckpoint = 10000"));
     }
     return m_held.get();
 }

@@ -138,13 +138,59 @@ QVariant convert(const ColumnRule &rule, const QJsonValue &v)
 
 } // namespace
 
+namespace {
+
+// Powers of ten that are exact doubles.
+constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// value rounded to a whole multiple of 10^-places and read back, as the decimal text of that
+// rounding reads: the nearest double to k / 10^places, which is the quotient of the two exact
+// doubles k and 10^places. False where the scaled value lies near a half (its rounding could then
+// differ from the text's by the product's own error) or beyond where that error stays small.
+bool roundScaled(double value, int places, double *out)
+{
+    if (places < -22 || places > 22 || value == 0.0 || !std::isfinite(value))
+        return false;
+    const double scale = ExactPowersOfTen[places < 0 ? -places : places];
+    const double scaled = places >= 0 ? value * scale : value / scale;
+    if (!(std::fabs(scaled) < 1e9))
+        return false;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) < 1e-4)
+        return false;
+    const double k = fraction > 0.5 ? whole + 1 : whole;
+    if (k == 0.0) // the text keeps the sign of a zero
+        return false;
+    *out = places >= 0 ? k / scale : k * scale;
+    return true;
+}
+
+} // namespace
+
 double ResultRowBuilder::roundSignificant6(double value)
 {
+    // The text's six significant digits are the scaled value's six whole ones; the exponent is
+    // checked on the scaled value, not trusted from the logarithm.
+    if (value != 0.0 && std::isfinite(value)) {
+        const int places = 5 - int(std::floor(std::log10(std::fabs(value))));
+        if (places >= -22 && places <= 22) {
+            const double scale = ExactPowersOfTen[places < 0 ? -places : places];
+            const double scaled = std::fabs(places >= 0 ? value * scale : value / scale);
+            double out = 0;
+            if (scaled >= 100000.0 && scaled < 999999.0 && roundScaled(value, places, &out))
+                return out;
+        }
+    }
     return QString::number(value, 'g', 6).toDouble();
 }
 
 double ResultRowBuilder::roundDecimals6(double value)
 {
+    double out = 0;
+    if (roundScaled(value, 6, &out))
+        return out;
     return QString::number(value, 'f', 6).toDouble();
 }
 

@@ -5,6 +5,8 @@
 #include <QJsonArray>
 #include <QtTest>
 
+#include <limits>
+
 class TestProtocolMessage : public QObject
 {
     Q_OBJECT
@@ -128,6 +130,11 @@ void TestProtocolMessage::acknowledgement()
     QFETCH(QByteArray, ack);
     const qint64 id = ProtocolMessage::messageId(ProtocolMessage::parse(response));
     QCOMPARE(ProtocolMessage::serialize(ProtocolMessage::acknowledgement(id)), ack);
+    QCOMPARE(ProtocolMessage::acknowledgementText(id), ack);
+    // The text written directly is the document's for every id, up to the largest.
+    for (qint64 other : {id + 1, qint64(2147483648), std::numeric_limits<qint64>::max(), qint64(-7)})
+        QCOMPARE(ProtocolMessage::acknowledgementText(other),
+                 ProtocolMessage::serialize(ProtocolMessage::acknowledgement(other)));
 }
 
 QTEST_GUILESS_MAIN(TestProtocolMessage)

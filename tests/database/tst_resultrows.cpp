@@ -4,6 +4,9 @@
 #include "ResultRowBuilder.h"
 
 #include <QJsonDocument>
+#include <QRandomGenerator>
+
+#include <cmath>
 
 using namespace dbtest;
 
@@ -135,6 +138,37 @@ private slots:
         QCOMPARE(storeAndRead(QJsonObject(), QStringLiteral("device_serial_number"), serial).toString(), serial);
         QCOMPARE(
             scalar(m_db->file(), QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name='results'")).toInt(), 1);
+    }
+
+    // The roundings give, to the bit, what their decimal texts read back as: ties of the
+    // text's rounding, zeros of either sign, the edges of the six digits, and values of every
+    // magnitude the device sends and beyond.
+    void roundingsMatchTheirTexts()
+    {
+        QList<double> values = {0.0078125, -0.0078125, 0.0000005, -0.0000005,  2.5e-6,       1.0 / 128,
+                                0.0,       -0.0,       4.9e-7,    -4.9e-7,     5.1e-7,       999999.5,
+                                999999.4,  99999.95,   99999.949, 0.000999999, 0.0009999995, 1e-17,
+                                1e22,      123456.5,   -123456.5, 1234567.5,   0.1,          0.7,
+                                43.25,     7.80078125, 1e300,     -1e-300,     2147483647.5, 12.3456785};
+        QRandomGenerator rng(46);
+        for (int i = 0; i < 200000; ++i) {
+            const double mantissa = rng.generateDouble() * 2 - 1;
+            const int exponent = rng.bounded(-12, 12);
+            values << mantissa * std::pow(10.0, exponent);
+            // Values on the device's own grids (binary fractions, six-decimal steps) meet the ties.
+            values << double(rng.bounded(-4000000, 4000000)) / 1024.0;
+            values << double(rng.bounded(-4000000, 4000000)) / 1e6 + double(rng.bounded(0, 3)) / 2e6;
+        }
+        const auto same = [](double a, double b) {
+            return a == b && std::signbit(a) == std::signbit(b);
+        };
+        for (double v : values) {
+            const double significant = QString::number(v, 'g', 6).toDouble();
+            const double decimals = QString::number(v, 'f', 6).toDouble();
+            QVERIFY2(same(ResultRowBuilder::roundSignificant6(v), significant),
+                     qPrintable(QString::number(v, 'g', 17)));
+            QVERIFY2(same(ResultRowBuilder::roundDecimals6(v), decimals), qPrintable(QString::number(v, 'g', 17)));
+        }
     }
 };
 
