@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
@@ -75,7 +76,16 @@ int AppStartup::run(int argc, char **argv)
 
     // The interface font is read beside the controller's construction, and the image format
     // plug-ins (the first screen's pictures are SVG) are loaded beside the window's set-up.
-    auto fontLoad = std::async(std::launch::async, interfaceFontFamily);
+    auto fontLoad = std::async(std::launch::async, interfaceFontFamily).share();
+    // The first font engine's set-up (fontconfig's, mostly) is shared by every thread: done here,
+    // the first page's texts find it done.
+    auto fontEngines = std::async(std::launch::async, [fontLoad] {
+        QFont regular(fontLoad.get());
+        regular.setPixelSize(16);
+        QFontMetricsF(regular).height();
+        regular.setWeight(QFont::Bold);
+        QFontMetricsF(regular).height();
+    });
     auto imageFormats = std::async(std::launch::async, [] { QImageReader::supportedImageFormats(); });
     auto *enums = new ProjectEnums();
     auto *shadowKeys = new DeviceShadowKeys();
@@ -132,18 +142,14 @@ int AppStartup::run(int argc, char **argv)
 
     auto *screening = new ZvScreening(engine);
     engine->rootContext()->setContextProperty(QStringLiteral("ZvScreening"), screening);
-    screening->load();
+    // Read beside the window's set-up: nothing connects to it or reads it before the load below.
+    auto screeningLoad = std::async(std::launch::async, [screening] { screening->load(); });
 
     auto *screeningController = new ScreeningController(screening, engine);
     QString dbPath = QDir::toNativeSeparators(
         engine->offlineStorageDatabaseFilePath(QStringLiteral("Patients_client_v2.0")) + QStringLiteral(".sqlite"));
     screeningController->setDbPath(dbPath);
     engine->rootContext()->setContextProperty(QStringLiteral("screeningController"), screeningController);
-
-    // The stored interface language decides which forms of the Han characters come first; the
-    // font is set once, before any text is laid out.
-    fontLoad.wait();
-    QString fontFamily = installInterfaceFont(controller->getCurrentLanguage());
 
     QObject::connect(
         engine, &QQmlApplicationEngine::objectCreated, app,
@@ -162,6 +168,11 @@ int AppStartup::run(int argc, char **argv)
                       QUrl(QStringLiteral("qrc:/startup-sizes.qml")));
         delete sizes.create();
     }
+    // The stored interface language decides which forms of the Han characters come first; the
+    // font is set once, before any text is laid out.
+    fontLoad.wait();
+    QString fontFamily = installInterfaceFont(controller->getCurrentLanguage());
+    screeningLoad.wait();
     engine->load(mainUrl);
     delete firstPageAhead;
     delete typesAhead;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -17,6 +18,9 @@
 #include <system_error>
 
 namespace {
+
+// The start's check runs beside the window's set-up; an installation waits for it.
+QMutex installMutex;
 
 QString uniqueConnectionName(const char *what)
 {
@@ -149,6 +153,7 @@ bool LanguageDatabase::isSound(const QString &file, QString *reason)
 
 LanguageDatabase::Install LanguageDatabase::install(const QString &databasesDir, const QByteArray &data)
 {
+    const QMutexLocker lock(&installMutex);
     if (!QDir().mkpath(databasesDir)) {
         qWarning() << "[LangDb] Cannot create the Databases folder";
         return Install::Refused;
@@ -194,6 +199,7 @@ LanguageDatabase::Install LanguageDatabase::install(const QString &databasesDir,
 
 void LanguageDatabase::startupCheck(const QString &databasesDir, const Resources &resources)
 {
+    const QMutexLocker lock(&installMutex);
     if (!QDir().mkpath(databasesDir)) {
         qWarning() << "[LangDbCheck] Cannot create the Databases folder";
         return;

@@ -980,6 +980,9 @@ int MainController::generatePdfReport(
     int cylynderNotation, QString pdfPath, QVariantList jpgPaths, QString dicomPath, QVariantList componentList,
     bool useSubjRefr, bool needPDF, bool needJPG, bool needDicom, bool dicomWithPDF, bool dicomWithJPG)
 {
+    // The report reads its texts from the translation database: not before the start's check.
+    if (m_languageChecked.valid())
+        m_languageChecked.wait();
     // The wizard sends what its file dialogs returned: file URLs or plain paths.
     QVariantList jpgFiles;
     for (const QVariant &url : jpgPaths)
@@ -1062,21 +1065,31 @@ void MainController::createCloudJobs()
 
 void MainController::languageDbCheck()
 {
+    // The check and the first read of the interface texts run beside the window's set-up.
     const QString databases = patientsDir + QStringLiteral("/Databases/");
-    LanguageDatabase::startupCheck(databases);
-    m_textsAhead = std::async(std::launch::async, [databases] {
+    // Other jobs keep their files in that folder from the start on.
+    QDir().mkpath(databases);
+    m_languageChecked =
+        std::async(std::launch::async, [databases] { LanguageDatabase::startupCheck(databases); }).share();
+    m_textsAhead = std::async(std::launch::async, [databases, checked = m_languageChecked] {
+        checked.wait();
         return InterfaceTexts::read(LanguageDatabase::databaseFile(databases), LanguageDatabase::requiredTables());
     });
 }
 
 QVariantMap MainController::interfaceTexts(QStringList tables, QString column)
 {
-    const QStringList ahead = LanguageDatabase::requiredTables();
-    const bool covered =
-        std::all_of(tables.cbegin(), tables.cend(), [&ahead](const QString &t) { return ahead.contains(t); });
-    InterfaceTexts::Read read =
-        m_textsAhead.valid() && covered
-            ? m_textsAhead.get()
+    // The start's read, once; waiting for it also waits for the start's check of the file.
+    const bool hadAhead = m_textsAhead.valid();
+    const InterfaceTexts::Read ahead = hadAhead ? m_textsAhead.get() : InterfaceTexts::Read{};
+    if (m_languageChecked.valid())
+        m_languageChecked.wait();
+    const QStringList aheadTables = LanguageDatabase::requiredTables();
+    const bool covered = std::all_of(tables.cbegin(), tables.cend(),
+                                     [&aheadTables](const QString &t) { return aheadTables.contains(t); });
+    const InterfaceTexts::Read read =
+        hadAhead && covered
+            ? ahead
             : InterfaceTexts::read(LanguageDatabase::databaseFile(patientsDir + QStringLiteral("/Databases/")), tables);
     return InterfaceTexts::forColumn(read, tables, column);
 }

@@ -518,7 +518,9 @@ public:
 private:
     void initPriorityTransfers();
     PriorityTransfers *transfers = nullptr;
-    // The translation database read at start, beside the window's set-up.
+    // The start's check of the translation database and its first read, beside the window's
+    // set-up; what reads the file otherwise (the report texts) waits for the check.
+    std::shared_future<void> m_languageChecked;
     std::future<InterfaceTexts::Read> m_textsAhead;
 
     // Published with no behaviour of their own.

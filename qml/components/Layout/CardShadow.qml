@@ -1,29 +1,59 @@
 import QtQuick
 
 // The soft shadow of a raised card in plain Qt Quick (the style's elevation effect needs the Qt
-// Quick Controls, which the first screen shows without): one-pixel rings around the card, two
-// pixels lower, each fainter than the one inside it. Rings, not fills, so software rendering
-// does not blend the card's whole area ten times over. Put it under the card, filling it.
+// Quick Controls, which the first screen shows without): a strip of ten pixels on each side, two
+// pixels lower than the card, fading outwards. Four gradient fills keep software rendering
+// cheap. Put it under the card, filling it.
 Item {
     id: root
 
-    property real radius: 0
+    readonly property int __spread: 10
+    readonly property int __drop: 2
 
-    Repeater {
-        // The opacity at each distance from the shadow's edge; the first ring is two pixels
-        // wide, for the strip that the lower shadow shows under the card.
-        model: [0.15, 0.127, 0.098, 0.074, 0.053, 0.041, 0.029, 0.016, 0.012, 0.008, 0.004]
-        Rectangle {
-            required property int index
-            required property real modelData
-            x: -index
-            y: 2 - index
-            width: root.width + 2 * index
-            height: root.height + 2 * index
-            radius: root.radius + index
-            color: "transparent"
-            border.width: index === 0 ? 2 : 1
-            border.color: Qt.rgba(0, 0, 0, modelData)
+    // A strip whose opacity falls from its inner edge to nothing at its outer one.
+    component Strip: Rectangle {
+        id: strip
+        property bool horizontal: false
+        // The inner edge is at the strip's start (its top or left).
+        property bool innerFirst: false
+        function at(position) {
+            return innerFirst ? 1.0 - position : position
         }
+        gradient: Gradient {
+            orientation: strip.horizontal ? Gradient.Horizontal : Gradient.Vertical
+            GradientStop { position: strip.at(0.0); color: Qt.rgba(0, 0, 0, 0) }
+            GradientStop { position: strip.at(0.5); color: Qt.rgba(0, 0, 0, 0.03) }
+            GradientStop { position: strip.at(0.8); color: Qt.rgba(0, 0, 0, 0.075) }
+            GradientStop { position: strip.at(1.0); color: Qt.rgba(0, 0, 0, 0.14) }
+        }
+    }
+
+    Strip {
+        x: 0
+        y: root.__drop - root.__spread
+        width: root.width
+        height: root.__spread
+    }
+    Strip {
+        x: 0
+        y: root.height
+        width: root.width
+        height: root.__drop + root.__spread
+        innerFirst: true
+    }
+    Strip {
+        x: -root.__spread
+        y: root.__drop - root.__spread / 2
+        width: root.__spread
+        height: root.height + root.__spread
+        horizontal: true
+    }
+    Strip {
+        x: root.width
+        y: root.__drop - root.__spread / 2
+        width: root.__spread
+        height: root.height + root.__spread
+        horizontal: true
+        innerFirst: true
     }
 }

@@ -74,7 +74,6 @@ FocusScope {
 
         CardShadow {
             anchors.fill: parent
-            radius: card.radius
         }
         Rectangle {
             anchors.fill: parent
