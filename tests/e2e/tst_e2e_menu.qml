@@ -101,7 +101,7 @@ TestCase {
         let loginSection = mainStack().currentItem
         compare(Utils.typeName(loginSection), "LoginSection")
         // The menu of the login page is made once the window's first frame shows.
-        tryVerify(() => menuOf(loginSection.currentItem) !== null)
+        tryVerify(() => loginSection.currentItem.header.menu !== null)
         const loginMenu = menuOf(loginSection.currentItem)
         compare(loginMenu.page, ENUMS.LOGIN_PAGE)
         openMenu(loginMenu)

@@ -971,9 +971,10 @@ Item {
             const hostPage = createTemporaryObject(component, root, Object.assign({
                 "width": 1200, "height": 800, "language": "EN", "languageOptions": langRows }, data.props))
             verify(hostPage !== null)
-            // The login pages make their menu once the first frame shows.
+            // The login pages make their menu once the first frame shows, and relay it once it is
+            // complete (their top bar's menu).
             ViewportStore.firstFrameShown = true
-            tryVerify(() => findMenu(hostPage) !== null)
+            tryVerify(() => findMenu(hostPage) !== null && !(hostPage.header && hostPage.header.menu === null))
             const m = findMenu(hostPage)
             verify(m.placeholder === undefined)
             compare(m.page, data.page)
@@ -1007,7 +1008,8 @@ Item {
             verify(w !== null)
             try {
                 const stack = Utils.deepFind(w.contentItem, "stack")
-                tryVerify(() => stack.currentItem !== null && findMenu(stack.currentItem) !== null)
+                tryVerify(() => stack.currentItem !== null && stack.currentItem.currentItem
+                          && stack.currentItem.currentItem.header.menu !== null)
                 // A language chosen in the login page's menu is loaded and stored.
                 MainController.clearCalls()
                 findMenu(stack.currentItem).languageSelectedChanged("DE")
