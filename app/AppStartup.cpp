@@ -77,6 +77,7 @@ int AppStartup::run(int argc, char **argv)
     // The interface font is read beside the controller's construction, and the image format
     // plug-ins (the first screen's pictures are SVG) are loaded beside the window's set-up.
     auto fontLoad = std::async(std::launch::async, interfaceFontFamily).share();
+    auto imageFormats = std::async(std::launch::async, [] { QImageReader::supportedImageFormats(); });
     // The first font engine's set-up (fontconfig's, mostly) is shared by every thread: done here,
     // the first page's texts find it done.
     auto fontEngines = std::async(std::launch::async, [fontLoad] {
@@ -86,7 +87,6 @@ int AppStartup::run(int argc, char **argv)
         regular.setWeight(QFont::Bold);
         QFontMetricsF(regular).height();
     });
-    auto imageFormats = std::async(std::launch::async, [] { QImageReader::supportedImageFormats(); });
     auto *enums = new ProjectEnums();
     auto *shadowKeys = new DeviceShadowKeys();
 
