@@ -372,9 +372,13 @@ TestCase {
             tryVerify(() => page.header.menu !== null)
             compare(page.header.menu.paneOpen, false)
             compare(page.header.menu.language, "EN")
-            // A page made afterwards makes its menu at once.
+            // A page made afterwards makes its menu at once, and relays its language choice.
             const later = create("qrc:/screens/LoginPage/LoginPage.qml")
+            const relayed = signalSpy(later.header, "languageSelectedChanged")
             tryVerify(() => later.header.menu !== null)
+            later.header.menu.languageSelectedChanged("FR")
+            compare(relayed.count, 1)
+            compare(relayed.signalArguments[0][0], "FR")
         } finally {
             ViewportStore.firstFrameShown = false
         }

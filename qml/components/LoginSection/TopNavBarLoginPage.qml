@@ -108,18 +108,15 @@ Rectangle {
             }
         }
 
+        // Relayed by a connection made on loading, not by a Connections bound to the item: a
+        // load finishing while its window waits for deletion set such a Connections' target
+        // in a torn-down context, which crashed.
         Loader {
             id: menuLoader
+            objectName: "menuLoader"
             anchors.fill: parent
             asynchronous: true
-        }
-
-        Connections {
-            target: menuLoader.item
-            ignoreUnknownSignals: true
-            function onLanguageSelectedChanged(newLanguageID) {
-                root.languageSelectedChanged(newLanguageID)
-            }
+            onLoaded: item.languageSelectedChanged.connect(root.languageSelectedChanged)
         }
     }
 }
