@@ -1,6 +1,7 @@
 #include "LanguageDatabase.h"
 
 #include "LanguageCodes.h"
+#include "SqliteSchemaCheck.h"
 
 #include <QAtomicInt>
 #include <QCryptographicHash>
@@ -115,7 +116,9 @@ bool LanguageDatabase::isSound(const QString &file, QString *reason)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(file);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!db.open()) {
+        if (!SqliteSchemaCheck::payloadsFitTheFile(file)) {
+            why = QStringLiteral("schema damaged");
+        } else if (!db.open()) {
             why = QStringLiteral("cannot be opened");
         } else {
             QSqlQuery q(db);

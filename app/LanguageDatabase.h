@@ -33,7 +33,8 @@ public:
 
     // The 13 tables a translation database holds, each with TextID and the 17 language columns.
     static QStringList requiredTables();
-    // Opens, runs the integrity check and looks for every table and column; reason on failure.
+    // Looks at the schema pages, opens, runs the integrity check and looks for every table and
+    // column; reason on failure.
     static bool isSound(const QString &file, QString *reason = nullptr);
 
     static Install install(const QString &databasesDir, const QByteArray &data);
