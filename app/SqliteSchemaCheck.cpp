@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QSet>
 
-#include <cstdint>
 #include <vector>
 
 namespace {

@@ -22,6 +22,15 @@ QByteArray varint3(quint32 v)
     return bytes;
 }
 
+// A statement of about 20 KB, more than a 512-byte page holds.
+QString wideTableSql()
+{
+    QString sql = QStringLiteral("CREATE TABLE wide (c0 TEXT");
+    for (int i = 1; i < 1500; ++i)
+        sql += QStringLiteral(", column_%1 TEXT").arg(i);
+    return sql + QLatin1Char(')');
+}
+
 } // namespace
 
 class TestSqliteSchemaCheck : public QObject
@@ -74,10 +83,7 @@ private slots:
         QVERIFY(SqliteSchemaCheck::payloadsFitTheFile(path("texts.sqlite")));
         QVERIFY(LanguageDatabase::isSound(path("texts.sqlite")));
 
-        QString longSql = QStringLiteral("CREATE TABLE wide (c0 TEXT");
-        for (int i = 1; i < 1500; ++i)
-            longSql += QStringLiteral(", column_%1 TEXT").arg(i);
-        longSql += QLatin1Char(')');
+        const QString longSql = wideTableSql();
         QVERIFY(writeDeepSchema(path("deep.sqlite"), longSql));
         QVERIFY(SqliteSchemaCheck::payloadsFitTheFile(path("deep.sqlite")));
 
@@ -96,10 +102,7 @@ private slots:
     // The claim in a leaf below the schema's root, and page pointers that loop back.
     void walksTheWholeSchemaTree()
     {
-        QString longSql = QStringLiteral("CREATE TABLE wide (c0 TEXT");
-        for (int i = 1; i < 1500; ++i)
-            longSql += QStringLiteral(", column_%1 TEXT").arg(i);
-        longSql += QLatin1Char(')');
+        const QString longSql = wideTableSql();
         QVERIFY(writeDeepSchema(path("claim.sqlite"), longSql));
         QFile f(path("claim.sqlite"));
         QVERIFY(f.open(QIODevice::ReadWrite));

@@ -113,7 +113,6 @@ Rectangle {
         // in a torn-down context, which crashed.
         Loader {
             id: menuLoader
-            objectName: "menuLoader"
             anchors.fill: parent
             asynchronous: true
             onLoaded: item.languageSelectedChanged.connect(root.languageSelectedChanged)
