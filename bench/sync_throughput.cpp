@@ -5,10 +5,14 @@
 // the GUI thread, the Bluetooth thread and the other worker threads (the bench waits for the copy
 // without polling, so none of it is the bench's), and beside them the baseline: the sum of the
 // pauses the engine keeps between requests, as the protocol asks for them, and the wall's ratio.
+// Then the floor of the CPU: the copied rows stored again by SQLite alone on the same schema and
+// pragmas, in one thread, with neither link nor binding (INSERT ... SELECT from memory), committed
+// a record or a chunk at a time as the copy commits them, and all in one transaction.
 #include "BluetoothControl.h"
 #include "BtBackend.h"
 #include "BtManager.h"
 #include "DatabaseSync.h"
+#include "DbConnection.h"
 #include "MainController.h"
 #include "SimBluetoothEnvironment.h"
 #include "SiteConfig.h"
@@ -23,14 +27,19 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 
+#include <sqlite3.h>
+
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -78,6 +87,124 @@ bool waitFor(const std::function<bool()> &done, int ms)
     if (!done())
         loop.exec();
     return done();
+}
+
+double threadCpuNow()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec / 1e9;
+}
+
+bool run(sqlite3 *db, const char *sql)
+{
+    char *message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK)
+        return true;
+    QTextStream(stderr) << "floor: " << sql << ": " << message << "\n";
+    sqlite3_free(message);
+    return false;
+}
+
+// The thread CPU seconds of storing the copied database's results and frames again into a new
+// file of its schema, everything read into memory beforehand; commits per record and per frame
+// chunk (the copy's), or one for everything. -1 when the copy cannot be read.
+double storageFloorSeconds(const QString &copied, const QString &target, bool perChunk)
+{
+    QFile::remove(target);
+    QFile::remove(target + QStringLiteral("-wal"));
+    QFile::remove(target + QStringLiteral("-shm"));
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(QFile::encodeName(target).constData(), &db) != SQLITE_OK) {
+        sqlite3_close(db);
+        return -1;
+    }
+    const QByteArray attach = "ATTACH " + QByteArray("'") + QFile::encodeName(copied).replace("'", "''") + "' AS src";
+    std::vector<QByteArray> schema;
+    bool ok = run(db, attach.constData());
+    {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT sql FROM src.sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%' "
+                           "ORDER BY rowid",
+                           -1, &st, nullptr);
+        while (st && sqlite3_step(st) == SQLITE_ROW)
+            schema.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+    }
+    // The application's pragmas for its copy connection.
+    ok = ok && !schema.empty() && run(db, "PRAGMA journal_mode = WAL") && run(db, "PRAGMA synchronous = NORMAL") &&
+         run(db, "PRAGMA foreign_keys = ON") && run(db, "PRAGMA wal_autocheckpoint = 10000") &&
+         run(db, "PRAGMA temp_store = MEMORY");
+    for (const QByteArray &sql : schema)
+        ok = ok && run(db, sql.constData());
+    ok = ok && run(db, "INSERT INTO main.patients SELECT * FROM src.patients") &&
+         run(db, "CREATE TEMP TABLE r AS SELECT * FROM src.results ORDER BY id") &&
+         run(db, "CREATE TEMP TABLE a AS SELECT * FROM src.aberrometry_db ORDER BY id") &&
+         run(db, "CREATE TEMP TABLE k AS SELECT * FROM src.keratometry_db ORDER BY id") &&
+         run(db, "CREATE INDEX temp.a_result ON a(results_id)") &&
+         run(db, "CREATE INDEX temp.k_result ON k(results_id)");
+    std::vector<qint64> ids;
+    {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT id FROM r ORDER BY id", -1, &st, nullptr);
+        while (st && sqlite3_step(st) == SQLITE_ROW)
+            ids.push_back(sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
+    }
+    // The frames in the order they were stored.
+    std::vector<qint64> frameOrder;
+    {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT results_id FROM a GROUP BY results_id ORDER BY min(id)", -1, &st, nullptr);
+        while (st && sqlite3_step(st) == SQLITE_ROW)
+            frameOrder.push_back(sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
+    }
+    ok = ok && run(db, "DETACH src");
+    sqlite3_stmt *record = nullptr, *abe = nullptr, *ker = nullptr, *begin = nullptr, *commit = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO main.results SELECT * FROM r WHERE id = ?", -1, &record, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO main.aberrometry_db SELECT * FROM a WHERE results_id = ? ORDER BY id", -1, &abe,
+                       nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO main.keratometry_db SELECT * FROM k WHERE results_id = ? ORDER BY id", -1, &ker,
+                       nullptr);
+    sqlite3_prepare_v2(db, "BEGIN IMMEDIATE", -1, &begin, nullptr);
+    sqlite3_prepare_v2(db, "COMMIT", -1, &commit, nullptr);
+    ok = ok && record && abe && ker && begin && commit;
+    const auto step = [&](sqlite3_stmt *st, qint64 id) {
+        if (id >= 0)
+            sqlite3_bind_int64(st, 1, id);
+        const bool done = sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_reset(st);
+        ok = ok && done;
+    };
+    const double start = threadCpuNow();
+    if (ok && !perChunk)
+        step(begin, -1);
+    const auto stored = [&](sqlite3_stmt *st, qint64 id) {
+        if (perChunk)
+            step(begin, -1);
+        step(st, id);
+        if (perChunk)
+            step(commit, -1);
+    };
+    for (qint64 id : ids)
+        if (ok)
+            stored(record, id);
+    for (qint64 id : frameOrder) {
+        if (!ok)
+            break;
+        stored(abe, id);
+        stored(ker, id);
+    }
+    if (ok && !perChunk)
+        step(commit, -1);
+    for (sqlite3_stmt *st : {record, abe, ker, begin, commit})
+        sqlite3_finalize(st);
+    // Closing checkpoints the log into the file, as the copy's connection does.
+    sqlite3_close(db);
+    const double used = threadCpuNow() - start;
+    return ok ? used : -1;
 }
 
 } // namespace
@@ -142,6 +269,7 @@ int main(int argc, char *argv[])
     // Pauses the engine asks for between requests (nominal), while the copy runs.
     qint64 pausesMs = 0;
     bool counting = false;
+    double copyCpuMs = 0;
     {
         MainController controller;
         DatabaseSync *sync = controller.databaseSync();
@@ -238,6 +366,22 @@ int main(int argc, char *argv[])
                    .arg(paused > 0 ? seconds / paused : 0, 0, 'f', 3)
                    .arg(paused > 0 ? (seconds / paused - 1) * 100 : 0, 0, 'f', 1);
         Timing::setDelayObserver({});
+        copyCpuMs = (guiCpu + btCpu + otherCpu) * 1000 / results;
+    }
+    // The floor, from the stored copy once the application has closed it.
+    const QString copied = DbConnection::patientDatabaseFile(
+        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/patients"));
+    const double perChunk = storageFloorSeconds(copied, home.filePath("floor.sqlite"), true);
+    const double oneTransaction = storageFloorSeconds(copied, home.filePath("floor.sqlite"), false);
+    if (perChunk > 0 && oneTransaction > 0) {
+        const double floorMs = perChunk * 1000 / results;
+        out << QStringLiteral("floor, the same rows stored by SQLite alone in one thread: %1 ms per result committed "
+                              "as the copy commits (a record, a chunk), %2 ms in one transaction\n")
+                   .arg(floorMs, 0, 'f', 3)
+                   .arg(oneTransaction * 1000 / results, 0, 'f', 3);
+        out << QStringLiteral("copy CPU / floor %1\n").arg(copyCpuMs / floorMs, 0, 'f', 2);
+    } else {
+        out << "floor: the copied database could not be stored again\n";
     }
     sim.closeWriteChannel();
     sim.waitForFinished(3000);
