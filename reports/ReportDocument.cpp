@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "FontFallback.h"
 #include "PatientAge.h"
+#include "PdfPageRenderer.h"
 #include "ReportValues.h"
 #include "Timing.h"
 #include "ZvScreening.h"
@@ -16,10 +17,8 @@
 #include <QImage>
 #include <QMutex>
 #include <QPainter>
-#include <QPdfDocument>
 #include <QPdfWriter>
 #include <QStandardPaths>
-#include <QtEndian>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -28,8 +27,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <future>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -50,43 +47,6 @@ QString reportFontFamily(const QString &resource)
 }
 
 QAtomicInt documentSerial;
-
-// The rendered page (transparent where nothing is drawn) over white: what drawing it onto a white
-// page gives (premultiplied colour plus the white let through), as 24-bit RGB, the layout the JPEG
-// encoder takes row by row without converting each pixel. Converted in place, without a second
-// page-sized image: each row's RGB bytes are written behind the pixels still to be read.
-QImage onWhiteRgb888(QImage page)
-{
-    if (page.format() != QImage::Format_ARGB32)
-        page.convertTo(QImage::Format_ARGB32);
-    const int width = page.width();
-    const int height = page.height();
-    const qsizetype stride = page.bytesPerLine();
-    uchar *bits = page.bits();
-    for (int y = 0; y < height; ++y) {
-        uchar *line = bits + y * stride;
-        for (int x = 0; x < width; ++x) {
-            QRgb p;
-            memcpy(&p, line + 4 * x, sizeof p);
-            quint32 rgb = 0x00ffffff; // transparent: most of a page
-            if (const int a = qAlpha(p); a == 255) {
-                rgb = qRed(p) | qGreen(p) << 8 | qBlue(p) << 16;
-            } else if (a != 0) {
-                const QRgb pre = qPremultiply(p);
-                const int white = 255 - a;
-                rgb = (qRed(pre) + white) | (qGreen(pre) + white) << 8 | (qBlue(pre) + white) << 16;
-            }
-            // Four bytes stored, the fourth overwritten by the next pixel (or left in the
-            // row's padding): still behind the next pixel to be read.
-            rgb = qToLittleEndian(rgb);
-            memcpy(line + 3 * x, &rgb, sizeof rgb);
-        }
-    }
-    auto *owner = new QImage(std::move(page));
-    return QImage(
-        bits, width, height, stride, QImage::Format_RGB888, [](void *image) { delete static_cast<QImage *>(image); },
-        owner);
-}
 
 // While a report is drawn, freed large buffers stay with the allocator for the next ones. A JPG
 // page at 300 dpi (2479 x 3508 ARGB pixels, 35 MB) and a scaled wavefront map are above the
@@ -267,7 +227,7 @@ void ReportDocument::doReportPdf()
         return finish(false, message);
     }
     QString error;
-    if (!renderPdfToJpg(pdfPath, paths, 300, &error, &m_writtenJpgs))
+    if (!PdfPageRenderer::renderPdfToJpg(pdfPath, paths, 300, &error, &m_writtenJpgs))
         return finish(false, error);
     if (!needPDF && QFile::remove(pdfPath))
         m_writtenPdf.clear();
@@ -382,77 +342,4 @@ void ReportDocument::drawPage(QPainter &painter, const ReportPagePlan::Page &pag
         break;
     }
     drawPageFooter(painter, mm(18.3), mm(276));
-}
-
-// ---- JPG pages ---------------------------------------------------------------------------
-
-bool ReportDocument::renderPdfToJpg(const QString &pdfPath, const QStringList &outputPaths, int dpi, QString *error,
-                                    QStringList *written)
-{
-    const auto fail = [error](const QString &message) {
-        if (error)
-            *error = message;
-        return false;
-    };
-    QPdfDocument document;
-    if (document.load(pdfPath) != QPdfDocument::Error::None)
-        return fail(QStringLiteral("[PDF] Cannot read the PDF file for the JPG pages"));
-    const int n = document.pageCount();
-    if (n < 1)
-        return fail(QStringLiteral("[PDF] The PDF file has no pages"));
-    if (outputPaths.size() < n) {
-        const QString message = QStringLiteral("[PDF] Not enough output paths provided: %1 paths for %2 pages")
-                                    .arg(outputPaths.size())
-                                    .arg(n);
-        qWarning().noquote() << message;
-        return fail(message);
-    }
-    // Pages render one after the other (the PDF library takes one caller at a time); each
-    // rendered page is laid on white, encoded and written on a thread of its own, so that
-    // encoding overlaps the next page's rendering. A few pages at a time bound the memory.
-    const int inFlight = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 4);
-    std::vector<std::future<bool>> pages(static_cast<size_t>(n));
-    const int dotsPerMetre = static_cast<int>(std::trunc(dpi / 0.0254));
-    for (int i = 0; i < n; ++i) {
-        if (i >= inFlight)
-            pages[static_cast<size_t>(i - inFlight)].wait();
-        const QSizeF points = document.pagePointSize(i);
-        const QSize pixels(static_cast<int>(points.width() * dpi / 72.0),
-                           static_cast<int>(points.height() * dpi / 72.0));
-        QImage rendered = pixels.isEmpty() ? QImage() : document.render(i, pixels);
-        if (rendered.isNull()) {
-            std::promise<bool> none;
-            none.set_value(false);
-            pages[static_cast<size_t>(i)] = none.get_future();
-            continue;
-        }
-        pages[static_cast<size_t>(i)] = std::async(
-            std::launch::async, [rendered = std::move(rendered), path = outputPaths.at(i), dotsPerMetre]() mutable {
-                QImage page = onWhiteRgb888(std::move(rendered));
-                page.setDotsPerMeterX(dotsPerMetre);
-                page.setDotsPerMeterY(dotsPerMetre);
-                // Encoded in memory and put in place whole, like the PDF: a page that cannot be
-                // written keeps the earlier file at its path.
-                QByteArray jpeg;
-                QBuffer buffer(&jpeg);
-                buffer.open(QIODevice::WriteOnly);
-                return page.save(&buffer, "JPG", 90) && AtomicFile::write(path, jpeg);
-            });
-    }
-    QStringList failed;
-    for (int i = 0; i < n; ++i) {
-        if (!pages[static_cast<size_t>(i)].get()) {
-            failed << QString::number(i + 1);
-            continue;
-        }
-        if (written)
-            *written << outputPaths.at(i);
-    }
-    if (!failed.isEmpty()) {
-        const QString message =
-            QStringLiteral("[PDF] JPG pages not saved: %1 of %2").arg(failed.join(QStringLiteral(", "))).arg(n);
-        qWarning().noquote() << message;
-        return fail(message);
-    }
-    return true;
 }

@@ -46,10 +46,6 @@ public:
     // Loads one table of the translation database through a connection of this document.
     ReportTextTable::Texts loadTextTable(const QString &languageCode, const QString &table) const;
 
-    // One JPG per page into the first paths, in page order; *written gets the paths written.
-    static bool renderPdfToJpg(const QString &pdfPath, const QStringList &outputPaths, int dpi,
-                               QString *error = nullptr, QStringList *written = nullptr);
-
     // ---- page furniture and patient page
     void drawPageHeader(QPainter &painter, qreal x, qreal y, bool withTitleBlock);
     void drawPageFooter(QPainter &painter, qreal x, qreal y);
