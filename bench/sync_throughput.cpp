@@ -106,6 +106,18 @@ bool run(sqlite3 *db, const char *sql)
     return false;
 }
 
+// The first column of a query's rows.
+std::vector<qint64> integers(sqlite3 *db, const char *sql)
+{
+    std::vector<qint64> out;
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    while (st && sqlite3_step(st) == SQLITE_ROW)
+        out.push_back(sqlite3_column_int64(st, 0));
+    sqlite3_finalize(st);
+    return out;
+}
+
 // The thread CPU seconds of storing the copied database's results and frames again into a new
 // file of its schema, everything read into memory beforehand; commits per record and per frame
 // chunk (the copy's), or one for everything. -1 when the copy cannot be read.
@@ -144,23 +156,10 @@ double storageFloorSeconds(const QString &copied, const QString &target, bool pe
          run(db, "CREATE TEMP TABLE k AS SELECT * FROM src.keratometry_db ORDER BY id") &&
          run(db, "CREATE INDEX temp.a_result ON a(results_id)") &&
          run(db, "CREATE INDEX temp.k_result ON k(results_id)");
-    std::vector<qint64> ids;
-    {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT id FROM r ORDER BY id", -1, &st, nullptr);
-        while (st && sqlite3_step(st) == SQLITE_ROW)
-            ids.push_back(sqlite3_column_int64(st, 0));
-        sqlite3_finalize(st);
-    }
+    const std::vector<qint64> ids = integers(db, "SELECT id FROM r ORDER BY id");
     // The frames in the order they were stored.
-    std::vector<qint64> frameOrder;
-    {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT results_id FROM a GROUP BY results_id ORDER BY min(id)", -1, &st, nullptr);
-        while (st && sqlite3_step(st) == SQLITE_ROW)
-            frameOrder.push_back(sqlite3_column_int64(st, 0));
-        sqlite3_finalize(st);
-    }
+    const std::vector<qint64> frameOrder =
+        integers(db, "SELECT results_id FROM a GROUP BY results_id ORDER BY min(id)");
     ok = ok && run(db, "DETACH src");
     sqlite3_stmt *record = nullptr, *abe = nullptr, *ker = nullptr, *begin = nullptr, *commit = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO main.results SELECT * FROM r WHERE id = ?", -1, &record, nullptr);

@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QImage>
 #include <QMutex>
 #include <QPainter>
 #include <QPdfWriter>
@@ -24,10 +23,6 @@
 #include <malloc.h>
 #endif
 
-#include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <vector>
 
 namespace {
 
