@@ -1,6 +1,10 @@
 #include "AppSettings.h"
 
+#include "KillPoint.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QVariantMap>
 
@@ -63,6 +67,10 @@ bool AppSettings::load(const QString &path)
     if (!QFile::exists(path))
         return false;
     QSettings ini(path, QSettings::IniFormat);
+    // A file without a single key (left empty by an earlier version stopped while creating it)
+    // holds no settings: it is treated as missing, so the defaults are written again.
+    if (ini.allKeys().isEmpty())
+        return false;
 
     ini.beginGroup(QStringLiteral("DISPLAY_CONFIGURATION"));
     display.diopterPrecision = readInt(ini, "DIOPTER_PRECISION", 0);
@@ -106,13 +114,13 @@ bool AppSettings::load(const QString &path)
 
 bool AppSettings::save(const QString &path) const
 {
-    if (!QFile::exists(path)) {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
-            return false;
-        f.close();
-    }
+    // QSettings replaces the file through a temporary file and a rename: an end at any moment
+    // leaves the earlier file or the new one, never an empty or half-written one. No empty file
+    // is made beforehand, as one left by an end before the first write would read as settings.
+    if (!QFileInfo(path).absoluteDir().exists())
+        return false; // QSettings would make the folders; a missing one is a failed save here
     QSettings ini(path, QSettings::IniFormat);
+    ini.setAtomicSyncRequired(true);
 
     ini.beginGroup(QStringLiteral("DISPLAY_CONFIGURATION"));
     ini.setValue(QStringLiteral("DIOPTER_PRECISION"), display.diopterPrecision);
@@ -152,6 +160,7 @@ bool AppSettings::save(const QString &path) const
     ini.setValue(QStringLiteral("SCREENING_POP_UP"), screeningPopUp);
     ini.endGroup();
 
+    KillPoint::reach("settings-save");
     ini.sync();
     // A format error left from reading is no write failure.
     return ini.status() != QSettings::AccessError;

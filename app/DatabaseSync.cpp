@@ -17,6 +17,8 @@ constexpr int kFrameWatchdogMs = 8000;
 constexpr int kResetTimerMs = 20000;
 constexpr int kSaveRetries = 3;
 constexpr int kCompletionResets = 2;
+// A store that failed (a full disk) is tried again this often while the device stays connected.
+constexpr int kStorageRetryMs = 10000;
 } // namespace
 
 DatabaseSync::DatabaseSync(SyncStore *store, Link link, std::function<const DeviceShadowRecord &()> device,
@@ -516,9 +518,11 @@ void DatabaseSync::recordsSaved(const QString &status)
         m_queue.clear();
         if (m_inProgress && m_phase == 1)
             endPhaseAUnfinished("records could not be stored");
+        noteStorageFailure();
         return;
     }
 
+    noteStorageWorks();
     const QueuedPacket done = m_queue.takeFirst();
     m_watermark = std::max(m_watermark, done.topId);
     if (!m_queue.isEmpty())
@@ -605,6 +609,39 @@ void DatabaseSync::phaseAStep(bool afterAnswer)
     if (m_phase == 0 && !m_hasMore)
         m_inProgress = false;
     runCompletionCheck();
+}
+
+void DatabaseSync::noteStorageFailure()
+{
+    if (!m_storageFailed) {
+        m_storageFailed = true;
+        emit dbStatusChanged(ProjectEnums::DB_ERROR, m_lastSync);
+    }
+    if (m_storageRetryArmed)
+        return;
+    m_storageRetryArmed = true;
+    Timing::singleShot(kStorageRetryMs, this, [this] { retryAfterStorageFailure(); });
+}
+
+void DatabaseSync::noteStorageWorks()
+{
+    if (!m_storageFailed)
+        return;
+    m_storageFailed = false;
+    emit dbStatusChanged(m_databaseStatus, m_lastSync);
+}
+
+void DatabaseSync::retryAfterStorageFailure()
+{
+    m_storageRetryArmed = false;
+    if (!m_storageFailed || m_databaseFailed || !connected())
+        return; // stored meanwhile, or the next connection copies again
+    if (syncRunning()) {
+        m_storageRetryArmed = true;
+        Timing::singleShot(kStorageRetryMs, this, [this] { retryAfterStorageFailure(); });
+        return;
+    }
+    restartPhaseAAfterInterruption("storage retry");
 }
 
 void DatabaseSync::endPhaseAUnfinished(const char *why)

@@ -53,9 +53,15 @@ public:
     // into it, and the status stays DB_ERROR.
     void setDatabaseFailed();
     bool databaseFailed() const { return m_databaseFailed; }
+    // Storing failed (a full disk): DB_ERROR shows until a store succeeds again; the copy is tried
+    // again on its own while the device stays connected.
+    bool storageFailed() const { return m_storageFailed; }
 
     // ---- state ----
-    int databaseStatus() const { return m_databaseFailed ? int(ProjectEnums::DB_ERROR) : m_databaseStatus; }
+    int databaseStatus() const
+    {
+        return m_databaseFailed || m_storageFailed ? int(ProjectEnums::DB_ERROR) : m_databaseStatus;
+    }
     QString lastSync() const { return m_lastSync; }
     bool isDbSynced() const { return m_isDbSynced; }
     bool dbSyncInProgress() const { return m_inProgress; }
@@ -170,6 +176,9 @@ private:
     void forgetOwedAnswers();
     // Ends the running phase: the state every way out of a run shares.
     void stopRun();
+    void noteStorageFailure();
+    void noteStorageWorks();
+    void retryAfterStorageFailure();
     void endPhaseAUnfinished(const char *why);
     void endSynchronisation();
     int watchdogLimit() const { return m_phase == 1 ? 4000 : 8000; }
@@ -184,6 +193,8 @@ private:
     bool m_verbose;
     bool m_cleanup = false;
     bool m_databaseFailed = false;
+    bool m_storageFailed = false;
+    bool m_storageRetryArmed = false;
 
     // The synchronisation state.
     int m_databaseStatus = 1; // SYNCED

@@ -204,9 +204,12 @@ void DatabaseSync::framesSaved(const QString &status)
     if (m_phase != (aberrometry ? 2 : 3))
         return; // the run ended or moved on meanwhile
     bool done = true;
+    if (status.isEmpty())
+        noteStorageWorks();
     if (!status.isEmpty()) {
         // Not advanced: the frames are asked again in the next pass.
         qWarning().noquote() << "[SYNC] frames not stored:" << status;
+        noteStorageFailure();
     } else if (m_batchIdx < m_batch.size()) {
         PendingFrameEntry &e = m_batch[m_batchIdx];
         const FrameCounts counts = m_store->storedFrameCounts(e.resultsId);

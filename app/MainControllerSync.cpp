@@ -48,10 +48,13 @@ void MainController::createDatabaseSync()
         m_syncStore.get(), std::move(link), [this]() -> const DeviceShadowRecord & { return device->record(); },
         verboseLogging, this);
     // Whatever the engine reports, a database left at an older schema shows as DB_ERROR, without
-    // a synchronisation time (nothing is copied into it).
+    // a synchronisation time (nothing is copied into it); one that cannot be written to (a full
+    // disk) shows DB_ERROR until a store succeeds again.
     connect(m_sync, &DatabaseSync::dbStatusChanged, this, [this](int status, const QString &lastSync) {
         if (m_sync->databaseFailed())
             emit dbStatusChanged(ProjectEnums::DB_ERROR, QString());
+        else if (m_sync->storageFailed())
+            emit dbStatusChanged(ProjectEnums::DB_ERROR, lastSync);
         else
             emit dbStatusChanged(status, lastSync);
     });

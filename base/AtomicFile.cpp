@@ -1,5 +1,7 @@
 #include "AtomicFile.h"
 
+#include "KillPoint.h"
+
 #include <QSaveFile>
 
 bool AtomicFile::write(const QString &path, const QByteArray &bytes, QString *error)
@@ -20,6 +22,7 @@ bool AtomicFile::write(const QString &path, const QByteArray &bytes, QString *er
         file.cancelWriting();
         return fail(reason);
     }
+    KillPoint::reach("file-replace");
     if (!file.commit())
         return fail(file.errorString());
     return true;

@@ -1,5 +1,7 @@
 #include "PairedDeviceStore.h"
 
+#include "KillPoint.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QJsonArray>
@@ -119,7 +121,10 @@ bool PairedDeviceStore::save() const
         toJson(d, o);
         array << o;
     }
-    if (file.write(QJsonDocument(array).toJson(QJsonDocument::Indented)) < 0 || !file.commit()) {
+    const QByteArray bytes = QJsonDocument(array).toJson(QJsonDocument::Indented);
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    KillPoint::reach("file-replace");
+    if (!written || !file.commit()) {
         if (verbose)
             qDebug() << "[Bt Manager] Unable to write to devices file!";
         return false;

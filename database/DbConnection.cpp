@@ -1,5 +1,6 @@
 #include "DbConnection.h"
 
+#include "KillPoint.h"
 #include "NativeStatement.h"
 #include "Timing.h"
 
@@ -147,11 +148,13 @@ bool DbConnection::commit()
 {
     if (!m_inTransaction)
         return false;
+    KillPoint::reach("db-commit");
     if (!exec(QStringLiteral("COMMIT"))) {
         rollback();
         return false;
     }
     m_inTransaction = false;
+    KillPoint::reach("db-committed");
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "ScreeningConfigFile.h"
 
+#include "KillPoint.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -47,7 +49,9 @@ bool ScreeningConfigFile::write(const QString &path, const QVariantMap &config, 
         return false;
     }
     const QByteArray bytes = serialize(config);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    KillPoint::reach("file-replace");
+    if (!written || !file.commit()) {
         if (errorText)
             *errorText = file.errorString();
         file.cancelWriting();

@@ -161,6 +161,23 @@ private slots:
         QVERIFY(!r.save(dir.filePath(QStringLiteral("no/such/folder/settings.ini"))));
     }
 
+    // An empty file (left by an earlier version stopped while creating it) holds no settings:
+    // it reads as missing, so the defaults are written again, and a save fills it.
+    void emptyFileReadsAsMissing()
+    {
+        QFile empty(path());
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        empty.close();
+        AppSettings r;
+        QVERIFY(!r.load(path()));
+        AppSettings s;
+        s.applyDefaults(QStringLiteral("en_US"));
+        s.pdf.storeName = QStringLiteral("Optica");
+        QVERIFY(s.save(path()));
+        QVERIFY(r.load(path()));
+        QCOMPARE(r.pdf.storeName, QStringLiteral("Optica"));
+    }
+
     // A file that exists but takes no write (here a folder in its place) is a failed save.
     void unwritableFileIsReported()
     {

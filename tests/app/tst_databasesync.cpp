@@ -489,7 +489,10 @@ void TstDatabaseSync::failedSaveRetriedThenPhaseAEndsUnfinished()
     QCOMPARE(f.delays.mid(0, 3), (QList<int>{50, 100, 200}));
     QCOMPARE(f.sync->currentSyncRecordId(), 0);
     QVERIFY(!f.sync->isDbSynced());
-    QCOMPARE(f.sync->databaseStatus(), int(ProjectEnums::SYNCED));
+    // Records that cannot be stored show as the database error until a store succeeds.
+    QCOMPARE(f.sync->databaseStatus(), int(ProjectEnums::DB_ERROR));
+    QVERIFY(f.sync->storageFailed());
+    QCOMPARE(status.last().at(0).toInt(), int(ProjectEnums::DB_ERROR));
     QCOMPARE(f.sync->lastSync(), QString()); // never a finished run
     QCOMPARE(f.sentOf("database").size(), 1);
 
@@ -499,6 +502,9 @@ void TstDatabaseSync::failedSaveRetriedThenPhaseAEndsUnfinished()
     f.sync->requestDatabase();
     QVERIFY(f.waitSent(2));
     QCOMPARE(f.lastId(), 2);
+    f.sync->recordsArrived(recordsAnswer({recordOf(3)}));
+    QTRY_VERIFY_WITH_TIMEOUT(!f.sync->storageFailed(), 3000);
+    QVERIFY(f.sync->databaseStatus() != int(ProjectEnums::DB_ERROR));
 }
 
 void TstDatabaseSync::missingHasMoreAndEmptyAnswer()

@@ -6,6 +6,7 @@
 #include "DatabaseSync.h"
 #include "DbConnection.h"
 #include "DbController.h"
+#include "DeviceDumpCompare.h"
 #include "MainController.h"
 #include "ResultRowBuilder.h"
 #include "SimBluetoothEnvironment.h"
@@ -41,123 +42,9 @@ QString kindOf(const QJsonObject &m)
     return m.value("request").toString();
 }
 
-// Rows of a table by results row and frame number.
-QMap<int, QMap<int, QVariantMap>> frameRows(const QString &patientsDir, const char *table)
-{
-    QMap<int, QMap<int, QVariantMap>> out;
-    DbConnection conn(DbConnection::patientDatabaseFile(patientsDir), "e2eFrames");
-    if (!conn.open())
-        return out;
-    QSqlQuery q(conn.db());
-    q.exec(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)));
-    while (q.next()) {
-        QVariantMap row;
-        const QSqlRecord r = q.record();
-        for (int i = 0; i < r.count(); ++i)
-            row.insert(r.fieldName(i), r.value(i));
-        out[row.value("results_id").toInt()].insert(row.value("nframe").toInt(), row);
-    }
-    return out;
-}
-
-QList<QVariantMap> resultRows(const QString &patientsDir)
-{
-    QList<QVariantMap> out;
-    DbConnection conn(DbConnection::patientDatabaseFile(patientsDir), "e2eResults");
-    if (!conn.open())
-        return out;
-    QSqlQuery q(conn.db());
-    q.exec(QStringLiteral("SELECT * FROM results"));
-    while (q.next()) {
-        QVariantMap row;
-        const QSqlRecord r = q.record();
-        for (int i = 0; i < r.count(); ++i)
-            row.insert(r.fieldName(i), r.value(i));
-        out << row;
-    }
-    return out;
-}
-
-bool sameValue(const QJsonValue &device, const QVariant &stored, const QString &key, bool recordColumn = false)
-{
-    if (device.isDouble()) {
-        const double d = key == QLatin1String("angle") ? std::trunc(device.toDouble()) : device.toDouble();
-        auto near = [&](double a) {
-            return std::fabs(a - stored.toDouble()) <= 1e-9 * std::max(1.0, std::fabs(a));
-        };
-        // Result columns are stored rounded (six significant digits or six decimals).
-        return near(d) || (recordColumn &&
-                           (near(ResultRowBuilder::roundSignificant6(d)) || near(ResultRowBuilder::roundDecimals6(d))));
-    }
-    if (device.isString())
-        return device.toString().trimmed() == stored.toString().trimmed();
-    return true; // booleans and nulls: the store's own conversions
-}
-
-// Every mismatch between the device's data set and the local database, as text.
-QStringList compareWithDevice(const QJsonObject &dataSet, const QString &patientsDir)
-{
-    QStringList problems;
-    const QString serial = dataSet.value("serialNumber").toString();
-    const int reset = dataSet.value("resetIndex").toInt();
-    const QList<QVariantMap> rows = resultRows(patientsDir);
-    const auto abe = frameRows(patientsDir, "aberrometry_db");
-    const auto ker = frameRows(patientsDir, "keratometry_db");
-    const QJsonArray results = dataSet.value("results").toArray();
-    int ours = 0;
-    for (const QVariantMap &row : rows)
-        ours += row.value("device_serial_number").toString() == serial && row.value("reset_index").toInt() == reset;
-    if (ours != results.size())
-        problems << QStringLiteral("%1 results stored, the device holds %2").arg(ours).arg(results.size());
-    for (const QJsonValue &v : results) {
-        const QJsonObject result = v.toObject();
-        const QJsonObject record = result.value("record").toObject();
-        const int id = record.value("id").toInt();
-        QList<QVariantMap> matches;
-        for (const QVariantMap &row : rows)
-            if (row.value("device_serial_number").toString() == serial && row.value("reset_index").toInt() == reset &&
-                row.value("device_result_id").toInt() == id)
-                matches << row;
-        if (matches.size() != 1) {
-            problems << QStringLiteral("record %1 stored %2 times").arg(id).arg(matches.size());
-            continue;
-        }
-        const QVariantMap &row = matches.first();
-        for (const QString &key : record.keys())
-            if (key != QLatin1String("id") && row.contains(key) && // "id" is device_result_id here
-                !sameValue(record.value(key), row.value(key), key, true))
-                problems << QStringLiteral("record %1 %2: device %3, stored %4")
-                                .arg(id)
-                                .arg(key, record.value(key).toVariant().toString(), row.value(key).toString());
-        const int rid = row.value("id").toInt();
-        for (const auto &[name, stored] :
-             {std::pair{"aberrometry_frames", abe.value(rid)}, std::pair{"keratometry_frames", ker.value(rid)}}) {
-            const QJsonArray frames = result.value(QLatin1String(name)).toArray();
-            if (frames.size() != stored.size()) {
-                problems << QStringLiteral("record %1 %2: device %3, stored %4")
-                                .arg(id)
-                                .arg(QLatin1String(name))
-                                .arg(frames.size())
-                                .arg(stored.size());
-                continue;
-            }
-            for (const QJsonValue &fv : frames) {
-                const QJsonObject frame = fv.toObject();
-                const QVariantMap s = stored.value(frame.value("nframe").toInt());
-                for (auto it = frame.begin(); it != frame.end(); ++it)
-                    if (s.contains(it.key()) && !sameValue(it.value(), s.value(it.key()), it.key()))
-                        problems << QStringLiteral("record %1 %2 frame %3 %4: device %5, stored %6")
-                                        .arg(id)
-                                        .arg(QLatin1String(name))
-                                        .arg(frame.value("nframe").toInt())
-                                        .arg(it.key(), it.value().toVariant().toString(), s.value(it.key()).toString());
-            }
-        }
-    }
-    return problems.mid(0, 60);
-}
-
 } // namespace
+
+using DeviceDumpCompare::compareWithDevice;
 
 #define verifyStored(problems)                                                                                         \
     do {                                                                                                               \
