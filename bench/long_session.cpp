@@ -1,0 +1,230 @@
+// long_session [--cycles N] [--measurements N] [--report-every N] [--scale S]: a clinic's day in
+// one session. The headless controller connects to zv-device-sim and disconnects again N times
+// (default 100), the device takes the measurements (default 1,000) spread over the cycles and
+// each is copied before the next, a PDF report is written every 20 measurements and the
+// language changes every cycle. Prints the resident memory, open file descriptors and threads
+// after the first cycle and after the last, and a measurement's copy (wall and the pauses the
+// protocol asks for) at the start and at the end.
+#include "BtBackend.h"
+#include "DatabaseSync.h"
+#include "DbConnection.h"
+#include "MainController.h"
+#include "PdfGenerator.h"
+#include "ProjectEnums.h"
+#include "SimBluetoothEnvironment.h"
+#include "SimDeviceProcess.h"
+#include "SiteConfig.h"
+#include "Timing.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+namespace {
+
+bool waitFor(const std::function<bool()> &done, int ms)
+{
+    QEventLoop loop;
+    QTimer check, limit;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    check.start(5);
+    limit.setSingleShot(true);
+    limit.start(ms);
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+struct Resources
+{
+    double rssMb = 0;
+    int descriptors = 0;
+    int threads = 0;
+};
+
+Resources resources()
+{
+    Resources r;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmRSS:"))
+                r.rssMb = line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    r.descriptors =
+        int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+    r.threads = int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+    return r;
+}
+
+int storedResults(const QString &patientsDir)
+{
+    DbConnection conn(DbConnection::patientDatabaseFile(patientsDir), QStringLiteral("longSessionCount"));
+    if (!conn.open())
+        return -1;
+    QSqlQuery q(conn.db());
+    return q.exec(QStringLiteral("SELECT COUNT(*) FROM results")) && q.next() ? q.value(0).toInt() : -1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    if (qEnvironmentVariableIsEmpty("ZV_FIELD_CIPHER_PASSPHRASE"))
+        qputenv("ZV_FIELD_CIPHER_PASSPHRASE", "Bench-Only.Passphrase1");
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    const QCommandLineOption cyclesOpt("cycles", "Connect/disconnect cycles.", "n", "100");
+    const QCommandLineOption measurementsOpt("measurements", "New measurements in all.", "n", "1000");
+    const QCommandLineOption reportOpt("report-every", "A report every this many measurements.", "n", "20");
+    const QCommandLineOption scaleOpt("scale", "Timer scale.", "s", "0.01");
+    parser.addOptions({cyclesOpt, measurementsOpt, reportOpt, scaleOpt});
+    parser.addHelpOption();
+    parser.process(app);
+    const int cycles = std::max(1, parser.value(cyclesOpt).toInt());
+    const int measurements = parser.value(measurementsOpt).toInt();
+    const int reportEvery = std::max(1, parser.value(reportOpt).toInt());
+    QTextStream out(stdout);
+
+    const QString env = home.filePath("environment.json");
+    const QString mac = QStringLiteral("02:5A:56:00:50:01");
+    SimDeviceProcess sim;
+    if (!sim.start({"--announce", env, "--address", mac, "--results", "20", "--abe-frames", "80", "--ker-frames", "170",
+                    "--ack-timeout-ms", "60000"})) {
+        out << "simulator did not start\n";
+        return 1;
+    }
+    qputenv("ZV_PAIRING_KEY", "0x0123456789ABCDEF"); // the simulator's test value
+    qputenv("ZV_PAIRING_REQUIRE_INTEGRITY", "0");
+    qputenv("ZV_BT_BACKEND", "sim");
+    qputenv("ZV_BT_SIM_ENV", env.toUtf8());
+    SiteConfig::reload();
+    Timing::setScale(parser.value(scaleOpt).toDouble());
+    BtBackend::setInstance(BtBackend::create(SiteConfig::value(SiteConfig::BtBackend)));
+    SimBluetoothEnvironment::instance().loadFile(env);
+    PdfGenerator::setUrlOpener([](const QUrl &) {});
+
+    MainController c;
+    DatabaseSync *sync = c.databaseSync();
+    qint64 pausesMs = 0;
+    Timing::setDelayObserver([&](int ms, QObject *ctx) {
+        if (ctx == sync && ms != 4000 && ms != 8000 && ms != 20000) // watchdogs are limits, not pauses
+            pausesMs += ms;
+    });
+    bool loaded = false;
+    QObject::connect(&c, &MainController::databaseUpdated, &app, [&] { loaded = true; });
+    c.loadDatabase();
+    if (!waitFor([&] { return loaded; }, 30000)) {
+        out << "the database did not load\n";
+        return 1;
+    }
+    bool seen = false;
+    QObject::connect(&c, &MainController::bluetoothStatusChanged, &app,
+                     [&](int, QString, QString address) { seen = seen || address == mac; });
+    QSignalSpy reports(&c, &MainController::pdfReportFinished);
+    const QStringList languages{"DE", "EN", "JA", "AR", "EL", "ES"};
+    const QVariantMap od{{"s", -1.25},
+                         {"c", -0.5},
+                         {"a", 90},
+                         {"se", -1.5},
+                         {"spotSize", 4.0},
+                         {"measureMode", 0},
+                         {"kErrorType", 0},
+                         {"dateTime", "12/03/2026 10:15"},
+                         {"serialNumber", "ZV1-SIM-0001"},
+                         {"softwareVersion", "8.1.2"}};
+    const QVariantList dashes(8, QStringLiteral("-"));
+    const QVariantList sections{QVariantMap{{"checked", true}}, QVariantMap{{"checked", true}}};
+
+    Resources first, last;
+    double firstCopyMs = -1, lastCopyMs = -1;
+    qint64 firstPauses = 0, lastPauses = 0;
+    int measured = 0, written = 0;
+    const auto synced = [&] {
+        return !sync->syncRunning() && sync->isDbSynced();
+    };
+    for (int cycle = 1; cycle <= cycles; ++cycle) {
+        seen = false;
+        c.isDeviceNotConnectedPageActive(true);
+        c.startScanning();
+        if (!waitFor([&] { return seen; }, 20000)) {
+            out << "cycle " << cycle << ": the simulated device was not found\n";
+            return 1;
+        }
+        c.connectToDevice(mac);
+        if (!waitFor([&] { return c.bluetoothStatus() == int(ProjectEnums::CONNECTED); }, 20000) ||
+            !waitFor(synced, 120000)) {
+            out << "cycle " << cycle << ": no connection or copy\n";
+            return 1;
+        }
+        c.setCurrentLanguage(languages.at(cycle % languages.size()));
+        const int due = measurements * cycle / cycles;
+        for (; measured < due; ++measured) {
+            const int before = storedResults(c.getPatientsDir());
+            pausesMs = 0;
+            QElapsedTimer wall;
+            wall.start();
+            sim.control({{"cmd", "newMeasurement"}, {"eye", measured % 2 ? "OS" : "OD"}});
+            if (!waitFor([&] { return storedResults(c.getPatientsDir()) > before && synced(); }, 120000)) {
+                out << "measurement " << measured + 1 << " was not copied\n";
+                return 1;
+            }
+            const double ms = wall.nsecsElapsed() / 1e6;
+            if (firstCopyMs < 0) {
+                firstCopyMs = ms;
+                firstPauses = pausesMs;
+            }
+            lastCopyMs = ms;
+            lastPauses = pausesMs;
+            if ((measured + 1) % reportEvery == 0) {
+                const int count = int(reports.count());
+                const QString pdf = home.filePath(QStringLiteral("report-%1.pdf").arg(++written % 2));
+                if (c.generatePdfReport("Day Patient", "A17", "15/03/2016", {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
+                                        {}, {}, false, {}, od, od, dashes, dashes, dashes, dashes, 0, 0, pdf, {}, {},
+                                        sections, false, true, false, false, false, false) <= 0 ||
+                    !waitFor([&] { return reports.count() > count; }, 60000)) {
+                    out << "report " << written << " was not written\n";
+                    return 1;
+                }
+            }
+        }
+        c.disconnectFromDevice();
+        if (!waitFor([&] { return c.bluetoothStatus() != int(ProjectEnums::CONNECTED); }, 20000)) {
+            out << "cycle " << cycle << ": no disconnection\n";
+            return 1;
+        }
+        waitFor([] { return false; }, 200); // the link's last events
+        (cycle == 1 ? first : last) = resources();
+    }
+    if (cycles == 1)
+        last = first;
+    out << "long session: " << cycles << " cycles, " << measured << " measurements, " << written << " reports\n";
+    out << QStringLiteral("resident memory after the first cycle: %1 MB, after the last: %2 MB (%3 %)\n")
+               .arg(first.rssMb, 0, 'f', 1)
+               .arg(last.rssMb, 0, 'f', 1)
+               .arg(100.0 * (last.rssMb - first.rssMb) / first.rssMb, 0, 'f', 1);
+    out << "open file descriptors after the first cycle: " << first.descriptors
+        << ", after the last: " << last.descriptors << "\n";
+    out << "threads after the first cycle: " << first.threads << ", after the last: " << last.threads << "\n";
+    // The pauses as the protocol asks for them, scaled as the timers run here.
+    const double scale = Timing::scale();
+    out << QStringLiteral("a measurement's copy at the start: %1 ms / pauses %2 ms, at the end: %3 ms / pauses %4 ms\n")
+               .arg(firstCopyMs, 0, 'f', 0)
+               .arg(firstPauses * scale, 0, 'f', 0)
+               .arg(lastCopyMs, 0, 'f', 0)
+               .arg(lastPauses * scale, 0, 'f', 0);
+    return 0;
+}
