@@ -1,12 +1,14 @@
 // A disk that fills up in the middle of a copy: the copy stops with the database-error status
 // the patient log shows, keeps every result stored so far, and goes on from there by itself once
 // space is free again, in the same session.
+#include "AppSettings.h"
 #include "BtBackend.h"
 #include "DatabaseSync.h"
 #include "DeviceDumpCompare.h"
 #include "FileSizeLimit.h"
 #include "MainController.h"
 #include "ProjectEnums.h"
+#include "ScreeningConfigFile.h"
 #include "SimBluetoothEnvironment.h"
 #include "SimDeviceProcess.h"
 #include "SiteConfig.h"
@@ -108,6 +110,36 @@ private slots:
             sim.control({{"cmd", "dump"}}).value("dataSet").toObject(), patientsDir);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
         QCOMPARE(sim.transcriptViolations(), QStringList());
+    }
+
+    // Settings, the paired-device list and the screening file that no longer fit: the save fails
+    // and the earlier file stays whole.
+    void filesKeptWhole()
+    {
+        QTemporaryDir folder;
+        const QString settingsFile = folder.filePath("settings.ini");
+        AppSettings before;
+        before.applyDefaults(QStringLiteral("en_GB"));
+        before.pdf.storeName = QStringLiteral("Optica Norte");
+        QVERIFY(before.save(settingsFile));
+        const QString screeningFile = folder.filePath("screening.json");
+        QVERIFY(ScreeningConfigFile::write(screeningFile, {{"round", 1}}, false, nullptr));
+        const auto bytes = [](const QString &path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray settingsBytes = bytes(settingsFile), screeningBytes = bytes(screeningFile);
+        {
+            FileSizeLimit limit(64);
+            QVERIFY(limit.isValid());
+            AppSettings after = before;
+            after.pdf.storeName = QStringLiteral("Optica Sur");
+            QVERIFY(!after.save(settingsFile));
+            QVERIFY(!ScreeningConfigFile::write(screeningFile, {{"round", 2}, {"more", QString(200, 'x')}}, false,
+                                                nullptr));
+        }
+        QCOMPARE(bytes(settingsFile), settingsBytes);
+        QCOMPARE(bytes(screeningFile), screeningBytes);
     }
 
 private:
