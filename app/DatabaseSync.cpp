@@ -178,6 +178,7 @@ void DatabaseSync::startSequentialSync(int fromRecordId)
         return;
     }
     ++m_runGen;
+    m_store->forgetCompleteResults();
     m_store->holdOpen(true);
     m_databaseStatus = ProjectEnums::SYNCING;
     emit dbStatusChanged(m_databaseStatus, m_lastSync);

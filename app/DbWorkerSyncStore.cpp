@@ -4,6 +4,7 @@
 #include "DbController.h"
 
 #include <QFile>
+#include <algorithm>
 
 #include <QMetaObject>
 
@@ -42,7 +43,16 @@ LastIds DbWorkerSyncStore::lastIds(const QString &serialNumber, int resetIndex)
 
 QList<PendingFrameEntry> DbWorkerSyncStore::pendingFrameEntries(const QString &serialNumber, int resetIndex)
 {
-    return DbController::pendingFrameEntries(m_dir, serialNumber, resetIndex);
+    const QString device = serialNumber + QLatin1Char('/') + QString::number(resetIndex);
+    // The highest row first: a row stored after the scan lies above it and is looked at next time.
+    const int last = SyncQueries::lastResultsRowId(m_dir, serialNumber, resetIndex);
+    const QList<PendingFrameEntry> entries =
+        DbController::pendingFrameEntries(m_dir, serialNumber, resetIndex, m_completeThrough.value(device, 0));
+    int through = last;
+    for (const PendingFrameEntry &e : entries)
+        through = std::min(through, e.resultsId - 1);
+    m_completeThrough.insert(device, std::max(through, m_completeThrough.value(device, 0)));
+    return entries;
 }
 
 int DbWorkerSyncStore::countPatientMeasurements(int patientId, const QString &serialNumber, int resetIndex)

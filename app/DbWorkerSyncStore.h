@@ -2,6 +2,8 @@
 
 #include "SyncStore.h"
 
+#include <QHash>
+
 #include <functional>
 #include <memory>
 
@@ -21,6 +23,7 @@ public:
     int countPatientMeasurements(int patientId, const QString &serialNumber, int resetIndex) override;
     QString lastMeasurementDateTime(int patientId, const QString &serialNumber, int resetIndex) override;
     FrameCounts storedFrameCounts(int resultsId) override;
+    void forgetCompleteResults() override { m_completeThrough.clear(); }
     void holdOpen(bool hold) override;
     bool workerReady() override;
     bool workerBusy() override;
@@ -35,4 +38,8 @@ private:
     std::unique_ptr<DbConnection> m_held;
     std::function<DbController *()> m_worker;
     std::function<bool()> m_running;
+    // By device (serial and reset index): every results row up to this id holds all its frames.
+    // Rows only gain frames and new rows get higher ids, so the pending rows are looked for above
+    // it: the query stays as short as the copy's own work instead of growing with the log.
+    QHash<QString, int> m_completeThrough;
 };

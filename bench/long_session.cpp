@@ -26,7 +26,16 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <sys/resource.h>
+
 namespace {
+
+double cpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 
 bool waitFor(const std::function<bool()> &done, int ms)
 {
@@ -131,6 +140,8 @@ int main(int argc, char *argv[])
         out << "the database did not load\n";
         return 1;
     }
+    bool updated = false;
+    QObject::connect(&c, &MainController::databaseUpdated, &app, [&] { updated = true; });
     bool seen = false;
     QObject::connect(&c, &MainController::bluetoothStatusChanged, &app,
                      [&](int, QString, QString address) { seen = seen || address == mac; });
@@ -150,7 +161,7 @@ int main(int argc, char *argv[])
     const QVariantList sections{QVariantMap{{"checked", true}}, QVariantMap{{"checked", true}}};
 
     Resources first, last;
-    double firstCopyMs = -1, lastCopyMs = -1;
+    double firstCopyMs = -1, lastCopyMs = -1, firstCpuMs = 0, lastCpuMs = 0;
     qint64 firstPauses = 0, lastPauses = 0;
     int measured = 0, written = 0;
     const auto synced = [&] {
@@ -177,17 +188,23 @@ int main(int argc, char *argv[])
             pausesMs = 0;
             QElapsedTimer wall;
             wall.start();
+            const double cpuBefore = cpuSeconds();
+            updated = false;
             sim.control({{"cmd", "newMeasurement"}, {"eye", measured % 2 ? "OS" : "OD"}});
-            if (!waitFor([&] { return storedResults(c.getPatientsDir()) > before && synced(); }, 120000)) {
+            // Waits on the controller's own signals: a query of the bench's here would be measured too.
+            if (!waitFor([&] { return updated && synced(); }, 120000) || storedResults(c.getPatientsDir()) <= before) {
                 out << "measurement " << measured + 1 << " was not copied\n";
                 return 1;
             }
             const double ms = wall.nsecsElapsed() / 1e6;
+            const double cpuMs = (cpuSeconds() - cpuBefore) * 1e3;
             if (firstCopyMs < 0) {
                 firstCopyMs = ms;
+                firstCpuMs = cpuMs;
                 firstPauses = pausesMs;
             }
             lastCopyMs = ms;
+            lastCpuMs = cpuMs;
             lastPauses = pausesMs;
             if ((measured + 1) % reportEvery == 0) {
                 const int count = int(reports.count());
@@ -226,5 +243,9 @@ int main(int argc, char *argv[])
                .arg(firstPauses * scale, 0, 'f', 0)
                .arg(lastCopyMs, 0, 'f', 0)
                .arg(lastPauses * scale, 0, 'f', 0);
+    // The wall also holds the simulator's own work, which grows with the results it holds.
+    out << QStringLiteral("the application's CPU for a measurement's copy at the start: %1 ms, at the end: %2 ms\n")
+               .arg(firstCpuMs, 0, 'f', 1)
+               .arg(lastCpuMs, 0, 'f', 1);
     return 0;
 }

@@ -479,9 +479,9 @@ QString DbController::getLastMeasurementDateTime(const QString &basePath, int pa
 }
 
 QList<PendingFrameEntry> DbController::pendingFrameEntries(const QString &basePath, const QString &serialNumber,
-                                                           int resetIndex)
+                                                           int resetIndex, int afterId)
 {
-    return SyncQueries::pendingFrameEntries(basePath, serialNumber, resetIndex);
+    return SyncQueries::pendingFrameEntries(basePath, serialNumber, resetIndex, afterId);
 }
 
 void DbController::initializeDatabase()

@@ -66,7 +66,7 @@ public:
     static QString getLastMeasurementDateTime(const QString &basePath, int patientId, const QString &serialNumber,
                                               int resetIndex);
     static QList<PendingFrameEntry> pendingFrameEntries(const QString &basePath, const QString &serialNumber,
-                                                        int resetIndex);
+                                                        int resetIndex, int afterId = 0);
 
     // Connections and schema.
     static QString patientDatabaseFile(const QString &basePath);

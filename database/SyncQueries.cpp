@@ -90,7 +90,7 @@ QString SyncQueries::framesPendingSql()
 }
 
 QList<PendingFrameEntry> SyncQueries::pendingFrameEntries(const QString &basePath, const QString &serialNumber,
-                                                          int resetIndex)
+                                                          int resetIndex, int afterId)
 {
     QList<PendingFrameEntry> entries;
     DbConnection conn(DbConnection::patientDatabaseFile(basePath), QStringLiteral("pendingFrames"),
@@ -104,11 +104,12 @@ QList<PendingFrameEntry> SyncQueries::pendingFrameEntries(const QString &basePat
                   "(SELECT COUNT(*) FROM aberrometry_db a WHERE a.results_id = r.id), "
                   "(SELECT COUNT(*) FROM keratometry_db k WHERE k.results_id = r.id) "
                   "FROM results r WHERE r.device_serial_number = :sn AND r.reset_index = :ridx AND r.uploaded = 0 "
-                  "AND %1 "
+                  "AND r.id > :after AND %1 "
                   "ORDER BY r.patient_id ASC, r.eye ASC, r.measurement_number ASC, r.device_result_id ASC")
                   .arg(framesPendingSql()));
     q.bindValue(QStringLiteral(":sn"), serialNumber);
     q.bindValue(QStringLiteral(":ridx"), resetIndex);
+    q.bindValue(QStringLiteral(":after"), afterId);
     if (!q.exec())
         return entries;
     while (q.next()) {
@@ -129,6 +130,19 @@ QList<PendingFrameEntry> SyncQueries::pendingFrameEntries(const QString &basePat
         entries << e;
     }
     return entries;
+}
+
+int SyncQueries::lastResultsRowId(const QString &basePath, const QString &serialNumber, int resetIndex)
+{
+    DbConnection conn(DbConnection::patientDatabaseFile(basePath), QStringLiteral("lastResultsRow"),
+                      DbConnection::BulkPragmas);
+    if (!conn.open())
+        return 0;
+    QSqlQuery q(conn.db());
+    q.prepare(QStringLiteral("SELECT MAX(id) FROM results WHERE device_serial_number = :sn AND reset_index = :ridx"));
+    q.bindValue(QStringLiteral(":sn"), serialNumber);
+    q.bindValue(QStringLiteral(":ridx"), resetIndex);
+    return q.exec() && q.next() ? q.value(0).toInt() : 0;
 }
 
 FrameCounts SyncQueries::storedFrameCounts(const QString &basePath, int resultsId)

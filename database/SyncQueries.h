@@ -45,8 +45,11 @@ public:
                                         int resetIndex);
     static QString getLastMeasurementDateTime(const QString &basePath, int patientId, const QString &serialNumber,
                                               int resetIndex);
+    // Only results rows above afterId are looked at (rows known to hold all their frames lie below).
     static QList<PendingFrameEntry> pendingFrameEntries(const QString &basePath, const QString &serialNumber,
-                                                        int resetIndex);
+                                                        int resetIndex, int afterId = 0);
+    // The highest results row id of the device's results, 0 when none.
+    static int lastResultsRowId(const QString &basePath, const QString &serialNumber, int resetIndex);
     // The condition, over a results row aliased "r", under which the synchronisation still
     // fetches frames for it: for either kind the expected count (NULL or 0 or less with nothing
     // stored: the default page) is above the stored count. The upload waits for such rows.
