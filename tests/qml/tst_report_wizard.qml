@@ -708,8 +708,8 @@ Item {
                 // OK after a failure goes back to the last step with the choices made.
                 compare(closes.count, 0)
                 compare(wizard.stackView.indexScreen, 1)
-                verify(current(wizard) === sections)
-                compare(find(sections, "pdfCheckBox").checked, true)
+                verify(current(wizard).isCustomizationScreenPage === true)
+                compare(find(current(wizard), "pdfCheckBox").checked, true)
             }
             bar.destroy()
         }

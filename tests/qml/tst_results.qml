@@ -532,7 +532,7 @@ TestCase {
 
     function test_copyLines_data() {
         const rule = "----------------------"
-        const head = [rule, "OD Test 2/3", "2025-03-14 10:20:30", "S: -1.25D", "C: -0.50D", "A: 90º", "SE: -1.50D", rule]
+        const head = [rule, "OD Test 2/3", "2025-03-14 10:20:30", "S: -1.25D", "C: -0.50D", "A: 90.00º", "SE: -1.50D", rule]
         return [
             { tag: "refraction card", fields: {}, out: head },
             { tag: "refraction card in keratometry mode keeps numbers", fields: { "measureMode": 2 }, out: head },
@@ -544,7 +544,7 @@ TestCase {
             { tag: "keratometry error", fields: { "keratometry": true, "kErrorType": 7 }, error: "Too close.",
               out: head.concat(["Too close.", rule]) },
             { tag: "no plus sign, zero cylinder axis", fields: { "s": 0.5, "c": 0, "eyeNotation": 1, "eye": "OS" },
-              out: [rule, "L Test 2/3", "2025-03-14 10:20:30", "S: 0.50D", "C: 0.00D", "A: 90º", "SE: -1.50D", rule] },
+              out: [rule, "L Test 2/3", "2025-03-14 10:20:30", "S: 0.50D", "C: 0.00D", "A: 90.00º", "SE: -1.50D", rule] },
             { tag: "no number", fields: { "s": NaN }, out: head.slice(0, 3).concat(["S: -"]).concat(head.slice(4)) },
         ]
     }

@@ -333,6 +333,75 @@ private slots:
         QVERIFY(!page.textsContaining("Optics Store").isEmpty());
     }
 
+    // The store's name and address and the custom message keep to their boxes: smaller, then
+    // wrapped, never over another text and never a line short, up to what the settings screen
+    // takes (name 40, address 90, message 100 characters), in wide Latin and in CJK.
+    void headerTextsKeepToTheirBoxes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("message");
+        const QString words = "Northern Lights Family Optometry and Contact Lens Centre of Springfield ";
+        QTest::newRow("70-character name") << words.left(70) << "High Street 1, 1234 Springfield"
+                                           << "Thank you";
+        QTest::newRow("150-character message")
+            << "Optics Store"
+            << "High Street 1"
+            << QString("Thank you for your visit. Please bring this report to your next appointment, and call us "
+                       "with any question about your new glasses or lenses.")
+                   .left(150);
+        QTest::newRow("wide Latin at the limits")
+            << QString("WWWWWWWWW ").repeated(4) << QString("WWWWWWWWW ").repeated(9)
+            << QString("WWWWWWWWW ").repeated(10);
+        QTest::newRow("unbroken at the limits") << QString(40, 'W') << QString(90, 'M') << QString(100, 'W');
+        QTest::newRow("CJK at the limits")
+            << QString(40, QChar(0x6F22)) << QString(90, QChar(0x65E5)) << QString(100, QChar(0x6F22));
+    }
+    void headerTextsKeepToTheirBoxes()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, address);
+        QFETCH(QString, message);
+        ReportDocument doc;
+        loadEnglish(doc);
+        doc.storeLogoPath = home.path() + "/none.png";
+        doc.configuration.storeName = name;
+        doc.configuration.storeAddress = address;
+        doc.configuration.customMessage = message;
+        doc.configuration.customMessageCheck = 1;
+        Rec page;
+        {
+            QPainter p(&page);
+            doc.drawPageHeader(p, doc.mm(19), doc.mm(8), true);
+        }
+        QVERIFY2(page.firstOverlap().isEmpty(), qPrintable(page.firstOverlap()));
+        const auto squeezed = [](QString t) {
+            return t.remove(' ');
+        };
+        const struct
+        {
+            QString text;
+            QRectF box;
+        } fields[] = {{name, doc.storeNameBox(doc.mm(19), doc.mm(8))},
+                      {address, doc.storeAddressBox(doc.mm(19), doc.mm(8))},
+                      {message, doc.customMessageBox(doc.mm(19), doc.mm(8))}};
+        for (const auto &field : fields) {
+            QString drawn;
+            for (const Rec::Text &t : page.texts) {
+                if (!field.box.adjusted(-1, -1, 1, 1).contains(page.textBox(t).center()))
+                    continue;
+                // Every line inside the box and at a legible size.
+                const QRectF ink = page.textBox(t);
+                QVERIFY2(ink.bottom() <= field.box.bottom() + doc.mm(0.3), qPrintable(t.text));
+                QVERIFY2(ink.left() >= field.box.left() - doc.mm(0.3) && ink.right() <= field.box.right() + doc.mm(0.3),
+                         qPrintable(t.text));
+                QVERIFY2(t.font.pointSizeF() >= ReportDocument::LegibleFloorPt - 0.01, qPrintable(t.text));
+                drawn += t.text;
+            }
+            QCOMPARE(squeezed(drawn), squeezed(field.text));
+        }
+    }
+
     // The header date reads like the birthday beside it, whatever the language and the locale.
     void headerDateFollowsTheReportLanguage_data()
     {

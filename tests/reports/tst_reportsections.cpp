@@ -198,6 +198,44 @@ private slots:
         QTest::newRow("empty map cylinder") << QVariantMap() << full << "Cylinder" << QStringList{"-", "-0.75 D"};
         QTest::newRow("empty map prism") << QVariantMap() << dashes() << "Prism" << QStringList{"-", "-"};
     }
+    // Long headings (German) keep to their columns: smaller, then wrapped, never over the next one.
+    void longHeadingsKeepToTheirColumns_data()
+    {
+        QTest::addColumn<bool>("keratometry");
+        QTest::newRow("refraction") << false;
+        QTest::newRow("keratometry") << true;
+    }
+    void longHeadingsKeepToTheirColumns()
+    {
+        QFETCH(bool, keratometry);
+        ReportDocument doc;
+        prepare(doc);
+        doc.detailedResultsTexts["Refraction"] = "Refraktion";
+        doc.detailedResultsTexts["ExamResults"] = "Untersuchungsergebnisse";
+        doc.detailedResultsTexts["CurrentRx"] = "Aktuelle Verordnung";
+        doc.detailedResultsTexts["Keratometry"] = "Keratometrie";
+        doc.detailedResultsTexts["SphericalEquivalent"] = "Sphärisches Äquivalent";
+        doc.autorrefractionOS = QVariantMap{{"measureMode", 0}, {"s", -1.25},        {"c", -0.5},      {"a", 90},
+                                            {"se", -1.5},       {"k1Diopter", 43.0}, {"kErrorType", 0}};
+        Rec page;
+        {
+            QPainter p(&page);
+            doc.drawExamResultsBox(p, doc.mm(19), doc.mm(80), doc.mm(84), keratometry, false);
+        }
+        QVERIFY2(page.firstOverlap().isEmpty(), qPrintable(page.firstOverlap()));
+        QString headings;
+        for (const Rec::Text &t : page.texts) {
+            QVERIFY2(page.textBox(t).right() <= doc.mm(19 + 84) + doc.mm(0.3), qPrintable(t.text));
+            if (mm(t.baseline.y()) < 80 + 5.8)
+                headings += t.text;
+        }
+        // Nothing of a heading is left out.
+        QVERIFY2(headings.contains(keratometry ? "Keratometrie" : "Refraktion"), qPrintable(headings));
+        QVERIFY2(QString(headings).remove(' ').contains("Untersuchungsergebnisse"), qPrintable(headings));
+        if (!keratometry)
+            QVERIFY2(QString(headings).remove(' ').contains("AktuelleVerordnung"), qPrintable(headings));
+    }
+
     void refractionBox()
     {
         QFETCH(QVariantMap, map);
