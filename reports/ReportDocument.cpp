@@ -4,6 +4,7 @@
 #include "FontFallback.h"
 #include "PatientAge.h"
 #include "PdfPageRenderer.h"
+#include "PdfTextLayer.h"
 #include "ReportValues.h"
 #include "Timing.h"
 #include "ZvScreening.h"
@@ -22,7 +23,6 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
-
 
 namespace {
 
@@ -280,6 +280,8 @@ bool ReportDocument::writePdf()
     }
     if (!ok)
         return false;
+    // Searching and copying give back the characters drawn, not the stand-ins that share a glyph.
+    bytes = PdfTextLayer::mend(bytes, PdfTextLayer::fontWrittenForm(FontFallback::cjkFamilies(languageID)));
     QString reason;
     if (!AtomicFile::write(pdfPath, bytes, &reason)) {
         m_errorText = QStringLiteral("[PDF] Cannot save the PDF file: ") + pdfPath + QStringLiteral(" (") + reason +

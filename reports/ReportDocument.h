@@ -82,7 +82,20 @@ public:
     static QVariantMap riskFactorResult(const QVariantMap &evaluation, const QString &category,
                                         const QString &riskFactorId);
 
+    // The header's boxes of the store's name and address and of the custom message, for a page
+    // header drawn at (x, y).
+    QRectF storeNameBox(qreal x, qreal y) const;
+    QRectF storeAddressBox(qreal x, qreal y) const;
+    QRectF customMessageBox(qreal x, qreal y) const;
+
     // ---- drawing primitives
+    // The smallest text size the report prints.
+    static constexpr qreal LegibleFloorPt = 6.0;
+    // Draws `text` inside `rect` in the painter's font: at its size while the text fits one line,
+    // smaller down to LegibleFloorPt, then wrapped (inside a word when it must) at the largest size
+    // that fits; only text that fits in no way at the floor runs past the box. Returns the size
+    // drawn; the painter's font is left as it was.
+    static qreal drawFittedText(QPainter &painter, const QRectF &rect, Qt::Alignment alignment, const QString &text);
     void drawCheckbox(QPainter &painter, const QRect &square, const QString &labelKey, bool checked);
     // Starts a results box: rows then run from its top with a 0.3 mm "#272727" pen.
     void beginResultBox(QPainter &painter, const QRectF &box, const QVariantMap &measurement);

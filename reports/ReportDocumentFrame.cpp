@@ -1,13 +1,11 @@
 // ReportDocument: the header and footer of every page.
 #include "ReportDocument.h"
 
-#include "LanguageCodes.h"
 #include "ReportValues.h"
 #include "Timing.h"
 
 #include <QImage>
 #include <QImageReader>
-#include <QLocale>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -28,28 +26,27 @@ void ReportDocument::drawPageHeader(QPainter &painter, qreal x, qreal y, bool wi
         painter.drawText(title, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap,
                          reportText(detailedResultsTexts, QStringLiteral("VisualExamReport")));
 
+        // The store's name and address keep to their boxes: smaller, then wrapped.
         reportFontBold.setPointSizeF(8.5);
         painter.setFont(reportFontBold);
-        painter.drawText(QRectF(title.left() + mm(3), y + mm(14), mm(51), mm(8)),
-                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, configuration.storeName);
-        painter.drawText(QRectF(title.left() + mm(3), y + mm(21.3), mm(51), mm(15)),
-                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, configuration.storeAddress);
+        drawFittedText(painter, storeNameBox(x, y), Qt::AlignHCenter | Qt::AlignTop, configuration.storeName);
+        drawFittedText(painter, storeAddressBox(x, y), Qt::AlignHCenter | Qt::AlignTop, configuration.storeAddress);
 
         reportFontBold.setPointSizeF(10);
         painter.setFont(reportFontBold);
         QPen pen = painter.pen();
         pen.setColor(TextColour);
         painter.setPen(pen);
+        // The form of the birthday and of every other date the report prints, in any language.
         const QString date = reportText(detailedResultsTexts, QStringLiteral("Date")) + QStringLiteral(":    ") +
-                             LanguageCodes::locale(languageID).toString(Timing::today(), QLocale::ShortFormat);
+                             Timing::today().toString(QStringLiteral("dd/MM/yyyy"));
         // The date box reaches past the page edge so that the date is never cut.
         painter.drawText(QRectF(x + mm(137), y + mm(1), mm(80), mm(4)), Qt::AlignLeft | Qt::AlignTop, date);
 
         if (configuration.customMessageCheck == 1) {
             reportFontBold.setPointSizeF(8.5);
             painter.setFont(reportFontBold);
-            painter.drawText(QRectF(x + mm(117), y + mm(14), mm(54), mm(15)),
-                             Qt::AlignRight | Qt::AlignTop | Qt::TextWordWrap, configuration.customMessage);
+            drawFittedText(painter, customMessageBox(x, y), Qt::AlignRight | Qt::AlignTop, configuration.customMessage);
         }
     }
 
@@ -65,6 +62,21 @@ void ReportDocument::drawPageHeader(QPainter &painter, qreal x, qreal y, bool wi
         return;
     const qreal boxHeight = mmInt(30);
     painter.drawImage(QPointF(x, y + (boxHeight - m_storeLogo.height()) / 2.0), m_storeLogo);
+}
+
+QRectF ReportDocument::storeNameBox(qreal x, qreal y) const
+{
+    return QRectF(x + mm(58), y + mm(14), mm(51), mm(7.3));
+}
+
+QRectF ReportDocument::storeAddressBox(qreal x, qreal y) const
+{
+    return QRectF(x + mm(58), y + mm(21.3), mm(51), mm(15));
+}
+
+QRectF ReportDocument::customMessageBox(qreal x, qreal y) const
+{
+    return QRectF(x + mm(117), y + mm(14), mm(54), mm(15));
 }
 
 void ReportDocument::drawPageFooter(QPainter &painter, qreal x, qreal y)

@@ -122,6 +122,11 @@ void ReportDocument::setReportData(
 
 void ReportDocument::applySubjectiveRefraction(QVariantMap &measurement, const QVariantList &subjective)
 {
+    // An eye without a measurement, or without an entered subjective sphere, keeps what was
+    // measured: the report never trades a result for blanks.
+    double sphere = 0;
+    if (measurement.isEmpty() || !ReportValues::prescriptionNumber(element(subjective, 0), &sphere))
+        return;
     static const char *const keys[] = {"s", "c", "a", "se", "add", "prism"};
     for (const char *key : keys)
         measurement.remove(QLatin1String(key));

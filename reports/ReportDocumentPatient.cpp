@@ -52,8 +52,10 @@ void ReportDocument::drawBasicInfo(QPainter &painter, qreal x, qreal y)
     QString birthday = QStringLiteral("--");
     if (!patientBirthday.isEmpty()) {
         const std::optional<int> years = PatientAge::years(patientBirthday, Timing::today());
-        birthday = patientBirthday + QStringLiteral(" (") + (years ? QString::number(*years) : QStringLiteral("-")) +
-                   QStringLiteral(" ") + reportText(detailedResultsTexts, QStringLiteral("PatientYears")) +
+        // "age %1": one form for any number, so no language needs a plural.
+        birthday = patientBirthday + QStringLiteral(" (") +
+                   reportText(detailedResultsTexts, QStringLiteral("AgeYears"), QStringLiteral("%1"))
+                       .arg(years ? QString::number(*years) : QStringLiteral("-")) +
                    QStringLiteral(")");
     }
     qreal row = y + mmInt(14);

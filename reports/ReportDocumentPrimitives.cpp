@@ -5,10 +5,60 @@
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QTextOption>
+
+#include <algorithm>
 
 namespace {
 const QColor TextColour(QStringLiteral("#272727"));
 } // namespace
+
+qreal ReportDocument::drawFittedText(QPainter &painter, const QRectF &rect, Qt::Alignment alignment,
+                                     const QString &text)
+{
+    const QFont nominal = painter.font();
+    const qreal start = nominal.pointSizeF() > 0 ? nominal.pointSizeF() : 10.0;
+    const qreal floor = std::min(start, LegibleFloorPt);
+    const QRectF unbounded(rect.topLeft(), QSizeF(rect.width(), 1e7));
+    const auto fits = [&](qreal size, const QTextOption &option) {
+        QFont font = nominal;
+        font.setPointSizeF(size);
+        painter.setFont(font);
+        const QRectF needed = painter.boundingRect(unbounded, text, option);
+        // Rounding in the layout may add a fraction of a unit.
+        return needed.width() <= rect.width() + 0.5 && needed.height() <= rect.height() + 0.5;
+    };
+    QTextOption oneLine(alignment);
+    oneLine.setWrapMode(QTextOption::NoWrap);
+    QTextOption wrapped(alignment);
+    wrapped.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+
+    const qreal step = 0.25;
+    qreal size = start;
+    const QTextOption *option = nullptr;
+    for (qreal s = start; s >= floor - 1e-9 && !option; s -= step) {
+        if (fits(s, oneLine)) {
+            size = s;
+            option = &oneLine;
+        }
+    }
+    for (qreal s = start; s >= floor - 1e-9 && !option; s -= step) {
+        if (fits(s, wrapped)) {
+            size = s;
+            option = &wrapped;
+        }
+    }
+    if (!option) {
+        size = floor;
+        option = &wrapped;
+    }
+    QFont font = nominal;
+    font.setPointSizeF(size);
+    painter.setFont(font);
+    painter.drawText(rect, text, *option);
+    painter.setFont(nominal);
+    return size;
+}
 
 void ReportDocument::beginResultBox(QPainter &painter, const QRectF &rect, const QVariantMap &measurement)
 {
@@ -36,10 +86,12 @@ void ReportDocument::drawResultRow(const QString &label, const QString &value1, 
         painter.drawLine(QPoint(static_cast<int>(labelCell.left()), lineY),
                          QPoint(static_cast<int>(value2Cell.right()), lineY));
     }
-    const int flags = Qt::AlignLeft | Qt::AlignVCenter;
-    painter.drawText(labelCell, flags, label);
-    painter.drawText(value1Cell, flags, value1);
-    painter.drawText(value2Cell, flags, value2);
+    // A small gap keeps a cell's text off the next column's.
+    const qreal gap = mm(1);
+    const Qt::Alignment flags = Qt::AlignLeft | Qt::AlignVCenter;
+    drawFittedText(painter, labelCell.adjusted(0, 0, -gap, 0), flags, label);
+    drawFittedText(painter, value1Cell.adjusted(0, 0, -gap, 0), flags, value1);
+    drawFittedText(painter, value2Cell, flags, value2);
     if (foggingIcon) {
         const QImage icon(QStringLiteral(":/assets/images/FoggingLens.png"));
         if (!icon.isNull()) {

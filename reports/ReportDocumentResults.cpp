@@ -14,9 +14,10 @@ const QChar NoBreakSpace(0x00A0);
 const QString DegreeSign = QString(QChar(0x00B0));  // after the K axes
 const QString OrdinalSign = QString(QChar(0x00BA)); // after refraction and corneal-cylinder axes
 const QString PrismUnit = QString(QChar(0x0394));
-const QString DiopterPlaceholder = QStringLiteral("- D");
-const QString MmPlaceholder = QStringLiteral("- mm");
-const QString AxisPlaceholder = QStringLiteral("- ");
+// A value not entered or not measured reads "-" alone: a unit beside it would read as a number.
+const QString DiopterPlaceholder = QStringLiteral("-");
+const QString MmPlaceholder = QStringLiteral("-");
+const QString AxisPlaceholder = QStringLiteral("-");
 
 QString signedText(double value, const QString &unit)
 {
@@ -36,7 +37,7 @@ QString glassesValue(const QVariantList &glasses, int index, const QString &unit
 {
     double x = 0;
     if (!ReportValues::prescriptionNumber(element(glasses, index), &x) || (zeroIsMissing && x == 0.0))
-        return QStringLiteral("- ") + unit;
+        return QStringLiteral("-");
     return signedText(x, unit);
 }
 
@@ -104,7 +105,8 @@ void ReportDocument::drawExamResultsBox(QPainter &painter, qreal x, qreal y, qre
                 return formatSignedValue(map, QLatin1String(key), QStringLiteral("mm"), MmPlaceholder);
             };
             const auto axisText = [&map](const char *key) {
-                return map.value(QLatin1String(key)).toString() + DegreeSign;
+                const QVariant axis = map.value(QLatin1String(key));
+                return axis.isValid() && !axis.toString().isEmpty() ? axis.toString() + DegreeSign : AxisPlaceholder;
             };
             QString cylinder = DiopterPlaceholder;
             QString cylinderAxis = AxisPlaceholder;
@@ -150,10 +152,7 @@ void ReportDocument::drawExamResultsBox(QPainter &painter, qreal x, qreal y, qre
         c != 0.0 ? map.value(QStringLiteral("a")).toString() + OrdinalSign : QStringLiteral("-");
 
     double number = 0;
-    const bool sphereGiven = ReportValues::prescriptionNumber(element(glasses, 0), &number);
-    QString glassesCylinder = glassesValue(glasses, 1, QStringLiteral("D"), false);
-    if (!ReportValues::prescriptionNumber(element(glasses, 1), &number))
-        glassesCylinder = sphereGiven ? signedText(0.0, QStringLiteral("D")) : DiopterPlaceholder;
+    const QString glassesCylinder = glassesValue(glasses, 1, QStringLiteral("D"), false);
     const QString glassesAxis = ReportValues::prescriptionNumber(element(glasses, 2), &number)
                                     ? element(glasses, 2).toString().trimmed() + OrdinalSign
                                     : QStringLiteral("-");
@@ -166,8 +165,7 @@ void ReportDocument::drawExamResultsBox(QPainter &painter, qreal x, qreal y, qre
                   glassesValue(glasses, 3, QStringLiteral("D"), true), row, true, false);
     drawResultRow(text("Addition"), measured("add", false), glassesValue(glasses, 4, QStringLiteral("D"), true), row,
                   true, false);
-    drawResultRow(text("Prism"),
-                  formatSignedValue(map, QStringLiteral("prism"), PrismUnit, QStringLiteral("- ") + PrismUnit),
+    drawResultRow(text("Prism"), formatSignedValue(map, QStringLiteral("prism"), PrismUnit, DiopterPlaceholder),
                   glassesValue(glasses, 5, PrismUnit, true), row, false, false);
 }
 

@@ -8,6 +8,8 @@
 #include "ScreeningEvaluator.h"
 #include "Timing.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -158,7 +160,12 @@ void ZvScreening::rebuildCategoryList()
 
 QString ZvScreening::documentsPath() const
 {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // A new account may have no documents folder yet: it is made, and where it cannot be, the
+    // home folder is proposed instead, so that a save dialog never starts in a missing folder.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && (QFileInfo(documents).isDir() || QDir().mkpath(documents)))
+        return documents;
+    return QDir::homePath();
 }
 
 bool ZvScreening::categoryActive(const QString &category) const

@@ -312,9 +312,14 @@ Item {
             compare(section.implicitHeight, 200)
             const value = name => Utils.deepFind(section, name).value
             compare(value("battLevelInfo"), "100 %")
-            compare(value("memoryInfo"), "0.00 GB")
+            compare(value("memoryInfo"), "0 MB")
+            // Megabytes as the device reports them.
+            section.availableMemory = 2048.5
+            compare(value("memoryInfo"), "2.00 GB")
             section.availableMemory = 3.5
-            compare(value("memoryInfo"), "3.50 GB")
+            compare(value("memoryInfo"), "4 MB")
+            section.availableMemory = 1023.4
+            compare(value("memoryInfo"), "1023 MB")
             compare(value("softwareInfo"), "8.1.0")
         }
 

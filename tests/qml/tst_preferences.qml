@@ -136,12 +136,12 @@ Item {
                 "k2Mm": 7.6, "kAvgMm": 7.7, "k1Diopter": 43.27, "k2Diopter": 44.41, "kAvgDiopter": 43.83,
                 "kCylDiopter": -1.14, "k1Axis": 10, "k2Axis": 100, "kCylAxis": 10
             })
-        readonly property var refraction: ["S: -1.00D", "C: -0.50D", "A: 90.00º", "SE: -1.25D"]
+        readonly property var refraction: ["S: -1.00D", "C: -0.50D", "A: 90º", "SE: -1.25D"]
         readonly property var refractionDashes: ["S: -", "C: -", "A: -", "SE: -"]
-        readonly property var keratometryMm: ["k1: 7.80mm", "a1: 10.00º", "k2: 7.60mm", "a2: 100.00º", "Km: 7.70mm",
-            "C: -1.14D", "A: 10.00º"]
-        readonly property var keratometryD: ["k1: 43.27D", "a1: 10.00º", "k2: 44.41D", "a2: 100.00º", "Km: 43.83D",
-            "C: -1.14D", "A: 10.00º"]
+        readonly property var keratometryMm: ["k1: 7.80mm", "a1: 10º", "k2: 7.60mm", "a2: 100º", "Km: 7.70mm",
+            "C: -1.14D", "A: 10º"]
+        readonly property var keratometryD: ["k1: 43.27D", "a1: 10º", "k2: 44.41D", "a2: 100º", "Km: 43.83D",
+            "C: -1.14D", "A: 10º"]
         readonly property var keratometryDashes: ["k1: -", "a1: -", "k2: -", "a2: -", "Km: -", "C: -", "A: -"]
 
         // refr: refraction lines; kera: "mm", "D", "dashes", a KeraError TextID, "empty" or

@@ -69,8 +69,9 @@ Item {
         }
 
         function test_cuts() {
-            compare(Rules.cut(root.repeat("a", 100), Rules.storeTextLimit).length, 70)
-            compare(Rules.cut(root.repeat("m", 200), Rules.messageLimit).length, 150)
+            compare(Rules.cut(root.repeat("a", 100), Rules.storeNameLimit).length, 40)
+            compare(Rules.cut(root.repeat("a", 100), Rules.storeAddressLimit).length, 90)
+            compare(Rules.cut(root.repeat("m", 200), Rules.messageLimit).length, 100)
             // UTF-16 units: a character outside the basic plane counts twice.
             const emoji = "\uD83D\uDE00"
             compare(Rules.cut(root.repeat(emoji, 40), 70).length, 70)
@@ -329,27 +330,32 @@ Item {
             compare(editor.text, defaultText)
         }
 
+        // Each field takes what the report header holds, and its tool tip says how much.
         function test_textCuts() {
             const host = createHost()
             const screen = host.screen
             const address = child(screen, "storeAddressInput")
             address.text = ""
             address.insert(0, root.repeat("a", 100))
-            compare(address.text.length, 70)
-            compare(screen.configStoreAddress, root.repeat("a", 70))
+            compare(address.text.length, 90)
+            compare(screen.configStoreAddress, root.repeat("a", 90))
             // One character typed in the middle of a full name stays; the last one goes.
             const name = child(screen, "storeNameInput")
             name.text = root.repeat("n", 70)
+            compare(name.text.length, 40)
             name.insert(10, "X")
-            compare(name.text, root.repeat("n", 10) + "X" + root.repeat("n", 59))
+            compare(name.text, root.repeat("n", 10) + "X" + root.repeat("n", 29))
             compare(screen.configStoreName, name.text)
             name.text = "Line one\nLine two"
             compare(screen.configStoreName, "Line one\nLine two")
             const message = child(screen, "customMessageInput")
             message.text = ""
             message.insert(0, root.repeat("m", 200))
-            compare(message.text.length, 150)
-            compare(screen.configCustomMessage.length, 150)
+            compare(message.text.length, 100)
+            compare(screen.configCustomMessage.length, 100)
+            compare(HvLanguage.translatedText.PatientReportMenu.StoreNameTT, "Max. Characters: 40")
+            compare(HvLanguage.translatedText.PatientReportMenu.StoreAddressTT, "Max. Characters: 90")
+            compare(HvLanguage.translatedText.PatientReportMenu.IncludeMsgTT, "Max. Characters: 100")
         }
 
         function test_okGate() {

@@ -59,12 +59,19 @@ Item {
                 { tag: "null is missing", rows: [{ "OD": null, "OS": null }, d, d], expected: false },
                 { tag: "cylinder with axis", rows: [{ "OD": "1.00", "OS": "-" }, { "OD": "-0.75", "OS": "-" },
                                                     { "OD": "90", "OS": "-" }], expected: true },
-                { tag: "empty counts as given", rows: [{ "OD": "", "OS": "-" }, d, d], expected: true }
+                // An untouched form field stores an empty text: nothing was entered.
+                { tag: "empty is missing", rows: [{ "OD": "", "OS": " " }, d, d], expected: false },
+                // Asked only for an eye with a chosen measurement.
+                { tag: "sphere of the chosen eye", rows: [{ "OD": "-1.00", "OS": "-" }, d, d], eyes: ["OD"],
+                  expected: true },
+                { tag: "sphere of the other eye only", rows: [{ "OD": "-", "OS": "-1.00" }, d, d], eyes: ["OD"],
+                  expected: false },
+                { tag: "no eye chosen", rows: [{ "OD": "-1.00", "OS": "-1.00" }, d, d], eyes: [], expected: false }
             ]
         }
 
         function test_checkSubj(data) {
-            compare(Rules.checkSubj(data.rows), data.expected)
+            compare(Rules.checkSubj(data.rows, data.eyes), data.expected)
         }
 
         function test_availability_data() {
@@ -343,6 +350,31 @@ Item {
             mouseClick(rows[1])
             compare([0, 1].map(i => wizard.rightTestsSelection.get(i).checked), [false, false])
             compare(step.odSelected, false)
+        }
+
+        // The question comes only for an eye that has both a chosen measurement and an entered
+        // subjective sphere; an empty form field is no entry.
+        function test_subjectiveAskedForTheChosenEye_data() {
+            return [
+                { tag: "left entered, right chosen", sphere: { "OD": "-", "OS": "-1.00" }, od: true, os: false,
+                  asked: false },
+                { tag: "left entered, left chosen", sphere: { "OD": "-", "OS": "-1.00" }, od: false, os: true,
+                  asked: true },
+                { tag: "empty fields, both chosen", sphere: { "OD": "", "OS": "" }, od: true, os: true, asked: false }
+            ]
+        }
+
+        function test_subjectiveAskedForTheChosenEye(data) {
+            const wizard = makeWizard({ "subjectiveRefraction": subjective(data.sphere, { "OD": "", "OS": "" },
+                                                                           { "OD": "", "OS": "" }) })
+            const step = current(wizard)
+            if (!data.od)
+                step.toggleRow(wizard.rightTestsSelection, 0)
+            if (!data.os)
+                step.toggleRow(wizard.leftTestsSelection, 0)
+            clickIn(step, "nextBtn")
+            compare(wizard.stackView.indexScreen, data.asked ? 0 : 1)
+            compare(wizard.__useSubjRefr, false)
         }
 
         // Yes and No set the refraction choice; screening is not offered with the subjective one.
@@ -660,16 +692,25 @@ Item {
                 MainController.pdfReportFinished(data.jobId, data.ok, data.error)
             }
             compare(wizard.stackView.indexScreen, 5)
-            compare(wizard.stackView.depth, 1)
             const end = current(wizard)
             compare(find(end, "readyText").text, data.text)
             compare(find(end, "errorText").visible, data.error !== "")
             compare(find(end, "errorText").text, data.error)
-            // Back changes nothing; OK closes.
+            // Back changes nothing.
             wizard.userBackButton = true
             compare(wizard.stackView.indexScreen, 5)
             clickIn(end, "okBtn")
-            compare(closes.count, 1)
+            if (data.ok) {
+                // OK closes the finished wizard.
+                compare(wizard.stackView.depth, 1)
+                compare(closes.count, 1)
+            } else {
+                // OK after a failure goes back to the last step with the choices made.
+                compare(closes.count, 0)
+                compare(wizard.stackView.indexScreen, 1)
+                verify(current(wizard).isCustomizationScreenPage === true)
+                compare(find(current(wizard), "pdfCheckBox").checked, true)
+            }
             bar.destroy()
         }
     }

@@ -210,15 +210,36 @@ private slots:
         QVERIFY(cli.installedTexts() == shippedTranslationDatabase());
     }
 
-    // The header date of an English report under a German locale is an English date.
-    void headerDateFollowsTheReportLanguage()
+    // The header date reads like the birthday beside it (dd/MM/yyyy) in every language, under
+    // any locale; the age reads as an age.
+    void headerDateAndAge_data()
     {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("age");
+        QTest::newRow("English") << "EN"
+                                 << "(age 10)";
+        QTest::newRow("German") << "DE"
+                                << "(Alter 10)";
+        QTest::newRow("Japanese") << "JA"
+                                  << "(10歳)";
+        QTest::newRow("Greek") << "EL"
+                               << "(ηλικία 10)";
+    }
+    void headerDateAndAge()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, age);
         CliRun cli;
-        QVERIFY(cli.start(patientPageRequest({{"language", "EN"}}), {}, "de_DE.UTF-8"));
+        QVERIFY(cli.start(patientPageRequest({{"language", language}}), {}, "de_DE.UTF-8"));
         QVERIFY2(cli.exitCode == 0, qPrintable(cli.output));
         const QString text = cli.firstPage();
-        QVERIFY2(text.contains(QRegularExpression("Date:\\s+\\d{1,2}/\\d{1,2}/\\d{2}\\b")), qPrintable(text));
-        QVERIFY2(!text.contains(QRegularExpression("\\d\\d\\.\\d\\d\\.\\d\\d")), qPrintable(text));
+        const QRegularExpression dmy("\\b\\d\\d/\\d\\d/\\d{4}\\b");
+        // The header date and the birthday, nothing in another form.
+        QCOMPARE(text.count(dmy), 2);
+        QVERIFY2(!text.contains(QRegularExpression(
+                     "\\d\\d\\.\\d\\d\\.\\d\\d|\\d{4}/\\d\\d/\\d\\d|\\b\\d{1,2}/\\d{1,2}/\\d\\d\\b")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(age), qPrintable(text));
     }
 
     // Chinese and Japanese patient names: a CJK font is embedded and the text gives them back.
@@ -250,6 +271,79 @@ private slots:
         QVERIFY2(fonts.contains("LibreFranklin"), qPrintable(fonts));
         const QString text = cli.firstPage();
         QVERIFY2(text.contains(name.normalized(QString::NormalizationForm_KC)), qPrintable(name + " in:\n" + text));
+    }
+
+    // The text of every page extracts as the characters that were written, in every script:
+    // no Kangxi radicals for the ideographs, no presentation forms for joined Arabic letters.
+    // Read without any normalisation.
+    void textLayerGivesBackTheWrittenCharacters_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Japanese") << "JA"
+                                  << "Japanese"
+                                  << "日野 明日香";
+        QTest::newRow("Chinese") << "ZH"
+                                 << "Chinese"
+                                 << "王日新";
+        QTest::newRow("Traditional Chinese") << "ZHT"
+                                             << "TraditionalChinese"
+                                             << "陳日華";
+        QTest::newRow("Arabic") << "AR"
+                                << "Arabic"
+                                << "علي";
+        QTest::newRow("Greek") << "EL"
+                               << "Greek"
+                               << "Μαρία";
+        QTest::newRow("German") << "DE"
+                                << "German"
+                                << "Jürgen Weiß";
+    }
+    void textLayerGivesBackTheWrittenCharacters()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, column);
+        QFETCH(QString, name);
+        QFile file(sampleRequestPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QJsonObject r = QJsonDocument::fromJson(file.readAll()).object();
+        r["needJPG"] = false;
+        r["jpgPaths"] = QJsonArray();
+        r["language"] = language;
+        r["patientName"] = name;
+        CliRun cli;
+        QVERIFY(cli.start(QJsonDocument(r).toJson()));
+        QVERIFY2(cli.exitCode == 0, qPrintable(cli.output));
+        const QString raw = run("pdftotext", {"-enc", "UTF-8", cli.pdf, "-"});
+        QVERIFY(!raw.isEmpty());
+        for (const QChar c : raw) {
+            const char16_t u = c.unicode();
+            const bool standIn = (u >= 0x2E80 && u <= 0x2FDF) || (u >= 0xF900 && u <= 0xFAFF) ||
+                                 (u >= 0xFB00 && u <= 0xFDFF) || (u >= 0xFE70 && u <= 0xFEFE);
+            QVERIFY2(!standIn, qPrintable(QString("U+%1 in the text").arg(u, 4, 16, QChar('0'))));
+        }
+        // The report's own texts in that language, as the translation source writes them.
+        QFile texts(qEnvironmentVariable("ZV_TEST_SOURCE_DIR") + "/assets/languages/texts.jsonl");
+        QVERIFY(texts.open(QIODevice::ReadOnly));
+        QStringList written{name};
+        while (!texts.atEnd()) {
+            const QJsonObject row = QJsonDocument::fromJson(texts.readLine()).object();
+            if (row["table"].toString() == "DetailedResults" &&
+                QStringList{"VisualExamReport", "PatientInfo", "NotPrescription", "Refraction"}.contains(
+                    row["id"].toString()))
+                written << row["texts"].toObject()[column].toString();
+        }
+        QCOMPARE(written.size(), 5);
+        const auto squeezed = [](QString t) {
+            return t.remove(QRegularExpression("\\s"));
+        };
+        const QString extracted = squeezed(raw);
+        for (const QString &t : written) {
+            QString reversed = squeezed(t);
+            std::reverse(reversed.begin(), reversed.end()); // right-to-left text may come out in drawing order
+            QVERIFY2(extracted.contains(squeezed(t)) || extracted.contains(reversed), qPrintable(t + " in:\n" + raw));
+        }
     }
 
     // Points of the rendered pages away from text: the state colours, and maps and letters that

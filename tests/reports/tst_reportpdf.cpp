@@ -148,7 +148,7 @@ private slots:
         r.pdfPath = out + "/patient.pdf";
         QVERIFY(produce(doc, r));
         const QString text = run("pdftotext", {"-layout", r.pdfPath, "-"});
-        for (const char *part : {"Ann Example", "STUDY-7", "15/03/2016 \\(9 Years\\)", "Female", "Comment text",
+        for (const char *part : {"Ann Example", "STUDY-7", "15/03/2016 \\(age 9\\)", "Female", "Comment text",
                                  "Zenvara One Pro", "SN\\s+K1001", "v 8\\.2\\.1", "Date:\\s+14/03/2026"})
             QVERIFY2(text.contains(QRegularExpression(QString::fromUtf8(part))), part);
 

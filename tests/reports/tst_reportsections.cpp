@@ -137,13 +137,13 @@ private slots:
         QTest::newRow("corneal cylinder axis") << k << "Axis cylinder" << QStringList{"10" + Ord};
         QTest::newRow("negative corneal cylinder") << negativeCyl << "Cylinder" << QStringList{"-1.25 D"};
         QTest::newRow("zero cylinder") << noCyl << "Cylinder" << QStringList{"0.00 D"};
-        QTest::newRow("zero cylinder axis") << noCyl << "Axis cylinder" << QStringList{"- "};
-        QTest::newRow("missing K1 axis") << noAxis << "Axis (K1)" << QStringList{Deg};
-        QTest::newRow("error K1") << error << "K1" << QStringList{"- D", "- mm"};
-        QTest::newRow("error axis") << error << "Axis (K1)" << QStringList{"- "};
-        QTest::newRow("error cylinder") << error << "Cylinder" << QStringList{"- D"};
-        QTest::newRow("AR_MODE mean") << arMode << "K mean" << QStringList{"- D", "- mm"};
-        QTest::newRow("AR_MODE axis cylinder") << arMode << "Axis cylinder" << QStringList{"- "};
+        QTest::newRow("zero cylinder axis") << noCyl << "Axis cylinder" << QStringList{"-"};
+        QTest::newRow("missing K1 axis") << noAxis << "Axis (K1)" << QStringList{"-"};
+        QTest::newRow("error K1") << error << "K1" << QStringList{"-", "-"};
+        QTest::newRow("error axis") << error << "Axis (K1)" << QStringList{"-"};
+        QTest::newRow("error cylinder") << error << "Cylinder" << QStringList{"-"};
+        QTest::newRow("AR_MODE mean") << arMode << "K mean" << QStringList{"-", "-"};
+        QTest::newRow("AR_MODE axis cylinder") << arMode << "Axis cylinder" << QStringList{"-"};
     }
     void keratometryBox()
     {
@@ -181,24 +181,61 @@ private slots:
         const QVariantList zeros = prescription({"0", "0", "180", "0", "0", "0", "-", "-"});
         const QVariantList full = prescription({"+1.00", "-0.75", "175", "+0.75", "+2.00", "1.5", "-", "-"});
         QTest::newRow("sphere") << m << glasses << "Sphere" << QStringList{"-1.25 D", "-1.00 D"};
-        QTest::newRow("glasses cylinder dash") << m << glasses << "Cylinder" << QStringList{"-0.50 D", "0.00 D"};
-        QTest::newRow("both dashes") << m << dashes() << "Cylinder" << QStringList{"-0.50 D", "- D"};
+        QTest::newRow("glasses cylinder dash") << m << glasses << "Cylinder" << QStringList{"-0.50 D", "-"};
+        QTest::newRow("both dashes") << m << dashes() << "Cylinder" << QStringList{"-0.50 D", "-"};
         QTest::newRow("axis") << m << full << "Axis" << QStringList{"90" + Ord, "175" + Ord};
         QTest::newRow("axis without cylinder") << noCyl << dashes() << "Axis" << QStringList{"-", "-"};
         QTest::newRow("glasses SE") << m << full << "Spherical equivalent" << QStringList{"-1.50 D", "+0.75 D"};
-        QTest::newRow("zero SE") << m << zeros << "Spherical equivalent" << QStringList{"-1.50 D", "- D"};
+        QTest::newRow("zero SE") << m << zeros << "Spherical equivalent" << QStringList{"-1.50 D", "-"};
         QTest::newRow("zero sphere") << m << zeros << "Sphere" << QStringList{"-1.25 D", "0.00 D"};
-        QTest::newRow("zero addition") << m << zeros << "Addition" << QStringList{"+1.50 D", "- D"};
-        QTest::newRow("zero prism") << m << zeros << "Prism" << QStringList{"0.00 " + Delta, "- " + Delta};
+        QTest::newRow("zero addition") << m << zeros << "Addition" << QStringList{"+1.50 D", "-"};
+        QTest::newRow("zero prism") << m << zeros << "Prism" << QStringList{"0.00 " + Delta, "-"};
         QTest::newRow("prism") << m << full << "Prism" << QStringList{"0.00 " + Delta, "+1.50 " + Delta};
-        QTest::newRow("K_MODE sphere") << kMode << dashes() << "Sphere" << QStringList{"- D", "- D"};
-        QTest::newRow("K_MODE cylinder") << kMode << dashes() << "Cylinder" << QStringList{"- D", "- D"};
-        QTest::newRow("K_MODE SE") << kMode << dashes() << "Spherical equivalent" << QStringList{"- D", "- D"};
-        QTest::newRow("K_MODE addition") << kMode << dashes() << "Addition" << QStringList{"+1.50 D", "- D"};
-        QTest::newRow("empty map cylinder") << QVariantMap() << full << "Cylinder" << QStringList{"- D", "-0.75 D"};
-        QTest::newRow("empty map prism") << QVariantMap() << dashes() << "Prism"
-                                         << QStringList{"- " + Delta, "- " + Delta};
+        QTest::newRow("K_MODE sphere") << kMode << dashes() << "Sphere" << QStringList{"-", "-"};
+        QTest::newRow("K_MODE cylinder") << kMode << dashes() << "Cylinder" << QStringList{"-", "-"};
+        QTest::newRow("K_MODE SE") << kMode << dashes() << "Spherical equivalent" << QStringList{"-", "-"};
+        QTest::newRow("K_MODE addition") << kMode << dashes() << "Addition" << QStringList{"+1.50 D", "-"};
+        QTest::newRow("empty map cylinder") << QVariantMap() << full << "Cylinder" << QStringList{"-", "-0.75 D"};
+        QTest::newRow("empty map prism") << QVariantMap() << dashes() << "Prism" << QStringList{"-", "-"};
     }
+    // Long headings (German) keep to their columns: smaller, then wrapped, never over the next one.
+    void longHeadingsKeepToTheirColumns_data()
+    {
+        QTest::addColumn<bool>("keratometry");
+        QTest::newRow("refraction") << false;
+        QTest::newRow("keratometry") << true;
+    }
+    void longHeadingsKeepToTheirColumns()
+    {
+        QFETCH(bool, keratometry);
+        ReportDocument doc;
+        prepare(doc);
+        doc.detailedResultsTexts["Refraction"] = "Refraktion";
+        doc.detailedResultsTexts["ExamResults"] = "Untersuchungsergebnisse";
+        doc.detailedResultsTexts["CurrentRx"] = "Aktuelle Verordnung";
+        doc.detailedResultsTexts["Keratometry"] = "Keratometrie";
+        doc.detailedResultsTexts["SphericalEquivalent"] = "Sphärisches Äquivalent";
+        doc.autorrefractionOS = QVariantMap{{"measureMode", 0}, {"s", -1.25},        {"c", -0.5},      {"a", 90},
+                                            {"se", -1.5},       {"k1Diopter", 43.0}, {"kErrorType", 0}};
+        Rec page;
+        {
+            QPainter p(&page);
+            doc.drawExamResultsBox(p, doc.mm(19), doc.mm(80), doc.mm(84), keratometry, false);
+        }
+        QVERIFY2(page.firstOverlap().isEmpty(), qPrintable(page.firstOverlap()));
+        QString headings;
+        for (const Rec::Text &t : page.texts) {
+            QVERIFY2(page.textBox(t).right() <= doc.mm(19 + 84) + doc.mm(0.3), qPrintable(t.text));
+            if (mm(t.baseline.y()) < 80 + 5.8)
+                headings += t.text;
+        }
+        // Nothing of a heading is left out.
+        QVERIFY2(headings.contains(keratometry ? "Keratometrie" : "Refraktion"), qPrintable(headings));
+        QVERIFY2(QString(headings).remove(' ').contains("Untersuchungsergebnisse"), qPrintable(headings));
+        if (!keratometry)
+            QVERIFY2(QString(headings).remove(' ').contains("AktuelleVerordnung"), qPrintable(headings));
+    }
+
     void refractionBox()
     {
         QFETCH(QVariantMap, map);
@@ -331,7 +368,7 @@ private slots:
         const auto k1 = page.textsContaining("D");
         QCOMPARE(count(page, "+43.25 D"), 1);
         QVERIFY(mm(page.textsContaining("+43.25 D")[0].baseline.x()) > 107);
-        QCOMPARE(count(page, "- D"), 4);
+        QCOMPARE(count(page, "-"), 10); // every value of the unmeasured eye, axes too
         QVERIFY(!k1.isEmpty());
         QList<double> ruleTops;
         for (const auto &l : page.lines) {

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <atomic>
@@ -88,6 +89,38 @@ private slots:
     {
         Timing::setScale(1.0);
         m_home.reset();
+    }
+
+    // The folder the save and open dialogs start in exists on a new account: the documents folder
+    // is made, or the home folder stands in where it cannot be.
+    void documentsFolderOfANewAccount_data()
+    {
+        QTest::addColumn<bool>("documentsCanBeMade");
+        QTest::newRow("made") << true;
+        QTest::newRow("home instead") << false;
+    }
+    void documentsFolderOfANewAccount()
+    {
+        QFETCH(bool, documentsCanBeMade);
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+        if (!documentsCanBeMade) {
+            // A plain file where the folder would go.
+            QFile blocker(home.path() + "/Documents");
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        ZvScreening screening;
+        const QString path = screening.documentsPath();
+        qputenv("HOME", oldHome);
+        if (oldConfig.isEmpty())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", oldConfig);
+        QVERIFY2(QFileInfo(path).isDir(), qPrintable(path));
+        QCOMPARE(path, documentsCanBeMade ? home.path() + "/Documents" : home.path());
     }
 
     void publishedInterface()

@@ -98,7 +98,12 @@ function formatNumber(value) {
 // "Label: <number><unit>", or "Label: -" for a value the row does not hold as a number.
 function valueLine(label, value, unit) {
     const number = formatNumber(value)
-    return label + ": " + (number === null ? "-" : number + unit)
+    if (number === null)
+        return label + ": -"
+    // Axes are whole degrees.
+    if (unit === DEGREE)
+        return label + ": " + Math.round(Number(value)) + unit
+    return label + ": " + number + unit
 }
 
 function __text(texts, table, id) {

@@ -105,11 +105,11 @@ Item {
         }
     }
 
-    function checkSubj() {
+    function checkSubj(eyes) {
         const rows = []
         for (let i = 0; subjectiveRefraction && i < Math.min(3, subjectiveRefraction.count); ++i)
             rows.push(subjectiveRefraction.get(i))
-        __subjRefrAvailable = Rules.checkSubj(rows)
+        __subjRefrAvailable = Rules.checkSubj(rows, eyes)
     }
 
     function populate__componentList() {
@@ -137,6 +137,15 @@ Item {
         }
         __odSelection = Rules.lastChecked(checkedOf(__rightTestsSelection))
         __osSelection = Rules.lastChecked(checkedOf(__leftTestsSelection))
+        // Asked only for an eye that has both a chosen measurement and an entered subjective sphere.
+        const eyes = []
+        if (__odSelection > 0)
+            eyes.push("OD")
+        if (__osSelection > 0)
+            eyes.push("OS")
+        checkSubj(eyes)
+        if (!__subjRefrAvailable)
+            __useSubjRefr = false
         if (__subjRefrAvailable) {
             stackView.push(subjectiveComponent)
         } else {
@@ -186,14 +195,24 @@ Item {
     onPdfFinishedChanged: {
         if (!pdfFinished)
             return
-        stackView.clear()
-        stackView.push(readyComponent, { "succeeded": root.pdfSucceeded, "errorText": root.pdfError })
+        if (root.pdfSucceeded) {
+            stackView.clear()
+            stackView.push(readyComponent, { "succeeded": true, "errorText": "" })
+            return
+        }
+        // A failed output keeps the last step under the message, with every choice made, so that
+        // OK goes back to it and the user can try again.
+        const step = stackView.find(item => item.isCustomizationScreenPage === true)
+        if (step)
+            stackView.pop(step)
+        stackView.push(readyComponent, { "succeeded": false, "errorText": root.pdfError })
     }
 
     onUserBackButtonChanged: {
         if (!userBackButton || !stackView.currentItem)
             return
-        if (stackView.currentItem.isMeasurementsSelectionPage === true)
+        if (stackView.currentItem.isMeasurementsSelectionPage === true ||
+            stackView.currentItem.isReadyScreenPage === true)
             return
         if (stackView.depth > 1)
             stackView.pop()
@@ -384,7 +403,12 @@ Item {
                 anchors.centerIn: parent
                 text: HvLanguage.translatedText.PatientLog.Ok
                 bkgColor: Colors.lightGray
-                onClicked: root.closeScreen()
+                onClicked: {
+                    if (!pdfScreenReady.succeeded && stackView.depth > 1)
+                        stackView.pop()
+                    else
+                        root.closeScreen()
+                }
             }
         }
     }

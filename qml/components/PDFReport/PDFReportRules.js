@@ -8,21 +8,23 @@ var sectionKeys = ["PatientReportMenu.PatientInfo", "PatientReportMenu.Refractio
                    "PatientReportMenu.VisualAc", "DetailedResults.WavefrontMaps", "DetailedResults.ZernikeCoefs",
                    "Screening.Screening"]
 
-// A prescription value that was not entered.
+// A prescription value that was not entered (an untouched form field stores an empty text).
 function isMissing(value) {
-    return value === null || value === undefined || value === "-"
+    return value === null || value === undefined || String(value).trim() === "" || String(value).trim() === "-"
 }
 
 // Whether the subjective refraction can replace the autorefraction: a sphere for at least one
-// eye, and an axis for every cylinder other than "0.00". Values compare as texts, so a bare 0
-// cylinder needs an axis too. `rows`: the first three rows (sphere, cylinder, axis) as {OD, OS}.
-function checkSubj(rows) {
+// of `eyes` (both when not given: the eyes whose measurement was chosen), and an axis for every
+// cylinder other than "0.00". Values compare as texts, so a bare 0 cylinder needs an axis too.
+// `rows`: the first three rows (sphere, cylinder, axis) as {OD, OS}.
+function checkSubj(rows, eyes) {
     if (!rows || rows.length < 3)
         return false
     const sphere = rows[0] || {}
     const cylinder = rows[1] || {}
     const axis = rows[2] || {}
-    if (isMissing(sphere.OD) && isMissing(sphere.OS))
+    const asked = eyes === undefined || eyes === null ? ["OD", "OS"] : eyes
+    if (!asked.some(eye => !isMissing(sphere[eye])))
         return false
     for (const eye of ["OD", "OS"]) {
         if (!isMissing(cylinder[eye]) && cylinder[eye] !== "0.00" && isMissing(axis[eye]))

@@ -3,8 +3,11 @@
 // The pure rules of the report settings screen: the length cuts of its texts, the threshold
 // field's length and value, and the logo's file name.
 
-var storeTextLimit = 70
-var messageLimit = 150
+// As many characters as the report header holds at its smallest text size, wide letters and
+// ideographs included; the tool tips of the fields name these numbers.
+var storeNameLimit = 40
+var storeAddressLimit = 90
+var messageLimit = 100
 
 // The first `limit` UTF-16 units of `text`: a paste or a keystroke past the limit keeps the start.
 function cut(text, limit) {

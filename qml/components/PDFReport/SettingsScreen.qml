@@ -219,6 +219,7 @@ Item {
         property alias tipText: rowTip.tipText
         property alias tipFlag: rowTip.flag
         property string editorName
+        property int limit: Rules.storeNameLimit
         property int inputHeight: 50
         property alias input: editor
         property alias tip: rowTip
@@ -265,8 +266,8 @@ Item {
                 selectByMouse: true
                 clip: true
                 onTextChanged: {
-                    if (text.length > Rules.storeTextLimit) {
-                        remove(Rules.storeTextLimit, text.length)
+                    if (text.length > row.limit) {
+                        remove(row.limit, text.length)
                         return
                     }
                     row.edited(text)
@@ -337,6 +338,7 @@ Item {
                     width: columnLayout.width
                     inputHeight: root.__TextInputHeight
                     editorName: "storeNameInput"
+                    limit: Rules.storeNameLimit
                     onEdited: text => root.configStoreName = text
                     onInfoPressed: root.__showToolTip = ViewportStore.platformOs === "android"
                 }
@@ -350,6 +352,7 @@ Item {
                     width: columnLayout.width
                     inputHeight: root.__TextInputHeight
                     editorName: "storeAddressInput"
+                    limit: Rules.storeAddressLimit
                     onEdited: text => root.configStoreAddress = text
                     onInfoPressed: root.__showToolTipAdress = ViewportStore.platformOs === "android"
                 }

@@ -156,9 +156,13 @@ function batteryText(level) {
     return level + " %"
 }
 
-function memoryText(gb) {
-    const n = Number(gb)
-    return (isFinite(n) ? n : 0).toFixed(2) + " GB"
+// The device reports its free storage in megabytes; from 1024 on it reads as gigabytes.
+function memoryText(mb) {
+    const n = Number(mb)
+    const value = isFinite(n) && n > 0 ? n : 0
+    if (value >= 1024)
+        return (value / 1024).toFixed(2) + " GB"
+    return Math.round(value) + " MB"
 }
 
 // The device state record as an object, or null when the text is no JSON object.
