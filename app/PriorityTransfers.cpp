@@ -291,6 +291,20 @@ void PriorityTransfers::requestConfigurationImport(const QString &filePath)
     supportFilePath = SupportArchive::resolveUserSelectedPath(filePath);
     if (firmwareTransferActive || firmwareUpdateOpen)
         return;
+    // The chosen file is read before anything goes to the device: a file that is no
+    // configuration (a device-log export has the same layout) is refused here.
+    {
+        QJsonObject config;
+        QByteArray bytes;
+        QString path;
+        QString filename;
+        if (!loadImportFile(&config, &bytes, &path, &filename))
+            return void(emit importFileFinished(false));
+        if (!SupportArchive::isConfigurationArchive(config)) {
+            qWarning() << "[PriorityTransfers] the chosen file is not a configuration, nothing sent";
+            return void(emit importFileFinished(false));
+        }
+    }
     bumpResumeGeneration();
     if (exportActive) {
         exportActive = false;
