@@ -55,12 +55,13 @@ QVariantMap eyeMap(const QVariantMap &m)
     return eye;
 }
 
-// The address as the patient form holds it, every part that was entered: street lines, postal
-// code and city, country.
+// The address as the patient form holds it, every part that was entered (the form marks the
+// others "-"): street lines, postal code and city, country.
 QString wholeAddress(const QVariantMap &a)
 {
     const auto part = [&a](const char *key) {
-        return a.value(QLatin1String(key)).toString().simplified();
+        const QString text = a.value(QLatin1String(key)).toString().simplified();
+        return text == QLatin1String("-") ? QString() : text;
     };
     const QString town = QStringList{part("PostalCode"), part("City")}.join(QLatin1Char(' ')).trimmed();
     QStringList parts;

@@ -318,6 +318,13 @@ private slots:
                                                  {QStringLiteral("Country"), QStringLiteral("Norway")}}
                                   << "Oslo, Norway" << QStringList{"", "  "} << QStringList{"School", "North"}
                                   << QStringList{"School", "North"};
+        QTest::newRow("parts not entered") << QVariantMap{{QStringLiteral("AddressLine1"), QStringLiteral("-")},
+                                                          {QStringLiteral("AddressLine2"), QStringLiteral("-")},
+                                                          {QStringLiteral("PostalCode"), QStringLiteral("-")},
+                                                          {QStringLiteral("City"), QStringLiteral("-")},
+                                                          {QStringLiteral("Country"), QStringLiteral("-")}}
+                                           << "" << QStringList{"Optica Sol", ""} << QStringList{"", "North"}
+                                           << QStringList{"Optica Sol", "North"};
         QTest::newRow("nothing") << QVariantMap{{QStringLiteral("Country"), QStringLiteral("Japan")}} << "Japan"
                                  << QStringList{"", ""} << QStringList{"", ""}
                                  << QStringList{"Halvorin Inc", "UNDIFINED"};

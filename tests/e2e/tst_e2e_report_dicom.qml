@@ -75,7 +75,8 @@ TestCase {
         const line = lines.find(l => l.indexOf("# ") >= 0 && l.trim().endsWith(keyword))
         if (!line)
             return undefined
-        const m = line.match(/\[([^\]]*)\]/)
+        // Texts stand in brackets, binary numbers bare after the VR.
+        const m = line.match(/\[([^\]]*)\]/) || line.match(/^\s*\([0-9a-f,]+\) [A-Z]{2} (\S+)/)
         return m ? m[1] : undefined
     }
 
@@ -96,8 +97,6 @@ TestCase {
             E2E.control({ "cmd": "newMeasurement", "eye": eye })
         tryVerify(() => page.__rightResultsFiltered.count >= 3 && page.__leftResultsFiltered.count >= 3, 20000,
                   "the new measurements are shown")
-        page.__patientAddress = { "AddressLine1": "Calle Mayor 5", "AddressLine2": "", "PostalCode": "28013",
-                                  "City": "Madrid", "Country": "Spain" }
 
         const menu = page.header.menu
         mouseClick(find(menu, "menuButton"))
@@ -119,14 +118,19 @@ TestCase {
         mouseClick(find(selection, "nextBtn"))
         const sections = wizard.stackView.currentItem
         verify(sections.isCustomizationScreenPage === true)
-        if (sections.pdfCheckBox.checked)
-            sections.pdfCheckBox.clicked()
         if (!sections.dicomCheckBox.checked)
             sections.dicomCheckBox.clicked()
+        if (sections.pdfCheckBox.checked)
+            sections.pdfCheckBox.clicked()
+        compare(sections.pdfCheckBox.checked, false)
         const folder = E2E.makeFolder("dicom")
         mouseClick(find(sections, "generateBtn"))
         const dialog = find(sections, "dicomSaveDialog")
         dialog.selectedFile = fileUrl(folder + "/report.dcm")
+        // The address as the patient panel holds it, "-" where nothing was entered; set just
+        // before the request, as the page reloads its record now and then.
+        page.__patientAddress = { "AddressLine1": "Calle Mayor 5", "AddressLine2": "-", "PostalCode": "28013",
+                                  "City": "Madrid", "Country": "Spain" }
         dialog.accepted()
         tryVerify(() => wizard.stackView.currentItem && wizard.stackView.currentItem.isReadyScreenPage === true,
                   120000, "the report ends")
