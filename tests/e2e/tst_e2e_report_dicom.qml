@@ -89,16 +89,13 @@ TestCase {
         return m ? { "date": m[3] + m[2] + m[1], "time": m[4] + m[5] + (m[6] || "00") } : null
     }
 
-    function test_dicomHoldsTheTickedMeasurements() {
-        MainController.setPdfConfig("Optica Sol", "Gran Via 1, Madrid", "", 1.0, 100.0, "", 0)
-        const page = connectedPage()
-        // Two more of each eye, the same day as the profile's own.
-        for (const eye of ["OD", "OS", "OD", "OS"])
-            E2E.control({ "cmd": "newMeasurement", "eye": eye })
-        tryVerify(() => page.__rightResultsFiltered.count >= 3 && page.__leftResultsFiltered.count >= 3, 20000,
-                  "the new measurements are shown")
-
-        const menu = page.header.menu
+    // Through the wizard of `menu` on the page `host`: the second row of each eye ticked, a
+    // DICOM file alone into `folderName`, read back against the rows the wizard showed.
+    function reportSecondRows(host, menu, folderName) {
+        if (menu.paneOpen)
+            mouseClick(find(menu, "menuButton"))
+        waitForRendering(menu)
+        const ends = jobEnds.count
         mouseClick(find(menu, "menuButton"))
         tryCompare(menu.stackView, "busy", false)
         waitForRendering(menu)
@@ -123,18 +120,20 @@ TestCase {
         if (sections.pdfCheckBox.checked)
             sections.pdfCheckBox.clicked()
         compare(sections.pdfCheckBox.checked, false)
-        const folder = E2E.makeFolder("dicom")
+        const folder = E2E.makeFolder(folderName)
         mouseClick(find(sections, "generateBtn"))
         const dialog = find(sections, "dicomSaveDialog")
         dialog.selectedFile = fileUrl(folder + "/report.dcm")
         // The address as the patient panel holds it, "-" where nothing was entered; set just
         // before the request, as the page reloads its record now and then.
-        page.__patientAddress = { "AddressLine1": "Calle Mayor 5", "AddressLine2": "-", "PostalCode": "28013",
+        host.__patientAddress = { "AddressLine1": "Calle Mayor 5", "AddressLine2": "-", "PostalCode": "28013",
                                   "City": "Madrid", "Country": "Spain" }
         dialog.accepted()
         tryVerify(() => wizard.stackView.currentItem && wizard.stackView.currentItem.isReadyScreenPage === true,
                   120000, "the report ends")
-        verify(jobEnds.signalArguments[0][1], "the job failed: " + jobEnds.signalArguments[0][2])
+        compare(jobEnds.count, ends + 1)
+        const outcome = jobEnds.signalArguments[jobEnds.count - 1]
+        verify(outcome[1], "the job failed: " + outcome[2])
 
         const dump = E2E.run("dcmdump", ["+L", folder + "/report.dcm"])
         compare(dump.exitCode, 0, dump.output)
@@ -156,6 +155,38 @@ TestCase {
         compare(value(text.split("\n"), "InstitutionName"), "Optica Sol")
         compare(value(text.split("\n"), "InstitutionAddress"), "Gran Via 1, Madrid")
         compare(value(text.split("\n"), "PatientAddress"), "Calle Mayor 5, 28013 Madrid, Spain")
+    }
+
+    function test_dicomHoldsTheTickedMeasurements() {
+        MainController.setPdfConfig("Optica Sol", "Gran Via 1, Madrid", "", 1.0, 100.0, "", 0)
+        const page = connectedPage()
+        // Two more of each eye, the same day as the profile's own.
+        for (const eye of ["OD", "OS", "OD", "OS"])
+            E2E.control({ "cmd": "newMeasurement", "eye": eye })
+        tryVerify(() => page.__rightResultsFiltered.count >= 3 && page.__leftResultsFiltered.count >= 3, 20000,
+                  "the new measurements are shown")
+
+        reportSecondRows(page, page.header.menu, "connected")
+
+        // The same patient's stored series from the patient log, once the copy has them all.
+        tryVerify(() => MainController.getIsDbSynced(), 30000, "the copy finished")
+        const serial = page.__connectedDeviceSerialNumber
+        tryVerify(() => MainController.getResultsForEye("OD", 1, serial, 1).length >= 3
+                        && MainController.getResultsForEye("OS", 1, serial, 1).length >= 3, 30000,
+                  "the device's results are stored")
+        const component = Qt.createComponent("qrc:/navigation_sections/PatientLogSection.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        const log = createTemporaryObject(component, testCase.parent, {
+            "width": 1200, "height": 900, "backPressed": false, "refresh": false, "language": "EN",
+            "languageOptions": languageOptions, "active": true, "dataUsagePolicy": 0 })
+        tryVerify(() => log.currentItem && log.currentItem.__title === "RecordsPage", 5000)
+        log.currentItem.recordSelected("", 1, 0, serial, 1, "Results")
+        tryVerify(() => log.currentItem && Utils.deepFind(log.currentItem, "topNavBarPatient") !== null, 5000)
+        tryVerify(() => !log.busy, 5000)
+        const stored = log.currentItem
+        tryVerify(() => stored.__orderedResults.length === 1, 5000)
+        page.visible = false
+        reportSecondRows(stored, find(stored, "topNavBarPatient").menu, "patient")
         compare(E2E.violations(), [])
     }
 }
