@@ -298,11 +298,15 @@ void PriorityTransfers::requestConfigurationImport(const QString &filePath)
         QByteArray bytes;
         QString path;
         QString filename;
-        if (!loadImportFile(&config, &bytes, &path, &filename))
-            return void(emit importFileFinished(false));
-        if (!SupportArchive::isConfigurationArchive(config)) {
+        bool usable = loadImportFile(&config, &bytes, &path, &filename);
+        if (usable && !SupportArchive::isConfigurationArchive(config)) {
             qWarning() << "[PriorityTransfers] the chosen file is not a configuration, nothing sent";
-            return void(emit importFileFinished(false));
+            usable = false;
+        }
+        if (!usable) {
+            emit importFileFinished(false);
+            emit priorityTransferFinished();
+            return;
         }
     }
     bumpResumeGeneration();
