@@ -2,7 +2,9 @@
 
 #include "VersionCompare.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -23,7 +25,7 @@ const std::vector<SettingField> &settingFields()
     static const std::vector<SettingField> fields{
         {"language", Kind::Text, QStringLiteral("EN"), QStringLiteral("EN"), true},
         {"nightmode", Kind::Bool, false, false, true},
-        {"screenBrightness", Kind::Float, 0.0, static_cast<double>(0.85f), true},
+        {"screenBrightness", Kind::Float, 0.0, 0.85, true},
         {"eye_notation", Kind::Int, 0, 0, true},
         {"screen_timeout", Kind::Int, 0, 1, true},
         {"shutdown_time", Kind::Int, 0, 0, true},
@@ -76,6 +78,16 @@ float toFloat(const QJsonValue &v, float fallback)
     if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
         return fallback;
     return static_cast<float>(d);
+}
+
+// The double whose shortest text is the float's shortest text: 0.7f goes back to the device as
+// 0.7, not as the float's exact value 0.699999988079071.
+double floatJson(float f)
+{
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text - 1, f);
+    *result.ptr = '\0';
+    return std::strtod(text, nullptr);
 }
 
 bool toBool(const QJsonValue &v, bool fallback)
@@ -192,7 +204,7 @@ bool DeviceShadowRecord::apply(const QJsonObject &p)
                 m_settings.insert(key, toInt32(v, f.fallback.toInt()));
                 break;
             case Kind::Float:
-                m_settings.insert(key, static_cast<double>(toFloat(v, static_cast<float>(f.fallback.toDouble()))));
+                m_settings.insert(key, floatJson(toFloat(v, static_cast<float>(f.fallback.toDouble()))));
                 break;
             case Kind::Bool:
                 m_settings.insert(key, toBool(v, f.fallback.toBool()));
@@ -216,12 +228,12 @@ QJsonObject DeviceShadowRecord::toJson() const
         {QStringLiteral("softwareVersion"), softwareVersion},
         {QStringLiteral("deviceModel"), deviceModel},
         {QStringLiteral("currentState"), currentState},
-        {QStringLiteral("availableMemory"), static_cast<double>(availableMemory)},
+        {QStringLiteral("availableMemory"), floatJson(availableMemory)},
         {QStringLiteral("battery"),
          QJsonObject{{QStringLiteral("batteryLevel"), batteryLevel}, {QStringLiteral("isCharging"), isCharging}}},
         {QStringLiteral("temperature"),
-         QJsonObject{{QStringLiteral("cpuTemperature"), static_cast<double>(cpuTemperature)},
-                     {QStringLiteral("devTemperature"), static_cast<double>(devTemperature)},
+         QJsonObject{{QStringLiteral("cpuTemperature"), floatJson(cpuTemperature)},
+                     {QStringLiteral("devTemperature"), floatJson(devTemperature)},
                      {QStringLiteral("lastTemperatureReading"), lastTemperatureReading.isValid()
                                                                     ? lastTemperatureReading.toString(TemperatureFormat)
                                                                     : QString()}}},

@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QVariantList>
 
 namespace {
@@ -52,6 +53,33 @@ QVariantMap eyeMap(const QVariantMap &m)
     eye.insert(QStringLiteral("distanceType"), QStringLiteral("F"));
     eye.insert(QStringLiteral("vaModifier"), QStringLiteral("SC"));
     return eye;
+}
+
+// The address as the patient form holds it, every part that was entered (the form marks the
+// others "-"): street lines, postal code and city, country.
+QString wholeAddress(const QVariantMap &a)
+{
+    const auto part = [&a](const char *key) {
+        const QString text = a.value(QLatin1String(key)).toString().simplified();
+        return text == QLatin1String("-") ? QString() : text;
+    };
+    const QString town = QStringList{part("PostalCode"), part("City")}.join(QLatin1Char(' ')).trimmed();
+    QStringList parts;
+    for (const QString &p : {part("AddressLine1"), part("AddressLine2"), town, part("Country")}) {
+        if (!p.isEmpty())
+            parts << p;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+// The first text that holds more than blanks, else the fallback.
+QString firstGiven(std::initializer_list<QString> texts, const QString &fallback)
+{
+    for (const QString &t : texts) {
+        if (!t.trimmed().isEmpty())
+            return t.trimmed();
+    }
+    return fallback;
 }
 
 QVariantMap attachment(const QByteArray &bytes, const QString &name, const char *mime)
@@ -132,13 +160,14 @@ QVariantMap DicomRequestMap::build(const ReportRequest &r, bool verbose)
         {QStringLiteral("sex"), r.patientGender.isEmpty() ? QStringLiteral("U") : r.patientGender},
         {QStringLiteral("ethnicity"), r.patientEthnicity},
         {QStringLiteral("occupation"), r.patientOccupation},
-        {QStringLiteral("address"), r.patientAddress.value(QStringLiteral("AddressLine1")).toString() +
-                                        QLatin1Char(' ') + r.patientAddress.value(QStringLiteral("City")).toString()},
+        {QStringLiteral("address"), wholeAddress(r.patientAddress)},
         {QStringLiteral("phoneNumber"), r.patientPhone},
         {QStringLiteral("email"), r.patientEmail}};
+    // The institution is the store that made the report (its report settings); the patient's
+    // organisation stands in only when no store is set.
     const QVariantMap entity{
-        {QStringLiteral("name"), r.organizationName.isEmpty() ? QStringLiteral("Halvorin Inc") : r.organizationName},
-        {QStringLiteral("location"), r.organizationSite.isEmpty() ? QStringLiteral("UNDIFINED") : r.organizationSite}};
+        {QStringLiteral("name"), firstGiven({r.storeName, r.organizationName}, QStringLiteral("Halvorin Inc"))},
+        {QStringLiteral("location"), firstGiven({r.storeAddress, r.organizationSite}, QStringLiteral("UNDIFINED"))}};
     const QString serial = source.value(QStringLiteral("serialNumber")).toString();
     const QVariantMap device{{QStringLiteral("serialNumber"), serial},
                              {QStringLiteral("manufacturer"), QStringLiteral("Halvorin")},

@@ -291,6 +291,24 @@ void PriorityTransfers::requestConfigurationImport(const QString &filePath)
     supportFilePath = SupportArchive::resolveUserSelectedPath(filePath);
     if (firmwareTransferActive || firmwareUpdateOpen)
         return;
+    // The chosen file is read before anything goes to the device: a file that is no
+    // configuration (a device-log export has the same layout) is refused here.
+    {
+        QJsonObject config;
+        QByteArray bytes;
+        QString path;
+        QString filename;
+        bool usable = loadImportFile(&config, &bytes, &path, &filename);
+        if (usable && !SupportArchive::isConfigurationArchive(config)) {
+            qWarning() << "[PriorityTransfers] the chosen file is not a configuration, nothing sent";
+            usable = false;
+        }
+        if (!usable) {
+            emit importFileFinished(false);
+            emit priorityTransferFinished();
+            return;
+        }
+    }
     bumpResumeGeneration();
     if (exportActive) {
         exportActive = false;

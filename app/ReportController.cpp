@@ -156,13 +156,16 @@ int ReportController::generatePdfReport(
                               organizationSite,  selectedResultsOD, selectedResultsOS, pdfPath,        jpgPaths,
                               dicomPath,         needPDF,           needJPG,           needDicom,      dicomWithPDF,
                               dicomWithJPG};
+    const t_PdfReport settings = m_configuration ? m_configuration() : t_PdfReport();
+    m_request.storeName = settings.storeName;
+    m_request.storeAddress = settings.storeAddress;
     m_currentJobId = ++m_lastJobId;
 
     // The visual-acuity and the wavefront pages both read the eyes' images.
     const bool needsImages = componentList.value(3).toMap().value(QStringLiteral("checked")).toBool() ||
                              componentList.value(4).toMap().value(QStringLiteral("checked")).toBool();
 
-    pdfGenerator = new PdfGenerator(pdfReportDir, m_configuration ? m_configuration() : t_PdfReport());
+    pdfGenerator = new PdfGenerator(pdfReportDir, settings);
     pdfGeneratorThread = new QThread();
     pdfGenerator->moveToThread(pdfGeneratorThread);
     connect(pdfGeneratorThread, SIGNAL(started()), pdfGenerator, SLOT(createReport()));

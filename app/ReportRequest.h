@@ -36,4 +36,8 @@ struct ReportRequest
     QString documentError;         // the failing step's message
     QString writtenPdfPath;        // "" when no PDF of this run is kept
     QStringList writtenJpgPaths;   // in page order
+
+    // The store of the report settings: the institution the DICOM file names.
+    QString storeName;
+    QString storeAddress;
 };

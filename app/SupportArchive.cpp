@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QUrl>
 
@@ -66,6 +67,24 @@ bool SupportArchive::extractImportPayloadFromConfig(const QJsonObject &config, Q
     *outFilename = first.value(QStringLiteral("filename")).toString();
     *outBytes = QByteArray::fromBase64(first.value(QStringLiteral("content")).toString().toLatin1());
     return !outBytes->isEmpty();
+}
+
+bool SupportArchive::isConfigurationArchive(const QJsonObject &archive)
+{
+    const QJsonArray files = archive.value(QStringLiteral("files")).toArray();
+    if (files.size() != 1 || !files.first().isObject())
+        return false;
+    const QString name = files.first().toObject().value(QStringLiteral("filename")).toString().trimmed().toLower();
+    if (name.isEmpty())
+        return false;
+    static const char *const notConfiguration[] = {".log", ".tar", ".tgz", ".gz", ".zip", ".7z", ".bz2", ".xz"};
+    for (const char *suffix : notConfiguration) {
+        if (name.endsWith(QLatin1String(suffix)))
+            return false;
+    }
+    // Rotated logs: "device.log.1".
+    static const QRegularExpression rotatedLog(QStringLiteral("\\.log\\.\\d+$"));
+    return !rotatedLog.match(name).hasMatch();
 }
 
 QString SupportArchive::resolveUserSelectedPath(const QString &filePath)

@@ -18,6 +18,10 @@ public:
     // are missing, the first entry is not an object or its content decodes empty.
     static bool extractImportPayloadFromConfig(const QJsonObject &config, QByteArray *outBytes, QString *outPath,
                                                QString *outFilename);
+    // A configuration for the device, by its entries and names: exactly one file entry whose
+    // name is not that of what the device writes out (a log, a packed archive, a firmware
+    // package). A device-log export has the same layout, so only its name tells it apart.
+    static bool isConfigurationArchive(const QJsonObject &archive);
     // A local path for what a QML file dialog returned (URL or path).
     static QString resolveUserSelectedPath(const QString &filePath);
 

@@ -29,6 +29,7 @@ StackView {
     property ListModel __currentGlasses: ListModel {}
     property ListModel __subjectiveRefracion: ListModel {}
     property string __eye: ""
+    property int __eyeNotation: 0
     property int __test: -1
     property string __date: ""
     property int __nTest: -1
@@ -290,7 +291,8 @@ StackView {
                 myDeviceSection.__copyModel(myDeviceSection.__subjectiveRefracion, subjectiveRefraction)
                 myDeviceSection.__replaceTop(detailedResultsPage)
             }
-            onScreeningResultBtnPressed: (studyID, eye, test, date, nTest, patientId, deviceModel, serialNumber, deviceConnected) => {
+            onScreeningResultBtnPressed: (studyID, eye, test, date, nTest, patientId, deviceModel, serialNumber, deviceConnected, eyeNotation) => {
+                myDeviceSection.__eyeNotation = eyeNotation || 0
                 myDeviceSection.__studyId = studyID
                 myDeviceSection.__eye = eye
                 myDeviceSection.__test = test
@@ -371,6 +373,7 @@ StackView {
             nTest: myDeviceSection.__nTest
             patientId: myDeviceSection.__patientId
             studyId: myDeviceSection.__studyId
+            eyeNotation: myDeviceSection.__eyeNotation
             deviceModel: myDeviceSection.__deviceModel === ENUMS.ZVONE_PRO_KERATOMETRY
             serialNumber: myDeviceSection.__serialNumber
             deviceConnected: myDeviceSection.__deviceConnected

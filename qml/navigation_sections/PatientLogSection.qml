@@ -39,6 +39,7 @@ StackView {
     property ListModel __currentGlasses: ListModel {}
     property ListModel __subjectiveRefracion: ListModel {}
     property string __eye: ""
+    property int __eyeNotation: 0
     property string __date: ""
     property int __test: -1
     property int __nTest: -1
@@ -180,7 +181,8 @@ StackView {
                 patientLogSection.__copyModel(patientLogSection.__subjectiveRefracion, subjectiveRefraction)
                 patientLogSection.__replaceTop(detailedResultsPage)
             }
-            onScreeningResultBtnPressed: (eye, test, date, nTest, patientId, deviceModel, serialNumber, deviceConnected) => {
+            onScreeningResultBtnPressed: (eye, test, date, nTest, patientId, deviceModel, serialNumber, deviceConnected, eyeNotation) => {
+                patientLogSection.__eyeNotation = eyeNotation || 0
                 patientLogSection.__eye = eye
                 patientLogSection.__test = test
                 patientLogSection.__date = date
@@ -238,6 +240,7 @@ StackView {
             nTest: patientLogSection.__nTest
             patientId: patientLogSection.__patientId
             studyId: patientLogSection.__studyID
+            eyeNotation: patientLogSection.__eyeNotation
             deviceModel: patientLogSection.__deviceModel === ENUMS.ZVONE_PRO_KERATOMETRY
             serialNumber: patientLogSection.__serialNumber
             deviceConnected: patientLogSection.__deviceConnected

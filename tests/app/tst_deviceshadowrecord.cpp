@@ -45,7 +45,7 @@ private slots:
         QTest::newRow("level as text") << QByteArray(R"({"battery":{"batteryLevel":"40"}})") << "battery/batteryLevel"
                                        << QJsonValue(1);
         QTest::newRow("brightness as text") << QByteArray(R"({"settings":{"screenBrightness":"x"}})")
-                                            << "settings/screenBrightness" << QJsonValue(double(0.85f));
+                                            << "settings/screenBrightness" << QJsonValue(0.85);
         QTest::newRow("state 3") << QByteArray(R"({"currentState":3})") << "currentState" << QJsonValue(0);
         QTest::newRow("state -1") << QByteArray(R"({"currentState":-1})") << "currentState" << QJsonValue(0);
         QTest::newRow("state 2") << QByteArray(R"({"currentState":2})") << "currentState" << QJsonValue(2);
@@ -92,6 +92,41 @@ private slots:
         for (const QString &part : path.split('/'))
             v = v.toObject().value(part);
         QCOMPARE(v, expected);
+    }
+
+    // A number the device sent goes back, in the JSON text, as the shortest text that reads as
+    // the float the record holds: what the device reported, not the float's binary expansion.
+    void floatsWrittenShortest_data()
+    {
+        QTest::addColumn<QByteArray>("report");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("brightness 0.7") << QByteArray(R"({"settings":{"screenBrightness":0.7}})")
+                                        << QByteArray(R"("screenBrightness":0.7)");
+        QTest::newRow("brightness 0.85") << QByteArray(R"({"settings":{"screenBrightness":0.85}})")
+                                         << QByteArray(R"("screenBrightness":0.85)");
+        QTest::newRow("brightness whole")
+            << QByteArray(R"({"settings":{"screenBrightness":1}})") << QByteArray(R"("screenBrightness":1)");
+        QTest::newRow("more digits than a float holds")
+            << QByteArray(R"({"settings":{"screenBrightness":0.123456789}})")
+            << QByteArray(R"("screenBrightness":0.12345679)");
+        QTest::newRow("fallback") << QByteArray(R"({"settings":{"screenBrightness":"x"}})")
+                                  << QByteArray(R"("screenBrightness":0.85)");
+        QTest::newRow("memory") << QByteArray(R"({"availableMemory":2048.3})")
+                                << QByteArray(R"("availableMemory":2048.3)");
+        QTest::newRow("temperature") << QByteArray(R"({"temperature":{"cpuTemperature":41.1}})")
+                                     << QByteArray(R"("cpuTemperature":41.1)");
+    }
+
+    void floatsWrittenShortest()
+    {
+        QFETCH(QByteArray, report);
+        QFETCH(QByteArray, written);
+        DeviceShadowRecord r;
+        r.apply(QJsonDocument::fromJson(report).object());
+        const QByteArray text = QJsonDocument(r.toJson()).toJson(QJsonDocument::Compact);
+        QVERIFY2(text.contains(written), text.constData());
+        // Every other member of the settings object as before: 31 of them.
+        QCOMPARE(r.settingsJson().size(), 31);
     }
 
     void resultsReplaceBothEyes()

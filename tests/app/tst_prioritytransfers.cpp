@@ -487,7 +487,7 @@ private slots:
     }
 
     // An archive that cannot be used, or that would steer where the device writes, never
-    // reaches the device.
+    // reaches the device: it is read before the first request and refused there.
     void importRefused_data()
     {
         QTest::addColumn<QJsonObject>("archive");
@@ -503,6 +503,8 @@ private slots:
         QTest::newRow("dot-dot name") << configArchive(b, "cfg/", "..") << Pass;
         QTest::newRow("slash name") << configArchive(b, "cfg/", "a/b") << Pass;
         QTest::newRow("empty name") << configArchive(b, "cfg/", "") << Pass;
+        QTest::newRow("device log") << configArchive(b, "/var/log/zenvara", "device.log") << Pass;
+        QTest::newRow("device log archive") << configArchive(b, "/var/log/zenvara", "deviceLogs.tar") << Pass;
     }
 
     void importRefused()
@@ -513,11 +515,12 @@ private slots:
             Rig r;
             r.modern = modern;
             r.t->requestConfigurationImport(writeArchive(dir, "bad.enc", archive, pass));
-            QCOMPARE(r.requests.size(), 1);
+            QCOMPARE(r.requests.size(), 0);
+            QCOMPARE(r.importResults(), QList<bool>{false});
             r.ready();
             QTest::qWait(10);
             QVERIFY(r.frames.isEmpty());
-            QCOMPARE(r.requests.size(), 1);
+            QCOMPARE(r.requests.size(), 0);
             QCOMPARE(r.importResults(), QList<bool>{false});
             QVERIFY(!r.t->isPriorityTransferActive());
             QVERIFY(r.finished->count() >= 1);

@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -171,6 +172,49 @@ private slots:
         QFETCH(bool, nameOk);
         QCOMPARE(SupportArchive::isSafeDevicePath(path), pathOk);
         QCOMPARE(SupportArchive::isSafeDeviceFilename(name), nameOk);
+    }
+
+    // What the import takes: one configuration file, never a device's log export (same layout).
+    void configurationArchives_data()
+    {
+        QTest::addColumn<QByteArray>("archive");
+        QTest::addColumn<bool>("configuration");
+        QTest::newRow("settings file") << QByteArray(R"({"files":[{"path":"cfg","filename":"settings.json",)"
+                                                     R"("content":"e30="}]})")
+                                       << true;
+        QTest::newRow("name with blank") << QByteArray(
+                                                R"({"files":[{"path":"/var/log/zenvara","filename":"zv one.cfg",)"
+                                                R"("content":"eA=="}]})")
+                                         << true;
+        QTest::newRow("device log export") << QByteArray(R"({"files":[{"path":"/var/log/zenvara",)"
+                                                         R"("filename":"deviceLogs.tar","content":"eA=="}]})")
+                                           << false;
+        QTest::newRow("log file") << QByteArray(
+                                         R"({"files":[{"path":"logs/","filename":"device.log","content":"eA=="}]})")
+                                  << false;
+        QTest::newRow("upper-case log") << QByteArray(R"({"files":[{"path":"logs/","filename":"DEVICE.LOG",)"
+                                                      R"("content":"eA=="}]})")
+                                        << false;
+        QTest::newRow("rotated log") << QByteArray(R"({"files":[{"path":"logs/","filename":"device.log.2",)"
+                                                   R"("content":"eA=="}]})")
+                                     << false;
+        QTest::newRow("firmware package") << QByteArray(R"({"files":[{"path":"../","filename":"ZV_One_update.tar",)"
+                                                        R"("content":"eA=="}]})")
+                                          << false;
+        QTest::newRow("packed") << QByteArray(R"({"files":[{"path":"cfg","filename":"cfg.tar.gz","content":"eA=="}]})")
+                                << false;
+        QTest::newRow("two entries") << QByteArray(R"({"files":[{"path":"cfg","filename":"a.json","content":"eA=="},)"
+                                                   R"({"path":"cfg","filename":"b.json","content":"eA=="}]})")
+                                     << false;
+        QTest::newRow("no name") << QByteArray(R"({"files":[{"path":"cfg","content":"eA=="}]})") << false;
+        QTest::newRow("no files") << QByteArray(R"({"log":"x"})") << false;
+    }
+
+    void configurationArchives()
+    {
+        QFETCH(QByteArray, archive);
+        QFETCH(bool, configuration);
+        QCOMPARE(SupportArchive::isConfigurationArchive(QJsonDocument::fromJson(archive).object()), configuration);
     }
 };
 

@@ -140,6 +140,8 @@ private slots:
     void import();
     void importFaults_data();
     void importFaults();
+    void importRefusesLogExport_data();
+    void importRefusesLogExport();
     void exportLogs_data();
     void exportLogs();
     void exportFaults_data();
@@ -381,6 +383,39 @@ void TstTransfers::importFaults_data()
     QTest::newRow("no result") << "modern" << QJsonObject{{"fault", "drop:fileResult"}} << "cfg";
     QTest::newRow("unsafe path") << "modern" << QJsonObject() << "../../etc";
     QTest::newRow("legacy unsafe path") << "legacy" << QJsonObject() << "/var/log/../../etc";
+}
+
+// An exported device-log archive chosen for the import: refused when read, before any request.
+void TstTransfers::importRefusesLogExport_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("modern, log archive") << "modern"
+                                         << "deviceLogs.tar";
+    QTest::newRow("modern, log file") << "modern"
+                                      << "device.log";
+    QTest::newRow("legacy, log archive") << "legacy"
+                                         << "deviceLogs.tar";
+}
+
+void TstTransfers::importRefusesLogExport()
+{
+    QFETCH(QString, profile);
+    QFETCH(QString, name);
+    auto r = open(profile);
+    QVERIFY(r);
+    QSignalSpy finished(r->c.get(), SIGNAL(importFileFinished(bool)));
+    const QString file = writeConfig(dir.filePath("deviceLogs.enc"), pattern(20000), "/var/log/zenvara", name);
+    r->c->requestConfigurationImport(QStringLiteral("file://") + file);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kWaitMs);
+    QCOMPARE(finished.first().first().toBool(), false);
+    QVERIFY(!r->t()->isPriorityTransferActive());
+    QTest::qWait(300);
+    QCOMPARE(r->sent("fileImport").size(), 0);
+    QCOMPARE(r->sent("fileTransfer").size(), 0);
+    QCOMPARE(r->framesIn(), 0);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(r->sim.transcriptViolations(), QStringList());
 }
 
 void TstTransfers::importFaults()

@@ -282,7 +282,7 @@ private slots:
         QCOMPARE(patient.value(QStringLiteral("id")).toString(), QStringLiteral("UNKNOWN"));
         QCOMPARE(patient.value(QStringLiteral("sex")).toString(), QStringLiteral("U"));
         QCOMPARE(patient.value(QStringLiteral("birthDate")).toString(), QString());
-        QCOMPARE(patient.value(QStringLiteral("address")).toString(), QStringLiteral(" "));
+        QCOMPARE(patient.value(QStringLiteral("address")).toString(), QString());
         const QVariantMap entity = map.value(QStringLiteral("entity")).toMap();
         QCOMPARE(entity.value(QStringLiteral("name")).toString(), QStringLiteral("Halvorin Inc"));
         QCOMPARE(entity.value(QStringLiteral("location")).toString(), QStringLiteral("UNDIFINED"));
@@ -294,7 +294,61 @@ private slots:
                             {QStringLiteral("City"), QStringLiteral("Springfield")}};
         const QVariantMap p2 = DicomRequestMap::build(r, false).value(QStringLiteral("patient")).toMap();
         QCOMPARE(p2.value(QStringLiteral("birthDate")).toString(), QStringLiteral("19850307"));
-        QCOMPARE(p2.value(QStringLiteral("address")).toString(), QStringLiteral("1 Main St Springfield"));
+        QCOMPARE(p2.value(QStringLiteral("address")).toString(), QStringLiteral("1 Main St, Springfield"));
+    }
+
+    // The patient's whole address, country included; the institution is the store of the report
+    // settings, the patient's organisation only when no store is set.
+    void addressAndInstitution_data()
+    {
+        QTest::addColumn<QVariantMap>("address");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QStringList>("store");        // name, address
+        QTest::addColumn<QStringList>("organisation"); // name, site
+        QTest::addColumn<QStringList>("institution");  // name, location
+        const QVariantMap whole{{QStringLiteral("AddressLine1"), QStringLiteral("Calle Mayor 5")},
+                                {QStringLiteral("AddressLine2"), QStringLiteral("2º B")},
+                                {QStringLiteral("PostalCode"), QStringLiteral("28013")},
+                                {QStringLiteral("City"), QStringLiteral("Madrid")},
+                                {QStringLiteral("Country"), QStringLiteral("Spain")}};
+        QTest::newRow("store set") << whole << "Calle Mayor 5, 2º B, 28013 Madrid, Spain"
+                                   << QStringList{"Optica Sol", "Gran Via 1, Madrid"} << QStringList{"School", "North"}
+                                   << QStringList{"Optica Sol", "Gran Via 1, Madrid"};
+        QTest::newRow("no store") << QVariantMap{{QStringLiteral("City"), QStringLiteral("Oslo")},
+                                                 {QStringLiteral("Country"), QStringLiteral("Norway")}}
+                                  << "Oslo, Norway" << QStringList{"", "  "} << QStringList{"School", "North"}
+                                  << QStringList{"School", "North"};
+        QTest::newRow("parts not entered") << QVariantMap{{QStringLiteral("AddressLine1"), QStringLiteral("-")},
+                                                          {QStringLiteral("AddressLine2"), QStringLiteral("-")},
+                                                          {QStringLiteral("PostalCode"), QStringLiteral("-")},
+                                                          {QStringLiteral("City"), QStringLiteral("-")},
+                                                          {QStringLiteral("Country"), QStringLiteral("-")}}
+                                           << "" << QStringList{"Optica Sol", ""} << QStringList{"", "North"}
+                                           << QStringList{"Optica Sol", "North"};
+        QTest::newRow("nothing") << QVariantMap{{QStringLiteral("Country"), QStringLiteral("Japan")}} << "Japan"
+                                 << QStringList{"", ""} << QStringList{"", ""}
+                                 << QStringList{"Halvorin Inc", "UNDIFINED"};
+    }
+
+    void addressAndInstitution()
+    {
+        QFETCH(QVariantMap, address);
+        QFETCH(QString, written);
+        QFETCH(QStringList, store);
+        QFETCH(QStringList, organisation);
+        QFETCH(QStringList, institution);
+        ReportRequest r;
+        r.selectedResultsOS = measurement(QStringLiteral("K100"), QStringLiteral("8.1.2"));
+        r.patientAddress = address;
+        r.storeName = store.at(0);
+        r.storeAddress = store.at(1);
+        r.organizationName = organisation.at(0);
+        r.organizationSite = organisation.at(1);
+        const QVariantMap map = DicomRequestMap::build(r, false);
+        QCOMPARE(map.value(QStringLiteral("patient")).toMap().value(QStringLiteral("address")).toString(), written);
+        const QVariantMap entity = map.value(QStringLiteral("entity")).toMap();
+        QCOMPARE(entity.value(QStringLiteral("name")).toString(), institution.at(0));
+        QCOMPARE(entity.value(QStringLiteral("location")).toString(), institution.at(1));
     }
 
     void personName_data()

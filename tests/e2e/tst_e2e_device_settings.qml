@@ -94,6 +94,13 @@ TestCase {
         return found
     }
 
+    // The request texts themselves, as they came over the link.
+    function rawNewSettingsSince(name) {
+        const entries = E2E.control({ "cmd": "transcript", "since": name }).entries || []
+        return entries.filter(e => e.dir === "in" && e.json && JSON.parse(e.json).request === "newSettings")
+                      .map(e => e.json)
+    }
+
     function deviceSettings() {
         return E2E.control({ "cmd": "getState" }).state.settings
     }
@@ -155,16 +162,17 @@ TestCase {
         const sent = newSettingsSince("precision")[0]
         compare(sent.diopter_precision, 2)
         compare(typeof sent.diopter_precision, "number")
-        // The controller keeps the brightness as a 32-bit float: numbers agree to that precision.
+        // Every other member exactly as reported, numbers in their shortest text: the brightness
+        // the device holds as 0.7 goes back as 0.7.
         for (const key in reported) {
             if (key === "diopter_precision")
                 continue
             compare(typeof sent[key], typeof reported[key], key)
-            if (typeof reported[key] === "number")
-                fuzzyCompare(sent[key], reported[key], 1e-6, key)
-            else
-                compare(JSON.stringify(sent[key]), JSON.stringify(reported[key]), key)
+            compare(JSON.stringify(sent[key]), JSON.stringify(reported[key]), key)
         }
+        compare(reported.screenBrightness, 0.7)
+        verify(/"screenBrightness":\s*0\.7\s*[,}]/.test(rawNewSettingsSince("precision")[0]),
+               rawNewSettingsSince("precision")[0])
         tryCompare(row, "value", "0.01 D", 5000)
         verify(stateSpy.count >= 1)
 

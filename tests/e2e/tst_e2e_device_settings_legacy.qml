@@ -6,7 +6,8 @@ import "qrc:/global/."
 import "../qml/ShellTestUtils.js" as Utils
 
 // The device settings page against a simulated 8.0.9 device, whose database is never copied:
-// the erase and the factory reset are always refused with the syncing warning.
+// the erase and the factory reset are refused with the firmware's message, never with the
+// syncing warning that would stand for ever.
 TestCase {
     id: testCase
     name: "E2EDeviceSettingsLegacy"
@@ -52,14 +53,18 @@ TestCase {
         compare(page.__softwareVersion, "8.0.9")
 
         E2E.control({ "cmd": "mark", "name": "erase" })
-        const warning = find(page, "syncingMsg")
+        const warning = find(page, "destructiveVersionBlockedMsg")
+        const syncing = find(page, "syncingMsg")
         const advanced = find(page, "advancedSettingsOptions")
         advanced.eraseData()
         tryCompare(warning, "visible", true)
+        compare(syncing.visible, false)
+        compare(warning.primaryInfo, "Invalid device firmware version")
         warning.okButtonClicked()
         tryCompare(warning, "visible", false)
         advanced.restoreSettings()
         tryCompare(warning, "visible", true)
+        compare(syncing.visible, false)
         warning.okButtonClicked()
         wait(500)
         // The forced firmware offer of an old device sends its own settings; none erases.

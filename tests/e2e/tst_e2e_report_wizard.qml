@@ -190,7 +190,8 @@ TestCase {
         compare(wizard.rightTestsSelection.count, 2)
         compare(wizard.leftTestsSelection.count, 1)
         const fromPatient = fullReport(wizard, patientFolder, 1)
-        verify(fromPatient.base.startsWith("-_"), fromPatient.base)
+        // A record without a patient: named by its device number, as its pages name it.
+        verify(fromPatient.base.startsWith("Device ID 0001_"), fromPatient.base)
         log.visible = false
 
         // 2. The same on the connected page, into another folder.

@@ -209,14 +209,17 @@ TestCase {
     function test_5_import_data() {
         return [
             { tag: "valid archive", valid: true, msg: "configImportedMsg" },
-            { tag: "corrupt file", valid: false, msg: "configImportFailedMsg" }
+            { tag: "corrupt file", valid: false, msg: "configImportFailedMsg" },
+            { tag: "exported device logs", valid: false, logs: true, msg: "configImportFailedMsg" }
         ]
     }
 
     function test_5_import(data) {
         const content = "{\"setting\":\"" + "x".repeat(20000) + "\"}"
         const path = data.valid ? E2E.writeSupportArchive("config.enc", Qt.btoa(content), "cfg", "settings.json")
-                                : E2E.writeFile("corrupt.enc", "not a support archive")
+                                : data.logs ? E2E.writeSupportArchive("logs.enc", Qt.btoa("a log line\n"), "logs/",
+                                                                      "device.log")
+                                            : E2E.writeFile("corrupt.enc", "not a support archive")
         verify(path !== "")
         const before = E2E.control({ "cmd": "transfers" }).transfers["import"].chunks || 0
         E2E.control({ "cmd": "mark", "name": "import" })
@@ -234,7 +237,10 @@ TestCase {
         } else {
             // Nothing of the file reached the device: at most the handshake went out, which the
             // file's check after the device's ready answer ends.
+            // A file read as no configuration is refused before any request.
             verify(importRequests.length <= 1)
+            if (data.logs)
+                compare(importRequests.length, 0)
             for (const e of importRequests)
                 verify(JSON.parse(e.json).payload.transferEncoding === "bin_v1", e.json)
             compare(entries.filter(e => e.dir === "in" && e.json && JSON.parse(e.json).request === "fileTransfer").length, 0)

@@ -575,6 +575,40 @@ Item {
             compare(warning.visible, false)
         }
 
+        // Firmware below 8.1.0 never copies its database: the erase and the reset are refused
+        // with the firmware's message, whatever the copy's flag; from 8.1.0 on the flag decides.
+        function test_eraseAndResetRefusalReason_data() {
+            return [
+                { tag: "8.0.9 never copied", version: "8.0.9", synced: false, shown: "destructiveVersionBlockedMsg" },
+                { tag: "7.9.9", version: "7.9.9", synced: false, shown: "destructiveVersionBlockedMsg" },
+                { tag: "8.0.9 flag set", version: "8.0.9", synced: true, shown: "destructiveVersionBlockedMsg" },
+                { tag: "8.1.0 copying", version: "8.1.0", synced: false, shown: "syncingMsg" }
+            ]
+        }
+
+        function test_eraseAndResetRefusalReason(data) {
+            MainController.deviceShadow = shadow({ "softwareVersion": data.version })
+            MainController.dbSynced = data.synced
+            const page = createPage()
+            MainController.clearCalls()
+            const other = data.shown === "syncingMsg" ? "destructiveVersionBlockedMsg" : "syncingMsg"
+            const shown = find(page, data.shown)
+            const advanced = find(page, "advancedSettingsOptions")
+            for (const action of ["eraseData", "restoreSettings"]) {
+                advanced[action]()
+                tryCompare(shown, "opened", true)
+                compare(find(page, other).visible, false)
+                shown.okButtonClicked()
+                tryCompare(shown, "visible", false)
+            }
+            compare(sent(), [])
+            if (data.shown === "destructiveVersionBlockedMsg") {
+                compare(shown.primaryInfo, "Invalid device firmware version")
+                compare(shown.secondaryInfo,
+                        "Please update the firmware of your device to the latest version to use this functionality")
+            }
+        }
+
         // The row shows a new value only with the device's next state.
         function test_valueFollowsDeviceState() {
             const page = createPage()

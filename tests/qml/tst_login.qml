@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import ZenvaraOne.Cpp.Extensions 1.0
+import ZenvaraOne.Test 1.0
 import "qrc:/global/."
 import "qrc:/store/."
 import "qrc:/screens/LoginPage/LoginRules.js" as Rules
@@ -183,6 +184,17 @@ TestCase {
             compare(find(notice, "passwordField").activeFocus, false)
             compare(find(notice, "passwordText").activeFocus, false)
             compare(count("generatePUK"), 1) // the notice itself does not store
+            // The code reaches the clipboard by its copy button and by Ctrl+C.
+            const copyBtn = find(notice, "copyBtn")
+            verify(copyBtn.visible)
+            compare(copyBtn.Accessible.name, "Copy to clipboard")
+            TestSupport.setClipboardText("")
+            mouseClick(copyBtn)
+            compare(TestSupport.clipboardText(), "0123456789AB")
+            TestSupport.setClipboardText("")
+            keyClick(Qt.Key_C, Qt.ControlModifier)
+            compare(TestSupport.clipboardText(), "0123456789AB")
+            compare(find(notice, "passwordText").text, "0123456789AB")
             const finished = signalSpy(page, "finishedProcess")
             mouseClick(find(notice, "understoodBtn"))
             compare(finished.count, 0)

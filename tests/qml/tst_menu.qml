@@ -303,6 +303,25 @@ Item {
             verify(m.paneOpen)
         }
 
+        // The wizard names the eyes in the notation the menu was given.
+        function test_wizardEyeNotation_data() {
+            return [{ tag: "OD/OS", notation: 0, od: "OD", os: "OS" }, { tag: "R/L", notation: 1, od: "R", os: "L" }]
+        }
+
+        function test_wizardEyeNotation(data) {
+            const m = createMenu({ "resultsGrouped": [group([ENUMS.AR_K_MODE], [ENUMS.AR_K_MODE])],
+                                   "currentGlasses": glasses({}), "eyeNotation": data.notation })
+            openMenu(m)
+            clickEntry(m, "pdfReportEntry")
+            settle(m)
+            const wizard = topPage(m)
+            verify(wizard.isPdfReportPage)
+            compare(wizard.eyeNotation, data.notation)
+            const step = wizard.stackView.currentItem
+            compare(find(step, "odColumn").heading, data.od)
+            compare(find(step, "osColumn").heading, data.os)
+        }
+
         function test_wizardBackHandOver() {
             const m = createMenu({ "resultsGrouped": [group([ENUMS.AR_K_MODE], [ENUMS.AR_K_MODE])],
                                    "currentGlasses": glasses({}) })

@@ -67,7 +67,7 @@ TestCase {
         case "closeDevel": top.closeDevelSettingsScreen(); break
         case "closeSettings": top.closeSettingsScreen(); break
         case "detailed": top.detailedResultBtnPressed("S1", results, "OD", 1, "2024-05-01", 2, 7, ENUMS.ZVONE_PRO_KERATOMETRY, glasses, subjective); break
-        case "screening": top.screeningResultBtnPressed("S2", "OS", 2, "2024-05-02", 3, 8, ENUMS.ZVONE, "SN9", true); break
+        case "screening": top.screeningResultBtnPressed("S2", "OS", 2, "2024-05-02", 3, 8, ENUMS.ZVONE, "SN9", true, 1); break
         case "return": top.returnBtnClicked(); break
         case "refreshPage": top.refreshPage(); break
         case "back": section.backPressed = !section.backPressed; break
@@ -162,6 +162,9 @@ TestCase {
                                                        "results": { "patientID": 8, "rightEye": [], "leftEye": [] } })
         fire("CONNECTED")
         fire("screening")
+        // The results page names the eye in the notation of the page that opened it.
+        compare(section.currentItem.eyeNotation, 1)
+        compare(section.currentItem.header.patientEye, "OS")
         fire("return")
         compare(section.currentItem.studyID, "S2")
         compare(section.currentItem.prevPatientID, 8)

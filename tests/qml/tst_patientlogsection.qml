@@ -68,7 +68,7 @@ TestCase {
         case "openResult": top.recordSelected("ST1", 12, 4, "SN7", 2, "Results"); break
         case "openPatient": top.recordSelected("ST2", 0, 0, "", 0, "Patients"); break
         case "detailed": top.detailedResultBtnPressed(results, "OS", 1, "2024-05-01", 3, "12", ENUMS.ZVONE, glasses, subjective); break
-        case "screening": top.screeningResultBtnPressed("OD", 2, "2024-05-02", 3, "12", ENUMS.ZVONE_PRO_KERATOMETRY, "SN7", false); break
+        case "screening": top.screeningResultBtnPressed("OD", 2, "2024-05-02", 3, "12", ENUMS.ZVONE_PRO_KERATOMETRY, "SN7", false, 1); break
         case "return": top.returnBtnClicked(); break
         case "backToRecords": top.backToRecords(); break
         case "delete": top.deleteBtnClicked("ST9", 99, "SNX", 5); break

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import QtQuick.Dialogs
 import ZenvaraOne.Cpp.Extensions 1.0
 import ZenvaraOne.Test 1.0
 import "qrc:/global"
@@ -655,6 +656,74 @@ Item {
             compare(requests.count, 1)
             compare(requests.signalArguments[0][5].length, 3)
             compare(MainController.calls.filter(c => c.startsWith("existingFiles(")).length, 2)
+        }
+
+        // An earlier PDF or DICOM file at the chosen place: the replace question names it before
+        // anything is sent; Cancel keeps it, OK sends the request. The dialogs themselves do not ask.
+        function test_replaceQuestionForPdfAndDicom_data() {
+            return [
+                { tag: "pdf", f: [1, 0, 0], existing: ["file:///out/p.pdf"], named: "p.pdf" },
+                { tag: "dicom", f: [0, 0, 1], existing: ["file:///out/r.dcm"], named: "r.dcm" },
+                { tag: "both", f: [1, 0, 1], existing: ["file:///out/p.pdf", "file:///out/r.dcm"],
+                  named: "p.pdf\nr.dcm" },
+                { tag: "none there", f: [1, 0, 1], existing: [], named: "" }
+            ]
+        }
+
+        function test_replaceQuestionForPdfAndDicom(data) {
+            const wizard = makeWizard()
+            const sections = sectionsOf(wizard)
+            const requests = spy(wizard, "generatePdfReport")
+            setFormats(sections, !!data.f[0], !!data.f[1], !!data.f[2], false)
+            compare(dialog(sections, "pdfSaveDialog").options & FileDialog.DontConfirmOverwrite,
+                    FileDialog.DontConfirmOverwrite)
+            compare(dialog(sections, "dicomSaveDialog").options & FileDialog.DontConfirmOverwrite,
+                    FileDialog.DontConfirmOverwrite)
+            MainController.existingFileList = data.existing
+            const msg = find(sections, "replaceFilesMsg")
+            for (const answer of ["cancel", "ok"]) {
+                clickIn(sections, "generateBtn")
+                if (data.f[0])
+                    acceptFile(dialog(sections, "pdfSaveDialog"), "file:///out/p.pdf")
+                if (data.f[2])
+                    acceptFile(dialog(sections, "dicomSaveDialog"), "file:///out/r.dcm")
+                if (data.named === "") {
+                    compare(msg.opened, false)
+                    compare(requests.count, 1)
+                    return
+                }
+                tryCompare(msg, "opened", true)
+                compare(msg.primaryInfo, "These files exist and will be replaced:")
+                compare(msg.secondaryInfo, data.named)
+                compare(requests.count, 0)
+                if (answer === "cancel")
+                    msg.cancelButtonClicked()
+                else
+                    msg.okButtonClicked()
+                tryCompare(msg, "opened", false)
+            }
+            compare(requests.count, 1)
+            compare(requests.signalArguments[0][4], data.f[0] ? "file:///out/p.pdf" : "")
+            compare(requests.signalArguments[0][6], data.f[2] ? "file:///out/r.dcm" : "")
+        }
+
+        // A record without a patient proposes its files under the device number, as its pages
+        // name it, not under the "-" that stands for no study ID.
+        function test_proposedNameWithoutPatient_data() {
+            return [
+                { tag: "dash", study: "-", expected: "Device ID 0003_03-05-2025.pdf" },
+                { tag: "empty", study: "", expected: "Device ID 0003_03-05-2025.pdf" },
+                { tag: "patient", study: "A17", expected: "A17_03-05-2025.pdf" }
+            ]
+        }
+
+        function test_proposedNameWithoutPatient(data) {
+            const wizard = makeWizard({ "studyId": data.study })
+            const sections = sectionsOf(wizard)
+            setFormats(sections, true, false, false, false)
+            clickIn(sections, "generateBtn")
+            compare(decodeURIComponent(Rules.fileName(dialog(sections, "pdfSaveDialog").selectedFile)), data.expected)
+            dialog(sections, "pdfSaveDialog").reject()
         }
 
         // The end of the job through the connected page's top bar: only its own job, ready or failed.

@@ -180,7 +180,8 @@ Item {
         function test_barTexts() {
             compare(Rules.resultsTitle("Patient ID", "Device ID", "-", 7), "Device ID 0007")
             compare(Rules.resultsTitle("Patient ID", "Device ID", "-", 123456), "Device ID 123456")
-            compare(Rules.resultsTitle("Patient ID", "Device ID", "", 7), "Patient ID ")
+            compare(Rules.resultsTitle("Patient ID", "Device ID", "", 7), "Device ID 0007")
+            compare(Rules.resultsTitle("Patient ID", "Device ID", " ", 7), "Device ID 0007")
             compare(Rules.resultsTitle("Patient ID", "Device ID", "--", 7), "Patient ID --")
             compare(Rules.testLabel(1, 3, true), "3/3")
             compare(Rules.testLabel(1, 3, false), "1/3")
@@ -1090,6 +1091,29 @@ Item {
             const log = makePage({ "isDevicePage": false, "studyId": "P-17" })
             compare(log.header.patientTest, "1/3")
             compare(find(log.header, "titleText").text, "Patient ID P-17")
+        }
+
+        // The title and the eye as the user reads them elsewhere: a record without a study ID
+        // under its device number, the eye in the chosen notation.
+        function test_headerPatientAndEye_data() {
+            return [
+                { tag: "no study ID, OD/OS", study: "", eye: "OD", notation: 0, title: "Device ID 0007",
+                  eyeLine: "OD Test 3/3" },
+                { tag: "dash, R/L", study: "-", eye: "OD", notation: 1, title: "Device ID 0007", eyeLine: "R Test 3/3" },
+                { tag: "left eye R/L", study: "P-17", eye: "OS", notation: 1, title: "Patient ID P-17",
+                  eyeLine: "L Test 3/3" },
+                { tag: "left eye OD/OS", study: "P-17", eye: "OS", notation: 0, title: "Patient ID P-17",
+                  eyeLine: "OS Test 3/3" }
+            ]
+        }
+
+        function test_headerPatientAndEye(data) {
+            const page = makePage({ "isDevicePage": true, "studyId": data.study, "eye": data.eye,
+                                    "eyeNotation": data.notation })
+            ViewportStore.screenType = Sizes.ScreenSize.Medium
+            compare(find(page.header, "titleText").text, data.title)
+            compare(find(page.header, "eyeTestLine").text, data.eyeLine)
+            ViewportStore.screenType = Sizes.ScreenSize.Small
         }
 
         function test_modeWithDevice() {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import QtQuick.Dialogs
 import ZenvaraOne.Test 1.0
 import ZenvaraOne.Cpp.Extensions 1.0
 import "qrc:/global/."
@@ -228,7 +229,9 @@ TestCase {
         compare(dialog.visible, data.dialog === true)
         if (data.dialog) {
             compare(page.__exportMode, data.exportMode)
-            compare(dialog.title, "Save Enc File")
+            // Saving keeps its title; the dialog that opens a configuration is titled for opening.
+            compare(dialog.title, data.exportMode ? "Save Enc File" : "Import configuration")
+            compare(dialog.fileMode, data.exportMode ? FileDialog.SaveFile : FileDialog.OpenFile)
             compare(dialog.nameFilters, ["Enc Archives (*.enc)"])
             dialog.reject()
         }

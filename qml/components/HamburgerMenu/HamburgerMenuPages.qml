@@ -23,6 +23,7 @@ QtObject {
             studyId: pages.menu.studyId
             patientId: pages.menu.patientId
             serialNumber: pages.menu.serialNumber
+            eyeNotation: pages.menu.eyeNotation
             resultsGrouped: pages.menu.resultsGrouped
             subjectiveRefraction: pages.menu.subjectiveRefraction
             pdfReportSavedStatus: pages.menu.saveStatusPdfReport

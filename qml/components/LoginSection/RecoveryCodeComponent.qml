@@ -1,8 +1,10 @@
 import QtQuick
+import QtQuick.Controls
 import "../../global/."
 
 // The framed recovery code: typed in (editable) or shown selectable but unchangeable
-// (readOnlyMode). Only the editable form takes the keyboard focus; Enter submits nothing.
+// (readOnlyMode), with a copy button and Ctrl+C to put it on the clipboard. Only the editable
+// form takes the keyboard focus at start; Enter submits nothing.
 Rectangle {
     id: root
 
@@ -11,6 +13,17 @@ Rectangle {
     property int fontSize: Sizes.h2FontSize
 
     signal passwordEntered(string password)
+
+    // The shown code on the clipboard: the selected part when there is one, else all of it.
+    function copyCode() {
+        if (passwordText.selectedText !== "") {
+            passwordText.copy()
+            return
+        }
+        passwordText.selectAll()
+        passwordText.copy()
+        passwordText.deselect()
+    }
 
     radius: 10
     color: Colors.hvWhite
@@ -23,6 +36,9 @@ Rectangle {
         visible: root.readOnlyMode
         anchors.fill: parent
         anchors.margins: 10
+        // Room for the copy button on both sides keeps the code centred in the frame.
+        anchors.leftMargin: 10 + copyBtn.width
+        anchors.rightMargin: 10 + copyBtn.width
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         font.pointSize: root.fontSize
@@ -30,9 +46,46 @@ Rectangle {
         text: root.text
         readOnly: true
         selectByMouse: true
-        activeFocusOnPress: false
+        activeFocusOnPress: true
         textFormat: TextEdit.PlainText
         wrapMode: TextEdit.WrapAnywhere
+    }
+
+    // Ctrl+C wherever the focus is while the code is shown; the notice holds no other text.
+    Shortcut {
+        sequences: [StandardKey.Copy]
+        enabled: root.readOnlyMode && root.visible
+        onActivated: root.copyCode()
+    }
+
+    Button {
+        id: copyBtn
+        objectName: "copyBtn"
+        visible: root.readOnlyMode
+        width: root.readOnlyMode ? 40 : 0
+        height: 40
+        anchors.right: parent.right
+        anchors.rightMargin: 6
+        anchors.verticalCenter: parent.verticalCenter
+        padding: 0
+        flat: true
+        Accessible.name: HvLanguage.translatedText.PatientRecord.Copy
+        background: Rectangle {
+            color: "transparent"
+        }
+        contentItem: Image {
+            fillMode: Image.PreserveAspectFit
+            sourceSize: Qt.size(24, 24)
+            source: "qrc:/assets/images/CopyOrange.svg"
+            opacity: copyBtn.down ? 0.6 : 1
+        }
+        HoverHandler {
+            cursorShape: Qt.PointingHandCursor
+        }
+        ToolTip.visible: hovered
+        ToolTip.delay: 500
+        ToolTip.text: HvLanguage.translatedText.PatientRecord.Copy
+        onClicked: root.copyCode()
     }
 
     TextInput {

@@ -96,7 +96,8 @@ Item {
     }
 
     function __getDateBaseName() {
-        return Rules.baseName(studyId, __now())
+        return Rules.baseName(Rules.reportOwner(studyId, HvLanguage.translatedText.PatientLog.DeviceID, patientId),
+                              __now())
     }
 
     function __proposal(name) {
@@ -162,15 +163,22 @@ Item {
         __stepIndex = -1
     }
 
-    // Pages of an earlier report in the chosen folder are named before they are replaced.
+    // Files of an earlier report at the chosen places are named before they are replaced: the
+    // pages in a chosen folder, and the PDF and DICOM file, whose save dialogs do not ask (the
+    // platform's own one is told not to, so that nobody is asked twice).
     function __confirmAndEmit() {
-        if (jpgCheckBox.checked && __jpgFromFolder) {
-            const existing = MainController.existingFiles(__jpgPaths)
-            if (existing && existing.length > 0) {
-                replaceMsg.secondaryInfo = existing.map(url => Rules.fileName(url)).join("\n")
-                replaceMsg.open()
-                return
-            }
+        const chosen = []
+        if (pdfCheckBox.checked && __pdfPath !== "")
+            chosen.push(__pdfPath)
+        if (jpgCheckBox.checked && __jpgFromFolder)
+            chosen.push(...__jpgPaths)
+        if (dicomCheckBox.checked && __dicomPath !== "")
+            chosen.push(__dicomPath)
+        const existing = chosen.length > 0 ? MainController.existingFiles(chosen) : []
+        if (existing && existing.length > 0) {
+            replaceMsg.secondaryInfo = existing.map(url => Rules.fileName(url)).join("\n")
+            replaceMsg.open()
+            return
         }
         __emitGenerateSignal()
     }
@@ -495,6 +503,7 @@ Item {
         fileMode: FileDialog.SaveFile
         nameFilters: ["PDF files (*.pdf)"]
         defaultSuffix: "pdf"
+        options: FileDialog.DontConfirmOverwrite
         currentFolder: root.__startFolder
         onAccepted: {
             root.__pdfPath = String(selectedFile)
@@ -550,6 +559,7 @@ Item {
         fileMode: FileDialog.SaveFile
         nameFilters: ["DICOM files (*.dcm)"]
         defaultSuffix: "dcm"
+        options: FileDialog.DontConfirmOverwrite
         currentFolder: root.__startFolder
         onAccepted: {
             root.__dicomPath = String(selectedFile)

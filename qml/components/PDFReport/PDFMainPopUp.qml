@@ -73,6 +73,9 @@ Item {
     readonly property alias rightTestsSelection: __rightTestsSelection
     readonly property alias leftTestsSelection: __leftTestsSelection
     readonly property alias componentList: __componentList
+    // The rows behind the two lists, as the wizard saw them when it opened.
+    readonly property alias rightResults: __rightResults
+    readonly property alias leftResults: __leftResults
 
     function __row(model, position) {
         return position > 0 && position <= model.count ? Rules.plain(model.get(position - 1)) : null

@@ -114,6 +114,18 @@ function __two(n) {
 }
 
 // Base name of every proposed file: study ID, "_" and the date as MM-DD-YYYY.
+// Whose report it is, for its file names: the study ID, or for a record without a patient
+// (study ID "-" or none) the device's patient number as the results pages name it.
+function reportOwner(studyId, deviceText, patientId) {
+    const id = studyId === undefined || studyId === null ? "" : String(studyId)
+    if (id !== "-" && id.trim() !== "")
+        return id
+    let digits = String(Number(patientId) || 0)
+    while (digits.length < 4)
+        digits = "0" + digits
+    return String(deviceText || "") + " " + digits
+}
+
 function baseName(studyId, date) {
     return fileSafeStudyId(studyId) + "_" + __two(date.getMonth() + 1) + "-" + __two(date.getDate()) + "-"
             + date.getFullYear()

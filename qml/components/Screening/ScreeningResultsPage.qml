@@ -26,6 +26,8 @@ Page {
     required property ListModel languageOptions
     property string serialNumber: ""
     property bool deviceConnected: false
+    // The eye notation of the page that opened this one: 0 OD/OS, 1 R/L.
+    property int eyeNotation: 0
 
     property bool __screeningEnabled: false
     property bool __screeningShowPopUp: false
@@ -84,6 +86,7 @@ Page {
         studyID: screeningResultsPage.studyId
         patientID: screeningResultsPage.patientId
         patientEye: screeningResultsPage.eye
+        eyeNotation: screeningResultsPage.eyeNotation
         patientTest: Rules.testLabel(screeningResultsPage.test, screeningResultsPage.nTest,
                                      screeningResultsPage.isDevicePage)
         patientDate: screeningResultsPage.date

@@ -279,14 +279,23 @@ function categoryVisible(category, serialNumber) {
 }
 
 // The results top bar's title: the study ID, or the zero-padded device id when there is none.
+// A record without a patient (study ID "-" or none) is named by its device number.
 function resultsTitle(patientText, deviceText, studyID, patientID) {
-    if (studyID === "-") {
+    const id = studyID === undefined || studyID === null ? "" : String(studyID)
+    if (id === "-" || id.trim() === "") {
         let digits = String(patientID)
         while (digits.length < 4)
             digits = "0" + digits
         return deviceText + " " + digits
     }
     return patientText + " " + studyID
+}
+
+// The eye in the user's notation: OD/OS (0) or R/L (any other).
+function eyeText(eye, eyeNotation, texts) {
+    if (eyeNotation === 0)
+        return (texts.PatientRecord && texts.PatientRecord[eye]) || String(eye)
+    return eye === "OD" ? texts.Settings.R : texts.Settings.L
 }
 
 function testLabel(test, nTest, isDevicePage) {

@@ -23,10 +23,11 @@ ToolBar {
     required property string serialNumber
     required property string language
     required property ListModel languageOptions
+    property int eyeNotation: 0
 
     readonly property alias menu: menu
     readonly property bool __large: ViewportStore.screenType === Sizes.ScreenSize.Large
-    readonly property string __eyeAndTest: patientEye + " " + HvLanguage.translatedText.PatientRecord.Test + " "
+    readonly property string __eyeAndTest: Rules.eyeText(patientEye, eyeNotation, HvLanguage.translatedText) + " " + HvLanguage.translatedText.PatientRecord.Test + " "
                                            + patientTest
 
     signal returnBtnClicked

@@ -31,7 +31,7 @@ Page {
 
     signal showSettingsScreen
     signal detailedResultBtnPressed(string studyID, ListModel results, string eye, int test, string date, int nTest, int patientId, int deviceModel, ListModel currentGlasses, ListModel subjectiveRefraction)
-    signal screeningResultBtnPressed(string studyID, string eye, int test, string date, int nTest, int patientId, int deviceModel, string serialNumber, bool deviceConnected)
+    signal screeningResultBtnPressed(string studyID, string eye, int test, string date, int nTest, int patientId, int deviceModel, string serialNumber, bool deviceConnected, int eyeNotation)
     signal languageSelectedChanged(string newLanguageID)
     signal refreshPage
     signal signOutBtnClicked
@@ -900,7 +900,8 @@ Page {
                             return
                         const n = eye === "OD" ? series.nRightTests : series.nLeftTests
                         page.screeningResultBtnPressed(page.__studyID, eye, n - test + 1, date, n, page.__patientId,
-                                                       page.__deviceModel, serialNumber, true)
+                                                       page.__deviceModel, serialNumber, true,
+                                                       Math.max(0, page.__eyeNotation))
                     }
                     onUnassignResultBtnPressed: date => {
                         const text = String(date || "")

@@ -132,19 +132,29 @@ Page {
         settingNotSentMsg.open()
     }
 
-    function __eraseData() {
+    // Firmware below 8.1.0 never copies its database, so the syncing warning would stand for
+    // ever there: the refusal names the firmware instead.
+    function __destructiveActionAllowed() {
+        if (!__foggingSuggestionsVersionValid) {
+            destructiveVersionBlockedMsg.open()
+            return false
+        }
         if (!__dbIsSynced) {
             msg.open()
-            return
+            return false
         }
+        return true
+    }
+
+    function __eraseData() {
+        if (!__destructiveActionAllowed())
+            return
         sendSetting(SHADOW_KEYS.eraseData, true, "")
     }
 
     function __restoreSettings() {
-        if (!__dbIsSynced) {
-            msg.open()
+        if (!__destructiveActionAllowed())
             return
-        }
         if (MainController.restoreSettings() === false)
             __notSent("")
     }
@@ -480,6 +490,16 @@ Page {
     Message {
         id: screeningVersionBlockedMsg
         objectName: "screeningVersionBlockedMsg"
+        msgType: Message.Type.Warning
+        primaryInfo: HvLanguage.translatedText.Messages.InvalidSoftwareVersion
+        secondaryInfo: HvLanguage.translatedText.Messages.UpdateYourDevice
+        standardButtons: Message.Buttons.Ok
+        onOkButtonClicked: close()
+    }
+
+    Message {
+        id: destructiveVersionBlockedMsg
+        objectName: "destructiveVersionBlockedMsg"
         msgType: Message.Type.Warning
         primaryInfo: HvLanguage.translatedText.Messages.InvalidSoftwareVersion
         secondaryInfo: HvLanguage.translatedText.Messages.UpdateYourDevice

@@ -33,7 +33,7 @@ Page {
     signal backToRecords
     signal deleteBtnClicked(string studyId, int patientId, string serialNumber, int resetIndex)
     signal detailedResultBtnPressed(ListModel results, string eye, int test, string date, int nTest, string patientId, int deviceModel, ListModel currentGlasses, ListModel subjectiveRefraction)
-    signal screeningResultBtnPressed(string eye, int test, string date, int nTest, string patientId, int deviceModel, string serialNumber, bool deviceConnected)
+    signal screeningResultBtnPressed(string eye, int test, string date, int nTest, string patientId, int deviceModel, string serialNumber, bool deviceConnected, int eyeNotation)
     signal languageSelectedChanged(string newLanguageID)
     signal signOutBtnClicked
 
@@ -982,7 +982,7 @@ Page {
                             return
                         page.screeningResultBtnPressed(eye, test, date, eye === "OD" ? group.nRightTests : group.nLeftTests,
                                                        String(page.patientId), page.__deviceModel, serialNumber,
-                                                       page.__deviceConnected)
+                                                       page.__deviceConnected, page.__eyeNotation)
                     }
                     onUnassignResultBtnPressed: date => {
                         unassignMsg.__date = String(date || "")

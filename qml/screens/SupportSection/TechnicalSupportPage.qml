@@ -1749,7 +1749,8 @@ Page {
     FileDialog {
         id: fileDialog
         objectName: "encFileDialog"
-        title: "Save Enc File"
+        // Saving keeps its fixed title; opening a configuration says so.
+        title: root.__exportMode ? "Save Enc File" : HvLanguage.translatedText.TechnicalSupport.ImportConfiguration
         fileMode: root.__exportMode ? FileDialog.SaveFile : FileDialog.OpenFile
         nameFilters: ["Enc Archives (*.enc)"]
         defaultSuffix: "enc"
