@@ -101,6 +101,10 @@ TestCase {
         tryCompare(stack, "depth", 2, 10000)
         compare(Utils.typeName(stack.currentItem), "TechnicalSupportPage")
         verify(find("backBtnContainer").visible)
+        tryCompare(stack, "busy", false)
+        mouseClick(find("backBtnArea"))
+        tryCompare(stack, "depth", 1)
+        tryCompare(stack, "busy", false)
     }
 
     function test_4_serverStoppedIsANetworkError() {

@@ -64,6 +64,7 @@ TestCase {
         const stack = find("supportStackView")
         clickRow("technicalSupportRow")
         tryCompare(stack, "depth", 2, 10000)
+        tryCompare(stack, "busy", false)
         tryCompare(page(), "__deviceConnected", MainController.bluetoothStatus === ENUMS.CONNECTED, 5000)
     }
 
@@ -88,27 +89,38 @@ TestCase {
     function test_1_backWaitsForASlowRequest() {
         openTechnicalSupport()
         const p = page()
-        // A slow device: each of the first chunks of its logs is held back a while.
+        // A slow device: its first chunks are held back, each a little under the time the
+        // application (its clock scaled here) waits for one.
         E2E.control({ "cmd": "transferConfig", "exportLogSize": 40000, "exportPath": "logs/",
                       "exportFilename": "device.log" })
         for (let i = 0; i < 3; ++i)
-            E2E.control({ "cmd": "fault", "fault": "delay:exportChunk", "ms": 1200 })
-        clickRow("serviceRequestLoader", p)
-        tryCompare(p, "__technicalSupportFormPopUpVisible", true, 10000)
+            E2E.control({ "cmd": "fault", "fault": "delay:exportChunk", "ms": 700 })
+        // The answers as typed earlier (they stay with the page).
         p.__nameTextField = "Ann Example"
         p.__emailTextField = "ann@example.org"
         p.__phoneNumberTextField = "+34 600 000"
         p.__addressTextField = "Calle Mayor 1"
         p.__countryFieldTextField = "Spain"
+        p.__productSellerTextField = "Optics SA"
+        p.__issueDescriptionTextField = "The screen stays dark"
+        // The simulator's serial names no model: the user picks one.
+        p.__productModelSelected = "Zenvara One"
+        clickRow("serviceRequestLoader", p)
+        tryVerify(() => p.__technicalSupportFormPopUpVisible || find("noInternetMsg", p).opened
+                  || find("deviceNotConnectedMsg", p).opened, 10000)
+        compare(find("noInternetMsg", p).opened, false, "no internet")
+        compare(find("deviceNotConnectedMsg", p).opened, false, "no device")
+        verify(p.__technicalSupportFormPopUpVisible)
         clickInForm("nextBtn1")
         tryVerify(() => Utils.deepFind(stackPage(), "nextBtn2") !== null)
         clickInForm("nextBtn2")
         tryVerify(() => Utils.deepFind(stackPage(), "nextBtn3") !== null)
-        p.__productSellerTextField = "Optics SA"
-        p.__issueDescriptionTextField = "The screen stays dark"
         Utils.deepFindAll(stackPage(), "issueCheckBox")[4].toggle()
         clickInForm("nextBtn3")
-        tryCompare(find("loadingPageItem", p), "visible", true, 10000)
+        const messages = () => ["invalidInputMsg", "noInternetMsg", "deviceNotConnectedMsg", "complaintFinishedMsg",
+                                "serverErrorMsg"].filter(n => find(n, p).opened)
+        tryVerify(() => find("loadingPageItem", p).visible || messages().length > 0, 10000)
+        compare(messages(), [])
         verify(section.requestPending)
 
         // Back while the logs come: the page stays, with its overlay.
@@ -132,6 +144,7 @@ TestCase {
         compare(back.opacity, 1)
         mouseClick(find("backBtnArea"))
         tryCompare(find("supportStackView"), "depth", 1)
+        tryCompare(find("supportStackView"), "busy", false)
     }
 
     function test_2_importCutShortFails() {

@@ -541,6 +541,13 @@ Page {
                     objectName: "overlayIndicator"
                     // Started when the overlay shows: an indicator started while hidden stays still.
                     running: loadingPageItem.visible
+                    RotationAnimation on rotation {
+                        running: indicator.running
+                        from: 0
+                        to: 360
+                        duration: 1000
+                        loops: Animation.Infinite
+                    }
                     width: 60
                     height: 60
                     anchors.horizontalCenter: loadingPdfText.horizontalCenter
