@@ -409,6 +409,7 @@ void PriorityTransfers::sendNextImportBinaryChunk()
         importAwaitingAck = false;
         armImportWait(Wait::None);
         emit technicalSupportBusyChanged(false);
+        emit importFileFinished(false);
         emit priorityTransferFinished();
         return;
     }
@@ -418,6 +419,7 @@ void PriorityTransfers::sendNextImportBinaryChunk()
         importActive = false;
         armImportWait(Wait::None);
         emit technicalSupportBusyChanged(false);
+        emit importFileFinished(false);
         emit priorityTransferFinished();
         return;
     }
@@ -902,13 +904,16 @@ void PriorityTransfers::dropForLostConnection()
         emit technicalSupportBusyChanged(false);
         emit priorityTransferFinished();
     }
+    // An import cut short ends with its failure, so that its progress does not wait for ever.
     if (importActive || importHandshakePending) {
         clearTechnicalSupportImportState();
         armImportWait(Wait::None);
+        emit importFileFinished(false);
         emit priorityTransferFinished();
     } else if (legacyImportPending || legacyImportSent) {
         clearImportFields();
         armImportWait(Wait::None);
+        emit importFileFinished(false);
     }
     if (firmwareUpdateOpen || firmwareTransferActive) {
         clearFirmwareTransferState();
@@ -918,9 +923,13 @@ void PriorityTransfers::dropForLostConnection()
 
 void PriorityTransfers::prepareUserDisconnect()
 {
+    const bool importing = importActive || importHandshakePending || legacyImportPending || legacyImportSent;
     if (exportActive) {
         finishExport(false);
         cancelLogsExportRequest();
+    } else if (importing) {
+        cancelLogsExportRequest();
+        emit importFileFinished(false);
     }
     // Without finishing: the synchronisation is cleared by the disconnect as well.
     clearFirmwareTransferState();

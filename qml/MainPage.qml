@@ -20,6 +20,16 @@ Item {
 
     property alias androidToast: androidToast
 
+    // The user's sign-out, from any section's menu: a service request under way is let finish
+    // first (signing out would drop its answers and its ticket).
+    function signOut() {
+        if (supportSection.requestPending) {
+            requestPendingMsg.open()
+            return
+        }
+        root.doLogout(false)
+    }
+
     StackLayout {
         id: mainstackLayout
         objectName: "mainstackLayout"
@@ -40,7 +50,7 @@ Item {
             active: sideNavBar.currentIndex === 0
             backPressed: false
             onLanguageSelectedChanged: newLanguageID => root.changeLanguage(newLanguageID)
-            onSignOutBtnClicked: root.doLogout(false)
+            onSignOutBtnClicked: itemContainer.signOut()
             onSendQuickstarter: value => root.__quickStarterGuideVisible = value !== 0
         }
         MyDeviceSection {
@@ -53,7 +63,7 @@ Item {
             active: sideNavBar.currentIndex === 1
             backPressed: false
             onLanguageSelectedChanged: newLanguageID => root.changeLanguage(newLanguageID)
-            onSignOutBtnClicked: root.doLogout(false)
+            onSignOutBtnClicked: itemContainer.signOut()
         }
         SupportSection {
             id: supportSection
@@ -62,7 +72,7 @@ Item {
             languageOptions: root.__languageOptions
             dataUsagePolicy: root.__dataUsagePolicy
             onLanguageSelectedChanged: newLanguageID => root.changeLanguage(newLanguageID)
-            onSignOutBtnClicked: root.doLogout(false)
+            onSignOutBtnClicked: itemContainer.signOut()
         }
     }
 
@@ -126,6 +136,16 @@ Item {
                 translationMsg.open()
             root.changeLanguage(root.languageCodeForRow(opt))
         }
+    }
+
+    Message {
+        id: requestPendingMsg
+        objectName: "requestPendingMsg"
+        msgType: Message.Type.Warning
+        primaryInfo: ""
+        secondaryInfo: HvLanguage.translatedText.Messages.ServiceRequestPending
+        standardButtons: Message.Buttons.Ok
+        onOkButtonClicked: close()
     }
 
     Message {

@@ -28,6 +28,10 @@ Page {
     property bool showErrorMsg: false
     // Open connectivity checks by request id.
     property var __pendingChecks: ({})
+    // The technical support page has a service request under way: it is not left until the
+    // request is filed or has failed.
+    readonly property bool requestPending: supportStackView.depth > 1 && supportStackView.currentItem !== null
+                                           && supportStackView.currentItem.requestPending === true
 
     signal languageSelectedChanged(string newLanguageID)
     signal signOutBtnClicked
@@ -81,12 +85,9 @@ Page {
             MainController.updateApp()
             break
         case 4:
-            isInternetAvailable(online => {
-                if (online)
-                    supportStackView.push(technicalSupportPage)
-                else
-                    noInternetMessage.open()
-            })
+            // The page's log export and configuration import work offline; its service
+            // request checks the network itself.
+            supportStackView.push(technicalSupportPage)
             break
         default:
             break
@@ -99,9 +100,13 @@ Page {
         language: supportSection.language
         languageOptions: supportSection.languageOptions
         enableBackButton: supportStackView.depth > 1
+        backEnabled: !supportSection.requestPending
         dataUsagePolicy: supportSection.dataUsagePolicy
         onLanguageSelectedChanged: newLanguageID => supportSection.languageSelectedChanged(newLanguageID)
-        onReturnBtnClicked: supportStackView.pop()
+        onReturnBtnClicked: {
+            if (!supportSection.requestPending)
+                supportStackView.pop()
+        }
         onSignOutBtnClicked: supportSection.signOutBtnClicked()
         onDataPolicyChanged: status => MainController.setDataUsagePolicy(status)
     }
@@ -319,15 +324,5 @@ Page {
             updateMsg.close()
         }
         onCancelButtonClicked: updateMsg.close()
-    }
-
-    Message {
-        id: noInternetMessage
-        objectName: "noInternetMessage"
-        msgType: Message.Type.Error
-        primaryInfo: HvLanguage.translatedText.Messages.UpdateMsg4
-        secondaryInfo: HvLanguage.translatedText.Messages.UpdateMsg4_2
-        standardButtons: Message.Buttons.Ok
-        onOkButtonClicked: noInternetMessage.close()
     }
 }

@@ -589,6 +589,7 @@ void TstTransfers::linkLoss()
     QSignalSpy busy(r->c.get(), &MainController::technicalSupportBusyChanged);
     QSignalSpy status(r->c.get(), &MainController::bluetoothStatusChanged);
     QSignalSpy done(r->c.get(), &MainController::exportFileFinished);
+    QSignalSpy imported(r->c.get(), &MainController::importFileFinished);
     QCOMPARE(r->fault({{"fault", "closeMidTransfer"}, {"after", 1}}).value("event").toString(), QStringLiteral("ok"));
     if (transfer == "firmware") {
         QVERIFY(r->firmware(pattern(40000)));
@@ -605,9 +606,13 @@ void TstTransfers::linkLoss()
     QTRY_VERIFY_WITH_TIMEOUT(!r->t()->isPriorityTransferActive(), kWaitMs);
     if (transfer != "firmware")
         QCOMPARE(busy.last().first().toBool(), false);
+    // A support transfer cut short ends with its failure, once.
     QCOMPARE(done.count(), transfer == "export" ? 1 : 0);
     if (transfer == "export")
         QCOMPARE(done.first().first().toBool(), false);
+    QCOMPARE(imported.count(), transfer == "import" ? 1 : 0);
+    if (transfer == "import")
+        QCOMPARE(imported.first().first().toBool(), false);
     QVERIFY(!QFile::exists(dir.filePath("lost.enc")));
     QCOMPARE(r->sim.transcriptViolations(), QStringList());
 }

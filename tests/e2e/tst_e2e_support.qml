@@ -8,7 +8,7 @@ import "../qml/ShellTestUtils.js" as Utils
 
 // The Support section on the real controller, with the cloud service and the connectivity
 // endpoint on a scripted server: the update check's answers as the user sees them, and the
-// connectivity check in front of the technical support page.
+// technical support page, which opens with or without the network.
 TestCase {
     id: testCase
     name: "E2ESupport"
@@ -84,10 +84,11 @@ TestCase {
         closeUpdateMessage("okButton")
     }
 
+    // Reachable or not, the network does not stand between the user and the page.
     function test_3_connectivity_data() {
         return [
-            { tag: "204 pushes the page", status: 204, depth: 2 },
-            { tag: "503 shows the network error", status: 503, depth: 1 },
+            { tag: "204", status: 204 },
+            { tag: "503", status: 503 },
         ]
     }
 
@@ -97,18 +98,13 @@ TestCase {
             stack.pop(null, 0)
         E2E.scriptHttp("HEAD", "/connectivity", data.status, "")
         clickRow("technicalSupportRow")
-        if (data.depth === 2) {
-            tryCompare(stack, "depth", 2, 10000)
-            compare(Utils.typeName(stack.currentItem), "TechnicalSupportPage")
-            verify(find("backBtnContainer").visible)
-        } else {
-            const message = find("noInternetMessage")
-            tryCompare(message, "opened", true, 10000)
-            compare(find("primaryText", message).text, "NETWORK ERROR")
-            compare(stack.depth, 1)
-            mouseClick(find("okButton", message))
-            tryCompare(message, "visible", false)
-        }
+        tryCompare(stack, "depth", 2, 10000)
+        compare(Utils.typeName(stack.currentItem), "TechnicalSupportPage")
+        verify(find("backBtnContainer").visible)
+        tryCompare(stack, "busy", false)
+        mouseClick(find("backBtnArea"))
+        tryCompare(stack, "depth", 1)
+        tryCompare(stack, "busy", false)
     }
 
     function test_4_serverStoppedIsANetworkError() {

@@ -465,6 +465,26 @@ Item {
             compare(find(page, "retinalImageQualitySectionPopUp").imageSerial, 1)
         }
 
+        // Each picture shows work until its own answer: the map and the legend's scale until the
+        // surface, the letter image until its file has been read (or could not be).
+        function test_busyUntilThePicturesArrive() {
+            MainController.detailedResultsIds = [1]
+            const page = createPage()
+            const busy = name => Utils.deepFindAll(page, name).filter(b => b.visible && b.running).length
+            tryVerify(() => busy("surfaceBusy") >= 1)
+            verify(busy("legendBusy") >= 1)
+            verify(busy("letterBusy") >= 1)
+            answer(9, 0.5) // another page's answer
+            verify(busy("surfaceBusy") >= 1)
+            answer(1, 0.25, 4)
+            compare(busy("surfaceBusy"), 0)
+            compare(busy("legendBusy"), 0)
+            verify(busy("letterBusy") >= 1)
+            notice(1)
+            tryCompare(find(page, "convolveEimage"), "status", Image.Error)
+            compare(busy("letterBusy"), 0)
+        }
+
         // A request refused while another job runs is made again after the next notice.
         function test_refusedRequestAskedAgain() {
             MainController.detailedResultsIds = [0, 0, 12]

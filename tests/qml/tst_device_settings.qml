@@ -380,6 +380,39 @@ Item {
             mouseRelease(icon, 10, 30)
             compare(spyA.count, 1)
         }
+
+        // However the press ends before the hold is reached, the hold does not complete later.
+        function test_developerHoldEndsWithThePress_data() {
+            return [{ tag: "release" }, { tag: "drag off the icon" }, { tag: "press cancelled" }]
+        }
+
+        function test_developerHoldEndsWithThePress(data) {
+            const section = createTemporaryObject(stateComponent, root)
+            const timer = Utils.deepFind(section, "pressAndHoldTimer")
+            const area = Utils.deepFind(section, "iconArea")
+            timer.interval = 300
+            spyA.target = section
+            spyA.signalName = "openDeveloperSettings"
+            spyA.clear()
+            const icon = Utils.deepFindAll(section, "iconContainer")[0]
+            mousePress(icon, 10, 30)
+            verify(timer.running)
+            wait(100)
+            if (data.tag === "release") {
+                mouseRelease(icon, 10, 30)
+            } else if (data.tag === "drag off the icon") {
+                mouseMove(icon, icon.width + 200, 30)
+            } else {
+                // Another item takes the press away (as a window that loses it does).
+                area.visible = false
+                area.visible = true
+            }
+            verify(!timer.running)
+            wait(500)
+            compare(spyA.count, 0)
+            if (data.tag === "drag off the icon")
+                mouseRelease(icon, icon.width + 200, 30)
+        }
     }
 
     Component {

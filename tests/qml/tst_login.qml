@@ -339,6 +339,52 @@ TestCase {
         compare(login.count, 1)
     }
 
+    // Closing a message gives the keyboard back to the field the user was typing in: typing
+    // and Return go on without a click into it.
+    function test_focusReturnsAfterAMessage_data() {
+        return [
+            { tag: "login", url: "qrc:/screens/LoginPage/LoginPage.qml", field: "passwordInput",
+              button: "loginButton", msg: "loginErrorMsg" },
+            { tag: "recovery", url: "qrc:/screens/LoginPage/RecoveryPage.qml", field: "recoveryCodeInput",
+              button: "okBtn", msg: "recoveryErrorMsg" },
+            { tag: "PIN set-up, first field", url: "qrc:/screens/LoginPage/ResetLoginCodePage.qml",
+              field: "passwordInput", button: "okBtn", msg: "mismatchMsg" },
+            { tag: "PIN set-up, second field", url: "qrc:/screens/LoginPage/ResetLoginCodePage.qml",
+              field: "retypePasswordInput", button: "okBtn", msg: "mismatchMsg" },
+        ]
+    }
+
+    function test_focusReturnsAfterAMessage(data) {
+        const page = create(data.url)
+        const setUp = data.msg === "mismatchMsg"
+        const scope = setUp ? next(page) : page
+        if (setUp) {
+            type(find(scope, "passwordInput"), "abcd")
+            type(find(scope, "retypePasswordInput"), "abcx")
+        } else {
+            type(find(scope, data.field), "9999")
+        }
+        const input = find(find(scope, data.field), "passwordField")
+        mouseClick(input)
+        verify(input.activeFocus)
+        mouseClick(find(scope, data.button))
+        const msg = find(page, data.msg)
+        verify(msg.opened)
+        closeMessage(msg)
+        tryVerify(() => input.activeFocus)
+        const typed = input.text
+        keyClick(Qt.Key_Backspace)
+        keyClick("7")
+        compare(input.text.length, typed.length)
+        verify(input.text.indexOf("7") >= 0, input.text)
+        if (data.tag === "login") {
+            MainController.correctPin = input.text
+            const login = signalSpy(page, "login")
+            keyClick(Qt.Key_Return)
+            compare(login.count, 1)
+        }
+    }
+
     function test_eyeRevealsOnlyWhilePressed() {
         const page = create("qrc:/screens/LoginPage/LoginPage.qml")
         const input = find(page, "passwordInput")

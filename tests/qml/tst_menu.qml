@@ -333,7 +333,7 @@ Item {
             const seen = []
             const connection = () => seen.push(wizard.userBackButton)
             wizard.userBackButtonChanged.connect(connection)
-            const heights = [325, 520, 370, 520, 225, 225]
+            const heights = [325, 520, 370, 520, 300, 225]
             for (const step of [0, 1, 3, 4, 5]) {
                 seen.length = 0
                 wizard.changeScreen(step)

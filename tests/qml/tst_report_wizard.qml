@@ -732,7 +732,9 @@ Item {
                 { tag: "ready", jobId: 7, ok: true, error: "", text: "Patient report is ready" },
                 { tag: "failed", jobId: 7, ok: false, error: "[DICOM] Cannot write",
                   text: "The report could not be created." },
-                { tag: "refused", jobId: 0, ok: false, error: "", text: "The report could not be created." }
+                { tag: "refused", jobId: 0, ok: false,
+                  error: "A report is already being created. Wait until it is ready, then try again.",
+                  text: "The report could not be created." }
             ]
         }
 
@@ -780,6 +782,43 @@ Item {
                 verify(current(wizard).isCustomizationScreenPage === true)
                 compare(find(current(wizard), "pdfCheckBox").checked, true)
             }
+            bar.destroy()
+        }
+
+        // Cancel on the loading screen says that the report goes on; a second Generate meanwhile
+        // is refused with that reason, and the first report's outcome still ends the wizard.
+        function test_secondGenerateWhileAReportRuns() {
+            const bar = topBarComponent.createObject(root)
+            verify(bar !== null)
+            const wizard = makeWizard({ "pdfFinished": Qt.binding(() => bar.menu.pdfFinished),
+                                        "pdfSucceeded": Qt.binding(() => bar.menu.pdfSucceeded),
+                                        "pdfError": Qt.binding(() => bar.menu.pdfError) })
+            wizard.generatePdfReport.connect(bar.menu.generatePdfReport)
+            bar.generatePdfReport.connect((od, os) => bar.reportStarted(Number(MainController.generatePdfReport(
+                "", "", "", "", "", "", "", "", "", "", {}, "", "", {}, [], "", false, "", {}, {}, [], [], [], [], 0, 0,
+                "", [], "", [], false, true, false, false, false, false)) || 0))
+            const sections = sectionsOf(wizard)
+            MainController.nextPdfJobId = 7
+            clickIn(sections, "generateBtn")
+            acceptFile(dialog(sections, "pdfSaveDialog"), "file:///out/p.pdf")
+            compare(wizard.stackView.indexScreen, 4)
+            const hint = find(current(wizard), "cancelHintText")
+            verify(hint.visible)
+            compare(hint.text, "Cancel only hides this progress: the report is still created, and shown here when it is ready.")
+            clickIn(current(wizard), "cancelBtn")
+            compare(wizard.stackView.indexScreen, 1)
+            MainController.nextPdfJobId = 0
+            const again = current(wizard)
+            clickIn(again, "generateBtn")
+            acceptFile(dialog(again, "pdfSaveDialog"), "file:///out/p.pdf")
+            compare(wizard.stackView.indexScreen, 5)
+            compare(find(current(wizard), "readyText").text, "The report could not be created.")
+            compare(find(current(wizard), "errorText").text,
+                    "A report is already being created. Wait until it is ready, then try again.")
+            MainController.pdfReportFinished(7, true, "")
+            compare(wizard.stackView.indexScreen, 5)
+            compare(find(current(wizard), "readyText").text, "Patient report is ready")
+            verify(!find(current(wizard), "errorText").visible)
             bar.destroy()
         }
     }

@@ -246,6 +246,36 @@ TestCase {
         compare(find("myDeviceSection").depth, 1)
     }
 
+    // A service request under way keeps the user signed in, and says why; once it is filed the
+    // sign-out goes through.
+    function test_signOutWaitsForAPendingRequest() {
+        logIn()
+        setWidth(1200)
+        mouseClick(findChild(find("sideNavBar"), "supportTab"))
+        const support = find("supportSection")
+        const stack = find("supportStackView")
+        stack.push("qrc:/screens/SupportSection/TechnicalSupportPage.qml",
+                   { "language": "EN", "languageOptions": window.__languageOptions })
+        compare(stack.depth, 2)
+        const page = stack.currentItem
+        page.__technicalSupportFormPopUpVisible = true
+        verify(page.sendRequest())
+        verify(support.requestPending)
+        MainController.clearCalls()
+        support.signOutBtnClicked()
+        compare(MainController.calls.indexOf("disconnectFromDevice()"), -1)
+        verify(find("mainstackLayout") !== null)
+        const msg = find("requestPendingMsg")
+        tryCompare(msg, "opened", true)
+        compare(msg.secondaryInfo, "A service request is being sent. Wait until it has been filed before signing out.")
+        msg.close()
+        MainController.sendComplainFormToWrikeFinishedToQML()
+        verify(!support.requestPending)
+        support.signOutBtnClicked()
+        compare(MainController.calls[0], "disconnectFromDevice()")
+        tryVerify(function () { return find("mainstackLayout") === null })
+    }
+
     function test_inactivityWhileLoginShows() {
         const before = find("stack").currentItem
         MainController.clearCalls()

@@ -174,11 +174,22 @@ TestCase {
         compare(find("updateMsg").msgType, UpdateMessage.Type.UpToDate)
     }
 
-    function test_serviceRequestAfterTheConnectivityCheck() {
+    // The page opens without the network: its log export and configuration import need only
+    // the device, and its service request checks the network itself.
+    function test_technicalSupportPageOpensWithoutACheck_data() {
+        return [
+            { tag: "online", answer: 1 },
+            { tag: "offline", answer: 0 },
+            { tag: "unusable address (id 0)", answer: -1 },
+        ]
+    }
+
+    function test_technicalSupportPageOpensWithoutACheck(data) {
+        MainController.connectivityAnswer = data.answer
         const stack = find("supportStackView")
         clickRow("technicalSupportRow")
-        compare(MainController.calls.filter(c => c === "checkConnectivity()").length, 1)
-        tryCompare(stack, "depth", 2)
+        compare(stack.depth, 2)
+        compare(MainController.calls.filter(c => c === "checkConnectivity()").length, 0)
         compare(Utils.typeName(stack.currentItem), "TechnicalSupportPage")
         verify(find("backBtnContainer").visible)
         // An update answer while the technical support page is in front is still handled.
@@ -191,46 +202,43 @@ TestCase {
         verify(!find("backBtnContainer").visible)
     }
 
-    function test_offlineOrUnusableAddressOpensTheNetworkError_data() {
-        return [
-            { tag: "offline", answer: 0 },
-            { tag: "unusable address (id 0)", answer: -1 },
-        ]
-    }
-
-    function test_offlineOrUnusableAddressOpensTheNetworkError(data) {
-        MainController.connectivityAnswer = data.answer
+    // While a service request is under way (here its device logs, then its ticket), Back is
+    // shown disabled and the page stays with every answer; once the ticket is filed Back works.
+    function test_pendingRequestKeepsThePage() {
+        MainController.bluetoothStatus = ENUMS.CONNECTED
+        MainController.deviceShadow = JSON.stringify({ "serialNumber": "K1", "softwareVersion": "8.1.0" })
+        MainController.complaints = []
+        const stack = find("supportStackView")
         clickRow("technicalSupportRow")
-        const message = find("noInternetMessage")
-        tryCompare(message, "opened", true)
-        compare(find("primaryText", message).text, "NETWORK ERROR")
-        compare(find("secondaryText", message).text, "Check your connection and try again")
-        compare(find("supportStackView").depth, 1)
-        mouseClick(find("okButton", message))
-        tryCompare(message, "visible", false)
-    }
-
-    function test_twoClicksBeforeTheAnswerPushTwoPages() {
-        MainController.connectivityAnswer = -2
-        clickRow("technicalSupportRow")
-        clickRow("technicalSupportRow")
-        const last = MainController.lastConnectivityId
-        MainController.connectivityChecked(last - 1, true)
-        MainController.connectivityChecked(last, true)
-        // A repeated or unknown answer does nothing.
-        MainController.connectivityChecked(last, true)
-        MainController.connectivityChecked(last + 7, true)
-        tryCompare(find("supportStackView"), "depth", 3)
-    }
-
-    function test_aDestroyedSectionDropsItsAnswers() {
-        MainController.connectivityAnswer = -2
-        clickRow("technicalSupportRow")
-        const id = MainController.lastConnectivityId
-        section.destroy()
-        section = null
-        wait(0)
-        MainController.connectivityChecked(id, true) // no handler left, no error
+        compare(stack.depth, 2)
+        const page = stack.currentItem
+        page.__nameTextField = "Ann"
+        page.__issueDescriptionTextField = "It rattles"
+        verify(page.sendRequest())
+        verify(MainController.calls.indexOf("requestLogsExport()") >= 0)
+        verify(section.requestPending)
+        verify(find("loadingPageItem", page).visible)
+        const back = find("backBtnContainer")
+        verify(back.visible)
+        verify(back.opacity < 1)
+        mouseClick(find("backBtnArea"))
+        compare(stack.depth, 2)
+        MainController.exportFileFinished(true)
+        compare(MainController.complaints.length, 1)
+        verify(section.requestPending)
+        mouseClick(find("backBtnArea"))
+        compare(stack.depth, 2)
+        MainController.sendComplainFormToWrikeFinishedToQML()
+        verify(!section.requestPending)
+        compare(back.opacity, 1)
+        compare(page.__nameTextField, "Ann")
+        compare(page.__issueDescriptionTextField, "It rattles")
+        tryCompare(find("complaintFinishedMsg", page), "opened", true)
+        find("complaintFinishedMsg", page).close()
+        mouseClick(find("backBtnArea"))
+        tryCompare(stack, "depth", 1)
+        MainController.bluetoothStatus = 0
+        MainController.deviceShadow = "{}"
     }
 
     // The shared function, without a page: id 0 answers false before it returns, a real id

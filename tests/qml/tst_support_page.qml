@@ -220,7 +220,9 @@ TestCase {
         page.__advancedSettingsVisible = true
         MainController.clearCalls()
         clickRow(data.row)
-        tryCompare(MainController, "calls", ["checkConnectivity()", "getBluetoothStatus()"])
+        // Only the service request asks for the network.
+        tryCompare(MainController, "calls", data.row === "serviceRequestLoader"
+                   ? ["checkConnectivity()", "getBluetoothStatus()"] : ["getBluetoothStatus()"])
         compare(page.__buttonIndexClicked, -1)
         compare(page.__deviceConnected, data.status === 4)
         compare(openMessages(), data.msg ? [data.msg] : [])
@@ -243,13 +245,33 @@ TestCase {
         closeMessages()
     }
 
-    function test_rowWithoutInternet() {
+    // Offline, the service request says so; the export and the import go on to their dialog.
+    function test_rowWithoutInternet_data() {
+        return [
+            { tag: "service request", row: "serviceRequestLoader", msg: true },
+            { tag: "export logs", row: "exportLogsButton", exportMode: true },
+            { tag: "import configuration", row: "importConfigurationButton", exportMode: false }
+        ]
+    }
+
+    function test_rowWithoutInternet(data) {
         createPage(4, modernShadow)
+        page.__advancedSettingsVisible = true
         MainController.connectivityAnswer = 0
         MainController.clearCalls()
-        clickRow("serviceRequestLoader")
-        tryCompare(find("noInternetMsg"), "opened", true)
-        compare(MainController.calls, ["checkConnectivity()"])
+        clickRow(data.row)
+        const dialog = find("encFileDialog")
+        if (data.msg) {
+            tryCompare(find("noInternetMsg"), "opened", true)
+            compare(MainController.calls, ["checkConnectivity()"])
+            verify(!dialog.visible)
+        } else {
+            compare(MainController.calls, ["getBluetoothStatus()"])
+            compare(openMessages(), [])
+            verify(dialog.visible)
+            compare(page.__exportMode, data.exportMode)
+            dialog.reject()
+        }
         compare(page.__buttonIndexClicked, -1)
         verify(!page.__technicalSupportFormPopUpVisible)
         closeMessages()

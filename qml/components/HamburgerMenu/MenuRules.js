@@ -74,7 +74,7 @@ function heightForPage(item, page, E) {
 
 // Stack height by report wizard step; -1 (keep the height) for any other index.
 function wizardHeight(index) {
-    var heights = [325, 520, 370, 520, 225, 225]
+    var heights = [325, 520, 370, 520, 300, 225]
     return index >= 0 && index < heights.length ? heights[index] : -1
 }
 

@@ -11,6 +11,8 @@ Rectangle {
 
     // The text is shown in clear (the eye is held).
     readonly property bool revealed: passwordField.echoMode === TextInput.Normal
+    // The keyboard goes to this field.
+    readonly property bool typing: passwordField.activeFocus
 
     radius: 10
     color: Colors.hvWhite

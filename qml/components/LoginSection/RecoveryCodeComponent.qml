@@ -25,6 +25,15 @@ Rectangle {
         passwordText.deselect()
     }
 
+    // The keyboard goes to this field.
+    readonly property bool typing: passwordField.activeFocus
+
+    // Focus given to the editable component goes on to its text input.
+    onActiveFocusChanged: {
+        if (activeFocus && !readOnlyMode)
+            passwordField.forceActiveFocus()
+    }
+
     radius: 10
     color: Colors.hvWhite
     border.width: 1.5

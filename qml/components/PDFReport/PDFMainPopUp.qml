@@ -349,6 +349,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
             }
             StandardButton {
+                id: cancelBtn
                 objectName: "cancelBtn"
                 width: 260
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -358,6 +359,18 @@ Item {
                 bkgColor: Colors.lightGray
                 // The report goes on; the user may change the sections meanwhile.
                 onClicked: stackView.push(customizationComponent)
+            }
+            Text {
+                objectName: "cancelHintText"
+                anchors.top: cancelBtn.bottom
+                anchors.topMargin: 15
+                width: parent.width
+                text: HvLanguage.translatedText.Messages.ReportCancelHint
+                textFormat: Text.PlainText
+                color: Colors.darkGray
+                font.pixelSize: Sizes.b2FontSize
+                wrapMode: Text.WordWrap
+                horizontalAlignment: Text.AlignHCenter
             }
         }
     }

@@ -86,14 +86,14 @@ ToolBar {
         menu.pdfFinished = false
     }
 
-    // The page's report request got `jobId`; 0 (another report still running) ends it at once.
+    // The page's report request got `jobId`; 0 (another report still running) is refused at
+    // once with that reason, and the running report keeps its place: its outcome still shows.
     function reportStarted(jobId) {
         if (jobId > 0) {
             pdfJobId = jobId
-        } else {
-            pdfJobId = 0
-            __pulse(false, "")
+            return
         }
+        __pulse(false, HvLanguage.translatedText.Messages.ReportInProgress)
     }
 
     // Ends the report job `jobId` in the menu: outcome first, then one rising edge. Jobs that

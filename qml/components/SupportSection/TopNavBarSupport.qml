@@ -16,6 +16,8 @@ ToolBar {
     required property ListModel languageOptions
     required property bool enableBackButton
     required property int dataUsagePolicy
+    // The back button is shown but does not act (a request of the page is under way).
+    property bool backEnabled: true
 
     signal languageSelectedChanged(string newLanguageID)
     signal returnBtnClicked
@@ -44,6 +46,7 @@ ToolBar {
             height: root.__backBtnHeight
             width: backBtnIcon.width + backBtnText.width
             visible: root.enableBackButton
+            opacity: root.backEnabled ? 1 : 0.4
 
             Image {
                 id: backBtnIcon
@@ -69,6 +72,7 @@ ToolBar {
             MouseArea {
                 objectName: "backBtnArea"
                 anchors.fill: parent
+                enabled: root.backEnabled
                 cursorShape: Qt.PointingHandCursor
                 onClicked: root.returnBtnClicked()
             }

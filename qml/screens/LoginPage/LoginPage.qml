@@ -202,6 +202,11 @@ FocusScope {
         secondaryInfo: HvLanguage.translatedText.Login.PasswordIntroducedNotValid
         standardButtons: DeferredMessage.Buttons.Ok
         onOkButtonClicked: msg.close()
+        // The user goes on typing where they were.
+        onVisibleChanged: {
+            if (!visible)
+                passwordInput.forceActiveFocus()
+        }
     }
 
     Component.onCompleted: {

@@ -195,6 +195,8 @@ Page {
         secondaryInfo: HvLanguage.translatedText.Login.RecoveryCodeIntroducedNotValid
         standardButtons: Message.Buttons.Ok
         onOkButtonClicked: msg.close()
+        // The user goes on typing where they were.
+        onClosed: recoveryCodePaneContainer.forceActiveFocus()
     }
 
     Component.onCompleted: __showLock()

@@ -30,6 +30,13 @@ FocusScope {
     property string __retypedPassword: ""
     // The code of the stored PIN, shown by the second notice.
     property string __recoveryCode: ""
+    // The PIN field the user typed in last: it has the keyboard again when a message closes.
+    property Item __typingField: null
+
+    function __restoreTyping(messageVisible) {
+        if (!messageVisible && __typingField)
+            __typingField.forceActiveFocus()
+    }
 
     readonly property alias header: topNavBar
 
@@ -230,6 +237,7 @@ FocusScope {
                         PasswordInputComponent {
                             id: passwordInput
                             objectName: "passwordInput"
+                            onTypingChanged: if (typing) root.__typingField = passwordInput
                             width: root.__passwordInputWidth
                             height: root.__passwordInputHeight
                             anchors.horizontalCenter: parent.horizontalCenter
@@ -242,6 +250,7 @@ FocusScope {
                         PasswordInputComponent {
                             id: retypePasswordInput
                             objectName: "retypePasswordInput"
+                            onTypingChanged: if (typing) root.__typingField = retypePasswordInput
                             width: root.__passwordInputWidth
                             height: root.__passwordInputHeight
                             anchors.horizontalCenter: parent.horizontalCenter
@@ -345,6 +354,7 @@ FocusScope {
         secondaryInfo: HvLanguage.translatedText.Messages.IntroducedPasswordDoNotMatchText
         standardButtons: DeferredMessage.Buttons.Ok
         onOkButtonClicked: msg.close()
+        onVisibleChanged: root.__restoreTyping(visible)
     }
 
     DeferredMessage {
@@ -355,5 +365,6 @@ FocusScope {
         secondaryInfo: HvLanguage.translatedText.Login.PasswordNotSavedMsg
         standardButtons: DeferredMessage.Buttons.Ok
         onOkButtonClicked: notSavedMsg.close()
+        onVisibleChanged: root.__restoreTyping(visible)
     }
 }

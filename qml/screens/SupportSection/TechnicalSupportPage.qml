@@ -62,6 +62,9 @@ Page {
     property int __transferPending: 0
     // Open connectivity checks by request id.
     property var __pendingChecks: ({})
+    // A service request is under way, from Send until it is filed or has failed: the page must
+    // stay (its answers and its log export file the ticket).
+    readonly property bool requestPending: __sendBtnClicked || __awaitingLogs || __ticketPending
 
     readonly property ListModel __fileUrlsListModel: ListModel {}
     readonly property ListModel __countriesListModel: ListModel {}
@@ -151,7 +154,14 @@ Page {
         __ticketPending = false
     }
 
+    // Only the service request needs the network; the device's log export and configuration
+    // import need only the device.
     function rowClicked(type) {
+        if (type !== 0) {
+            __buttonIndexClicked = type
+            requestStatus()
+            return
+        }
         isInternetAvailable(online => {
             if (online) {
                 root.__buttonIndexClicked = type
@@ -528,7 +538,16 @@ Page {
                 }
                 BusyIndicator {
                     id: indicator
-                    running: true
+                    objectName: "overlayIndicator"
+                    // Started when the overlay shows: an indicator started while hidden stays still.
+                    running: loadingPageItem.visible
+                    RotationAnimation on rotation {
+                        running: indicator.running
+                        from: 0
+                        to: 360
+                        duration: 1000
+                        loops: Animation.Infinite
+                    }
                     width: 60
                     height: 60
                     anchors.horizontalCenter: loadingPdfText.horizontalCenter

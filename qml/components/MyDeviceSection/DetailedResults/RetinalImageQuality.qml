@@ -346,6 +346,16 @@ Item {
                             visible: true
                         }
 
+                        // Until the page's letter image has arrived and loaded.
+                        BusyIndicator {
+                            objectName: "letterBusy"
+                            width: 60
+                            height: 60
+                            anchors.centerIn: convolveEimage
+                            visible: convolveEimage.status === Image.Null || convolveEimage.status === Image.Loading
+                            running: visible
+                        }
+
                         Item {
                             id: leftAxisRect
                             width: 25

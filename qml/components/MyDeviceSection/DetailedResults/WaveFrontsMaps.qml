@@ -530,6 +530,24 @@ Item {
             minimumValue: -root.__bound
         }
 
+        // The map and its legend's scale come with the surface: until then they show work.
+        BusyIndicator {
+            objectName: "surfaceBusy"
+            width: 60
+            height: 60
+            anchors.centerIn: graph
+            visible: !root.__surfaceArrived
+            running: visible
+        }
+        BusyIndicator {
+            objectName: "legendBusy"
+            width: 28
+            height: 28
+            anchors.centerIn: colorMapImage
+            visible: !root.__surfaceArrived
+            running: visible
+        }
+
         Image {
             id: buttonPopUp
             objectName: "buttonPopUp"

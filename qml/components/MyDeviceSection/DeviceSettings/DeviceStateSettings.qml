@@ -55,16 +55,18 @@ Item {
         }
 
         MouseArea {
+            id: iconArea
             objectName: "iconArea"
             anchors.fill: parent
-            onPressed: pressAndHoldTimer.start()
-            onReleased: pressAndHoldTimer.stop()
 
+            // Counts only while the press lasts on the icon in the active window: a release, a
+            // cancelled press, a drag off the icon or the window losing focus stops it, and the
+            // next press counts from the start.
             Timer {
                 id: pressAndHoldTimer
                 objectName: "pressAndHoldTimer"
                 interval: 10000
-                running: false
+                running: iconArea.containsPress && iconArea.Window.active
                 repeat: false
                 onTriggered: root.openDeveloperSettings()
             }
