@@ -33,7 +33,9 @@ Page {
     property int __nColumns: 1
     property string __filter: ""
     property bool __connecting: false
-    // Whether the current attempt has shown a connection error already.
+    // Whether the current attempt began with the user's tap (not the controller's own
+    // reconnection, nor a report that trails a Cancel), and whether it has shown an error.
+    property bool __attemptTapped: false
     property bool __attemptErrorShown: false
     // How long an attempt waits for any answer after the tap or its last error (tests shorten it).
     property int __giveUpInterval: 8000
@@ -79,14 +81,17 @@ Page {
         if (!effect.take)
             return
         __btStatus = status
-        const attemptEnds = __connecting && effect.connecting === false
+        const owesMessage = __connecting && effect.connecting === false && __attemptTapped
+                && Discovery.attemptFailedSilently(status, __attemptErrorShown, ENUMS)
+        if (effect.connecting === false)
+            __attemptTapped = false
         if (effect.connecting !== null)
             __connecting = effect.connecting
         if (effect.stopTimer)
             connectGiveUpTimer.stop()
         if (effect.armTimer && __connecting)
             connectGiveUpTimer.restart()
-        if (attemptEnds && Discovery.attemptFailedSilently(status, __attemptErrorShown, ENUMS))
+        if (owesMessage)
             showConnectionErrorMessage(ENUMS.UNKOWN_CONN_ERROR)
         if (effect.clearNearby)
             __nearbyDevices.clear()
@@ -141,6 +146,7 @@ Page {
         if (__connecting)
             return
         __connecting = true
+        __attemptTapped = true
         __attemptErrorShown = false
         connectGiveUpTimer.restart()
         MainController.connectToDevice(mac)
@@ -148,13 +154,14 @@ Page {
 
     function __endAttempt() {
         __connecting = false
+        __attemptTapped = false
         connectGiveUpTimer.stop()
     }
 
     // No answer and no retry within the give-up time: the controller is told to stop, the
     // user learns that the connection failed, and a scan lists the devices again.
     function __giveUp() {
-        const owesMessage = !__attemptErrorShown
+        const owesMessage = __attemptTapped && !__attemptErrorShown
         __endAttempt()
         MainController.disconnectFromDevice()
         if (owesMessage)
