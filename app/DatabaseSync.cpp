@@ -333,6 +333,10 @@ void DatabaseSync::uiConnected()
 {
     m_completionResets = 0;
     m_completionResetOutstanding = false;
+    // A new connection's copy counts afresh; what an earlier one left is found in its first batch.
+    m_runExpected.clear();
+    m_runMissing.clear();
+    publishProgress();
 }
 
 void DatabaseSync::stopRun()
@@ -364,6 +368,7 @@ void DatabaseSync::clearSyncState()
     forgetOwedAnswers();
     for (QueuedPacket &p : m_queue)
         p.drives = false;
+    publishProgress();
 }
 
 // ---- answers ----------------------------------------------------------------------------

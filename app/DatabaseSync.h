@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -13,6 +14,7 @@
 #include <QString>
 #include <QTimer>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -77,6 +79,10 @@ public:
     const QList<PendingFrameEntry> &syncBatch() const { return m_batch; }
     int batchIdx() const { return m_batchIdx; }
     bool pauseFramesForDelta() const { return m_pauseForDelta; }
+    // The frame copy of this connection (kept after a link loss until the next one):
+    // {"copying", "resultsAnnounced", "resultsCopied", "resultsLackingFrames", "framesAnnounced",
+    // "framesCopied"}; a result counts once every frame its record announces is stored.
+    QVariantMap syncProgress() const;
 
     // ---- triggers, phase A ----
     void requestDatabase();
@@ -137,6 +143,7 @@ signals:
     void dbStatusChanged(int status, QString lastSync);
     void databaseUpdated();
     void patientLogRecordsArrived(QVariantList records);
+    void syncProgressChanged(QVariantMap progress);
 
 private:
     struct QueuedPacket
@@ -161,6 +168,9 @@ private:
     // without rounding what is left of it to whole milliseconds).
     void startAnswerPause(int likelyMs);
     void markPhaseADone();
+    // Takes the batch's frame counts into the connection's tally and reports a changed one.
+    void noteBatchProgress(bool rebuilt);
+    void publishProgress();
     void notifyDatabaseUpdated();
     void recomputePhaseAWatermark();
     void recordsSaved(const QString &status);
@@ -231,6 +241,11 @@ private:
     int m_completionResets = 0;
     bool m_completionResetOutstanding = false;
     int m_completionResetBaseline = 0;
+
+    // Frames announced and still missing per result of this connection's copy.
+    QHash<int, int> m_runExpected;
+    QHash<int, int> m_runMissing;
+    QVariantMap m_lastProgress;
 
     // Answers owed per kind, and whether the current request still wants one.
     int m_owed[3] = {0, 0, 0};

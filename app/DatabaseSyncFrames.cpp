@@ -23,6 +23,47 @@ void DatabaseSync::rebuildSyncBatchFromLocalDb()
     m_batch = m_store->pendingFrameEntries(record().serialNumber, record().resetIndex);
     for (PendingFrameEntry &e : m_batch)
         e.eye = e.eye.trimmed();
+    noteBatchProgress(true);
+}
+
+void DatabaseSync::noteBatchProgress(bool rebuilt)
+{
+    // A result missing from a new batch has all its frames.
+    if (rebuilt)
+        for (auto it = m_runMissing.begin(); it != m_runMissing.end(); ++it)
+            it.value() = 0;
+    for (const PendingFrameEntry &e : std::as_const(m_batch)) {
+        m_runExpected[e.resultsId] = qMax(0, e.expectedAbe) + qMax(0, e.expectedKer);
+        m_runMissing[e.resultsId] = qMax(0, e.expectedAbe - e.storedAbe) + qMax(0, e.expectedKer - e.storedKer);
+    }
+    publishProgress();
+}
+
+QVariantMap DatabaseSync::syncProgress() const
+{
+    int lacking = 0;
+    int frames = 0;
+    int missing = 0;
+    for (auto it = m_runExpected.cbegin(); it != m_runExpected.cend(); ++it) {
+        const int gap = qMin(m_runMissing.value(it.key()), it.value());
+        frames += it.value();
+        missing += gap;
+        if (gap > 0)
+            ++lacking;
+    }
+    const int results = int(m_runExpected.size());
+    return {{QStringLiteral("copying"), syncRunning()},           {QStringLiteral("resultsAnnounced"), results},
+            {QStringLiteral("resultsCopied"), results - lacking}, {QStringLiteral("resultsLackingFrames"), lacking},
+            {QStringLiteral("framesAnnounced"), frames},          {QStringLiteral("framesCopied"), frames - missing}};
+}
+
+void DatabaseSync::publishProgress()
+{
+    const QVariantMap progress = syncProgress();
+    if (progress == m_lastProgress)
+        return;
+    m_lastProgress = progress;
+    emit syncProgressChanged(progress);
 }
 
 void DatabaseSync::startBatchB()
@@ -217,6 +258,7 @@ void DatabaseSync::framesSaved(const QString &status)
         const int now = aberrometry ? counts.abe : counts.ker;
         const bool grew = now > stored;
         stored = now;
+        noteBatchProgress(false);
         if (grew)
             m_passStoredFrames = true;
         done = !(aberrometry ? m_abeHasMore : m_kerHasMore) || !grew;
@@ -343,6 +385,7 @@ void DatabaseSync::endSynchronisation()
     m_syncResumeScheduled = false;
     m_phase = 0;
     stopDatabaseWatchdog();
+    publishProgress();
 }
 
 bool DatabaseSync::ensureSyncBatchForFrames()

@@ -142,6 +142,7 @@ signals:
     void bluetoothLocalAdapterError();
     void bluetoothOffMac();
     void dbStatusChanged(int status, QString lastSync);
+    void syncProgressChanged(QVariantMap progress);
 private slots:
     // Filled by the device-state, synchronisation and transfer work.
     void handleBtServerResponse(QJsonObject serverResponse);
@@ -393,8 +394,11 @@ private:
 
     // ---- database synchronisation (forwarded to DatabaseSync, MainControllerSync.cpp) ----
     Q_PROPERTY(int databaseStatus READ currentDatabaseStatus NOTIFY dbStatusChanged)
+    // The counts of the connection's frame copy, as DatabaseSync::syncProgress gives them.
+    Q_PROPERTY(QVariantMap syncProgress READ syncProgress NOTIFY syncProgressChanged)
 public:
     int currentDatabaseStatus() const;
+    QVariantMap syncProgress() const;
     Q_INVOKABLE QString dbLastSync();
     Q_INVOKABLE bool getIsDbSynced();
     DatabaseSync *databaseSync() const { return m_sync; }

@@ -59,6 +59,7 @@ void MainController::createDatabaseSync()
             emit dbStatusChanged(status, lastSync);
     });
     connect(m_sync, &DatabaseSync::databaseUpdated, this, &MainController::databaseUpdated);
+    connect(m_sync, &DatabaseSync::syncProgressChanged, this, &MainController::syncProgressChanged);
     connect(m_sync, &DatabaseSync::patientLogRecordsArrived, this, &MainController::patientLogRecordsArrived);
     connect(bluetooth, &BluetoothControl::bluetoothStatusChanged, m_sync, [this](int status) {
         if (status == ProjectEnums::CONNECTED)
@@ -90,6 +91,11 @@ void MainController::createDatabaseSync()
 int MainController::currentDatabaseStatus() const
 {
     return m_sync ? m_sync->databaseStatus() : int(ProjectEnums::SYNCED);
+}
+
+QVariantMap MainController::syncProgress() const
+{
+    return m_sync ? m_sync->syncProgress() : QVariantMap();
 }
 
 QString MainController::lastSyncText() const

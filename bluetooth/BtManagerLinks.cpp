@@ -296,9 +296,13 @@ void BtManager::uiConnectionClosed()
         break;
     default:
         setState(ProjectEnums::BTON);
-        // After the last attempt the discovery page says the device refused the connection.
-        if (automatic && !scheduleReconnect() && unreadable)
-            emit connectionErrorOccurred(ProjectEnums::NO_HOST_AVAILABLE);
+        if (automatic && !scheduleReconnect()) {
+            // After the last attempt the discovery page says the device refused the connection.
+            if (unreadable)
+                emit connectionErrorOccurred(ProjectEnums::NO_HOST_AVAILABLE);
+            // Nothing is left to try: a new scan finds the device again once it is back.
+            doStartScanning();
+        }
         break;
     }
 }

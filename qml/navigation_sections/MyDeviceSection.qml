@@ -165,7 +165,8 @@ StackView {
         }
         __forceFirmwareUpdate = true
         __mandatoryFirmwarePromptShown = true
-        showErrorMsg = true
+        // Nobody asked: only a release that is really there opens a message, a failed check none.
+        showErrorMsg = false
         MainController.updateFirmware()
     }
 

@@ -56,6 +56,22 @@ StackView {
             stackRoot(true)
     }
 
+    // While frames are still missing the header counts the copy instead of naming a finished one:
+    // results and frames copied of announced while it runs, what is left once it stopped.
+    readonly property string __copyStatus: __copyTextFor(MainController.syncProgress, HvLanguage.translatedText.PatientLog)
+
+    function __copyTextFor(progress, texts) {
+        const p = progress || {}
+        const lacking = Number(p.resultsLackingFrames || 0)
+        if (!(lacking > 0) || !texts)
+            return ""
+        if (p.copying === true)
+            return texts.Syncing + " " + Number(p.resultsCopied || 0) + "/" + Number(p.resultsAnnounced || 0) + " "
+                    + texts.SyncResults + " · " + Number(p.framesCopied || 0) + "/" + Number(p.framesAnnounced || 0)
+                    + " " + texts.SyncFrames
+        return lacking + " " + texts.SyncLacking
+    }
+
     function __statusTextFor(status, lastSync) {
         const texts = HvLanguage.translatedText.PatientLog
         // The patient database could not be brought to the current schema.
@@ -112,8 +128,9 @@ StackView {
         id: recordsScreen
         RecordsPage {
             filter: patientLogSection.__filter
-            statusText: patientLogSection.__statusText
-            lastSync: patientLogSection.__lastSync
+            statusText: patientLogSection.__copyStatus !== "" && patientLogSection.__dbStatus !== ENUMS.DB_ERROR
+                        ? patientLogSection.__copyStatus : patientLogSection.__statusText
+            lastSync: patientLogSection.__copyStatus !== "" ? "" : patientLogSection.__lastSync
             lastIdSelected: patientLogSection.__patientIndex
             lastHeaderSelected: patientLogSection.__headerSelected
             dataUsagePolicy: patientLogSection.dataUsagePolicy

@@ -310,6 +310,7 @@ private slots:
     void newResultDuringFramesRunsDelta();
     void completionOutcomes();
     void linkLossKeepsLastSync();
+    void copyProgressCountsTheConnection();
     void failedDatabaseTakesNoCopy();
 };
 
@@ -820,6 +821,53 @@ void TstDatabaseSync::completionOutcomes()
         QTest::qWait(300);
         QCOMPARE(f.resets, 6);
     }
+}
+
+// The tally of a connection's frame copy: results and frames copied of announced, what a copy cut
+// short leaves, and a fresh count at the next connection.
+void TstDatabaseSync::copyProgressCountsTheConnection()
+{
+    Fixture f;
+    for (int id = 1; id <= 3; ++id) {
+        FakeStore::Row row;
+        row.entry = {id, 1, "OD", id, 4, 2, 0, 0};
+        f.store.rows.insert(id, row);
+    }
+    f.store.rows[1].abe = {0, 1, 2, 3};
+    f.store.rows[1].ker = {0, 1}; // complete already
+    QSignalSpy spy(f.sync.get(), &DatabaseSync::syncProgressChanged);
+    f.sync->uiConnected();
+    f.sync->rebuildSyncBatchFromLocalDb();
+    QVariantMap p = f.sync->syncProgress();
+    // A result complete before the batch was built is not among this copy's.
+    QCOMPARE(p.value("resultsAnnounced").toInt(), 2);
+    QCOMPARE(p.value("resultsLackingFrames").toInt(), 2);
+    QCOMPARE(p.value("framesAnnounced").toInt(), 12);
+    QCOMPARE(p.value("framesCopied").toInt(), 0);
+
+    f.store.rows[2].abe = {0, 1, 2, 3};
+    f.store.rows[2].ker = {0, 1};
+    f.store.rows[3].abe = {0};
+    f.sync->rebuildSyncBatchFromLocalDb();
+    p = f.sync->syncProgress();
+    QCOMPARE(p.value("resultsCopied").toInt(), 1);
+    QCOMPARE(p.value("resultsLackingFrames").toInt(), 1);
+    QCOMPARE(p.value("framesCopied").toInt(), 7);
+    QVERIFY(!spy.isEmpty());
+    QCOMPARE(spy.last().at(0).toMap(), p);
+
+    // Cut short: the counts stay, nothing is copying; the next connection counts afresh.
+    f.sync->clearSyncState();
+    p = f.sync->syncProgress();
+    QCOMPARE(p.value("copying").toBool(), false);
+    QCOMPARE(p.value("resultsLackingFrames").toInt(), 1);
+    f.sync->uiConnected();
+    QCOMPARE(f.sync->syncProgress().value("resultsAnnounced").toInt(), 0);
+    f.sync->rebuildSyncBatchFromLocalDb();
+    p = f.sync->syncProgress();
+    QCOMPARE(p.value("resultsAnnounced").toInt(), 1);
+    QCOMPARE(p.value("framesAnnounced").toInt(), 6);
+    QCOMPARE(p.value("framesCopied").toInt(), 1);
 }
 
 void TstDatabaseSync::linkLossKeepsLastSync()

@@ -330,10 +330,13 @@ void TestBtManager::hostClosedReconnectsThreeTimes()
     QCOMPARE(errors->first().at(0).value<ProjectEnums::BluetoothConnectionError>(),
              ProjectEnums::HOST_CLOSED_CONNECTION);
     QTRY_COMPARE(status->first().at(0).toInt(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(delays.delays(), (QList<int>{1000, 2000, 4000}), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(delays.delays().mid(0, 3), (QList<int>{1000, 2000, 4000}), 5000);
     QTest::qWait(Timing::scaled(10000));
-    QCOMPARE(delays.delays(), (QList<int>{1000, 2000, 4000}));
-    QCOMPARE(manager->state(), int(ProjectEnums::BTON));
+    // No fourth attempt; what follows are the pauses of the scan that looks for the device again.
+    const QList<int> after = delays.delays().mid(3);
+    QVERIFY2(!after.contains(1000) && !after.contains(4000) && !after.contains(8000),
+             qPrintable(QString::number(after.size())));
+    QCOMPARE(manager->state(), int(ProjectEnums::SCANNING));
     QVERIFY(!manager->hasUiWorker());
 }
 
@@ -456,11 +459,11 @@ void TestBtManager::unreadableUiChallengeEndsRefused()
     // 1 + 2 + 4 s between the attempts.
     QTRY_COMPARE_WITH_TIMEOUT(errors->count(), 1, Timing::scaled(7000) + 10000);
     QCOMPARE(errors->first().at(0).value<ProjectEnums::BluetoothConnectionError>(), ProjectEnums::NO_HOST_AVAILABLE);
-    QCOMPARE(manager->state(), int(ProjectEnums::BTON));
+    QTRY_COMPARE(manager->state(), int(ProjectEnums::SCANNING)); // looking for the device again
     QCOMPARE(statuses(*status).count(int(ProjectEnums::BTON)), 4);
     QTest::qWait(Timing::scaled(10000));
     QCOMPARE(errors->count(), 1);
-    QCOMPARE(manager->state(), int(ProjectEnums::BTON));
+    QCOMPARE(manager->state(), int(ProjectEnums::SCANNING));
     QVERIFY(sim->receivedOfKind("pairingAccepted").isEmpty());
 }
 

@@ -78,7 +78,10 @@ TestCase {
         verify(nearby.enabled)
         compare(MainController.bluetoothStatus, ENUMS.BTON)
 
-        // Tapped again, the right code connects and the section shows the connected page.
+        // The page scans again; tapped once listed anew, the right code connects and the
+        // section shows the connected page.
+        tryCompare(MainController, "bluetoothStatus", ENUMS.SCANNING, 5000)
+        tryCompare(page.__nearbyDevices, "count", 1, 10000)
         mouseClick(liveRow(nearby, mac))
         tryCompare(dialog, "visible", true, 5000)
         typeCode(dialog, "0815")

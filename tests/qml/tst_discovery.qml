@@ -239,19 +239,30 @@ TestCase {
     // ---- the connection attempt ----
 
     // Each sequence starts with a tap on a nearby device; "wait" lets the give-up timer run out.
+    // msg: the message the user is left with ("" for none); disconnects: disconnectFromDevice
+    // calls after the tap; scans: startScanning calls after the tap.
     function test_attempt_data() {
+        const failed = "Connection error"
+        const refused = "Connection refused"
         return [
-            { tag: "a tap alone gives up", events: ["wait"], connecting: false },
-            { tag: "a second tap does nothing", events: ["tap"], connecting: true, connects: 1 },
-            { tag: "PAIRING stops the timer", events: ["PAIRING", "wait"], connecting: true },
-            { tag: "BTON between retries keeps the attempt", events: ["PAIRING", "BTON", "wait"], connecting: true },
-            { tag: "an error re-arms the timer", events: ["PAIRING", "BTON", "error", "wait"], connecting: false },
-            { tag: "PAIRING after an error keeps it", events: ["error", "PAIRING", "wait"], connecting: true },
-            { tag: "BTOFF ends it", events: ["BTOFF"], connecting: false },
-            { tag: "SCANNING ends it", events: ["PAIRING", "SCANNING"], connecting: false },
-            { tag: "CONNECTED ends it", events: ["PAIRING", "CONNECTED"], connecting: false },
-            { tag: "a scan error ends it", events: ["PAIRING", "scanError"], connecting: false },
-            { tag: "an unknown status changes nothing", events: ["PAIRING", "status 9", "wait"], connecting: true },
+            { tag: "a tap alone gives up", events: ["wait"], connecting: false, msg: failed, disconnects: 1, scans: 1 },
+            { tag: "a second tap does nothing", events: ["tap"], connecting: true, msg: "", disconnects: 0 },
+            { tag: "PAIRING stops the timer", events: ["PAIRING", "wait"], connecting: true, msg: "", disconnects: 0 },
+            { tag: "BTON between retries keeps the attempt a while", events: ["PAIRING", "BTON", "short", "PAIRING", "wait"], connecting: true, msg: "", disconnects: 0 },
+            { tag: "silence after the last retry ends it", events: ["PAIRING", "BTON", "PAIRING", "BTON", "wait"], connecting: false, msg: failed, disconnects: 1, scans: 1 },
+            { tag: "an error re-arms the timer", events: ["PAIRING", "BTON", "error", "wait"], connecting: false, msg: refused, disconnects: 1, scans: 1 },
+            { tag: "an error closed, then silence: no second message", events: ["PAIRING", "error", "ok", "BTON", "wait"], connecting: false, msg: "", disconnects: 1 },
+            { tag: "PAIRING after an error keeps it", events: ["error", "PAIRING", "wait"], connecting: true, msg: refused, disconnects: 0 },
+            { tag: "the controller's scan after its last retry", events: ["PAIRING", "BTON", "SCANNING"], connecting: false, msg: failed, disconnects: 0, scans: 0 },
+            { tag: "an error, then the scan", events: ["PAIRING", "error", "BTON", "SCANNING"], connecting: false, msg: refused, disconnects: 0 },
+            { tag: "BTOFF ends it", events: ["BTOFF"], connecting: false, msg: "", disconnects: 0, listsHidden: true },
+            { tag: "CONNECTED ends it", events: ["PAIRING", "CONNECTED"], connecting: false, msg: "", disconnects: 0 },
+            { tag: "a scan error ends it", events: ["PAIRING", "BTON", "scanError"], connecting: false, msg: "", disconnects: 0 },
+            { tag: "an unknown status changes nothing", events: ["PAIRING", "status 9", "wait"], connecting: true, msg: "", disconnects: 0 },
+            { tag: "Cancel right after the tap", events: ["cancel", "wait"], connecting: false, msg: "", disconnects: 1, scans: 1 },
+            { tag: "Cancel while pairing", events: ["PAIRING", "cancel", "wait"], connecting: false, msg: "", disconnects: 1, scans: 1 },
+            { tag: "Cancel between retries", events: ["PAIRING", "BTON", "cancel", "wait"], connecting: false, msg: "", disconnects: 1, scans: 1 },
+            { tag: "Cancel after an error", events: ["PAIRING", "error", "ok", "BTON", "cancel", "wait"], connecting: false, msg: "", disconnects: 1, scans: 1 },
         ]
     }
 
@@ -259,16 +270,23 @@ TestCase {
         const page = createPage({ "__giveUpInterval": 150 })
         const nearby = find(page, "nearbyDevicesList")
         const spinner = find(page, "connectingSpinner")
+        const loading = find(page, "loadingInd")
+        const msg = find(page, "msg")
         scanReport("Zenvara One SIM", "AA:BB:CC:DD:EE:0A")
         mouseClick(row(page, "AA:BB:CC:DD:EE:0A"))
         verify(page.__connecting)
         verify(spinner.visible)
+        verify(loading.visible) // its Cancel is there from the tap on
         verify(!nearby.enabled)
         compare(nearby.opacity, 0.4)
+        MainController.clearCalls()
         for (const event of data.events) {
             switch (event) {
             case "wait": wait(400); break
+            case "short": wait(50); break
             case "tap": nearby.deviceClicked(0); break
+            case "cancel": mouseClick(find(loading, "cancelButton")); break
+            case "ok": mouseClick(find(msg, "okButton")); break
             case "error": MainController.btConnectionErrorOccurred(ENUMS.NO_HOST_AVAILABLE); break
             case "scanError": MainController.btScanErrorOccurred(ENUMS.INPUT_OUTPUT_ERROR); break
             case "status 9": MainController.bluetoothStatusChanged(9, "", "", ""); break
@@ -279,6 +297,20 @@ TestCase {
         compare(spinner.visible, data.connecting)
         compare(nearby.enabled, !data.connecting)
         compare(find(page, "pairedDevicesList").enabled, !data.connecting)
+        compare(msg.visible, data.msg !== "")
+        if (data.msg !== "")
+            compare(msg.primaryInfo, data.msg)
+        compare(callsStartingWith("disconnectFromDevice").length, data.disconnects)
+        if (data.scans !== undefined)
+            compare(callsStartingWith("startScanning").length, data.scans)
+        compare(callsStartingWith("connectToDevice"), [])
+        if (data.connecting || data.listsHidden)
+            return
+        // The page is usable afterwards: once the message is closed, a tap starts a new attempt.
+        if (msg.visible)
+            mouseClick(find(msg, "okButton"))
+        verify(!loading.visible)
+        mouseClick(row(page, "AA:BB:CC:DD:EE:0A"))
         compare(callsStartingWith("connectToDevice"), ["connectToDevice(AA:BB:CC:DD:EE:0A)"])
     }
 
@@ -293,9 +325,42 @@ TestCase {
     function test_scanButton_data() {
         return [
             { tag: "idle", status: ENUMS.BTON, scans: 1 },
-            { tag: "scanning", status: ENUMS.SCANNING, scans: 0 },
+            { tag: "scanning: a new scan", status: ENUMS.SCANNING, scans: 1 },
             { tag: "pairing", status: ENUMS.PAIRING, scans: 0 },
         ]
+    }
+
+    function test_scanButtonDuringAnAttempt() {
+        const page = createPage()
+        scanReport("Zenvara One SIM", "AA:BB:CC:DD:EE:0A")
+        mouseClick(row(page, "AA:BB:CC:DD:EE:0A"))
+        MainController.bluetoothStatusChanged(ENUMS.BTON, "", "", "")
+        MainController.clearCalls()
+        find(page, "nearbyDevicesList").scanClicked()
+        compare(callsStartingWith("startScanning"), [])
+    }
+
+    // A scan reports an address once: deleting a paired device starts a new scan, whose report
+    // of that device lists it among the nearby ones.
+    function test_deletedDeviceComesBackInTheNextScan() {
+        MainController.bluetoothStatus = ENUMS.SCANNING
+        MainController.pairedDevicesList = "Alpha,AA:BB:CC:DD:EE:01;Bravo,AA:BB:CC:DD:EE:02"
+        const page = createPage()
+        scanReport("Alpha", "AA:BB:CC:DD:EE:01")
+        compare(page.__nearbyDevices.count, 0)
+        const item = row(page, "AA:BB:CC:DD:EE:01")
+        mouseMove(item, item.width / 2, item.height / 2)
+        mouseClick(find(item, "checkBtn"))
+        MainController.clearCalls()
+        mouseClick(find(find(page, "pairedDevicesList"), "deleteBtn"))
+        tryCompare(page.__pairedDevices, "count", 1)
+        wait(0)
+        compare(MainController.calls, ["deletePairedDevice(AA:BB:CC:DD:EE:01)", "startScanning()"])
+        MainController.startScanningStarted()
+        scanReport("", "")
+        scanReport("Alpha", "AA:BB:CC:DD:EE:01")
+        compare(names(page.__nearbyDevices), ["Alpha"])
+        verify(row(page, "AA:BB:CC:DD:EE:01").visible)
     }
 
     function test_scanButton(data) {
@@ -417,6 +482,16 @@ TestCase {
         MainController.bluetoothStatusChanged(ENUMS.PAIRING, "", "", "")
         verify(loading.visible)
         compare(loading.info, "Connecting...")
+
+        // The field has the focus as the dialog opens; Return submits a whole code.
+        MainController.bluetoothSecurityRequested()
+        verify(dialog.visible)
+        tryVerify(() => find(dialog, "securityCode").activeFocus)
+        for (const digit of "4321")
+            keyClick(digit)
+        keyClick(Qt.Key_Return)
+        compare(callsStartingWith("sendBtSecurityCode"), ["sendBtSecurityCode(4321)"])
+        MainController.clearCalls()
 
         // An incomplete code goes nowhere; four digits with a leading zero do.
         MainController.bluetoothSecurityRequested()

@@ -206,6 +206,86 @@ TestCase {
         compare(MainController.calls, [])
     }
 
+    // Firmware below the copy protocol: the background check that it starts shows no failure
+    // nobody asked about, and the page says why nothing is copied.
+    function test_oldFirmwareIsExplained_data() {
+        return [
+            { tag: "8.0.9", version: "8.0.9", tooOld: true },
+            { tag: "8.1.0", version: "8.1.0", tooOld: false },
+            { tag: "no version yet", version: "", tooOld: false },
+        ]
+    }
+
+    function test_oldFirmwareIsExplained(data) {
+        const updateMsg = dialog("updateMsg")
+        connect(data.version, 90, true, 4.0)
+        MainController.deviceShadowUpdated()
+        MainController.firmwareNetworkError()
+        MainController.firmwareServerError()
+        wait(50)
+        verify(!updateMsg.visible)
+        const note = dialog("tooOldToCopyNote")
+        compare(note.visible, data.tooOld)
+        if (data.tooOld)
+            verify(note.text.indexOf("8.1.0") >= 0)
+    }
+
+    // The copy of an object with its members in reverse order, at every depth.
+    function reordered(value) {
+        if (value === null || typeof value !== "object")
+            return value
+        if (Array.isArray(value))
+            return value.map(reordered)
+        const out = {}
+        for (const key of Object.keys(value).reverse())
+            out[key] = reordered(value[key])
+        return out
+    }
+
+    function screeningShadow(cfg) {
+        return JSON.stringify({ "serialNumber": "ZV1", "softwareVersion": "8.2.0", "availableMemory": 4.0,
+                                "battery": { "batteryLevel": 90, "isCharging": true },
+                                "settings": { "screening_mode": true, "screening_pop_up": false },
+                                "screening_cfg": cfg })
+    }
+
+    // The guidelines notice tells only of guidelines really replaced, and only over a live link.
+    function test_guidelinesNoticeOnlyWhenReplaced() {
+        const original = JSON.parse(JSON.stringify(ZvScreening.config))
+        verify(Object.keys(original).length > 0)
+        const changed = JSON.parse(JSON.stringify(original))
+        changed.keratometry.guidelines[0].name = "Device keratometry"
+        const changedAgain = JSON.parse(JSON.stringify(original))
+        changedAgain.keratometry.guidelines[0].name = "Another keratometry"
+        try {
+            // The same guidelines, listed in another order: nothing to tell.
+            MainController.deviceShadow = screeningShadow(reordered(original))
+            connect("8.2.0", 90, true, 4.0)
+            const notice = dialog("screeningConfigChangedMsg")
+            verify(notice !== null)
+            MainController.deviceShadow = screeningShadow(reordered(original))
+            MainController.deviceShadowUpdated()
+            verify(!notice.visible)
+
+            MainController.deviceShadow = screeningShadow(changed)
+            MainController.deviceShadowUpdated()
+            verify(notice.visible)
+            compare(ZvScreening.config.keratometry.guidelines[0].name, "Device keratometry")
+            mouseClick(Utils.deepFind(notice, "okButton"))
+            verify(!notice.visible)
+            MainController.deviceShadowUpdated() // the same state again
+            verify(!notice.visible)
+
+            // Replaced while the link is being set up again: no notice over its messages.
+            MainController.bluetoothStatus = ENUMS.PAIRING
+            MainController.deviceShadow = screeningShadow(changedAgain)
+            MainController.deviceShadowUpdated()
+            verify(!notice.visible)
+        } finally {
+            ZvScreening.save(original)
+        }
+    }
+
     function test_mandatoryOfferAndStatus_data() {
         return [
             { tag: "to connected keeps it", status: ENUMS.CONNECTED, open: true },

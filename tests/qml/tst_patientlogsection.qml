@@ -41,6 +41,7 @@ TestCase {
 
     function init() {
         HvLanguage.updateLanguage("EN")
+        MainController.syncProgress = ({})
         section = createSection()
         rootSpy.target = section
         rootSpy.clear()
@@ -100,6 +101,32 @@ TestCase {
         verify(texts(data.table)[data.text] !== texts(data.table).__missing__)
         compare(records().statusText, texts(data.table)[data.text])
         compare(records().lastSync, data.time)
+    }
+
+    // While frames are missing the header counts the copy and names no finished one; a copy cut
+    // short says what is left, and the usual text returns once nothing is missing.
+    function test_copyProgress_data() {
+        return [
+            { tag: "copying", progress: { "copying": true, "resultsAnnounced": 400, "resultsCopied": 118, "resultsLackingFrames": 282,
+                                           "framesAnnounced": 100000, "framesCopied": 29500 },
+              text: "Syncing... 118/400 results · 29500/100000 frames" },
+            { tag: "cut short", progress: { "copying": false, "resultsAnnounced": 400, "resultsCopied": 118, "resultsLackingFrames": 282,
+                                             "framesAnnounced": 100000, "framesCopied": 29500 },
+              text: "282 results still lack frames. The copy resumes at the next connection." },
+            { tag: "complete", progress: { "copying": false, "resultsAnnounced": 400, "resultsCopied": 400, "resultsLackingFrames": 0,
+                                            "framesAnnounced": 100000, "framesCopied": 100000 },
+              text: "Last synced", time: "2024-05-02 11:30" },
+        ]
+    }
+
+    function test_copyProgress(data) {
+        MainController.dbStatusChanged(1, "2024-05-02 11:30") // the records are in: "Last synced" so far
+        MainController.syncProgress = data.progress
+        compare(records().statusText, data.text)
+        compare(records().lastSync, data.time || "")
+        compare(Utils.deepFind(records(), "statusTxt").text.trim(), (data.text + " " + (data.time || "")).trim())
+        MainController.dbStatusChanged(2, "") // a database error still says so
+        compare(records().statusText, texts("Messages").SyncingWarning1)
     }
 
     function test_statusTextFollowsLanguage() {

@@ -260,16 +260,24 @@ TestCase {
         compare(okSpy.signalArguments[2][0], "9999")
     }
 
-    function test_securityReturnBeforeTheFieldHasFocus() {
+    // The code is typed at once: the field has the focus as the dialog opens, Return submits a
+    // whole code and nothing else, Escape does not close the dialog.
+    function test_securityFieldFocusedReturnSubmits() {
         const dialog = open(securityComponent, { msgType: BtSecurityMessage.Type.Request })
         const okSpy = spy(dialog, "okButtonClicked")
         const field = find(dialog, "securityCode")
-        field.text = "4321"
-        verify(!field.activeFocus)
+        tryVerify(() => field.activeFocus)
+        keyClick("4")
+        keyClick("3")
         keyClick(Qt.Key_Return)
         compare(okSpy.count, 0)
         keyClick(Qt.Key_Escape)
         compare(dialog.visible, true)
+        keyClick("2")
+        keyClick("1")
+        keyClick(Qt.Key_Return)
+        compare(okSpy.count, 1)
+        compare(okSpy.signalArguments[0][0], "4321")
     }
 
     function test_securityErrorFormAndBack() {

@@ -76,6 +76,11 @@ Popup {
         defineMsg()
         setColors()
     }
+    // The code is typed at once; Return submits it.
+    onOpened: {
+        if (msgType === BtSecurityMessage.Type.Request)
+            securityCode.forceActiveFocus()
+    }
 
     background: Rectangle {
         color: Colors.hvWhite

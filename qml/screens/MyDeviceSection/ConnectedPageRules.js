@@ -368,3 +368,28 @@ function resultRow(item, serialNumber, patientId, resetIndex) {
     row.resetIndex = resetIndex
     return normalizeResultEntry(row)
 }
+
+// Whether two JSON values hold the same content, whatever the order of their members: the
+// device and the application's file list a configuration's members in different orders.
+function sameJson(a, b) {
+    if (a === b)
+        return true
+    if (a === null || b === null || typeof a !== "object" || typeof b !== "object")
+        return false
+    if (Array.isArray(a) !== Array.isArray(b))
+        return false
+    if (Array.isArray(a))
+        return a.length === b.length && a.every((value, i) => sameJson(value, b[i]))
+    const keys = Object.keys(a)
+    if (keys.length !== Object.keys(b).length)
+        return false
+    return keys.every(key => Object.prototype.hasOwnProperty.call(b, key) && sameJson(a[key], b[key]))
+}
+
+// Below this firmware the device answers no database requests: its results cannot be copied.
+const copyFirmwareVersion = "8.1.0"
+
+function tooOldToCopy(softwareVersion, isVersionAtLeast) {
+    const version = String(softwareVersion || "")
+    return version.length > 0 && version !== "0.0.0" && !isVersionAtLeast(version, copyFirmwareVersion)
+}

@@ -44,6 +44,8 @@ Page {
     readonly property int __btStatus: MainController.bluetoothStatus
     property bool __newPatient: true
     property bool __pendingScreeningCheck: false
+    // The device's guidelines replaced the application's since the notice last showed.
+    property bool __guidelinesReplaced: false
     property bool __folded: true
     property var __headerSelected: "Results"
     property string __alias: ""
@@ -269,8 +271,12 @@ Page {
             }
             const cfg = shadow[SHADOW_KEYS.screening_cfg]
             if (typeof ZvScreening !== "undefined" && cfg !== null && typeof cfg === "object"
-                    && Object.keys(cfg).length > 0 && JSON.stringify(cfg) !== JSON.stringify(ZvScreening.config))
-                ZvScreening.save(cfg)
+                    && Object.keys(cfg).length > 0 && !Rules.sameJson(cfg, ZvScreening.config)) {
+                if (ZvScreening.save(cfg) === true) {
+                    __guidelinesReplaced = true
+                    __offerGuidelinesNotice()
+                }
+            }
         } else {
             __screeningEnabled = false
             __screeningShowPopUp = false
@@ -723,17 +729,26 @@ Page {
         __pendingScreeningCheck = true
         MainController.updateFirmware()
     }
-    on__ScreeningEnabledChanged: {
-        if (__pendingScreeningCheck && __screeningVersionValid && __screeningEnabled
-                && __connectedDeviceSerialNumber !== lastScreeningPopUpSN) {
-            screeningConfigChangedMsg.open()
-            screeningConfigMsgShown(__connectedDeviceSerialNumber)
-        }
+    on__ScreeningEnabledChanged: __offerGuidelinesNotice()
+
+    // The notice tells news only: the application's guidelines were replaced by the device's,
+    // screening is on, and the device is still connected (it never covers a lost link's message).
+    function __offerGuidelinesNotice() {
+        if (!__guidelinesReplaced || !__screeningVersionValid || !__screeningEnabled
+                || MainController.bluetoothStatus !== ENUMS.CONNECTED)
+            return
+        __guidelinesReplaced = false
+        screeningConfigChangedMsg.open()
+        screeningConfigMsgShown(__connectedDeviceSerialNumber)
     }
     on__BatteryLevelChanged: batteryLevelChanged(__batteryLevel)
     on__BatteryIsChargingChanged: batteryIsChargingChanged(__batteryIsCharging)
     on__AvailableMemoryChanged: availableMemoryChanged(__availableMemory)
-    on__BtStatusChanged: showBtMsg()
+    on__BtStatusChanged: {
+        if (__btStatus !== ENUMS.CONNECTED)
+            screeningConfigChangedMsg.close()
+        showBtMsg()
+    }
 
     header: TopNavBarConnected {
         id: topNavBar
@@ -846,6 +861,22 @@ Page {
                 id: widgetsContainer
                 anchors.fill: parent
                 spacing: 20
+
+                // Firmware that answers no database requests: say why nothing is copied.
+                Text {
+                    id: tooOldToCopyNote
+                    objectName: "tooOldToCopyNote"
+                    visible: Rules.tooOldToCopy(deviceConnectedPage.__softwareVersion, VersionRules.isVersionAtLeast)
+                    text: HvLanguage.translatedText.Device.FirmwareTooOldToCopy || ""
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    horizontalAlignment: Text.AlignHCenter
+                    color: Colors.hvError
+                    font.pixelSize: Sizes.h3FontSize
+                    Layout.alignment: Qt.AlignTop | Qt.AlignHCenter
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: colContainer.__maxWidth
+                }
 
                 Loader {
                     id: patientInfoLoader

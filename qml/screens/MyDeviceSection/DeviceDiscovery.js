@@ -50,23 +50,35 @@ function columnCount(isLargeScreen, bluetoothOn) {
 
 // What a status report does to the page: whether it is taken as the page's status, what
 // becomes of a connection attempt (true, false, or null for unchanged), whether the give-up
-// timer stops, and what happens to the nearby list.
+// timer stops or (during an attempt) starts afresh, and what happens to the nearby list.
 function statusEffect(status, enums) {
     switch (status) {
     case enums.BTOFF:
-        return { "take": true, "connecting": false, "stopTimer": true, "clearNearby": true, "addNearby": false }
+        return { "take": true, "connecting": false, "stopTimer": true, "armTimer": false, "clearNearby": true, "addNearby": false }
     case enums.BTON:
-        // Reported briefly between the controller's own retries: an attempt stays under way.
-        return { "take": true, "connecting": null, "stopTimer": false, "clearNearby": false, "addNearby": false }
+        // Reported between the controller's own retries and after its last one: the attempt
+        // stays, but only for as long as a further retry could take to start.
+        return { "take": true, "connecting": null, "stopTimer": false, "armTimer": true, "clearNearby": false, "addNearby": false }
     case enums.PAIRING:
-        return { "take": true, "connecting": true, "stopTimer": true, "clearNearby": false, "addNearby": false }
+        return { "take": true, "connecting": true, "stopTimer": true, "armTimer": false, "clearNearby": false, "addNearby": false }
     case enums.SCANNING:
-        return { "take": true, "connecting": false, "stopTimer": true, "clearNearby": false, "addNearby": true }
+        return { "take": true, "connecting": false, "stopTimer": true, "armTimer": false, "clearNearby": false, "addNearby": true }
     case enums.CONNECTED:
-        return { "take": true, "connecting": false, "stopTimer": true, "clearNearby": false, "addNearby": false }
+        return { "take": true, "connecting": false, "stopTimer": true, "armTimer": false, "clearNearby": false, "addNearby": false }
     default:
-        return { "take": false, "connecting": null, "stopTimer": false, "clearNearby": false, "addNearby": false }
+        return { "take": false, "connecting": null, "stopTimer": false, "armTimer": false, "clearNearby": false, "addNearby": false }
     }
+}
+
+// Whether an attempt that ends this way still owes the user a message: it ended without a
+// connection, without the user's Cancel and without a connection error shown meanwhile.
+function attemptFailedSilently(endStatus, errorShown, enums) {
+    return !errorShown && endStatus !== enums.CONNECTED && endStatus !== enums.BTOFF
+}
+
+// The scan button starts a new scan in every state but an attempt (and Bluetooth off).
+function scanAllowed(status, connecting, enums) {
+    return !connecting && status !== enums.PAIRING && status !== enums.BTOFF && status !== enums.CONNECTED
 }
 
 // The message of a connection error: its type name, the TextIDs of its two texts in table

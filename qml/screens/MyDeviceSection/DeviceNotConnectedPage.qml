@@ -33,6 +33,10 @@ Page {
     property int __nColumns: 1
     property string __filter: ""
     property bool __connecting: false
+    // Whether the current attempt began with the user's tap (not the controller's own
+    // reconnection, nor a report that trails a Cancel), and whether it has shown an error.
+    property bool __attemptTapped: false
+    property bool __attemptErrorShown: false
     // How long an attempt waits for any answer after the tap or its last error (tests shorten it).
     property int __giveUpInterval: 8000
     // Addresses named by one delete press, deleted once the press is over.
@@ -77,10 +81,18 @@ Page {
         if (!effect.take)
             return
         __btStatus = status
+        const owesMessage = __connecting && effect.connecting === false && __attemptTapped
+                && Discovery.attemptFailedSilently(status, __attemptErrorShown, ENUMS)
+        if (effect.connecting === false)
+            __attemptTapped = false
         if (effect.connecting !== null)
             __connecting = effect.connecting
         if (effect.stopTimer)
             connectGiveUpTimer.stop()
+        if (effect.armTimer && __connecting)
+            connectGiveUpTimer.restart()
+        if (owesMessage)
+            showConnectionErrorMessage(ENUMS.UNKOWN_CONN_ERROR)
         if (effect.clearNearby)
             __nearbyDevices.clear()
         if (effect.addNearby && Discovery.acceptsScanReport(name, mac, __rows(__pairedDevices), __rows(__nearbyDevices))) {
@@ -134,18 +146,38 @@ Page {
         if (__connecting)
             return
         __connecting = true
+        __attemptTapped = true
+        __attemptErrorShown = false
         connectGiveUpTimer.restart()
         MainController.connectToDevice(mac)
     }
 
     function __endAttempt() {
         __connecting = false
+        __attemptTapped = false
         connectGiveUpTimer.stop()
+    }
+
+    // No answer and no retry within the give-up time: the controller is told to stop, the
+    // user learns that the connection failed, and a scan lists the devices again.
+    function __giveUp() {
+        const owesMessage = __attemptTapped && !__attemptErrorShown
+        __endAttempt()
+        MainController.disconnectFromDevice()
+        if (owesMessage)
+            showConnectionErrorMessage(ENUMS.UNKOWN_CONN_ERROR)
+        __startScan()
+    }
+
+    function __startScan() {
+        if (Discovery.scanAllowed(__btStatus, __connecting, ENUMS))
+            MainController.startScanning()
     }
 
     function __userDisconnect() {
         MainController.disconnectFromDevice()
         __endAttempt()
+        __startScan()
     }
 
     // The controller reports the shortened list from within each deletion, so every index of
@@ -164,6 +196,9 @@ Page {
         __pendingDeletes = []
         for (const mac of addresses)
             MainController.deletePairedDevice(mac)
+        // A scan reports an address once: a new one lists the deleted devices among the nearby.
+        if (addresses.length > 0)
+            __startScan()
     }
 
     Component.onCompleted: {
@@ -199,8 +234,10 @@ Page {
             root.__nearbyDevices.clear()
         }
         function onBtConnectionErrorOccurred(errorType) {
-            if (root.__connecting)
+            if (root.__connecting) {
+                root.__attemptErrorShown = true
                 connectGiveUpTimer.restart()
+            }
             root.showConnectionErrorMessage(errorType)
         }
         function onBtScanErrorOccurred(errorType) {
@@ -436,10 +473,7 @@ Page {
                                 if (index >= 0 && index < root.__nearbyDevices.count)
                                     root.__connectTo(root.__nearbyDevices.get(index).devMAC)
                             }
-                            onScanClicked: {
-                                if (root.__btStatus === ENUMS.BTON)
-                                    MainController.startScanning()
-                            }
+                            onScanClicked: root.__startScan()
                         }
                     }
                 }
@@ -488,13 +522,14 @@ Page {
         objectName: "connectGiveUpTimer"
         interval: root.__giveUpInterval
         repeat: false
-        onTriggered: root.__connecting = false
+        onTriggered: root.__giveUp()
     }
 
     LoadingIndicator {
         id: loadingInd
         objectName: "loadingInd"
-        visible: root.__btStatus === ENUMS.PAIRING
+        // From the tap on, so that the attempt can be given up before the device answers.
+        visible: root.__connecting || root.__btStatus === ENUMS.PAIRING
         info: HvLanguage.translatedText.Messages.LoadingInd1
         onCancelButtonClicked: {
             root.__userDisconnect()

@@ -76,6 +76,7 @@ class FakeMainController : public QObject
     // the connected device's identity, the study IDs that have results, and the outcome of
     // the exports, whose result signals come queued.
     Q_PROPERTY(int databaseStatus READ databaseStatus WRITE setDatabaseStatus NOTIFY dbStatusChanged)
+    Q_PROPERTY(QVariantMap syncProgress READ syncProgress WRITE setSyncProgress NOTIFY syncProgressChanged)
     Q_PROPERTY(QVariantList logResults MEMBER m_logResults NOTIFY recordsAnswersChanged)
     Q_PROPERTY(QVariantList logPatients MEMBER m_logPatients NOTIFY recordsAnswersChanged)
     Q_PROPERTY(QStringList logSerialNumbers MEMBER m_logSerialNumbers NOTIFY recordsAnswersChanged)
@@ -111,6 +112,12 @@ public:
     int bluetoothStatus() const { return m_bluetoothStatus; }
     int databaseStatus() const { return m_databaseStatus; }
     void setDatabaseStatus(int status) { m_databaseStatus = status; }
+    QVariantMap syncProgress() const { return m_syncProgress; }
+    void setSyncProgress(const QVariantMap &progress)
+    {
+        m_syncProgress = progress;
+        emit syncProgressChanged(progress);
+    }
     void setBluetoothStatus(int status) { m_bluetoothStatus = status; }
     QString pairedDevicesList() const { return m_pairedDevicesList; }
     void setPairedDevicesList(const QString &list) { m_pairedDevicesList = list; }
@@ -300,6 +307,7 @@ signals:
     void firmwareServerError();
     void firmwareOfflineAvailable();
     void dbStatusChanged(int status, QString lastSync);
+    void syncProgressChanged(QVariantMap progress);
     void databaseUpdated();
     void technicalSupportBusyChanged(bool busy);
     void inactivityLogout();
@@ -357,6 +365,7 @@ private:
     QVariantList m_detailedResultsRequests;
     int m_lastDetailedResultsId = 0;
     int m_databaseStatus = ProjectEnums::SYNCED;
+    QVariantMap m_syncProgress;
     QVariantList m_logResults;
     QVariantList m_logPatients;
     QStringList m_logSerialNumbers;
