@@ -4,7 +4,11 @@
 
 #include <QDateTime>
 
+#include <QStringList>
+
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -33,14 +37,33 @@ bool wholeNumber(const QJsonValue &v, int *out)
 
 QString SyncRules::getLastTimeShadow(const QJsonArray &results)
 {
+    // "yyyy-MM-dd HH:mm:ss" sorts as it counts: of the texts in that fixed form the newest is the
+    // greatest that reads as a time, so only the greatest ones are parsed; a text of another length
+    // is parsed on its own. A clinic's patient holds hundreds of results and every completion check
+    // asks again: parsing each text cost more than the rest of the copy.
+    const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    QStringList fixed;
     QDateTime latest;
     for (const QJsonValue &v : results) {
         if (!v.isObject() || !v.toObject().contains(QLatin1String("dateTime")))
             continue;
-        const QDateTime t =
-            QDateTime::fromString(v.toObject().value(QLatin1String("dateTime")).toString(), "yyyy-MM-dd HH:mm:ss");
+        const QString text = v.toObject().value(QLatin1String("dateTime")).toString();
+        if (text.size() == format.size()) {
+            fixed << text;
+            continue;
+        }
+        const QDateTime t = QDateTime::fromString(text, format);
         if (t.isValid() && (!latest.isValid() || t > latest))
             latest = t;
+    }
+    std::sort(fixed.begin(), fixed.end(), std::greater<QString>());
+    for (const QString &text : std::as_const(fixed)) {
+        const QDateTime t = QDateTime::fromString(text, format);
+        if (!t.isValid())
+            continue;
+        if (!latest.isValid() || t > latest)
+            latest = t;
+        break;
     }
     return latest.isValid() ? latest.toString(kStoredFormat) : QString();
 }

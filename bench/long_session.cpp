@@ -192,8 +192,15 @@ int main(int argc, char *argv[])
             updated = false;
             sim.control({{"cmd", "newMeasurement"}, {"eye", measured % 2 ? "OS" : "OD"}});
             // Waits on the controller's own signals: a query of the bench's here would be measured too.
-            if (!waitFor([&] { return updated && synced(); }, 120000) || storedResults(c.getPatientsDir()) <= before) {
-                out << "measurement " << measured + 1 << " was not copied\n";
+            // The count is read beside the copy's own connections: a busy moment is read again.
+            int after = -1;
+            const bool copied = waitFor([&] { return updated && synced(); }, 120000) &&
+                                waitFor([&] { return (after = storedResults(c.getPatientsDir())) >= 0; }, 5000) &&
+                                after > before;
+            if (!copied) {
+                out << "measurement " << measured + 1 << " was not copied (updated " << updated << ", phase "
+                    << sync->phase() << ", synced " << sync->isDbSynced() << ", stored " << after << " of "
+                    << before + 1 << ")\n";
                 return 1;
             }
             const double ms = wall.nsecsElapsed() / 1e6;

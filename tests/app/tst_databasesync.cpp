@@ -324,6 +324,11 @@ void TstDatabaseSync::lastTimeShadow_data()
         << QJsonArray{QJsonObject{{"dateTime", "2026-01-02 09:00:00"}}, QJsonObject{{"dateTime", "garbage"}},
                       QJsonObject{{"dateTime", "2026-01-03 08:30:59"}}, 5}
         << "03/01/2026 08:30";
+    // The greatest text is not a time (31 February): the next one is the newest.
+    QTest::newRow("greatest text invalid") << QJsonArray{QJsonObject{{"dateTime", "2026-02-31 10:00:00"}},
+                                                         QJsonObject{{"dateTime", "2026-02-28 10:00:00"}},
+                                                         QJsonObject{{"dateTime", "2025-12-31 23:59:59"}}}
+                                           << "28/02/2026 10:00";
 }
 
 void TstDatabaseSync::lastTimeShadow()
