@@ -6,9 +6,10 @@
 #include "DeviceShadowKeys.h"
 #include "FakeMainController.h"
 #include "ProjectEnums.h"
+#include "WavefrontAngleFormatter.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QQmlComponent>
@@ -56,7 +57,8 @@ QVariant pageProperty(QObject *page, const char *name)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // The Zernike charts draw through Qt Widgets' graphics items, which need a QApplication.
+    QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 21;
 
     QTemporaryDir storage;
@@ -66,6 +68,7 @@ int main(int argc, char **argv)
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "MainController", &controller);
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", &enums);
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", &shadowKeys);
+    WavefrontAngleFormatter::registerQmlType();
 
     QQmlEngine engine;
     engine.setOfflineStoragePath(storage.path());

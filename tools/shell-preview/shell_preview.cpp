@@ -5,7 +5,7 @@
 // language's texts and the screenshots are named shell-<width>-<code>.png.
 // With --device, the window on the real controller against a simulated device instead (see
 // DevicePreview.h):
-//   shell-preview --device <output dir> [device-sim profile]   (default: the modern profile)
+//   shell-preview --device <output dir> [device-sim profile]   (default: the kerato-k profile, that of scripts/run)
 // With --scene, scene documents of scenes/ (see ScenePreview.h), each at every width given:
 //   shell-preview --scene NAME|all [--scene NAME...] --width W [--width W...] [--out DIR]
 // Exit code 0 when every probe holds. Runs on any platform plugin (xcb under Xvfb, offscreen).
@@ -137,7 +137,7 @@ int main(int argc, char **argv)
         return runScenes(args);
     if (args.size() > 1 && args.at(1) == QLatin1String("--device")) {
         const QString outDir = args.size() > 2 ? args.at(2) : QStringLiteral(".");
-        const QString profile = args.size() > 3 ? args.at(3) : QStringLiteral(ZV_DEVICE_SIM_PROFILES "/modern.json");
+        const QString profile = args.size() > 3 ? args.at(3) : QStringLiteral(ZV_DEVICE_SIM_PROFILES "/kerato-k.json");
         return DevicePreview::run(outDir, profile);
     }
     QString language;
