@@ -69,7 +69,8 @@ Rectangle {
     readonly property alias idTextInput: basicInfoComponent.idTextInput
     // True while a field of the panel, or one of its menus, holds the keyboard: the pages hold
     // a re-creation for another patient back meanwhile. The pane itself holding the focus is no field.
-    readonly property bool hasInputFocus: (info.activeFocus && info.Window.activeFocusItem !== info)
+    readonly property bool hasInputFocus: (info.activeFocus && info.Window.activeFocusItem !== info
+                                           && info.Window.activeFocusItem !== panelBackground)
                                           || basicInfoComponent.hasInputFocus || patientEyesHealthlInfo.hasInputFocus
 
     readonly property int __minGridWidth: 230
@@ -167,14 +168,15 @@ Rectangle {
             }
         }
 
-        // A press on the pane between the forms ends the open field's edit (which commits it);
-        // the press goes on to whatever lies below.
+        // A press on the pane between the forms takes the focus from the open field, which
+        // commits it; the press goes on to whatever lies below.
         MouseArea {
+            id: panelBackground
             objectName: "panelBackground"
             anchors.fill: parent
             z: -1
             onPressed: mouse => {
-                info.forceActiveFocus()
+                panelBackground.forceActiveFocus()
                 mouse.accepted = false
             }
         }
@@ -428,7 +430,7 @@ Rectangle {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
                 // The open field commits before the panel folds.
-                onPressed: info.forceActiveFocus()
+                onPressed: panelBackground.forceActiveFocus()
                 onClicked: {
                     root.foldWidget(!root.folded)
                     info.focus = false
