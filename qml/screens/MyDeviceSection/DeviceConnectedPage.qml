@@ -697,8 +697,17 @@ Page {
         if (active && !__starting)
             loadDatabase()
     }
+    // The open field is stored for the patient it showed before the page changes.
+    StackView.onDeactivating: __commitPanel()
+
+    function __commitPanel() {
+        if (patientInfoLoader.item)
+            patientInfoLoader.item.commitOpenField()
+    }
+
     on__PatientIdChanged: {
         if (__patientId !== prevPatientID && prevPatientID !== 0) {
+            __commitPanel()
             __newPatient = true
             studyID = "-"
             // A page that starts with another patient than the section remembered is already

@@ -815,6 +815,12 @@ Page {
         }
     }
 
+    // The open field is stored before the page goes.
+    StackView.onDeactivating: {
+        if (patientInfoLoader.item)
+            patientInfoLoader.item.commitOpenField()
+    }
+
     // While a reload waits, the panel's focus is watched.
     Connections {
         target: patientPage.__pendingReload ? patientInfoLoader.item : null

@@ -73,6 +73,13 @@ Rectangle {
                                            && info.Window.activeFocusItem !== panelBackground)
                                           || basicInfoComponent.hasInputFocus || patientEyesHealthlInfo.hasInputFocus
 
+    // Ends the edit of the open field, which commits it (before the page goes or shows another
+    // patient).
+    function commitOpenField() {
+        if (hasInputFocus)
+            panelBackground.forceActiveFocus()
+    }
+
     readonly property int __minGridWidth: 230
     readonly property int __maxGridWidth: 300
     readonly property int __gridHeightMobileFolded: 80
