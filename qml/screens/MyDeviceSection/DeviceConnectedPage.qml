@@ -861,7 +861,8 @@ Page {
                     Layout.fillWidth: true
                     Layout.maximumWidth: colContainer.__maxWidth
                     Layout.minimumWidth: colContainer.__minWidth
-                    Layout.preferredHeight: item ? item.height : 0
+                    // The panel outlives a fold: the Loader sizes it, so its own height follows it no more.
+                    Layout.preferredHeight: item ? item.implicitHeight : 0
                 }
 
                 TestResultsWidget {

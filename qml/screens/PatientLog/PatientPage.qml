@@ -416,6 +416,12 @@ Page {
         patientInfoLoader.active = true
     }
 
+    // A re-creation that waited for the focus, unless another load made it meanwhile.
+    function __reloadIfPending() {
+        if (__pendingReload)
+            reload()
+    }
+
     // ---------------------------------------------------------------------------------------
     // Patient operations
 
@@ -830,7 +836,7 @@ Page {
             // the focus is looked at again then.
             const item = patientInfoLoader.item
             if (item && !item.hasInputFocus)
-                Qt.callLater(patientPage.reload)
+                Qt.callLater(patientPage.__reloadIfPending)
         }
     }
 
@@ -958,7 +964,8 @@ Page {
                     Layout.fillWidth: true
                     Layout.maximumWidth: colContainer.__maxWidth
                     Layout.minimumWidth: colContainer.__minWidth
-                    Layout.preferredHeight: item ? item.height : 0
+                    // The panel outlives a fold: the Loader sizes it, so its own height follows it no more.
+                    Layout.preferredHeight: item ? item.implicitHeight : 0
                 }
 
                 TestResultsWidget {
