@@ -247,7 +247,7 @@ Item {
             }
         }
 
-        // Made while it can show: the panel is rebuilt after every stored edit.
+        // Made while it can show: the panel is made anew for each patient.
         Loader {
             active: hover.hovered && !Rules.isEmptyMarker(root.patientName)
             sourceComponent: ToolTip {
@@ -551,7 +551,7 @@ Item {
                     }
                 }
 
-                // Made while it can show: the panel is rebuilt after every stored edit.
+                // Made while it can show: the panel is made anew for each patient.
                 Loader {
                     active: hover2.hovered && !root.__blocked
                     sourceComponent: ToolTip {

@@ -267,7 +267,7 @@ Item {
                         cursorShape: Qt.WhatsThisCursor
                         hoverEnabled: true
                     }
-                    // Made while the pointer is over the head: the panel is rebuilt after every edit.
+                    // Made while the pointer is over the head: the panel is made anew for each patient.
                     Loader {
                         active: vaHeaderArea.containsMouse
                         sourceComponent: vaToolTipComponent
@@ -394,7 +394,7 @@ Item {
                         id: eyeConditionsList
                         objectName: "eyeConditionsList"
                         width: parent ? parent.width : 0
-                        // The rows are made when the list shows: the form is rebuilt after every edit.
+                        // The rows are made when the list shows: the panel is made anew for each patient.
                         model: eyeConditionsPopup.visible ? root.eyeConditions : null
                         clip: true
                         spacing: 5

@@ -514,7 +514,7 @@ Item {
             hoverEnabled: true
             cursorShape: Qt.WhatsThisCursor
         }
-        // Made while the pointer is over the title: the panel is rebuilt after every stored edit.
+        // Made while the pointer is over the title: the panel is made anew for each patient.
         Loader {
             active: titleArea.containsMouse
             sourceComponent: ToolTip {
