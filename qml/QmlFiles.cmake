@@ -18,6 +18,7 @@ set(ZV_QML_FILES
   components/MyDeviceSection/DeviceConnected/TopNavBarConnected.qml
   # The patient information panel and its forms.
   components/MyDeviceSection/DeviceConnected/PatientInfoWidget.qml
+  components/MyDeviceSection/DeviceConnected/PatientPanelRules.js
   components/MyDeviceSection/DeviceConnected/AutoCompleteWidget.qml
   components/MyDeviceSection/DeviceConnected/PatientInfoSubcomponents/PatientFormRules.js
   components/MyDeviceSection/DeviceConnected/PatientInfoSubcomponents/PatientBasicInfo.qml

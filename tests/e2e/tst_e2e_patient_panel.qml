@@ -8,7 +8,9 @@ import "../qml/ShellTestUtils.js" as Utils
 
 // The patient panel on the connected page of a base-model device: a new patient created from
 // the study-ID field, its basic and ocular values entered through the forms and stored, kept
-// while a new measurement arrives during typing, and shown again after a reconnection.
+// while a new measurement arrives during typing, shown again after a reconnection, and the
+// field open when the device moves to a new patient stored for the patient it showed. Every
+// step is one click, as a user makes it.
 TestCase {
     id: testCase
     name: "E2EPatientPanel"
@@ -40,16 +42,10 @@ TestCase {
             keyClick(text[i])
     }
 
-    // A click can land while the panel is still moving (a reload under load): click again until the
-    // field has the focus, so that no keystroke goes elsewhere.
-    function focusOn(item) {
-        const focused = () => item.activeFocus || (item.input !== undefined && item.input.activeFocus)
-        for (let attempt = 0; attempt < 5 && !focused(); ++attempt) {
-            mouseClick(item)
-            if (!focused())
-                wait(100)
-        }
-        verify(focused(), "no focus in " + item.objectName)
+    // One click into a field: it opens at once (the panel stays while the page shows one patient).
+    function clickInto(item) {
+        mouseClick(item)
+        verify(item.activeFocus || (item.input !== undefined && item.input.activeFocus), "no focus in " + item.objectName)
     }
 
     function liveRow(list, mac) {
@@ -69,15 +65,6 @@ TestCase {
         tryVerify(() => Utils.deepFind(page, "basicInfo") !== null, 5000)
         tryVerify(() => !section.busy, 5000, "the page is still coming in")
         return page
-    }
-
-    // The panel the page shows now (it is rebuilt after every stored edit).
-    // Lets a stored edit's panel rebuild (queued after the edit) happen before the next input
-    // reaches the panel: a slow run (the sanitizer build) typed into the panel being replaced.
-    function settle(page) {
-        wait(0)
-        tryVerify(() => !page.__panelRebuildPending && panel(page) !== null, 10000, "the panel did not settle")
-        waitForRendering(page)
     }
 
     function panel(page) {
@@ -115,21 +102,21 @@ TestCase {
 
         // A new ID typed and the create row picked: the patient exists and holds the series.
         let input = find(panel(page), "idTextInput")
-        focusOn(input)
+        clickInto(input)
         typeText("E2E-7")
         const list = find(panel(page), "suggestionList")
         tryCompare(list, "visible", true)
         mouseClick(findVisual(list, "suggestionRow0"))
         tryCompare(page, "__studyID", "E2E-7", 10000)
-        settle(page)
         verify(MainController.studyIdExistsInPatients("E2E-7"))
+        // The panel made for no patient gives way to one for the new patient once the ID field is left.
+        tryVerify(() => !page.__panelRebuildPending, 5000)
 
         // Name.
-        focusOn(find(panel(page), "nameTextInput"))
+        clickInto(find(panel(page), "nameTextInput"))
         typeText("Ana Ruiz")
         keyClick(Qt.Key_Return)
         tryCompare(page, "__patientName", "Ana Ruiz", 10000)
-        settle(page)
 
         // Birthday through its menu.
         mouseClick(find(panel(page), "bdayTextContainer"))
@@ -142,7 +129,6 @@ TestCase {
         }
         keyClick(Qt.Key_Escape)
         tryCompare(page, "__patientBirthday", "07/11/2001", 10000)
-        settle(page)
 
         // Gender.
         mouseClick(find(panel(page), "genderTextContainer"))
@@ -150,12 +136,12 @@ TestCase {
         tryCompare(genderMenu, "opened", true)
         mouseClick(findVisual(genderMenu.contentItem, "genderOption_Female"))
         tryCompare(page, "__patientGender", "Female", 10000)
-        settle(page)
+        // The menu's closing animation ends before the next click.
+        tryCompare(genderMenu, "visible", false, 3000)
 
         // Unfolded, the ocular conditions, other conditions and correction given.
         mouseClick(find(panel(page), "unfoldIndicator"))
         tryCompare(page, "__folded", false, 10000)
-        settle(page)
         let eyes = find(panel(page), "eyesHealthForm")
         tryVerify(() => eyes.width > 0, 3000, "the unfolded rows are not laid out")
         mouseClick(find(eyes, "eyeConditionsButton"))
@@ -164,19 +150,41 @@ TestCase {
         keyClick(Qt.Key_Escape)
         tryVerify(() => String(MainController.getPatient("E2E-7").eye_health_conditions || "").indexOf("DryEye") >= 0)
         eyes = find(panel(page), "eyesHealthForm")
-        focusOn(find(eyes, "otherConditionsTextInput"))
+        clickInto(find(eyes, "otherConditionsTextInput"))
         typeText("Amblyopia")
         keyClick(Qt.Key_Return)
         tryCompare(page, "__otherEyeHealthConditions", "Amblyopia", 10000)
-        settle(page)
         mouseClick(find(panel(page), "correctionGivenCheckBox"))
         tryCompare(page, "__correctionGiven", true, 10000)
-        settle(page)
+
+        // Current glasses: S typed while a measurement arrives, Tab to C, then a click into
+        // another row; each value is stored once, the panel stays.
+        const shownPanel = panel(page)
+        let glasses = find(shownPanel, "currentGlassesForm")
+        const beforeGlasses = page.__rightResultsFiltered.count
+        clickInto(find(glasses, "sOD"))
+        typeText("-1.25")
+        let reply0 = E2E.control({ "cmd": "newMeasurement", "eye": "OD" })
+        verify(reply0.event !== "error", JSON.stringify(reply0))
+        tryVerify(() => page.__rightResultsFiltered.count === beforeGlasses + 1, 10000, "the measurement did not arrive")
+        verify(find(glasses, "sOD").input.activeFocus)
+        compare(find(glasses, "sOD").input.text, "-1.25")
+        keyClick(Qt.Key_Tab)
+        verify(find(glasses, "cOD").input.activeFocus, "Tab opens the cylinder")
+        typeText("-0.75")
+        const phone = find(shownPanel, "phoneTextInput")
+        clickInto(phone)
+        typeText("600111")
+        keyClick(Qt.Key_Return)
+        verify(panel(page) === shownPanel, "the panel is not re-created")
+        let storedNow = MainController.getPatient("E2E-7")
+        compare([storedNow.glasses_sphere_right, storedNow.glasses_cylinder_right, storedNow.patient_phone],
+                ["-1.25", "-0.75", "600111"])
 
         // Typing while the device sends a new measurement: the field stays, nothing is lost.
         const before = page.__rightResultsFiltered.count
         const nameInput = find(panel(page), "nameTextInput")
-        focusOn(nameInput)
+        clickInto(nameInput)
         typeText(" M")
         const reply = E2E.control({ "cmd": "newMeasurement", "eye": "OD" })
         verify(reply.event !== "error", JSON.stringify(reply))
@@ -186,7 +194,6 @@ TestCase {
         typeText("aria")
         keyClick(Qt.Key_Return)
         tryCompare(page, "__patientName", "Ana Ruiz Maria", 10000)
-        settle(page)
 
         const stored = MainController.getPatient("E2E-7")
         compare(stored.patient_name, "Ana Ruiz Maria")
@@ -215,6 +222,19 @@ TestCase {
         for (let i = 0; i < conditions.count; ++i)
             dryEye = dryEye || (conditions.get(i).key === "DryEye" && conditions.get(i).checked)
         verify(dryEye)
+
+        // A field open when the device moves to a new patient: left by the page change, it is
+        // stored for the patient it showed.
+        mouseClick(find(again, "unfoldIndicator"))
+        tryCompare(page, "__folded", false, 10000)
+        const occupation = find(again, "occupationTextInput")
+        tryVerify(() => occupation.width > 0, 3000, "the unfolded rows are not laid out")
+        clickInto(occupation)
+        typeText("Teacher")
+        const newPatient = E2E.control({ "cmd": "newPatient" })
+        verify(newPatient.event !== "error", JSON.stringify(newPatient))
+        tryVerify(() => section.currentItem && section.currentItem !== page, 10000, "the page did not change")
+        compare(MainController.getPatient("E2E-7").patient_occupation, "Teacher")
         compare(E2E.violations(), [])
         ViewportStore.screenType = Sizes.ScreenSize.Small
     }

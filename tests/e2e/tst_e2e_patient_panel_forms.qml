@@ -59,15 +59,6 @@ TestCase {
         return page
     }
 
-    // The panel the page shows now (it is rebuilt after every stored edit).
-    // Lets a stored edit's panel rebuild (queued after the edit) happen before the next input
-    // reaches the panel: a slow run (the sanitizer build) typed into the panel being replaced.
-    function settle(page) {
-        wait(0)
-        tryVerify(() => !page.__panelRebuildPending && panel(page) !== null, 10000, "the panel did not settle")
-        waitForRendering(page)
-    }
-
     function panel(page) {
         return find(page, "patientInfoLoader").item
     }
@@ -89,16 +80,10 @@ TestCase {
         wait(50)
     }
 
-    // A click can land while the panel is still moving (a reload under load): click again until the
-    // field (or the cell's input) has the focus, so that no keystroke goes elsewhere.
-    function typeInto(item, text) {
-        const focused = () => item.activeFocus || (item.input !== undefined && item.input.activeFocus)
-        for (let attempt = 0; attempt < 5 && !focused(); ++attempt) {
-            mouseClick(item)
-            if (!focused())
-                wait(100)
-        }
-        verify(focused(), "no focus in " + item.objectName)
+    // One click into a field, which opens at once, then the text and Return.
+    function enter(item, text) {
+        mouseClick(item)
+        verify(item.activeFocus || (item.input !== undefined && item.input.activeFocus), "no focus in " + item.objectName)
         typeText(text)
         keyClick(Qt.Key_Return)
     }
@@ -125,38 +110,33 @@ TestCase {
         typeText("FORMS-1")
         mouseClick(findVisual(find(panel(page), "suggestionList"), "suggestionRow0"))
         tryCompare(page, "__studyID", "FORMS-1", 10000)
-        settle(page)
+        // The panel made for no patient gives way to one for the new patient once the ID field is left.
+        tryVerify(() => !page.__panelRebuildPending, 5000)
         mouseClick(find(panel(page), "unfoldIndicator"))
         tryCompare(page, "__folded", false, 10000)
-        settle(page)
         tryVerify(() => find(panel(page), "eyesHealthForm").width > 0, 3000)
 
-        typeInto(find(panel(page), "ethnicityTextInput"), "Basque")
+        enter(find(panel(page), "ethnicityTextInput"), "Basque")
         tryCompare(page, "__patientEthnicity", "Basque", 10000)
-        settle(page)
-        typeInto(find(panel(page), "phoneTextInput"), "+34600111222")
+        enter(find(panel(page), "phoneTextInput"), "+34600111222")
         tryCompare(page, "__patientPhone", "+34600111222", 10000)
-        settle(page)
-        typeInto(find(panel(page), "postalCodeTextInput"), "01001")
+        enter(find(panel(page), "postalCodeTextInput"), "01001")
         tryVerify(() => page.__patientAddress.PostalCode === "01001", 10000)
-        settle(page)
-        typeInto(find(panel(page), "cityTextInput"), "Vitoria")
+        enter(find(panel(page), "cityTextInput"), "Vitoria")
         tryVerify(() => page.__patientAddress.City === "Vitoria", 10000)
-        settle(page)
         const comments = find(panel(page), "commentsTextInput")
         reveal(page, comments)
         mouseClick(comments)
         typeText("Second visit")
         keyClick(Qt.Key_Return)
         tryCompare(page, "__additionalComments", "Second visit", 10000)
-        settle(page)
 
-        // Current glasses, each value stored on its own (the page rebuilds the panel after each).
+        // Current glasses, each value stored on its own; the panel stays.
         find(page, "connectedScroll").contentItem.contentY = 0
         wait(50)
         for (const [cell, text] of [["sOD", "-1.25"], ["cOD", "-0.75"], ["aOD", "90"], ["additionOD", "1.5"],
                                     ["prismOD", "0.5"]]) {
-            typeInto(find(find(panel(page), "currentGlassesForm"), cell), text)
+            enter(find(find(panel(page), "currentGlassesForm"), cell), text)
             tryVerify(() => find(find(panel(page), "currentGlassesForm"), cell).input.text !== "", 3000, cell)
         }
         tryVerify(() => MainController.getPatient("FORMS-1").glasses_prism_right === "0.50", 5000)

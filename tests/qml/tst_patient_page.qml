@@ -523,28 +523,45 @@ Item {
             compare(page.__orderedResults.length, 2)
         }
 
-        // A database update while a field has the focus reloads the lists at once and the
-        // panel once the focus leaves it.
+        // A database update while a field is open reloads the lists at once and hands the panel
+        // the new values in place: the panel and the open field with its typed text stay.
+        // Another patient re-creates the panel once the focus has left it; the field left
+        // meanwhile is stored for the patient it showed.
         function test_pendingReload() {
             MainController.addFakePatient({ "study_ID": "P-1", "patient_name": "Ana" })
+            MainController.addFakePatient({ "study_ID": "P-2", "patient_name": "Eva" })
             MainController.tieSeries("P-1", 3, "N100", 1)
             const page = createPage()
             const first = panel(page)
-            mouseClick(first.idTextInput)
-            tryCompare(first, "hasInputFocus", true)
+            const name = Utils.deepFind(first, "nameTextInput")
+            mouseClick(name)
+            verify(name.activeFocus)
+            keyClick("x")
             MainController.fakeDbRows("UPDATE results SET sphere=-3 WHERE device_serial_number='N100'")
-            MainController.updatePatientField("patient_name", "Ana Ruiz", "P-1")
+            MainController.updatePatientField("patient_occupation", "Teacher", "P-1")
             MainController.databaseUpdated()
             MainController.databaseUpdated()
-            compare(page.__pendingReload, true)
+            compare(page.__pendingReload, false)
             verify(panel(page) === first)
             compare(page.__orderedResults[0].rightResults.get(0).s, -3)
-            first.idTextInput.focus = false
-            root.forceActiveFocus()
+            compare(first.patientOccupation, "Teacher")
+            tryCompare(Utils.deepFind(first, "occupationTextInput"), "text", "Teacher")
+            compare(name.text, "Anax")
+            verify(name.activeFocus)
+
+            MainController.tieSeries("P-2", 3, "N100", 1)
+            MainController.databaseUpdated()
+            compare(page.__studyID, "P-2")
+            compare(page.__pendingReload, true)
+            verify(panel(page) === first)
+            compare(name.text, "Anax")
+            keyClick(Qt.Key_Return)
+            compare(MainController.getPatient("P-1").patient_name, "Anax")
+            compare(MainController.getPatient("P-2").patient_name, "Eva")
             tryCompare(page, "__pendingReload", false)
             verify(panel(page) !== first)
-            compare(panel(page).patientName, "Ana Ruiz")
-            // A load that changes nothing the panel shows leaves it (and its cards) in place.
+            compare(panel(page).patientName, "Eva")
+            // A load that changes nothing leaves the panel (and its cards) in place.
             const second = panel(page)
             const groups = page.__orderedResults
             MainController.databaseUpdated()

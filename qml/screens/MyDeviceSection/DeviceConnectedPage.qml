@@ -10,6 +10,7 @@ import "../../components/Messages"
 import "../../components/UI"
 import "../../global/VersionRules.js" as VersionRules
 import "../../components/MyDeviceSection/DeviceConnected/ResultRows.js" as Rows
+import "../../components/MyDeviceSection/DeviceConnected/PatientPanelRules.js" as PanelRules
 import "../../components/PDFReport/ReportSettingsHost.js" as ReportSettingsHost
 import "ConnectedPageRules.js" as Rules
 
@@ -127,8 +128,8 @@ Page {
 
     // Start-up runs its loads before the section may re-create the page.
     property bool __starting: true
-    // What the panel was last built from; a rebuild that would show the same is skipped.
-    property string __panelSignature: ""
+    // The patient the panel was made for; values reach it in place, another patient re-creates it.
+    property string __panelKey: ""
     property bool __panelRebuildPending: false
     // The screening options last handed to the controller (none yet).
     property var __sentScreeningOptions: null
@@ -347,35 +348,32 @@ Page {
     // ---------------------------------------------------------------------------------------
     // Patient
 
+    // Re-creates the panel (its fields show the stored values again).
     function reload() {
         __panelRebuildPending = false
-        __panelSignature = __currentSignature()
+        __panelKey = PanelRules.panelKey(__studyID)
         patientInfoLoader.active = false
         patientInfoLoader.active = true
     }
 
-    function __currentSignature() {
-        return JSON.stringify([__studyID, __patientName, __patientBirthday, __patientGender, __patientEthnicity,
-                               __patientOccupation, __patientStudentCurrentGrade, __patientAcademicQualification,
-                               __patientPhone, __patientEmail, __patientAddress, __organizationName,
-                               __organizationSite, __uncorrectedVa, Rules.conditionArray(__eyeHealthConditions),
-                               __otherEyeHealthConditions, __correctionGiven, __additionalComments,
-                               Rules.prescriptionArray(__subjectiveRefraction), Rules.prescriptionArray(__currentGlasses),
-                               __patients])
-    }
-
-    // Rebuilds the panel later, not under the user's typing, and only when it would show
-    // something else.
+    // After a load: the panel stays unless it shows another patient than the one loaded, and
+    // then it is re-created once no field of it holds the focus.
     function __rebuildPanel() {
         const item = patientInfoLoader.item
-        if (item && item.hasInputFocus) {
-            __panelRebuildPending = true
+        if (__starting) {
+            __panelKey = PanelRules.panelKey(__studyID)
             return
         }
-        if (__currentSignature() !== __panelSignature)
+        switch (PanelRules.panelAction(__panelKey, PanelRules.panelKey(__studyID), item !== null && item.hasInputFocus)) {
+        case "wait":
+            __panelRebuildPending = true
+            return
+        case "recreate":
             reload()
-        else
+            return
+        default:
             __panelRebuildPending = false
+        }
     }
 
     function loadPatient(studyId) {
@@ -404,8 +402,8 @@ Page {
         __currentGlasses = __listOf(f.currentGlasses)
     }
 
-    // Reads the current series' patient and the patient list. `force` rebuilds the panel at
-    // once (after the user's own edit, so a refused write shows the stored value again).
+    // Reads the current series' patient and the patient list; the panel takes the values in
+    // place (`force` is kept for callers and changes nothing).
     function loadDatabase(force) {
         const id = MainController.getStudyIdForPatient(__connectedDeviceSerialNumber, __patientId, __resetIndex)
         studyID = (id === "-" || id === "") ? "" : id
@@ -413,10 +411,7 @@ Page {
         loadPatient(__studyID)
         const patients = MainController.getAllPatients()
         __patients = Array.isArray(patients) ? patients : []
-        if (force === true)
-            reload()
-        else
-            Qt.callLater(__rebuildPanel)
+        __rebuildPanel()
     }
 
     // The suggestion rows, refilled in one model the panel keeps showing.
@@ -708,8 +703,17 @@ Page {
         if (active && !__starting)
             loadDatabase()
     }
+    // The open field is stored for the patient it showed before the page changes.
+    StackView.onDeactivating: __commitPanel()
+
+    function __commitPanel() {
+        if (patientInfoLoader.item)
+            patientInfoLoader.item.commitOpenField()
+    }
+
     on__PatientIdChanged: {
         if (__patientId !== prevPatientID && prevPatientID !== 0) {
+            __commitPanel()
             __newPatient = true
             studyID = "-"
             // A page that starts with another patient than the section remembered is already
@@ -883,11 +887,13 @@ Page {
                     objectName: "patientInfoLoader"
                     active: true
                     sourceComponent: patientInfoComponent
+                    onLoaded: deviceConnectedPage.__panelKey = PanelRules.panelKey(deviceConnectedPage.__studyID)
                     Layout.alignment: Qt.AlignTop | Qt.AlignHCenter
                     Layout.fillWidth: true
                     Layout.maximumWidth: colContainer.__maxWidth
                     Layout.minimumWidth: colContainer.__minWidth
-                    Layout.preferredHeight: item ? item.height : 0
+                    // The panel outlives a fold: the Loader sizes it, so its own height follows it no more.
+                    Layout.preferredHeight: item ? item.implicitHeight : 0
                 }
 
                 TestResultsWidget {
@@ -979,8 +985,10 @@ Page {
                     Qt.callLater(deviceConnectedPage.__rebuildPanel)
             }
 
+            // Edits go to the patient the panel was made for: a field left after the page loaded
+            // another patient still belongs to the one it showed.
             function write(field, value) {
-                MainController.updatePatientField(field, value, deviceConnectedPage.__studyID)
+                MainController.updatePatientField(field, value, deviceConnectedPage.__panelKey)
                 deviceConnectedPage.loadDatabase(true)
             }
 
@@ -1000,24 +1008,24 @@ Page {
             onCommentsUpdated: comments => write("additional_comments", comments)
             onCorrectionGivenUpdated: given => write("correction_given", given ? "1" : "0")
             onAddressUpdated: address => {
-                MainController.updatePatientAddress(address, deviceConnectedPage.__studyID)
+                MainController.updatePatientAddress(address, deviceConnectedPage.__panelKey)
                 deviceConnectedPage.loadDatabase(true)
             }
             onVaUncorrectedUpdated: va => {
                 MainController.updatePatientVaUncorrected(String(va.OD || ""), String(va.OS || ""),
-                                                          String(va.Bino || ""), deviceConnectedPage.__studyID)
+                                                          String(va.Bino || ""), deviceConnectedPage.__panelKey)
                 deviceConnectedPage.loadDatabase(true)
             }
             onSubRefractionUpdated: model => {
-                MainController.updatePatientPrescription(Rules.prescriptionArray(model), deviceConnectedPage.__studyID)
+                MainController.updatePatientPrescription(Rules.prescriptionArray(model), deviceConnectedPage.__panelKey)
                 deviceConnectedPage.loadDatabase(true)
             }
             onGlassesUpdated: model => {
-                MainController.updatePatientGlasses(Rules.prescriptionArray(model), deviceConnectedPage.__studyID)
+                MainController.updatePatientGlasses(Rules.prescriptionArray(model), deviceConnectedPage.__panelKey)
                 deviceConnectedPage.loadDatabase(true)
             }
             onEyeConditionsUpdated: model => {
-                MainController.updatePatientEyeConditions(Rules.conditionArray(model), deviceConnectedPage.__studyID)
+                MainController.updatePatientEyeConditions(Rules.conditionArray(model), deviceConnectedPage.__panelKey)
                 deviceConnectedPage.loadDatabase(true)
             }
             onFoldWidget: newFoldedState => deviceConnectedPage.__folded = newFoldedState

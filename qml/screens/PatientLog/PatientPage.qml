@@ -13,6 +13,7 @@ import "../../components/MyDeviceSection/DeviceConnected/ResultRows.js" as Rows
 import "../../components/PDFReport/ReportSettingsHost.js" as ReportSettingsHost
 import "../MyDeviceSection/ConnectedPageRules.js" as Rules
 import "PatientPageRules.js" as PageRules
+import "../../components/MyDeviceSection/DeviceConnected/PatientPanelRules.js" as PanelRules
 
 // One record of the patient log: a device's result series (opened from the Results tab) or a
 // patient with all its series (Patients tab). It loads the patient and both eyes' results from
@@ -74,9 +75,10 @@ Page {
     property string __date: ""
     // The group whose series `__date` belongs to, which the unlink detaches.
     property string __dateGroupKey: ""
-    // What the result groups and the patient panel were last built from.
+    // What the result groups were last built from, and the patient the panel was made for
+    // (values reach it in place; another patient re-creates it).
     property string __resultsSignature: ""
-    property string __panelSignature: ""
+    property string __panelKey: ""
     property bool __newData: false
     property int __deviceModel: ENUMS.ZVONE
     property var __patients: []
@@ -202,9 +204,8 @@ Page {
     // ---------------------------------------------------------------------------------------
     // Loading
 
-    // Reloads everything the page shows; `force` rebuilds the patient panel even when the stored
-    // patient did not change (after the user's own edit, so a refused write shows the stored
-    // value again).
+    // Reloads everything the page shows; the panel takes the values in place (`force` is kept
+    // for callers and changes nothing).
     function loadDatabase(force) {
         __deviceSerialNumber = serialNumber
         __patientId = patientId
@@ -236,8 +237,28 @@ Page {
         __newData = !__newData
         const patients = MainController.getAllPatients()
         __patients = Array.isArray(patients) ? patients : []
-        if (force === true || __panelSignature !== __currentPanelSignature())
+        __syncPanel()
+    }
+
+    // After a load: the panel stays unless it shows another patient than the one loaded, and
+    // then it is re-created once no field of it holds the focus.
+    function __syncPanel() {
+        const item = patientInfoLoader.item
+        const key = PanelRules.panelKey(__studyID)
+        if (__starting) {
+            __panelKey = key
+            return
+        }
+        switch (PanelRules.panelAction(__panelKey, key, item !== null && item.hasInputFocus)) {
+        case "wait":
+            __pendingReload = true
+            return
+        case "recreate":
             reload()
+            return
+        default:
+            __pendingReload = false
+        }
     }
 
     // The results of the loaded series, regrouped when they or the options they are shown
@@ -283,17 +304,6 @@ Page {
                 __dateGroupKey = first.key
             }
         }
-    }
-
-    // What the patient panel shows; a load that changes none of it leaves the panel alone.
-    function __currentPanelSignature() {
-        return JSON.stringify([headerSelected, __studyID, __patientName, __patientBirthday, __patientGender,
-                               __patientEthnicity, __patientOccupation, __patientStudentCurrentGrade,
-                               __patientAcademicQualification, __patientPhone, __patientEmail, __patientAddress,
-                               __organizationName, __organizationSite, __uncorrectedVa,
-                               Rules.conditionArray(__eyeHealthConditions), __otherEyeHealthConditions,
-                               __correctionGiven, __additionalComments, Rules.prescriptionArray(__subjectiveRefraction),
-                               Rules.prescriptionArray(__currentGlasses), __patients, __eyeNotation, __vaNotation])
     }
 
     function __setResults(right, left) {
@@ -392,7 +402,8 @@ Page {
         return PageRules.convertToDisplay(isoStr)
     }
 
-    // Rebuilds the patient panel from the page's values, or once the focus has left it.
+    // Re-creates the patient panel (its fields show the stored values again), or once the focus
+    // has left it.
     function reload() {
         const item = patientInfoLoader.item
         if (item && item.hasInputFocus) {
@@ -400,9 +411,15 @@ Page {
             return
         }
         __pendingReload = false
-        __panelSignature = __currentPanelSignature()
+        __panelKey = PanelRules.panelKey(__studyID)
         patientInfoLoader.active = false
         patientInfoLoader.active = true
+    }
+
+    // A re-creation that waited for the focus, unless another load made it meanwhile.
+    function __reloadIfPending() {
+        if (__pendingReload)
+            reload()
     }
 
     // ---------------------------------------------------------------------------------------
@@ -487,6 +504,9 @@ Page {
             default:
                 studyID = newId
                 MainController.updatePatientStudyId(newId, currentId)
+                // The same patient under its new ID: the panel stays and its edits follow.
+                if (PanelRules.panelKey(currentId) === __panelKey)
+                    __panelKey = PanelRules.panelKey(newId)
                 loadDatabase()
                 return
             }
@@ -801,14 +821,22 @@ Page {
         }
     }
 
+    // The open field is stored before the page goes.
+    StackView.onDeactivating: {
+        if (patientInfoLoader.item)
+            patientInfoLoader.item.commitOpenField()
+    }
+
     // While a reload waits, the panel's focus is watched.
     Connections {
         target: patientPage.__pendingReload ? patientInfoLoader.item : null
         ignoreUnknownSignals: true
         function onHasInputFocusChanged() {
+            // Later, so that a click that left one field for another still lands in the other;
+            // the focus is looked at again then.
             const item = patientInfoLoader.item
             if (item && !item.hasInputFocus)
-                patientPage.reload()
+                Qt.callLater(patientPage.__reloadIfPending)
         }
     }
 
@@ -931,11 +959,13 @@ Page {
                     objectName: "patientInfoLoader"
                     active: true
                     sourceComponent: patientInfoComponent
+                    onLoaded: patientPage.__panelKey = PanelRules.panelKey(patientPage.__studyID)
                     Layout.alignment: Qt.AlignTop | Qt.AlignHCenter
                     Layout.fillWidth: true
                     Layout.maximumWidth: colContainer.__maxWidth
                     Layout.minimumWidth: colContainer.__minWidth
-                    Layout.preferredHeight: item ? item.height : 0
+                    // The panel outlives a fold: the Loader sizes it, so its own height follows it no more.
+                    Layout.preferredHeight: item ? item.implicitHeight : 0
                 }
 
                 TestResultsWidget {
@@ -1023,8 +1053,10 @@ Page {
             filteredPatients: patientPage.__suggestionsFor(patientPage.__patients, idTextInput.text)
             headerSelected: patientPage.headerSelected
 
+            // Edits go to the patient the panel was made for: a field left after the page loaded
+            // another patient still belongs to the one it showed.
             function write(field, value) {
-                MainController.updatePatientField(field, value, patientPage.__studyID)
+                MainController.updatePatientField(field, value, patientPage.__panelKey)
                 patientPage.loadDatabase(true)
             }
 
@@ -1044,24 +1076,24 @@ Page {
             onCommentsUpdated: comments => write("additional_comments", comments)
             onCorrectionGivenUpdated: given => write("correction_given", given ? "1" : "0")
             onAddressUpdated: address => {
-                MainController.updatePatientAddress(address, patientPage.__studyID)
+                MainController.updatePatientAddress(address, patientPage.__panelKey)
                 patientPage.loadDatabase(true)
             }
             onVaUncorrectedUpdated: va => {
                 MainController.updatePatientVaUncorrected(String(va.OD || ""), String(va.OS || ""),
-                                                          String(va.Bino || ""), patientPage.__studyID)
+                                                          String(va.Bino || ""), patientPage.__panelKey)
                 patientPage.loadDatabase(true)
             }
             onSubRefractionUpdated: model => {
-                MainController.updatePatientPrescription(Rules.prescriptionArray(model), patientPage.__studyID)
+                MainController.updatePatientPrescription(Rules.prescriptionArray(model), patientPage.__panelKey)
                 patientPage.loadDatabase(true)
             }
             onGlassesUpdated: model => {
-                MainController.updatePatientGlasses(Rules.prescriptionArray(model), patientPage.__studyID)
+                MainController.updatePatientGlasses(Rules.prescriptionArray(model), patientPage.__panelKey)
                 patientPage.loadDatabase(true)
             }
             onEyeConditionsUpdated: model => {
-                MainController.updatePatientEyeConditions(Rules.conditionArray(model), patientPage.__studyID)
+                MainController.updatePatientEyeConditions(Rules.conditionArray(model), patientPage.__panelKey)
                 patientPage.loadDatabase(true)
             }
             onFoldWidget: newFoldedState => patientPage.__folded = newFoldedState

@@ -32,7 +32,7 @@ Item {
         radius: 25
         clip: true
         // The mask needs shader effects; the software renderer draws the list square instead
-        // of not at all. Made only while the list shows: the panel is rebuilt after every edit.
+        // of not at all. Made only while the list shows: the panel is made anew for each patient.
         layer.enabled: root.visible && GraphicsInfo.api !== GraphicsInfo.Software
         layer.effect: OpacityMask {
             maskSource: Rectangle {

@@ -12,8 +12,9 @@ import "PatientInfoSubcomponents/PatientFormRules.js" as Rules
 
 // The foldable "Patient Info" panel: the patient's forms in three rows, one line per row on
 // Large screens and one column otherwise. It keeps no data: values come in as properties and
-// every edit of a form is relayed unchanged. Without a study ID every form but the study-ID
-// row is covered, and a click explains why.
+// every edit of a form is relayed unchanged. The pages keep one panel while they show one
+// patient, so new values reach the open panel in place; a field being edited keeps its text.
+// Without a study ID every form but the study-ID row is covered, and a click explains why.
 Rectangle {
     id: root
 
@@ -67,9 +68,17 @@ Rectangle {
 
     readonly property alias idTextInput: basicInfoComponent.idTextInput
     // True while a field of the panel, or one of its menus, holds the keyboard: the pages hold
-    // their rebuilds back meanwhile. The pane itself holding the focus is no field.
-    readonly property bool hasInputFocus: (info.activeFocus && info.Window.activeFocusItem !== info)
+    // a re-creation for another patient back meanwhile. The pane itself holding the focus is no field.
+    readonly property bool hasInputFocus: (info.activeFocus && info.Window.activeFocusItem !== info
+                                           && info.Window.activeFocusItem !== panelBackground)
                                           || basicInfoComponent.hasInputFocus || patientEyesHealthlInfo.hasInputFocus
+
+    // Ends the edit of the open field, which commits it (before the page goes or shows another
+    // patient).
+    function commitOpenField() {
+        if (hasInputFocus)
+            panelBackground.forceActiveFocus()
+    }
 
     readonly property int __minGridWidth: 230
     readonly property int __maxGridWidth: 300
@@ -163,6 +172,19 @@ Rectangle {
             layer.enabled: info.enabled && info.Material.elevation > 0
             layer.effect: ElevationEffect {
                 elevation: info.Material.elevation
+            }
+        }
+
+        // A press on the pane between the forms takes the focus from the open field, which
+        // commits it; the press goes on to whatever lies below.
+        MouseArea {
+            id: panelBackground
+            objectName: "panelBackground"
+            anchors.fill: parent
+            z: -1
+            onPressed: mouse => {
+                panelBackground.forceActiveFocus()
+                mouse.accepted = false
             }
         }
 
@@ -414,6 +436,8 @@ Rectangle {
             MouseArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
+                // The open field commits before the panel folds.
+                onPressed: panelBackground.forceActiveFocus()
                 onClicked: {
                     root.foldWidget(!root.folded)
                     info.focus = false

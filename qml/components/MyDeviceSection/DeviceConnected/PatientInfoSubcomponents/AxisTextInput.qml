@@ -4,7 +4,8 @@ import "PrescriptionRules.js" as Rules
 
 // The cylinder axis of one eye, 0 to 180 degrees as typed. A finished edit is reported once,
 // and only when the text changed; leaving by a press elsewhere with a refused text puts the
-// stored value back and reports nothing.
+// stored value back and reports nothing, as Escape does. Tab and Backtab hand the focus on
+// first and report after; a stored value that changes while the cell is open waits.
 Rectangle {
     id: root
 
@@ -13,6 +14,7 @@ Rectangle {
 
     signal editingFinished(string newDate)
     signal tabPushed
+    signal backtabPushed
 
     readonly property int __textInputFontSize: Sizes.b2FontSize
     readonly property alias input: axisInput
@@ -38,17 +40,38 @@ Rectangle {
         }
     }
 
-    function __check() {
+    function __seed() {
+        axisInput.text = axisValue
+    }
+
+    function __finished() {
         const text = axisInput.text
-        if (text === __openedText) {
-            enableTextInput(false)
-            return
-        }
+        if (text === __openedText)
+            return null
         const value = Rules.axisAccepted(text) ? text : ""
         if (value === "")
             axisInput.clear()
+        return value
+    }
+
+    function __check() {
+        const value = __finished()
         enableTextInput(false)
-        editingFinished(value)
+        if (value !== null)
+            editingFinished(value)
+    }
+
+    // Tab or Backtab: the next cell opens first, then the edit is reported.
+    function __move(forward) {
+        const value = __finished()
+        __closing = true
+        if (forward)
+            tabPushed()
+        else
+            backtabPushed()
+        enableTextInput(false)
+        if (value !== null)
+            editingFinished(value)
     }
 
     function __left() {
@@ -58,8 +81,15 @@ Rectangle {
             editingFinished(text)
             return
         }
-        axisInput.text = Qt.binding(() => root.axisValue)
         enableTextInput(false)
+        __seed()
+    }
+
+    function cancel() {
+        if (!axisInput.enabled)
+            return
+        enableTextInput(false)
+        __seed()
     }
 
     width: axisInput.text !== "" ? axisInput.width + unitText.width : axisInput.width
@@ -69,6 +99,11 @@ Rectangle {
         if (forceFocus)
             enableTextInput(true)
     }
+    onAxisValueChanged: {
+        if (!axisInput.enabled)
+            __seed()
+    }
+    Component.onCompleted: __seed()
 
     TextInput {
         id: axisInput
@@ -78,7 +113,6 @@ Rectangle {
         anchors.left: parent.left
         maximumLength: 6
         validator: RegularExpressionValidator { regularExpression: /^$|^([1-9]?[0-9]|1[0-7][0-9]|180)$/ }
-        text: root.axisValue
         color: Colors.slateGray
         font.pixelSize: Sizes.b2FontSize
         font.underline: false
@@ -97,10 +131,12 @@ Rectangle {
             if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
                 event.accepted = true
                 root.__check()
-            } else if (event.key === Qt.Key_Tab) {
+            } else if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
                 event.accepted = true
-                root.__check()
-                root.tabPushed()
+                root.__move(event.key === Qt.Key_Tab)
+            } else if (event.key === Qt.Key_Escape) {
+                event.accepted = true
+                root.cancel()
             }
         }
 

@@ -5,7 +5,9 @@ import "PrescriptionRules.js" as Rules
 // One lens power of one eye (diopters, or prism diopters with `prism`): shown with its unit,
 // typed in place, rounded to the nearest quarter when the edit ends. A finished edit is
 // reported once, and only when the text changed; leaving by a press elsewhere with an
-// incomplete text puts the stored value back and reports nothing.
+// incomplete text puts the stored value back and reports nothing, as Escape does. Tab and
+// Backtab hand the focus on first and report after, so the next cell is open while the value
+// is stored; a stored value that changes while the cell is open waits until it closes.
 Rectangle {
     id: root
 
@@ -16,6 +18,7 @@ Rectangle {
 
     signal editingFinished(string newValue)
     signal tabPushed
+    signal backtabPushed
 
     readonly property int __textInputFontSize: Sizes.b2FontSize
     readonly property alias input: diopterInput
@@ -45,17 +48,42 @@ Rectangle {
         }
     }
 
-    // The end of an edit by Return, Enter or Tab: a refused text empties the cell.
-    function checkText() {
+    // The value an edit ended by Return, Enter or Tab reports (a refused text empties the
+    // cell), null when the text did not change.
+    function __finished() {
         const text = Rules.normaliseComma(diopterInput.text)
-        if (text === __openedText) {
-            enableTextInput(false)
-            return
-        }
+        if (text === __openedText)
+            return null
         const value = Rules.diopterAccepted(text) ? Rules.roundQuarter(text) : ""
         diopterInput.text = value
+        return value
+    }
+
+    function checkText() {
+        const value = __finished()
         enableTextInput(false)
-        editingFinished(value)
+        if (value !== null)
+            editingFinished(value)
+    }
+
+    // Tab or Backtab: the next cell opens first, then the edit is reported.
+    function __move(forward) {
+        const value = __finished()
+        __closing = true
+        if (forward)
+            tabPushed()
+        else
+            backtabPushed()
+        enableTextInput(false)
+        if (value !== null)
+            editingFinished(value)
+    }
+
+    function cancel() {
+        if (!diopterInput.enabled)
+            return
+        enableTextInput(false)
+        __seed()
     }
 
     // The focus went elsewhere: an accepted change is reported, anything else puts the stored
@@ -76,7 +104,10 @@ Rectangle {
     width: diopterInput.text !== "" ? diopterInput.width + unitText.width : diopterInput.width
     height: childrenRect.height
 
-    onDiopterValueChanged: __seed()
+    onDiopterValueChanged: {
+        if (!diopterInput.enabled)
+            __seed()
+    }
     onForceFocusChanged: {
         if (forceFocus)
             enableTextInput(true)
@@ -109,10 +140,12 @@ Rectangle {
             if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
                 event.accepted = true
                 root.checkText()
-            } else if (event.key === Qt.Key_Tab) {
+            } else if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
                 event.accepted = true
-                root.checkText()
-                root.tabPushed()
+                root.__move(event.key === Qt.Key_Tab)
+            } else if (event.key === Qt.Key_Escape) {
+                event.accepted = true
+                root.cancel()
             }
         }
 

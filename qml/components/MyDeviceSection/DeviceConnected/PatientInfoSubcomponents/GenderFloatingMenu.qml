@@ -89,7 +89,7 @@ Popup {
                 anchors.bottomMargin: 2 * root.__optionButtonSpacing
                 spacing: root.__optionButtonSpacing
                 interactive: false
-                // The buttons are made when the menu shows: the form is rebuilt after every edit.
+                // The buttons are made when the menu shows: the panel is made anew for each patient.
                 model: root.visible ? root.__optionsList : null
                 ScrollBar.vertical: ScrollBarDefault {
                     active: false

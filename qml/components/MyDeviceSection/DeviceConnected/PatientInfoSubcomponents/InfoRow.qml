@@ -4,8 +4,9 @@ import "../../../../global"
 import "PatientFormRules.js" as Rules
 
 // One labelled value of the additional-information and address sections: cut to 14
-// characters at rest, edited in place on a click, committed by Return, Enter or leaving it.
-// The section writes the committed value and reports it; the row commits once per edit.
+// characters at rest, edited in place on a click, committed by Return, Enter or leaving it,
+// cancelled by Escape. The section reports the committed value; the row commits once per edit.
+// A stored value that changes while the row is open waits until it closes.
 Rectangle {
     id: row
 
@@ -42,6 +43,17 @@ Rectangle {
         }
     }
 
+    // Escape: the stored value comes back, nothing is reported.
+    function cancel() {
+        if (!input.enabled)
+            return
+        __committing = true
+        close()
+        __committing = false
+        input.__showCommitted = false
+        input.text = input.displayText
+    }
+
     function __matches(text) {
         return pattern === null || pattern.test(text)
     }
@@ -50,7 +62,8 @@ Rectangle {
         if (__committing)
             return
         __committing = true
-        input.fullText = input.text
+        input.__committedText = input.text
+        input.__showCommitted = true
         input.cursorPosition = 0
         close()
         __committing = false
@@ -78,8 +91,12 @@ Rectangle {
         id: input
         objectName: row.rowName + "TextInput"
         // A stored marker opens as an empty field (typing would otherwise start after a "-").
-        property string fullText: row.value === null || row.value === undefined || Rules.isEmptyMarker(String(row.value))
-                                  ? "" : String(row.value)
+        readonly property string storedText: row.value === null || row.value === undefined
+                                             || Rules.isEmptyMarker(String(row.value)) ? "" : String(row.value)
+        // What the row shows: the stored text, or the one committed until the store answers.
+        property string __committedText: ""
+        property bool __showCommitted: false
+        readonly property string fullText: __showCommitted ? __committedText : storedText
         readonly property int sizeText: 14
         readonly property string displayText: Rules.displayText(fullText, activeFocus || enabled, sizeText)
 
@@ -102,6 +119,13 @@ Rectangle {
         focus: false
         clip: true
         verticalAlignment: Text.AlignBottom
+
+        onStoredTextChanged: {
+            if (enabled)
+                return
+            __showCommitted = false
+            Qt.callLater(restoreDisplay)
+        }
 
         RegularExpressionValidator {
             id: patternValidator
@@ -130,6 +154,9 @@ Rectangle {
                 event.accepted = true
                 if (row.__matches(text))
                     row.commit()
+            } else if (event.key === Qt.Key_Escape) {
+                event.accepted = true
+                row.cancel()
             }
         }
     }

@@ -3,7 +3,8 @@ import "../../../../global"
 import "../../../../store"
 
 // The comments on a patient: up to 255 characters in a tinted box with a live counter. A
-// click opens the box; Return or leaving it commits (keypad Enter starts a new line).
+// click opens the box; Return or leaving it commits (keypad Enter starts a new line), Escape
+// cancels. Stored comments that change while the box is open wait until it closes.
 InfoSectionFrame {
     id: root
 
@@ -28,12 +29,26 @@ InfoSectionFrame {
         if (__committing)
             return
         __committing = true
-        comments = commentsTextInput.text
+        const typed = commentsTextInput.text
         commentsTextInput.cursorPosition = 0
         enableTextInput(false, commentsTextInput)
         __committing = false
-        empty = comments === ""
-        commentsUpdated(comments)
+        commentsUpdated(typed)
+    }
+
+    function __cancel() {
+        if (commentsTextInput.readOnly)
+            return
+        __committing = true
+        enableTextInput(false, commentsTextInput)
+        __committing = false
+        commentsTextInput.text = comments
+        commentsTextInput.cursorPosition = 0
+    }
+
+    onCommentsChanged: {
+        if (commentsTextInput.readOnly)
+            commentsTextInput.text = comments
     }
 
     emptyIcon: "qrc:/assets/images/CommentsLightGray.svg"
@@ -43,7 +58,8 @@ InfoSectionFrame {
     bodyHeight: ViewportStore.screenType === Sizes.ScreenSize.Large ? 85 : 185
     heightConstant: 5
 
-    Component.onCompleted: empty = comments === ""
+    // What the box shows counts, so that committed comments count before the store answers.
+    empty: commentsTextInput.text === ""
 
     Text {
         id: characterCounterText
@@ -101,6 +117,10 @@ InfoSectionFrame {
             Keys.onReturnPressed: event => {
                 event.accepted = true
                 root.__commit()
+            }
+            Keys.onEscapePressed: event => {
+                event.accepted = true
+                root.__cancel()
             }
         }
 

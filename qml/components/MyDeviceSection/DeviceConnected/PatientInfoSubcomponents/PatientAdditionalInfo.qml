@@ -38,15 +38,15 @@ InfoSectionFrame {
         }
     }
 
+    // Read from what the rows show, so that a committed text counts before the store answers.
     function isEmpty(): bool {
-        return [ethnicity, occupation, studentCurrentGrade, academicQualification, phone, email].every(isEmptyField)
-               && addressEmpty
+        return [ethnicityContainer, occupationContainer, studentCurrentGradeContainer, academicQualificationContainer,
+                phoneContainer, emailContainer].every(r => isEmptyField(r.textInput.fullText)) && addressEmpty
     }
 
+    // The values stay bound to the panel's: a committed text is only reported.
     function __committed(name, value) {
-        root[name] = value === null ? "" : value
-        root.empty = root.isEmpty()
-        root[name + "Updated"](root[name])
+        root[name + "Updated"](value === null ? "" : value)
     }
 
     emptyIcon: "qrc:/assets/images/InfoLightGray.svg"
@@ -57,9 +57,8 @@ InfoSectionFrame {
     // The last 75 px of the grid lie below the reported height (the address header is blank).
     heightConstant: 20 - 75
 
-    Component.onCompleted: empty = isEmpty()
-    // The address section's emptiness counts here too, also when it changes later.
-    onAddressEmptyChanged: empty = isEmpty()
+    // The address section's emptiness counts here too.
+    empty: isEmpty()
 
     GridLayout {
         anchors.fill: parent

@@ -41,13 +41,18 @@ InfoSectionFrame {
         }
     }
 
+    // Read from what the rows show, so that a committed text counts before the store answers.
     function isEmpty(): bool {
-        return isEmptyVar(address) && isEmptyField(organizationName) && isEmptyField(organizationSite)
+        for (let i = 0; i < rows.children.length; ++i) {
+            const row = rows.children[i]
+            if (row.textInput !== undefined && !isEmptyField(row.textInput.fullText))
+                return false
+        }
+        return true
     }
 
     function __addressCommitted(key, value) {
         address[key] = value
-        root.empty = root.isEmpty()
         root.addressUpdated(address)
     }
 
@@ -60,9 +65,10 @@ InfoSectionFrame {
     bodyHeight: 240
     heightConstant: 20
 
-    Component.onCompleted: empty = isEmpty()
+    empty: isEmpty()
 
     GridLayout {
+        id: rows
         anchors.fill: parent
         columns: 1
         rowSpacing: 10
@@ -118,11 +124,7 @@ InfoSectionFrame {
             labelTextId: "OrganizationName"
             value: root.organizationName
             maximumLength: 15
-            onCommitted: v => {
-                root.organizationName = v === null ? "" : v
-                root.empty = root.isEmpty()
-                root.organizationNameUpdated(root.organizationName)
-            }
+            onCommitted: v => root.organizationNameUpdated(v === null ? "" : v)
         }
         InfoRow {
             id: organizationSiteContainer
@@ -130,11 +132,7 @@ InfoSectionFrame {
             labelTextId: "OrganizationSite"
             value: root.organizationSite
             maximumLength: 15
-            onCommitted: v => {
-                root.organizationSite = v === null ? "" : v
-                root.empty = root.isEmpty()
-                root.organizationSiteUpdated(root.organizationSite)
-            }
+            onCommitted: v => root.organizationSiteUpdated(v === null ? "" : v)
         }
     }
 }

@@ -180,7 +180,12 @@ Item {
         TextInput {
             id: nameTextInput
             objectName: "nameTextInput"
-            property string fullText: Rules.isEmptyMarker(root.patientName) ? "" : root.patientName
+            readonly property string storedText: Rules.isEmptyMarker(root.patientName) ? "" : root.patientName
+            // The stored name, or the one committed until the store answers; a stored name that
+            // changes while the field is open waits until it closes.
+            property string __committedText: ""
+            property bool __showCommitted: false
+            readonly property string fullText: __showCommitted ? __committedText : storedText
             readonly property int sizeText: root.__large ? 16 : 22
             readonly property string displayText: Rules.displayText(fullText, activeFocus || enabled, sizeText)
 
@@ -213,19 +218,36 @@ Item {
                 }
             }
 
+            onStoredTextChanged: {
+                if (enabled)
+                    return
+                __showCommitted = false
+                Qt.callLater(restoreDisplay)
+            }
+
             onEditingFinished: {
-                if (root.__committing)
+                if (root.__committing || !enabled)
                     return
                 root.__committing = true
-                fullText = text
+                __committedText = text
+                __showCommitted = true
                 cursorPosition = 0
                 nameTextContainer.enableNameTextInput(false)
                 root.__committing = false
                 root.nameUpdated(Rules.isEmptyMarker(fullText) ? "-" : fullText)
             }
+
+            Keys.onEscapePressed: event => {
+                event.accepted = true
+                root.__committing = true
+                nameTextContainer.enableNameTextInput(false)
+                root.__committing = false
+                __showCommitted = false
+                text = displayText
+            }
         }
 
-        // Made while it can show: the panel is rebuilt after every stored edit.
+        // Made while it can show: the panel is made anew for each patient.
         Loader {
             active: hover.hovered && !Rules.isEmptyMarker(root.patientName)
             sourceComponent: ToolTip {
@@ -466,7 +488,11 @@ Item {
                 TextInput {
                     id: idTextInput
                     objectName: "idTextInput"
-                    property string fullText: Rules.isEmptyMarker(root.studyID) ? "" : root.studyID
+                    readonly property string storedText: Rules.isEmptyMarker(root.studyID) ? "" : root.studyID
+                    property string __committedText: ""
+                    property bool __showCommitted: false
+                    readonly property string fullText: __showCommitted ? __committedText : storedText
+
                     readonly property int sizeText: root.__large ? 9 : 14
                     readonly property string displayText: Rules.displayText(fullText, activeFocus || enabled, sizeText)
 
@@ -490,6 +516,13 @@ Item {
                     verticalAlignment: root.__large ? TextInput.AlignVCenter : TextInput.AlignBottom
                     inputMethodHints: Qt.ImhNoPredictiveText
 
+                    onStoredTextChanged: {
+                        if (enabled)
+                            return
+                        __showCommitted = false
+                        Qt.callLater(restoreDisplay)
+                    }
+
                     onActiveFocusChanged: {
                         if (activeFocus) {
                             text = fullText.slice(0, maximumLength)
@@ -508,7 +541,8 @@ Item {
                         if (root.__enableSignal)
                             root.idUpdated(text, -1)
                         if (idTextInput) {
-                            fullText = text
+                            __committedText = text
+                            __showCommitted = true
                             cursorPosition = 0
                             idItem.enableIdTextInput(false)
                             root.__enableSignal = true
@@ -517,7 +551,7 @@ Item {
                     }
                 }
 
-                // Made while it can show: the panel is rebuilt after every stored edit.
+                // Made while it can show: the panel is made anew for each patient.
                 Loader {
                     active: hover2.hovered && !root.__blocked
                     sourceComponent: ToolTip {

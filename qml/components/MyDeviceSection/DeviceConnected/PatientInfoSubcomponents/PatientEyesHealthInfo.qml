@@ -50,8 +50,9 @@ Item {
         return Rules.isEmptyModel(myModel)
     }
 
+    // The other conditions count as shown, so that a committed text counts before the store answers.
     function isEmpty(): bool {
-        return Rules.isEmptyEyeHealth(vaUncorrected, eyeConditions, otherEyeConditions, correctionGiven)
+        return Rules.isEmptyEyeHealth(vaUncorrected, eyeConditions, otherConditionsTextInput.fullText, correctionGiven)
     }
 
     function enableTextInput(enableState, textInput) {
@@ -79,6 +80,13 @@ Item {
     implicitHeight: headerIconContainer.height + container.height + 20
 
     Component.onCompleted: empty = isEmpty()
+    // Stored values come in place: the emptiness follows them.
+    onVaUncorrectedChanged: empty = isEmpty()
+    onEyeConditionsChanged: empty = isEmpty()
+    onCorrectionGivenChanged: {
+        correctionGivenCheckBox.checked = correctionGiven
+        empty = isEmpty()
+    }
 
     Rectangle {
         id: headerIconContainer
@@ -259,7 +267,7 @@ Item {
                         cursorShape: Qt.WhatsThisCursor
                         hoverEnabled: true
                     }
-                    // Made while the pointer is over the head: the panel is rebuilt after every edit.
+                    // Made while the pointer is over the head: the panel is made anew for each patient.
                     Loader {
                         active: vaHeaderArea.containsMouse
                         sourceComponent: vaToolTipComponent
@@ -295,6 +303,7 @@ Item {
                     vaLogMAR: root.__vaShown(root.vaUncorrected.OD)
                     onEditingFinished: newValue => root.__vaEdited("OD", newValue)
                     onTabPushed: vaOS.forceFocus = true
+                    onBacktabPushed: vaBino.forceFocus = true
                 }
                 VisualAcuityTextInput {
                     id: vaOS
@@ -305,6 +314,7 @@ Item {
                     vaLogMAR: root.__vaShown(root.vaUncorrected.OS)
                     onEditingFinished: newValue => root.__vaEdited("OS", newValue)
                     onTabPushed: vaBino.forceFocus = true
+                    onBacktabPushed: vaOD.forceFocus = true
                 }
                 VisualAcuityTextInput {
                     id: vaBino
@@ -315,6 +325,7 @@ Item {
                     vaLogMAR: root.__vaShown(root.vaUncorrected.Bino)
                     onEditingFinished: newValue => root.__vaEdited("Bino", newValue)
                     onTabPushed: vaOD.forceFocus = true
+                    onBacktabPushed: vaOS.forceFocus = true
                 }
             }
         }
@@ -383,7 +394,7 @@ Item {
                         id: eyeConditionsList
                         objectName: "eyeConditionsList"
                         width: parent ? parent.width : 0
-                        // The rows are made when the list shows: the form is rebuilt after every edit.
+                        // The rows are made when the list shows: the panel is made anew for each patient.
                         model: eyeConditionsPopup.visible ? root.eyeConditions : null
                         clip: true
                         spacing: 5
@@ -456,7 +467,19 @@ Item {
                 objectName: "otherConditionsTextInput"
                 // A stored marker opens as an empty field, as the name and ID rows do, so
                 // that typing does not start after a "-".
-                property string fullText: Rules.isEmptyMarker(root.otherEyeConditions) ? "" : root.otherEyeConditions
+                readonly property string storedText: Rules.isEmptyMarker(root.otherEyeConditions) ? "" : root.otherEyeConditions
+                // The stored text, or the one committed until the store answers.
+                property string __committedText: ""
+                property bool __showCommitted: false
+                readonly property string fullText: __showCommitted ? __committedText : storedText
+
+                onFullTextChanged: root.empty = root.isEmpty()
+                onStoredTextChanged: {
+                    if (enabled)
+                        return
+                    __showCommitted = false
+                    Qt.callLater(restoreDisplay)
+                }
                 readonly property int sizeText: 14
                 readonly property string displayText: Rules.displayText(fullText, activeFocus || enabled, sizeText)
 
@@ -489,16 +512,24 @@ Item {
                 }
 
                 onEditingFinished: {
-                    if (root.__committing)
+                    if (root.__committing || !enabled)
                         return
                     root.__committing = true
-                    fullText = text
+                    __committedText = text
+                    __showCommitted = true
                     cursorPosition = 0
                     root.enableTextInput(false, otherConditionsTextInput)
                     root.__committing = false
-                    root.otherEyeConditions = Rules.isEmptyMarker(fullText) ? "" : fullText
-                    root.empty = root.isEmpty()
-                    root.otherEyeConditionsUpdated(root.otherEyeConditions)
+                    root.otherEyeConditionsUpdated(Rules.isEmptyMarker(fullText) ? "" : fullText)
+                }
+
+                Keys.onEscapePressed: event => {
+                    event.accepted = true
+                    root.__committing = true
+                    root.enableTextInput(false, otherConditionsTextInput)
+                    root.__committing = false
+                    __showCommitted = false
+                    text = displayText
                 }
             }
 

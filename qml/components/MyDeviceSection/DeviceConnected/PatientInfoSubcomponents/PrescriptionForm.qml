@@ -243,6 +243,7 @@ Item {
                     diopterValue: root.__cell(0, "OD")
                     onEditingFinished: newValue => root.__sphereEdited("OD", newValue)
                     onTabPushed: cOD.forceFocus = true
+                    onBacktabPushed: prismOD.forceFocus = true
                 }
                 DiopterTextInput {
                     id: sOS
@@ -252,6 +253,7 @@ Item {
                     diopterValue: root.__cell(0, "OS")
                     onEditingFinished: newValue => root.__sphereEdited("OS", newValue)
                     onTabPushed: cOS.forceFocus = true
+                    onBacktabPushed: prismOS.forceFocus = true
                 }
 
                 HeaderCell {
@@ -266,6 +268,7 @@ Item {
                     diopterValue: root.__cell(1, "OD")
                     onEditingFinished: newValue => root.__cylinderEdited("OD", newValue, aOD)
                     onTabPushed: aOD.forceFocus = true
+                    onBacktabPushed: sOD.forceFocus = true
                 }
                 DiopterTextInput {
                     id: cOS
@@ -275,6 +278,7 @@ Item {
                     diopterValue: root.__cell(1, "OS")
                     onEditingFinished: newValue => root.__cylinderEdited("OS", newValue, aOS)
                     onTabPushed: aOS.forceFocus = true
+                    onBacktabPushed: sOS.forceFocus = true
                 }
 
                 HeaderCell {
@@ -289,6 +293,7 @@ Item {
                     axisValue: root.__cell(2, "OD")
                     onEditingFinished: newValue => root.__axisEdited("OD", newValue, aOD)
                     onTabPushed: additionOD.forceFocus = true
+                    onBacktabPushed: cOD.forceFocus = true
                 }
                 AxisTextInput {
                     id: aOS
@@ -298,6 +303,7 @@ Item {
                     axisValue: root.__cell(2, "OS")
                     onEditingFinished: newValue => root.__axisEdited("OS", newValue, aOS)
                     onTabPushed: additionOS.forceFocus = true
+                    onBacktabPushed: cOS.forceFocus = true
                 }
 
                 HeaderCell {
@@ -333,6 +339,7 @@ Item {
                     diopterValue: root.__cell(4, "OD")
                     onEditingFinished: newValue => root.__edited(4, "OD", newValue)
                     onTabPushed: prismOD.forceFocus = true
+                    onBacktabPushed: aOD.forceFocus = true
                 }
                 DiopterTextInput {
                     id: additionOS
@@ -342,6 +349,7 @@ Item {
                     diopterValue: root.__cell(4, "OS")
                     onEditingFinished: newValue => root.__edited(4, "OS", newValue)
                     onTabPushed: prismOS.forceFocus = true
+                    onBacktabPushed: aOS.forceFocus = true
                 }
 
                 HeaderCell {
@@ -357,6 +365,7 @@ Item {
                     diopterValue: root.__cell(5, "OD")
                     onEditingFinished: newValue => root.__edited(5, "OD", newValue)
                     onTabPushed: sOD.forceFocus = true
+                    onBacktabPushed: additionOD.forceFocus = true
                 }
                 DiopterTextInput {
                     id: prismOS
@@ -367,6 +376,7 @@ Item {
                     diopterValue: root.__cell(5, "OS")
                     onEditingFinished: newValue => root.__edited(5, "OS", newValue)
                     onTabPushed: sOS.forceFocus = true
+                    onBacktabPushed: additionOS.forceFocus = true
                 }
             }
 
@@ -411,6 +421,7 @@ Item {
                     vaLogMAR: root.__cell(6, "OD")
                     onEditingFinished: newValue => root.__edited(6, "OD", newValue)
                     onTabPushed: vaNearOS.forceFocus = true
+                    onBacktabPushed: vaFarBino.forceFocus = true
                 }
                 VisualAcuityTextInput {
                     id: vaNearOS
@@ -421,6 +432,7 @@ Item {
                     vaLogMAR: root.__cell(6, "OS")
                     onEditingFinished: newValue => root.__edited(6, "OS", newValue)
                     onTabPushed: vaNearBino.forceFocus = true
+                    onBacktabPushed: vaNearOD.forceFocus = true
                 }
                 VisualAcuityTextInput {
                     id: vaNearBino
@@ -431,6 +443,7 @@ Item {
                     vaLogMAR: root.__cell(6, "Bino")
                     onEditingFinished: newValue => root.__edited(6, "Bino", newValue)
                     onTabPushed: vaFarOD.forceFocus = true
+                    onBacktabPushed: vaNearOS.forceFocus = true
                 }
 
                 VaTitle {
@@ -447,6 +460,7 @@ Item {
                     vaLogMAR: root.__cell(7, "OD")
                     onEditingFinished: newValue => root.__edited(7, "OD", newValue)
                     onTabPushed: vaFarOS.forceFocus = true
+                    onBacktabPushed: vaNearBino.forceFocus = true
                 }
                 VisualAcuityTextInput {
                     id: vaFarOS
@@ -457,6 +471,7 @@ Item {
                     vaLogMAR: root.__cell(7, "OS")
                     onEditingFinished: newValue => root.__edited(7, "OS", newValue)
                     onTabPushed: vaFarBino.forceFocus = true
+                    onBacktabPushed: vaFarOD.forceFocus = true
                 }
                 VisualAcuityTextInput {
                     id: vaFarBino
@@ -467,6 +482,7 @@ Item {
                     vaLogMAR: root.__cell(7, "Bino")
                     onEditingFinished: newValue => root.__edited(7, "Bino", newValue)
                     onTabPushed: vaNearOD.forceFocus = true
+                    onBacktabPushed: vaFarOS.forceFocus = true
                 }
             }
         }
@@ -498,7 +514,7 @@ Item {
             hoverEnabled: true
             cursorShape: Qt.WhatsThisCursor
         }
-        // Made while the pointer is over the title: the panel is rebuilt after every stored edit.
+        // Made while the pointer is over the title: the panel is made anew for each patient.
         Loader {
             active: titleArea.containsMouse
             sourceComponent: ToolTip {

@@ -5,7 +5,9 @@ import "PrescriptionRules.js" as Rules
 // One visual acuity: the stored logMAR value shown in the chosen notation (decimal, logMAR,
 // Snellen in feet or metres), typed in that notation and handed on as logMAR with four
 // decimals. A finished edit is reported once, and only when the text changed; leaving by a
-// press elsewhere with an incomplete entry puts the stored value back and reports nothing.
+// press elsewhere with an incomplete entry puts the stored value back and reports nothing, as
+// Escape does. Tab and Backtab hand the focus on first and report after; a stored value that
+// changes while the cell is open waits until it closes.
 Rectangle {
     id: root
 
@@ -16,6 +18,7 @@ Rectangle {
 
     signal editingFinished(string newValue)
     signal tabPushed
+    signal backtabPushed
 
     readonly property int __textInputFontSize: Sizes.b2FontSize
     readonly property alias input: visualAcuityInput
@@ -64,17 +67,41 @@ Rectangle {
     }
 
     // The end of an edit by Return, Enter or Tab: a refused entry empties the cell.
-    function checkVisualAcuityText() {
+    function __finished() {
         const text = visualAcuityInput.text
-        if (text === __openedText) {
-            enableVisualAcuityInput(false)
-            return
-        }
+        if (text === __openedText)
+            return null
         const accepted = Rules.vaAccepted(text, vaNotation)
         if (!accepted)
             visualAcuityInput.clear()
+        return accepted ? Rules.vaToLogMAR(text, vaNotation) : ""
+    }
+
+    function checkVisualAcuityText() {
+        const value = __finished()
         enableVisualAcuityInput(false)
-        editingFinished(accepted ? Rules.vaToLogMAR(text, vaNotation) : "")
+        if (value !== null)
+            editingFinished(value)
+    }
+
+    // Tab or Backtab: the next cell opens first, then the edit is reported.
+    function __move(forward) {
+        const value = __finished()
+        __closing = true
+        if (forward)
+            tabPushed()
+        else
+            backtabPushed()
+        enableVisualAcuityInput(false)
+        if (value !== null)
+            editingFinished(value)
+    }
+
+    function cancel() {
+        if (!visualAcuityInput.enabled)
+            return
+        enableVisualAcuityInput(false)
+        __seed()
     }
 
     function __left() {
@@ -92,8 +119,14 @@ Rectangle {
     width: notationText.width + visualAcuityInput.width
     height: Math.max(notationText.height, visualAcuityInput.height)
 
-    onVaLogMARChanged: __seed()
-    onVaNotationChanged: __seed()
+    onVaLogMARChanged: {
+        if (!visualAcuityInput.enabled)
+            __seed()
+    }
+    onVaNotationChanged: {
+        if (!visualAcuityInput.enabled)
+            __seed()
+    }
     onForceFocusChanged: {
         if (forceFocus)
             enableVisualAcuityInput(true)
@@ -140,10 +173,12 @@ Rectangle {
             if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
                 event.accepted = true
                 root.checkVisualAcuityText()
-            } else if (event.key === Qt.Key_Tab) {
+            } else if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
                 event.accepted = true
-                root.checkVisualAcuityText()
-                root.tabPushed()
+                root.__move(event.key === Qt.Key_Tab)
+            } else if (event.key === Qt.Key_Escape) {
+                event.accepted = true
+                root.cancel()
             }
         }
 

@@ -1,0 +1,233 @@
+import QtQuick
+import QtTest
+import ZenvaraOne.Cpp.Extensions 1.0
+import ZenvaraOne.Test 1.0
+import "qrc:/global"
+import "qrc:/store"
+import "ShellTestUtils.js" as Utils
+
+// The real patient panel on both pages that host it, against the fake controller and its real
+// patient database: every kind of field, typed into and left in every way a user leaves it,
+// stores the typed value once and leaves the focus where the user put it; the panel and an
+// open field outlive a database update.
+Item {
+    id: root
+    width: 1300
+    height: 2200
+
+    TestCase {
+        id: hostCase
+        name: "PatientPanelHosts"
+        when: windowShown
+
+        ListModel { id: languageOptions }
+
+        function initTestCase() {
+            HvLanguage.updateLanguage("EN")
+        }
+
+        function init() {
+            ViewportStore.updateScreenType(1300, 2200)
+            MainController.bluetoothStatus = ENUMS.CONNECTED
+            MainController.deviceShadow = JSON.stringify({
+                "serialNumber": "N100", "softwareVersion": "8.1.0", "resetIndex": 1, "deviceModel": 0,
+                "availableMemory": 2, "battery": { "batteryLevel": 55, "isCharging": false },
+                "results": { "patientID": 3, "rightEye": [], "leftEye": [] },
+                "settings": { "diopter_precision": 0, "axis_precision": 0, "cyl_notation": 0, "eye_notation": 0,
+                              "keratometryUnit": 0, "keratometricIdx": 3, "va_notation": 0,
+                              "screening_mode": false, "screening_pop_up": false },
+                "screening_cfg": {} })
+            MainController.unitDisplayOptions = { "DiopterPrecision": 0, "AxisPrecision": 0, "CylinderNotation": 0,
+                                                  "EyeNotation": 0, "KeratometryUnit": 0, "KeratometryIndex": 3,
+                                                  "MatchCurrentDevice": 0, "VaNotation": 0 }
+            MainController.updatesSucceed = true
+            MainController.createPatientFails = false
+            MainController.resetPatients()
+            verify(MainController.addFakeResult({ "device_serial_number": "N100", "patient_id": 3, "reset_index": 1,
+                                                  "eye": "OD", "measurement_number": 1, "datetime": "14/03/2025 10:20",
+                                                  "measure_mode": 0, "softwareVersion": "8.1.0" }))
+            // A cylinder on the right eye, so that an axis there is kept.
+            MainController.addFakePatient({ "study_ID": "P-1", "patient_name": "Ana", "glasses_cylinder_right": "-0.50" })
+            MainController.tieSeries("P-1", 3, "N100", 1)
+            MainController.clearCalls()
+        }
+
+        function createHost(host) {
+            const url = host === "connected" ? "qrc:/screens/MyDeviceSection/DeviceConnectedPage.qml"
+                                             : "qrc:/screens/PatientLog/PatientPage.qml"
+            const component = Qt.createComponent(url)
+            compare(component.status, Component.Ready, component.errorString())
+            const common = { "studyID": "", "language": "EN", "languageOptions": languageOptions, "active": true }
+            const own = host === "connected" ? { "prevPatientID": 0 }
+                                             : { "headerSelected": "Results", "patientId": 3, "serialNumber": "N100",
+                                                 "resetIndex": 1 }
+            const page = createTemporaryObject(component, root, Object.assign(common, own))
+            verify(page !== null)
+            compare(page.__studyID, "P-1")
+            // Tall enough to show the whole unfolded panel without scrolling.
+            page.height = root.height
+            page.__folded = false
+            waitForRendering(page)
+            return page
+        }
+
+        function panel(page) {
+            return Utils.deepFind(page, "patientInfoLoader").item
+        }
+
+        function find(item, name) {
+            const found = Utils.deepFind(item, name)
+            verify(found !== null, "no " + name)
+            return found
+        }
+
+        function calls(prefix) {
+            return MainController.calls.filter(c => c.startsWith(prefix))
+        }
+
+        function typeText(text) {
+            for (const c of text)
+                keyClick(c)
+        }
+
+        // Each kind: where it is clicked, the input that takes the keys, what is typed, the
+        // writer call that stores it, the stored value read back, and the cell Tab opens.
+        readonly property var kinds: ({
+            "info row": { "click": p => find(p, "occupationTextInput"), "input": p => find(p, "occupationTextInput"),
+                          "typed": "Teacher", "writer": "updatePatientField(patient_occupation,",
+                          "stored": page => MainController.getPatient("P-1").patient_occupation, "value": "Teacher" },
+            "name": { "click": p => find(p, "nameTextInput"), "input": p => find(p, "nameTextInput"), "typed": "Maria",
+                      "writer": "updatePatientField(patient_name,", "clear": true,
+                      "stored": page => MainController.getPatient("P-1").patient_name, "value": "Maria" },
+            "comments": { "click": p => find(p, "commentsTextInput"), "input": p => find(p, "commentsTextInput"),
+                          "typed": "Seen", "writer": "updatePatientField(additional_comments,",
+                          "stored": page => MainController.getPatient("P-1").additional_comments, "value": "Seen" },
+            "other conditions": { "click": p => find(p, "otherConditionsTextInput"),
+                                  "input": p => find(p, "otherConditionsTextInput"), "typed": "Amblyopia",
+                                  "writer": "updatePatientField(other_eye_health_conditions,",
+                                  "stored": page => MainController.getPatient("P-1").other_eye_health_conditions,
+                                  "value": "Amblyopia" },
+            "diopter": { "click": p => find(find(p, "currentGlassesForm"), "sOD"),
+                         "input": p => find(find(p, "currentGlassesForm"), "sOD").input,
+                         "typed": "-1.25", "writer": "updatePatientGlasses(",
+                         "stored": page => Number(page.__currentGlasses.get(0).OD), "value": -1.25,
+                         "next": p => find(find(p, "currentGlassesForm"), "cOD").input },
+            "axis": { "click": p => find(find(p, "currentGlassesForm"), "aOD"),
+                      "input": p => find(find(p, "currentGlassesForm"), "aOD").input,
+                      "typed": "45", "writer": "updatePatientGlasses(",
+                      "stored": page => Number(page.__currentGlasses.get(2).OD), "value": 45,
+                      "next": p => find(find(p, "currentGlassesForm"), "additionOD").input },
+            "visual acuity": { "click": p => find(find(p, "eyesHealthForm"), "vaOD"),
+                               "input": p => find(find(p, "eyesHealthForm"), "vaOD").input,
+                               "typed": "0.5", "writer": "updatePatientVaUncorrected(",
+                               "stored": page => Number(Number(page.__uncorrectedVa.OD).toFixed(4)), "value": 0.301,
+                               "next": p => find(find(p, "eyesHealthForm"), "vaOS").input }
+        })
+
+        function test_leave_data() {
+            const rows = []
+            for (const host of ["connected", "patient page"]) {
+                for (const kind of Object.keys(kinds)) {
+                    for (const way of ["Return", "Tab", "click into another field", "click on the background",
+                                       "fold indicator", "database update, then Return"]) {
+                        // Tab moves through the cells of a chain; the text fields have none.
+                        if (way === "Tab" && kinds[kind].next === undefined)
+                            continue
+                        rows.push({ "tag": host + ": " + kind + " by " + way, "host": host, "kind": kind, "way": way })
+                    }
+                }
+            }
+            return rows
+        }
+
+        function test_leave(data) {
+            const page = createHost(data.host)
+            const kind = kinds[data.kind]
+            const shown = panel(page)
+            mouseClick(kind.click(shown))
+            const input = kind.input(shown)
+            verify(input.activeFocus, "one click opens the field")
+            if (kind.clear === true)
+                keyClick(Qt.Key_A, Qt.ControlModifier)
+            if (data.way === "database update, then Return") {
+                typeText(kind.typed.slice(0, 2))
+                MainController.databaseUpdated()
+                verify(panel(page) === shown, "the panel outlives the update")
+                verify(input.activeFocus, "the field stays open")
+                typeText(kind.typed.slice(2))
+            } else {
+                typeText(kind.typed)
+            }
+            const before = calls(kind.writer).length
+            const other = find(shown, "phoneTextInput")
+            switch (data.way) {
+            case "Return":
+            case "database update, then Return":
+                keyClick(Qt.Key_Return)
+                verify(!input.activeFocus)
+                break
+            case "Tab":
+                keyClick(Qt.Key_Tab)
+                verify(kind.next(shown).activeFocus, "the next cell holds the focus")
+                break
+            case "click into another field":
+                mouseClick(other)
+                verify(other.activeFocus, "the click opens the other field")
+                break
+            case "click on the background":
+                mouseClick(find(shown, "panelBackground"), 3, 3)
+                verify(!shown.hasInputFocus)
+                break
+            case "fold indicator":
+                mouseClick(find(shown, "unfoldIndicator"))
+                compare(page.__folded, true)
+                verify(!shown.hasInputFocus)
+                break
+            }
+            compare(calls(kind.writer).length, before + 1, "stored once")
+            compare(kind.stored(page), kind.value)
+            verify(panel(page) === shown, "the panel is not re-created")
+            if (data.way === "Tab")
+                verify(kind.next(shown).activeFocus, "the next cell keeps the focus while the value is stored")
+        }
+
+        // Escape puts the stored value back and writes nothing; a value stored meanwhile shows.
+        function test_escape_data() {
+            return [{ "tag": "connected", "host": "connected" }, { "tag": "patient page", "host": "patient page" }]
+        }
+
+        function test_escape(data) {
+            const page = createHost(data.host)
+            const shown = panel(page)
+            const occupation = find(shown, "occupationTextInput")
+            mouseClick(occupation)
+            typeText("Teacher")
+            MainController.updatePatientField("patient_occupation", "Nurse", "P-1")
+            MainController.databaseUpdated()
+            compare(occupation.text, "Teacher")
+            MainController.clearCalls()
+            keyClick(Qt.Key_Escape)
+            verify(!occupation.activeFocus)
+            tryCompare(occupation, "text", "Nurse")
+            compare(calls("updatePatientField(").length, 0)
+            const sphere = find(find(shown, "currentGlassesForm"), "sOD")
+            mouseClick(sphere)
+            typeText("-2")
+            keyClick(Qt.Key_Escape)
+            verify(!sphere.input.activeFocus)
+            compare(calls("updatePatientGlasses(").length, 0)
+            compare(sphere.input.text, "")
+        }
+
+        // Backtab runs the chain backwards and stores the cell it leaves.
+        function test_backtab() {
+            const page = createHost("patient page")
+            const form = find(panel(page), "currentGlassesForm")
+            mouseClick(find(form, "additionOD"))
+            typeText("1")
+            keyClick(Qt.Key_Backtab, Qt.ShiftModifier)
+            verify(find(form, "aOD").input.activeFocus)
+            compare(Number(page.__currentGlasses.get(4).OD), 1)
+        }
+    }
+}
