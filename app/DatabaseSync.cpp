@@ -178,7 +178,6 @@ void DatabaseSync::startSequentialSync(int fromRecordId)
         return;
     }
     ++m_runGen;
-    m_store->forgetCompleteResults();
     m_store->holdOpen(true);
     m_databaseStatus = ProjectEnums::SYNCING;
     emit dbStatusChanged(m_databaseStatus, m_lastSync);
@@ -279,6 +278,7 @@ void DatabaseSync::restartPhaseAAfterInterruption(const QByteArray &reason)
 
 void DatabaseSync::dbConnected()
 {
+    m_store->forgetCompleteResults(); // a new connection reads the database afresh
     m_justDbConnected = true;
     m_inFlight = false;
     m_retry = 0;

@@ -21,8 +21,8 @@ public:
     virtual QString lastMeasurementDateTime(int patientId, const QString &serialNumber, int resetIndex) = 0;
     virtual FrameCounts storedFrameCounts(int resultsId) = 0;
 
-    // A new run from the start: what the store remembers of results already complete is read
-    // again (the database may have been replaced meanwhile).
+    // A new connection: what the store remembers of results already complete is read again (the
+    // database may have been replaced meanwhile).
     virtual void forgetCompleteResults() {}
 
     // While a synchronisation runs the store may keep the file open between its operations.
