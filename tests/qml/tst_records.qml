@@ -881,16 +881,36 @@ Item {
             tryCompare(page, "__screeningLoading", false)
             const dialog = find("exportCSVFileDialog")
             verify(dialog.visible)
-            compare(dialog.title, HvLanguage.translatedText.PatientLog.CSVFileTitle)
+            compare(dialog.title, HvLanguage.translatedText.PatientLog.ExportCSV)
             compare(dialog.nameFilters, ["CSV files (*.csv)"])
+            // A cancelled dialog removes the waiting export.
+            MainController.clearCalls()
             dialog.reject()
+            compare(MainController.calls, ["discardExport()"])
+        }
+
+        // Ticked series that no longer hold a stored result: the back end writes nothing, the page says so.
+        function test_exportMatchingNothing() {
+            createPage()
+            MainController.csvExportMatchesNothing = true
+            exportTicked([0])
+            tryCompare(page, "__screeningLoading", false)
+            const notice = find("warningExportingCsvMsg")
+            verify(notice.opened)
+            compare(notice.msgType, 2)
+            compare(notice.secondaryInfo, HvLanguage.translatedText.Messages.ExportNothingSelectedMsg)
+            verify(!find("exportCSVFileDialog").visible)
+            verify(!find("exportErrorMsg").opened)
+            notice.close()
+            MainController.csvExportMatchesNothing = false
         }
 
         function test_exportNoticesOfPatients_data() {
             return [
                 { tag: "one without results", ticks: [1], type: 2, text: "ExportCsvErrorMsg", exported: [] },
+                // The patient without results is left out of the items: it would match nothing.
                 { tag: "one of two without", ticks: [0, 1], type: 4, text: "ExportCsvWarningMsg",
-                  exported: ["00002", "00001"] },
+                  exported: ["00001"] },
                 { tag: "all with results", ticks: [0], type: 0, exported: ["00001"] }
             ]
         }
@@ -945,14 +965,11 @@ Item {
             createPage()
             MainController.clearCalls()
             find("topNavBar").exportCSV()
-            const notice = find("warningExportingCsvMsg")
-            verify(notice.opened)
-            compare(notice.msgType, 4)
-            compare(notice.secondaryInfo, HvLanguage.translatedText.Messages.ExportCsvWarningMsg)
+            // Every result is written, assigned or not: no notice about assigned results.
+            verify(!find("warningExportingCsvMsg").opened)
             compare(MainController.calls, ["dbDownload()"])
             tryCompare(find("exportCSVFileDialog"), "visible", true)
             find("exportCSVFileDialog").reject()
-            notice.close()
         }
 
         // A device state without screening guidelines leaves the local ones alone; one with
@@ -998,6 +1015,27 @@ Item {
             compare(find("screeningVersionBlockedMsg").opened, !data.valid)
             compare(calls("updateSettings"), data.valid ? ["updateSettings(screening_mode,true)"] : [])
             find("screeningVersionBlockedMsg").close()
+        }
+
+        // The device's display settings apply only while the user chose to match the device.
+        function test_deviceUnitsOnlyWhileMatching_data() {
+            return [
+                { tag: "matching", match: 1, units: [1, 0, 1, 2] },
+                { tag: "not matching", match: 0, units: [2, 1, 0, 0] }
+            ]
+        }
+        function test_deviceUnitsOnlyWhileMatching(data) {
+            connect()
+            MainController.unitDisplayOptions = { "DiopterPrecision": 2, "AxisPrecision": 1, "CylinderNotation": 0,
+                                                  "EyeNotation": 0, "KeratometryUnit": 0, "KeratometryIndex": 0,
+                                                  "MatchCurrentDevice": data.match, "VaNotation": 0 }
+            createPage()
+            compare([page.__diopterPrecision, page.__axisPrecision, page.__cylinderNotation, page.__keratometryIndex],
+                    data.units)
+            MainController.deviceShadowUpdated()
+            compare([page.__diopterPrecision, page.__axisPrecision, page.__cylinderNotation, page.__keratometryIndex],
+                    data.units)
+            compare(find("topNavBar").diopterPrecision, data.units[0])
         }
 
         function test_unreadableDeviceStateKeepsTheValues() {

@@ -413,20 +413,18 @@ TestCase {
             "createListModel": function () { return fixedListComponent.createObject(testCase) }
         })
         const series = only(grouped)
-        compare(field(series.rightResults, "tag"), ["no number", "no display", "b", "a", "error"])
-        compare(series.nRightTests, 4)
+        // The failed measurement holds no values: no card, not counted.
+        compare(field(series.rightResults, "tag"), ["no number", "no display", "b", "a"])
+        compare(series.nRightTests, 3)
         compare(series.rightRows.map(r => r.tag), field(series.rightResults, "tag"))
         compare(series.rawRightResults.count, 6)
         compare(field(series.rawRightResults, "tag"), right.map(r => r.tag))
         // Numbers and texts in one field become text; a field a row lacks reads its type's empty value.
-        compare(field(series.rightResults, "note"), ["", "", "x", "2", ""])
-        compare(series.rightResults.get(4).softwareVersion, "")
+        compare(field(series.rightResults, "note"), ["", "", "x", "2"])
         compare(series.rightResults.get(1).display, false)
         compare(series.rightResults.get(0).goodResultNumber, 0)
-        compare(series.rightResults.get(4).errorType, 2)
-        compare(series.rightResults.get(0).errorType, 0)
         compare(series.leftResults.get(0).anisometropia, 0)
-        compare(field(series.rightResults, "anisometropiaAvailable"), [true, false, false, false, false])
+        compare(field(series.rightResults, "anisometropiaAvailable"), [true, false, false, false])
     }
 
     function test_allRowsHidden() {

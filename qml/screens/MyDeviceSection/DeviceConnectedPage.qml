@@ -294,7 +294,7 @@ Page {
         const options = {
             "diopterPrecision": __diopterPrecision, "axisPrecision": __axisPrecision,
             "cylinderNotation": __cylinderNotation, "keratometryUnit": __keratometryUnit,
-            "keratometryIndex": __keratometryIndex
+            "keratometryIndex": __keratometryIndex, "deviceModel": __deviceModel
         }
         const signature = JSON.stringify([items, __patientId, __resetIndex, options,
                                           Rows.subjectivePrism(__subjectiveRefraction, "OD"),
@@ -327,7 +327,7 @@ Page {
         __leftResultsFiltered = left
         __nRightTests = current !== null ? current.nRightTests : 0
         __nLeftTests = current !== null ? current.nLeftTests : 0
-        __date = current !== null ? String(current.date || "") : ""
+        __date = Rows.newestShownDate(current)
         __resultsGrouped = grouped
         __orderedResults = ordered
         __anyResults = ordered.length > 0

@@ -428,14 +428,14 @@ Page {
         loadDatabase()
     }
 
-    // Detaches the series of the shown date's group (a minute alone may name another series).
-    function unassignResult(date) {
-        const group = __resultsGrouped[__dateGroupKey]
-        if (group)
-            MainController.unassignResult(date, Number(group.patientId), group.serialNumber, Number(group.resetIndex))
-        else
-            MainController.unassignResult(date, __patientId, __deviceSerialNumber, __resetIndex)
+    // Detaches the series the group's marker named (a minute alone may name another series);
+    // a refusal is shown.
+    function unassignResult(date, patientId, serialNumber, resetIndex) {
+        const ok = MainController.unassignResult(date, Number(patientId), String(serialNumber), Number(resetIndex))
         loadDatabase()
+        if (!ok)
+            __showError(HvLanguage.translatedText.Messages.UnassignFailedMsg)
+        return ok
     }
 
     function parseAddress(addressString) {
@@ -984,8 +984,9 @@ Page {
                                                        String(page.patientId), page.__deviceModel, serialNumber,
                                                        page.__deviceConnected)
                     }
-                    onUnassignResultBtnPressed: date => {
+                    onUnassignResultBtnPressed: (date, patientId, serialNumber, resetIndex) => {
                         unassignMsg.__date = String(date || "")
+                        unassignMsg.__series = [patientId, serialNumber, resetIndex]
                         unassignMsg.open()
                     }
                     onAddResultBtnClicked: addResultPopup.open()
@@ -1096,13 +1097,14 @@ Page {
         id: unassignMsg
         objectName: "unassignMsg"
         property string __date: ""
+        property var __series: []
         msgType: Message.Type.Warning
         primaryInfo: HvLanguage.translatedText.Messages.UnassignMsg
         secondaryInfo: HvLanguage.translatedText.Messages.UnassignMsg2
         standardButtons: Message.Buttons.Ok | Message.Buttons.Cancel
         onOkButtonClicked: {
-            patientPage.unassignResult(__date)
             close()
+            patientPage.unassignResult(__date, __series[0], __series[1], __series[2])
         }
         onCancelButtonClicked: close()
     }

@@ -50,12 +50,20 @@ function rowObject(list, index) {
 // ---------------------------------------------------------------------------------------------
 // Filtering, ordering and rounding of one row list
 
-// Drops the rows that the device marks as not to be shown (`display` exactly false).
+// A failed measurement: the device sends a non-zero `errorType` and no values.
+function isFailed(row) {
+    const code = Number(row ? row.errorType : 0)
+    return isFinite(code) && code !== 0
+}
+
+// Drops the rows that the device marks as not to be shown (`display` exactly false) and the
+// failed measurements, which hold no result to show, count, screen, report or export.
 function filterResults(results) {
     if (!results)
         return results
     for (let i = results.count - 1; i >= 0; --i) {
-        if (results.get(i).display === false)
+        const row = results.get(i)
+        if (row.display === false || isFailed(row))
             results.remove(i)
     }
     return results
@@ -550,6 +558,20 @@ function groupResults(leftResults, rightResults, page) {
         series.leftResults = listOf(left.rows, page.createListModel)
     }
     return grouped
+}
+
+// The date a series is shown under: its newest shown right-eye result's (the first row after
+// sorting), else its newest left-eye result's, else the series' own; "" without a series.
+function newestShownDate(series) {
+    if (!series)
+        return ""
+    for (const rows of [series.rightRows || [], series.leftRows || []]) {
+        for (const row of rows) {
+            if (row.display === true && row.dateTime !== undefined && row.dateTime !== null)
+                return String(row.dateTime)
+        }
+    }
+    return String(series.date || "")
 }
 
 // The series newest first (sortKey from last to first in text order).

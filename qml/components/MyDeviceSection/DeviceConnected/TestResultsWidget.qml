@@ -25,7 +25,8 @@ Item {
 
     signal detailedResultBtnPressed(string eye, int test, string date, string patientId, string serialNumber, string resetIndex)
     signal screeningResultBtnPressed(string eye, int test, string date, string patientId, string serialNumber, string resetIndex)
-    signal unassignResultBtnPressed(string date)
+    // The series is named when a group's marker sent it ("" from the header's icon).
+    signal unassignResultBtnPressed(string date, string patientId, string serialNumber, string resetIndex)
     signal addResultBtnClicked
 
     readonly property int __eyeHeaderWidth: 60
@@ -94,7 +95,7 @@ Item {
                         if (testResultsWidget.__patientsContext)
                             testResultsWidget.addResultBtnClicked()
                         else
-                            testResultsWidget.unassignResultBtnPressed(testResultsWidget.date)
+                            testResultsWidget.unassignResultBtnPressed(testResultsWidget.date, "", "", "")
                     }
                 }
 
@@ -218,7 +219,8 @@ Item {
                                         testResultsWidget.detailedResultBtnPressed(eye, test, date, patientId, serialNumber, resetIndex)
                                     onScreeningResultBtnPressed: (eye, test, date, patientId, serialNumber, resetIndex) =>
                                         testResultsWidget.screeningResultBtnPressed(eye, test, date, patientId, serialNumber, resetIndex)
-                                    onUnassignResultBtnPressed: date => testResultsWidget.unassignResultBtnPressed(date)
+                                    onUnassignResultBtnPressed: (date, patientId, serialNumber, resetIndex) =>
+                                        testResultsWidget.unassignResultBtnPressed(date, patientId, serialNumber, resetIndex)
                                 }
                             }
                         }

@@ -28,7 +28,8 @@ Rectangle {
 
     signal detailedResultBtnPressed(string eye, int test, string date, string patientId, string serialNumber, string resetIndex)
     signal screeningResultBtnPressed(string eye, int test, string date, string patientId, string serialNumber, string resetIndex)
-    signal unassignResultBtnPressed(string date)
+    // With the series of the group's cards, so the host unlinks exactly this one.
+    signal unassignResultBtnPressed(string date, string patientId, string serialNumber, string resetIndex)
 
     readonly property int __viewWidth: Sizes.resultCardWidth + 15
     readonly property int __viewHeight: (keratometry ? Sizes.resultCardKeratometryHeight : Sizes.resultCardHeight) + 60
@@ -122,8 +123,12 @@ Rectangle {
                 }
             }
             onClicked: {
-                if (dateTest.__canUnassign)
-                    dateTest.unassignResultBtnPressed(dateTest.date)
+                if (dateTest.__canUnassign) {
+                    const rows = dateTest.rightResults.count > 0 ? dateTest.rightResults : dateTest.leftResults
+                    const row = rows.get(0)
+                    dateTest.unassignResultBtnPressed(dateTest.date, dateTest.__text(row.patientId),
+                                                      dateTest.__text(row.serialNumber), dateTest.__text(row.resetIndex))
+                }
             }
 
             ToolTip {
