@@ -762,6 +762,30 @@ Item {
             verify(find("resetColumn").visible)
         }
 
+        // A date range that drops the chosen serial number clears its filter: combo and list say "All".
+        function test_serialFilterDroppedByTheRange() {
+            createPage()
+            find("snFilterCombo").activated(2)
+            tryCompare(page.__myDeviceRecords, "count", 1)
+            compare(page.__snFilter, "ZV2")
+            MainController.logSerialNumbers = ["ZV1"]
+            MainController.clearCalls()
+            page.loadSerialNumbers()
+            compare(page.__snFilter, "")
+            compare(find("snFilterCombo").currentIndex, 0)
+            compare(calls("getFilteredRecords"), ["getFilteredRecords(false,,,1,,,)"])
+            compare(page.__myDeviceRecords.count, 5)
+        }
+
+        // "No records yet" is for an empty log; a search without a hit says so.
+        function test_searchWithoutAHit() {
+            createPage()
+            find("topNavBar").searchRecordsChanged("no such record")
+            tryCompare(page.__myDeviceRecords, "count", 0)
+            verify(find("noRecordsMessage").visible)
+            compare(find("noRecordsMessage").text, HvLanguage.translatedText.PatientLog.NoMatchingRecords)
+        }
+
         function typeInto(field, text) {
             field.forceActiveFocus()
             for (const c of text)
