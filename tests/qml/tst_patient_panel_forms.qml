@@ -359,14 +359,20 @@ Item {
         }
 
         // VA: entry in the notation, handed on as logMAR once; an untouched field reports nothing
-        // (it used to move 0.3000 to 0.3010); "0." is incomplete and hands on nothing but "".
+        // (it used to move 0.3000 to 0.3010); an entry the notation cannot read is refused whole:
+        // nothing is handed on and the stored value shows again, marked.
         function test_vaSequence_data() {
             return [
-                { tag: "decimal entry", stored: "", n: 0, typed: "0.5", reports: ["0.3010"] },
-                { tag: "feet entry", stored: "", n: 2, typed: "40", reports: ["0.3010"] },
-                { tag: "untouched", stored: "0.3000", n: 0, typed: null, reports: [] },
-                { tag: "zero point", stored: "", n: 0, typed: "0.", reports: [""] },
-                { tag: "incomplete metres", stored: "", n: 3, typed: "2", reports: [""] }
+                { tag: "decimal entry", stored: "", n: 0, typed: "0.5", reports: ["0.3010"], shown: "0.50" },
+                { tag: "feet entry", stored: "", n: 2, typed: "40", reports: ["0.3010"], shown: "40" },
+                { tag: "untouched", stored: "0.3000", n: 0, typed: null, reports: [], shown: "0.50" },
+                { tag: "zero point", stored: "", n: 0, typed: "0.", reports: [], shown: "", refused: true },
+                { tag: "incomplete metres", stored: "", n: 3, typed: "2", reports: [], shown: "", refused: true },
+                // Snellen typed into a decimal field is never read as 2.00.
+                { tag: "20/20 in decimal", stored: "0.0969", n: 0, typed: "20/20", reports: [], shown: "0.80",
+                  refused: true },
+                { tag: "20/20 in logMAR", stored: "", n: 1, typed: "20/20", reports: [], shown: "", refused: true },
+                { tag: "20 in feet", stored: "", n: 2, typed: "20", reports: ["0.0000"], shown: "20" }
             ]
         }
 
@@ -384,6 +390,9 @@ Item {
                 compare(args(reports, i), [data.reports[i]])
             compare(tabs.count, 1)
             verify(!field.input.enabled)
+            compare(field.refused, data.refused === true)
+            if (data.reports.length === 0)
+                compare(field.input.text, data.shown)
         }
 
         function test_vaStoredShown() {

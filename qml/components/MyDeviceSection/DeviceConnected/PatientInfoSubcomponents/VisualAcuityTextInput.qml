@@ -21,6 +21,8 @@ Rectangle {
     readonly property alias input: visualAcuityInput
     property string __openedText: ""
     property bool __closing: false
+    // The last entry was refused: the stored value shows, in the error colour, until the next edit.
+    property bool refused: false
 
     function logMARToDecimal(logMAR) {
         return Rules.logMARToDecimal(logMAR)
@@ -63,7 +65,9 @@ Rectangle {
         }
     }
 
-    // The end of an edit by Return, Enter or Tab: a refused entry empties the cell.
+    // The end of an edit by Return, Enter or Tab. An entry the notation cannot read (another
+    // notation's "20/20" in a decimal field, an incomplete number) is refused whole: the stored
+    // value comes back, marked as refused, and nothing is reported. An emptied field clears.
     function checkVisualAcuityText() {
         const text = visualAcuityInput.text
         if (text === __openedText) {
@@ -71,19 +75,23 @@ Rectangle {
             return
         }
         const accepted = Rules.vaAccepted(text, vaNotation)
+        refused = !accepted
         if (!accepted)
-            visualAcuityInput.clear()
+            __seed()
         enableVisualAcuityInput(false)
-        editingFinished(accepted ? Rules.vaToLogMAR(text, vaNotation) : "")
+        if (accepted)
+            editingFinished(Rules.vaToLogMAR(text, vaNotation))
     }
 
     function __left() {
         const text = visualAcuityInput.text
         if (text !== __openedText && Rules.vaAccepted(text, vaNotation)) {
+            refused = false
             enableVisualAcuityInput(false)
             editingFinished(Rules.vaToLogMAR(text, vaNotation))
             return
         }
+        refused = text !== __openedText
         __seed()
         enableVisualAcuityInput(false)
     }
@@ -120,9 +128,12 @@ Rectangle {
         anchors.left: notationText.right
         // At least wide enough for the placeholder behind a Snellen prefix.
         width: notationText.text !== "" ? Math.max(8, contentWidth) : Math.max(30, contentWidth)
-        maximumLength: 5
-        validator: RegularExpressionValidator { regularExpression: new RegExp(Rules.vaPatternSource(root.vaNotation)) }
-        color: Colors.slateGray
+        // Every character of any notation is taken, so no keystroke is dropped silently and
+        // turns "20/20" into "2"; the whole entry is checked at its end.
+        maximumLength: 7
+        validator: RegularExpressionValidator { regularExpression: /^[-0-9.\/]*$/ }
+        color: root.refused ? Colors.hvError : Colors.slateGray
+        onTextEdited: root.refused = false
         font.pixelSize: Sizes.b2FontSize
         font.underline: false
         horizontalAlignment: Text.AlignHCenter
