@@ -1017,6 +1017,29 @@ Item {
             compare(ZvScreening.config.refraction.active, cfg.refraction.active)
         }
 
+        // An edit made here and sent to the device is not replaced by the device's older report;
+        // once the device reports the edit, its own later changes come in again.
+        function test_deviceGuidelinesOlderThanAnEdit() {
+            connect()
+            const before = JSON.parse(JSON.stringify(ZvScreening.config))
+            createPage()
+            MainController.clearCalls()
+            ZvScreening.setCategoryActive("refraction", !before.refraction.active)
+            compare(calls("updateScreeningCfg").length, 1)
+            const edited = JSON.parse(JSON.stringify(ZvScreening.config))
+            MainController.deviceShadow = shadow({ "screening_cfg": before })
+            MainController.deviceShadowUpdated()
+            compare(ZvScreening.config.refraction.active, edited.refraction.active)
+            MainController.deviceShadow = shadow({ "screening_cfg": edited })
+            MainController.deviceShadowUpdated()
+            const later = JSON.parse(JSON.stringify(edited))
+            later.keratometry.active = !later.keratometry.active
+            MainController.deviceShadow = shadow({ "screening_cfg": later })
+            MainController.deviceShadowUpdated()
+            compare(ZvScreening.config.keratometry.active, later.keratometry.active)
+            compare(ZvScreening.config.refraction.active, edited.refraction.active)
+        }
+
         function test_deviceVersions_data() {
             return [
                 { tag: "no version", fields: { "softwareVersion": undefined }, version: "0.0.0", valid: false },

@@ -268,9 +268,8 @@ Page {
                 MainController.setScreeningConfiguration(__screeningEnabled, __screeningShowPopUp)
             }
             const cfg = shadow[SHADOW_KEYS.screening_cfg]
-            if (typeof ZvScreening !== "undefined" && cfg !== null && typeof cfg === "object"
-                    && Object.keys(cfg).length > 0 && JSON.stringify(cfg) !== JSON.stringify(ZvScreening.config))
-                ZvScreening.save(cfg)
+            if (typeof ZvScreening !== "undefined" && cfg !== null && typeof cfg === "object" && !Array.isArray(cfg))
+                ZvScreening.takeDeviceConfig(cfg)
         } else {
             __screeningEnabled = false
             __screeningShowPopUp = false
@@ -618,8 +617,10 @@ Page {
         target: typeof ZvScreening !== "undefined" ? ZvScreening : null
         ignoreUnknownSignals: true
         function onConfigChanged(isShadow) {
-            if (!isShadow && deviceConnectedPage.active)
+            if (!isShadow && deviceConnectedPage.active) {
+                ZvScreening.noteSentToDevice(ZvScreening.config)
                 MainController.updateScreeningCfg(ZvScreening.config)
+            }
         }
     }
 

@@ -568,9 +568,8 @@ Page {
         MainController.setScreeningConfiguration(__screeningEnabled, __screeningShowPopUp)
         // The engine refuses an empty configuration; the device has none until it sent one.
         const cfg = shadow[SHADOW_KEYS.screening_cfg]
-        if (typeof ZvScreening !== "undefined" && cfg !== null && typeof cfg === "object" && !Array.isArray(cfg)
-                && Object.keys(cfg).length > 0)
-            ZvScreening.save(cfg)
+        if (typeof ZvScreening !== "undefined" && cfg !== null && typeof cfg === "object" && !Array.isArray(cfg))
+            ZvScreening.takeDeviceConfig(cfg)
     }
 
     function loadShadowScreening() {

@@ -247,9 +247,8 @@ Page {
             MainController.setScreeningConfiguration(__screeningEnabled, __screeningShowPopUp)
             // The device's guidelines replace the local ones only when it sent some that differ.
             const cfg = devShadow[SHADOW_KEYS.screening_cfg]
-            if (screeningStore !== null && cfg !== null && typeof cfg === "object" && !Array.isArray(cfg)
-                    && JSON.stringify(cfg) !== JSON.stringify(screeningStore.config))
-                screeningStore.save(cfg)
+            if (screeningStore !== null && cfg !== null && typeof cfg === "object" && !Array.isArray(cfg))
+                screeningStore.takeDeviceConfig(cfg)
         } else {
             __screeningEnabled = false
             __screeningShowPopUp = false
@@ -813,6 +812,8 @@ Page {
             }
             if (!recordsPage.active)
                 return
+            if (recordsPage.__deviceConnected)
+                recordsPage.screeningStore.noteSentToDevice(recordsPage.screeningStore.config)
             MainController.updateScreeningCfg(recordsPage.screeningStore.config)
             if (recordsPage.__screeningEnabled)
                 recordsPage.filterRecords()
