@@ -861,6 +861,31 @@ Item {
             compare(page.__nChecked, 1)
         }
 
+        // Deleting a series the connected device still holds says it will be copied again.
+        function test_deleteWarnsOfTheNextCopy_data() {
+            return [
+                { tag: "on the device", serial: "ZV1", reset: 4, warns: true },
+                { tag: "erased on the device since", serial: "ZV1", reset: 3, warns: false },
+                { tag: "another device", serial: "ZV2", reset: 4, warns: false }
+            ]
+        }
+        function test_deleteWarnsOfTheNextCopy(data) {
+            connect()
+            const row = result(1, data.serial)
+            row.resetIndex = data.reset
+            MainController.logResults = [row]
+            createPage()
+            compare(page.__myDeviceRecords.count, 1)
+            page.checkboxAction(0, 0)
+            clickButton("deleteBtn")
+            const texts = HvLanguage.translatedText.Messages
+            verify(find("msg").opened)
+            compare(find("msg").msgType, 4)
+            compare(find("msg").secondaryInfo, data.warns ? texts.EraseSelectedMsg + "\n\n" + texts.DeleteCopiedAgainMsg
+                                                          : texts.EraseSelectedMsg)
+            find("msg").cancelButtonClicked()
+        }
+
         // Highest index first, one reload at the end.
         function test_deleteOrder_data() {
             return [

@@ -518,6 +518,21 @@ Page {
         msg.open()
     }
 
+    // A ticked series the connected device still holds (its serial number and its current reset
+    // index): deleted here, it is copied again at the next connection unless erased on the device.
+    function __tickedStillOnDevice() {
+        if (patientsHeader.active || !__deviceConnected || __connectedSerialNumber === "")
+            return false
+        for (const i of __indexArray) {
+            if (i < 0 || i >= __myDeviceRecords.count)
+                continue
+            const r = __myDeviceRecords.get(i)
+            if (String(r.serialNumber) === __connectedSerialNumber && Number(r.resetIndex) === __connectedResetIndex)
+                return true
+        }
+        return false
+    }
+
     function __exportItem(row) {
         return {
             "patientId": row.patientId,
@@ -1313,7 +1328,10 @@ Page {
                 anchors.verticalCenter: tabsContainer.verticalCenter
                 onActivated: {
                     msg.type = 0
-                    recordsPage.showMsg(HvLanguage.translatedText.Messages.EraseSelectedMsg, 2)
+                    const texts = HvLanguage.translatedText.Messages
+                    recordsPage.showMsg(recordsPage.__tickedStillOnDevice()
+                                        ? texts.EraseSelectedMsg + "\n\n" + texts.DeleteCopiedAgainMsg
+                                        : texts.EraseSelectedMsg, 2)
                 }
             }
         }
