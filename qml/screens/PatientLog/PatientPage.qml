@@ -430,8 +430,11 @@ Page {
 
     // Detaches the series the group's marker named (a minute alone may name another series);
     // a refusal is shown.
+    // A Results record's header names no series: its own is the one.
     function unassignResult(date, patientId, serialNumber, resetIndex) {
-        const ok = MainController.unassignResult(date, Number(patientId), String(serialNumber), Number(resetIndex))
+        const own = serialNumber === undefined || serialNumber === null || String(serialNumber) === ""
+        const ok = own ? MainController.unassignResult(date, __patientId, __deviceSerialNumber, __resetIndex)
+                       : MainController.unassignResult(date, Number(patientId), String(serialNumber), Number(resetIndex))
         loadDatabase()
         if (!ok)
             __showError(HvLanguage.translatedText.Messages.UnassignFailedMsg)
