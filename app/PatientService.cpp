@@ -68,6 +68,7 @@ void PatientService::removeLeftoverExport()
     if (!CsvExport::tryClaim())
         return;
     QFile::remove(csvFile());
+    QDir().rmdir(QFileInfo(csvFile()).absolutePath()); // only when empty
     // Where earlier versions left it, in plain text beside the enciphered database.
     QFile::remove(CsvExport::csvFile(m_patientsDir));
     CsvExport::release();
@@ -343,6 +344,7 @@ bool PatientService::saveDatabase(const QString &path)
         }
         // Moved, or given up: the plain-text copy never outlives the save.
         QFile::remove(csvFile());
+        QDir().rmdir(QFileInfo(csvFile()).absolutePath());
         CsvExport::release();
     }
     if (!ok)

@@ -112,6 +112,7 @@ private slots:
         QCOMPARE(QDir(c.getPatientsDir()).entryList({"*.csv"}, QDir::Files), QStringList());
         c.discardExport();
         QVERIFY(!QFile::exists(csv));
+        QVERIFY(!QFileInfo::exists(QFileInfo(csv).absolutePath()));
         QVERIFY(!c.saveDatabase(QUrl::fromLocalFile(home.path() + "/late.csv").toString()));
         QVERIFY(!QFile::exists(home.path() + "/late.csv"));
     }
@@ -218,6 +219,7 @@ private slots:
         QVERIFY(!QFile::exists(waiting)); // removed at exit
         {
             // Left by a crash: removed at the next start.
+            QVERIFY(QDir().mkpath(QFileInfo(waiting).absolutePath()));
             QFile f(waiting);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("left behind");
@@ -225,6 +227,7 @@ private slots:
         {
             MainController c;
             QVERIFY(!QFile::exists(waiting));
+            QVERIFY(!QFileInfo::exists(QFileInfo(waiting).absolutePath()));
         }
         // Where earlier versions left it.
         const QString csv = home.appDataDir() + "/patients/patientDB.csv";
