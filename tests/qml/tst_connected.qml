@@ -397,6 +397,22 @@ Item {
             compare(storedStudyId(), "P-2")
         }
 
+        // The base model's keratometry stays the device's own; the group's date is its newest
+        // shown right-eye result's.
+        function test_baseModelRowsAndDate() {
+            const withK = (n, dateTime) => Object.assign(good(n, dateTime), { "k1Diopter": 43.5, "k2Diopter": 44.25,
+                                                                              "kAvgDiopter": 43.88 })
+            MainController.deviceShadow = shadow({ "results": { "patientID": 3,
+                "rightEye": [withK(1), withK(2, "2025-03-14 10:22:10")],
+                "leftEye": [withK(3, "2025-03-14 10:21:00")] } })
+            const page = createPage()
+            tryCompare(page.__rightResultsFiltered, "count", 2)
+            compare(page.__rightResultsFiltered.get(0).k1Diopter, 43.5)
+            compare(page.__rightResultsFiltered.get(0).k2Diopter, 44.25)
+            compare(page.__leftResultsFiltered.get(0).kAvgDiopter, 43.88)
+            compare(page.__date, "2025-03-14 10:22:10")
+        }
+
         // Unlink sends the page's series with the database form of the date, which the database
         // matches to the stored minute; another minute detaches nothing.
         function test_unlink() {
