@@ -107,7 +107,8 @@ TestCase {
         verify(["", "-"].indexOf(MainController.getStudyIdForPatient(serial, patient, reset)) >= 0)
         verify(MainController.studyIdExistsInPatients(studyId))
 
-        // A failed measurement makes no card and no count: the left eye keeps its one result.
+        // A failed measurement shows as such, after the result, and is not counted: the left eye
+        // keeps its one result.
         const shadowBefore = MainController.getDeviceShadow()
         compare(E2E.control({ "cmd": "newMeasurement", "eye": "OS", "failed": true }).event, "ok")
         tryVerify(() => MainController.getDeviceShadow() !== shadowBefore, 10000, "no new device state")
@@ -116,6 +117,8 @@ TestCase {
         compare(page.__leftResultsFiltered.count, 1)
         compare(page.__nLeftTests, 1)
         compare(Road.cardTitles(page, Utils, "viewOS"), ["OS Test 1/1"])
+        tryVerify(() => Road.failedCardTitles(page, Utils, "viewOS").length === 1, 5000)
+        compare(Road.failedCardTitles(page, Utils, "viewOS"), ["OS Failed measurement"])
 
         // The disconnect button asks first; Ok returns to the discovery page.
         // Under load a click can land while the page still settles after the unlink's reload: click

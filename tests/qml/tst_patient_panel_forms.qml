@@ -406,6 +406,29 @@ Item {
             compare(field.input.text, "")
         }
 
+        // A decimal or logMAR entry looks the same ("1.00"): while typing, the field names the
+        // notation it takes; a Snellen field has its prefix.
+        function test_vaNotationHint_data() {
+            return [
+                { tag: "decimal", n: 0, hint: "Decimal" },
+                { tag: "logMAR", n: 1, hint: "LogMAR" },
+                { tag: "feet", n: 2, hint: "" },
+                { tag: "metres", n: 3, hint: "" }
+            ]
+        }
+
+        function test_vaNotationHint(data) {
+            const field = createTemporaryObject(vaComponent, root, { "vaLogMAR": "", "vaNotation": data.n })
+            const hint = find(field, "notationHint")
+            verify(!hint.visible)
+            mouseClick(field)
+            verify(field.input.activeFocus)
+            compare(hint.visible, data.hint !== "")
+            compare(hint.text, data.hint)
+            keyClick(Qt.Key_Return)
+            verify(!hint.visible)
+        }
+
         // ---- Prescription form
 
         function test_formWritesInPlace() {

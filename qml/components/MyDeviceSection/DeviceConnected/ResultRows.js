@@ -69,6 +69,19 @@ function filterResults(results) {
     return results
 }
 
+// The shown failed measurements of a row list as plain objects: the device's number, error
+// code and time of each, the highest number first.
+function failedRows(rows) {
+    const failed = []
+    for (const row of rows || []) {
+        if (row.display !== false && isFailed(row))
+            failed.push({ "failed": true, "resultNumber": __int(row.resultNumber), "errorType": __int(row.errorType),
+                          "dateTime": row.dateTime === undefined || row.dateTime === null ? "" : String(row.dateTime) })
+    }
+    failed.sort(function (x, y) { return (y.resultNumber || 0) - (x.resultNumber || 0) })
+    return failed
+}
+
 // Newest good result first (`goodResultNumber` from largest to smallest); equal numbers keep
 // the device's order and a row without a number compares false with every row, so it stays put.
 function sortResults(results) {
@@ -528,6 +541,9 @@ function groupResults(leftResults, rightResults, page) {
         const series = grouped[key]
         const rawRight = series.rightRows.map(function (row) { return Object.assign({}, row) })
         const rawLeft = series.leftRows.map(function (row) { return Object.assign({}, row) })
+        // The failed measurements, newest first, shown as such and kept apart from the results.
+        series.rightFailed = failedRows(series.rightRows)
+        series.leftFailed = failedRows(series.leftRows)
         const right = new __ArrayList(series.rightRows)
         const left = new __ArrayList(series.leftRows)
         for (const list of [right, left])
@@ -667,6 +683,16 @@ function eyeLabel(eye, eyeNotation, texts) {
     if (eyeNotation === 0)
         return texts.PatientRecord[eye] || ""
     return eye === "OD" ? texts.Settings.R : texts.Settings.L
+}
+
+// The cards an eye's row shows: its valid results, then its failed measurements.
+function cardCount(nTests, failed) {
+    return (__int(nTests) || 0) + (Array.isArray(failed) ? failed.length : 0)
+}
+
+// A failed measurement's card: the eye and the word for it, no values.
+function failedCardTitle(eye, eyeNotation, texts) {
+    return eyeLabel(eye, eyeNotation, texts) + " " + (texts.PatientRecord.FailedMeasurement || "")
 }
 
 function cardTitle(eye, test, nTests, eyeNotation, texts) {

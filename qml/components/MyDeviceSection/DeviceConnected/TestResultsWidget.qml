@@ -39,7 +39,8 @@ Item {
     function __groupOffset(series, index) {
         let x = 0
         for (let i = 0; i < index && i < series.length; ++i)
-            x += Rows.groupWidth(series[i].nRightTests, series[i].nLeftTests, Sizes.resultCardWidth)
+            x += Rows.groupWidth(Rows.cardCount(series[i].nRightTests, series[i].rightFailed),
+                                 Rows.cardCount(series[i].nLeftTests, series[i].leftFailed), Sizes.resultCardWidth)
         return x
     }
 
@@ -178,7 +179,9 @@ Item {
                     delegate: Item {
                         id: slot
                         readonly property var modelData: testResultsWidget.__series[index] || ({})
-                        width: Rows.groupWidth(modelData.nRightTests, modelData.nLeftTests, Sizes.resultCardWidth)
+                        width: Rows.groupWidth(Rows.cardCount(modelData.nRightTests, modelData.rightFailed),
+                                               Rows.cardCount(modelData.nLeftTests, modelData.leftFailed),
+                                               Sizes.resultCardWidth)
                         height: timeline.height
                         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
 
@@ -209,6 +212,8 @@ Item {
                                     leftResults: slot.modelData.leftResults
                                     nRightTests: slot.modelData.nRightTests
                                     nLeftTests: slot.modelData.nLeftTests
+                                    rightFailed: slot.modelData.rightFailed || []
+                                    leftFailed: slot.modelData.leftFailed || []
                                     keratometry: testResultsWidget.keratometry
                                     keratometryMm: testResultsWidget.keratometryMm
                                     eyeNotation: testResultsWidget.eyeNotation

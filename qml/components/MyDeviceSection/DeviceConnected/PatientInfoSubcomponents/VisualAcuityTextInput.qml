@@ -169,6 +169,19 @@ Rectangle {
         }
     }
 
+    // Says which notation the field takes while it is typed in; outside the field's own width.
+    Text {
+        objectName: "notationHint"
+        anchors.left: visualAcuityInput.right
+        anchors.leftMargin: 4
+        anchors.verticalCenter: visualAcuityInput.verticalCenter
+        visible: visualAcuityInput.enabled && text !== ""
+        text: Rules.vaNotationName(root.vaNotation, HvLanguage.translatedText)
+        textFormat: Text.PlainText
+        font.pixelSize: Sizes.b3FontSize
+        color: Colors.lightGray
+    }
+
     MouseArea {
         anchors.fill: parent
         enabled: root.editable
