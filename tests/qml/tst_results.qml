@@ -954,8 +954,8 @@ TestCase {
         tryCompare(od, "currentIndex", 0, 1000, "a change of the item count returns to the first card")
     }
 
-    // A failed measurement shows as a card of its own after the eye's results: the eye and the
-    // word for it, the time, no values; it is no valid result and needs no empty card.
+    // A failed measurement shows as a card of its own after the eye's results: the eye, the time
+    // and the word for it, no values; it is no valid result and needs no empty card.
     function test_failedCards() {
         const failedRight = [{ "failed": true, "resultNumber": 3, "errorType": 1, "dateTime": "2025-03-14 10:25:00" }]
         const failedLeft = [{ "failed": true, "resultNumber": 1, "errorType": 1, "dateTime": "2025-03-14 10:21:00" }]
@@ -971,7 +971,8 @@ TestCase {
         tryVerify(() => findAll(os, "failedCard").length === 1, 2000)
         compare(findAll(os, "resultsCard").length, 0)
         const card = findAll(os, "failedCard")[0]
-        compare(child(card, "failedCardTitle").text, "OS Failed measurement")
+        compare(child(card, "failedCardTitle").text, "OS")
+        compare(child(card, "failedCardText").text, "Failed measurement")
         compare(child(card, "failedCardTime").text, "10:21")
         compare(Rows.cardCount(1, failedRight), 2)
         compare(Rows.cardCount(0, undefined), 0)

@@ -690,11 +690,6 @@ function cardCount(nTests, failed) {
     return (__int(nTests) || 0) + (Array.isArray(failed) ? failed.length : 0)
 }
 
-// A failed measurement's card: the eye and the word for it, no values.
-function failedCardTitle(eye, eyeNotation, texts) {
-    return eyeLabel(eye, eyeNotation, texts) + " " + (texts.PatientRecord.FailedMeasurement || "")
-}
-
 function cardTitle(eye, test, nTests, eyeNotation, texts) {
     return eyeLabel(eye, eyeNotation, texts) + " " + texts.PatientRecord.Test + " " + test + "/" + nTests
 }

@@ -355,26 +355,40 @@ Rectangle {
                                     elevation: 2
                                 }
                             }
-                            Text {
-                                objectName: "failedCardTitle"
-                                anchors.top: parent.top
+                            Item {
                                 width: parent.width
-                                horizontalAlignment: Text.AlignHCenter
-                                wrapMode: Text.WordWrap
-                                text: Rows.failedCardTitle(carousel.eye, dateTest.eyeNotation, HvLanguage.translatedText)
-                                textFormat: Text.PlainText
-                                font.pixelSize: Sizes.b2FontSize
-                                font.family: Sizes.fontBold.font.family
-                                font.bold: true
-                                color: Colors.hvOrange
+                                height: 40
+                                Text {
+                                    objectName: "failedCardTitle"
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: Rows.eyeLabel(carousel.eye, dateTest.eyeNotation, HvLanguage.translatedText)
+                                    textFormat: Text.PlainText
+                                    font.pixelSize: Sizes.b3FontSize
+                                    font.family: Sizes.fontBold.font.family
+                                    font.bold: true
+                                    color: Colors.darkGray
+                                }
+                                Text {
+                                    objectName: "failedCardTime"
+                                    anchors.right: parent.right
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: Rows.timeText(slot.row.dateTime)
+                                    textFormat: Text.PlainText
+                                    font.pixelSize: Sizes.b3FontSize
+                                    color: Colors.darkGray
+                                }
                             }
                             Text {
-                                objectName: "failedCardTime"
-                                anchors.centerIn: parent
-                                text: Rows.timeText(slot.row.dateTime)
+                                objectName: "failedCardText"
+                                anchors.fill: parent
+                                anchors.topMargin: 40
+                                horizontalAlignment: Text.AlignHCenter
+                                verticalAlignment: Text.AlignVCenter
+                                wrapMode: Text.WordWrap
+                                text: HvLanguage.translatedText.PatientRecord.FailedMeasurement
                                 textFormat: Text.PlainText
                                 font.pixelSize: Sizes.b2FontSize
-                                color: Colors.darkGray
+                                color: Colors.hvOrange
                             }
                         }
                     }
