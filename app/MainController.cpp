@@ -571,6 +571,7 @@ PatientService *MainController::patientService()
         connect(m_patients, &PatientService::databaseUpdated, this, &MainController::databaseUpdated);
         connect(m_patients, &PatientService::databaseSaved, this, &MainController::databaseSaved);
         connect(m_patients, &PatientService::exportFailed, this, &MainController::exportFailed);
+        connect(m_patients, &PatientService::exportNothingSelected, this, &MainController::exportNothingSelected);
     }
     return m_patients;
 }
@@ -753,6 +754,11 @@ void MainController::exportSelectionToCSV(QVariantList list)
 bool MainController::saveDatabase(QString path)
 {
     return patientService()->saveDatabase(path);
+}
+
+void MainController::discardExport()
+{
+    patientService()->discardExport();
 }
 
 bool MainController::exportToTextFile(QString filename, QString content)

@@ -242,11 +242,14 @@ public:
     Q_INVOKABLE void exportSelectionToCSV(QVariantList list);
     // path: the file dialog's URL (or an absolute path).
     Q_INVOKABLE bool saveDatabase(QString path);
+    // The save dialog was cancelled: the waiting export is removed.
+    Q_INVOKABLE void discardExport();
     Q_INVOKABLE bool exportToTextFile(QString filename, QString content);
     PatientService *patientService();
 signals:
     void databaseSaved();
     void exportFailed();
+    void exportNothingSelected();
 
 private:
     PatientService *m_patients = nullptr;

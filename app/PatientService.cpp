@@ -4,6 +4,7 @@
 #include "SupportArchive.h"
 #include "ZvScreeningSource.h"
 
+#include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -43,7 +44,22 @@ PatientService::~PatientService()
 
 QString PatientService::csvFile() const
 {
-    return CsvExport::csvFile(m_patientsDir);
+    // Outside the patients folder, in an owner-only folder of its own that is named after it, so
+    // a file left by a crash is found again at the next start.
+    const QByteArray id =
+        QCryptographicHash::hash(QFileInfo(m_patientsDir).absoluteFilePath().toUtf8(), QCryptographicHash::Sha1)
+            .toHex()
+            .left(16);
+    return QDir::tempPath() + QStringLiteral("/zenvara-export-") + QString::fromLatin1(id) +
+           QStringLiteral("/patientDB.csv");
+}
+
+bool PatientService::prepareExportFolder() const
+{
+    const QString folder = QFileInfo(csvFile()).absolutePath();
+    if (!QDir().mkpath(folder))
+        return false;
+    return QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 void PatientService::removeLeftoverExport()
@@ -52,7 +68,30 @@ void PatientService::removeLeftoverExport()
     if (!CsvExport::tryClaim())
         return;
     QFile::remove(csvFile());
+    QDir().rmdir(QFileInfo(csvFile()).absolutePath()); // only when empty
+    // Where earlier versions left it, in plain text beside the enciphered database.
+    QFile::remove(CsvExport::csvFile(m_patientsDir));
     CsvExport::release();
+}
+
+void PatientService::discardExport()
+{
+    removeLeftoverExport();
+}
+
+void PatientService::emitOutcome(int outcome)
+{
+    switch (static_cast<CsvExport::Outcome>(outcome)) {
+    case CsvExport::Outcome::Written:
+        emit databaseSaved();
+        break;
+    case CsvExport::Outcome::NothingSelected:
+        emit exportNothingSelected();
+        break;
+    case CsvExport::Outcome::Failed:
+        emit exportFailed();
+        break;
+    }
 }
 
 QString PatientService::addPatient()
@@ -237,14 +276,18 @@ CsvExportOptions PatientService::exportOptions(const t_UnitDisplayOptions &displ
 
 bool PatientService::dbDownload()
 {
-    ZvScreeningSource screening;
-    const bool ok =
-        DbController::exportToCSV(m_patientsDir, exportOptions(m_displayOptions()), QJsonArray(), &screening);
-    if (ok)
-        emit databaseSaved();
-    else
+    if (!CsvExport::tryClaim()) {
         emit exportFailed();
-    return ok;
+        return false;
+    }
+    ZvScreeningSource screening;
+    const CsvExport::Outcome outcome =
+        prepareExportFolder() ? CsvExport::exportClaimedTo(m_patientsDir, csvFile(), exportOptions(m_displayOptions()),
+                                                           QJsonArray(), &screening, QDate())
+                              : CsvExport::Outcome::Failed;
+    CsvExport::release();
+    emitOutcome(static_cast<int>(outcome));
+    return outcome == CsvExport::Outcome::Written;
 }
 
 void PatientService::exportSelectionToCSV(const QVariantList &list)
@@ -255,20 +298,21 @@ void PatientService::exportSelectionToCSV(const QVariantList &list)
         return;
     }
     const QString dir = m_patientsDir;
+    const QString target = csvFile();
+    const bool folderReady = prepareExportFolder();
     const CsvExportOptions options = exportOptions(m_displayOptions());
     const QJsonArray selection = QJsonArray::fromVariantList(list);
     {
         QMutexLocker lock(&m_taskLock);
         ++m_tasks;
     }
-    QThreadPool::globalInstance()->start([this, dir, options, selection] {
+    QThreadPool::globalInstance()->start([this, dir, target, folderReady, options, selection] {
         ZvScreeningSource screening;
-        const bool ok = CsvExport::exportClaimed(dir, options, selection, &screening, QDate());
+        const CsvExport::Outcome outcome =
+            folderReady ? CsvExport::exportClaimedTo(dir, target, options, selection, &screening, QDate())
+                        : CsvExport::Outcome::Failed;
         CsvExport::release();
-        if (ok)
-            emit databaseSaved();
-        else
-            emit exportFailed();
+        emitOutcome(static_cast<int>(outcome));
         QMutexLocker lock(&m_taskLock);
         --m_tasks;
         m_taskDone.wakeAll();
@@ -297,9 +341,10 @@ bool PatientService::saveDatabase(const QString &path)
                 ok = out.write(bytes) == bytes.size() && out.flush() && out.commit();
             }
             source.close();
-            if (ok)
-                QFile::remove(csvFile());
         }
+        // Moved, or given up: the plain-text copy never outlives the save.
+        QFile::remove(csvFile());
+        QDir().rmdir(QFileInfo(csvFile()).absolutePath());
         CsvExport::release();
     }
     if (!ok)

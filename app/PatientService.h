@@ -28,6 +28,7 @@ public:
     ~PatientService() override;
 
     void setVerbose(bool verbose) { m_verbose = verbose; }
+    // The export waiting for the save dialog (never in the patients folder).
     QString csvFile() const;
 
     QString addPatient();
@@ -73,8 +74,10 @@ public:
     // Selection on the global pool with copies of everything; returns at once.
     void exportSelectionToCSV(const QVariantList &list);
     // Copies the exported file to what the file dialog returned (URL or absolute path) through a
-    // temporary file, then removes the export. exportFailed() on any failure.
+    // temporary file, then removes the export, also when the copy fails. exportFailed() on any failure.
     bool saveDatabase(const QString &path);
+    // The save dialog was cancelled: the export is removed.
+    void discardExport();
     bool exportToTextFile(const QString &filename, const QString &content);
 
     static CsvExportOptions exportOptions(const t_UnitDisplayOptions &display);
@@ -85,9 +88,13 @@ signals:
     void databaseUpdated();
     void databaseSaved();
     void exportFailed();
+    // The ticked items name no stored result: no file was written.
+    void exportNothingSelected();
 
 private:
     void removeLeftoverExport();
+    bool prepareExportFolder() const;
+    void emitOutcome(int outcome);
 
     QString m_patientsDir;
     std::function<t_UnitDisplayOptions()> m_displayOptions;

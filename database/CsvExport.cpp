@@ -189,7 +189,7 @@ QString columnText(const QSqlQuery &q, int column)
 }
 
 // How a result column is written.
-enum class Kind { Plain, Refraction, ErrorType, Keratometry, Pupil };
+enum class Kind { Plain, Refraction, ErrorType, Keratometry, Pupil, Omitted };
 
 Kind kindOf(const QString &c)
 {
@@ -208,6 +208,9 @@ Kind kindOf(const QString &c)
         return Kind::ErrorType;
     if (c == QLatin1String("k_pupil"))
         return Kind::Pupil;
+    // The result's own study ID is the enciphered token; the patient's column gives it deciphered.
+    if (c == QLatin1String("study_ID"))
+        return Kind::Omitted;
     return Kind::Plain;
 }
 
@@ -252,15 +255,23 @@ bool CsvExport::exportToCSV(const QString &basePath, const CsvExportOptions &opt
 bool CsvExport::exportClaimed(const QString &basePath, const CsvExportOptions &options, const QJsonArray &selection,
                               CsvScreeningSource *screening, const QDate &today)
 {
-    QSaveFile file(csvFile(basePath));
+    return exportClaimedTo(basePath, csvFile(basePath), options, selection, screening, today) == Outcome::Written;
+}
+
+CsvExport::Outcome CsvExport::exportClaimedTo(const QString &basePath, const QString &target,
+                                              const CsvExportOptions &options, const QJsonArray &selection,
+                                              CsvScreeningSource *screening, const QDate &today)
+{
+    constexpr Outcome Failed = Outcome::Failed;
+    QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
+        return Failed;
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     DbConnection conn(DbConnection::patientDatabaseFile(basePath), QStringLiteral("patientDB"));
     if (!conn.open()) {
         file.cancelWriting();
-        return false;
+        return Failed;
     }
     QSqlDatabase db = conn.db();
     const QString passphrase = FieldCipher::passphrase();
@@ -281,14 +292,14 @@ bool CsvExport::exportClaimed(const QString &basePath, const CsvExportOptions &o
             resultColumns << c;
     }
     if (!ok)
-        return false;
+        return Failed;
     QStringList patientColumns;
     for (const QString &c : tableColumns(db, QStringLiteral("patients"), &ok)) {
         if (c != QLatin1String("last_datetime") && c != QLatin1String("uploaded"))
             patientColumns << c;
     }
     if (!ok)
-        return false;
+        return Failed;
 
     const bool screeningOn = screening && screeningMode(basePath);
     QList<CategoryColumns> categories;
@@ -303,9 +314,12 @@ bool CsvExport::exportClaimed(const QString &basePath, const CsvExportOptions &o
     }
 
     QStringList header;
-    for (const QString &c : resultColumns)
-        header << CsvFormat::headerName(c);
-    header << patientColumns;
+    for (const QString &c : resultColumns) {
+        if (kindOf(c) != Kind::Omitted)
+            header << CsvFormat::headerName(c);
+    }
+    for (const QString &c : patientColumns)
+        header << CsvFormat::patientHeaderName(c);
     for (const CategoryColumns &cat : categories) {
         header << cat.name + QStringLiteral("_guideline");
         for (const FactorColumn &f : cat.factors) {
@@ -343,16 +357,24 @@ bool CsvExport::exportClaimed(const QString &basePath, const CsvExportOptions &o
         for (const QVariant &v : s.values)
             q.addBindValue(v);
         if (!q.exec())
-            return false;
+            return Failed;
         while (q.next()) {
             const ExportSelection::SeriesKey key{q.value(1).toString(), q.value(2).toInt(),
                                                  q.value(3).isNull() ? QString() : q.value(3).toString()};
             series[key].insert(q.value(0).toInt());
         }
     }
-    auto accepted = [&series](const QVariant &serial, const QVariant &reset, const QVariant &study,
-                              const QVariant &patient) {
-        return ExportSelection::accepts(series, serial.toString(), reset.toInt(),
+    // Items naming no stored series (patients without results, series deleted meanwhile) export
+    // nothing rather than everything.
+    const bool wholeDatabase = entries.isEmpty();
+    if (!wholeDatabase && series.isEmpty()) {
+        file.cancelWriting();
+        return Outcome::NothingSelected;
+    }
+    auto accepted = [&series, wholeDatabase](const QVariant &serial, const QVariant &reset, const QVariant &study,
+                                             const QVariant &patient) {
+        return wholeDatabase ||
+               ExportSelection::accepts(series, serial.toString(), reset.toInt(),
                                         study.isNull() ? QString() : study.toString(), patient.toInt());
     };
 
@@ -416,7 +438,7 @@ bool CsvExport::exportClaimed(const QString &basePath, const CsvExportOptions &o
     q.setForwardOnly(true);
     const bool onNative = native.prepare(db, sql);
     if (!onNative && !q.exec(sql))
-        return false;
+        return Failed;
 
     const int nResult = static_cast<int>(resultColumns.size());
     const int resetAt = nResult;
@@ -456,6 +478,8 @@ bool CsvExport::exportClaimed(const QString &basePath, const CsvExportOptions &o
             for (int i = 0; i < nResult; ++i) {
                 const QString &c = resultColumns.at(i);
                 const Kind kind = kinds.at(i);
+                if (kind == Kind::Omitted)
+                    continue;
                 const QVariant v = kind == Kind::Plain ? QVariant() : q.value(i);
                 switch (kind) {
                 case Kind::Refraction:
@@ -510,6 +534,8 @@ bool CsvExport::exportClaimed(const QString &basePath, const CsvExportOptions &o
                            << QString::number(cylAxis) << CsvFormat::valueText(v);
                     break;
                 }
+                case Kind::Omitted:
+                    break;
                 case Kind::Plain:
                     fields << (model && blankedOnModel.at(i) ? dash : columnText(q, i));
                     break;
@@ -537,5 +563,5 @@ bool CsvExport::exportClaimed(const QString &basePath, const CsvExportOptions &o
         q.finish();
     }
     flush();
-    return file.commit();
+    return file.commit() ? Outcome::Written : Failed;
 }

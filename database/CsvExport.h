@@ -37,6 +37,13 @@ public:
     static bool exportClaimed(const QString &basePath, const CsvExportOptions &options, const QJsonArray &selection,
                               CsvScreeningSource *screening, const QDate &today);
 
+    // A selection of items that names no stored series writes nothing (an empty selection is the
+    // whole database).
+    enum class Outcome { Written, NothingSelected, Failed };
+    // The same for a caller that holds the claim, written to target instead of csvFile().
+    static Outcome exportClaimedTo(const QString &basePath, const QString &target, const CsvExportOptions &options,
+                                   const QJsonArray &selection, CsvScreeningSource *screening, const QDate &today);
+
     // SCREENING/SCREENING_MODE of the settings file beside the patients folder; false without it.
     static bool screeningMode(const QString &basePath);
 };

@@ -124,3 +124,10 @@ QString CsvFormat::headerName(const QString &resultColumn)
     }
     return resultColumn;
 }
+
+QString CsvFormat::patientHeaderName(const QString &patientColumn)
+{
+    if (patientColumn.contains(QLatin1String("_va_")) || patientColumn.startsWith(QLatin1String("uncorrected_va")))
+        return patientColumn + QStringLiteral("_logMAR");
+    return patientColumn;
+}

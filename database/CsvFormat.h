@@ -26,4 +26,6 @@ public:
     static QString valueText(const QVariant &value);
     // "zkN" (N = 1..21) becomes "zk(N-1)"; any other name stays.
     static QString headerName(const QString &resultColumn);
+    // The header of a patient column: visual acuities are stored, and written, as logMAR.
+    static QString patientHeaderName(const QString &patientColumn);
 };

@@ -123,8 +123,6 @@ QList<BoundStatement> ExportSelection::firstStage(const QList<Entry> &entries, c
 bool ExportSelection::accepts(const Series &series, const QString &serialNumber, int resetIndex,
                               const QString &storedStudyId, int patientId)
 {
-    if (series.isEmpty())
-        return true;
     const auto it = series.constFind(SeriesKey{serialNumber, resetIndex, storedStudyId});
     return it != series.cend() && it->contains(patientId);
 }

@@ -41,7 +41,7 @@ public:
     // The first-stage statements, several when the bound values would exceed what one holds.
     static QList<BoundStatement> firstStage(const QList<Entry> &entries, const QString &passphrase);
 
-    // The second stage: the matched series with their patient numbers; empty exports everything.
+    // The second stage: the matched series with their patient numbers.
     using Series = QMap<SeriesKey, QSet<int>>;
     static bool accepts(const Series &series, const QString &serialNumber, int resetIndex, const QString &storedStudyId,
                         int patientId);

@@ -89,6 +89,12 @@ bool readGroups(QSqlDatabase db, const QString &snFilter, QList<ResultGroup> *gr
     return true;
 }
 
+// The Device ID column's text: the device's patient number, at least four digits ("0042").
+QString deviceIdText(int patientId)
+{
+    return QString::number(patientId).rightJustified(4, QLatin1Char('0'));
+}
+
 } // namespace
 
 bool PatientLogQueries::matchesSearch(const QString &search, const QStringList &fields)
@@ -141,7 +147,8 @@ void forEachFilteredRecord(const QString &basePath, bool patientsTab, const QStr
         r.studyId = FieldCipher::decryptField(g.studyId, passphrase);
         // No list to build for the usual empty search.
         if (!search.isEmpty() &&
-            !PatientLogQueries::matchesSearch(search, {r.studyId, g.serialNumber, g.customId, g.latestDateTime}))
+            !PatientLogQueries::matchesSearch(
+                search, {r.studyId, g.serialNumber, g.customId, g.latestDateTime, deviceIdText(g.patientId)}))
             continue;
         r.patientId = g.patientId;
         r.patientName = unnamed;

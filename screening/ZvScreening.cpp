@@ -46,6 +46,7 @@ void ZvScreening::adoptConfig(const QVariantMap &config)
 
 bool ZvScreening::load()
 {
+    m_sentToDevice = QJsonObject(); // a configuration read afresh was sent to no device yet
     QVariantMap read;
     QString parseError;
     const auto status = ScreeningConfigFile::read(m_configFilePath, &read, &parseError);
@@ -102,6 +103,26 @@ bool ZvScreening::save(const QJsonObject &json)
     emit configChanged(true);
     emit fileSaved(m_configFilePath);
     return true;
+}
+
+void ZvScreening::noteSentToDevice(const QJsonObject &json)
+{
+    m_sentToDevice = json;
+}
+
+bool ZvScreening::takeDeviceConfig(const QJsonObject &json)
+{
+    if (json.isEmpty())
+        return false;
+    if (!m_sentToDevice.isEmpty()) {
+        // The device reports what it was sent once it took it; anything else is older.
+        if (json == m_sentToDevice)
+            m_sentToDevice = QJsonObject();
+        return false;
+    }
+    if (json == QJsonObject::fromVariantMap(m_config))
+        return false;
+    return save(json);
 }
 
 bool ZvScreening::importFrom(const QUrl &fileUrl)

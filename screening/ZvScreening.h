@@ -39,6 +39,12 @@ public:
     Q_INVOKABLE bool load();
     Q_INVOKABLE bool save();
     Q_INVOKABLE bool save(const QJsonObject &json);
+    // The configuration the application last sent to the device, until the device reports it.
+    Q_INVOKABLE void noteSentToDevice(const QJsonObject &json);
+    // The device's reported configuration stored over the local one (save(json)) when it
+    // differs, unless the report predates what the application sent last: then the device has
+    // not taken the user's edit yet, and the edit stays. True when it was stored.
+    Q_INVOKABLE bool takeDeviceConfig(const QJsonObject &json);
     Q_INVOKABLE bool importFrom(const QUrl &fileUrl);
     Q_INVOKABLE bool exportTo(const QUrl &fileUrl);
     Q_INVOKABLE QString documentsPath() const;
@@ -94,6 +100,7 @@ private:
     QVariantList m_categoryList;
     QString m_configFilePath;
     bool m_savePending = false;
+    QJsonObject m_sentToDevice;
     QVariantMap m_measurements;
     int m_patientAge = 0;
     bool m_readOnly = false;

@@ -74,7 +74,7 @@ private slots:
         QVERIFY(fx.build());
         QSignalSpy saved(&c, &MainController::databaseSaved);
         QSignalSpy failed(&c, &MainController::exportFailed);
-        const QString csv = c.getPatientsDir() + "/patientDB.csv";
+        const QString csv = c.patientService()->csvFile();
         QVERIFY(!c.saveDatabase(QUrl::fromLocalFile(home.path() + "/before.csv").toString()));
         QVERIFY(!QFile::exists(home.path() + "/before.csv"));
         QCOMPARE(failed.size(), 1);
@@ -93,6 +93,48 @@ private slots:
         QCOMPARE(failed.size(), 2);
     }
 
+    // The deciphered export never lands in the patients folder, and a cancelled dialog removes it.
+    void exportWaitsOutsideThePatientsFolder()
+    {
+        TestDataHome home;
+        MainController c;
+        PatientFixture fx(home.appDataDir());
+        QVERIFY(fx.build());
+        QSignalSpy saved(&c, &MainController::databaseSaved);
+        const QString csv = c.patientService()->csvFile();
+        QVERIFY(!csv.startsWith(c.getPatientsDir()));
+        c.dbDownload();
+        QCOMPARE(saved.size(), 1);
+        QVERIFY(QFile::exists(csv));
+        QCOMPARE(QFileInfo(csv).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+        QCOMPARE(QFileInfo(QFileInfo(csv).absolutePath()).permissions() & (QFile::ExeOther | QFile::ExeGroup),
+                 QFile::Permissions());
+        QCOMPARE(QDir(c.getPatientsDir()).entryList({"*.csv"}, QDir::Files), QStringList());
+        c.discardExport();
+        QVERIFY(!QFile::exists(csv));
+        QVERIFY(!QFileInfo::exists(QFileInfo(csv).absolutePath()));
+        QVERIFY(!c.saveDatabase(QUrl::fromLocalFile(home.path() + "/late.csv").toString()));
+        QVERIFY(!QFile::exists(home.path() + "/late.csv"));
+    }
+
+    // Ticked items naming no stored series write nothing and say so.
+    void selectionMatchingNothingWritesNothing()
+    {
+        TestDataHome home;
+        MainController c;
+        PatientFixture fx(home.appDataDir());
+        QVERIFY(fx.build());
+        QSignalSpy saved(&c, &MainController::databaseSaved);
+        QSignalSpy failed(&c, &MainController::exportFailed);
+        QSignalSpy nothing(&c, &MainController::exportNothingSelected);
+        c.exportSelectionToCSV(
+            {QVariantMap{{"patientId", 0}, {"serialNumber", "%"}, {"resetIndex", 0}, {"studyId", "NO-SUCH-PATIENT"}}});
+        QTRY_COMPARE(nothing.size(), 1);
+        QCOMPARE(saved.size(), 0);
+        QCOMPARE(failed.size(), 0);
+        QVERIFY(!QFile::exists(c.patientService()->csvFile()));
+    }
+
     void saveOnAFullDiskKeepsTheEarlierFile()
     {
         TestDataHome home;
@@ -100,7 +142,7 @@ private slots:
         PatientFixture fx(home.appDataDir());
         QVERIFY(fx.build());
         c.dbDownload();
-        const QString csv = c.getPatientsDir() + "/patientDB.csv";
+        const QString csv = c.patientService()->csvFile();
         const QByteArray exported = readAll(csv);
         QVERIFY(exported.size() > 64);
         const QString target = home.path() + "/chosen.csv";
@@ -121,7 +163,7 @@ private slots:
         QCOMPARE(failed.size(), 1);
         QCOMPARE(readAll(target), QByteArray("earlier"));
         QCOMPARE(QDir(home.path()).entryList({"chosen.csv*"}, QDir::Files).size(), 1);
-        QVERIFY(QFile::exists(csv)); // kept for another try
+        QVERIFY(!QFile::exists(csv)); // a failed copy leaves no plain-text export behind
     }
 
     void exportsDoNotOverlap()
@@ -131,7 +173,7 @@ private slots:
         PatientFixture fx(home.appDataDir());
         QVERIFY(fx.build());
         c.dbDownload();
-        const QByteArray whole = readAll(c.getPatientsDir() + "/patientDB.csv");
+        const QByteArray whole = readAll(c.patientService()->csvFile());
         QSignalSpy saved(&c, &MainController::databaseSaved);
         QSignalSpy failed(&c, &MainController::exportFailed);
         c.exportSelectionToCSV({});
@@ -139,7 +181,7 @@ private slots:
         QCOMPARE(failed.size(), 1);
         QTRY_COMPARE(saved.size(), 1);
         QCOMPARE(failed.size(), 1);
-        QCOMPARE(readAll(c.getPatientsDir() + "/patientDB.csv"), whole);
+        QCOMPARE(readAll(c.patientService()->csvFile()), whole);
     }
 
     void screeningModeExportsCarryTheEngineColumns()
@@ -151,7 +193,7 @@ private slots:
         QVERIFY(fx.build());
         fx.setScreeningMode(true);
         QSignalSpy saved(&c, &MainController::databaseSaved);
-        const QString csv = c.getPatientsDir() + "/patientDB.csv";
+        const QString csv = c.patientService()->csvFile();
         c.dbDownload();
         QCOMPARE(saved.size(), 1);
         const QByteArray whole = readAll(csv);
@@ -165,6 +207,29 @@ private slots:
     void leftoverExportRemovedAtStartAndExit()
     {
         TestDataHome home;
+        QString waiting;
+        {
+            MainController c;
+            PatientFixture fx(home.appDataDir());
+            QVERIFY(fx.build());
+            c.dbDownload();
+            waiting = c.patientService()->csvFile();
+            QVERIFY(QFile::exists(waiting));
+        }
+        QVERIFY(!QFile::exists(waiting)); // removed at exit
+        {
+            // Left by a crash: removed at the next start.
+            QVERIFY(QDir().mkpath(QFileInfo(waiting).absolutePath()));
+            QFile f(waiting);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("left behind");
+        }
+        {
+            MainController c;
+            QVERIFY(!QFile::exists(waiting));
+            QVERIFY(!QFileInfo::exists(QFileInfo(waiting).absolutePath()));
+        }
+        // Where earlier versions left it.
         const QString csv = home.appDataDir() + "/patients/patientDB.csv";
         {
             MainController c;

@@ -368,16 +368,29 @@ private slots:
         QTest::newRow("study patient everywhere") << QJsonArray{item(0, "%", 0, "00001")} << 4;
         QTest::newRow("no study patient") << QJsonArray{item(0, "%", 0, QJsonValue::Null)} << 4;
         QTest::newRow("one series") << QJsonArray{item(7, "ZV100001", 2, "00002")} << 2;
-        QTest::newRow("matches nothing") << QJsonArray{item(9, "XX", 1, "")} << 10;
-        QTest::newRow("study id is bound") << QJsonArray{item(0, "%", 0, "' OR 1=1 --")} << 10;
+        // Items naming no stored series write no file at all (-1).
+        QTest::newRow("matches nothing") << QJsonArray{item(9, "XX", 1, "")} << -1;
+        QTest::newRow("patient without results") << QJsonArray{item(0, "%", 0, "99999")} << -1;
+        QTest::newRow("study id is bound") << QJsonArray{item(0, "%", 0, "' OR 1=1 --")} << -1;
     }
     void selectionExports()
     {
         QFETCH(QJsonArray, selection);
         QFETCH(int, lines);
         m_fx.setScreeningMode(false);
-        QVERIFY(CsvExport::exportToCSV(m_fx.base(), {}, selection, nullptr, Today));
-        QCOMPARE(recordCount(readAll(CsvExport::csvFile(m_fx.base()))), lines);
+        const QString target = m_fx.base() + "/../selection.csv";
+        QFile::remove(target);
+        QVERIFY(CsvExport::tryClaim());
+        const CsvExport::Outcome outcome =
+            CsvExport::exportClaimedTo(m_fx.base(), target, {}, selection, nullptr, Today);
+        CsvExport::release();
+        if (lines < 0) {
+            QCOMPARE(outcome, CsvExport::Outcome::NothingSelected);
+            QVERIFY(!QFile::exists(target));
+            return;
+        }
+        QCOMPARE(outcome, CsvExport::Outcome::Written);
+        QCOMPARE(recordCount(readAll(target)), lines);
     }
 
     // Serial numbers holding the LIKE wildcards select only their own device's results.
@@ -389,7 +402,6 @@ private slots:
         QTest::newRow("percent inside") << QJsonArray{item(0, "ZV%", 0, QJsonValue::Null)} << QStringList{"ZV%"};
         QTest::newRow("percent alone is any")
             << QJsonArray{item(1, "%", 1, QJsonValue::Null)} << QStringList{"ZV%", "ZV_1", "ZVA1", "ZVAB"};
-        // (A selection matching nothing at all exports everything, so each case matches one device.)
         QTest::newRow("case counts") << QJsonArray{item(1, "zva1", 1, QJsonValue::Null), item(1, "ZV_1", 1, "")}
                                      << QStringList{"ZV_1"};
         QTest::newRow("two devices") << QJsonArray{item(1, "ZV_1", 1, QJsonValue::Null), item(1, "ZVAB", 1, "")}
@@ -458,6 +470,22 @@ private slots:
         m_fx.setScreeningMode(false);
         QCOMPARE(readAll(CsvExport::csvFile(m_fx.base())), explicitDay);
         QVERIFY(explicitDay != readAll(goldenPath("patientDB_screening.csv")));
+    }
+
+    // One study_ID column, holding the study ID as typed; acuity columns name their notation.
+    void headerNamesItsColumns()
+    {
+        m_fx.setScreeningMode(false);
+        QVERIFY(CsvExport::exportToCSV(m_fx.base(), {}, {}, nullptr, Today));
+        const QList<QByteArray> lines = readAll(CsvExport::csvFile(m_fx.base())).split('\n');
+        const QList<QByteArray> header = lines.at(0).split(',');
+        QCOMPARE(header.count("study_ID"), 1);
+        for (const QByteArray &name : header) {
+            if (name.contains("_va_") || name.startsWith("uncorrected_va"))
+                QVERIFY2(name.endsWith("_logMAR"), name.constData());
+        }
+        const qsizetype studyAt = header.indexOf("study_ID");
+        QCOMPARE(lines.at(1).split(',').at(studyAt), QByteArray("00001"));
     }
 
     void oneExportAtATime()

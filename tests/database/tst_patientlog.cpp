@@ -188,6 +188,9 @@ private slots:
         QTest::newRow("serial") << "n00000" << 2;
         QTest::newRow("patient name never") << "john" << 0;
         QTest::newRow("quote is data") << "' OR '1'='1" << 0;
+        // The Device ID column as shown (four digits) and in part.
+        QTest::newRow("device id as shown") << "0007" << 1;
+        QTest::newRow("device id in part") << "003" << 1;
     }
     void resultsTabSearch()
     {

@@ -36,3 +36,16 @@ function cards(page, utils, view) {
 function cardTitles(page, utils, view) {
     return cards(page, utils, view).map(c => c.title)
 }
+
+// The eye and text of the failed-measurement cards of one eye's row, in the order the row shows them.
+function failedCardTitles(page, utils, view) {
+    const rows = utils.deepFindAll(page, view)
+    if (rows.length === 0)
+        return []
+    const cards = utils.deepFindAll(rows[0], "failedCard").map(card => ({
+        "x": card.mapToItem(rows[0], 0, 0).x,
+        "title": ["failedCardTitle", "failedCardText"].map(name => utils.deepFindAll(card, name)
+                                                                        .map(t => String(t.text))[0] || "").join(" ") }))
+    cards.sort((a, b) => a.x - b.x)
+    return cards.map(c => c.title)
+}

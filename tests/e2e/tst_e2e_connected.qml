@@ -99,13 +99,26 @@ TestCase {
 
         // Unlink from the series' date marker, confirmed: the series is free, the patient stays.
         const newest = page.__rightResultsFiltered.get(0)
-        find(page, "testResults").unassignResultBtnPressed(newest.dateTime)
+        find(page, "testResults").unassignResultBtnPressed(newest.dateTime, "", "", "")
         const question = find(page, "unassignMsg")
         verify(question.opened)
         question.okButtonClicked()
         tryCompare(page, "__studyID", "-", 5000)
         verify(["", "-"].indexOf(MainController.getStudyIdForPatient(serial, patient, reset)) >= 0)
         verify(MainController.studyIdExistsInPatients(studyId))
+
+        // A failed measurement shows as such, after the result, and is not counted: the left eye
+        // keeps its one result.
+        const shadowBefore = MainController.getDeviceShadow()
+        compare(E2E.control({ "cmd": "newMeasurement", "eye": "OS", "failed": true }).event, "ok")
+        tryVerify(() => MainController.getDeviceShadow() !== shadowBefore, 10000, "no new device state")
+        tryVerify(() => JSON.parse(MainController.getDeviceShadow()).results.leftEye.length === 2, 10000)
+        wait(200)
+        compare(page.__leftResultsFiltered.count, 1)
+        compare(page.__nLeftTests, 1)
+        compare(Road.cardTitles(page, Utils, "viewOS"), ["OS Test 1/1"])
+        tryVerify(() => Road.failedCardTitles(page, Utils, "viewOS").length === 1, 5000)
+        compare(Road.failedCardTitles(page, Utils, "viewOS"), ["OS Failed measurement"])
 
         // The disconnect button asks first; Ok returns to the discovery page.
         // Under load a click can land while the page still settles after the unlink's reload: click

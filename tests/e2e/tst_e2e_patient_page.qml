@@ -136,17 +136,31 @@ TestCase {
         tryCompare(page.__orderedResults, "length", 2, 5000)
         compare(MainController.getInfoRowsByStudyId(studyId).length, 2)
 
-        // Unlinked from the first series' Results record: only that series goes.
+        // Unlinked from the older series' own marker (not the first group's): only that series goes.
+        const groupOf = patientId => Utils.deepFindAll(page, "dateTest").filter(
+            g => g.rightResults.count > 0 && Number(g.rightResults.get(0).patientId) === patientId)[0]
+        tryVerify(() => groupOf(1) !== undefined, 5000, "no group of series 1")
+        verify(page.__orderedResults[0].patientId !== "1", "series 1 is not the first group")
+        find(groupOf(1), "unassignResultBtn").clicked()
+        let question = find(page, "unassignMsg")
+        verify(question.opened)
+        question.okButtonClicked()
+        tryCompare(page.__orderedResults, "length", 1, 5000)
+        compare(storedId(serial, 1, 1), "")
+        compare(storedId(serial, 2, 1), studyId)
+        verify(!find(page, "errorMsg").opened)
+
+        // Unlinked from the other series' Results record: its header names no series, the record's own goes.
         page.backToRecords()
-        page = open(log, "", 1, serial, 1, "Results")
+        page = open(log, "", 2, serial, 1, "Results")
         compare(page.__studyID, studyId)
-        find(page, "testResults").unassignResultBtnPressed(page.__date)
-        const question = find(page, "unassignMsg")
+        find(page, "testResults").unassignResultBtnPressed(page.__date, "", "", "")
+        question = find(page, "unassignMsg")
         verify(question.opened)
         question.okButtonClicked()
         tryCompare(page, "__studyID", "-", 5000)
         compare(storedId(serial, 1, 1), "")
-        compare(storedId(serial, 2, 1), studyId)
+        compare(storedId(serial, 2, 1), "")
         verify(MainController.studyIdExistsInPatients(studyId))
         stored = MainController.getPatient(studyId)
         compare(stored.patient_name, "Ana Ruiz")

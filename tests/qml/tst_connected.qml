@@ -198,6 +198,14 @@ Item {
             compare(args[22][0], "-1")
             compare(args[23][7], "0.5") // the far VA of the left eye, never the binocular one
             compare(args[22].length, 8)
+            // A patient whose subjective columns are NULL or "" reads dashes, so no correction shows as given.
+            const none = list(Rules.prescriptionRows({ "study_ID": "P-9", "subjective_sphere_right": null,
+                                                       "subjective_cylinder_right": "" }, "subjective_"))
+            for (let i = 0; i < none.count; ++i) {
+                compare(none.get(i).OD, "-")
+                compare(none.get(i).OS, "-")
+            }
+            compare(none.get(7).Bino, "-")
             compare(args[24], 2)
             compare(args[25], 1)
             compare(args[26], "/tmp/r.pdf")
@@ -389,6 +397,22 @@ Item {
             compare(storedStudyId(), "P-2")
         }
 
+        // The base model's keratometry stays the device's own; the group's date is its newest
+        // shown right-eye result's.
+        function test_baseModelRowsAndDate() {
+            const withK = (n, dateTime) => Object.assign(good(n, dateTime), { "k1Diopter": 43.5, "k2Diopter": 44.25,
+                                                                              "kAvgDiopter": 43.88 })
+            MainController.deviceShadow = shadow({ "results": { "patientID": 3,
+                "rightEye": [withK(1), withK(2, "2025-03-14 10:22:10")],
+                "leftEye": [withK(3, "2025-03-14 10:21:00")] } })
+            const page = createPage()
+            tryCompare(page.__rightResultsFiltered, "count", 2)
+            compare(page.__rightResultsFiltered.get(0).k1Diopter, 43.5)
+            compare(page.__rightResultsFiltered.get(0).k2Diopter, 44.25)
+            compare(page.__leftResultsFiltered.get(0).kAvgDiopter, 43.88)
+            compare(page.__date, "2025-03-14 10:22:10")
+        }
+
         // Unlink sends the page's series with the database form of the date, which the database
         // matches to the stored minute; another minute detaches nothing.
         function test_unlink() {
@@ -398,10 +422,10 @@ Item {
             compare(page.__studyID, "P-1")
             const widget = Utils.deepFind(page, "testResults")
             const question = Utils.deepFind(page, "unassignMsg")
-            widget.unassignResultBtnPressed("2025-03-14 10:23:00")
+            widget.unassignResultBtnPressed("2025-03-14 10:23:00", "", "", "")
             question.okButtonClicked()
             compare(page.__studyID, "P-1")
-            widget.unassignResultBtnPressed("2025-03-14 10:21:00")
+            widget.unassignResultBtnPressed("2025-03-14 10:21:00", "", "", "")
             compare(question.__date, "14/03/2025 10:21")
             question.okButtonClicked()
             compare(calls("unassignResult("), ["unassignResult(14/03/2025 10:23,3,N100,1)",

@@ -224,7 +224,9 @@ Item {
                 { tag: "sphere dash, cylinder 0", v: ["-", "0"], out: false },
                 { tag: "sphere dash, cylinder -0.75", v: ["-", "-0.75"], out: true },
                 { tag: "sphere 0.00", v: ["0.00", "-"], out: true },
-                { tag: "cleared sphere counts", v: ["", "-"], out: true },
+                // A value never entered is no correction, whichever way it reads.
+                { tag: "empty sphere", v: ["", "-"], out: false },
+                { tag: "null sphere and cylinder", v: [null, undefined], out: false },
                 { tag: "all dashes", v: ["-", "-", "-"], out: false },
                 { tag: "empty model", v: [], out: false }
             ]

@@ -502,6 +502,33 @@ Item {
             compare(calls("assignResultToPatient(").length, 1)
         }
 
+        // Two series of one patient share a minute: a group's marker unlinks its own series, and a
+        // refused unlink is shown.
+        function test_unlinkTheGroupsSeries() {
+            store("Q300", 7, 2, "OD", 1, "15/03/2025 09:00")
+            MainController.addFakePatient({ "study_ID": "P-1" })
+            MainController.tieSeries("P-1", 5, "K200", 0)
+            MainController.tieSeries("P-1", 7, "Q300", 2)
+            const page = createPage({ "headerSelected": "Patients", "studyID": "P-1" })
+            compare(page.__orderedResults.length, 2)
+            const groupOf = serial => Utils.deepFindAll(page, "dateTest").filter(
+                g => g.rightResults.count > 0 && g.rightResults.get(0).serialNumber === serial)[0]
+            tryVerify(() => groupOf("Q300") !== undefined && groupOf("K200") !== undefined)
+            const other = page.__orderedResults.findIndex(g => g.serialNumber === "Q300") === 0 ? "K200" : "Q300"
+            Utils.deepFind(groupOf(other), "unassignResultBtn").clicked()
+            const question = Utils.deepFind(page, "unassignMsg")
+            verify(question.opened)
+            question.okButtonClicked()
+            compare(storedId(other, other === "Q300" ? 7 : 5, other === "Q300" ? 2 : 0), "")
+            const kept = other === "Q300" ? "K200" : "Q300"
+            compare(storedId(kept, kept === "Q300" ? 7 : 5, kept === "Q300" ? 2 : 0), "P-1")
+            verify(!Utils.deepFind(page, "errorMsg").opened)
+            // A series that is gone meanwhile: the back end refuses, the page says so.
+            verify(!page.unassignResult("15/03/2025 09:00", 9, "GONE", 1))
+            verify(Utils.deepFind(page, "errorMsg").opened)
+            compare(Utils.deepFind(page, "errorMsg").secondaryInfo, HvLanguage.translatedText.Messages.UnassignFailedMsg)
+        }
+
         // Patients tab: rename, duplicate, empty.
         function test_rename() {
             MainController.addFakePatient({ "study_ID": "P-1" })
@@ -643,12 +670,12 @@ Item {
             MainController.addFakePatient({ "study_ID": "P-1" })
             MainController.tieSeries("P-1", 3, "N100", 1)
             const page = createPage()
-            Utils.deepFind(page, "testResults").unassignResultBtnPressed(page.__date)
+            Utils.deepFind(page, "testResults").unassignResultBtnPressed(page.__date, "3", "N100", "1")
             const question = Utils.deepFind(page, "unassignMsg")
             compare(Utils.deepFind(page, "testResults").studyId, "P-1")
             question.cancelButtonClicked()
             compare(storedId("N100", 3, 1), "P-1")
-            Utils.deepFind(page, "testResults").unassignResultBtnPressed(page.__date)
+            Utils.deepFind(page, "testResults").unassignResultBtnPressed(page.__date, "3", "N100", "1")
             question.okButtonClicked()
             compare(calls("unassignResult("), ["unassignResult(14/03/2025 10:22,3,N100,1)"])
             compare(storedId("N100", 3, 1), "")

@@ -359,14 +359,20 @@ Item {
         }
 
         // VA: entry in the notation, handed on as logMAR once; an untouched field reports nothing
-        // (it used to move 0.3000 to 0.3010); "0." is incomplete and hands on nothing but "".
+        // (it used to move 0.3000 to 0.3010); an entry the notation cannot read is refused whole:
+        // nothing is handed on and the stored value shows again, marked.
         function test_vaSequence_data() {
             return [
-                { tag: "decimal entry", stored: "", n: 0, typed: "0.5", reports: ["0.3010"] },
-                { tag: "feet entry", stored: "", n: 2, typed: "40", reports: ["0.3010"] },
-                { tag: "untouched", stored: "0.3000", n: 0, typed: null, reports: [] },
-                { tag: "zero point", stored: "", n: 0, typed: "0.", reports: [""] },
-                { tag: "incomplete metres", stored: "", n: 3, typed: "2", reports: [""] }
+                { tag: "decimal entry", stored: "", n: 0, typed: "0.5", reports: ["0.3010"], shown: "0.50" },
+                { tag: "feet entry", stored: "", n: 2, typed: "40", reports: ["0.3010"], shown: "40" },
+                { tag: "untouched", stored: "0.3000", n: 0, typed: null, reports: [], shown: "0.50" },
+                { tag: "zero point", stored: "", n: 0, typed: "0.", reports: [], shown: "", refused: true },
+                { tag: "incomplete metres", stored: "", n: 3, typed: "2", reports: [], shown: "", refused: true },
+                // Snellen typed into a decimal field is never read as 2.00.
+                { tag: "20/20 in decimal", stored: "0.0969", n: 0, typed: "20/20", reports: [], shown: "0.80",
+                  refused: true },
+                { tag: "20/20 in logMAR", stored: "", n: 1, typed: "20/20", reports: [], shown: "", refused: true },
+                { tag: "20 in feet", stored: "", n: 2, typed: "20", reports: ["0.0000"], shown: "20" }
             ]
         }
 
@@ -384,6 +390,9 @@ Item {
                 compare(args(reports, i), [data.reports[i]])
             compare(tabs.count, 1)
             verify(!field.input.enabled)
+            compare(field.refused, data.refused === true)
+            if (data.reports.length === 0)
+                compare(field.input.text, data.shown)
         }
 
         function test_vaStoredShown() {
@@ -395,6 +404,29 @@ Item {
             compare(find(field, "notationText").text, "")
             field.vaLogMAR = "-"
             compare(field.input.text, "")
+        }
+
+        // A decimal or logMAR entry looks the same ("1.00"): while typing, the field names the
+        // notation it takes; a Snellen field has its prefix.
+        function test_vaNotationHint_data() {
+            return [
+                { tag: "decimal", n: 0, hint: "Decimal" },
+                { tag: "logMAR", n: 1, hint: "LogMAR" },
+                { tag: "feet", n: 2, hint: "" },
+                { tag: "metres", n: 3, hint: "" }
+            ]
+        }
+
+        function test_vaNotationHint(data) {
+            const field = createTemporaryObject(vaComponent, root, { "vaLogMAR": "", "vaNotation": data.n })
+            const hint = find(field, "notationHint")
+            verify(!hint.visible)
+            mouseClick(field)
+            verify(field.input.activeFocus)
+            compare(hint.visible, data.hint !== "")
+            compare(hint.text, data.hint)
+            keyClick(Qt.Key_Return)
+            verify(!hint.visible)
         }
 
         // ---- Prescription form

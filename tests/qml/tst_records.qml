@@ -762,6 +762,30 @@ Item {
             verify(find("resetColumn").visible)
         }
 
+        // A date range that drops the chosen serial number clears its filter: combo and list say "All".
+        function test_serialFilterDroppedByTheRange() {
+            createPage()
+            find("snFilterCombo").activated(2)
+            tryCompare(page.__myDeviceRecords, "count", 1)
+            compare(page.__snFilter, "ZV2")
+            MainController.logSerialNumbers = ["ZV1"]
+            MainController.clearCalls()
+            page.loadSerialNumbers()
+            compare(page.__snFilter, "")
+            compare(find("snFilterCombo").currentIndex, 0)
+            compare(calls("getFilteredRecords"), ["getFilteredRecords(false,,,1,,,)"])
+            compare(page.__myDeviceRecords.count, 5)
+        }
+
+        // "No records yet" is for an empty log; a search without a hit says so.
+        function test_searchWithoutAHit() {
+            createPage()
+            find("topNavBar").searchRecordsChanged("no such record")
+            tryCompare(page.__myDeviceRecords, "count", 0)
+            verify(find("noRecordsMessage").visible)
+            compare(find("noRecordsMessage").text, HvLanguage.translatedText.PatientLog.NoMatchingRecords)
+        }
+
         function typeInto(field, text) {
             field.forceActiveFocus()
             for (const c of text)
@@ -837,6 +861,31 @@ Item {
             compare(page.__nChecked, 1)
         }
 
+        // Deleting a series the connected device still holds says it will be copied again.
+        function test_deleteWarnsOfTheNextCopy_data() {
+            return [
+                { tag: "on the device", serial: "ZV1", reset: 4, warns: true },
+                { tag: "erased on the device since", serial: "ZV1", reset: 3, warns: false },
+                { tag: "another device", serial: "ZV2", reset: 4, warns: false }
+            ]
+        }
+        function test_deleteWarnsOfTheNextCopy(data) {
+            connect()
+            const row = result(1, data.serial)
+            row.resetIndex = data.reset
+            MainController.logResults = [row]
+            createPage()
+            compare(page.__myDeviceRecords.count, 1)
+            page.checkboxAction(0, 0)
+            clickButton("deleteBtn")
+            const texts = HvLanguage.translatedText.Messages
+            verify(find("msg").opened)
+            compare(find("msg").msgType, 4)
+            compare(find("msg").secondaryInfo, data.warns ? texts.EraseSelectedMsg + "\n\n" + texts.DeleteCopiedAgainMsg
+                                                          : texts.EraseSelectedMsg)
+            find("msg").cancelButtonClicked()
+        }
+
         // Highest index first, one reload at the end.
         function test_deleteOrder_data() {
             return [
@@ -881,16 +930,36 @@ Item {
             tryCompare(page, "__screeningLoading", false)
             const dialog = find("exportCSVFileDialog")
             verify(dialog.visible)
-            compare(dialog.title, HvLanguage.translatedText.PatientLog.CSVFileTitle)
+            compare(dialog.title, HvLanguage.translatedText.PatientLog.ExportCSV)
             compare(dialog.nameFilters, ["CSV files (*.csv)"])
+            // A cancelled dialog removes the waiting export.
+            MainController.clearCalls()
             dialog.reject()
+            compare(MainController.calls, ["discardExport()"])
+        }
+
+        // Ticked series that no longer hold a stored result: the back end writes nothing, the page says so.
+        function test_exportMatchingNothing() {
+            createPage()
+            MainController.csvExportMatchesNothing = true
+            exportTicked([0])
+            tryCompare(page, "__screeningLoading", false)
+            const notice = find("warningExportingCsvMsg")
+            verify(notice.opened)
+            compare(notice.msgType, 2)
+            compare(notice.secondaryInfo, HvLanguage.translatedText.Messages.ExportNothingSelectedMsg)
+            verify(!find("exportCSVFileDialog").visible)
+            verify(!find("exportErrorMsg").opened)
+            notice.close()
+            MainController.csvExportMatchesNothing = false
         }
 
         function test_exportNoticesOfPatients_data() {
             return [
                 { tag: "one without results", ticks: [1], type: 2, text: "ExportCsvErrorMsg", exported: [] },
+                // The patient without results is left out of the items: it would match nothing.
                 { tag: "one of two without", ticks: [0, 1], type: 4, text: "ExportCsvWarningMsg",
-                  exported: ["00002", "00001"] },
+                  exported: ["00001"] },
                 { tag: "all with results", ticks: [0], type: 0, exported: ["00001"] }
             ]
         }
@@ -945,14 +1014,11 @@ Item {
             createPage()
             MainController.clearCalls()
             find("topNavBar").exportCSV()
-            const notice = find("warningExportingCsvMsg")
-            verify(notice.opened)
-            compare(notice.msgType, 4)
-            compare(notice.secondaryInfo, HvLanguage.translatedText.Messages.ExportCsvWarningMsg)
+            // Every result is written, assigned or not: no notice about assigned results.
+            verify(!find("warningExportingCsvMsg").opened)
             compare(MainController.calls, ["dbDownload()"])
             tryCompare(find("exportCSVFileDialog"), "visible", true)
             find("exportCSVFileDialog").reject()
-            notice.close()
         }
 
         // A device state without screening guidelines leaves the local ones alone; one with
@@ -974,6 +1040,29 @@ Item {
             MainController.deviceShadowUpdated()
             compare(saved.count, 1)
             compare(ZvScreening.config.refraction.active, cfg.refraction.active)
+        }
+
+        // An edit made here and sent to the device is not replaced by the device's older report;
+        // once the device reports the edit, its own later changes come in again.
+        function test_deviceGuidelinesOlderThanAnEdit() {
+            connect()
+            const before = JSON.parse(JSON.stringify(ZvScreening.config))
+            createPage()
+            MainController.clearCalls()
+            ZvScreening.setCategoryActive("refraction", !before.refraction.active)
+            compare(calls("updateScreeningCfg").length, 1)
+            const edited = JSON.parse(JSON.stringify(ZvScreening.config))
+            MainController.deviceShadow = shadow({ "screening_cfg": before })
+            MainController.deviceShadowUpdated()
+            compare(ZvScreening.config.refraction.active, edited.refraction.active)
+            MainController.deviceShadow = shadow({ "screening_cfg": edited })
+            MainController.deviceShadowUpdated()
+            const later = JSON.parse(JSON.stringify(edited))
+            later.keratometry.active = !later.keratometry.active
+            MainController.deviceShadow = shadow({ "screening_cfg": later })
+            MainController.deviceShadowUpdated()
+            compare(ZvScreening.config.keratometry.active, later.keratometry.active)
+            compare(ZvScreening.config.refraction.active, edited.refraction.active)
         }
 
         function test_deviceVersions_data() {
@@ -998,6 +1087,27 @@ Item {
             compare(find("screeningVersionBlockedMsg").opened, !data.valid)
             compare(calls("updateSettings"), data.valid ? ["updateSettings(screening_mode,true)"] : [])
             find("screeningVersionBlockedMsg").close()
+        }
+
+        // The device's display settings apply only while the user chose to match the device.
+        function test_deviceUnitsOnlyWhileMatching_data() {
+            return [
+                { tag: "matching", match: 1, units: [1, 0, 1, 2] },
+                { tag: "not matching", match: 0, units: [2, 1, 0, 0] }
+            ]
+        }
+        function test_deviceUnitsOnlyWhileMatching(data) {
+            connect()
+            MainController.unitDisplayOptions = { "DiopterPrecision": 2, "AxisPrecision": 1, "CylinderNotation": 0,
+                                                  "EyeNotation": 0, "KeratometryUnit": 0, "KeratometryIndex": 0,
+                                                  "MatchCurrentDevice": data.match, "VaNotation": 0 }
+            createPage()
+            compare([page.__diopterPrecision, page.__axisPrecision, page.__cylinderNotation, page.__keratometryIndex],
+                    data.units)
+            MainController.deviceShadowUpdated()
+            compare([page.__diopterPrecision, page.__axisPrecision, page.__cylinderNotation, page.__keratometryIndex],
+                    data.units)
+            compare(find("topNavBar").diopterPrecision, data.units[0])
         }
 
         function test_unreadableDeviceStateKeepsTheValues() {

@@ -413,20 +413,21 @@ TestCase {
             "createListModel": function () { return fixedListComponent.createObject(testCase) }
         })
         const series = only(grouped)
-        compare(field(series.rightResults, "tag"), ["no number", "no display", "b", "a", "error"])
-        compare(series.nRightTests, 4)
+        // The failed measurement holds no values: kept apart from the results, not counted.
+        compare(field(series.rightResults, "tag"), ["no number", "no display", "b", "a"])
+        compare(series.nRightTests, 3)
+        compare(series.rightFailed, [{ "failed": true, "resultNumber": 7, "errorType": 2,
+                                       "dateTime": "2025-03-14 10:20:30" }])
+        compare(series.leftFailed, [])
         compare(series.rightRows.map(r => r.tag), field(series.rightResults, "tag"))
         compare(series.rawRightResults.count, 6)
         compare(field(series.rawRightResults, "tag"), right.map(r => r.tag))
         // Numbers and texts in one field become text; a field a row lacks reads its type's empty value.
-        compare(field(series.rightResults, "note"), ["", "", "x", "2", ""])
-        compare(series.rightResults.get(4).softwareVersion, "")
+        compare(field(series.rightResults, "note"), ["", "", "x", "2"])
         compare(series.rightResults.get(1).display, false)
         compare(series.rightResults.get(0).goodResultNumber, 0)
-        compare(series.rightResults.get(4).errorType, 2)
-        compare(series.rightResults.get(0).errorType, 0)
         compare(series.leftResults.get(0).anisometropia, 0)
-        compare(field(series.rightResults, "anisometropiaAvailable"), [true, false, false, false, false])
+        compare(field(series.rightResults, "anisometropiaAvailable"), [true, false, false, false])
     }
 
     function test_allRowsHidden() {
@@ -951,6 +952,30 @@ TestCase {
         arrows.rightPressed()
         g.rightResults.remove(0)
         tryCompare(od, "currentIndex", 0, 1000, "a change of the item count returns to the first card")
+    }
+
+    // A failed measurement shows as a card of its own after the eye's results: the eye, the time
+    // and the word for it, no values; it is no valid result and needs no empty card.
+    function test_failedCards() {
+        const failedRight = [{ "failed": true, "resultNumber": 3, "errorType": 1, "dateTime": "2025-03-14 10:25:00" }]
+        const failedLeft = [{ "failed": true, "resultNumber": 1, "errorType": 1, "dateTime": "2025-03-14 10:21:00" }]
+        const g = makeGroup(seriesRows(1), seriesRows(0), { "rightFailed": failedRight, "leftFailed": failedLeft }).group
+        const od = child(g, "viewOD")
+        const os = child(g, "viewOS")
+        compare(od.count, 2)
+        compare(os.count, 1)
+        verify(!child(g, "emptyCardOD").visible)
+        verify(!child(g, "emptyCardOS").visible)
+        compare(g.nLeftTests, 0)
+        compare(findAll(od, "resultsCard").length, 1)
+        tryVerify(() => findAll(os, "failedCard").length === 1, 2000)
+        compare(findAll(os, "resultsCard").length, 0)
+        const card = findAll(os, "failedCard")[0]
+        compare(child(card, "failedCardTitle").text, "OS")
+        compare(child(card, "failedCardText").text, "Failed measurement")
+        compare(child(card, "failedCardTime").text, "10:21")
+        compare(Rows.cardCount(1, failedRight), 2)
+        compare(Rows.cardCount(0, undefined), 0)
     }
 
     function test_dateGroupUnlink_data() {

@@ -141,6 +141,8 @@ private slots:
         QCOMPARE(invokables, (QStringList{"load",
                                           "save",
                                           "save",
+                                          "noteSentToDevice",
+                                          "takeDeviceConfig",
                                           "importFrom",
                                           "exportTo",
                                           "documentsPath",

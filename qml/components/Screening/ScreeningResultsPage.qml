@@ -75,8 +75,10 @@ Page {
     Connections {
         target: ZvScreening
         function onConfigChanged(isShadow) {
-            if (!isShadow && screeningResultsPage.deviceConnected)
+            if (!isShadow && screeningResultsPage.deviceConnected) {
+                ZvScreening.noteSentToDevice(ZvScreening.config)
                 MainController.updateScreeningCfg(ZvScreening.config)
+            }
         }
     }
 

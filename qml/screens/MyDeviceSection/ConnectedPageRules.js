@@ -100,7 +100,8 @@ function parseEyeHealthConditions(conditionsString) {
 }
 
 // The 8 prescription rows of a patient map (prefix "subjective_" or "glasses_"), or 8 rows of
-// "-" without a patient; rows 6 and 7 also carry Bino.
+// "-" without a patient; rows 6 and 7 also carry Bino. A value never entered (NULL or "")
+// reads "-", the mark of an empty cell, so it never counts as a given correction.
 function prescriptionRows(patient, prefix) {
     const quantities = ["sphere", "cylinder", "axis", "se", "add", "prism", "va_near", "va_far"]
     const rows = []
@@ -108,7 +109,8 @@ function prescriptionRows(patient, prefix) {
     for (let i = 0; i < quantities.length; ++i) {
         const base = prefix + quantities[i]
         const cell = function (suffix) {
-            return has ? __text(patient[base + suffix]) : "-"
+            const text = has ? __text(patient[base + suffix]) : ""
+            return text === "" ? "-" : text
         }
         const row = { "OD": cell("_right"), "OS": cell("_left") }
         if (i >= 6)

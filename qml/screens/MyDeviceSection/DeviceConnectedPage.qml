@@ -271,12 +271,12 @@ Page {
                 MainController.setScreeningConfiguration(__screeningEnabled, __screeningShowPopUp)
             }
             const cfg = shadow[SHADOW_KEYS.screening_cfg]
-            if (typeof ZvScreening !== "undefined" && cfg !== null && typeof cfg === "object"
-                    && Object.keys(cfg).length > 0 && !Rules.sameJson(cfg, ZvScreening.config)) {
-                if (ZvScreening.save(cfg) === true) {
-                    __guidelinesReplaced = true
-                    __offerGuidelinesNotice()
-                }
+            // The device's guidelines replace the application's only when they differ and are not an
+            // older report than the configuration the application last sent it.
+            if (typeof ZvScreening !== "undefined" && cfg !== null && typeof cfg === "object" && !Array.isArray(cfg)
+                    && Object.keys(cfg).length > 0 && ZvScreening.takeDeviceConfig(cfg) === true) {
+                __guidelinesReplaced = true
+                __offerGuidelinesNotice()
             }
         } else {
             __screeningEnabled = false
@@ -301,7 +301,7 @@ Page {
         const options = {
             "diopterPrecision": __diopterPrecision, "axisPrecision": __axisPrecision,
             "cylinderNotation": __cylinderNotation, "keratometryUnit": __keratometryUnit,
-            "keratometryIndex": __keratometryIndex
+            "keratometryIndex": __keratometryIndex, "deviceModel": __deviceModel
         }
         const signature = JSON.stringify([items, __patientId, __resetIndex, options,
                                           Rows.subjectivePrism(__subjectiveRefraction, "OD"),
@@ -334,7 +334,7 @@ Page {
         __leftResultsFiltered = left
         __nRightTests = current !== null ? current.nRightTests : 0
         __nLeftTests = current !== null ? current.nLeftTests : 0
-        __date = current !== null ? String(current.date || "") : ""
+        __date = Rows.newestShownDate(current)
         __resultsGrouped = grouped
         __orderedResults = ordered
         __anyResults = ordered.length > 0
@@ -619,8 +619,10 @@ Page {
         target: typeof ZvScreening !== "undefined" ? ZvScreening : null
         ignoreUnknownSignals: true
         function onConfigChanged(isShadow) {
-            if (!isShadow && deviceConnectedPage.active)
+            if (!isShadow && deviceConnectedPage.active) {
+                ZvScreening.noteSentToDevice(ZvScreening.config)
                 MainController.updateScreeningCfg(ZvScreening.config)
+            }
         }
     }
 

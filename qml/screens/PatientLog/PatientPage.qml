@@ -445,14 +445,17 @@ Page {
         loadDatabase()
     }
 
-    // Detaches the series of the shown date's group (a minute alone may name another series).
-    function unassignResult(date) {
-        const group = __resultsGrouped[__dateGroupKey]
-        if (group)
-            MainController.unassignResult(date, Number(group.patientId), group.serialNumber, Number(group.resetIndex))
-        else
-            MainController.unassignResult(date, __patientId, __deviceSerialNumber, __resetIndex)
+    // Detaches the series the group's marker named (a minute alone may name another series);
+    // a refusal is shown.
+    // A Results record's header names no series: its own is the one.
+    function unassignResult(date, patientId, serialNumber, resetIndex) {
+        const own = serialNumber === undefined || serialNumber === null || String(serialNumber) === ""
+        const ok = own ? MainController.unassignResult(date, __patientId, __deviceSerialNumber, __resetIndex)
+                       : MainController.unassignResult(date, Number(patientId), String(serialNumber), Number(resetIndex))
         loadDatabase()
+        if (!ok)
+            __showError(HvLanguage.translatedText.Messages.UnassignFailedMsg)
+        return ok
     }
 
     function parseAddress(addressString) {
@@ -588,9 +591,8 @@ Page {
         MainController.setScreeningConfiguration(__screeningEnabled, __screeningShowPopUp)
         // The engine refuses an empty configuration; the device has none until it sent one.
         const cfg = shadow[SHADOW_KEYS.screening_cfg]
-        if (typeof ZvScreening !== "undefined" && cfg !== null && typeof cfg === "object" && !Array.isArray(cfg)
-                && Object.keys(cfg).length > 0)
-            ZvScreening.save(cfg)
+        if (typeof ZvScreening !== "undefined" && cfg !== null && typeof cfg === "object" && !Array.isArray(cfg))
+            ZvScreening.takeDeviceConfig(cfg)
     }
 
     function loadShadowScreening() {
@@ -1014,8 +1016,9 @@ Page {
                                                        String(page.patientId), page.__deviceModel, serialNumber,
                                                        page.__deviceConnected, page.__eyeNotation)
                     }
-                    onUnassignResultBtnPressed: date => {
+                    onUnassignResultBtnPressed: (date, patientId, serialNumber, resetIndex) => {
                         unassignMsg.__date = String(date || "")
+                        unassignMsg.__series = [patientId, serialNumber, resetIndex]
                         unassignMsg.open()
                     }
                     onAddResultBtnClicked: addResultPopup.open()
@@ -1128,13 +1131,14 @@ Page {
         id: unassignMsg
         objectName: "unassignMsg"
         property string __date: ""
+        property var __series: []
         msgType: Message.Type.Warning
         primaryInfo: HvLanguage.translatedText.Messages.UnassignMsg
         secondaryInfo: HvLanguage.translatedText.Messages.UnassignMsg2
         standardButtons: Message.Buttons.Ok | Message.Buttons.Cancel
         onOkButtonClicked: {
-            patientPage.unassignResult(__date)
             close()
+            patientPage.unassignResult(__date, __series[0], __series[1], __series[2])
         }
         onCancelButtonClicked: close()
     }

@@ -158,6 +158,12 @@ Page {
         const index = Rules.serialIndex(serials, __snFilter)
         snFilterCombo.currentIndex = index
         snFilterComboSm.currentIndex = index
+        // A serial number no longer offered (dropped by the date range) filters no more: the
+        // combos show "All", and so does the list.
+        if (index === 0 && __snFilter !== "") {
+            __snFilter = ""
+            filterRecords()
+        }
     }
 
     function filterRecords() {
@@ -225,22 +231,24 @@ Page {
         const settings = devShadow[SHADOW_KEYS.settings]
         const s = (settings !== null && typeof settings === "object") ? settings : {}
         const asInt = (value, fallback) => (typeof value === "number" ? Math.trunc(value) : fallback)
-        __diopterPrecision = asInt(s[SHADOW_KEYS.diopter_precision], __diopterPrecision)
-        __axisPrecision = asInt(s[SHADOW_KEYS.axis_precision], __axisPrecision)
-        __cylinderNotation = asInt(s[SHADOW_KEYS.cyl_notation], __cylinderNotation)
-        __eyeNotation = asInt(s[SHADOW_KEYS.eye_notation], __eyeNotation)
-        __keratometryUnit = asInt(s[SHADOW_KEYS.keratometryUnit], __keratometryUnit)
-        __keratometryIndex = asInt(s[SHADOW_KEYS.keratometricIdx], __keratometryIndex)
-        __vaNotation = asInt(s[SHADOW_KEYS.va_notation], __vaNotation)
+        // The device's units replace the user's only while they are to match the device.
+        if (__matchCurrentDevice === 1) {
+            __diopterPrecision = asInt(s[SHADOW_KEYS.diopter_precision], __diopterPrecision)
+            __axisPrecision = asInt(s[SHADOW_KEYS.axis_precision], __axisPrecision)
+            __cylinderNotation = asInt(s[SHADOW_KEYS.cyl_notation], __cylinderNotation)
+            __eyeNotation = asInt(s[SHADOW_KEYS.eye_notation], __eyeNotation)
+            __keratometryUnit = asInt(s[SHADOW_KEYS.keratometryUnit], __keratometryUnit)
+            __keratometryIndex = asInt(s[SHADOW_KEYS.keratometricIdx], __keratometryIndex)
+            __vaNotation = asInt(s[SHADOW_KEYS.va_notation], __vaNotation)
+        }
         if (__screeningVersionValid) {
             __screeningEnabled = s[SHADOW_KEYS.screening_mode] === true
             __screeningShowPopUp = s[SHADOW_KEYS.screening_pop_up] === true
             MainController.setScreeningConfiguration(__screeningEnabled, __screeningShowPopUp)
             // The device's guidelines replace the local ones only when it sent some that differ.
             const cfg = devShadow[SHADOW_KEYS.screening_cfg]
-            if (screeningStore !== null && cfg !== null && typeof cfg === "object" && !Array.isArray(cfg)
-                    && JSON.stringify(cfg) !== JSON.stringify(screeningStore.config))
-                screeningStore.save(cfg)
+            if (screeningStore !== null && cfg !== null && typeof cfg === "object" && !Array.isArray(cfg))
+                screeningStore.takeDeviceConfig(cfg)
         } else {
             __screeningEnabled = false
             __screeningShowPopUp = false
@@ -510,6 +518,21 @@ Page {
         msg.open()
     }
 
+    // A ticked series the connected device still holds (its serial number and its current reset
+    // index): deleted here, it is copied again at the next connection unless erased on the device.
+    function __tickedStillOnDevice() {
+        if (patientsHeader.active || !__deviceConnected || __connectedSerialNumber === "")
+            return false
+        for (const i of __indexArray) {
+            if (i < 0 || i >= __myDeviceRecords.count)
+                continue
+            const r = __myDeviceRecords.get(i)
+            if (String(r.serialNumber) === __connectedSerialNumber && Number(r.resetIndex) === __connectedResetIndex)
+                return true
+        }
+        return false
+    }
+
     function __exportItem(row) {
         return {
             "patientId": row.patientId,
@@ -537,15 +560,19 @@ Page {
                     deleteRecord(r.patientId, r.serialNumber, r.resetIndex)
                 continue
             }
-            if (patientsTab && !MainController.isStudyResultAssignedToPatient(r.studyID))
+            // A patient without results has nothing to export.
+            if (patientsTab && !MainController.isStudyResultAssignedToPatient(r.studyID)) {
                 ++unassigned
+                continue
+            }
             items.push(__exportItem(r))
         }
         if (exporting) {
             __exportList = items
             let proceed = true
-            if (patientsTab && items.length === 1 && unassigned === 1) {
-                __showNotice(Message.Type.Error, HvLanguage.translatedText.Messages.ExportCsvErrorMsg)
+            if (patientsTab && items.length === 0 && unassigned > 0) {
+                __showNotice(Message.Type.Error, unassigned === 1 ? HvLanguage.translatedText.Messages.ExportCsvErrorMsg
+                                                                  : HvLanguage.translatedText.Messages.ExportNothingSelectedMsg)
                 proceed = false
             } else if (patientsTab && unassigned > 0) {
                 __showNotice(Message.Type.Warning, HvLanguage.translatedText.Messages.ExportCsvWarningMsg)
@@ -663,6 +690,11 @@ Page {
         function onExportFailed() {
             recordsPage.__screeningLoading = false
             recordsPage.__showExportError()
+        }
+
+        function onExportNothingSelected() {
+            recordsPage.__screeningLoading = false
+            recordsPage.__showNotice(Message.Type.Error, HvLanguage.translatedText.Messages.ExportNothingSelectedMsg)
         }
 
         function onBluetoothStatusChanged(status, name, mac, error) {
@@ -795,6 +827,8 @@ Page {
             }
             if (!recordsPage.active)
                 return
+            if (recordsPage.__deviceConnected)
+                recordsPage.screeningStore.noteSentToDevice(recordsPage.screeningStore.config)
             MainController.updateScreeningCfg(recordsPage.screeningStore.config)
             if (recordsPage.__screeningEnabled)
                 recordsPage.filterRecords()
@@ -842,10 +876,8 @@ Page {
             recordsPage.filterApplied(query)
             filterDebounce.restart()
         }
-        onExportCSV: {
-            recordsPage.__showNotice(Message.Type.Warning, HvLanguage.translatedText.Messages.ExportCsvWarningMsg)
-            MainController.dbDownload()
-        }
+        // Every stored result, assigned or not: no notice about assigned results.
+        onExportCSV: MainController.dbDownload()
         onDeleteDB: MainController.dbRestore()
         onLanguageSelectedChanged: newLanguageID => recordsPage.languageSelectedChanged(newLanguageID)
         onSignOutBtnClicked: recordsPage.signOutBtnClicked()
@@ -1296,7 +1328,10 @@ Page {
                 anchors.verticalCenter: tabsContainer.verticalCenter
                 onActivated: {
                     msg.type = 0
-                    recordsPage.showMsg(HvLanguage.translatedText.Messages.EraseSelectedMsg, 2)
+                    const texts = HvLanguage.translatedText.Messages
+                    recordsPage.showMsg(recordsPage.__tickedStillOnDevice()
+                                        ? texts.EraseSelectedMsg + "\n\n" + texts.DeleteCopiedAgainMsg
+                                        : texts.EraseSelectedMsg, 2)
                 }
             }
         }
@@ -1410,7 +1445,10 @@ Page {
                 id: noRecordsMessage
                 objectName: "noRecordsMessage"
                 anchors.fill: parent
-                text: HvLanguage.translatedText.PatientLog.NoRecords
+                // "No records yet" only for an empty log, not for a search or filter without a hit.
+                text: recordsPage.filter !== "" || recordsPage.__hasFilter
+                      ? HvLanguage.translatedText.PatientLog.NoMatchingRecords
+                      : HvLanguage.translatedText.PatientLog.NoRecords
                 textFormat: Text.PlainText
                 font.pixelSize: Sizes.b1FontSize
                 color: Colors.darkGray
@@ -1569,10 +1607,12 @@ Page {
     FileDialog {
         id: exportCSVFileDialog
         objectName: "exportCSVFileDialog"
-        title: HvLanguage.translatedText.PatientLog.CSVFileTitle
+        title: HvLanguage.translatedText.PatientLog.ExportCSV
         fileMode: FileDialog.SaveFile
         currentFolder: StandardPaths.writableLocation(StandardPaths.DesktopLocation)
         nameFilters: ["CSV files (*.csv)"]
         onAccepted: recordsPage.saveExportTo(selectedFile)
+        // The export holds deciphered patient data: it goes unless saved.
+        onRejected: MainController.discardExport()
     }
 }

@@ -133,7 +133,8 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(topTitle(window), QStringLiteral("DeviceConnectedPage"), 10000);
             QCOMPARE(controller.bluetoothStatus(), int(ProjectEnums::CONNECTED));
 
-            // The page: the device's serial number in the top bar and one card per shown result.
+            // The page: the device's serial number in the top bar and one card per shown good result
+            // (a failed measurement holds no values to show).
             QTRY_VERIFY(!busy(window));
             QQuickItem *page = topPage(window);
             const QJsonObject device = m_sim.control({{"cmd", "getState"}}).value("state").toObject();
@@ -144,7 +145,10 @@ private slots:
             int shown = 0;
             for (const char *eye : {"rightEye", "leftEye"})
                 for (const QJsonValue &item : results.value(eye).toArray())
-                    shown += item.toObject().value("display").toBool(true) ? 1 : 0;
+                    shown +=
+                        item.toObject().value("display").toBool(true) && item.toObject().value("errorType").toInt() == 0
+                            ? 1
+                            : 0;
             QVERIFY(shown > 0);
             QTRY_COMPARE_WITH_TIMEOUT(cardCount(page), shown, 10000);
 

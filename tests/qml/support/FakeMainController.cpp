@@ -85,6 +85,7 @@ QStringList FakeMainController::testControls()
             QStringLiteral("studiesWithResults"),
             QStringLiteral("csvExportSucceeds"),
             QStringLiteral("saveSucceeds"),
+            QStringLiteral("csvExportMatchesNothing"),
             QStringLiteral("lastExportSelection"),
             QStringLiteral("dbSynced"),
             QStringLiteral("restoreSent"),
@@ -867,10 +868,13 @@ void FakeMainController::answerExportLater()
 {
     // The controller answers from a pool thread: the result arrives after the call returned.
     const bool ok = m_csvExportSucceeds;
+    const bool nothing = m_csvExportMatchesNothing;
     QMetaObject::invokeMethod(
         this,
-        [this, ok] {
-            if (ok)
+        [this, ok, nothing] {
+            if (nothing)
+                emit exportNothingSelected();
+            else if (ok)
                 emit databaseSaved();
             else
                 emit exportFailed();
@@ -893,6 +897,12 @@ bool FakeMainController::saveDatabase(QString path)
     }
     return true;
 }
+
+void FakeMainController::discardExport()
+{
+    log(QStringLiteral("discardExport()"));
+}
+
 void FakeMainController::updateApp()
 {
     log(QStringLiteral("updateApp()"));

@@ -85,6 +85,8 @@ class FakeMainController : public QObject
     Q_PROPERTY(QStringList studiesWithResults MEMBER m_studiesWithResults NOTIFY recordsAnswersChanged)
     Q_PROPERTY(bool csvExportSucceeds MEMBER m_csvExportSucceeds NOTIFY recordsAnswersChanged)
     Q_PROPERTY(bool saveSucceeds MEMBER m_saveSucceeds NOTIFY recordsAnswersChanged)
+    // The export answers exportNothingSelected() (before csvExportSucceeds is looked at).
+    Q_PROPERTY(bool csvExportMatchesNothing MEMBER m_csvExportMatchesNothing NOTIFY recordsAnswersChanged)
     Q_PROPERTY(QVariantList lastExportSelection MEMBER m_lastExportSelection NOTIFY recordsAnswersChanged)
     // Device settings page: what getIsDbSynced answers (the controller's own flag, not the status).
     Q_PROPERTY(bool dbSynced MEMBER m_dbSynced NOTIFY connectedAnswersChanged)
@@ -252,6 +254,7 @@ public:
     Q_INVOKABLE void dbDownload();
     Q_INVOKABLE bool dbRestore();
     Q_INVOKABLE bool saveDatabase(QString path);
+    Q_INVOKABLE void discardExport();
     Q_INVOKABLE void updateApp();
     Q_INVOKABLE void cancelAppUpdate();
     Q_INVOKABLE int checkConnectivity();
@@ -280,6 +283,7 @@ signals:
     void patientLogRecordsArrived(QVariantList records);
     void databaseSaved();
     void exportFailed();
+    void exportNothingSelected();
     void supportAnswersChanged();
     void connectivityChecked(int requestId, bool online);
     void sendWorldCountriesListToQML(QStringList countryList);
@@ -374,6 +378,7 @@ private:
     QStringList m_studiesWithResults;
     bool m_csvExportSucceeds = true;
     bool m_saveSucceeds = true;
+    bool m_csvExportMatchesNothing = false;
     QVariantList m_lastExportSelection;
     int m_generatedIds = 0; // study IDs addPatient() hands out
     bool m_dbSynced = true;

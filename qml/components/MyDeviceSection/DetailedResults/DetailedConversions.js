@@ -144,9 +144,10 @@ function prescriptionValues(rows, eye, drop) {
 
 // A correction counts when its sphere is entered, or its cylinder is entered and not zero.
 function correctionAvailable(values) {
-    if (values.length > 0 && values[0] !== "-")
+    const entered = v => v !== undefined && v !== null && v !== "-" && String(v) !== ""
+    if (values.length > 0 && entered(values[0]))
         return true
-    return values.length > 1 && values[1] !== "-" && readNumber(values[1]) !== 0
+    return values.length > 1 && entered(values[1]) && readNumber(values[1]) !== 0
 }
 
 // Grid counts by measure mode and screen type: [upper columns, upper rows, patient columns,

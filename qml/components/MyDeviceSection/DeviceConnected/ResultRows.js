@@ -50,15 +50,36 @@ function rowObject(list, index) {
 // ---------------------------------------------------------------------------------------------
 // Filtering, ordering and rounding of one row list
 
-// Drops the rows that the device marks as not to be shown (`display` exactly false).
+// A failed measurement: the device sends a non-zero `errorType` and no values.
+function isFailed(row) {
+    const code = Number(row ? row.errorType : 0)
+    return isFinite(code) && code !== 0
+}
+
+// Drops the rows that the device marks as not to be shown (`display` exactly false) and the
+// failed measurements, which hold no result to show, count, screen, report or export.
 function filterResults(results) {
     if (!results)
         return results
     for (let i = results.count - 1; i >= 0; --i) {
-        if (results.get(i).display === false)
+        const row = results.get(i)
+        if (row.display === false || isFailed(row))
             results.remove(i)
     }
     return results
+}
+
+// The shown failed measurements of a row list as plain objects: the device's number, error
+// code and time of each, the highest number first.
+function failedRows(rows) {
+    const failed = []
+    for (const row of rows || []) {
+        if (row.display !== false && isFailed(row))
+            failed.push({ "failed": true, "resultNumber": __int(row.resultNumber), "errorType": __int(row.errorType),
+                          "dateTime": row.dateTime === undefined || row.dateTime === null ? "" : String(row.dateTime) })
+    }
+    failed.sort(function (x, y) { return (y.resultNumber || 0) - (x.resultNumber || 0) })
+    return failed
 }
 
 // Newest good result first (`goodResultNumber` from largest to smallest); equal numbers keep
@@ -520,6 +541,9 @@ function groupResults(leftResults, rightResults, page) {
         const series = grouped[key]
         const rawRight = series.rightRows.map(function (row) { return Object.assign({}, row) })
         const rawLeft = series.leftRows.map(function (row) { return Object.assign({}, row) })
+        // The failed measurements, newest first, shown as such and kept apart from the results.
+        series.rightFailed = failedRows(series.rightRows)
+        series.leftFailed = failedRows(series.leftRows)
         const right = new __ArrayList(series.rightRows)
         const left = new __ArrayList(series.leftRows)
         for (const list of [right, left])
@@ -550,6 +574,20 @@ function groupResults(leftResults, rightResults, page) {
         series.leftResults = listOf(left.rows, page.createListModel)
     }
     return grouped
+}
+
+// The date a series is shown under: its newest shown right-eye result's (the first row after
+// sorting), else its newest left-eye result's, else the series' own; "" without a series.
+function newestShownDate(series) {
+    if (!series)
+        return ""
+    for (const rows of [series.rightRows || [], series.leftRows || []]) {
+        for (const row of rows) {
+            if (row.display === true && row.dateTime !== undefined && row.dateTime !== null)
+                return String(row.dateTime)
+        }
+    }
+    return String(series.date || "")
 }
 
 // The series newest first (sortKey from last to first in text order).
@@ -645,6 +683,11 @@ function eyeLabel(eye, eyeNotation, texts) {
     if (eyeNotation === 0)
         return texts.PatientRecord[eye] || ""
     return eye === "OD" ? texts.Settings.R : texts.Settings.L
+}
+
+// The cards an eye's row shows: its valid results, then its failed measurements.
+function cardCount(nTests, failed) {
+    return (__int(nTests) || 0) + (Array.isArray(failed) ? failed.length : 0)
 }
 
 function cardTitle(eye, test, nTests, eyeNotation, texts) {

@@ -25,7 +25,8 @@ Item {
 
     signal detailedResultBtnPressed(string eye, int test, string date, string patientId, string serialNumber, string resetIndex)
     signal screeningResultBtnPressed(string eye, int test, string date, string patientId, string serialNumber, string resetIndex)
-    signal unassignResultBtnPressed(string date)
+    // The series is named when a group's marker sent it ("" from the header's icon).
+    signal unassignResultBtnPressed(string date, string patientId, string serialNumber, string resetIndex)
     signal addResultBtnClicked
 
     readonly property int __eyeHeaderWidth: 60
@@ -38,7 +39,8 @@ Item {
     function __groupOffset(series, index) {
         let x = 0
         for (let i = 0; i < index && i < series.length; ++i)
-            x += Rows.groupWidth(series[i].nRightTests, series[i].nLeftTests, Sizes.resultCardWidth)
+            x += Rows.groupWidth(Rows.cardCount(series[i].nRightTests, series[i].rightFailed),
+                                 Rows.cardCount(series[i].nLeftTests, series[i].leftFailed), Sizes.resultCardWidth)
         return x
     }
 
@@ -94,7 +96,7 @@ Item {
                         if (testResultsWidget.__patientsContext)
                             testResultsWidget.addResultBtnClicked()
                         else
-                            testResultsWidget.unassignResultBtnPressed(testResultsWidget.date)
+                            testResultsWidget.unassignResultBtnPressed(testResultsWidget.date, "", "", "")
                     }
                 }
 
@@ -177,7 +179,9 @@ Item {
                     delegate: Item {
                         id: slot
                         readonly property var modelData: testResultsWidget.__series[index] || ({})
-                        width: Rows.groupWidth(modelData.nRightTests, modelData.nLeftTests, Sizes.resultCardWidth)
+                        width: Rows.groupWidth(Rows.cardCount(modelData.nRightTests, modelData.rightFailed),
+                                               Rows.cardCount(modelData.nLeftTests, modelData.leftFailed),
+                                               Sizes.resultCardWidth)
                         height: timeline.height
                         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
 
@@ -208,6 +212,8 @@ Item {
                                     leftResults: slot.modelData.leftResults
                                     nRightTests: slot.modelData.nRightTests
                                     nLeftTests: slot.modelData.nLeftTests
+                                    rightFailed: slot.modelData.rightFailed || []
+                                    leftFailed: slot.modelData.leftFailed || []
                                     keratometry: testResultsWidget.keratometry
                                     keratometryMm: testResultsWidget.keratometryMm
                                     eyeNotation: testResultsWidget.eyeNotation
@@ -218,7 +224,8 @@ Item {
                                         testResultsWidget.detailedResultBtnPressed(eye, test, date, patientId, serialNumber, resetIndex)
                                     onScreeningResultBtnPressed: (eye, test, date, patientId, serialNumber, resetIndex) =>
                                         testResultsWidget.screeningResultBtnPressed(eye, test, date, patientId, serialNumber, resetIndex)
-                                    onUnassignResultBtnPressed: date => testResultsWidget.unassignResultBtnPressed(date)
+                                    onUnassignResultBtnPressed: (date, patientId, serialNumber, resetIndex) =>
+                                        testResultsWidget.unassignResultBtnPressed(date, patientId, serialNumber, resetIndex)
                                 }
                             }
                         }

@@ -153,6 +153,14 @@ function vaPrefix(vaNotation) {
     return n === 2 ? "20/" : (n === 3 ? "6/" : "")
 }
 
+// The notation's name beside a decimal or logMAR field while it is typed in, which the value
+// alone does not tell apart; the Snellen fields show their prefix instead.
+function vaNotationName(vaNotation, texts) {
+    const n = __notation(vaNotation)
+    const record = texts && texts.PatientRecord ? texts.PatientRecord : {}
+    return n === 0 ? (record.Decimal || "") : (n === 1 ? (record.LogMAR || "") : "")
+}
+
 // What the field shows for a stored logMAR value.
 function vaShown(vaLogMAR, vaNotation) {
     if (isMissing(vaLogMAR))

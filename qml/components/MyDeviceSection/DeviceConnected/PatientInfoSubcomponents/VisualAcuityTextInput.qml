@@ -24,6 +24,8 @@ Rectangle {
     readonly property alias input: visualAcuityInput
     property string __openedText: ""
     property bool __closing: false
+    // The last entry was refused: the stored value shows, in the error colour, until the next edit.
+    property bool refused: false
 
     function logMARToDecimal(logMAR) {
         return Rules.logMARToDecimal(logMAR)
@@ -66,15 +68,19 @@ Rectangle {
         }
     }
 
-    // The end of an edit by Return, Enter or Tab: a refused entry empties the cell.
+    // The end of an edit by Return, Enter, Tab or Backtab: the logMAR value to report, null for
+    // none. An entry the notation cannot read (another notation's "20/20" in a decimal field, an
+    // incomplete number) is refused whole: the stored value comes back, marked as refused, and
+    // nothing is reported. An emptied field clears.
     function __finished() {
         const text = visualAcuityInput.text
         if (text === __openedText)
             return null
         const accepted = Rules.vaAccepted(text, vaNotation)
+        refused = !accepted
         if (!accepted)
-            visualAcuityInput.clear()
-        return accepted ? Rules.vaToLogMAR(text, vaNotation) : ""
+            __seed()
+        return accepted ? Rules.vaToLogMAR(text, vaNotation) : null
     }
 
     function checkVisualAcuityText() {
@@ -107,10 +113,12 @@ Rectangle {
     function __left() {
         const text = visualAcuityInput.text
         if (text !== __openedText && Rules.vaAccepted(text, vaNotation)) {
+            refused = false
             enableVisualAcuityInput(false)
             editingFinished(Rules.vaToLogMAR(text, vaNotation))
             return
         }
+        refused = text !== __openedText
         __seed()
         enableVisualAcuityInput(false)
     }
@@ -153,9 +161,12 @@ Rectangle {
         anchors.left: notationText.right
         // At least wide enough for the placeholder behind a Snellen prefix.
         width: notationText.text !== "" ? Math.max(8, contentWidth) : Math.max(30, contentWidth)
-        maximumLength: 5
-        validator: RegularExpressionValidator { regularExpression: new RegExp(Rules.vaPatternSource(root.vaNotation)) }
-        color: Colors.slateGray
+        // Every character of any notation is taken, so no keystroke is dropped silently and
+        // turns "20/20" into "2"; the whole entry is checked at its end.
+        maximumLength: 7
+        validator: RegularExpressionValidator { regularExpression: /^[-0-9.\/]*$/ }
+        color: root.refused ? Colors.hvError : Colors.slateGray
+        onTextEdited: root.refused = false
         font.pixelSize: Sizes.b2FontSize
         font.underline: false
         horizontalAlignment: Text.AlignHCenter
@@ -191,6 +202,19 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
         }
+    }
+
+    // Says which notation the field takes while it is typed in; outside the field's own width.
+    Text {
+        objectName: "notationHint"
+        anchors.left: visualAcuityInput.right
+        anchors.leftMargin: 4
+        anchors.verticalCenter: visualAcuityInput.verticalCenter
+        visible: visualAcuityInput.enabled && text !== ""
+        text: Rules.vaNotationName(root.vaNotation, HvLanguage.translatedText)
+        textFormat: Text.PlainText
+        font.pixelSize: Sizes.b3FontSize
+        color: Colors.lightGray
     }
 
     MouseArea {

@@ -25,10 +25,17 @@ Rectangle {
     required property int eyeNotation
     required property int patientAge
     required property bool screeningEnabled
+    // The failed measurements of each eye (plain objects), shown after the results as cards
+    // without values.
+    property var rightFailed: []
+    property var leftFailed: []
+    readonly property int __rightCards: Rows.cardCount(nRightTests, rightFailed)
+    readonly property int __leftCards: Rows.cardCount(nLeftTests, leftFailed)
 
     signal detailedResultBtnPressed(string eye, int test, string date, string patientId, string serialNumber, string resetIndex)
     signal screeningResultBtnPressed(string eye, int test, string date, string patientId, string serialNumber, string resetIndex)
-    signal unassignResultBtnPressed(string date)
+    // With the series of the group's cards, so the host unlinks exactly this one.
+    signal unassignResultBtnPressed(string date, string patientId, string serialNumber, string resetIndex)
 
     readonly property int __viewWidth: Sizes.resultCardWidth + 15
     readonly property int __viewHeight: (keratometry ? Sizes.resultCardKeratometryHeight : Sizes.resultCardHeight) + 60
@@ -40,8 +47,8 @@ Rectangle {
     // once it comes into it, and stays. Without a host's view every card is made.
     property real viewLeft: -Infinity
     property real viewRight: Infinity
-    readonly property bool __interactiveOD: viewOD.width < __viewWidth * nRightTests + viewOD.spacing * (nRightTests - 1)
-    readonly property bool __interactiveOS: viewOS.width < __viewWidth * nLeftTests + viewOS.spacing * (nLeftTests - 1)
+    readonly property bool __interactiveOD: viewOD.width < __viewWidth * __rightCards + viewOD.spacing * (__rightCards - 1)
+    readonly property bool __interactiveOS: viewOS.width < __viewWidth * __leftCards + viewOS.spacing * (__leftCards - 1)
     readonly property bool __canUnassign: headerSelected === "Patients" && (nLeftTests !== 0 || nRightTests !== 0)
 
     color: "transparent"
@@ -122,8 +129,12 @@ Rectangle {
                 }
             }
             onClicked: {
-                if (dateTest.__canUnassign)
-                    dateTest.unassignResultBtnPressed(dateTest.date)
+                if (dateTest.__canUnassign) {
+                    const rows = dateTest.rightResults.count > 0 ? dateTest.rightResults : dateTest.leftResults
+                    const row = rows.get(0)
+                    dateTest.unassignResultBtnPressed(dateTest.date, dateTest.__text(row.patientId),
+                                                      dateTest.__text(row.serialNumber), dateTest.__text(row.resetIndex))
+                }
             }
 
             ToolTip {
@@ -243,7 +254,7 @@ Rectangle {
         id: emptyCardOD
         objectName: "emptyCardOD"
         sourceComponent: emptyCard
-        visible: dateTest.nRightTests === 0
+        visible: dateTest.__rightCards === 0
         x: odRect.x - dateTest.__cardXOffset
         anchors.bottom: odRect.top
     }
@@ -252,7 +263,7 @@ Rectangle {
         id: emptyCardOS
         objectName: "emptyCardOS"
         sourceComponent: emptyCard
-        visible: dateTest.nLeftTests === 0
+        visible: dateTest.__leftCards === 0
         x: osRect.x - dateTest.__cardXOffset
         anchors.top: osRect.bottom
     }
@@ -270,6 +281,9 @@ Rectangle {
             id: carousel
             required property string eye
             required property int nTests
+            required property ListModel results
+            required property var failed
+            readonly property int __good: results ? results.count : 0
 
             width: cardArea.width + dateTest.__viewXOffset
             height: dateTest.__viewHeight
@@ -301,7 +315,9 @@ Rectangle {
                 Rectangle {
                     id: slot
                     required property int index
-                    readonly property var row: Rows.rowObject(carousel.model, index)
+                    readonly property bool __failed: index >= carousel.__good
+                    readonly property var row: __failed ? (carousel.failed[index - carousel.__good] || ({}))
+                                                        : Rows.rowObject(carousel.results, index)
                     // Where the slot stands in the group: the view places its slots one after
                     // the other, each as wide.
                     readonly property real __left: cardArea.x + carousel.x - carousel.contentX
@@ -320,7 +336,61 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         anchors.right: parent.right
                         active: slot.__inView || slot.__made
-                        sourceComponent: cardComponent
+                        sourceComponent: slot.__failed ? failedCardComponent : cardComponent
+                    }
+
+                    Component {
+                        id: failedCardComponent
+                        Pane {
+                            objectName: "failedCard"
+                            width: Sizes.resultCardWidth
+                            contentWidth: availableWidth
+                            contentHeight: dateTest.keratometry ? Sizes.resultCardKeratometryHeight : Sizes.resultCardHeight
+                            Material.elevation: 2
+                            background: Rectangle {
+                                color: Colors.hvWhite
+                                radius: 20
+                                layer.enabled: parent && parent.enabled && parent.Material.elevation > 0
+                                layer.effect: ElevationEffect {
+                                    elevation: 2
+                                }
+                            }
+                            Item {
+                                width: parent.width
+                                height: 40
+                                Text {
+                                    objectName: "failedCardTitle"
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: Rows.eyeLabel(carousel.eye, dateTest.eyeNotation, HvLanguage.translatedText)
+                                    textFormat: Text.PlainText
+                                    font.pixelSize: Sizes.b3FontSize
+                                    font.family: Sizes.fontBold.font.family
+                                    font.bold: true
+                                    color: Colors.darkGray
+                                }
+                                Text {
+                                    objectName: "failedCardTime"
+                                    anchors.right: parent.right
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: Rows.timeText(slot.row.dateTime)
+                                    textFormat: Text.PlainText
+                                    font.pixelSize: Sizes.b3FontSize
+                                    color: Colors.darkGray
+                                }
+                            }
+                            Text {
+                                objectName: "failedCardText"
+                                anchors.fill: parent
+                                anchors.topMargin: 40
+                                horizontalAlignment: Text.AlignHCenter
+                                verticalAlignment: Text.AlignVCenter
+                                wrapMode: Text.WordWrap
+                                text: HvLanguage.translatedText.PatientRecord.FailedMeasurement
+                                textFormat: Text.PlainText
+                                font.pixelSize: Sizes.b2FontSize
+                                color: Colors.hvOrange
+                            }
+                        }
                     }
 
                     Component {
@@ -376,7 +446,9 @@ Rectangle {
             objectName: "viewOD"
             eye: "OD"
             nTests: dateTest.nRightTests
-            model: dateTest.rightResults
+            results: dateTest.rightResults
+            failed: Array.isArray(dateTest.rightFailed) ? dateTest.rightFailed : []
+            model: __good + failed.length
             anchors.top: cardArea.top
             x: odRect.x - dateTest.__cardXOffset - dateTest.__viewXOffset
             interactive: dateTest.__interactiveOD
@@ -387,7 +459,9 @@ Rectangle {
             objectName: "viewOS"
             eye: "OS"
             nTests: dateTest.nLeftTests
-            model: dateTest.leftResults
+            results: dateTest.leftResults
+            failed: Array.isArray(dateTest.leftFailed) ? dateTest.leftFailed : []
+            model: __good + failed.length
             anchors.bottom: cardArea.bottom
             x: osRect.x - dateTest.__cardXOffset - dateTest.__viewXOffset
             interactive: dateTest.__interactiveOS

@@ -1,0 +1,160 @@
+import QtQuick
+import QtTest
+import ZenvaraOne.Cpp.Extensions 1.0
+import ZenvaraOne.Test 1.0
+import "qrc:/global/."
+import "../qml/ShellTestUtils.js" as Utils
+
+// The records page on the real controller after a copy of twelve results (three series): what
+// its exports write and where (the chosen file, nothing left in the patients folder), a ticked
+// series deleted meanwhile exporting nothing, and the deletion of a series the device still holds
+// saying it will be copied again.
+TestCase {
+    id: testCase
+    name: "E2EPatientData"
+    when: windowShown
+    width: 1000
+    height: 880
+
+    ListModel { id: languageOptions }
+
+    SignalSpy {
+        id: updatedSpy
+        target: MainController
+        signalName: "databaseUpdated"
+    }
+
+    SignalSpy {
+        id: savedSpy
+        target: MainController
+        signalName: "databaseSaved"
+    }
+
+    SignalSpy {
+        id: nothingSpy
+        target: MainController
+        signalName: "exportNothingSelected"
+    }
+
+    function find(root, name) {
+        const found = Utils.deepFind(root, name)
+        verify(found !== null, "no " + name)
+        return found
+    }
+
+    function sections() {
+        const make = (url) => {
+            const component = Qt.createComponent(url)
+            compare(component.status, Component.Ready, component.errorString())
+            return createTemporaryObject(component, testCase.parent, {
+                "width": 1000, "height": 880, "backPressed": false, "refresh": false, "language": "EN",
+                "languageOptions": languageOptions, "active": true, "dataUsagePolicy": 0 })
+        }
+        return [make("qrc:/navigation_sections/PatientLogSection.qml"), make("qrc:/navigation_sections/MyDeviceSection.qml")]
+    }
+
+    // The CSV's records as lists of fields (quoted fields may hold commas and line breaks).
+    function csvRecords(text) {
+        const out = []
+        let fields = [], field = "", quoted = false
+        for (let i = 0; i < text.length; ++i) {
+            const c = text[i]
+            if (quoted) {
+                if (c === '"' && text[i + 1] === '"') { field += '"'; ++i }
+                else if (c === '"') quoted = false
+                else field += c
+            } else if (c === '"') {
+                quoted = true
+            } else if (c === ",") {
+                fields.push(field); field = ""
+            } else if (c === "\n") {
+                fields.push(field); out.push(fields); fields = []; field = ""
+            } else {
+                field += c
+            }
+        }
+        return out
+    }
+
+    function csvInPatientsFolder() {
+        return E2E.fileNames(MainController.getPatientsDir()).filter(n => n.toLowerCase().endsWith(".csv"))
+    }
+
+    function test_exportsAndDeletion() {
+        HvLanguage.updateLanguage("EN")
+        const texts = HvLanguage.translatedText
+        MainController.loadDatabase()
+        tryVerify(() => updatedSpy.count > 0, 10000, "the database did not load")
+        const both = sections()
+        const records = both[0].currentItem
+        compare(records.__title, "RecordsPage")
+        const discovery = both[1].currentItem
+        tryCompare(discovery.__nearbyDevices, "count", 1, 10000)
+        MainController.connectToDevice(discovery.__nearbyDevices.get(0).devMAC)
+        tryCompare(MainController, "bluetoothStatus", ENUMS.CONNECTED, 10000)
+        both[1].visible = false
+        tryCompare(MainController, "databaseStatus", ENUMS.SYNCED, 60000)
+        tryCompare(records.__myDeviceRecords, "count", 3, 10000)
+
+        // The menu's whole export: no notice about assigned results, a dialog titled for the
+        // export; the file lands where chosen, with one study_ID column and acuity named logMAR.
+        const dialog = find(records, "exportCSVFileDialog")
+        find(records, "topNavBar").exportCSV()
+        tryVerify(() => savedSpy.count === 1, 20000, "the export did not finish")
+        verify(!find(records, "warningExportingCsvMsg").opened)
+        tryCompare(dialog, "visible", true, 5000)
+        compare(dialog.title, texts.PatientLog.ExportCSV)
+        compare(csvInPatientsFolder(), [])
+        const path = E2E.temporaryPath("whole.csv")
+        // What the dialog's choice does (the test platform's dialog picks no file of its own).
+        records.saveExportTo("file://" + path)
+        dialog.close()
+        verify(!find(records, "exportErrorMsg").opened)
+        const all = csvRecords(E2E.readFile(path))
+        verify(all.length > 1, "no rows in the export")
+        const header = all[0]
+        compare(header.filter(h => h === "study_ID").length, 1)
+        for (const name of header.filter(h => h.indexOf("_va_") >= 0 || h.startsWith("uncorrected_va")))
+            verify(name.endsWith("_logMAR"), name)
+        compare(csvInPatientsFolder(), [])
+
+        // A cancelled dialog leaves no export behind.
+        records.checkboxAction(0, 0)
+        mouseClick(find(records, "exportBtn"))
+        find(records, "msg").okButtonClicked()
+        tryVerify(() => savedSpy.count === 2, 20000, "the ticked export did not finish")
+        tryCompare(dialog, "visible", true, 5000)
+        dialog.reject()
+        compare(csvInPatientsFolder(), [])
+        const savedAfterCancel = E2E.temporaryPath("after-cancel.csv")
+        verify(!MainController.saveDatabase("file://" + savedAfterCancel))
+        compare(E2E.readFile(savedAfterCancel), "")
+        find(records, "exportErrorMsg").close()
+
+        // A ticked series deleted meanwhile: nothing is written and the page says so.
+        records.checkboxAction(1, 0)
+        const gone = records.__myDeviceRecords.get(1)
+        verify(MainController.dbDeleteRecord(gone.patientId, gone.serialNumber, gone.resetIndex))
+        mouseClick(find(records, "exportBtn"))
+        find(records, "msg").okButtonClicked()
+        tryVerify(() => nothingSpy.count === 1, 20000, "no answer for the empty selection")
+        compare(savedSpy.count, 2)
+        const notice = find(records, "warningExportingCsvMsg")
+        verify(notice.opened)
+        compare(notice.secondaryInfo, texts.Messages.ExportNothingSelectedMsg)
+        notice.close()
+        verify(!dialog.visible)
+        compare(csvInPatientsFolder(), [])
+
+        // Deleting a series the connected device still holds says it will come back.
+        records.refreshRecordsFromDb()
+        tryCompare(records.__myDeviceRecords, "count", 2, 10000)
+        records.checkboxAction(0, 0)
+        mouseClick(find(records, "deleteBtn"))
+        const question = find(records, "msg")
+        verify(question.opened)
+        compare(question.secondaryInfo, texts.Messages.EraseSelectedMsg + "\n\n" + texts.Messages.DeleteCopiedAgainMsg)
+        question.cancelButtonClicked()
+        compare(E2E.violations(), [])
+    }
+}
