@@ -228,7 +228,7 @@ TestCase {
         compare(dialog.visible, data.dialog === true)
         if (data.dialog) {
             compare(page.__exportMode, data.exportMode)
-            compare(dialog.title, "Save Enc File")
+            compare(dialog.title, data.exportMode ? "Export logs" : "Import configuration")
             compare(dialog.nameFilters, ["Enc Archives (*.enc)"])
             dialog.reject()
         }
@@ -550,7 +550,7 @@ TestCase {
         Utils.deepFindAll(stackPage(), "issueCheckBox")[2].toggle()
         Utils.deepFindAll(stackPage(), "issueCheckBox")[0].toggle()
         compare(page.__issueSelectedIssues,
-                "Device not charging even after following the troubleshooting points above<br><br>"
+                "Device not charging even after basic troubleshooting<br><br>"
                 + "Results are not accurate despite having patient look at distant fixed target<br><br>")
         page.__issueDescriptionTextField = "   "
         page.__productSellerTextField = "Seller"

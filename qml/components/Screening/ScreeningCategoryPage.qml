@@ -174,7 +174,7 @@ Item {
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right
-        height: root.__rowHeight
+        height: Math.max(root.__rowHeight, implicitHeight)
         text: Rules.categoryName(HvLanguage.translatedText.Screening, root.categoryKey)
         textFormat: Text.PlainText
         color: Colors.darkGray

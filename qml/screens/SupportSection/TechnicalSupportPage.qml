@@ -913,7 +913,7 @@ Page {
                                                         id: countryDelegate
                                                         required property int index
                                                         required property string name
-                                                        width: countryComboBox.width
+                                                        width: ListView.view ? ListView.view.width : countryComboBox.width
                                                         height: 40
                                                         text: name
                                                         background: Rectangle {
@@ -1749,7 +1749,8 @@ Page {
     FileDialog {
         id: fileDialog
         objectName: "encFileDialog"
-        title: "Save Enc File"
+        title: root.__exportMode ? HvLanguage.translatedText.TechnicalSupport.ExportLogs
+                                 : HvLanguage.translatedText.TechnicalSupport.ImportConfiguration
         fileMode: root.__exportMode ? FileDialog.SaveFile : FileDialog.OpenFile
         nameFilters: ["Enc Archives (*.enc)"]
         defaultSuffix: "enc"

@@ -383,8 +383,8 @@ Item {
                             }
                             Text {
                                 id: leftArcMinTitle
-                                width: 10
-                                anchors.left: parent.left
+                                // Turned upright, centred 4 px from the left edge.
+                                x: 4 - width / 2
                                 anchors.verticalCenter: parent.verticalCenter
                                 horizontalAlignment: Text.AlignHCenter
                                 rotation: -90
@@ -421,7 +421,6 @@ Item {
                             }
                             Text {
                                 id: centerArcMinBottom
-                                height: 10
                                 x: bottomAxisRect.convolveEimageWidth / 2 + parent.height
                                 y: root.__ArcMinMargin
                                 horizontalAlignment: Text.AlignHCenter
@@ -533,8 +532,8 @@ Item {
                             }
                             Text {
                                 id: leftArcMinPSFTitle
-                                width: 10
-                                anchors.left: parent.left
+                                // Turned upright, centred 4 px from the left edge.
+                                x: 4 - width / 2
                                 anchors.verticalCenter: parent.verticalCenter
                                 horizontalAlignment: Text.AlignHCenter
                                 rotation: -90
@@ -571,7 +570,6 @@ Item {
                             }
                             Text {
                                 id: centerArcMinPSFBottom
-                                height: 10
                                 x: bottomAxisPSFRect.psfImageWidth / 2 + parent.height
                                 y: root.__ArcMinMargin
                                 horizontalAlignment: Text.AlignHCenter
