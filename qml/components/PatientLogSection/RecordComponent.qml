@@ -84,7 +84,8 @@ Rectangle {
         id: hover
         cursorShape: Qt.PointingHandCursor
         // Set on each change: a tip closed by its time-out opens again on the next entry.
-        onHoveredChanged: tip.visible = hovered
+        // An empty cell has nothing to tell: no tip.
+        onHoveredChanged: tip.visible = hovered && String(root.tooltipText).trim().length > 0
     }
 
     ToolTip {

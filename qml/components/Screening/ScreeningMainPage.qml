@@ -120,6 +120,10 @@ Item {
                     padding: 0
                     enabled: root.interactionEnabled
                     checked: root.screeningEnabled
+                    // The page decides: a key press (Space on focus) asks it as a click does and
+                    // never flips the switch on its own.
+                    checkable: false
+                    onClicked: root.__toggleMode()
                     indicator: Rectangle {
                         x: enableSwitch.leftPadding
                         y: (enableSwitch.height - height) / 2

@@ -84,10 +84,16 @@ function mapBound(maximum, surfaceArrived) {
     return m
 }
 
-// The nine labels of the colour legend, top to bottom.
+// The nine labels of the colour legend, top to bottom: two decimals below 1 µm, so that the
+// quarter steps of a small bound stay apart, and a value that rounds to zero without its sign.
 function legendLabels(maximum, minimum) {
-    const f = function(v) { return v.toFixed(1) }
-    return [f(maximum), f(3 * maximum / 4), f(2 * maximum / 4), f(1 * maximum / 4), "0.0",
+    const bound = Math.max(Math.abs(maximum), Math.abs(minimum))
+    const decimals = bound < 1 ? 2 : 1
+    const f = function(v) {
+        const text = v.toFixed(decimals)
+        return Number(text) === 0 ? (0).toFixed(decimals) : text
+    }
+    return [f(maximum), f(3 * maximum / 4), f(2 * maximum / 4), f(1 * maximum / 4), f(0),
             f(1 * minimum / 4), f(2 * minimum / 4), f(3 * minimum / 4), f(minimum)]
 }
 
