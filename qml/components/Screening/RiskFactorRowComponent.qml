@@ -341,6 +341,9 @@ Item {
                 ComboBox {
                     id: symbolCombo
                     objectName: "symbolCombo"
+                    // The style's insets would run the underline through the symbol.
+                    topInset: 0
+                    bottomInset: 0
                     Layout.preferredWidth: root.__preferredWidth
                     Layout.preferredHeight: root.__preferredHeight
                     implicitHeight: root.__preferredHeight

@@ -209,6 +209,9 @@ Item {
             ComboBox {
                 id: guidelineCombo
                 objectName: "guidelineCombo"
+                // The style's insets would lift the underline off the box's bottom.
+                topInset: 0
+                bottomInset: 0
                 Layout.preferredWidth: 150
                 Layout.preferredHeight: 30
                 implicitHeight: 30
