@@ -84,7 +84,8 @@ Rectangle {
             objectName: "serialCell"
             visible: !root.patientsRecordsActive && !root.screeningEnabled
             width: visible ? root.__columnWidth : 0
-            componentText: Rules.cutText(root.serialNumber, root.sizeText4)
+            componentText: root.serialNumber
+            elideMode: Text.ElideLeft
             tooltipText: root.serialNumber
             textColor: root.textColor
             onClicked: root.clicked()
@@ -97,7 +98,7 @@ Rectangle {
             objectName: "patientStudyCell"
             visible: root.patientsRecordsActive
             width: visible ? root.__columnWidth : 0
-            componentText: Rules.cutText(root.studyID, root.__nameLimit)
+            componentText: root.studyID
             tooltipText: root.studyID
             textColor: root.textColor
             onClicked: root.clicked()
@@ -139,7 +140,7 @@ Rectangle {
             objectName: "nameCell"
             visible: root.patientsRecordsActive
             width: visible ? root.__columnWidth : 0
-            componentText: Rules.cutText(root.patientName, root.__nameLimit)
+            componentText: root.patientName
             tooltipText: root.patientName
             textColor: root.textColor
             onClicked: root.clicked()
@@ -151,7 +152,7 @@ Rectangle {
             id: dateCell
             objectName: "dateCell"
             width: root.__columnWidth
-            componentText: Rules.cutDate(root.date, root.__dateLimit)
+            componentText: root.date
             tooltipText: root.date
             textColor: root.textColor
             onClicked: root.clicked()
@@ -164,7 +165,7 @@ Rectangle {
             objectName: "resultStudyCell"
             visible: !root.patientsRecordsActive && !root.popUp
             width: visible ? root.__columnWidth : 0
-            componentText: Rules.cutText(root.studyID, root.sizeText4)
+            componentText: root.studyID
             tooltipText: root.studyID
             textColor: root.textColor
             onClicked: root.clicked()
