@@ -112,8 +112,8 @@ TestCase {
         wait(300)
         compare(card.loads, 3)
         compare(card.__bound, 0)
-        compare(findChild(card, "legendLabel0").text, "0.0")
-        compare(findChild(card, "legendLabel8").text, "0.0")
+        compare(findChild(card, "legendLabel0").text, "0.00")
+        compare(findChild(card, "legendLabel8").text, "0.00")
         compare(findChild(card, "examDiameterLabel").text, "Exam diameter: 4.50 mm ")
         compare(graph(card).scene.activeCamera.zoomLevel, 80)
     }
@@ -203,7 +203,7 @@ TestCase {
         compare(graph(card).axisY.max, 2.0)
         card.aberrationsMode = 3
         compare(graph(card).axisY.max, 0.1, "a tiny HOA surface keeps a range of 0.1")
-        compare(findChild(card, "legendLabel0").text, "0.1")
+        compare(findChild(card, "legendLabel0").text, "0.10")
     }
 
     // A full answer of the imaging job: every point lies inside the axis ranges of its mode,
@@ -246,7 +246,7 @@ TestCase {
             }
             compare(outside, 0, "mode " + m.mode)
             verify(beyondOldRim > 5000, "the rim beyond 37.5 is drawn")
-            compare(findChild(card, "legendLabel0").text, bound.toFixed(1))
+            compare(findChild(card, "legendLabel0").text, bound.toFixed(bound < 1 ? 2 : 1))
         }
         wait(300)
         waitForRendering(card)
