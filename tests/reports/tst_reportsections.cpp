@@ -236,6 +236,15 @@ private slots:
         }
         QCOMPARE(page.images.size(), 1);
         QVERIFY(qAbs(mm(page.images[0].target.left()) - (107 + 0.45 * 84 - 0.045 * 84)) < 0.1);
+
+        // The picture is an upright lens: orange above, a grey disc in the middle, clear below.
+        const QImage icon(QStringLiteral(":/assets/images/FoggingLens.png"));
+        QCOMPARE(icon.size(), QSize(402, 600));
+        QCOMPARE(icon.pixelColor(201, 120).name(), QStringLiteral("#ff6c00"));
+        QCOMPARE(icon.pixelColor(201, 300).name(), QStringLiteral("#a7a9ac"));
+        QCOMPARE(icon.pixelColor(201, 480).name(), QStringLiteral("#ffffff"));
+        QCOMPARE(icon.pixelColor(201, 5).name(), QStringLiteral("#4c4c4c"));
+        QCOMPARE(icon.pixelColor(2, 2).alpha(), 0);
     }
 
     // ---- refraction comparison ----------------------------------------------------------
