@@ -105,9 +105,9 @@ TestCase {
             { tag: "positive", values: [0.2, 0.5, 0.3], max: 0.6, min: 0 },
             { tag: "negative", values: [-0.2, -0.5], max: 0, min: -0.6 },
             { tag: "small", values: [0.05, -0.05], max: 0.1, min: -0.1 },
-            { tag: "zeros", values: [0, 0, 0], max: 0, min: 0 },
+            { tag: "zeros", values: [0, 0, 0], max: 0.1, min: -0.1 },
             { tag: "exactly one", values: [1.0], max: 1.1, min: 0 },
-            { tag: "empty", values: [], max: 0, min: 0 }
+            { tag: "empty", values: [], max: 0.1, min: -0.1 }
         ]
     }
     function test_chartRange(data) {

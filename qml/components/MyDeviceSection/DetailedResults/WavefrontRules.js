@@ -35,7 +35,8 @@ function rmsText(value) {
 }
 
 // Value range of the bar chart: always holding 0, ten per cent beyond the longest bar on each
-// side, bounds moved outwards to the next tenth; a bound below 0.001 in size becomes 0.
+// side, bounds moved outwards to the next tenth; a bound below 0.001 in size becomes 0, and
+// a set of zeros gets -0.1 to 0.1.
 function chartRange(values) {
     let hi = 0
     let lo = 0
@@ -54,6 +55,11 @@ function chartRange(values) {
         max = 0
     if (Math.abs(min) < 0.001)
         min = 0
+    // An axis of no length is refused by the chart, which would keep the last set's labels.
+    if (max === 0 && min === 0) {
+        max = 0.1
+        min = -0.1
+    }
     return { "max": max, "min": min }
 }
 
