@@ -356,11 +356,14 @@ TestCase {
         compare(r.image.sourceSize.width, 300)
     }
 
+    // The tabs share the card's width down to 100 pixels each (4 x 100 and four 10-pixel gaps):
+    // only a narrower card scrolls them.
     function test_scrollBar_data() {
         return [
-            { tag: "narrow", width: 500, shown: true },
-            { tag: "639", width: 639, shown: true },
-            { tag: "640", width: 640, shown: false },
+            { tag: "narrow", width: 300, shown: true },
+            { tag: "439", width: 439, shown: true },
+            { tag: "440", width: 440, shown: false },
+            { tag: "a 1080-pixel window's card", width: 480, shown: false },
             { tag: "wide", width: 900, shown: false }
         ]
     }
@@ -370,18 +373,30 @@ TestCase {
         compare(bar.visible, data.shown)
         compare(bar.height, 5)
         if (data.shown)
-            fuzzyCompare(bar.size, data.width / 640, 1e-9)
+            fuzzyCompare(bar.size, data.width / 440, 1e-9)
         const fg = findChild(r.card, "foregroundFlick")
         compare(bar.y + bar.height, fg.y)
+        verify(fg.contentWidth <= Math.max(data.width, 440) + 0.5, "tabs end at " + fg.contentWidth)
+    }
+
+    // Every tab label stays inside its tab, in full, at the narrowest tab width.
+    function test_tabLabelsFit() {
+        const r = retinal({ "width": 440 })
+        for (const name of ["UncCorr", "AutoCorr", "SubCorr", "GlassCorr"]) {
+            const text = findChild(r.card, "foreground" + name + "Text")
+            verify(text.contentWidth <= text.width + 0.5, name + " " + text.contentWidth + " in " + text.width)
+            verify(!text.truncated, name + " elided")
+            verify(text.width <= text.parent.width)
+        }
     }
 
     // The two tab layers move together; a difference of a pixel or less is not passed on.
     function test_layersInStep() {
-        const r = retinal({ "width": 400 })
+        const r = retinal({ "width": 300 })
         const fg = findChild(r.card, "foregroundFlick")
         const bg = findChild(r.card, "backgroundFlick")
-        compare(fg.contentWidth, 640)
-        compare(bg.contentWidth, 640)
+        compare(fg.contentWidth, 440)
+        compare(bg.contentWidth, 440)
         fg.contentX = 120
         compare(bg.contentX, 120)
         bg.contentX = 200
@@ -391,7 +406,7 @@ TestCase {
         fg.contentX = 202.5
         compare(bg.contentX, 202.5)
         const bar = findChild(r.card, "backgroundScrollBar")
-        fuzzyCompare(bar.position, 202.5 / 640, 1e-9)
+        fuzzyCompare(bar.position, 202.5 / 440, 1e-9)
     }
 
     function test_gridByScreenType_data() {

@@ -256,18 +256,32 @@ Item {
             const box = Utils.deepFind(row, "checkBtn")
             const spy = createTemporaryObject(spyComponent, root, { target: row, signalName: "checkClicked" })
             const clicks = createTemporaryObject(spyComponent, root, { target: row, signalName: "clicked" })
-            verify(!box.visible)
-            const area = Utils.deepFind(row, "checkArea")
-            mouseClick(area, area.width / 2, area.height / 2)
-            compare(spy.count, 0)
-            row.anyChecked = true
+            // On the desktop the box shows without the pointer over the row.
             verify(box.visible)
+            const area = Utils.deepFind(row, "checkArea")
             mouseClick(area, area.width / 2, area.height / 2, Qt.LeftButton, Qt.ShiftModifier)
             compare(spy.count, 1)
             verify((spy.signalArguments[0][0] & Qt.ShiftModifier) !== 0)
             compare(clicks.count, 0)
             mouseClick(Utils.deepFind(row, "dateCell"), 5, 5)
             compare(clicks.count, 1)
+        }
+
+        // On a touch screen the boxes wait for the first tick; a tap on the hidden box does nothing.
+        function test_checkBoxOnATouchScreen() {
+            ViewportStore.platformOs = "android"
+            const holder = createTemporaryObject(rowComponent, root)
+            const row = holder.row
+            const box = Utils.deepFind(row, "checkBtn")
+            const spy = createTemporaryObject(spyComponent, root, { target: row, signalName: "checkClicked" })
+            verify(!box.visible)
+            const area = Utils.deepFind(row, "checkArea")
+            mouseClick(area, area.width / 2, area.height / 2)
+            compare(spy.count, 0)
+            row.anyChecked = true
+            verify(box.visible)
+            mouseClick(area, area.width / 2, area.height / 2)
+            compare(spy.count, 1)
         }
 
         function test_cellSignalsByPlatform_data() {

@@ -369,10 +369,18 @@ private slots:
         QTest::newRow("all negative") << false << QVariantMap{{"zk3", -0.5}, {"zk4", "x"}}
                                       << QStringList{"-0.50", "-0.40", "-0.30", "-0.20", "-0.10", "0.00"}
                                       << "RMS: 0.50 " + QString(QChar(0x03BC)) + "m" << 1.0;
-        // No range: the frame, the zero line on the axis and "0.00" ticks, nothing divided by 0.
+        // No range of its own: a scale of -0.1 to 0.1 with the zero line in the middle, so that
+        // the ticks stand apart.
         QTest::newRow("all zero") << true << QVariantMap()
-                                  << QStringList{"0.00", "0.00", "0.00", "0.00", "0.00", "0.00"}
-                                  << "RMS: 0.00 " + QString(QChar(0x03BC)) + "m" << 0.0;
+                                  << QStringList{"-0.10", "-0.06", "-0.02", "0.02", "0.06", "0.10"}
+                                  << "RMS: 0.00 " + QString(QChar(0x03BC)) + "m" << 0.5;
+        // Ticks closer than a hundredth take more decimals, so that no two read the same.
+        QTest::newRow("tiny") << true << QVariantMap{{"zk7", 0.004}}
+                              << QStringList{"0.0000", "0.0008", "0.0016", "0.0024", "0.0032", "0.0040"}
+                              << "RMS: 0.00 " + QString(QChar(0x03BC)) + "m" << 0.0;
+        QTest::newRow("a few hundredths") << true << QVariantMap{{"zk7", 0.02}, {"zk13", -0.01}}
+                                          << QStringList{"-0.010", "-0.004", "0.002", "0.008", "0.014", "0.020"}
+                                          << "RMS: 0.02 " + QString(QChar(0x03BC)) + "m" << 1.0 / 3;
     }
     void charts()
     {
@@ -395,7 +403,7 @@ private slots:
         }
         QStringList gotTicks;
         for (const auto &t : page.texts) {
-            if (t.text.contains(QRegularExpression("^-?\\d\\.\\d\\d$")))
+            if (t.text.contains(QRegularExpression("^-?\\d\\.\\d{2,4}$")))
                 gotTicks << t.text;
         }
         QCOMPARE(gotTicks, ticks);

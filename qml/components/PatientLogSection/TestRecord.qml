@@ -36,7 +36,9 @@ Rectangle {
     readonly property real __columnWidth: Math.max(0, width - (popUp ? 0 : __iconHeight))
                                           / Rules.columnCount(patientsRecordsActive || popUp, screeningEnabled)
     readonly property bool __android: ViewportStore.platformOs === "android"
-    readonly property bool __boxShown: (hover.hovered && !__android) || anyChecked
+    // A desktop row shows its box at all times, so that ticking can be found without hovering;
+    // on a touch screen the boxes appear once a long press has ticked the first row.
+    readonly property bool __boxShown: !__android || anyChecked
     readonly property int __dateLimit: screeningEnabled ? sizeText4 : (patientsRecordsActive ? sizeText3 : sizeText4)
     readonly property int __nameLimit: screeningEnabled ? sizeText4 : sizeText3
 
