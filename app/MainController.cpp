@@ -16,6 +16,7 @@
 #include "LanguageDatabase.h"
 #include "PatientService.h"
 #include "PriorityTransfers.h"
+#include "QtTranslations.h"
 #include "ReportController.h"
 #include "SiteConfig.h"
 #include "SupportArchive.h"
@@ -881,6 +882,8 @@ void MainController::setCurrentLanguage(QString newLanguage)
         m_settings.language = newLanguage;
         saveSettings();
     }
+    // Qt's own dialogs and buttons follow the interface language.
+    QtTranslations::install(newLanguage);
     emit languageValuesSet();
 }
 

@@ -99,8 +99,10 @@ cv::Mat colourBarColumn()
 
 float legendLimit(float maxValue)
 {
+    // A flat surface keeps the smallest half-range: labels that stand apart, the map in the
+    // bar's middle colour.
     if (!(maxValue > 0))
-        return 0;
+        return 0.02f;
     // Rounded up, so that no sample lies beyond the bar's ends, in steps of 0.2 (0.02 up to
     // 0.1 micrometre, where 0.1 steps would leave the map flat): m / 2 then takes as many
     // decimals as m.

@@ -22,7 +22,7 @@ constexpr int BarWidth = 40;
 // the last two rows.
 cv::Mat colourBarColumn();
 // The legend's half-range m for a surface whose largest absolute value is maxValue: never below
-// it, a multiple of 0.2 micrometre, or of 0.02 up to 0.1 micrometre; 0 only for a zero surface.
+// it, a multiple of 0.2 micrometre, or of 0.02 up to 0.1 micrometre; 0.02 for a zero surface.
 float legendLimit(float maxValue);
 // Decimals of the legend labels: 2 for a half-range up to 0.1 micrometre, else 1.
 int legendDecimals(float legendMax);

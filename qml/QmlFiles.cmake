@@ -69,6 +69,7 @@ set(ZV_QML_FILES
   components/UI/VerticalSeparator.qml
   components/UI/AndroidToast.qml
   components/UI/BatteryLevelIndicator.qml
+  components/UI/ElevationShadow.qml
   # The device settings page and its sections.
   components/MyDeviceSection/DeviceSettings/DeviceSettingsRules.js
   components/MyDeviceSection/DeviceSettings/SettingsButton.qml

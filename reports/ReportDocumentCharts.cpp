@@ -26,10 +26,13 @@ double coefficient(const QVariantMap &map, int index)
     return ok && std::isfinite(v) ? v : 0.0;
 }
 
-// Two decimals without a "-0.00" for values that only rounding separates from zero.
-QString twoDecimals(double v)
+// Two decimals, more where the ticks lie closer than a hundredth (so that neighbours never read
+// the same), without a "-0.00" for values that only rounding separates from zero.
+QString tickText(double v, double step)
 {
-    return QString::number(std::round(v * 100.0) / 100.0 + 0.0, 'f', 2);
+    const int decimals = step >= 0.00999 ? 2 : step >= 0.000999 ? 3 : 4;
+    const double scale = std::pow(10.0, decimals);
+    return QString::number(std::round(v * scale) / scale + 0.0, 'f', decimals);
 }
 
 int whole(qreal units)
@@ -60,12 +63,17 @@ void ReportDocument::drawChart(QPainter &painter, const QRectF &rect, const QVar
     QList<double> values;
     for (int i = 0; i < n; ++i)
         values << coefficient(measurement, first + i);
-    const double low = std::min(0.0, *std::min_element(values.cbegin(), values.cend()));
-    const double high = std::max(0.0, *std::max_element(values.cbegin(), values.cend()));
+    double low = std::min(0.0, *std::min_element(values.cbegin(), values.cend()));
+    double high = std::max(0.0, *std::max_element(values.cbegin(), values.cend()));
+    // An all-zero chart keeps a scale of its own, the zero line in the middle, so that its ticks
+    // stand apart.
+    if (!(high - low > 0)) {
+        low = -0.1;
+        high = 0.1;
+    }
     const double range = high - low;
-    // An all-zero chart has no scale: everything sits on the horizontal axis.
     const auto yOf = [&](double v) {
-        return range > 0 ? B - (v - low) * P / range : B;
+        return B - (v - low) * P / range;
     };
     const qreal g = (highOrder ? 0.02 : 0.1) * W;
     const qreal b = (W - 2 * m) / n - g;
@@ -92,7 +100,7 @@ void ReportDocument::drawChart(QPainter &painter, const QRectF &rect, const QVar
     reportFontBold.setPointSizeF(8.5);
     for (int i = 0; i < n; ++i) {
         const double v = values.at(i);
-        const qreal height = range > 0 ? std::fabs(v) * P / range : 0.0;
+        const qreal height = std::fabs(v) * P / range;
         const qreal top = v >= 0 ? zeroY - height : zeroY;
         painter.setPen(Qt::NoPen);
         painter.setBrush(QBrush(highOrder && i >= 4 ? FourthOrderBar : ThirdOrderBar, Qt::SolidPattern));
@@ -115,7 +123,7 @@ void ReportDocument::drawChart(QPainter &painter, const QRectF &rect, const QVar
         painter.drawLine(QPoint(whole(L + m - 0.05 * m), whole(y)), QPoint(whole(L + m), whole(y)));
         pen.setWidth(mmInt(0.15));
         painter.setPen(pen);
-        painter.drawText(QPointF(L + m - 0.9 * m, y + 0.05 * m), twoDecimals(t));
+        painter.drawText(QPointF(L + m - 0.9 * m, y + 0.05 * m), tickText(t, range / 5));
     }
 
     painter.setPen(QPen(ZeroLineColour, mmInt(0.2), Qt::SolidLine));

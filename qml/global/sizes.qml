@@ -12,7 +12,8 @@ QtObject {
 
     // Window and breakpoints.
     readonly property int minimumDesktopWidth: 420
-    readonly property int minimunDesktopHeight: 780
+    // Down to a 1024 x 640 window the cards and pages fit or scroll.
+    readonly property int minimunDesktopHeight: 640
     readonly property int preferredDesktopWidth: 1080
     readonly property int preferredDesktopHeight: 880
     readonly property int mediaBreakpointSmall: 576
@@ -68,6 +69,8 @@ QtObject {
     readonly property int loginPopUpMinimumWidth: 300
     readonly property int loginPopUpMaximumWidth: 600
     readonly property int loginPopUpMinimumHeight: 600
+    // The least the login cards shrink to in a low window.
+    readonly property int loginPopUpLeastHeight: 440
 
     // Cards of the detailed results page.
     readonly property int detailedPatientInfoCardMinimumWidth: 335

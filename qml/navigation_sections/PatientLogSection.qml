@@ -101,8 +101,19 @@ StackView {
         target.clear()
         if (!source)
             return
-        for (let i = 0; i < source.count; ++i)
-            target.append(source.get(i))
+        // Member by member: a role a row leaves unset (the prescriptions' Bino above the visual
+        // acuity rows) is left out rather than handed over as undefined, which the model refuses
+        // with a warning.
+        for (let i = 0; i < source.count; ++i) {
+            const row = source.get(i)
+            const copy = {}
+            for (const key in row) {
+                const value = row[key]
+                if (key !== "objectName" && value !== undefined && typeof value !== "function")
+                    copy[key] = value
+            }
+            target.append(copy)
+        }
     }
 
     Connections {

@@ -74,7 +74,7 @@ private slots:
         QTest::addColumn<float>("maxValue");
         QTest::addColumn<float>("limit");
         QTest::addColumn<QStringList>("labels"); // bottom to top
-        QTest::newRow("zero surface") << 0.0f << 0.0f << QStringList{"0.0", "0.0", "0.0", "0.0", "0.0"};
+        QTest::newRow("zero surface") << 0.0f << 0.02f << QStringList{"-0.02", "-0.01", "0.00", "0.01", "0.02"};
         QTest::newRow("tiny") << 0.003f << 0.02f << QStringList{"-0.02", "-0.01", "0.00", "0.01", "0.02"};
         QTest::newRow("below 0.05") << 0.031f << 0.04f << QStringList{"-0.04", "-0.02", "0.00", "0.02", "0.04"};
         QTest::newRow("on a step") << 0.06f << 0.06f << QStringList{"-0.06", "-0.03", "0.00", "0.03", "0.06"};

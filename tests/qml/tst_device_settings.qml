@@ -767,6 +767,23 @@ Item {
                 compare(scrollY(page), top)
         }
 
+        // Three columns in a window lower than they are scroll, with their bar, and lay out once.
+        function test_threeColumnsScroll() {
+            ViewportStore.updateScreenType(1300, 640)
+            const page = createPage()
+            page.height = 640 - page.header.height
+            compare(page.__nColumns, 3)
+            const scroll = find(page, "scroll")
+            const flick = scroll.contentItem
+            verify(flick.contentHeight > flick.height, flick.contentHeight + " in " + flick.height)
+            const bar = find(page, "pageScrollBar")
+            tryVerify(() => bar.size < 1, 1000, "bar size " + bar.size)
+            verify(bar.visible)
+            mouseWheel(scroll, scroll.width / 2, scroll.height / 2, 0, -240)
+            tryVerify(() => flick.contentY > 0)
+            ViewportStore.updateScreenType(800, 900)
+        }
+
         function test_gridHeights() {
             const page = createPage()
             const grid = find(page, "scroll").contentItem.contentHeight

@@ -44,7 +44,7 @@ TestCase {
     function test_structure() {
         // The shipped rows and the project's own (assets/languages/texts-additions.jsonl).
         const counts = {
-            "Languages": 17, "Device": 8 + 1, "PatientLog": 23 + 4, "PatientRecord": 94 + 1, "PatientReportMenu": 27,
+            "Languages": 17, "Device": 8 + 1, "PatientLog": 23 + 4, "PatientRecord": 94 + 1, "PatientReportMenu": 27 + 1,
             "QuickStart": 8, "Settings": 55, "Support": 8, "Messages": 81 + 16, "DetailedResults": 60 + 1,
             "TechnicalSupport": 48, "Login": 29 + 1, "Screening": 39 + 2
         }
@@ -150,11 +150,11 @@ TestCase {
 
     function test_noValueLoadsEmpty() {
         HvLanguage.updateLanguage("DK")
-        compare(HvLanguage.translatedText.PatientRecord.OU, "")
+        // The Danish column head is filled now; a language name Danish has no row for stays empty.
+        compare(HvLanguage.translatedText.PatientRecord.OU, "OU")
         compare(HvLanguage.translatedText.Languages.EN, "")
         verify(HvLanguage.translatedText.Languages.DK.length > 0)
-        compare(HvLanguage.translatedText.PatientRecord.OD + " " + HvLanguage.translatedText.PatientRecord.OU,
-                "OD ")
+        compare(HvLanguage.translatedText.Languages.DK + " " + HvLanguage.translatedText.Languages.EN, "Dansk ")
     }
 
     function test_shippedTexts_data() {

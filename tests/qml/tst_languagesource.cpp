@@ -106,9 +106,13 @@ private slots:
         QTest::newRow("same as English") << Mutation([](QList<LanguageRow> &rows) {
             row(rows, "Device", "Add").texts["Turkish"] = QStringLiteral("Add device");
         }) << "(Device/Add), column Turkish: same as English";
-        QTest::newRow("Danish OU with a value") << Mutation([](QList<LanguageRow> &rows) {
-            row(rows, "PatientRecord", "OU").texts["Danish"] = QStringLiteral("OU");
-        }) << "(PatientRecord/OU), column Danish: must hold no value";
+        // A column head the records and patient pages read: no language may leave it empty.
+        QTest::newRow("Danish OU without a value") << Mutation([](QList<LanguageRow> &rows) {
+            row(rows, "PatientRecord", "OU").texts["Danish"] = std::nullopt;
+        }) << "(PatientRecord/OU), column Danish: empty";
+        QTest::newRow("discovery message empty") << Mutation([](QList<LanguageRow> &rows) {
+            row(rows, "Messages", "ScanError2_2").texts["TraditionalChinese"] = QString();
+        }) << "(Messages/ScanError2_2), column TraditionalChinese: empty";
         QTest::newRow("data protection translated") << Mutation([](QList<LanguageRow> &rows) {
             row(rows, "Login", "DataProtectionContent").texts["Spanish"] = QStringLiteral("(Por definir)");
         }) << "(Login/DataProtectionContent), column Spanish: must hold an empty text";
@@ -214,6 +218,37 @@ private slots:
         QVERIFY(error.startsWith(QLatin1String("line 1")));
     }
 
+    // The English texts the screens are described with, against the shipped rows: a title
+    // changed or a typo come back shows here.
+    void describedEnglishTexts()
+    {
+        QFile file(QStringLiteral(ZV_QUOTED_ENGLISH));
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        QStringList differ;
+        int compared = 0;
+        const QList<LanguageRow> all = m_rows + m_additions;
+        for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+            if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+                continue;
+            const QStringList fields = line.split(QLatin1Char('\t'));
+            QCOMPARE(fields.size(), 3);
+            const auto found = std::find_if(all.cbegin(), all.cend(), [&](const LanguageRow &r) {
+                return r.table == fields.at(0) && r.textId == fields.at(1);
+            });
+            if (found == all.cend()) {
+                differ << fields.at(0) + QLatin1Char('/') + fields.at(1) + QStringLiteral(": no row");
+                continue;
+            }
+            const QString english = found->texts.value(QStringLiteral("English")).value_or(QString());
+            if (english != fields.at(2))
+                differ << QStringLiteral("%1/%2: \"%3\", described \"%4\"")
+                              .arg(fields.at(0), fields.at(1), english, fields.at(2));
+            ++compared;
+        }
+        QVERIFY2(differ.isEmpty(), qPrintable(differ.join(QLatin1Char('\n'))));
+        QVERIFY(compared > 100);
+    }
+
     void writtenDatabase()
     {
         QTemporaryDir dir;
@@ -247,7 +282,7 @@ private slots:
             QCOMPARE(names, (QStringList{QStringLiteral("PATIENT NAME"), QStringLiteral("Name:")}));
 
             // No value stays distinct from an empty text.
-            QVERIFY(q.exec(QStringLiteral("SELECT Danish IS NULL, Spanish FROM PatientRecord WHERE TextID='OU'")));
+            QVERIFY(q.exec(QStringLiteral("SELECT Danish IS NULL, Spanish FROM Languages WHERE TextID='EN'")));
             QVERIFY(q.next());
             QVERIFY(q.value(0).toBool());
             QVERIFY(q.exec(

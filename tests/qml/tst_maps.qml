@@ -105,9 +105,9 @@ TestCase {
             { tag: "positive", values: [0.2, 0.5, 0.3], max: 0.6, min: 0 },
             { tag: "negative", values: [-0.2, -0.5], max: 0, min: -0.6 },
             { tag: "small", values: [0.05, -0.05], max: 0.1, min: -0.1 },
-            { tag: "zeros", values: [0, 0, 0], max: 0, min: 0 },
+            { tag: "zeros", values: [0, 0, 0], max: 0.1, min: -0.1 },
             { tag: "exactly one", values: [1.0], max: 1.1, min: 0 },
-            { tag: "empty", values: [], max: 0, min: 0 }
+            { tag: "empty", values: [], max: 0.1, min: -0.1 }
         ]
     }
     function test_chartRange(data) {
@@ -160,10 +160,13 @@ TestCase {
 
     function test_legendLabels_data() {
         return [
-            { tag: "zero", max: 0, min: -0, labels: ["0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0"] },
+            { tag: "zero", max: 0, min: -0, labels: ["0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00"] },
             { tag: "1.0", max: 1.0, min: -1.0, labels: ["1.0", "0.8", "0.5", "0.3", "0.0", "-0.3", "-0.5", "-0.8", "-1.0"] },
             { tag: "1.2", max: 1.2, min: -1.2, labels: ["1.2", "0.9", "0.6", "0.3", "0.0", "-0.3", "-0.6", "-0.9", "-1.2"] },
-            { tag: "0.1", max: 0.1, min: -0.1, labels: ["0.1", "0.1", "0.1", "0.0", "0.0", "-0.0", "-0.1", "-0.1", "-0.1"] },
+            // Nine distinct labels, none of them "-0.00", for every bound from 0.1 up.
+            { tag: "0.1", max: 0.1, min: -0.1, labels: ["0.10", "0.08", "0.05", "0.03", "0.00", "-0.03", "-0.05", "-0.08", "-0.10"] },
+            { tag: "0.3", max: 0.3, min: -0.3, labels: ["0.30", "0.22", "0.15", "0.07", "0.00", "-0.07", "-0.15", "-0.22", "-0.30"] },
+            { tag: "0.9", max: 0.9, min: -0.9, labels: ["0.90", "0.68", "0.45", "0.23", "0.00", "-0.23", "-0.45", "-0.68", "-0.90"] },
             { tag: "unsorted", max: 2.0, min: 1.0, labels: ["2.0", "1.5", "1.0", "0.5", "0.0", "0.3", "0.5", "0.8", "1.0"] }
         ]
     }
@@ -353,11 +356,14 @@ TestCase {
         compare(r.image.sourceSize.width, 300)
     }
 
+    // The tabs share the card's width down to 100 pixels each (4 x 100 and four 10-pixel gaps):
+    // only a narrower card scrolls them.
     function test_scrollBar_data() {
         return [
-            { tag: "narrow", width: 500, shown: true },
-            { tag: "639", width: 639, shown: true },
-            { tag: "640", width: 640, shown: false },
+            { tag: "narrow", width: 300, shown: true },
+            { tag: "439", width: 439, shown: true },
+            { tag: "440", width: 440, shown: false },
+            { tag: "a 1080-pixel window's card", width: 480, shown: false },
             { tag: "wide", width: 900, shown: false }
         ]
     }
@@ -367,18 +373,30 @@ TestCase {
         compare(bar.visible, data.shown)
         compare(bar.height, 5)
         if (data.shown)
-            fuzzyCompare(bar.size, data.width / 640, 1e-9)
+            fuzzyCompare(bar.size, data.width / 440, 1e-9)
         const fg = findChild(r.card, "foregroundFlick")
         compare(bar.y + bar.height, fg.y)
+        verify(fg.contentWidth <= Math.max(data.width, 440) + 0.5, "tabs end at " + fg.contentWidth)
+    }
+
+    // Every tab label stays inside its tab, in full, at the narrowest tab width.
+    function test_tabLabelsFit() {
+        const r = retinal({ "width": 440 })
+        for (const name of ["UncCorr", "AutoCorr", "SubCorr", "GlassCorr"]) {
+            const text = findChild(r.card, "foreground" + name + "Text")
+            verify(text.contentWidth <= text.width + 0.5, name + " " + text.contentWidth + " in " + text.width)
+            verify(!text.truncated, name + " elided")
+            verify(text.width <= text.parent.width)
+        }
     }
 
     // The two tab layers move together; a difference of a pixel or less is not passed on.
     function test_layersInStep() {
-        const r = retinal({ "width": 400 })
+        const r = retinal({ "width": 300 })
         const fg = findChild(r.card, "foregroundFlick")
         const bg = findChild(r.card, "backgroundFlick")
-        compare(fg.contentWidth, 640)
-        compare(bg.contentWidth, 640)
+        compare(fg.contentWidth, 440)
+        compare(bg.contentWidth, 440)
         fg.contentX = 120
         compare(bg.contentX, 120)
         bg.contentX = 200
@@ -388,7 +406,7 @@ TestCase {
         fg.contentX = 202.5
         compare(bg.contentX, 202.5)
         const bar = findChild(r.card, "backgroundScrollBar")
-        fuzzyCompare(bar.position, 202.5 / 640, 1e-9)
+        fuzzyCompare(bar.position, 202.5 / 440, 1e-9)
     }
 
     function test_gridByScreenType_data() {

@@ -728,6 +728,20 @@ Item {
             compare(Rules.languageCode(17), "Unknown")
         }
 
+        // A choice low in the list leaves the list where it was scrolled.
+        function test_chooseKeepsScroll() {
+            const m = createMenu({ "page": ENUMS.LOGIN_PAGE, "language": "EN" })
+            const page = openLanguage(m)
+            settle(m)
+            const list = find(page, "optionsView")
+            clickRow(page, 16)
+            verify(list.contentY > 0)
+            const scrolled = list.contentY
+            waitForRendering(page)
+            compare(list.contentY, scrolled)
+            compare(page.selectedLanguage, 16)
+        }
+
         function test_chooseAndWarn() {
             const m = createMenu({ "page": ENUMS.LOGIN_PAGE, "language": "DE" })
             const chosen = spy(m, "languageSelectedChanged")

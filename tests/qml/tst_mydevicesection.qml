@@ -153,6 +153,23 @@ TestCase {
         compare(section.currentItem.deviceModel, false)
     }
 
+    // A prescription copied for the detailed page keeps every value its rows carry and hands
+    // over no unset Bino, which the model would refuse with a warning per row.
+    function test_copyKeepsRowsWithoutUnsetMembers() {
+        failOnWarning(/is undefined/)
+        const source = createTemporaryQmlObject("import QtQuick; ListModel {}", testCase)
+        const target = createTemporaryQmlObject("import QtQuick; ListModel {}", testCase)
+        for (let i = 0; i < 8; ++i)
+            source.append(i >= 6 ? { "OD": "1.0" + i, "OS": "-", "Bino": "0.8" } : { "OD": "-1.2" + i, "OS": "" })
+        section.__copyModel(target, source)
+        compare(target.count, 8)
+        compare(target.get(0).OD, "-1.20")
+        compare(target.get(5).OD, "-1.25")
+        compare(target.get(5).OS, "")
+        compare(target.get(7).OD, "1.07")
+        compare(target.get(7).Bino, "0.8")
+    }
+
     // The page re-reads its series' study ID, so the device and the database name the same one.
     function test_returnPageGetsStoredStudy() {
         MainController.resetPatients()

@@ -765,6 +765,23 @@ Item {
             compare(noneEyes.conditionsPopup.height, 0)
         }
 
+        // A button near the window's bottom edge opens its list upwards, inside the window.
+        function test_conditionsPopupStaysInTheWindow() {
+            const panel = makePanel({ "eyeHealthConditions": conditions([]) })
+            const eyes = find(panel, "eyesHealthForm")
+            const button = find(eyes, "eyeConditionsButton")
+            panel.y = root.height - 30 - button.mapToItem(root, 0, 0).y - button.height
+            compare(button.mapToItem(root, 0, button.height).y, root.height - 30)
+            mouseClick(button)
+            const popup = eyes.conditionsPopup
+            tryCompare(popup, "opened", true)
+            compare(popup.height, 200)
+            const top = popup.background.mapToItem(root, 0, 0).y
+            verify(top + popup.height <= root.height, "list ends at " + (top + popup.height))
+            verify(top >= 0)
+            closeMenu(popup)
+        }
+
         function test_otherConditions_data() {
             return [
                 { tag: "marker", stored: "abc", typed: "--", out: "", shown: "--" },

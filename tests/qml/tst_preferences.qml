@@ -494,7 +494,7 @@ Item {
             const dialog = findChild(page, "exportTextFileDialog")
             compare(dialog.nameFilters, ["Text Files (*.txt)"])
             compare(dialog.defaultSuffix, "txt")
-            compare(dialog.title, HvLanguage.translatedText.PatientRecord.GeneratePDF)
+            compare(dialog.title, HvLanguage.translatedText.PatientRecord.ExportToText)
             mouseClick(findChild(page, "generateBtn"))
             verify(dialog.visible)
             compare(page.__content, TestSupport.readDataText("text_export_worked_example.txt"))

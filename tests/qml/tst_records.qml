@@ -218,21 +218,28 @@ Item {
             compare(Utils.deepFind(row, "checkArea").visible, !data.u)
         }
 
-        function test_cutTexts() {
+        // Cells elide by their column's width, not by a count of characters: a serial keeps its
+        // end (ZV100001 and ZV100002 stay apart), the tool tip holds the whole text.
+        function test_elidedTexts() {
             const holder = createTemporaryObject(rowComponent, root)
             const row = holder.row
-            const text = name => Utils.deepFind(row, name).componentText
-            compare(text("serialCell"), "ZV12345...")
-            compare(Utils.deepFind(row, "serialCell").tooltipText, "ZV1234567")
-            compare(text("deviceIdCell"), "0007")
-            compare(text("dateCell"), "25/12...")
-            compare(text("resultStudyCell"), "STUDY-0...")
+            const cell = name => Utils.deepFind(row, name)
+            const shown = name => Utils.deepFind(cell(name), "cellText")
+            compare(cell("serialCell").componentText, "ZV1234567")
+            compare(cell("serialCell").tooltipText, "ZV1234567")
+            compare(shown("serialCell").elide, Text.ElideLeft)
+            compare(cell("deviceIdCell").componentText, "0007")
+            compare(cell("dateCell").componentText, "25/12/2024")
+            compare(shown("dateCell").elide, Text.ElideRight)
+            compare(cell("resultStudyCell").componentText, "STUDY-000001")
             row.patientsRecordsActive = true
-            compare(text("dateCell"), "25/12/2024")
-            compare(text("patientStudyCell"), "STUDY-0000...")
-            ViewportStore.updateScreenType(1200, 900)
-            compare(text("patientStudyCell"), "STUDY-000001")
-            compare(text("dateCell"), "25/12/2024")
+            compare(cell("patientStudyCell").componentText, "STUDY-000001")
+            // A column narrower than the text elides it.
+            row.patientsRecordsActive = false
+            cell("serialCell").width = 30
+            verify(shown("serialCell").truncated)
+            cell("serialCell").width = 300
+            verify(!shown("serialCell").truncated)
         }
 
         // User text never becomes markup.
@@ -249,18 +256,32 @@ Item {
             const box = Utils.deepFind(row, "checkBtn")
             const spy = createTemporaryObject(spyComponent, root, { target: row, signalName: "checkClicked" })
             const clicks = createTemporaryObject(spyComponent, root, { target: row, signalName: "clicked" })
-            verify(!box.visible)
-            const area = Utils.deepFind(row, "checkArea")
-            mouseClick(area, area.width / 2, area.height / 2)
-            compare(spy.count, 0)
-            row.anyChecked = true
+            // On the desktop the box shows without the pointer over the row.
             verify(box.visible)
+            const area = Utils.deepFind(row, "checkArea")
             mouseClick(area, area.width / 2, area.height / 2, Qt.LeftButton, Qt.ShiftModifier)
             compare(spy.count, 1)
             verify((spy.signalArguments[0][0] & Qt.ShiftModifier) !== 0)
             compare(clicks.count, 0)
             mouseClick(Utils.deepFind(row, "dateCell"), 5, 5)
             compare(clicks.count, 1)
+        }
+
+        // On a touch screen the boxes wait for the first tick; a tap on the hidden box does nothing.
+        function test_checkBoxOnATouchScreen() {
+            ViewportStore.platformOs = "android"
+            const holder = createTemporaryObject(rowComponent, root)
+            const row = holder.row
+            const box = Utils.deepFind(row, "checkBtn")
+            const spy = createTemporaryObject(spyComponent, root, { target: row, signalName: "checkClicked" })
+            verify(!box.visible)
+            const area = Utils.deepFind(row, "checkArea")
+            mouseClick(area, area.width / 2, area.height / 2)
+            compare(spy.count, 0)
+            row.anyChecked = true
+            verify(box.visible)
+            mouseClick(area, area.width / 2, area.height / 2)
+            compare(spy.count, 1)
         }
 
         function test_cellSignalsByPlatform_data() {

@@ -829,6 +829,17 @@ Item {
             verify(!page.screeningEnabled)
         }
 
+        // Space on the focused switch asks the page, as a click does.
+        function test_modeSwitchByKeyboard() {
+            const page = makePage({ "screeningEnabled": true })
+            const sw = find(page, "enableSwitch")
+            sw.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            compare(events, ["mode false"])
+            verify(!page.screeningEnabled)
+            verify(!sw.checked)
+        }
+
         function test_rulesIdleAtCreation() {
             ZvScreening.setCategoryActive("refraction", false)
             const page = makePage({ "screeningEnabled": true })

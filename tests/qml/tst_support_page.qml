@@ -231,8 +231,8 @@ TestCase {
         compare(dialog.visible, data.dialog === true)
         if (data.dialog) {
             compare(page.__exportMode, data.exportMode)
-            // Saving keeps its title; the dialog that opens a configuration is titled for opening.
-            compare(dialog.title, data.exportMode ? "Save Enc File" : "Import configuration")
+            // Saving is titled for the logs it saves; the dialog that opens a configuration for opening.
+            compare(dialog.title, data.exportMode ? "Export logs" : "Import configuration")
             compare(dialog.fileMode, data.exportMode ? FileDialog.SaveFile : FileDialog.OpenFile)
             compare(dialog.nameFilters, ["Enc Archives (*.enc)"])
             dialog.reject()
@@ -575,7 +575,7 @@ TestCase {
         Utils.deepFindAll(stackPage(), "issueCheckBox")[2].toggle()
         Utils.deepFindAll(stackPage(), "issueCheckBox")[0].toggle()
         compare(page.__issueSelectedIssues,
-                "Device not charging even after following the troubleshooting points above<br><br>"
+                "Device not charging even after basic troubleshooting<br><br>"
                 + "Results are not accurate despite having patient look at distant fixed target<br><br>")
         page.__issueDescriptionTextField = "   "
         page.__productSellerTextField = "Seller"

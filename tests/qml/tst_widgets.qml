@@ -19,6 +19,7 @@ TestCase {
     width: 800
     height: 800
 
+    Component { id: pageComponent; Rectangle { width: 300; height: 160; color: "white" } }
     Component { id: buttonComponent; StandardButton { width: 200; text: "Go" } }
     Component { id: messageComponent; Message {} }
     Component { id: loadingComponent; LoadingIndicator {} }
@@ -124,6 +125,23 @@ TestCase {
         mousePress(button)
         compare(button.opacity, 1)
         mouseRelease(button)
+    }
+
+    // The raised look is drawn, not left to a style effect: below the fill the page darkens,
+    // most at the edge and fading out; the fill's own colour is unchanged.
+    function test_buttonCastsAShadow() {
+        const page = createTemporaryObject(pageComponent, host)
+        const button = createTemporaryObject(buttonComponent, page, { x: 40, y: 40, height: 48 })
+        waitForRendering(page)
+        const image = grabImage(page)
+        const bg = image.pixel(button.x + 100, button.y + 100)
+        const fillBottom = button.y + button.height - 6
+        const below = image.pixel(button.x + 100, fillBottom + 2)
+        const further = image.pixel(button.x + 100, fillBottom + 12)
+        verify(Qt.colorEqual(bg, "white"), "page colour " + bg)
+        verify(below.r < 0.95 && below.r > 0.6, "just below the fill " + below)
+        verify(Qt.colorEqual(further, "white"), "beyond the shadow " + further)
+        verify(Qt.colorEqual(image.pixel(button.x + 100, button.y + 24), Colors.hvOrange))
     }
 
     // ---- Message

@@ -273,6 +273,15 @@ private slots:
         }
         QCOMPARE(page.images.size(), 1);
         QVERIFY(qAbs(mm(page.images[0].target.left()) - (107 + 0.45 * 84 - 0.045 * 84)) < 0.1);
+
+        // The picture is an upright lens: orange above, a grey disc in the middle, clear below.
+        const QImage icon(QStringLiteral(":/assets/images/FoggingLens.png"));
+        QCOMPARE(icon.size(), QSize(402, 600));
+        QCOMPARE(icon.pixelColor(201, 120).name(), QStringLiteral("#ff6c00"));
+        QCOMPARE(icon.pixelColor(201, 300).name(), QStringLiteral("#a7a9ac"));
+        QCOMPARE(icon.pixelColor(201, 480).name(), QStringLiteral("#ffffff"));
+        QCOMPARE(icon.pixelColor(201, 5).name(), QStringLiteral("#4c4c4c"));
+        QCOMPARE(icon.pixelColor(2, 2).alpha(), 0);
     }
 
     // ---- refraction comparison ----------------------------------------------------------
@@ -397,10 +406,18 @@ private slots:
         QTest::newRow("all negative") << false << QVariantMap{{"zk3", -0.5}, {"zk4", "x"}}
                                       << QStringList{"-0.50", "-0.40", "-0.30", "-0.20", "-0.10", "0.00"}
                                       << "RMS: 0.50 " + QString(QChar(0x03BC)) + "m" << 1.0;
-        // No range: the frame, the zero line on the axis and "0.00" ticks, nothing divided by 0.
+        // No range of its own: a scale of -0.1 to 0.1 with the zero line in the middle, so that
+        // the ticks stand apart.
         QTest::newRow("all zero") << true << QVariantMap()
-                                  << QStringList{"0.00", "0.00", "0.00", "0.00", "0.00", "0.00"}
-                                  << "RMS: 0.00 " + QString(QChar(0x03BC)) + "m" << 0.0;
+                                  << QStringList{"-0.10", "-0.06", "-0.02", "0.02", "0.06", "0.10"}
+                                  << "RMS: 0.00 " + QString(QChar(0x03BC)) + "m" << 0.5;
+        // Ticks closer than a hundredth take more decimals, so that no two read the same.
+        QTest::newRow("tiny") << true << QVariantMap{{"zk7", 0.004}}
+                              << QStringList{"0.0000", "0.0008", "0.0016", "0.0024", "0.0032", "0.0040"}
+                              << "RMS: 0.00 " + QString(QChar(0x03BC)) + "m" << 0.0;
+        QTest::newRow("a few hundredths") << true << QVariantMap{{"zk7", 0.02}, {"zk13", -0.01}}
+                                          << QStringList{"-0.010", "-0.004", "0.002", "0.008", "0.014", "0.020"}
+                                          << "RMS: 0.02 " + QString(QChar(0x03BC)) + "m" << 1.0 / 3;
     }
     void charts()
     {
@@ -423,7 +440,7 @@ private slots:
         }
         QStringList gotTicks;
         for (const auto &t : page.texts) {
-            if (t.text.contains(QRegularExpression("^-?\\d\\.\\d\\d$")))
+            if (t.text.contains(QRegularExpression("^-?\\d\\.\\d{2,4}$")))
                 gotTicks << t.text;
         }
         QCOMPARE(gotTicks, ticks);

@@ -62,13 +62,8 @@ LanguageSourceCheck::Expect LanguageSourceCheck::expected(const QString &table, 
             return danish ? Expect::Text : Expect::NoValue;
         return danish ? Expect::NoValue : Expect::Text;
     }
-    if (table == QLatin1String("PatientRecord") && textId == QLatin1String("OU") && danish)
-        return Expect::NoValue;
     if (table == QLatin1String("Login") && textId == QLatin1String("DataProtectionContent") &&
         column != QLatin1String("English"))
-        return Expect::Empty;
-    if (table == QLatin1String("Messages") && textId == QLatin1String("ScanError2_2") &&
-        column == QLatin1String("TraditionalChinese"))
         return Expect::Empty;
     return Expect::Text;
 }

@@ -5,6 +5,7 @@
 #include "FakeMainController.h"
 #include "FakeScreeningController.h"
 #include "FixtureScreening.h"
+#include "LayoutCheck.h"
 #include "PreviewSettle.h"
 #include "ProjectEnums.h"
 #include "QmlTestSupport.h"
@@ -67,19 +68,22 @@ import QtQuick
 import "qrc:/global"
 import "qrc:/store"
 QtObject {
-    function prepare(width, height) {
+    function prepare(width, height, language) {
         ViewportStore.platformOs = Qt.platform.os
         ViewportStore.updateScreenType(width, height)
         ViewportStore.updateHeight(height)
-        HvLanguage.updateLanguage("EN")
+        HvLanguage.updateLanguage(language)
     }
 }
 )";
 
-bool shootScene(QQmlEngine &engine, QObject *prepare, const QString &name, int width, const QString &outDir)
+bool shootScene(QQmlEngine &engine, QObject *prepare, const QString &name, int width, const QString &outDir,
+                const ScenePreview::Options &options, const LayoutAllowList *allowList)
 {
-    const QString tag = QStringLiteral("[scene] %1-%2").arg(name).arg(width);
-    QMetaObject::invokeMethod(prepare, "prepare", Q_ARG(QVariant, width), Q_ARG(QVariant, kDefaultHeight));
+    const QString &language = options.language;
+    const QString tag = QStringLiteral("[scene] %1-%2 %3").arg(name).arg(width).arg(language);
+    QMetaObject::invokeMethod(prepare, "prepare", Q_ARG(QVariant, width), Q_ARG(QVariant, kDefaultHeight),
+                              Q_ARG(QVariant, language));
     const qsizetype warningsBefore = g_qmlWarnings->size();
 
     QQuickView view(&engine, nullptr);
@@ -96,7 +100,8 @@ bool shootScene(QQmlEngine &engine, QObject *prepare, const QString &name, int w
     const QVariant sceneHeight = scene->property("sceneHeight");
     const int height = sceneHeight.isValid() && sceneHeight.toInt() > 0 ? sceneHeight.toInt() : kDefaultHeight;
     if (height != kDefaultHeight)
-        QMetaObject::invokeMethod(prepare, "prepare", Q_ARG(QVariant, width), Q_ARG(QVariant, height));
+        QMetaObject::invokeMethod(prepare, "prepare", Q_ARG(QVariant, width), Q_ARG(QVariant, height),
+                                  Q_ARG(QVariant, language));
     view.resize(width, height);
     view.show();
     settleUntil([&view] { return view.isExposed(); }, 2000);
@@ -111,8 +116,29 @@ bool shootScene(QQmlEngine &engine, QObject *prepare, const QString &name, int w
     }
     settle(600);
 
+    if (allowList) {
+        int unexpected = 0;
+        for (const QString &finding : LayoutCheck::findings(&view, scene, name, width, language)) {
+            const bool allowed = allowList->allows(finding);
+            unexpected += allowed ? 0 : 1;
+            qWarning().noquote() << (allowed ? "[layout] allowed:" : "[layout]") << finding;
+        }
+        for (qsizetype i = warningsBefore; i < g_qmlWarnings->size(); ++i) {
+            const QString finding = QStringLiteral("warning | %1 | %2 | %3 | %4 | QML warning")
+                                        .arg(name)
+                                        .arg(width)
+                                        .arg(language, g_qmlWarnings->at(i).simplified().left(160));
+            const bool allowed = allowList->allows(finding);
+            unexpected += allowed ? 0 : 1;
+            qWarning().noquote() << (allowed ? "[layout] allowed:" : "[layout]") << finding;
+        }
+        qInfo().noquote() << tag << (unexpected ? "has findings" : "ok");
+        return unexpected == 0;
+    }
+
     const QImage shot = view.grabWindow();
-    const QString file = QDir(outDir).filePath(QStringLiteral("%1-%2.png").arg(name).arg(width));
+    const QString suffix = language == QLatin1String("EN") ? QString() : QLatin1Char('-') + language.toLower();
+    const QString file = QDir(outDir).filePath(QStringLiteral("%1-%2%3.png").arg(name).arg(width).arg(suffix));
     QFile::remove(file);
     if (shot.isNull() || !shot.save(file) || !QFileInfo::exists(file)) {
         qWarning().noquote() << tag << "cannot write" << file;
@@ -151,16 +177,27 @@ QStringList ScenePreview::allScenes()
     return names;
 }
 
-int ScenePreview::run(const QStringList &scenes, const QList<int> &widths, const QString &outDir)
+int ScenePreview::run(const QStringList &scenes, const QList<int> &widths, const QString &outDir,
+                      const Options &options)
 {
     if (scenes.isEmpty() || widths.isEmpty()) {
         qWarning() << "[scene] no scene or no width given";
         return 2;
     }
-    QDir().mkpath(outDir);
+    if (options.layoutAllowList.isEmpty())
+        QDir().mkpath(outDir);
 
-    // The interface font, as the application sets it at start-up (the scenes are in English).
-    AppStartup::installInterfaceFont(QStringLiteral("EN"));
+    // The interface font, as the application sets it at start-up for the language.
+    AppStartup::installInterfaceFont(options.language);
+    LayoutAllowList allowList;
+    if (!options.layoutAllowList.isEmpty()) {
+        QString error;
+        if (!allowList.load(options.layoutAllowList, &error)) {
+            qWarning().noquote() << "[layout]" << error;
+            return 2;
+        }
+    }
+    const LayoutAllowList *layout = options.layoutAllowList.isEmpty() ? nullptr : &allowList;
 
     QTemporaryDir storage;
     FakeMainController controller;
@@ -202,7 +239,7 @@ int ScenePreview::run(const QStringList &scenes, const QList<int> &widths, const
         } else {
             for (const QString &name : scenes) {
                 for (int width : widths) {
-                    if (!shootScene(engine, prepare.get(), name, width, outDir))
+                    if (!shootScene(engine, prepare.get(), name, width, outDir, options, layout))
                         ++failed;
                 }
             }

@@ -8,6 +8,9 @@
 //   shell-preview --device <output dir> [device-sim profile]   (default: the kerato-k profile, that of scripts/run)
 // With --scene, scene documents of scenes/ (see ScenePreview.h), each at every width given:
 //   shell-preview --scene NAME|all [--scene NAME...] --width W [--width W...] [--out DIR]
+//                 [--language CODE] [--layout ALLOW-LIST] [--part I/N]
+// --layout measures the scenes instead of photographing them (LayoutCheck.h); --part takes every
+// N-th scene from the I-th on, so that parts run side by side.
 // Exit code 0 when every probe holds. Runs on any platform plugin (xcb under Xvfb, offscreen).
 
 #include "AppStartup.h"
@@ -101,6 +104,9 @@ int runScenes(const QStringList &args)
     QStringList scenes;
     QList<int> widths;
     QString outDir = QStringLiteral(".");
+    ScenePreview::Options options;
+    int part = 0;
+    int parts = 1;
     for (int i = 1; i < args.size(); ++i) {
         const QString &arg = args.at(i);
         const bool hasValue = i + 1 < args.size();
@@ -117,12 +123,27 @@ int runScenes(const QStringList &args)
             widths << width;
         } else if (arg == QLatin1String("--out") && hasValue) {
             outDir = args.at(++i);
+        } else if (arg == QLatin1String("--language") && hasValue) {
+            options.language = args.at(++i).toUpper();
+        } else if (arg == QLatin1String("--layout") && hasValue) {
+            options.layoutAllowList = args.at(++i);
+        } else if (arg == QLatin1String("--part") && hasValue) {
+            const QStringList split = args.at(++i).split(QLatin1Char('/'));
+            part = split.value(0).toInt();
+            parts = split.value(1).toInt();
+            if (split.size() != 2 || parts < 1 || part < 0 || part >= parts) {
+                qWarning().noquote() << "[shell-preview] not a part (i/n):" << args.at(i);
+                return 2;
+            }
         } else {
             qWarning().noquote() << "[shell-preview] unknown argument:" << arg;
             return 2;
         }
     }
-    return ScenePreview::run(scenes, widths, outDir);
+    QStringList share;
+    for (int i = part; i < scenes.size(); i += parts)
+        share << scenes.at(i);
+    return ScenePreview::run(share, widths, outDir, options);
 }
 
 } // namespace

@@ -35,7 +35,7 @@ Item {
         anchors.leftMargin: root.__leftMargin
         anchors.right: parent.right
         anchors.rightMargin: root.__leftMargin
-        height: root.__headerHeight
+        height: Math.max(root.__headerHeight, implicitHeight)
         text: HvLanguage.translatedText.Login.DataProtectionTitle
         color: Colors.darkGray
         font.pixelSize: Sizes.h2FontSize

@@ -340,7 +340,7 @@ Item {
     FileDialog {
         id: fileDialog
         objectName: "exportTextFileDialog"
-        title: HvLanguage.translatedText.PatientRecord.GeneratePDF
+        title: HvLanguage.translatedText.PatientRecord.ExportToText
         fileMode: FileDialog.SaveFile
         nameFilters: ["Text Files (*.txt)"]
         defaultSuffix: "txt"

@@ -199,6 +199,8 @@ Item {
         y: buttonRectangle.y - root.__topMargin
         rightPadding: 0
         rightInset: 0
+        // The wheel over the open pane stays with it, not with the page behind.
+        wheelEnabled: true
         Material.elevation: 4
 
         // The fill stands apart from the shadow's layer, which offscreen drawing leaves out. The

@@ -39,8 +39,11 @@ Item {
         if (!__created)
             return
         // Every row is made again and takes its colour from the new selection; hover colours go.
+        // The list stays where the user scrolled it.
+        const kept = optionsView.contentY
         optionsView.model = []
         optionsView.model = languageOptions
+        optionsView.contentY = kept
         newLanguageID = Rules.languageCode(selectedLanguage)
         languageSelectedChanged(newLanguageID)
     }

@@ -72,7 +72,7 @@ Item {
             objectName: "primaryText"
             visible: root.primaryInfo !== ""
             width: parent.width
-            height: root.__headerHeight
+            height: Math.max(root.__headerHeight, implicitHeight)
             text: root.primaryInfo
             color: Colors.slateGray
             font.pixelSize: Sizes.h2FontSize

@@ -105,7 +105,7 @@ Popup {
             id: primaryText
             objectName: "primaryText"
             width: parent.width
-            height: root.__headerHeight
+            height: Math.max(root.__headerHeight, implicitHeight)
             visible: root.primaryInfo.length > 0
             text: root.primaryInfo
             wrapMode: Text.WordWrap

@@ -1,5 +1,6 @@
 import QtQuick
 import "../../global/."
+import "../UI"
 
 // The filled, pill-shaped button of the dialogs and forms. `disabled` only changes the look
 // and the cursor: clicks still arrive, and the user of the button decides what they do.
@@ -43,6 +44,15 @@ Item {
     }
     onActiveFocusChanged: if (!activeFocus)
                               __spaceDown = false
+
+    ElevationShadow {
+        x: fill.x
+        y: fill.y
+        width: fill.width
+        height: fill.height
+        radius: fill.radius
+        elevation: 2
+    }
 
     Rectangle {
         id: fill

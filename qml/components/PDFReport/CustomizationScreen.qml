@@ -543,6 +543,7 @@ Item {
     FolderDialog {
         id: jpgFolderDialog
         objectName: "jpgFolderDialog"
+        title: HvLanguage.translatedText.PatientReportMenu.JpgFolderTitle
         currentFolder: root.__startFolder
         onAccepted: {
             root.__jpgPaths = Rules.jpgPagePaths(String(selectedFolder), root.__getDateBaseName(),

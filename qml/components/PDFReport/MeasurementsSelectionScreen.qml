@@ -159,7 +159,7 @@ Item {
     Text {
         id: title
         width: parent.width
-        height: root.__headerHeight
+        height: Math.max(root.__headerHeight, implicitHeight)
         text: HvLanguage.translatedText.PatientReportMenu.PatientReport
         textFormat: Text.PlainText
         wrapMode: Text.WordWrap

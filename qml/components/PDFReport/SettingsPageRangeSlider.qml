@@ -140,7 +140,13 @@ Item {
             Text {
                 id: regularText
                 objectName: "regularText"
-                width: 30
+                // Room for the whole word, so a bar wide enough shows it uncut.
+                width: Math.max(30, Math.ceil(regularWord.advanceWidth))
+                TextMetrics {
+                    id: regularWord
+                    font: regularText.font
+                    text: "Regular"
+                }
                 anchors.horizontalCenter: parent.horizontalCenter
                 anchors.bottom: parent.top
                 horizontalAlignment: Text.AlignHCenter

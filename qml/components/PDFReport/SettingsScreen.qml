@@ -413,7 +413,12 @@ Item {
 
                     Text {
                         id: visualExamResultsText
+                        objectName: "visualExamResultsText"
+                        // Wraps before it pushes the info button out of the pane.
+                        width: Math.min(implicitWidth, visualExamResultsRect.width - infoLogoContainerThreshold.width - 4)
+                        wrapMode: Text.WordWrap
                         text: HvLanguage.translatedText.PatientReportMenu.ResultThreshold
+                        textFormat: Text.PlainText
                         color: Colors.slateGray
                         font.pixelSize: Sizes.b1FontSize
                     }

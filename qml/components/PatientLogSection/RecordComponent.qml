@@ -3,8 +3,8 @@ import QtQuick.Controls
 import "../../global/."
 import "../../store/."
 
-// One cell of a records row: a short text (already cut by the row) or the screening icon,
-// with the whole text as a tool tip. Pointer actions become signals for the row; press,
+// One cell of a records row: a text elided to the column's width (`elideMode`: a serial keeps
+// its distinguishing end) or the screening icon, with the whole text as a tool tip. Pointer actions become signals for the row; press,
 // release and press-and-hold only on Android.
 Rectangle {
     id: root
@@ -12,6 +12,7 @@ Rectangle {
     required property string componentText
     required property string tooltipText
     required property var textColor
+    property int elideMode: Text.ElideRight
     property bool screeningEnabled: false
     property bool screeningPassed: false
 
@@ -37,8 +38,7 @@ Rectangle {
         horizontalAlignment: Text.AlignLeft
         verticalAlignment: Text.AlignVCenter
         wrapMode: Text.NoWrap
-        elide: Text.ElideNone
-        clip: true
+        elide: root.elideMode
     }
 
     Image {
@@ -84,7 +84,8 @@ Rectangle {
         id: hover
         cursorShape: Qt.PointingHandCursor
         // Set on each change: a tip closed by its time-out opens again on the next entry.
-        onHoveredChanged: tip.visible = hovered
+        // An empty cell has nothing to tell: no tip.
+        onHoveredChanged: tip.visible = hovered && String(root.tooltipText).trim().length > 0
     }
 
     ToolTip {

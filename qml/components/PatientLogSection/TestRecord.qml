@@ -36,7 +36,9 @@ Rectangle {
     readonly property real __columnWidth: Math.max(0, width - (popUp ? 0 : __iconHeight))
                                           / Rules.columnCount(patientsRecordsActive || popUp, screeningEnabled)
     readonly property bool __android: ViewportStore.platformOs === "android"
-    readonly property bool __boxShown: (hover.hovered && !__android) || anyChecked
+    // A desktop row shows its box at all times, so that ticking can be found without hovering;
+    // on a touch screen the boxes appear once a long press has ticked the first row.
+    readonly property bool __boxShown: !__android || anyChecked
     readonly property int __dateLimit: screeningEnabled ? sizeText4 : (patientsRecordsActive ? sizeText3 : sizeText4)
     readonly property int __nameLimit: screeningEnabled ? sizeText4 : sizeText3
 
@@ -84,7 +86,8 @@ Rectangle {
             objectName: "serialCell"
             visible: !root.patientsRecordsActive && !root.screeningEnabled
             width: visible ? root.__columnWidth : 0
-            componentText: Rules.cutText(root.serialNumber, root.sizeText4)
+            componentText: root.serialNumber
+            elideMode: Text.ElideLeft
             tooltipText: root.serialNumber
             textColor: root.textColor
             onClicked: root.clicked()
@@ -97,7 +100,7 @@ Rectangle {
             objectName: "patientStudyCell"
             visible: root.patientsRecordsActive
             width: visible ? root.__columnWidth : 0
-            componentText: Rules.cutText(root.studyID, root.__nameLimit)
+            componentText: root.studyID
             tooltipText: root.studyID
             textColor: root.textColor
             onClicked: root.clicked()
@@ -139,7 +142,7 @@ Rectangle {
             objectName: "nameCell"
             visible: root.patientsRecordsActive
             width: visible ? root.__columnWidth : 0
-            componentText: Rules.cutText(root.patientName, root.__nameLimit)
+            componentText: root.patientName
             tooltipText: root.patientName
             textColor: root.textColor
             onClicked: root.clicked()
@@ -151,7 +154,7 @@ Rectangle {
             id: dateCell
             objectName: "dateCell"
             width: root.__columnWidth
-            componentText: Rules.cutDate(root.date, root.__dateLimit)
+            componentText: root.date
             tooltipText: root.date
             textColor: root.textColor
             onClicked: root.clicked()
@@ -164,7 +167,7 @@ Rectangle {
             objectName: "resultStudyCell"
             visible: !root.patientsRecordsActive && !root.popUp
             width: visible ? root.__columnWidth : 0
-            componentText: Rules.cutText(root.studyID, root.sizeText4)
+            componentText: root.studyID
             tooltipText: root.studyID
             textColor: root.textColor
             onClicked: root.clicked()

@@ -238,17 +238,15 @@ Item {
                 width: grid.__wideWidth
                 height: root.__preferredHeight
                 spacing: 0
+                // One line each: a second line would run into the cut-off line below.
                 Text {
+                    objectName: "ageLabel"
                     Layout.fillWidth: true
                     text: HvLanguage.translatedText.Screening.AgeMonths + ":"
                     textFormat: Text.PlainText
-                    wrapMode: Text.WordWrap
+                    elide: Text.ElideRight
                     font.pixelSize: Sizes.b2FontSize
                     color: Colors.darkGray
-                }
-                Item {
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: root.__preferredHeight
                 }
                 Text {
                     objectName: "ageBelowText"
@@ -317,7 +315,7 @@ Item {
                     Layout.fillWidth: true
                     text: HvLanguage.translatedText.Screening.Cutoff + " (" + root.unit + "):"
                     textFormat: Text.PlainText
-                    wrapMode: Text.WordWrap
+                    elide: Text.ElideRight
                     font.pixelSize: Sizes.b2FontSize
                     color: Colors.darkGray
                 }
@@ -343,6 +341,9 @@ Item {
                 ComboBox {
                     id: symbolCombo
                     objectName: "symbolCombo"
+                    // The style's insets would run the underline through the symbol.
+                    topInset: 0
+                    bottomInset: 0
                     Layout.preferredWidth: root.__preferredWidth
                     Layout.preferredHeight: root.__preferredHeight
                     implicitHeight: root.__preferredHeight

@@ -174,7 +174,7 @@ Item {
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right
-        height: root.__rowHeight
+        height: Math.max(root.__rowHeight, implicitHeight)
         text: Rules.categoryName(HvLanguage.translatedText.Screening, root.categoryKey)
         textFormat: Text.PlainText
         color: Colors.darkGray
@@ -209,6 +209,9 @@ Item {
             ComboBox {
                 id: guidelineCombo
                 objectName: "guidelineCombo"
+                // The style's insets would lift the underline off the box's bottom.
+                topInset: 0
+                bottomInset: 0
                 Layout.preferredWidth: 150
                 Layout.preferredHeight: 30
                 implicitHeight: 30

@@ -73,7 +73,7 @@ Item {
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right
-        height: root.__headerHeight
+        height: Math.max(root.__headerHeight, implicitHeight)
         text: HvLanguage.translatedText.Screening.Screening
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignLeft
@@ -90,7 +90,8 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        spacing: 20
+        // Tight enough that the taller lines of CJK fonts still leave the buttons inside the pane.
+        spacing: 14
 
         Item {
             id: enableRow
@@ -119,6 +120,10 @@ Item {
                     padding: 0
                     enabled: root.interactionEnabled
                     checked: root.screeningEnabled
+                    // The page decides: a key press (Space on focus) asks it as a click does and
+                    // never flips the switch on its own.
+                    checkable: false
+                    onClicked: root.__toggleMode()
                     indicator: Rectangle {
                         x: enableSwitch.leftPadding
                         y: (enableSwitch.height - height) / 2

@@ -96,7 +96,8 @@ FocusScope {
                     Text {
                         id: headerText
                         text: HvLanguage.translatedText.Login.PasswordProtected
-                        width: lockImg.width
+                        // As wide as its longest word needs, within the column.
+                        width: Math.min(Math.max(lockImg.width, implicitWidth), parent.width)
                         height: implicitHeight
                         anchors.horizontalCenter: parent.horizontalCenter
                         color: Colors.darkGray

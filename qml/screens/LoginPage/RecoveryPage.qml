@@ -73,7 +73,8 @@ Page {
                 objectName: "paneContainer"
                 property int radius: 5
                 width: Math.min(Sizes.loginPopUpMaximumWidth, Math.max(0.8 * parent.width, Sizes.loginPopUpMinimumWidth))
-                height: Sizes.loginPopUpMinimumHeight
+                height: Math.min(Sizes.loginPopUpMinimumHeight,
+                                 Math.max(Sizes.loginPopUpLeastHeight, parent.height - 24))
                 anchors.centerIn: parent
                 Material.background: Colors.hvWhite
                 Material.elevation: 4

@@ -76,7 +76,8 @@ FocusScope {
         property int radius: 5
         default property alias content: cardContent.data
         width: Math.min(Math.max(0.8 * parent.width, Sizes.loginPopUpMinimumWidth), Sizes.loginPopUpMaximumWidth)
-        height: Sizes.loginPopUpMinimumHeight
+        // Within a low window the card gives up height rather than its button row.
+        height: Math.min(Sizes.loginPopUpMinimumHeight, Math.max(Sizes.loginPopUpLeastHeight, parent.height - 24))
         anchors.centerIn: parent
 
         CardShadow {

@@ -238,11 +238,11 @@ Page {
         clip: true
         ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
         ScrollBar.vertical: ScrollBarDefault {
-            objectName: "scrollBar"
+            objectName: "pageScrollBar"
             x: scroll.width - width
             height: scroll.availableHeight
-            visible: root.__nColumns === 1
-            policy: root.__nColumns === 1 ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
+            // The three columns scroll too when the window is lower than they are.
+            policy: ScrollBar.AsNeeded
         }
 
         background: Rectangle {
@@ -266,7 +266,10 @@ Page {
                 columnSpacing: 0
                 rowSpacing: 0
 
-                readonly property real __colWidth: root.__nColumns === 1 ? width : (width - midCol.width) / 2
+                // From the gap's own preferred width, not its laid-out one: reading back what the layout set
+                // would feed the columns' widths into the next pass and loop.
+                readonly property real __colWidth: root.__nColumns === 1 ? width
+                                                                      : (width - midCol.Layout.preferredWidth) / 2
 
                 ColumnLayout {
                     id: col1

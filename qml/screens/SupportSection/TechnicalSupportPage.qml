@@ -932,7 +932,7 @@ Page {
                                                         id: countryDelegate
                                                         required property int index
                                                         required property string name
-                                                        width: countryComboBox.width
+                                                        width: ListView.view ? ListView.view.width : countryComboBox.width
                                                         height: 40
                                                         text: name
                                                         background: Rectangle {
@@ -1768,8 +1768,8 @@ Page {
     FileDialog {
         id: fileDialog
         objectName: "encFileDialog"
-        // Saving keeps its fixed title; opening a configuration says so.
-        title: root.__exportMode ? "Save Enc File" : HvLanguage.translatedText.TechnicalSupport.ImportConfiguration
+        title: root.__exportMode ? HvLanguage.translatedText.TechnicalSupport.ExportLogs
+                                 : HvLanguage.translatedText.TechnicalSupport.ImportConfiguration
         fileMode: root.__exportMode ? FileDialog.SaveFile : FileDialog.OpenFile
         nameFilters: ["Enc Archives (*.enc)"]
         defaultSuffix: "enc"

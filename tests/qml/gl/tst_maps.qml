@@ -112,8 +112,8 @@ TestCase {
         wait(300)
         compare(card.loads, 3)
         compare(card.__bound, 0)
-        compare(findChild(card, "legendLabel0").text, "0.0")
-        compare(findChild(card, "legendLabel8").text, "0.0")
+        compare(findChild(card, "legendLabel0").text, "0.00")
+        compare(findChild(card, "legendLabel8").text, "0.00")
         compare(findChild(card, "examDiameterLabel").text, "Exam diameter: 4.50 mm ")
         compare(graph(card).scene.activeCamera.zoomLevel, 80)
     }
@@ -203,7 +203,7 @@ TestCase {
         compare(graph(card).axisY.max, 2.0)
         card.aberrationsMode = 3
         compare(graph(card).axisY.max, 0.1, "a tiny HOA surface keeps a range of 0.1")
-        compare(findChild(card, "legendLabel0").text, "0.1")
+        compare(findChild(card, "legendLabel0").text, "0.10")
     }
 
     // A full answer of the imaging job: every point lies inside the axis ranges of its mode,
@@ -225,6 +225,8 @@ TestCase {
         compare(series.dataProxy.xPosRoleReplace, "-\\1")
         // The negated axis is labelled with the angles, counter-clockwise every 45 degrees.
         compare(graph(card).axisX.labels.slice(1), ["315", "270", "225", "180", "135", "90", "45", "0"])
+        // The radial labels stand along half the floor: few enough to stay apart.
+        compare(graph(card).axisZ.labels, ["0", "15", "30", "45", "60"])
         const modes = [{ "mode": 1, "points": fixture.surface }, { "mode": 2, "points": fixture.LOA_surface },
                        { "mode": 3, "points": fixture.HOA_surface }]
         for (const m of modes) {
@@ -246,7 +248,7 @@ TestCase {
             }
             compare(outside, 0, "mode " + m.mode)
             verify(beyondOldRim > 5000, "the rim beyond 37.5 is drawn")
-            compare(findChild(card, "legendLabel0").text, bound.toFixed(1))
+            compare(findChild(card, "legendLabel0").text, bound.toFixed(bound < 1 ? 2 : 1))
         }
         wait(300)
         waitForRendering(card)
@@ -417,6 +419,18 @@ TestCase {
         compare(findChild(card, "rmseLabel").text, "RMS: 0.30 µm")
         card.aberrationsMode = 3
         compare(barset.values, [0, 0, 0, 0, 0, 0, 0, 0, 0])
+    }
+
+    // A set of zeros after a measured one shows an axis of its own, not the last set's.
+    function test_zernikeZerosAfterASet() {
+        const card = zernike({ "zernikeCoefficients": terms })
+        const chart = findChild(card, "chartView")
+        const axis = chart.axisY(chart.series(0))
+        compare(axis.max, 0.4)
+        card.zernikeCoefficients = [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]
+        compare(axis.max, 0.1)
+        compare(axis.min, -0.1)
+        compare(findChild(card, "rmseLabel").text, "RMS: 0.00 µm")
     }
 
     function test_zernikeZoomButton() {

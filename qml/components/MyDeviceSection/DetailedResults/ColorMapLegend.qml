@@ -45,12 +45,15 @@ Item {
                     required property int index
                     objectName: "legendLabel" + index
                     y: (index + 0.5) / 9 * valuesContainerRect.height
-                    // Full column width, centred text: wider values overhang both edges evenly.
+                    // Full column width, centred text; a wider value ("-0.05") takes a smaller size
+                    // rather than spilling over the colour bar.
                     x: 0
                     width: valuesContainerRect.width
                     text: root.__labels[index]
                     color: Colors.slateGray
                     font.pixelSize: Sizes.b4FontSize
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 6
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }

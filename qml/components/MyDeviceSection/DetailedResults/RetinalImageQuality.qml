@@ -38,6 +38,9 @@ Item {
     readonly property int __foregroundHeight: 30
     readonly property int __backgroundHeight: 25
     readonly property int __TabBarwidthSide: 150
+    // The four tabs share the card's width up to their full size; below 100 pixels each the bar
+    // scrolls instead. Their labels shrink to fit rather than run past the tab.
+    readonly property real __tabWidth: Math.max(100, Math.min(__TabBarwidthSide, (width - 4 * __TabBarleftMargin) / 4))
     readonly property int __TabBarRadius: 5
     readonly property int __TabBarleftMargin: 10
     readonly property int __ArcMinMargin: 3
@@ -184,7 +187,7 @@ Item {
             Rectangle {
                 id: backgroundUncCorrRect
                 x: root.__TabBarleftMargin
-                width: root.__TabBarwidthSide
+                width: root.__tabWidth
                 height: parent.height
                 radius: root.__TabBarRadius
                 antialiasing: true
@@ -193,6 +196,11 @@ Item {
                 Text {
                     id: backgroundUncCorrText
                     anchors.centerIn: parent
+                    width: parent.width - 8
+                    horizontalAlignment: Text.AlignHCenter
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 8
+                    elide: Text.ElideRight
                     text: String(HvLanguage.translatedText.DetailedResults.Uncorrected || "").toUpperCase()
                     font.pixelSize: Sizes.b2FontSize
                     font.family: Sizes.fontBold.font.family
@@ -203,7 +211,7 @@ Item {
                 id: backgroundAutoCorrRect
                 anchors.left: backgroundUncCorrRect.right
                 anchors.leftMargin: root.__TabBarleftMargin
-                width: root.__TabBarwidthSide
+                width: root.__tabWidth
                 height: parent.height
                 radius: root.__TabBarRadius
                 antialiasing: true
@@ -212,6 +220,11 @@ Item {
                 Text {
                     id: backgroundAutoCorrText
                     anchors.centerIn: parent
+                    width: parent.width - 8
+                    horizontalAlignment: Text.AlignHCenter
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 8
+                    elide: Text.ElideRight
                     text: String(HvLanguage.translatedText.DetailedResults.Autorefraction || "").toUpperCase()
                     font.pixelSize: Sizes.b2FontSize
                     font.family: Sizes.fontBold.font.family
@@ -223,7 +236,7 @@ Item {
                 objectName: "backgroundSubCorrRect"
                 anchors.left: backgroundAutoCorrRect.right
                 anchors.leftMargin: root.__TabBarleftMargin
-                width: root.__TabBarwidthSide
+                width: root.__tabWidth
                 height: parent.height
                 radius: root.__TabBarRadius
                 antialiasing: true
@@ -235,6 +248,11 @@ Item {
                 Text {
                     id: backgroundSubCorrText
                     anchors.centerIn: parent
+                    width: parent.width - 8
+                    horizontalAlignment: Text.AlignHCenter
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 8
+                    elide: Text.ElideRight
                     text: String(HvLanguage.translatedText.DetailedResults.Subjective || "").toUpperCase()
                     font.pixelSize: Sizes.b2FontSize
                     font.family: Sizes.fontBold.font.family
@@ -246,7 +264,7 @@ Item {
                 objectName: "backgroundGlassCorrRect"
                 anchors.left: backgroundSubCorrRect.right
                 anchors.leftMargin: root.__TabBarleftMargin
-                width: root.__TabBarwidthSide
+                width: root.__tabWidth
                 height: parent.height
                 radius: root.__TabBarRadius
                 antialiasing: true
@@ -258,6 +276,11 @@ Item {
                 Text {
                     id: backgroundGlassCorrText
                     anchors.centerIn: parent
+                    width: parent.width - 8
+                    horizontalAlignment: Text.AlignHCenter
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 8
+                    elide: Text.ElideRight
                     text: String(HvLanguage.translatedText.PatientRecord.CurrentGlasses || "").toUpperCase()
                     font.pixelSize: Sizes.b2FontSize
                     font.family: Sizes.fontBold.font.family
@@ -393,8 +416,8 @@ Item {
                             }
                             Text {
                                 id: leftArcMinTitle
-                                width: 10
-                                anchors.left: parent.left
+                                // Turned upright, centred 4 px from the left edge.
+                                x: 4 - width / 2
                                 anchors.verticalCenter: parent.verticalCenter
                                 horizontalAlignment: Text.AlignHCenter
                                 rotation: -90
@@ -431,7 +454,6 @@ Item {
                             }
                             Text {
                                 id: centerArcMinBottom
-                                height: 10
                                 x: bottomAxisRect.convolveEimageWidth / 2 + parent.height
                                 y: root.__ArcMinMargin
                                 horizontalAlignment: Text.AlignHCenter
@@ -543,8 +565,8 @@ Item {
                             }
                             Text {
                                 id: leftArcMinPSFTitle
-                                width: 10
-                                anchors.left: parent.left
+                                // Turned upright, centred 4 px from the left edge.
+                                x: 4 - width / 2
                                 anchors.verticalCenter: parent.verticalCenter
                                 horizontalAlignment: Text.AlignHCenter
                                 rotation: -90
@@ -581,7 +603,6 @@ Item {
                             }
                             Text {
                                 id: centerArcMinPSFBottom
-                                height: 10
                                 x: bottomAxisPSFRect.psfImageWidth / 2 + parent.height
                                 y: root.__ArcMinMargin
                                 horizontalAlignment: Text.AlignHCenter
@@ -664,8 +685,8 @@ Item {
                                                     : index === 3 ? root.currentGlassesAvailable : true
                     readonly property bool selected: [root.__uncorrectedVisible, root.__autorefractionVisible,
                                                       root.__subjectiveVisible, root.__currentGlassesVisible][index]
-                    x: root.__TabBarleftMargin + index * (root.__TabBarwidthSide + root.__TabBarleftMargin)
-                    width: root.__TabBarwidthSide
+                    x: root.__TabBarleftMargin + index * (root.__tabWidth + root.__TabBarleftMargin)
+                    width: root.__tabWidth
                     height: foregroundTabBar.height
 
                     Pane {
@@ -688,6 +709,11 @@ Item {
                         Text {
                             objectName: "foreground" + tab.modelData.name + "Text"
                             anchors.centerIn: parent
+                            width: parent.width - 8
+                            horizontalAlignment: Text.AlignHCenter
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: 8
+                            elide: Text.ElideRight
                             text: String(HvLanguage.translatedText[tab.modelData.table][tab.modelData.text] || "").toUpperCase()
                             font.pixelSize: Sizes.b2FontSize
                             font.family: Sizes.fontBold.font.family

@@ -338,13 +338,15 @@ Item {
                         labelFormat: "%g"
                         title: "Amplitude"
                     }
-                    // Radii run to 60 grid steps: the whole surface lies inside the rim.
+                    // Radii run to 60 grid steps: the whole surface lies inside the rim. The labels
+                    // stand along one radius only, half the floor's width: four segments keep them
+                    // apart, the sub-segments keep the rings as dense as before.
                     axisZ: ValueAxis3D {
                         id: radialAxis
                         min: 0
                         max: 60
-                        segmentCount: 10
-                        subSegmentCount: 2
+                        segmentCount: 4
+                        subSegmentCount: 5
                         labelFormat: "%i"
                         title: "Y"
                     }

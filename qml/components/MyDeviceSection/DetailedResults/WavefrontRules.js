@@ -35,7 +35,8 @@ function rmsText(value) {
 }
 
 // Value range of the bar chart: always holding 0, ten per cent beyond the longest bar on each
-// side, bounds moved outwards to the next tenth; a bound below 0.001 in size becomes 0.
+// side, bounds moved outwards to the next tenth; a bound below 0.001 in size becomes 0, and
+// a set of zeros gets -0.1 to 0.1.
 function chartRange(values) {
     let hi = 0
     let lo = 0
@@ -54,6 +55,11 @@ function chartRange(values) {
         max = 0
     if (Math.abs(min) < 0.001)
         min = 0
+    // An axis of no length is refused by the chart, which would keep the last set's labels.
+    if (max === 0 && min === 0) {
+        max = 0.1
+        min = -0.1
+    }
     return { "max": max, "min": min }
 }
 
@@ -84,10 +90,16 @@ function mapBound(maximum, surfaceArrived) {
     return m
 }
 
-// The nine labels of the colour legend, top to bottom.
+// The nine labels of the colour legend, top to bottom: two decimals below 1 µm, so that the
+// quarter steps of a small bound stay apart, and a value that rounds to zero without its sign.
 function legendLabels(maximum, minimum) {
-    const f = function(v) { return v.toFixed(1) }
-    return [f(maximum), f(3 * maximum / 4), f(2 * maximum / 4), f(1 * maximum / 4), "0.0",
+    const bound = Math.max(Math.abs(maximum), Math.abs(minimum))
+    const decimals = bound < 1 ? 2 : 1
+    const f = function(v) {
+        const text = v.toFixed(decimals)
+        return Number(text) === 0 ? (0).toFixed(decimals) : text
+    }
+    return [f(maximum), f(3 * maximum / 4), f(2 * maximum / 4), f(1 * maximum / 4), f(0),
             f(1 * minimum / 4), f(2 * minimum / 4), f(3 * minimum / 4), f(minimum)]
 }
 

@@ -377,7 +377,6 @@ Item {
             id: zernikeCoefficientsTitleText
             width: chartBackgroundsContainer.width
             anchors.top: chartBackgroundsContainer.bottom
-            anchors.bottom: chartView.bottom
             anchors.horizontalCenter: chartBackgroundsContainer.horizontalCenter
             text: HvLanguage.translatedText.DetailedResults.ZernikeCoefs
             font.pixelSize: Sizes.b2FontSize

@@ -111,6 +111,13 @@ ToolBar {
     Material.elevation: 2
     background: Rectangle {
         color: Colors.background
+
+        ElevationShadow {
+            z: -1
+            width: parent.width
+            height: parent.height
+            elevation: topNavBarConnected.Material.elevation
+        }
     }
 
     Component.onCompleted: __frozenGroups = resultsGrouped

@@ -4,7 +4,8 @@ import "qrc:/components/Screening"
 import "../ScreeningScenes.js" as Scenes
 
 // The screening settings as the top-bar menu holds them: a white pane under the menu button,
-// its stack 340 high on the main page and 450 on a category page.
+// its stack 340 high on the main page and 450 on a category page, and as wide as the menu's
+// stack (the pane's left padding and the stack's right margin taken off).
 Rectangle {
     id: pane
     property bool screeningEnabled: true
@@ -25,6 +26,8 @@ Rectangle {
         anchors.fill: parent
         anchors.topMargin: 20
         anchors.bottomMargin: 10
+        anchors.leftMargin: 12
+        anchors.rightMargin: Sizes.lateralPadding
         screeningEnabled: pane.screeningEnabled
         serialNumber: pane.serialNumber
     }

@@ -18,7 +18,8 @@ Item {
     }
     // Opens one of the page's messages (popups live in the page's data, not its children).
     function showMessage(name) {
-        const list = supportPage.data
+        // A page's declared popups sit in its content data, a plain item's in its data.
+        const list = supportPage.contentData !== undefined ? supportPage.contentData : supportPage.data
         for (let i = 0; i < list.length; ++i) {
             if (list[i].objectName === name) {
                 list[i].open()

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import "../../../../global"
+import "../../../UI"
 import "PatientFormRules.js" as Rules
 
 // The date-of-birth menu: day, month and year boxes. It reports only when it closes: a
@@ -73,6 +74,14 @@ Popup {
     background: Rectangle {
         color: Colors.hvWhite
         radius: 10
+
+        ElevationShadow {
+            z: -1
+            width: parent.width
+            height: parent.height
+            radius: parent.radius
+            elevation: root.Material.elevation
+        }
     }
 
     contentItem: Item {

@@ -54,6 +54,14 @@ Popup {
     background: Rectangle {
         color: Colors.hvWhite
         radius: 10
+
+        ElevationShadow {
+            z: -1
+            width: parent.width
+            height: parent.height
+            radius: parent.radius
+            elevation: root.Material.elevation
+        }
     }
 
     contentItem: Item {

@@ -375,6 +375,8 @@ Item {
                     width: eyeConditionsButton.width + 80
                     x: -80
                     height: Math.min(200, eyeConditionsList.contentHeight)
+                    // Kept inside the window: near its bottom edge the list opens upwards.
+                    margins: 8
                     modal: false
                     dim: false
                     focus: true

@@ -166,6 +166,10 @@ Pane {
             id: testText
             objectName: "testText"
             anchors.verticalCenter: parent.verticalCenter
+            // The title gives way to the time and the fogging mark beside it.
+            width: Math.min(implicitWidth, parent.width - timeText.implicitWidth - 6
+                            - (foggingIcon.visible ? foggingIcon.width + foggingIcon.anchors.leftMargin : 0))
+            elide: Text.ElideRight
             text: Rows.cardTitle(card.eye, card.test, card.nTests, card.eyeNotation, HvLanguage.translatedText)
             textFormat: Text.PlainText
             font.pixelSize: Sizes.b3FontSize
