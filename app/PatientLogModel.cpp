@@ -1,0 +1,372 @@
+#include "PatientLogModel.h"
+
+#include "ResultGroups.h"
+
+#include <QMetaObject>
+#include <QVariantMap>
+
+#include <algorithm>
+
+PatientLogModel::PatientLogModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+    // One reader at a time: a superseded query stops at its next check and a second reader would
+    // only compete with it for the disk.
+    m_pool.setMaxThreadCount(1);
+    m_searchTimer.setSingleShot(true);
+    m_searchTimer.setInterval(150);
+    connect(&m_searchTimer, &QTimer::timeout, this, &PatientLogModel::start);
+}
+
+PatientLogModel::~PatientLogModel()
+{
+    // The workers post to this object: none may outlive it.
+    ++*m_generation;
+    m_pool.waitForDone();
+}
+
+void PatientLogModel::setBasePath(const QString &basePath)
+{
+    if (basePath == m_basePath)
+        return;
+    m_basePath = basePath;
+    invalidate();
+}
+
+void PatientLogModel::setSearchDelay(int ms)
+{
+    if (ms == m_searchTimer.interval())
+        return;
+    m_searchTimer.setInterval(std::max(0, ms));
+    emit searchDelayChanged();
+}
+
+int PatientLogModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_shown;
+}
+
+bool PatientLogModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_shown < m_matches.size();
+}
+
+void PatientLogModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    const int more = std::min<int>(kPage * 4, m_matches.size() - m_shown);
+    beginInsertRows(QModelIndex(), m_shown, m_shown + more - 1);
+    m_shown += more;
+    endInsertRows();
+    emit countChanged();
+}
+
+const PatientLogEntry *PatientLogModel::entryAt(int row) const
+{
+    if (!m_entries || row < 0 || row >= m_shown)
+        return nullptr;
+    return &m_entries->at(m_matches.at(row));
+}
+
+bool PatientLogModel::hiddenByPassFilter(const QString &key) const
+{
+    if (m_passFilter == QLatin1String("all"))
+        return false;
+    const bool passed = m_outcomes.value(key, false);
+    return m_passFilter == QLatin1String("pass") ? !passed : passed;
+}
+
+QVariant PatientLogModel::data(const QModelIndex &index, int role) const
+{
+    const PatientLogEntry *e = entryAt(index.row());
+    if (!e)
+        return {};
+    switch (role) {
+    case PatientIdRole:
+        return e->patientId;
+    case StudyIdRole:
+        return e->studyId;
+    case PatientNameRole:
+        return e->patientName;
+    case DateRole:
+        return ResultGroups::datePart(e->dateTime);
+    case SerialNumberRole:
+        return e->serialNumber;
+    case ResetIndexRole:
+        return e->resetIndex;
+    case ConnectedRole:
+        return !m_entriesPatients && !m_connectedSerialNumber.isEmpty() && e->serialNumber == m_connectedSerialNumber;
+    case CheckedRole:
+        return m_checked.contains(PatientLogIndex::key(*e, m_entriesPatients));
+    case ScreeningPassedRole:
+        return m_outcomes.value(PatientLogIndex::key(*e, m_entriesPatients), false);
+    case HiddenRole:
+        return hiddenByPassFilter(PatientLogIndex::key(*e, m_entriesPatients));
+    case KeyRole:
+        return PatientLogIndex::key(*e, m_entriesPatients);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> PatientLogModel::roleNames() const
+{
+    return {{PatientIdRole, "patientId"},
+            {StudyIdRole, "studyID"},
+            {PatientNameRole, "patientName"},
+            {DateRole, "date"},
+            {SerialNumberRole, "serialNumber"},
+            {ResetIndexRole, "resetIndex"},
+            {ConnectedRole, "isConnected"},
+            {CheckedRole, "checked"},
+            {ScreeningPassedRole, "screeningPassed"},
+            {HiddenRole, "hidden"},
+            {KeyRole, "key"}};
+}
+
+QVariantMap PatientLogModel::get(int row) const
+{
+    QVariantMap m;
+    if (!entryAt(row))
+        return m;
+    const QModelIndex i = index(row);
+    const QHash<int, QByteArray> names = roleNames();
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        m.insert(QString::fromLatin1(it.value()), data(i, it.key()));
+    return m;
+}
+
+QString PatientLogModel::keyAt(int row) const
+{
+    const PatientLogEntry *e = entryAt(row);
+    return e ? PatientLogIndex::key(*e, m_entriesPatients) : QString();
+}
+
+void PatientLogModel::query(bool patientsTab, const QString &search, const QString &serialNumber,
+                            const QString &dateFrom, const QString &dateTo, const QString &connectedSerialNumber)
+{
+    m_searchTimer.stop();
+    m_patientsTab = patientsTab;
+    m_filter.search = search;
+    m_filter.serialNumber = patientsTab ? QString() : serialNumber;
+    m_filter.dateFrom = dateFrom;
+    m_filter.dateTo = dateTo;
+    m_connectedSerialNumber = connectedSerialNumber;
+    start();
+}
+
+void PatientLogModel::setSearch(const QString &search)
+{
+    m_filter.search = search;
+    // A keystroke while a query runs makes it useless at once.
+    ++*m_generation;
+    m_searchTimer.start();
+    emit loadingChanged();
+}
+
+void PatientLogModel::invalidate()
+{
+    ++m_dbVersion;
+    m_index[0].reset();
+    m_index[1].reset();
+}
+
+void PatientLogModel::start()
+{
+    const int generation = ++*m_generation;
+    const bool tab = m_patientsTab;
+    const int dbVersion = m_dbVersion;
+    Entries cached = m_indexVersion[tab] == dbVersion ? m_index[tab] : Entries();
+    const PatientLogIndex::Filter filter = m_filter;
+    const QString basePath = m_basePath;
+    const std::shared_ptr<std::atomic<int>> current = m_generation;
+    const bool wasLoading = loading();
+    m_complete = false;
+    m_firstRowsSent = false;
+    if (!wasLoading)
+        emit loadingChanged();
+
+    m_pool.start([this, generation, tab, dbVersion, cached, filter, basePath, current]() {
+        Entries entries = cached;
+        if (!entries) {
+            auto read = std::make_shared<QVector<PatientLogEntry>>();
+            PatientLogIndex::read(basePath, tab, read.get());
+            entries = read;
+        }
+        const auto post = [&](const QVector<int> &matches, bool complete) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation, dbVersion, tab, entries, matches, complete]() {
+                    receive(generation, dbVersion, tab, entries, matches, complete);
+                },
+                Qt::QueuedConnection);
+        };
+        if (current->load() != generation)
+            return;
+        int end = 0;
+        QVector<int> matches = PatientLogIndex::scan(*entries, tab, filter, 0, kPage, current.get(), generation, &end);
+        if (current->load() != generation)
+            return;
+        const bool done = end >= entries->size();
+        post(matches, done);
+        if (done)
+            return;
+        matches += PatientLogIndex::scan(*entries, tab, filter, end, -1, current.get(), generation, &end);
+        if (current->load() != generation)
+            return;
+        post(matches, true);
+    });
+}
+
+void PatientLogModel::receive(int generation, int dbVersion, bool patientsTab, const Entries &entries,
+                              const QVector<int> &matches, bool complete)
+{
+    if (dbVersion == m_dbVersion && m_indexVersion[patientsTab] != dbVersion) {
+        m_index[patientsTab] = entries;
+        m_indexVersion[patientsTab] = dbVersion;
+    }
+    if (generation != m_generation->load())
+        return;
+    const int oldTotal = total();
+    if (!m_firstRowsSent) {
+        beginResetModel();
+        m_entries = entries;
+        m_entriesPatients = patientsTab;
+        m_matches = matches;
+        m_shown = std::min<int>(kPage, m_matches.size());
+        endResetModel();
+        m_firstRowsSent = true;
+        m_complete = complete;
+        emit countChanged();
+        emit firstRowsReady();
+    } else {
+        // The shown rows are the head of the new list: only what may be fetched grows.
+        m_matches = matches;
+        m_complete = complete;
+    }
+    if (total() != oldTotal)
+        emit totalChanged();
+    if (complete) {
+        emit loadingChanged();
+        emit queryFinished();
+    }
+}
+
+void PatientLogModel::setChecked(int row, bool checked)
+{
+    const QString key = keyAt(row);
+    if (key.isNull() || m_checked.contains(key) == checked)
+        return;
+    if (checked)
+        m_checked.insert(key);
+    else
+        m_checked.remove(key);
+    const QModelIndex i = index(row);
+    emit dataChanged(i, i, {CheckedRole});
+    emit checkedCountChanged();
+}
+
+void PatientLogModel::clearChecks()
+{
+    if (m_checked.isEmpty())
+        return;
+    m_checked.clear();
+    if (m_shown > 0)
+        emit dataChanged(index(0), index(m_shown - 1), {CheckedRole});
+    emit checkedCountChanged();
+}
+
+QVariantList PatientLogModel::checkedRows() const
+{
+    QVariantList out;
+    if (m_checked.isEmpty() || !m_entries)
+        return out;
+    // Ticks are made on shown rows, so the scan stops at the last shown one.
+    for (int row = 0; row < m_shown && out.size() < m_checked.size(); ++row) {
+        if (m_checked.contains(keyAt(row)))
+            out << get(row);
+    }
+    return out;
+}
+
+void PatientLogModel::setScreeningOutcome(const QString &key, bool passed)
+{
+    m_outcomes.insert(key, passed);
+    scheduleOutcomeRefresh();
+}
+
+// Reports come in bursts: the shown rows are told once per burst, not once per report.
+void PatientLogModel::scheduleOutcomeRefresh()
+{
+    if (m_outcomeRefreshPending)
+        return;
+    m_outcomeRefreshPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this]() {
+            m_outcomeRefreshPending = false;
+            if (m_shown > 0)
+                emit dataChanged(index(0), index(m_shown - 1), {ScreeningPassedRole, HiddenRole});
+        },
+        Qt::QueuedConnection);
+}
+
+QVariantList PatientLogModel::screeningInput()
+{
+    QVariantList out;
+    m_runKeys.clear();
+    if (!m_entries)
+        return out;
+    out.reserve(m_matches.size());
+    m_runKeys.reserve(m_matches.size());
+    for (int at : std::as_const(m_matches)) {
+        const PatientLogEntry &e = m_entries->at(at);
+        QVariantMap m;
+        m.insert(QStringLiteral("patientId"), e.patientId);
+        m.insert(QStringLiteral("resetIndex"), e.resetIndex);
+        m.insert(QStringLiteral("serialNumber"), e.serialNumber);
+        m.insert(QStringLiteral("studyID"), e.studyId);
+        out << m;
+        m_runKeys << PatientLogIndex::key(e, m_entriesPatients);
+    }
+    return out;
+}
+
+void PatientLogModel::watchScreeningRun(QObject *runner, int runId)
+{
+    disconnect(m_runConnection);
+    m_runId = runId;
+    if (runner)
+        m_runConnection =
+            connect(runner, SIGNAL(resultReady(int, bool, int)), this, SLOT(onScreeningResult(int, bool, int)));
+}
+
+void PatientLogModel::onScreeningResult(int index, bool passed, int runId)
+{
+    if (runId != m_runId || index < 0 || index >= m_runKeys.size())
+        return;
+    setScreeningOutcome(m_runKeys.at(index), passed);
+}
+
+void PatientLogModel::setScreeningOutcomes(const QHash<QString, bool> &outcomes)
+{
+    for (auto it = outcomes.cbegin(); it != outcomes.cend(); ++it)
+        m_outcomes.insert(it.key(), it.value());
+    scheduleOutcomeRefresh();
+}
+
+void PatientLogModel::clearScreeningOutcomes()
+{
+    m_outcomes.clear();
+    scheduleOutcomeRefresh();
+}
+
+void PatientLogModel::setPassFilter(const QString &passFilter)
+{
+    if (passFilter == m_passFilter)
+        return;
+    m_passFilter = passFilter;
+    if (m_shown > 0)
+        emit dataChanged(index(0), index(m_shown - 1), {HiddenRole});
+}

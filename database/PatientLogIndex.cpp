@@ -1,0 +1,131 @@
+#include "PatientLogIndex.h"
+
+#include "DbConnection.h"
+#include "FieldCipher.h"
+#include "PatientLogSql.h"
+#include "ResultGroups.h"
+
+#include <QSqlQuery>
+#include <QThread>
+#include <QVariant>
+
+namespace {
+
+bool run(QSqlQuery &q, const BoundStatement &s)
+{
+    q.setForwardOnly(true);
+    if (!q.prepare(s.statement))
+        return false;
+    for (const QVariant &v : s.values)
+        q.addBindValue(v);
+    return q.exec();
+}
+
+bool contains(const QString &field, const QString &search)
+{
+    return field.contains(search, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+bool PatientLogIndex::read(const QString &basePath, bool patientsTab, QVector<PatientLogEntry> *out)
+{
+    out->clear();
+    const QString name =
+        QStringLiteral("patientDB_logIndex_%1").arg(reinterpret_cast<quintptr>(QThread::currentThreadId()));
+    DbConnection conn(DbConnection::patientDatabaseFile(basePath), name, DbConnection::BulkPragmas);
+    if (!conn.open())
+        return false;
+    const QString passphrase = FieldCipher::passphrase();
+    QSqlQuery q(conn.db());
+    if (patientsTab) {
+        if (!run(q, PatientLogSql::patientsTab(QString(), QString())))
+            return false;
+        while (q.next()) {
+            PatientLogEntry e;
+            e.studyId = FieldCipher::decryptField(q.value(0).toString(), passphrase);
+            e.patientName = FieldCipher::decryptField(q.value(1).toString(), passphrase);
+            e.dateTime = q.value(2).toString();
+            out->append(e);
+        }
+        return true;
+    }
+    if (!run(q, PatientLogSql::resultRows(QString())))
+        return false;
+    QList<ResultGroups::Row> rows;
+    while (q.next()) {
+        ResultGroups::Row r;
+        r.id = q.value(0).toLongLong();
+        r.patientId = q.value(1).toInt();
+        r.serialNumber = q.value(2).toString();
+        r.resetIndex = q.value(3).toInt();
+        r.dateTime = q.value(4).toString();
+        r.studyId = q.value(5).toString();
+        r.customId = q.value(6).toString();
+        rows << r;
+    }
+    q.finish();
+    QList<ResultGroup> groups = ResultGroups::group(rows);
+    rows.clear();
+    ResultGroups::sortNewestFirst(groups);
+    out->reserve(groups.size());
+    // Enciphered study IDs repeat (both eyes, every series of a patient): each is deciphered once.
+    QHash<QString, QString> plain;
+    const QString unnamed = QStringLiteral("-");
+    for (const ResultGroup &g : groups) {
+        PatientLogEntry e;
+        auto it = plain.constFind(g.studyId);
+        if (it == plain.cend())
+            it = plain.insert(g.studyId, FieldCipher::decryptField(g.studyId, passphrase));
+        e.studyId = it.value();
+        e.patientName = unnamed;
+        e.serialNumber = g.serialNumber;
+        e.customId = g.customId;
+        e.dateTime = g.latestDateTime;
+        e.patientId = g.patientId;
+        e.resetIndex = g.resetIndex;
+        out->append(e);
+    }
+    return true;
+}
+
+bool PatientLogIndex::matches(const PatientLogEntry &e, bool patientsTab, const Filter &f)
+{
+    if (!patientsTab && !f.serialNumber.isEmpty() && e.serialNumber != f.serialNumber)
+        return false;
+    if (!ResultGroups::withinBounds(e.dateTime, f.dateFrom, f.dateTo))
+        return false;
+    if (f.search.isEmpty())
+        return true;
+    if (contains(e.studyId, f.search) || contains(e.dateTime, f.search))
+        return true;
+    if (patientsTab)
+        return contains(e.patientName, f.search);
+    return contains(e.serialNumber, f.search) || contains(e.customId, f.search);
+}
+
+QVector<int> PatientLogIndex::scan(const QVector<PatientLogEntry> &entries, bool patientsTab, const Filter &f, int from,
+                                   int limit, const std::atomic<int> *cancel, int generation, int *end)
+{
+    QVector<int> out;
+    int i = from;
+    const int n = entries.size();
+    for (; i < n; ++i) {
+        if (limit >= 0 && out.size() >= limit)
+            break;
+        if ((i & 1023) == 0 && cancel && cancel->load(std::memory_order_relaxed) != generation)
+            break;
+        if (matches(entries[i], patientsTab, f))
+            out.append(i);
+    }
+    if (end)
+        *end = i;
+    return out;
+}
+
+QString PatientLogIndex::key(const PatientLogEntry &e, bool patientsTab)
+{
+    if (patientsTab)
+        return e.studyId;
+    return QStringLiteral("%1|%2|%3").arg(e.patientId).arg(e.serialNumber).arg(e.resetIndex);
+}

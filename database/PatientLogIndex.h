@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVector>
+
+#include <atomic>
+
+// One row of the patient log as shown, deciphered: a result series on the results tab, a
+// patient on the patients tab.
+struct PatientLogEntry
+{
+    QString studyId;
+    QString patientName;
+    QString serialNumber;
+    QString customId;
+    QString dateTime; // stored text of the latest result (results) or last_datetime (patients)
+    int patientId = 0;
+    int resetIndex = 0;
+};
+
+// The log's rows in the page's order (newest first), read once and kept in memory, so that a
+// search over enciphered fields is a scan over plain text and not a read of every row.
+class PatientLogIndex
+{
+public:
+    struct Filter
+    {
+        QString search; // as typed; compared case-insensitively
+        QString serialNumber;
+        QString dateFrom; // "yyyy-MM-dd" or ""
+        QString dateTo;
+    };
+
+    // Every row of one tab, deciphered, newest first. False when the database does not open or
+    // the read fails.
+    static bool read(const QString &basePath, bool patientsTab, QVector<PatientLogEntry> *out);
+
+    static bool matches(const PatientLogEntry &e, bool patientsTab, const Filter &f);
+
+    // Positions of the matching entries from `from` on, in order. Stops after `limit` matches
+    // (< 0: none) or once `cancel` differs from `generation`; `*end` is where the scan stopped.
+    static QVector<int> scan(const QVector<PatientLogEntry> &entries, bool patientsTab, const Filter &f, int from,
+                             int limit, const std::atomic<int> *cancel, int generation, int *end);
+
+    // The key a row keeps across reloads: "patientId|serial|resetIndex" or the study ID.
+    static QString key(const PatientLogEntry &e, bool patientsTab);
+};
