@@ -33,6 +33,12 @@ void PatientLogModel::setBasePath(const QString &basePath)
     invalidate();
 }
 
+void PatientLogModel::setSource(Source source)
+{
+    m_source = std::move(source);
+    invalidate();
+}
+
 void PatientLogModel::setSearchDelay(int ms)
 {
     if (ms == m_searchTimer.interval())
@@ -186,6 +192,14 @@ void PatientLogModel::start()
     m_firstRowsSent = false;
     if (!wasLoading)
         emit loadingChanged();
+    emit queryStarted(tab, filter.search, filter.serialNumber, filter.dateFrom, filter.dateTo, m_connectedSerialNumber);
+
+    if (m_source) {
+        Entries entries = cached ? cached : std::make_shared<const QVector<PatientLogEntry>>(m_source(tab));
+        receive(generation, dbVersion, tab, entries,
+                PatientLogIndex::scan(*entries, tab, filter, 0, -1, nullptr, generation, nullptr), true);
+        return;
+    }
 
     m_pool.start([this, generation, tab, dbVersion, cached, filter, basePath, current]() {
         Entries entries = cached;

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 // The patient log's list as the records page shows it. The rows of both tabs are read once into
@@ -45,6 +46,10 @@ public:
     ~PatientLogModel() override;
 
     void setBasePath(const QString &basePath);
+    // Rows from memory instead of the database (hosts without one): read and scanned at once,
+    // on the calling thread.
+    using Source = std::function<QVector<PatientLogEntry>(bool patientsTab)>;
+    void setSource(Source source);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -93,6 +98,9 @@ signals:
     void loadingChanged();
     void checkedCountChanged();
     void searchDelayChanged();
+    // A query begins to run (after the quiet time of a search).
+    void queryStarted(bool patientsTab, const QString &search, const QString &serialNumber, const QString &dateFrom,
+                      const QString &dateTo, const QString &connectedSerialNumber);
     // The first page of a query is in the model (also when it matched nothing).
     void firstRowsReady();
     // Every match of the query is known.
@@ -111,6 +119,7 @@ private:
     bool hiddenByPassFilter(const QString &key) const;
 
     QString m_basePath;
+    Source m_source;
     bool m_patientsTab = false;
     PatientLogIndex::Filter m_filter;
     QString m_connectedSerialNumber;
