@@ -307,12 +307,20 @@ QVariantList PatientLogModel::checkedRows() const
 void PatientLogModel::setScreeningOutcome(const QString &key, bool passed)
 {
     m_outcomes.insert(key, passed);
-    scheduleOutcomeRefresh();
+    scheduleOutcomeRefresh(-1);
 }
 
-// Reports come in bursts: the shown rows are told once per burst, not once per report.
-void PatientLogModel::scheduleOutcomeRefresh()
+// Reports come in bursts: the shown rows are told once per burst, only those a report named
+// when its row is known (-1: any row may have changed).
+void PatientLogModel::scheduleOutcomeRefresh(int row)
 {
+    if (row < 0) {
+        m_changedFirst = 0;
+        m_changedLast = m_shown - 1;
+    } else if (row < m_shown) {
+        m_changedFirst = m_changedFirst < 0 ? row : std::min(m_changedFirst, row);
+        m_changedLast = std::max(m_changedLast, row);
+    }
     if (m_outcomeRefreshPending)
         return;
     m_outcomeRefreshPending = true;
@@ -320,8 +328,11 @@ void PatientLogModel::scheduleOutcomeRefresh()
         this,
         [this]() {
             m_outcomeRefreshPending = false;
-            if (m_shown > 0)
-                emit dataChanged(index(0), index(m_shown - 1), {ScreeningPassedRole, HiddenRole});
+            const int first = m_changedFirst;
+            const int last = std::min(m_changedLast, m_shown - 1);
+            m_changedFirst = m_changedLast = -1;
+            if (first >= 0 && first <= last)
+                emit dataChanged(index(first), index(last), {ScreeningPassedRole, HiddenRole});
         },
         Qt::QueuedConnection);
 }
@@ -344,7 +355,44 @@ QVariantList PatientLogModel::screeningInput()
         out << m;
         m_runKeys << PatientLogIndex::key(e, m_entriesPatients);
     }
+    m_runGeneration = m_generation->load();
     return out;
+}
+
+void PatientLogModel::prepareScreeningInput()
+{
+    const Entries entries = m_entries;
+    const QVector<int> matches = m_matches;
+    const bool patients = m_entriesPatients;
+    const int generation = m_generation->load();
+    m_pool.start([this, entries, matches, patients, generation]() {
+        QVariantList input;
+        QStringList keys;
+        if (entries) {
+            input.reserve(matches.size());
+            keys.reserve(matches.size());
+            for (int at : matches) {
+                const PatientLogEntry &e = entries->at(at);
+                QVariantMap m;
+                m.insert(QStringLiteral("patientId"), e.patientId);
+                m.insert(QStringLiteral("resetIndex"), e.resetIndex);
+                m.insert(QStringLiteral("serialNumber"), e.serialNumber);
+                m.insert(QStringLiteral("studyID"), e.studyId);
+                input << m;
+                keys << PatientLogIndex::key(e, patients);
+            }
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, input, keys, generation]() {
+                if (generation != m_generation->load())
+                    return;
+                m_runKeys = keys;
+                m_runGeneration = generation;
+                emit screeningInputReady(input);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void PatientLogModel::watchScreeningRun(QObject *runner, int runId)
@@ -360,20 +408,22 @@ void PatientLogModel::onScreeningResult(int index, bool passed, int runId)
 {
     if (runId != m_runId || index < 0 || index >= m_runKeys.size())
         return;
-    setScreeningOutcome(m_runKeys.at(index), passed);
+    m_outcomes.insert(m_runKeys.at(index), passed);
+    // While the list is the one the run was given, its index is the row.
+    scheduleOutcomeRefresh(m_runGeneration == m_generation->load() ? index : -1);
 }
 
 void PatientLogModel::setScreeningOutcomes(const QHash<QString, bool> &outcomes)
 {
     for (auto it = outcomes.cbegin(); it != outcomes.cend(); ++it)
         m_outcomes.insert(it.key(), it.value());
-    scheduleOutcomeRefresh();
+    scheduleOutcomeRefresh(-1);
 }
 
 void PatientLogModel::clearScreeningOutcomes()
 {
     m_outcomes.clear();
-    scheduleOutcomeRefresh();
+    scheduleOutcomeRefresh(-1);
 }
 
 void PatientLogModel::setPassFilter(const QString &passFilter)

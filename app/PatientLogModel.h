@@ -87,6 +87,8 @@ public:
     // The batch screening's input over every match of the query, in list order; the run's rows
     // are kept by key, so a report finds its row wherever it stands when it is shown.
     Q_INVOKABLE QVariantList screeningInput();
+    // The same built off the GUI thread; screeningInputReady brings it.
+    Q_INVOKABLE void prepareScreeningInput();
     // Takes the reports of run `runId` of `runner` (resultReady(int index, bool passed, int runId)).
     Q_INVOKABLE void watchScreeningRun(QObject *runner, int runId);
 
@@ -105,12 +107,13 @@ signals:
     void firstRowsReady();
     // Every match of the query is known.
     void queryFinished();
+    void screeningInputReady(const QVariantList &input);
 
 private slots:
     void onScreeningResult(int index, bool passed, int runId);
 
 private:
-    void scheduleOutcomeRefresh();
+    void scheduleOutcomeRefresh(int row = -1);
     using Entries = std::shared_ptr<const QVector<PatientLogEntry>>;
     void start();
     void receive(int generation, int dbVersion, bool patientsTab, const Entries &entries, const QVector<int> &matches,
@@ -140,7 +143,10 @@ private:
     QStringList m_runKeys;
     int m_runId = -1;
     QMetaObject::Connection m_runConnection;
+    int m_runGeneration = -1; // the query the run's indexes are rows of
     bool m_outcomeRefreshPending = false;
+    int m_changedFirst = -1; // rows told at the end of a burst; -1: none, all when first > last
+    int m_changedLast = -1;
 
     QTimer m_searchTimer;
     std::shared_ptr<std::atomic<int>> m_generation = std::make_shared<std::atomic<int>>(0);

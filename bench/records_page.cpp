@@ -156,7 +156,7 @@ struct LogFigures
 {
     double baseline = 0, filter = 0, keystroke = 0;
     qint64 filterGap = 0, coldGap = 0, scrollGap = 0, outcomesGap = 0;
-    double input = 0;
+    qint64 inputGap = 0;
 };
 
 class Reports : public QObject
@@ -249,10 +249,13 @@ bool measureLog(QQmlEngine &engine, const QString &basePath, int runs, LogFigure
 
     // A screening run's reports, arriving in bursts as the run's worker sends them.
     Reports reports;
-    QElapsedTimer t;
-    t.start();
-    const QVariantList input = model.screeningInput();
-    f->input = msSince(t);
+    QVariantList input;
+    QObject::connect(&model, &PatientLogModel::screeningInputReady, [&input](const QVariantList &v) { input = v; });
+    gap.start();
+    model.prepareScreeningInput();
+    if (!waitFor(&model, SIGNAL(screeningInputReady(QVariantList))))
+        return fail(9);
+    f->inputGap = gap.stop();
     model.watchScreeningRun(&reports, 1);
     model.setPassFilter(QStringLiteral("pass"));
     gap.start();
@@ -290,7 +293,8 @@ void printLog(int series, const LogFigures &f)
                 static_cast<long long>(f.coldGap));
     std::printf("log of %d series: scroll to the end, longest GUI gap %lld ms\n", series,
                 static_cast<long long>(f.scrollGap));
-    std::printf("log of %d series: screening run's input: %.1f ms\n", series, f.input);
+    std::printf("log of %d series: screening run's input, longest GUI gap %lld ms\n", series,
+                static_cast<long long>(f.inputGap));
     std::printf("log of %d series: screening run's outcomes, longest GUI gap %lld ms\n", series,
                 static_cast<long long>(f.outcomesGap));
 }

@@ -9,6 +9,10 @@
 #include <QThread>
 #include <QVariant>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 bool run(QSqlQuery &q, const BoundStatement &s)
@@ -21,9 +25,14 @@ bool run(QSqlQuery &q, const BoundStatement &s)
     return q.exec();
 }
 
-bool contains(const QString &field, const QString &search)
+// A search without letters has no case: the plain comparison gives the same answer, much faster.
+Qt::CaseSensitivity caseOf(const QString &search)
 {
-    return field.contains(search, Qt::CaseInsensitive);
+    for (const QChar c : search) {
+        if (c.isLetter())
+            return Qt::CaseInsensitive;
+    }
+    return Qt::CaseSensitive;
 }
 
 } // namespace
@@ -69,8 +78,10 @@ bool PatientLogIndex::read(const QString &basePath, bool patientsTab, QVector<Pa
     rows.clear();
     ResultGroups::sortNewestFirst(groups);
     out->reserve(groups.size());
-    // Enciphered study IDs repeat (both eyes, every series of a patient): each is deciphered once.
+    // Enciphered study IDs repeat (both eyes, every series of a patient): each is deciphered once,
+    // and every repeated text of the index shares one copy.
     QHash<QString, QString> plain;
+    QHash<QString, QString> serials;
     const QString unnamed = QStringLiteral("-");
     for (const ResultGroup &g : groups) {
         PatientLogEntry e;
@@ -79,13 +90,21 @@ bool PatientLogIndex::read(const QString &basePath, bool patientsTab, QVector<Pa
             it = plain.insert(g.studyId, FieldCipher::decryptField(g.studyId, passphrase));
         e.studyId = it.value();
         e.patientName = unnamed;
-        e.serialNumber = g.serialNumber;
+        auto serial = serials.constFind(g.serialNumber);
+        if (serial == serials.cend())
+            serial = serials.insert(g.serialNumber, g.serialNumber);
+        e.serialNumber = serial.value();
         e.customId = g.customId;
         e.dateTime = g.latestDateTime;
         e.patientId = g.patientId;
         e.resetIndex = g.resetIndex;
         out->append(e);
     }
+    groups.clear();
+#ifdef __GLIBC__
+    // The rows and groups the index was made of are gone: their memory goes back to the system.
+    malloc_trim(0);
+#endif
     return true;
 }
 
@@ -97,11 +116,17 @@ bool PatientLogIndex::matches(const PatientLogEntry &e, bool patientsTab, const 
         return false;
     if (f.search.isEmpty())
         return true;
-    if (contains(e.studyId, f.search) || contains(e.dateTime, f.search))
+    return matchesSearch(e, patientsTab, f.search, caseOf(f.search));
+}
+
+bool PatientLogIndex::matchesSearch(const PatientLogEntry &e, bool patientsTab, const QString &search,
+                                    Qt::CaseSensitivity cs)
+{
+    if (e.studyId.contains(search, cs) || e.dateTime.contains(search, cs))
         return true;
     if (patientsTab)
-        return contains(e.patientName, f.search);
-    return contains(e.serialNumber, f.search) || contains(e.customId, f.search);
+        return e.patientName.contains(search, cs);
+    return e.serialNumber.contains(search, cs) || e.customId.contains(search, cs);
 }
 
 QVector<int> PatientLogIndex::scan(const QVector<PatientLogEntry> &entries, bool patientsTab, const Filter &f, int from,
@@ -109,13 +134,17 @@ QVector<int> PatientLogIndex::scan(const QVector<PatientLogEntry> &entries, bool
 {
     QVector<int> out;
     int i = from;
+    Filter bounds = f;
+    bounds.search.clear();
+    const Qt::CaseSensitivity cs = caseOf(f.search);
     const int n = entries.size();
     for (; i < n; ++i) {
         if (limit >= 0 && out.size() >= limit)
             break;
         if ((i & 1023) == 0 && cancel && cancel->load(std::memory_order_relaxed) != generation)
             break;
-        if (matches(entries[i], patientsTab, f))
+        const PatientLogEntry &e = entries[i];
+        if (matches(e, patientsTab, bounds) && (f.search.isEmpty() || matchesSearch(e, patientsTab, f.search, cs)))
             out.append(i);
     }
     if (end)

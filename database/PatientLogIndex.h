@@ -37,6 +37,8 @@ public:
     static bool read(const QString &basePath, bool patientsTab, QVector<PatientLogEntry> *out);
 
     static bool matches(const PatientLogEntry &e, bool patientsTab, const Filter &f);
+    static bool matchesSearch(const PatientLogEntry &e, bool patientsTab, const QString &search,
+                              Qt::CaseSensitivity cs);
 
     // Positions of the matching entries from `from` on, in order. Stops after `limit` matches
     // (< 0: none) or once `cancel` differs from `generation`; `*end` is where the scan stopped.

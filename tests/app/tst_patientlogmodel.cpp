@@ -186,6 +186,10 @@ private slots:
         QVERIFY(waitFinished(m));
         const QVariantList input = m.screeningInput();
         QCOMPARE(input.size(), kSeries);
+        QSignalSpy prepared(&m, &PatientLogModel::screeningInputReady);
+        m.prepareScreeningInput();
+        QVERIFY(prepared.wait(10000));
+        QCOMPARE(prepared.first().first().toList(), input);
         Runner runner;
         m.watchScreeningRun(&runner, 7);
         emit runner.resultReady(0, true, 7);
