@@ -72,7 +72,7 @@ const PatientLogEntry *PatientLogModel::entryAt(int row) const
 {
     if (!m_entries || row < 0 || row >= m_shown)
         return nullptr;
-    return &m_entries->at(m_matches.at(row));
+    return &m_entries->entries.at(m_matches.at(row));
 }
 
 bool PatientLogModel::hiddenByPassFilter(const QString &key) const
@@ -195,7 +195,13 @@ void PatientLogModel::start()
     emit queryStarted(tab, filter.search, filter.serialNumber, filter.dateFrom, filter.dateTo, m_connectedSerialNumber);
 
     if (m_source) {
-        Entries entries = cached ? cached : std::make_shared<const QVector<PatientLogEntry>>(m_source(tab));
+        Entries entries = cached;
+        if (!entries) {
+            auto data = std::make_shared<PatientLogIndex::Data>();
+            data->entries = m_source(tab);
+            PatientLogIndex::buildText(data.get(), tab);
+            entries = data;
+        }
         receive(generation, dbVersion, tab, entries,
                 PatientLogIndex::scan(*entries, tab, filter, 0, -1, nullptr, generation, nullptr), true);
         return;
@@ -204,8 +210,9 @@ void PatientLogModel::start()
     m_pool.start([this, generation, tab, dbVersion, cached, filter, basePath, current]() {
         Entries entries = cached;
         if (!entries) {
-            auto read = std::make_shared<QVector<PatientLogEntry>>();
-            PatientLogIndex::read(basePath, tab, read.get());
+            auto read = std::make_shared<PatientLogIndex::Data>();
+            PatientLogIndex::read(basePath, tab, &read->entries);
+            PatientLogIndex::buildText(read.get(), tab);
             entries = read;
         }
         const auto post = [&](const QVector<int> &matches, bool complete) {
@@ -222,7 +229,7 @@ void PatientLogModel::start()
         QVector<int> matches = PatientLogIndex::scan(*entries, tab, filter, 0, kPage, current.get(), generation, &end);
         if (current->load() != generation)
             return;
-        const bool done = end >= entries->size();
+        const bool done = end >= entries->entries.size();
         post(matches, done);
         if (done)
             return;
@@ -346,7 +353,7 @@ QVariantList PatientLogModel::screeningInput()
     out.reserve(m_matches.size());
     m_runKeys.reserve(m_matches.size());
     for (int at : std::as_const(m_matches)) {
-        const PatientLogEntry &e = m_entries->at(at);
+        const PatientLogEntry &e = m_entries->entries.at(at);
         QVariantMap m;
         m.insert(QStringLiteral("patientId"), e.patientId);
         m.insert(QStringLiteral("resetIndex"), e.resetIndex);
@@ -372,7 +379,7 @@ void PatientLogModel::prepareScreeningInput()
             input.reserve(matches.size());
             keys.reserve(matches.size());
             for (int at : matches) {
-                const PatientLogEntry &e = entries->at(at);
+                const PatientLogEntry &e = entries->entries.at(at);
                 QVariantMap m;
                 m.insert(QStringLiteral("patientId"), e.patientId);
                 m.insert(QStringLiteral("resetIndex"), e.resetIndex);

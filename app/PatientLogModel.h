@@ -114,7 +114,7 @@ private slots:
 
 private:
     void scheduleOutcomeRefresh(int row = -1);
-    using Entries = std::shared_ptr<const QVector<PatientLogEntry>>;
+    using Entries = std::shared_ptr<const PatientLogIndex::Data>;
     void start();
     void receive(int generation, int dbVersion, bool patientsTab, const Entries &entries, const QVector<int> &matches,
                  bool complete);

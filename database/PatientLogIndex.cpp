@@ -9,6 +9,9 @@
 #include <QThread>
 #include <QVariant>
 
+#include <algorithm>
+#include <functional>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -146,6 +149,68 @@ QVector<int> PatientLogIndex::scan(const QVector<PatientLogEntry> &entries, bool
         const PatientLogEntry &e = entries[i];
         if (matches(e, patientsTab, bounds) && (f.search.isEmpty() || matchesSearch(e, patientsTab, f.search, cs)))
             out.append(i);
+    }
+    if (end)
+        *end = i;
+    return out;
+}
+
+void PatientLogIndex::buildText(Data *data, bool patientsTab)
+{
+    data->text.clear();
+    data->starts.clear();
+    data->starts.reserve(data->entries.size() + 1);
+    const auto add = [data](const QString &field) {
+        data->text += field.toLower().toUtf8();
+        data->text += '\0';
+    };
+    for (const PatientLogEntry &e : std::as_const(data->entries)) {
+        data->starts.append(data->text.size());
+        add(e.studyId);
+        add(e.dateTime);
+        if (patientsTab) {
+            add(e.patientName);
+        } else {
+            add(e.serialNumber);
+            add(e.customId);
+        }
+    }
+    data->starts.append(data->text.size());
+}
+
+QVector<int> PatientLogIndex::scan(const Data &data, bool patientsTab, const Filter &f, int from, int limit,
+                                   const std::atomic<int> *cancel, int generation, int *end)
+{
+    const int n = data.entries.size();
+    if (f.search.isEmpty() || data.starts.size() != n + 1)
+        return scan(data.entries, patientsTab, f, from, limit, cancel, generation, end);
+    // Lower-cased as the fields were: a match in the text is a match in one field (no field
+    // holds the zero byte, no search either).
+    const QByteArray needle = f.search.toLower().toUtf8();
+    Filter bounds = f;
+    bounds.search.clear();
+    const std::boyer_moore_horspool_searcher searcher(needle.cbegin(), needle.cend());
+    const char *const begin = data.text.constData();
+    const char *const stop = begin + data.text.size();
+    QVector<int> out;
+    int i = from;
+    int checks = 0;
+    while (i < n) {
+        if (limit >= 0 && out.size() >= limit)
+            break;
+        if ((++checks & 255) == 0 && cancel && cancel->load(std::memory_order_relaxed) != generation)
+            break;
+        const char *at = std::search(begin + data.starts.at(i), stop, searcher);
+        if (at == stop) {
+            i = n;
+            break;
+        }
+        // The entry whose fields hold the find.
+        const int offset = int(at - begin);
+        i = int(std::upper_bound(data.starts.cbegin() + i, data.starts.cend(), offset) - data.starts.cbegin()) - 1;
+        if (matches(data.entries.at(i), patientsTab, bounds))
+            out.append(i);
+        ++i;
     }
     if (end)
         *end = i;

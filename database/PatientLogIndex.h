@@ -24,6 +24,16 @@ struct PatientLogEntry
 class PatientLogIndex
 {
 public:
+    // The entries and their shown fields lower-cased as one UTF-8 text, entry i's fields from
+    // starts[i], each field followed by a zero byte: a search is one byte search over it.
+    struct Data
+    {
+        QVector<PatientLogEntry> entries;
+        QByteArray text;
+        QVector<int> starts;
+    };
+    static void buildText(Data *data, bool patientsTab);
+
     struct Filter
     {
         QString search; // as typed; compared case-insensitively
@@ -44,6 +54,9 @@ public:
     // (< 0: none) or once `cancel` differs from `generation`; `*end` is where the scan stopped.
     static QVector<int> scan(const QVector<PatientLogEntry> &entries, bool patientsTab, const Filter &f, int from,
                              int limit, const std::atomic<int> *cancel, int generation, int *end);
+    // The same over the text of `data` (built with buildText), the same answer.
+    static QVector<int> scan(const Data &data, bool patientsTab, const Filter &f, int from, int limit,
+                             const std::atomic<int> *cancel, int generation, int *end);
 
     // The key a row keeps across reloads: "patientId|serial|resetIndex" or the study ID.
     static QString key(const PatientLogEntry &e, bool patientsTab);

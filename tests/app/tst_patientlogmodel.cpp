@@ -78,6 +78,8 @@ private slots:
                                              << "ZV100001"
                                              << "2022-01-01"
                                              << "";
+        QTest::newRow("results, search date-time") << false << "/2021 0" << "" << "" << "";
+        QTest::newRow("results, search mixed case") << false << "Zv1000" << "" << "" << "";
         QTest::newRow("results, nothing") << false << "no such text"
                                           << ""
                                           << ""
