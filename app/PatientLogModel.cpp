@@ -79,6 +79,8 @@ bool PatientLogModel::hiddenByPassFilter(const QString &key) const
 {
     if (m_passFilter == QLatin1String("all"))
         return false;
+    if (m_outcomesPending)
+        return true;
     const bool passed = m_outcomes.value(key, false);
     return m_passFilter == QLatin1String("pass") ? !passed : passed;
 }
@@ -102,7 +104,10 @@ QVariant PatientLogModel::data(const QModelIndex &index, int role) const
     case ResetIndexRole:
         return e->resetIndex;
     case ConnectedRole:
-        return !m_entriesPatients && !m_connectedSerialNumber.isEmpty() && e->serialNumber == m_connectedSerialNumber;
+        if (m_entriesPatients)
+            return false;
+        return (!m_connectedSerialNumber.isEmpty() && e->serialNumber == m_connectedSerialNumber) ||
+               (!m_connectedArrivals.isEmpty() && m_connectedArrivals.contains(PatientLogIndex::key(*e, false)));
     case CheckedRole:
         return m_checked.contains(PatientLogIndex::key(*e, m_entriesPatients));
     case ScreeningPassedRole:
@@ -252,6 +257,8 @@ void PatientLogModel::receive(int generation, int dbVersion, bool patientsTab, c
     const int oldTotal = total();
     if (!m_firstRowsSent) {
         beginResetModel();
+        m_keys.clear();
+        m_connectedArrivals.clear();
         m_entries = entries;
         m_entriesPatients = patientsTab;
         m_matches = matches;
@@ -440,4 +447,77 @@ void PatientLogModel::setPassFilter(const QString &passFilter)
     m_passFilter = passFilter;
     if (m_shown > 0)
         emit dataChanged(index(0), index(m_shown - 1), {HiddenRole});
+}
+
+void PatientLogModel::setOutcomesPending(bool pending)
+{
+    if (pending == m_outcomesPending)
+        return;
+    m_outcomesPending = pending;
+    scheduleOutcomeRefresh(-1);
+}
+
+void PatientLogModel::fetchAll()
+{
+    if (m_shown >= m_matches.size())
+        return;
+    beginInsertRows(QModelIndex(), m_shown, m_matches.size() - 1);
+    m_shown = m_matches.size();
+    endInsertRows();
+    emit countChanged();
+}
+
+int PatientLogModel::prependArrivals(const QVariantList &records, bool connected)
+{
+    if (m_entriesPatients || records.isEmpty())
+        return 0;
+    if (m_keys.isEmpty() && m_entries) {
+        for (const PatientLogEntry &e : m_entries->entries)
+            m_keys.insert(PatientLogIndex::key(e, false));
+    }
+    QVector<PatientLogEntry> arrived;
+    for (const QVariant &v : records) {
+        const QVariantMap r = v.toMap();
+        PatientLogEntry e;
+        e.patientId = r.value(QStringLiteral("patientId")).toInt();
+        e.patientName = r.value(QStringLiteral("patientName")).toString();
+        if (e.patientName.isEmpty())
+            e.patientName = QStringLiteral("-");
+        e.dateTime = r.value(QStringLiteral("date")).toString();
+        e.resetIndex = r.value(QStringLiteral("resetIndex")).toInt();
+        e.serialNumber = r.value(QStringLiteral("serialNumber")).toString();
+        e.studyId = r.value(QStringLiteral("studyID")).toString();
+        const QString key = PatientLogIndex::key(e, false);
+        if (m_keys.contains(key))
+            continue;
+        m_keys.insert(key);
+        if (connected)
+            m_connectedArrivals.insert(key);
+        arrived.prepend(e);
+    }
+    if (arrived.isEmpty())
+        return 0;
+    // The shown list with the arrivals before it; the kept index is read again at the next query.
+    auto data = std::make_shared<PatientLogIndex::Data>();
+    data->entries = arrived;
+    if (m_entries)
+        data->entries += m_entries->entries;
+    const int n = arrived.size();
+    QVector<int> matches;
+    matches.reserve(n + m_matches.size());
+    for (int i = 0; i < n; ++i)
+        matches.append(i);
+    for (int at : std::as_const(m_matches))
+        matches.append(at + n);
+    beginInsertRows(QModelIndex(), 0, n - 1);
+    m_entries = data;
+    m_matches = matches;
+    m_shown += n;
+    endInsertRows();
+    // The run's indexes are no longer the rows.
+    m_runGeneration = -1;
+    invalidate();
+    emit countChanged();
+    emit totalChanged();
+    return n;
 }

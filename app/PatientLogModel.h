@@ -84,6 +84,14 @@ public:
     void setScreeningOutcomes(const QHash<QString, bool> &outcomes);
     Q_INVOKABLE void clearScreeningOutcomes();
     Q_INVOKABLE void setPassFilter(const QString &passFilter);
+    // While a run's outcomes are awaited under a pass filter every row is hidden.
+    Q_INVOKABLE void setOutcomesPending(bool pending);
+    // Series that arrived during a copy, put at the top (the batch's last first) unless listed;
+    // answers how many were put there.
+    // `connected`: they came from the connected device and show as its rows.
+    Q_INVOKABLE int prependArrivals(const QVariantList &records, bool connected = false);
+    // Every match of the query in the model (a selection of all rows).
+    Q_INVOKABLE void fetchAll();
     // The batch screening's input over every match of the query, in list order; the run's rows
     // are kept by key, so a report finds its row wherever it stands when it is shown.
     Q_INVOKABLE QVariantList screeningInput();
@@ -140,6 +148,9 @@ private:
     QSet<QString> m_checked;
     QHash<QString, bool> m_outcomes;
     QString m_passFilter = QStringLiteral("all");
+    bool m_outcomesPending = false;
+    QSet<QString> m_keys; // of m_entries, made at the first arrival
+    QSet<QString> m_connectedArrivals;
     QStringList m_runKeys;
     int m_runId = -1;
     QMetaObject::Connection m_runConnection;

@@ -78,8 +78,14 @@ private slots:
                                              << "ZV100001"
                                              << "2022-01-01"
                                              << "";
-        QTest::newRow("results, search date-time") << false << "/2021 0" << "" << "" << "";
-        QTest::newRow("results, search mixed case") << false << "Zv1000" << "" << "" << "";
+        QTest::newRow("results, search date-time") << false << "/2021 0"
+                                                   << ""
+                                                   << ""
+                                                   << "";
+        QTest::newRow("results, search mixed case") << false << "Zv1000"
+                                                    << ""
+                                                    << ""
+                                                    << "";
         QTest::newRow("results, nothing") << false << "no such text"
                                           << ""
                                           << ""
@@ -221,6 +227,31 @@ private slots:
             row = m.keyAt(i) == key ? i : row;
         QVERIFY(row >= 0);
         QCOMPARE(m.data(m.index(row), PatientLogModel::ScreeningPassedRole).toBool(), true);
+    }
+
+    void arrivalsAtTheTopAndPendingOutcomes()
+    {
+        PatientLogModel m;
+        m.setBasePath(m_dir.path());
+        m.query(false, QString(), QString(), QString(), QString(), QString());
+        QVERIFY(waitFinished(m));
+        const QVariantMap known = m.get(5);
+        const QVariantList batch{QVariantMap{{"patientId", 901}, {"serialNumber", "ZV7"}, {"resetIndex", 1}}, known,
+                                 QVariantMap{{"patientId", 902}, {"serialNumber", "ZV7"}, {"resetIndex", 1}}};
+        QCOMPARE(m.prependArrivals(batch, true), 2);
+        QCOMPARE(m.count(), PatientLogModel::kPage + 2);
+        QCOMPARE(m.keyAt(0), QStringLiteral("902|ZV7|1"));
+        QCOMPARE(m.keyAt(1), QStringLiteral("901|ZV7|1"));
+        QCOMPARE(m.get(0).value(QStringLiteral("isConnected")).toBool(), true);
+        QCOMPARE(m.get(0).value(QStringLiteral("patientName")).toString(), QStringLiteral("-"));
+        QCOMPARE(m.get(2).value(QStringLiteral("isConnected")).toBool(), false);
+        QCOMPARE(m.prependArrivals(batch, true), 0);
+
+        m.setPassFilter(QStringLiteral("fail"));
+        m.setOutcomesPending(true);
+        QCOMPARE(m.data(m.index(3), PatientLogModel::HiddenRole).toBool(), true);
+        m.setOutcomesPending(false);
+        QCOMPARE(m.data(m.index(3), PatientLogModel::HiddenRole).toBool(), false);
     }
 
     void readsAgainAfterInvalidate()
