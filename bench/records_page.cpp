@@ -1,8 +1,8 @@
 // records_page: the patient log's records page offscreen on the real controller over a generated
 // database of 10,000 result series (20,000 results, db-tool's generator). Prints the median time
-// of one filterRecords() (the query and the fill of the row model) and of applying one batch
-// screening's 10,000 reports with its end, beside the query alone (getFilteredRecords called
-// directly) as the baseline.
+// of one filterRecords() to the page's first rows (and its GUI-thread time, the call itself) and
+// of applying one batch screening's 10,000 reports with its end, beside the query alone
+// (getFilteredRecords called directly) as the baseline.
 // Then the list model the page reads (PatientLogModel) over generated logs of 1,000 and 100,000
 // series (20,000 patients), beside the sqlite3 read of the first 50 series of the log query in
 // the same run: the first rows after a filter change and after a keystroke, the longest gap of
@@ -355,14 +355,16 @@ int main(int argc, char *argv[])
         return 1;
     }
     QObject *model = page->property("__myDeviceRecords").value<QObject *>();
-    const int rows = model ? model->property("count").toInt() : 0;
+    if (model && model->property("loading").toBool())
+        waitFor(model, SIGNAL(queryFinished()));
+    const int rows = model ? model->property("total").toInt() : 0;
     out << "rows: " << rows << "\n";
     if (rows != series) {
         out << "expected " << series << " rows\n";
         return 1;
     }
 
-    std::vector<double> query, fill, reports;
+    std::vector<double> query, fill, call, reports;
     for (int r = 0; r < runs; ++r) {
         QElapsedTimer t;
         t.start();
@@ -374,7 +376,12 @@ int main(int argc, char *argv[])
 
         t.restart();
         QMetaObject::invokeMethod(page.get(), "filterRecords");
+        call.push_back(msSince(t));
+        if (!waitFor(model, SIGNAL(firstRowsReady())))
+            return 1;
         fill.push_back(msSince(t));
+        if (model->property("loading").toBool())
+            waitFor(model, SIGNAL(queryFinished()));
 
         QMetaObject::invokeMethod(page.get(), "computeScreeningForRecords");
         const int runId = screening.lastRunId();
@@ -382,14 +389,16 @@ int main(int argc, char *argv[])
         for (int i = 0; i < series; ++i)
             emit screening.resultReady(i, i % 3 != 0, runId);
         emit screening.finished(runId);
+        QCoreApplication::processEvents();
         reports.push_back(msSince(t));
         if (page->property("__screeningLoading").toBool())
             return 1;
     }
     out << QStringLiteral("query alone (baseline): %1 ms\n").arg(median(query), 0, 'f', 1);
-    out << QStringLiteral("filterRecords (query and fill): %1 ms, ratio %2\n")
+    out << QStringLiteral("filterRecords to the first rows: %1 ms, ratio %2; the call itself %3 ms\n")
                .arg(median(fill), 0, 'f', 1)
-               .arg(median(fill) / std::max(0.001, median(query)), 0, 'f', 2);
+               .arg(median(fill) / std::max(0.001, median(query)), 0, 'f', 2)
+               .arg(median(call), 0, 'f', 1);
     out << QStringLiteral("%1 screening reports and the end: %2 ms\n").arg(series).arg(median(reports), 0, 'f', 1);
     out.flush();
 
