@@ -199,6 +199,12 @@ void PatientLogModel::start()
         emit loadingChanged();
     emit queryStarted(tab, filter.search, filter.serialNumber, filter.dateFrom, filter.dateTo, m_connectedSerialNumber);
 
+    // A small list in memory is scanned at once: a hop to the worker would only add a frame.
+    if (cached && cached->entries.size() <= kInlineScan) {
+        receive(generation, dbVersion, tab, cached,
+                PatientLogIndex::scan(*cached, tab, filter, 0, -1, nullptr, generation, nullptr), true);
+        return;
+    }
     if (m_source) {
         Entries entries = cached;
         if (!entries) {

@@ -101,6 +101,7 @@ public:
     Q_INVOKABLE void watchScreeningRun(QObject *runner, int runId);
 
     static constexpr int kPage = 50;
+    static constexpr int kInlineScan = 20000;
 
 signals:
     void countChanged();

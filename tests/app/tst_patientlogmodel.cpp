@@ -28,8 +28,11 @@ class TstPatientLogModel : public QObject
     // 260 results: 130 series, 65 patients.
     static constexpr int kSeries = 130;
 
+    // A list in memory is scanned at once, one to read runs on the worker.
     static bool waitFinished(PatientLogModel &m)
     {
+        if (!m.loading())
+            return true;
         QSignalSpy done(&m, &PatientLogModel::queryFinished);
         return done.wait(10000);
     }
