@@ -28,12 +28,14 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 #include <QtQml>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <sqlite3.h>
 #include <vector>
@@ -76,6 +78,14 @@ private:
     QElapsedTimer m_since;
     qint64 m_longest = 0;
 };
+
+// Runs `call` and waits for `signal` unless the call itself sent it (a list in memory answers at once).
+bool callAndWait(QObject *sender, const char *signal, const std::function<void()> &call)
+{
+    QSignalSpy spy(sender, signal);
+    call();
+    return spy.count() > 0 || spy.wait(60000);
+}
 
 bool waitFor(QObject *sender, const char *signal, int timeoutMs = 60000)
 {
@@ -195,9 +205,10 @@ bool measureLog(QQmlEngine &engine, const QString &basePath, int runs, LogFigure
         QElapsedTimer t;
         t.start();
         gap.start();
-        model.query(false, QString(), serial, r % 2 ? QStringLiteral("2021-01-01") : QStringLiteral("2022-01-01"),
-                    QString(), QString());
-        if (!waitFor(&model, SIGNAL(firstRowsReady())))
+        if (!callAndWait(&model, SIGNAL(firstRowsReady()), [&] {
+                model.query(false, QString(), serial,
+                            r % 2 ? QStringLiteral("2021-01-01") : QStringLiteral("2022-01-01"), QString(), QString());
+            }))
             return fail(2);
         filter.push_back(msSince(t));
         if (model.count() == 0)
@@ -222,8 +233,8 @@ bool measureLog(QQmlEngine &engine, const QString &basePath, int runs, LogFigure
     f->coldGap = *std::max_element(coldGaps.begin(), coldGaps.end());
 
     // The whole list in a view, scrolled to its end page by page as the view asks for them.
-    model.query(false, QString(), QString(), QString(), QString(), QString());
-    if (!waitFor(&model, SIGNAL(queryFinished())))
+    if (!callAndWait(&model, SIGNAL(queryFinished()),
+                     [&] { model.query(false, QString(), QString(), QString(), QString(), QString()); }))
         return fail(6);
     QQuickWindow window;
     window.resize(800, 900);
@@ -375,10 +386,13 @@ int main(int argc, char *argv[])
             return 1;
 
         t.restart();
-        QMetaObject::invokeMethod(page.get(), "filterRecords");
-        call.push_back(msSince(t));
-        if (!waitFor(model, SIGNAL(firstRowsReady())))
+        double callMs = 0;
+        if (!callAndWait(model, SIGNAL(firstRowsReady()), [&] {
+                QMetaObject::invokeMethod(page.get(), "filterRecords");
+                callMs = msSince(t);
+            }))
             return 1;
+        call.push_back(callMs);
         fill.push_back(msSince(t));
         if (model->property("loading").toBool())
             waitFor(model, SIGNAL(queryFinished()));
