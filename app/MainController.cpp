@@ -632,6 +632,19 @@ QStringList MainController::getDistinctSerialNumbers(QString dateFrom, QString d
     return patientService()->getDistinctSerialNumbers(dateFrom, dateTo);
 }
 
+PatientLogModel *MainController::patientLogModel()
+{
+    if (!m_patientLogModel) {
+        m_patientLogModel = new PatientLogModel(this);
+        m_patientLogModel->setBasePath(patientsDir);
+        // The index of the shown fields is read again after any change of the stored rows.
+        connect(this, &MainController::databaseUpdated, m_patientLogModel, &PatientLogModel::invalidate);
+        connect(this, &MainController::patientLogRecordsArrived, m_patientLogModel, &PatientLogModel::invalidate);
+        connect(this, &MainController::dbStatusChanged, m_patientLogModel, &PatientLogModel::invalidate);
+    }
+    return m_patientLogModel;
+}
+
 QVariantList MainController::getFilteredRecords(bool patientsTab, QString filter, QString connectedSN,
                                                 int connectedResetIdx, QString snFilter, QString dateFrom,
                                                 QString dateTo)

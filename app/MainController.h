@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "FrameChunk.h"
 #include "InterfaceTexts.h"
+#include "PatientLogModel.h"
 #include "PinLock.h"
 #include "ProjectEnums.h"
 #include "ReportRequest.h"
@@ -212,6 +213,9 @@ public:
     Q_INVOKABLE QVariantList getFilteredRecords(bool patientsTab, QString filter, QString connectedSN,
                                                 int connectedResetIdx, QString snFilter = QString(),
                                                 QString dateFrom = QString(), QString dateTo = QString());
+    // The records page's list: read off the GUI thread, paged as the view scrolls.
+    Q_PROPERTY(PatientLogModel *patientLogModel READ patientLogModel CONSTANT)
+    PatientLogModel *patientLogModel();
     Q_INVOKABLE QVariantList getUnassignedFilteredRecords(QString filter);
     Q_INVOKABLE QVariantList getInfoRowsByStudyId(QString plainStudyId);
     Q_INVOKABLE QVariantMap getPatient(QString plainStudyId);
@@ -363,6 +367,7 @@ private:
     QString appDataDir;
     QString bluetoothDir;
     QString patientsDir;
+    PatientLogModel *m_patientLogModel = nullptr;
     QString detailedResultsDir;
     QString pdfReportDir;
     QString settingsDir;

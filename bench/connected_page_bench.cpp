@@ -10,6 +10,7 @@
 #include "ProjectEnums.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,6 +19,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 #include <QtQml>
 
 #include <algorithm>
@@ -112,14 +114,16 @@ QJsonObject result(int n, int good, const QString &eye, int minute, double shift
     return r;
 }
 
-// `shift` changes the sphere of the first result.
-QString shadow(int perEye, int battery, double shift = 0)
+// `shift` changes the sphere of the first result; `newRight` results follow on the right eye.
+QString shadow(int perEye, int battery, double shift = 0, int newRight = 0)
 {
     QJsonArray right, left;
     for (int i = 0; i < perEye; ++i) {
         right.append(result(2 * i + 1, i, QStringLiteral("OD"), 2 * i, shift));
         left.append(result(2 * i + 2, i, QStringLiteral("OS"), 2 * i + 1, shift));
     }
+    for (int i = 0; i < newRight; ++i)
+        right.append(result(2 * perEye + 1 + i, perEye + i, QStringLiteral("OD"), 2 * perEye + i, shift));
     const QJsonObject record{{"serialNumber", "N2100044"},
                              {"softwareVersion", "8.1.0"},
                              {"resetIndex", 1},
@@ -264,6 +268,33 @@ int main(int argc, char **argv)
                 "after them %d\n",
                 changedLoads, median(changedMs), median(changedCpuMs),
                 *std::max_element(changedMs.cbegin(), changedMs.cend()), models.value(3));
+
+    // A new result arriving, the event loop running: the longest gap between ticks of a 10 ms
+    // timer, the record before it loaded first.
+    QList<double> gaps;
+    for (int i = 0; i < 5; ++i) {
+        controller.setProperty("deviceShadow", shadow(perEye, 81));
+        QMetaObject::invokeMethod(&controller, "deviceShadowUpdated");
+        settle();
+        const QString arrived = shadow(perEye, 81, 0, 1);
+        QElapsedTimer since;
+        qint64 longest = 0;
+        QTimer tick;
+        tick.setInterval(10);
+        QObject::connect(&tick, &QTimer::timeout, [&] { longest = std::max(longest, since.restart()); });
+        since.start();
+        tick.start();
+        QTimer::singleShot(30, &controller, [&] {
+            controller.setProperty("deviceShadow", arrived);
+            QMetaObject::invokeMethod(&controller, "deviceShadowUpdated");
+        });
+        QEventLoop loop;
+        QTimer::singleShot(300, &loop, &QEventLoop::quit);
+        loop.exec();
+        tick.stop();
+        gaps << double(std::max(longest, since.elapsed()));
+    }
+    std::printf("  a new result with %d results per eye: longest GUI gap %.0f ms\n", perEye, median(gaps));
 
     QMetaObject::invokeMethod(root, "setPatients", Q_ARG(QVariant, 10000));
     // Per keystroke: the page's call (which the panel's view of the suggestions follows), the

@@ -1,26 +1,43 @@
 // records_page: the patient log's records page offscreen on the real controller over a generated
 // database of 10,000 result series (20,000 results, db-tool's generator). Prints the median time
-// of one filterRecords() (the query and the fill of the row model) and of applying one batch
-// screening's 10,000 reports with its end, beside the query alone (getFilteredRecords called
-// directly) as the baseline.  records_page [series] [runs]
+// of one filterRecords() to the page's first rows (and its GUI-thread time, the call itself) and
+// of applying one batch screening's 10,000 reports with its end, beside the query alone
+// (getFilteredRecords called directly) as the baseline.
+// Then the list model the page reads (PatientLogModel) over generated logs of 1,000 and 100,000
+// series (20,000 patients), beside the sqlite3 read of the first 50 series of the log query in
+// the same run: the first rows after a filter change and after a keystroke, the longest gap of
+// a 10 ms GUI-thread timer during a filter change, a scroll to the end and a screening run's
+// outcomes, and the resident memory of the loaded list.
+//   records_page [series] [runs] [log series]
+#include "DbConnection.h"
 #include "DeviceShadowKeys.h"
 #include "FakeScreeningController.h"
 #include "MainController.h"
+#include "PatientLogModel.h"
 #include "ProjectEnums.h"
 #include "ResultGenerator.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 #include <QtQml>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <sqlite3.h>
 #include <vector>
 
 namespace {
@@ -34,6 +51,273 @@ double msSince(const QElapsedTimer &t)
 {
     return t.nsecsElapsed() / 1e6;
 }
+
+// The longest gap between ticks of a 10 ms timer on this thread while `work` runs its events.
+class GapWatch
+{
+public:
+    GapWatch()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_since.restart()); });
+    }
+    void start()
+    {
+        m_longest = 0;
+        m_since.start();
+        m_timer.start();
+    }
+    qint64 stop()
+    {
+        m_timer.stop();
+        return std::max(m_longest, m_since.elapsed());
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_since;
+    qint64 m_longest = 0;
+};
+
+// Runs `call` and waits for `signal` unless the call itself sent it (a list in memory answers at once).
+bool callAndWait(QObject *sender, const char *signal, const std::function<void()> &call)
+{
+    QSignalSpy spy(sender, signal);
+    call();
+    return spy.count() > 0 || spy.wait(60000);
+}
+
+bool waitFor(QObject *sender, const char *signal, int timeoutMs = 60000)
+{
+    QEventLoop loop;
+    QObject::connect(sender, signal, &loop, SLOT(quit()));
+    QTimer::singleShot(timeoutMs, &loop, [&loop] { loop.exit(1); });
+    return loop.exec() == 0;
+}
+
+// The plain read of the first 50 series of the log query: their rows, newest first.
+double sqliteFirstRowsMs(const QString &basePath)
+{
+    sqlite3 *db = nullptr;
+    const QByteArray file = DbConnection::patientDatabaseFile(basePath).toUtf8();
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return -1;
+    QElapsedTimer t;
+    t.start();
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT id, patient_id, device_serial_number, reset_index, datetime, study_ID, custom_id "
+                       "FROM results ORDER BY id DESC LIMIT 100",
+                       -1, &st, nullptr);
+    qint64 bytes = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < 7; ++c)
+            bytes += sqlite3_column_bytes(st, c);
+    }
+    sqlite3_finalize(st);
+    const double ms = msSince(t);
+    sqlite3_close(db);
+    return bytes > 0 ? ms : -1;
+}
+
+qint64 residentKb()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> parts = f.readAll().split(' ');
+    return parts.size() > 1 ? parts.at(1).toLongLong() * 4 : 0;
+}
+
+// Child mode: the resident memory after the list of the log at basePath is loaded and shown.
+int residentAfterLoad(const QString &basePath)
+{
+    const qint64 before = residentKb();
+    PatientLogModel model;
+    model.setBasePath(basePath);
+    model.query(false, QString(), QString(), QString(), QString(), QString());
+    if (!waitFor(&model, SIGNAL(queryFinished())))
+        return 1;
+    std::printf("%lld\n", static_cast<long long>(residentKb() - before));
+    return 0;
+}
+
+const char *const kListScene = R"(
+import QtQuick
+ListView {
+    width: 800
+    height: 900
+    cacheBuffer: 900
+    delegate: Item {
+        required property string studyID
+        required property string date
+        required property string serialNumber
+        required property bool checked
+        required property bool hidden
+        required property bool screeningPassed
+        width: 800
+        height: hidden ? 0 : 45
+        Text { text: studyID + " " + date + " " + serialNumber + (checked ? " x" : "") + (screeningPassed ? " ok" : "") }
+    }
+}
+)";
+
+struct LogFigures
+{
+    double baseline = 0, filter = 0, keystroke = 0;
+    qint64 filterGap = 0, coldGap = 0, scrollGap = 0, outcomesGap = 0;
+    qint64 inputGap = 0;
+};
+
+class Reports : public QObject
+{
+    Q_OBJECT
+signals:
+    void resultReady(int index, bool passed, int runId);
+};
+
+static bool fail(int step)
+{
+    std::fprintf(stderr, "log bench: step %d failed\n", step);
+    return false;
+}
+
+bool measureLog(QQmlEngine &engine, const QString &basePath, int runs, LogFigures *f)
+{
+    PatientLogModel model;
+    model.setBasePath(basePath);
+    model.setSearchDelay(0);
+    GapWatch gap;
+    std::vector<double> base, filter, key;
+    std::vector<qint64> filterGaps, coldGaps;
+    for (int r = 0; r < runs; ++r) {
+        // A change of the stored rows: the index is read again.
+        model.invalidate();
+        gap.start();
+        model.query(false, QString(), QString(), QString(), QString(), QString());
+        if (!waitFor(&model, SIGNAL(queryFinished())))
+            return fail(1);
+        coldGaps.push_back(gap.stop());
+
+        base.push_back(sqliteFirstRowsMs(basePath));
+        // Series of the first device with study IDs, a year bound that changes each run.
+        const QString serial = QStringLiteral("ZV100001");
+        QElapsedTimer t;
+        t.start();
+        gap.start();
+        if (!callAndWait(&model, SIGNAL(firstRowsReady()), [&] {
+                model.query(false, QString(), serial,
+                            r % 2 ? QStringLiteral("2021-01-01") : QStringLiteral("2022-01-01"), QString(), QString());
+            }))
+            return fail(2);
+        filter.push_back(msSince(t));
+        if (model.count() == 0)
+            return fail(3);
+        if (!model.property("loading").toBool() || waitFor(&model, SIGNAL(queryFinished())))
+            filterGaps.push_back(gap.stop());
+
+        t.restart();
+        model.setSearch(r % 2 ? QStringLiteral("0012") : QStringLiteral("0013"));
+        if (!waitFor(&model, SIGNAL(firstRowsReady())))
+            return fail(4);
+        key.push_back(msSince(t));
+        if (model.count() == 0)
+            return fail(5);
+        if (model.property("loading").toBool())
+            waitFor(&model, SIGNAL(queryFinished()));
+    }
+    f->baseline = median(base);
+    f->filter = median(filter);
+    f->keystroke = median(key);
+    f->filterGap = *std::max_element(filterGaps.begin(), filterGaps.end());
+    f->coldGap = *std::max_element(coldGaps.begin(), coldGaps.end());
+
+    // The whole list in a view, scrolled to its end page by page as the view asks for them.
+    if (!callAndWait(&model, SIGNAL(queryFinished()),
+                     [&] { model.query(false, QString(), QString(), QString(), QString(), QString()); }))
+        return fail(6);
+    QQuickWindow window;
+    window.resize(800, 900);
+    QQmlComponent list(&engine);
+    list.setData(kListScene, QUrl(QStringLiteral("qrc:/bench-list.qml")));
+    std::unique_ptr<QObject> view(
+        list.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue(&model)}}));
+    auto *item = qobject_cast<QQuickItem *>(view.get());
+    if (!item)
+        return fail(7);
+    item->setParentItem(window.contentItem());
+    window.show();
+    gap.start();
+    while (model.count() < model.total()) {
+        const int before = model.count();
+        QMetaObject::invokeMethod(item, "positionViewAtEnd");
+        QCoreApplication::processEvents();
+        if (model.count() == before)
+            model.fetchMore(QModelIndex()); // what the view asks for at its end
+    }
+    QCoreApplication::processEvents();
+    f->scrollGap = gap.stop();
+
+    // A screening run's reports, arriving in bursts as the run's worker sends them.
+    Reports reports;
+    QVariantList input;
+    QObject::connect(&model, &PatientLogModel::screeningInputReady, [&input](const QVariantList &v) { input = v; });
+    gap.start();
+    model.prepareScreeningInput();
+    if (!waitFor(&model, SIGNAL(screeningInputReady(QVariantList))))
+        return fail(9);
+    f->inputGap = gap.stop();
+    model.watchScreeningRun(&reports, 1);
+    model.setPassFilter(QStringLiteral("pass"));
+    gap.start();
+    const int n = input.size();
+    int sent = 0;
+    QEventLoop loop;
+    QTimer burst;
+    burst.setInterval(0);
+    QObject::connect(&burst, &QTimer::timeout, [&] {
+        for (int i = 0; i < 500 && sent < n; ++i, ++sent)
+            emit reports.resultReady(sent, sent % 3 != 0, 1);
+        if (sent >= n)
+            loop.quit();
+    });
+    burst.start();
+    loop.exec();
+    QCoreApplication::processEvents();
+    f->outcomesGap = gap.stop();
+    return item->property("count").toInt() == n;
+}
+
+void printLog(int series, const LogFigures &f)
+{
+    const auto ratio = [&](double v) {
+        return v / std::max(0.001, f.baseline);
+    };
+    std::printf("log of %d series: sqlite3 read of the first 50 series (baseline): %.2f ms\n", series, f.baseline);
+    std::printf("log of %d series: first rows after a filter change: %.2f ms, ratio %.1f\n", series, f.filter,
+                ratio(f.filter));
+    std::printf("log of %d series: first rows after a keystroke: %.2f ms, ratio %.1f (after the %d ms quiet time)\n",
+                series, f.keystroke, ratio(f.keystroke), 150);
+    std::printf("log of %d series: filter change, longest GUI gap %lld ms\n", series,
+                static_cast<long long>(f.filterGap));
+    std::printf("log of %d series: reading the log after a database change, longest GUI gap %lld ms\n", series,
+                static_cast<long long>(f.coldGap));
+    std::printf("log of %d series: scroll to the end, longest GUI gap %lld ms\n", series,
+                static_cast<long long>(f.scrollGap));
+    std::printf("log of %d series: screening run's input, longest GUI gap %lld ms\n", series,
+                static_cast<long long>(f.inputGap));
+    std::printf("log of %d series: screening run's outcomes, longest GUI gap %lld ms\n", series,
+                static_cast<long long>(f.outcomesGap));
+}
+
+qint64 childResident(const QString &program, const QString &basePath)
+{
+    QProcess p;
+    p.start(program, {QStringLiteral("--resident"), basePath});
+    if (!p.waitForFinished(300000) || p.exitCode() != 0)
+        return -1;
+    return p.readAllStandardOutput().trimmed().toLongLong();
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -42,6 +326,8 @@ int main(int argc, char *argv[])
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (argc > 2 && QByteArray(argv[1]) == "--resident")
+        return residentAfterLoad(QString::fromLocal8Bit(argv[2]));
     QTextStream out(stdout);
     const int series = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 10000;
     const int runs = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 5;
@@ -80,14 +366,16 @@ int main(int argc, char *argv[])
         return 1;
     }
     QObject *model = page->property("__myDeviceRecords").value<QObject *>();
-    const int rows = model ? model->property("count").toInt() : 0;
+    if (model && model->property("loading").toBool())
+        waitFor(model, SIGNAL(queryFinished()));
+    const int rows = model ? model->property("total").toInt() : 0;
     out << "rows: " << rows << "\n";
     if (rows != series) {
         out << "expected " << series << " rows\n";
         return 1;
     }
 
-    std::vector<double> query, fill, reports;
+    std::vector<double> query, fill, call, reports;
     for (int r = 0; r < runs; ++r) {
         QElapsedTimer t;
         t.start();
@@ -98,8 +386,16 @@ int main(int argc, char *argv[])
             return 1;
 
         t.restart();
-        QMetaObject::invokeMethod(page.get(), "filterRecords");
+        double callMs = 0;
+        if (!callAndWait(model, SIGNAL(firstRowsReady()), [&] {
+                QMetaObject::invokeMethod(page.get(), "filterRecords");
+                callMs = msSince(t);
+            }))
+            return 1;
+        call.push_back(callMs);
         fill.push_back(msSince(t));
+        if (model->property("loading").toBool())
+            waitFor(model, SIGNAL(queryFinished()));
 
         QMetaObject::invokeMethod(page.get(), "computeScreeningForRecords");
         const int runId = screening.lastRunId();
@@ -107,14 +403,39 @@ int main(int argc, char *argv[])
         for (int i = 0; i < series; ++i)
             emit screening.resultReady(i, i % 3 != 0, runId);
         emit screening.finished(runId);
+        QCoreApplication::processEvents();
         reports.push_back(msSince(t));
         if (page->property("__screeningLoading").toBool())
             return 1;
     }
     out << QStringLiteral("query alone (baseline): %1 ms\n").arg(median(query), 0, 'f', 1);
-    out << QStringLiteral("filterRecords (query and fill): %1 ms, ratio %2\n")
+    out << QStringLiteral("filterRecords to the first rows: %1 ms, ratio %2; the call itself %3 ms\n")
                .arg(median(fill), 0, 'f', 1)
-               .arg(median(fill) / std::max(0.001, median(query)), 0, 'f', 2);
+               .arg(median(fill) / std::max(0.001, median(query)), 0, 'f', 2)
+               .arg(median(call), 0, 'f', 1);
     out << QStringLiteral("%1 screening reports and the end: %2 ms\n").arg(series).arg(median(reports), 0, 'f', 1);
+    out.flush();
+
+    const int logSeries = argc > 3 ? std::max(1000, QByteArray(argv[3]).toInt()) : 100000;
+    qint64 resident[2] = {0, 0};
+    int at = 0;
+    for (const int n : {1000, logSeries}) {
+        QTemporaryDir dir;
+        if (!ResultGenerator::generate(dir.path(), 2 * n, 20000)) {
+            out << "generation failed\n";
+            return 1;
+        }
+        LogFigures f;
+        if (!measureLog(engine, dir.path(), runs, &f)) {
+            std::printf("log of %d series: the list model did not load\n", n);
+            return 1;
+        }
+        printLog(n, f);
+        resident[at++] = childResident(QCoreApplication::applicationFilePath(), dir.path());
+    }
+    std::printf("resident memory of the loaded list at %d series: %.1f MB, at 1,000: %.1f MB, %.1f MB more\n",
+                logSeries, resident[1] / 1024.0, resident[0] / 1024.0, (resident[1] - resident[0]) / 1024.0);
     return 0;
 }
+
+#include "records_page.moc"

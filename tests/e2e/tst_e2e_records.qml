@@ -60,7 +60,7 @@ TestCase {
             }
             return -1
         })
-        const colors = at.map(i => i >= 0 ? model.get(i).textColor : "")
+        const colors = at.map(i => i >= 0 ? model.get(i).isConnected : false)
         arrivals.push({ "status": records.statusText, "at": at, "colors": colors })
     }
 
@@ -145,7 +145,7 @@ TestCase {
         // Each series inserted at the top in turn: the batch's last stands first.
         for (let i = 0; i < first.at.length; ++i) {
             verify(first.at[i] >= 0, "series " + i + " of the first batch is not listed")
-            verify(Qt.colorEqual(first.colors[i], Colors.hvOrange))
+            verify(first.colors[i] === true)
             if (i > 0)
                 verify(first.at[i] < first.at[i - 1])
         }
@@ -155,7 +155,7 @@ TestCase {
         compare(stored.length, 3)
         tryCompare(records.__myDeviceRecords, "count", stored.length, 5000)
         for (let i = 0; i < records.__myDeviceRecords.count; ++i)
-            verify(Qt.colorEqual(records.__myDeviceRecords.get(i).textColor, Colors.hvOrange))
+            verify(records.__myDeviceRecords.get(i).isConnected)
 
         // A From date after every result empties the list; emptying the field brings it back.
         const from = find(records, "dateFromField")

@@ -443,9 +443,9 @@ Item {
                 "getBluetoothStatus()", "connectedDatabase()", "getConnectedResetIndex(ZV1)",
                 "connectedDatabase()", "getConnectedResetIndex(ZV1)",
                 "getDistinctSerialNumbers(,)",
-                "getFilteredRecords(false,,ZV1,4,,,)",
+                "queryPatientLog(false,,ZV1,,,)",
                 "getAndUpdateQuickstart()", "updateOldDB()",
-                "getFilteredRecords(true,,ZV1,4,,,)"])
+                "queryPatientLog(true,,ZV1,,,)"])
             verify(find("patientsHeader").active)
             verify(!find("allRecordsHeader").active)
             compare(page.__quickstartChecked, true)
@@ -459,8 +459,8 @@ Item {
             connect()
             createPage()
             compare(page.__myDeviceRecords.count, 5)
-            verify(Qt.colorEqual(page.__myDeviceRecords.get(0).textColor, Colors.hvOrange))
-            verify(Qt.colorEqual(page.__myDeviceRecords.get(3).textColor, Colors.slateGray))
+            verify(page.__myDeviceRecords.get(0).isConnected)
+            verify(!page.__myDeviceRecords.get(3).isConnected)
         }
 
         // Which back-end events reload the list (one query) in which page state.
@@ -502,7 +502,7 @@ Item {
             case "noArrivals": MainController.patientLogRecordsArrived([]); break
             case "shadow": MainController.deviceShadowUpdated(); break
             }
-            compare(calls("getFilteredRecords").length, data.queries)
+            compare(calls("queryPatientLog").length, data.queries)
             if (data.added !== undefined)
                 compare(page.__myDeviceRecords.count - before, data.added)
             if (data.state.endsWith("icked"))
@@ -519,7 +519,7 @@ Item {
             MainController.clearCalls()
             page.checkboxAction(1, 0)
             tryCompare(page.__myDeviceRecords, "count", 6)
-            compare(calls("getFilteredRecords").length, 1)
+            compare(calls("queryPatientLog").length, 1)
             compare(ids()[0], 8)
         }
 
@@ -537,8 +537,8 @@ Item {
             compare(ids().slice(0, 3), [42, 41, 1])
             compare(page.__myDeviceRecords.get(0).patientName, "-")
             compare(page.__myDeviceRecords.get(0).studyID, "")
-            verify(Qt.colorEqual(page.__myDeviceRecords.get(0).textColor, Colors.hvOrange))
-            verify(page.__recordKeySet["42|ZV1|1"])
+            verify(page.__myDeviceRecords.get(0).isConnected)
+            compare(page.__myDeviceRecords.keyAt(0), "42|ZV1|1")
             wait(300)
             verify(list.atYBeginning)
             list.contentY = list.originY + 300
@@ -741,7 +741,7 @@ Item {
             MainController.clearCalls()
             mouseClick(area, area.width / 2, area.height / 2)
             compare(page.__nChecked, 0)
-            compare(calls("getFilteredRecords").length, 1)
+            compare(calls("queryPatientLog").length, 1)
         }
 
         function test_selectionClearedByTabSearchAndSection() {
@@ -757,7 +757,7 @@ Item {
             MainController.clearCalls()
             fakeLayout.currentIndex = 1
             compare(page.__nChecked, 0)
-            compare(calls("getFilteredRecords").length, 1)
+            compare(calls("queryPatientLog").length, 1)
             compare(calls("getDistinctSerialNumbers").length, 1)
             fakeLayout.currentIndex = 0
         }
@@ -770,16 +770,16 @@ Item {
             find("topNavBar").searchRecordsChanged("ZV")
             find("snFilterCombo").activated(2)
             compare(find("snFilterComboSm").currentIndex, 2)
-            compare(calls("getFilteredRecords").length, 0)
+            compare(calls("queryPatientLog").length, 0)
             wait(150)
-            compare(calls("getFilteredRecords").length, 0)
+            compare(calls("queryPatientLog").length, 0)
             tryCompare(page.__myDeviceRecords, "count", 1)
-            compare(calls("getFilteredRecords"), ["getFilteredRecords(false,ZV,,1,ZV2,,)"])
+            compare(calls("queryPatientLog"), ["queryPatientLog(false,ZV,,ZV2,,)"])
             compare(calls("getDistinctSerialNumbers").length, 1)
             compare(ids(), [4])
             // On the Patients tab the serial filter is not applied but kept.
             find("patientsHeader").clicked()
-            compare(calls("getFilteredRecords")[1], "getFilteredRecords(true,ZV,,1,,,)")
+            compare(calls("queryPatientLog")[1], "queryPatientLog(true,ZV,,,,)")
             verify(find("resetColumn").visible)
         }
 
@@ -827,7 +827,7 @@ Item {
             compare(page.__dateFrom, "2024-01-15")
             verify(find("resetColumn").visible)
             MainController.clearCalls()
-            tryCompare(MainController, "calls", ["getFilteredRecords(false,,,1,,2024-01-15,)",
+            tryCompare(MainController, "calls", ["queryPatientLog(false,,,,2024-01-15,)",
                                                  "getDistinctSerialNumbers(2024-01-15,)"])
             // A whole entry that is no date warns in both layouts and applies nothing.
             const to = find("dateToField")
@@ -926,7 +926,7 @@ Item {
             MainController.clearCalls()
             find("msg").okButtonClicked()
             compare(spy.signalArguments.map(a => Array.from(a)), data.args)
-            compare(calls("getFilteredRecords").length, 1)
+            compare(calls("queryPatientLog").length, 1)
             compare(page.__nChecked, 0)
             verify(!find("msg").opened)
         }
@@ -1149,7 +1149,7 @@ Item {
             MainController.bluetoothStatusChanged(ENUMS.BTON, "", "", "")
             verify(find("allRecordsHeader").active)
             compare(page.__connectedSerialNumber, "")
-            compare(calls("getFilteredRecords"), ["getFilteredRecords(false,,,4,,,)"])
+            compare(calls("queryPatientLog"), ["queryPatientLog(false,,,,,)"])
             compare(calls("getScreeningOptions").length, 1)
         }
 

@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 
-bool ResultGenerator::generate(const QString &basePath, int results)
+bool ResultGenerator::generate(const QString &basePath, int results, int patientCount)
 {
     QDir().mkpath(basePath + QStringLiteral("/Databases"));
     if (!DatabaseInitializer::run(basePath).status.isEmpty())
@@ -22,7 +22,7 @@ bool ResultGenerator::generate(const QString &basePath, int results)
     const QString passphrase = FieldCipher::passphrase();
     const QStringList &enciphered = FieldCipher::encryptedPatientFields();
     const int seriesCount = results / 2;
-    const int patients = results / 4;
+    const int patients = patientCount >= 0 ? patientCount : results / 4;
 
     QStringList patientColumns;
     for (const QString &c : DbColumns::patientsColumns()) {

@@ -6,7 +6,7 @@
 //   db-tool pending <patients folder> <serial> <reset>
 //   db-tool log <patients folder> [--patients] [--search t] [--sn s] [--from d] [--to d]
 //   db-tool export-csv <patients folder> [--notation n] [--screening]
-//   db-tool generate <patients folder> --results N
+//   db-tool generate <patients folder> --results N [--patients P]
 //   db-tool summary <patients folder>        results and frames per device serial number
 #include "CsvExport.h"
 #include "DatabaseInitializer.h"
@@ -51,7 +51,7 @@ int usage()
                            "       db-tool log <patients folder> [--patients] [--search t] [--sn s] [--from d] "
                            "[--to d]\n"
                            "       db-tool export-csv <patients folder> [--notation n] [--screening]\n"
-                           "       db-tool generate <patients folder> --results N\n"
+                           "       db-tool generate <patients folder> --results N [--patients P]\n"
                            "       db-tool summary <patients folder>\n";
     return 2;
 }
@@ -220,7 +220,8 @@ int generate(const QStringList &args, const QString &basePath)
     const int results = option(args, "--results").toInt();
     if (results < 2)
         return usage();
-    const bool ok = ResultGenerator::generate(basePath, results);
+    const QString patients = option(args, "--patients");
+    const bool ok = ResultGenerator::generate(basePath, results, patients.isEmpty() ? -1 : patients.toInt());
     out() << (ok ? "generated: " : "failed: ") << results << " results\n";
     return ok ? 0 : 1;
 }

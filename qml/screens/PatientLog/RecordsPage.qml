@@ -44,11 +44,13 @@ Page {
     signal signOutBtnClicked
 
     property string __title: "RecordsPage"
-    property ListModel __myDeviceRecords: ListModel {}
-    // Keys of the listed series, for skipping known arrivals; made from `__keySource` (the last
-    // fill's rows) at the first arrival, as a fill with 10,000 keys costs more than the rest of it.
-    property var __recordKeySet: ({})
-    property var __keySource: null
+    // The listed rows: read and filtered off the GUI thread, handed to the view a page at a time;
+    // ticks and screening outcomes are kept there by row key.
+    readonly property var __myDeviceRecords: MainController.patientLogModel
+    // A screening run waits for the query's last rows.
+    property bool __screenAfterQuery: false
+    // The row to show again once the first rows of a query are in (-1: none).
+    property int __restoreIndex: -1
     property int __btStatus: MainController.bluetoothStatus
     property string __connectedSerialNumber: ""
     property int __connectedResetIndex: 1
@@ -86,14 +88,8 @@ Page {
 
     // A refresh skipped while rows were ticked; it runs once the last tick goes.
     property bool __refreshPending: false
-    // The screening run whose reports count: its id and the keys of its rows by run index.
+    // The screening run whose reports count.
     property int __runId: -1
-    property var __runKeys: []
-    property bool __runResultsTab: true
-    // Rows inserted at the top since the run started, and the key -> row index map that
-    // replaces that offset once a report misses it (built when first needed).
-    property int __runShift: 0
-    property var __runRowIndex: null
 
     width: ViewportStore.screenType !== Sizes.ScreenSize.Large ? ViewportStore.viewportWidth
                                                                 : ViewportStore.viewportWidth - Sizes.sideNavBarWidth
@@ -144,6 +140,8 @@ Page {
             if (first === 1)
                 MainController.updateOldDB()
         }
+        // The stored rows may have changed: the list's index is read again.
+        __myDeviceRecords.invalidate()
         filterRecords()
     }
 
@@ -170,31 +168,19 @@ Page {
         if (!isBtConnected())
             __connectedSerialNumber = ""
         const patientsTab = patientsHeader.active
-        const records = MainController.getFilteredRecords(patientsTab, filter, __connectedSerialNumber,
-                                                          __connectedResetIndex, patientsTab ? "" : __snFilter,
-                                                          __dateFrom, __dateTo)
-        __myDeviceRecords.clear()
-        __runRowIndex = null
         // The refill is the refresh a tick may have held back.
         __refreshPending = false
         __resetSelectionState()
-        // The colours as text once: converting a colour value costs more than the rest of a row.
-        const rows = Rules.modelRows(records, String(Colors.hvOrange), String(Colors.slateGray),
-                                     __screeningPassFilter !== "all")
-        __recordKeySet = null
-        __keySource = rows
-        if (rows.length > 0)
-            __myDeviceRecords.append(rows)
-        if (__screeningEnabled && !__isSyncing())
-            computeScreeningForRecords()
-    }
-
-    function __knownKeys() {
-        if (__recordKeySet === null) {
-            __recordKeySet = Rules.keySet(__keySource)
-            __keySource = null
-        }
-        return __recordKeySet
+        // A refill's rows have no outcome until its run reports them.
+        __runId = -1
+        __myDeviceRecords.clearScreeningOutcomes()
+        __myDeviceRecords.setPassFilter(__screeningPassFilter)
+        __myDeviceRecords.setOutcomesPending(__screeningPassFilter !== "all")
+        __screenAfterQuery = __screeningEnabled && !__isSyncing()
+        if (__screenAfterQuery)
+            __screeningLoading = true
+        __myDeviceRecords.query(patientsTab, filter, patientsTab ? "" : __snFilter, __dateFrom, __dateTo,
+                                __connectedSerialNumber)
     }
 
     function addPatient() {
@@ -259,6 +245,7 @@ Page {
     // Selection
 
     function __resetSelectionState() {
+        __myDeviceRecords.clearChecks()
         __indexArray = []
         __lastCheckedIndex = -1
         checkAllBtn.checked = false
@@ -267,10 +254,6 @@ Page {
 
     // Unmarks every row without a reload.
     function __clearSelection() {
-        for (const i of __indexArray) {
-            if (i >= 0 && i < __myDeviceRecords.count)
-                __myDeviceRecords.setProperty(i, "checked", false)
-        }
         __resetSelectionState()
     }
 
@@ -300,7 +283,7 @@ Page {
             return
         }
         const marked = !__myDeviceRecords.get(index).checked
-        __myDeviceRecords.setProperty(index, "checked", marked)
+        __myDeviceRecords.setChecked(index, marked)
         __indexArray = marked ? __indexArray.concat([index]) : Rules.without(__indexArray, index)
         __lastCheckedIndex = index
         __nChecked = __nChecked + (marked ? 1 : -1)
@@ -311,7 +294,7 @@ Page {
         if (marks === null)
             return
         for (const i of marks)
-            __myDeviceRecords.setProperty(i, "checked", true)
+            __myDeviceRecords.setChecked(i, true)
         __indexArray = __indexArray.concat(marks)
         __lastCheckedIndex = toIndex
         __nChecked = __nChecked + marks.length
@@ -319,13 +302,14 @@ Page {
 
     // Marks every row the user can see; rows hidden by the pass filter stay unmarked.
     function selectAllItems() {
+        __myDeviceRecords.fetchAll()
         const marks = Rules.visibleIndexes(__rows())
         const seen = {}
         for (const i of __indexArray)
             seen[i] = true
         const indexes = __indexArray.slice()
         for (const i of marks) {
-            __myDeviceRecords.setProperty(i, "checked", true)
+            __myDeviceRecords.setChecked(i, true)
             if (!seen[i])
                 indexes.push(i)
         }
@@ -334,10 +318,7 @@ Page {
     }
 
     function deselectAllItems() {
-        for (let i = 0; i < __myDeviceRecords.count; ++i) {
-            if (__myDeviceRecords.get(i).checked)
-                __myDeviceRecords.setProperty(i, "checked", false)
-        }
+        __myDeviceRecords.clearChecks()
         __refreshPending = false
         __indexArray = []
         __nChecked = 0
@@ -387,60 +368,29 @@ Page {
     // ---------------------------------------------------------------------------------------
     // Screening
 
+    // The run's reports go to the list by the key of the row they name.
     function computeScreeningForRecords() {
         __screeningLoading = true
         const resultsTab = allRecordsHeader.active
-        const input = []
-        const keys = []
-        for (let i = 0; i < __myDeviceRecords.count; ++i) {
-            const r = __myDeviceRecords.get(i)
-            input.push({ "studyID": r.studyID, "patientId": r.patientId, "serialNumber": r.serialNumber,
-                         "resetIndex": r.resetIndex })
-            keys.push(Rules.runKey(r, resultsTab))
-        }
-        __runKeys = keys
-        __runResultsTab = resultsTab
-        __runShift = 0
-        __runRowIndex = null
         if (screeningRunner === null) {
             __runId = -1
             __screeningLoading = false
             return
         }
+        const input = __myDeviceRecords.screeningInput()
         __runId = screeningRunner.startScreening(input, resultsTab, __cylinderNotation, __diopterPrecision,
                                                  __axisPrecision, __keratometryIndex)
-    }
-
-    // The current row of the run's row `index`: where its key stands now, -1 when gone.
-    function __runRowOf(index) {
-        if (index < 0 || index >= __runKeys.length)
-            return -1
-        const key = __runKeys[index]
-        if (__runRowIndex === null) {
-            const at = index + __runShift
-            if (at < __myDeviceRecords.count && Rules.runKey(__myDeviceRecords.get(at), __runResultsTab) === key)
-                return at
-            const map = {}
-            for (let i = 0; i < __myDeviceRecords.count; ++i) {
-                const k = Rules.runKey(__myDeviceRecords.get(i), __runResultsTab)
-                if (!(k in map))
-                    map[k] = i
-            }
-            __runRowIndex = map
-        }
-        return key in __runRowIndex ? __runRowIndex[key] : -1
+        __myDeviceRecords.watchScreeningRun(screeningRunner, __runId)
     }
 
     function applyScreeningPassFilter() {
+        __myDeviceRecords.setOutcomesPending(false)
+        __myDeviceRecords.setPassFilter(__screeningPassFilter)
         const unmarked = []
-        for (let i = 0; i < __myDeviceRecords.count; ++i) {
-            const r = __myDeviceRecords.get(i)
-            const hide = Rules.hiddenByPassFilter(__screeningPassFilter, r.screeningPassed)
-            if (r.hidden !== hide)
-                __myDeviceRecords.setProperty(i, "hidden", hide)
+        for (const i of __indexArray) {
             // A row the user cannot see is never marked.
-            if (hide && r.checked) {
-                __myDeviceRecords.setProperty(i, "checked", false)
+            if (i >= 0 && i < __myDeviceRecords.count && __myDeviceRecords.get(i).hidden) {
+                __myDeviceRecords.setChecked(i, false)
                 unmarked.push(i)
             }
         }
@@ -622,6 +572,8 @@ Page {
         }
         loadDatabase()
         recordsList.positionViewAtIndex(lastIdSelected, ListView.Contain)
+        if (__myDeviceRecords.loading)
+            __restoreIndex = lastIdSelected
     }
 
     Timer {
@@ -657,18 +609,7 @@ Page {
             if (patientsHeader.active || !records || records.length === 0)
                 return
             const atTop = recordsList.contentY - recordsList.originY <= 2
-            const color = String(recordsPage.isBtConnected() ? Colors.hvOrange : Colors.slateGray)
-            const known = recordsPage.__knownKeys()
-            for (let i = 0; i < records.length; ++i) {
-                const entry = Rules.modelRow(records[i], color, "-")
-                const key = Rules.recordKey(entry.patientId, entry.serialNumber, entry.resetIndex)
-                if (known[key] === true)
-                    continue
-                known[key] = true
-                recordsPage.__myDeviceRecords.insert(0, entry)
-                recordsPage.__runShift += 1
-                recordsPage.__runRowIndex = null
-            }
+            recordsPage.__myDeviceRecords.prependArrivals(records, recordsPage.isBtConnected())
             if (atTop && recordsPage.__myDeviceRecords.count > 0)
                 recordsList.positionViewAtBeginning()
         }
@@ -792,14 +733,6 @@ Page {
         target: recordsPage.screeningRunner
         ignoreUnknownSignals: true
 
-        function onResultReady(index, passed, runId) {
-            if (runId !== recordsPage.__runId)
-                return
-            const row = recordsPage.__runRowOf(index)
-            if (row >= 0)
-                recordsPage.__myDeviceRecords.setProperty(row, "screeningPassed", passed)
-        }
-
         function onFinished(runId) {
             if (runId !== recordsPage.__runId)
                 return
@@ -812,6 +745,25 @@ Page {
                 return
             console.warn("Screening error:", msg)
             recordsPage.__screeningLoading = false
+        }
+    }
+
+    Connections {
+        target: recordsPage.__myDeviceRecords
+
+        function onFirstRowsReady() {
+            if (recordsPage.__restoreIndex < 0)
+                return
+            recordsList.positionViewAtIndex(Math.min(recordsPage.__restoreIndex, recordsPage.__myDeviceRecords.count - 1),
+                                            ListView.Contain)
+            recordsPage.__restoreIndex = -1
+        }
+
+        function onQueryFinished() {
+            if (!recordsPage.__screenAfterQuery)
+                return
+            recordsPage.__screenAfterQuery = false
+            recordsPage.computeScreeningForRecords()
         }
     }
 
@@ -1506,7 +1458,7 @@ Page {
                     required property string date
                     required property string serialNumber
                     required property int resetIndex
-                    required property string textColor
+                    required property bool isConnected
                     required property bool checked
                     required property bool screeningPassed
                     required property bool hidden
@@ -1535,7 +1487,7 @@ Page {
                             patientName: checkDelegate.patientName
                             date: checkDelegate.date
                             serialNumber: checkDelegate.serialNumber
-                            textColor: checkDelegate.textColor
+                            textColor: checkDelegate.isConnected ? Colors.hvOrange : Colors.slateGray
                             checked: checkDelegate.checked
                             anyChecked: recordsPage.__anyChecked
                             patientsRecordsActive: patientsHeader.active

@@ -734,6 +734,36 @@ void FakeMainController::getBluetoothStatus()
     emit bluetoothStatusRetrieved(m_bluetoothStatus);
 }
 
+PatientLogModel *FakeMainController::patientLogModel()
+{
+    if (m_patientLogModel)
+        return m_patientLogModel;
+    m_patientLogModel = new PatientLogModel(this);
+    m_patientLogModel->setSource([this](bool patientsTab) {
+        QVector<PatientLogEntry> out;
+        for (const QVariant &v : patientsTab ? m_logPatients : m_logResults) {
+            const QVariantMap row = v.toMap();
+            PatientLogEntry e;
+            e.patientId = row.value(QStringLiteral("patientId")).toInt();
+            e.patientName = row.value(QStringLiteral("patientName")).toString();
+            e.dateTime = row.value(QStringLiteral("date")).toString();
+            e.resetIndex = row.value(QStringLiteral("resetIndex")).toInt();
+            e.serialNumber = row.value(QStringLiteral("serialNumber")).toString();
+            e.studyId = row.value(QStringLiteral("studyID")).toString();
+            out << e;
+        }
+        return out;
+    });
+    connect(this, &FakeMainController::recordsAnswersChanged, m_patientLogModel, &PatientLogModel::invalidate);
+    connect(m_patientLogModel, &PatientLogModel::queryStarted, this,
+            [this](bool patientsTab, const QString &search, const QString &serial, const QString &from,
+                   const QString &to, const QString &connected) {
+                log(QStringLiteral("queryPatientLog(%1,%2,%3,%4,%5,%6)")
+                        .arg(patientsTab ? "true" : "false", search, connected, serial, from, to));
+            });
+    return m_patientLogModel;
+}
+
 QVariantList FakeMainController::getFilteredRecords(bool patientsTab, QString filter, QString connectedSN,
                                                     int connectedResetIdx, QString snFilter, QString dateFrom,
                                                     QString dateTo)

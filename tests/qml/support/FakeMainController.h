@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PatientLogModel.h"
 #include "ProjectEnums.h"
 
 #include <QJsonArray>
@@ -241,6 +242,10 @@ public:
                                        float pupilSize, int cylinderNotation);
 
     // Records page: list queries, device identity, patients, deletion and exports.
+    // The real list model over logResults / logPatients; each query is logged as
+    // "queryPatientLog(patientsTab,search,connectedSN,snFilter,dateFrom,dateTo)".
+    Q_PROPERTY(PatientLogModel *patientLogModel READ patientLogModel CONSTANT)
+    PatientLogModel *patientLogModel();
     Q_INVOKABLE QVariantList getFilteredRecords(bool patientsTab, QString filter, QString connectedSN,
                                                 int connectedResetIdx, QString snFilter, QString dateFrom,
                                                 QString dateTo);
@@ -371,6 +376,7 @@ private:
     int m_databaseStatus = ProjectEnums::SYNCED;
     QVariantMap m_syncProgress;
     QVariantList m_logResults;
+    PatientLogModel *m_patientLogModel = nullptr;
     QVariantList m_logPatients;
     QStringList m_logSerialNumbers;
     QString m_connectedSerial;

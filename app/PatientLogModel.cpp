@@ -1,0 +1,529 @@
+#include "PatientLogModel.h"
+
+#include "ResultGroups.h"
+
+#include <QMetaObject>
+#include <QVariantMap>
+
+#include <algorithm>
+
+PatientLogModel::PatientLogModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+    // One reader at a time: a superseded query stops at its next check and a second reader would
+    // only compete with it for the disk.
+    m_pool.setMaxThreadCount(1);
+    m_searchTimer.setSingleShot(true);
+    m_searchTimer.setInterval(150);
+    connect(&m_searchTimer, &QTimer::timeout, this, &PatientLogModel::start);
+}
+
+PatientLogModel::~PatientLogModel()
+{
+    // The workers post to this object: none may outlive it.
+    ++*m_generation;
+    m_pool.waitForDone();
+}
+
+void PatientLogModel::setBasePath(const QString &basePath)
+{
+    if (basePath == m_basePath)
+        return;
+    m_basePath = basePath;
+    invalidate();
+}
+
+void PatientLogModel::setSource(Source source)
+{
+    m_source = std::move(source);
+    invalidate();
+}
+
+void PatientLogModel::setSearchDelay(int ms)
+{
+    if (ms == m_searchTimer.interval())
+        return;
+    m_searchTimer.setInterval(std::max(0, ms));
+    emit searchDelayChanged();
+}
+
+int PatientLogModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_shown;
+}
+
+bool PatientLogModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_shown < m_matches.size();
+}
+
+void PatientLogModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    const int more = std::min<int>(kPage * 4, m_matches.size() - m_shown);
+    beginInsertRows(QModelIndex(), m_shown, m_shown + more - 1);
+    m_shown += more;
+    endInsertRows();
+    emit countChanged();
+}
+
+const PatientLogEntry *PatientLogModel::entryAt(int row) const
+{
+    if (!m_entries || row < 0 || row >= m_shown)
+        return nullptr;
+    return &m_entries->entries.at(m_matches.at(row));
+}
+
+bool PatientLogModel::hiddenByPassFilter(const QString &key) const
+{
+    if (m_passFilter == QLatin1String("all"))
+        return false;
+    if (m_outcomesPending)
+        return true;
+    const bool passed = m_outcomes.value(key, false);
+    return m_passFilter == QLatin1String("pass") ? !passed : passed;
+}
+
+QVariant PatientLogModel::data(const QModelIndex &index, int role) const
+{
+    const PatientLogEntry *e = entryAt(index.row());
+    if (!e)
+        return {};
+    switch (role) {
+    case PatientIdRole:
+        return e->patientId;
+    case StudyIdRole:
+        return e->studyId;
+    case PatientNameRole:
+        return e->patientName;
+    case DateRole:
+        return ResultGroups::datePart(e->dateTime);
+    case SerialNumberRole:
+        return e->serialNumber;
+    case ResetIndexRole:
+        return e->resetIndex;
+    case ConnectedRole:
+        if (m_entriesPatients)
+            return false;
+        return (!m_connectedSerialNumber.isEmpty() && e->serialNumber == m_connectedSerialNumber) ||
+               (!m_connectedArrivals.isEmpty() && m_connectedArrivals.contains(PatientLogIndex::key(*e, false)));
+    case CheckedRole:
+        return m_checked.contains(PatientLogIndex::key(*e, m_entriesPatients));
+    case ScreeningPassedRole:
+        return m_outcomes.value(PatientLogIndex::key(*e, m_entriesPatients), false);
+    case HiddenRole:
+        return hiddenByPassFilter(PatientLogIndex::key(*e, m_entriesPatients));
+    case KeyRole:
+        return PatientLogIndex::key(*e, m_entriesPatients);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> PatientLogModel::roleNames() const
+{
+    return {{PatientIdRole, "patientId"},
+            {StudyIdRole, "studyID"},
+            {PatientNameRole, "patientName"},
+            {DateRole, "date"},
+            {SerialNumberRole, "serialNumber"},
+            {ResetIndexRole, "resetIndex"},
+            {ConnectedRole, "isConnected"},
+            {CheckedRole, "checked"},
+            {ScreeningPassedRole, "screeningPassed"},
+            {HiddenRole, "hidden"},
+            {KeyRole, "key"}};
+}
+
+QVariantMap PatientLogModel::get(int row) const
+{
+    QVariantMap m;
+    if (!entryAt(row))
+        return m;
+    const QModelIndex i = index(row);
+    const QHash<int, QByteArray> names = roleNames();
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        m.insert(QString::fromLatin1(it.value()), data(i, it.key()));
+    return m;
+}
+
+QString PatientLogModel::keyAt(int row) const
+{
+    const PatientLogEntry *e = entryAt(row);
+    return e ? PatientLogIndex::key(*e, m_entriesPatients) : QString();
+}
+
+void PatientLogModel::query(bool patientsTab, const QString &search, const QString &serialNumber,
+                            const QString &dateFrom, const QString &dateTo, const QString &connectedSerialNumber)
+{
+    m_searchTimer.stop();
+    m_patientsTab = patientsTab;
+    m_filter.search = search;
+    m_filter.serialNumber = patientsTab ? QString() : serialNumber;
+    m_filter.dateFrom = dateFrom;
+    m_filter.dateTo = dateTo;
+    m_connectedSerialNumber = connectedSerialNumber;
+    start();
+}
+
+void PatientLogModel::setSearch(const QString &search)
+{
+    m_filter.search = search;
+    // A keystroke while a query runs makes it useless at once.
+    ++*m_generation;
+    m_searchTimer.start();
+    emit loadingChanged();
+}
+
+void PatientLogModel::invalidate()
+{
+    ++m_dbVersion;
+    m_index[0].reset();
+    m_index[1].reset();
+}
+
+void PatientLogModel::start()
+{
+    const int generation = ++*m_generation;
+    const bool tab = m_patientsTab;
+    const int dbVersion = m_dbVersion;
+    Entries cached = m_indexVersion[tab] == dbVersion ? m_index[tab] : Entries();
+    const PatientLogIndex::Filter filter = m_filter;
+    const QString basePath = m_basePath;
+    const std::shared_ptr<std::atomic<int>> current = m_generation;
+    const bool wasLoading = loading();
+    m_complete = false;
+    m_firstRowsSent = false;
+    if (!wasLoading)
+        emit loadingChanged();
+    emit queryStarted(tab, filter.search, filter.serialNumber, filter.dateFrom, filter.dateTo, m_connectedSerialNumber);
+
+    // A small list in memory is scanned at once: a hop to the worker would only add a frame.
+    if (cached && cached->entries.size() <= kInlineScan) {
+        receive(generation, dbVersion, tab, cached,
+                PatientLogIndex::scan(*cached, tab, filter, 0, -1, nullptr, generation, nullptr), true);
+        return;
+    }
+    if (m_source) {
+        Entries entries = cached;
+        if (!entries) {
+            auto data = std::make_shared<PatientLogIndex::Data>();
+            data->entries = m_source(tab);
+            PatientLogIndex::buildText(data.get(), tab);
+            entries = data;
+        }
+        receive(generation, dbVersion, tab, entries,
+                PatientLogIndex::scan(*entries, tab, filter, 0, -1, nullptr, generation, nullptr), true);
+        return;
+    }
+
+    m_pool.start([this, generation, tab, dbVersion, cached, filter, basePath, current]() {
+        Entries entries = cached;
+        if (!entries) {
+            auto read = std::make_shared<PatientLogIndex::Data>();
+            PatientLogIndex::read(basePath, tab, &read->entries);
+            PatientLogIndex::buildText(read.get(), tab);
+            entries = read;
+        }
+        const auto post = [&](const QVector<int> &matches, bool complete) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation, dbVersion, tab, entries, matches, complete]() {
+                    receive(generation, dbVersion, tab, entries, matches, complete);
+                },
+                Qt::QueuedConnection);
+        };
+        if (current->load() != generation)
+            return;
+        int end = 0;
+        QVector<int> matches = PatientLogIndex::scan(*entries, tab, filter, 0, kPage, current.get(), generation, &end);
+        if (current->load() != generation)
+            return;
+        const bool done = end >= entries->entries.size();
+        post(matches, done);
+        if (done)
+            return;
+        matches += PatientLogIndex::scan(*entries, tab, filter, end, -1, current.get(), generation, &end);
+        if (current->load() != generation)
+            return;
+        post(matches, true);
+    });
+}
+
+void PatientLogModel::receive(int generation, int dbVersion, bool patientsTab, const Entries &entries,
+                              const QVector<int> &matches, bool complete)
+{
+    if (dbVersion == m_dbVersion && m_indexVersion[patientsTab] != dbVersion) {
+        m_index[patientsTab] = entries;
+        m_indexVersion[patientsTab] = dbVersion;
+    }
+    if (generation != m_generation->load())
+        return;
+    const int oldTotal = total();
+    if (!m_firstRowsSent) {
+        beginResetModel();
+        m_keys.clear();
+        m_connectedArrivals.clear();
+        m_entries = entries;
+        m_entriesPatients = patientsTab;
+        m_matches = matches;
+        m_shown = std::min<int>(kPage, m_matches.size());
+        endResetModel();
+        m_firstRowsSent = true;
+        m_complete = complete;
+        emit countChanged();
+        emit firstRowsReady();
+    } else {
+        // The shown rows are the head of the new list: only what may be fetched grows.
+        m_matches = matches;
+        m_complete = complete;
+    }
+    if (total() != oldTotal)
+        emit totalChanged();
+    if (complete) {
+        emit loadingChanged();
+        emit queryFinished();
+    }
+}
+
+void PatientLogModel::setChecked(int row, bool checked)
+{
+    const QString key = keyAt(row);
+    if (key.isNull() || m_checked.contains(key) == checked)
+        return;
+    if (checked)
+        m_checked.insert(key);
+    else
+        m_checked.remove(key);
+    const QModelIndex i = index(row);
+    emit dataChanged(i, i, {CheckedRole});
+    emit checkedCountChanged();
+}
+
+void PatientLogModel::clearChecks()
+{
+    if (m_checked.isEmpty())
+        return;
+    m_checked.clear();
+    if (m_shown > 0)
+        emit dataChanged(index(0), index(m_shown - 1), {CheckedRole});
+    emit checkedCountChanged();
+}
+
+QVariantList PatientLogModel::checkedRows() const
+{
+    QVariantList out;
+    if (m_checked.isEmpty() || !m_entries)
+        return out;
+    // Ticks are made on shown rows, so the scan stops at the last shown one.
+    for (int row = 0; row < m_shown && out.size() < m_checked.size(); ++row) {
+        if (m_checked.contains(keyAt(row)))
+            out << get(row);
+    }
+    return out;
+}
+
+void PatientLogModel::setScreeningOutcome(const QString &key, bool passed)
+{
+    m_outcomes.insert(key, passed);
+    scheduleOutcomeRefresh(-1);
+}
+
+// Reports come in bursts: the shown rows are told once per burst, only those a report named
+// when its row is known (-1: any row may have changed).
+void PatientLogModel::scheduleOutcomeRefresh(int row)
+{
+    if (row < 0) {
+        m_changedFirst = 0;
+        m_changedLast = m_shown - 1;
+    } else if (row < m_shown) {
+        m_changedFirst = m_changedFirst < 0 ? row : std::min(m_changedFirst, row);
+        m_changedLast = std::max(m_changedLast, row);
+    }
+    if (m_outcomeRefreshPending)
+        return;
+    m_outcomeRefreshPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this]() {
+            m_outcomeRefreshPending = false;
+            const int first = m_changedFirst;
+            const int last = std::min(m_changedLast, m_shown - 1);
+            m_changedFirst = m_changedLast = -1;
+            if (first >= 0 && first <= last)
+                emit dataChanged(index(first), index(last), {ScreeningPassedRole, HiddenRole});
+        },
+        Qt::QueuedConnection);
+}
+
+QVariantList PatientLogModel::screeningInput()
+{
+    QVariantList out;
+    m_runKeys.clear();
+    if (!m_entries)
+        return out;
+    out.reserve(m_matches.size());
+    m_runKeys.reserve(m_matches.size());
+    for (int at : std::as_const(m_matches)) {
+        const PatientLogEntry &e = m_entries->entries.at(at);
+        QVariantMap m;
+        m.insert(QStringLiteral("patientId"), e.patientId);
+        m.insert(QStringLiteral("resetIndex"), e.resetIndex);
+        m.insert(QStringLiteral("serialNumber"), e.serialNumber);
+        m.insert(QStringLiteral("studyID"), e.studyId);
+        out << m;
+        m_runKeys << PatientLogIndex::key(e, m_entriesPatients);
+    }
+    m_runGeneration = m_generation->load();
+    return out;
+}
+
+void PatientLogModel::prepareScreeningInput()
+{
+    const Entries entries = m_entries;
+    const QVector<int> matches = m_matches;
+    const bool patients = m_entriesPatients;
+    const int generation = m_generation->load();
+    m_pool.start([this, entries, matches, patients, generation]() {
+        QVariantList input;
+        QStringList keys;
+        if (entries) {
+            input.reserve(matches.size());
+            keys.reserve(matches.size());
+            for (int at : matches) {
+                const PatientLogEntry &e = entries->entries.at(at);
+                QVariantMap m;
+                m.insert(QStringLiteral("patientId"), e.patientId);
+                m.insert(QStringLiteral("resetIndex"), e.resetIndex);
+                m.insert(QStringLiteral("serialNumber"), e.serialNumber);
+                m.insert(QStringLiteral("studyID"), e.studyId);
+                input << m;
+                keys << PatientLogIndex::key(e, patients);
+            }
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, input, keys, generation]() {
+                if (generation != m_generation->load())
+                    return;
+                m_runKeys = keys;
+                m_runGeneration = generation;
+                emit screeningInputReady(input);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void PatientLogModel::watchScreeningRun(QObject *runner, int runId)
+{
+    disconnect(m_runConnection);
+    m_runId = runId;
+    if (runner)
+        m_runConnection =
+            connect(runner, SIGNAL(resultReady(int, bool, int)), this, SLOT(onScreeningResult(int, bool, int)));
+}
+
+void PatientLogModel::onScreeningResult(int index, bool passed, int runId)
+{
+    if (runId != m_runId || index < 0 || index >= m_runKeys.size())
+        return;
+    m_outcomes.insert(m_runKeys.at(index), passed);
+    // While the list is the one the run was given, its index is the row.
+    scheduleOutcomeRefresh(m_runGeneration == m_generation->load() ? index : -1);
+}
+
+void PatientLogModel::setScreeningOutcomes(const QHash<QString, bool> &outcomes)
+{
+    for (auto it = outcomes.cbegin(); it != outcomes.cend(); ++it)
+        m_outcomes.insert(it.key(), it.value());
+    scheduleOutcomeRefresh(-1);
+}
+
+void PatientLogModel::clearScreeningOutcomes()
+{
+    m_outcomes.clear();
+    scheduleOutcomeRefresh(-1);
+}
+
+void PatientLogModel::setPassFilter(const QString &passFilter)
+{
+    if (passFilter == m_passFilter)
+        return;
+    m_passFilter = passFilter;
+    if (m_shown > 0)
+        emit dataChanged(index(0), index(m_shown - 1), {HiddenRole});
+}
+
+void PatientLogModel::setOutcomesPending(bool pending)
+{
+    if (pending == m_outcomesPending)
+        return;
+    m_outcomesPending = pending;
+    scheduleOutcomeRefresh(-1);
+}
+
+void PatientLogModel::fetchAll()
+{
+    if (m_shown >= m_matches.size())
+        return;
+    beginInsertRows(QModelIndex(), m_shown, m_matches.size() - 1);
+    m_shown = m_matches.size();
+    endInsertRows();
+    emit countChanged();
+}
+
+int PatientLogModel::prependArrivals(const QVariantList &records, bool connected)
+{
+    if (m_entriesPatients || records.isEmpty())
+        return 0;
+    if (m_keys.isEmpty() && m_entries) {
+        for (const PatientLogEntry &e : m_entries->entries)
+            m_keys.insert(PatientLogIndex::key(e, false));
+    }
+    QVector<PatientLogEntry> arrived;
+    for (const QVariant &v : records) {
+        const QVariantMap r = v.toMap();
+        PatientLogEntry e;
+        e.patientId = r.value(QStringLiteral("patientId")).toInt();
+        e.patientName = r.value(QStringLiteral("patientName")).toString();
+        if (e.patientName.isEmpty())
+            e.patientName = QStringLiteral("-");
+        e.dateTime = r.value(QStringLiteral("date")).toString();
+        e.resetIndex = r.value(QStringLiteral("resetIndex")).toInt();
+        e.serialNumber = r.value(QStringLiteral("serialNumber")).toString();
+        e.studyId = r.value(QStringLiteral("studyID")).toString();
+        const QString key = PatientLogIndex::key(e, false);
+        if (m_keys.contains(key))
+            continue;
+        m_keys.insert(key);
+        if (connected)
+            m_connectedArrivals.insert(key);
+        arrived.prepend(e);
+    }
+    if (arrived.isEmpty())
+        return 0;
+    // The shown list with the arrivals before it; the kept index is read again at the next query.
+    auto data = std::make_shared<PatientLogIndex::Data>();
+    data->entries = arrived;
+    if (m_entries)
+        data->entries += m_entries->entries;
+    const int n = arrived.size();
+    QVector<int> matches;
+    matches.reserve(n + m_matches.size());
+    for (int i = 0; i < n; ++i)
+        matches.append(i);
+    for (int at : std::as_const(m_matches))
+        matches.append(at + n);
+    beginInsertRows(QModelIndex(), 0, n - 1);
+    m_entries = data;
+    m_matches = matches;
+    m_shown += n;
+    endInsertRows();
+    // The run's indexes are no longer the rows.
+    m_runGeneration = -1;
+    invalidate();
+    emit countChanged();
+    emit totalChanged();
+    return n;
+}

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "PatientLogIndex.h"
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+// The patient log's list as the records page shows it. The rows of both tabs are read once into
+// a deciphered index off the GUI thread (again after invalidate()); a query scans that index on
+// a worker, hands over its first page as soon as it has one, and the view takes further pages as
+// it scrolls (fetchMore). A newer query supersedes a running one. Ticks and screening outcomes
+// are kept by row key, so they survive reloads and cost nothing for rows never shown.
+class PatientLogModel : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(int total READ total NOTIFY totalChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    Q_PROPERTY(int checkedCount READ checkedCount NOTIFY checkedCountChanged)
+    Q_PROPERTY(int searchDelay READ searchDelay WRITE setSearchDelay NOTIFY searchDelayChanged)
+
+public:
+    enum Role {
+        PatientIdRole = Qt::UserRole + 1,
+        StudyIdRole,
+        PatientNameRole,
+        DateRole,
+        SerialNumberRole,
+        ResetIndexRole,
+        ConnectedRole,
+        CheckedRole,
+        ScreeningPassedRole,
+        HiddenRole,
+        KeyRole,
+    };
+
+    explicit PatientLogModel(QObject *parent = nullptr);
+    ~PatientLogModel() override;
+
+    void setBasePath(const QString &basePath);
+    // Rows from memory instead of the database (hosts without one): read and scanned at once,
+    // on the calling thread.
+    using Source = std::function<QVector<PatientLogEntry>(bool patientsTab)>;
+    void setSource(Source source);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+
+    int count() const { return m_shown; }
+    int total() const { return m_matches.size() + (m_complete ? 0 : 1); }
+    bool loading() const { return !m_complete || m_searchTimer.isActive(); }
+    int checkedCount() const { return m_checked.size(); }
+    int searchDelay() const { return m_searchTimer.interval(); }
+    void setSearchDelay(int ms);
+
+    // Runs the query at once (a filter change).
+    Q_INVOKABLE void query(bool patientsTab, const QString &search, const QString &serialNumber,
+                           const QString &dateFrom, const QString &dateTo, const QString &connectedSerialNumber);
+    // The search text of a keystroke: the query runs after the quiet time with the other bounds kept.
+    Q_INVOKABLE void setSearch(const QString &search);
+    // The database changed: the next query reads the rows again.
+    Q_INVOKABLE void invalidate();
+
+    Q_INVOKABLE QVariantMap get(int row) const;
+    Q_INVOKABLE QString keyAt(int row) const;
+    Q_INVOKABLE void setChecked(int row, bool checked);
+    Q_INVOKABLE void clearChecks();
+    // The ticked rows as get() gives them, in list order.
+    Q_INVOKABLE QVariantList checkedRows() const;
+
+    // Screening outcomes by row key; the pass filter ("all", "pass", "fail") hides by them.
+    Q_INVOKABLE void setScreeningOutcome(const QString &key, bool passed);
+    void setScreeningOutcomes(const QHash<QString, bool> &outcomes);
+    Q_INVOKABLE void clearScreeningOutcomes();
+    Q_INVOKABLE void setPassFilter(const QString &passFilter);
+    // While a run's outcomes are awaited under a pass filter every row is hidden.
+    Q_INVOKABLE void setOutcomesPending(bool pending);
+    // Series that arrived during a copy, put at the top (the batch's last first) unless listed;
+    // answers how many were put there.
+    // `connected`: they came from the connected device and show as its rows.
+    Q_INVOKABLE int prependArrivals(const QVariantList &records, bool connected = false);
+    // Every match of the query in the model (a selection of all rows).
+    Q_INVOKABLE void fetchAll();
+    // The batch screening's input over every match of the query, in list order; the run's rows
+    // are kept by key, so a report finds its row wherever it stands when it is shown.
+    Q_INVOKABLE QVariantList screeningInput();
+    // The same built off the GUI thread; screeningInputReady brings it.
+    Q_INVOKABLE void prepareScreeningInput();
+    // Takes the reports of run `runId` of `runner` (resultReady(int index, bool passed, int runId)).
+    Q_INVOKABLE void watchScreeningRun(QObject *runner, int runId);
+
+    static constexpr int kPage = 50;
+    static constexpr int kInlineScan = 20000;
+
+signals:
+    void countChanged();
+    void totalChanged();
+    void loadingChanged();
+    void checkedCountChanged();
+    void searchDelayChanged();
+    // A query begins to run (after the quiet time of a search).
+    void queryStarted(bool patientsTab, const QString &search, const QString &serialNumber, const QString &dateFrom,
+                      const QString &dateTo, const QString &connectedSerialNumber);
+    // The first page of a query is in the model (also when it matched nothing).
+    void firstRowsReady();
+    // Every match of the query is known.
+    void queryFinished();
+    void screeningInputReady(const QVariantList &input);
+
+private slots:
+    void onScreeningResult(int index, bool passed, int runId);
+
+private:
+    void scheduleOutcomeRefresh(int row = -1);
+    using Entries = std::shared_ptr<const PatientLogIndex::Data>;
+    void start();
+    void receive(int generation, int dbVersion, bool patientsTab, const Entries &entries, const QVector<int> &matches,
+                 bool complete);
+    const PatientLogEntry *entryAt(int row) const;
+    bool hiddenByPassFilter(const QString &key) const;
+
+    QString m_basePath;
+    Source m_source;
+    bool m_patientsTab = false;
+    PatientLogIndex::Filter m_filter;
+    QString m_connectedSerialNumber;
+    Entries m_index[2];
+    int m_indexVersion[2] = {-1, -1};
+    int m_dbVersion = 0;
+
+    Entries m_entries; // what m_matches points into
+    bool m_entriesPatients = false;
+    QVector<int> m_matches;
+    int m_shown = 0;
+    bool m_complete = true;
+    bool m_firstRowsSent = true;
+
+    QSet<QString> m_checked;
+    QHash<QString, bool> m_outcomes;
+    QString m_passFilter = QStringLiteral("all");
+    bool m_outcomesPending = false;
+    QSet<QString> m_keys; // of m_entries, made at the first arrival
+    QSet<QString> m_connectedArrivals;
+    QStringList m_runKeys;
+    int m_runId = -1;
+    QMetaObject::Connection m_runConnection;
+    int m_runGeneration = -1; // the query the run's indexes are rows of
+    bool m_outcomeRefreshPending = false;
+    int m_changedFirst = -1; // rows told at the end of a burst; -1: none, all when first > last
+    int m_changedLast = -1;
+
+    QTimer m_searchTimer;
+    std::shared_ptr<std::atomic<int>> m_generation = std::make_shared<std::atomic<int>>(0);
+    QThreadPool m_pool;
+};

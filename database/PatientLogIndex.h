@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVector>
+
+#include <atomic>
+
+// One row of the patient log as shown, deciphered: a result series on the results tab, a
+// patient on the patients tab.
+struct PatientLogEntry
+{
+    QString studyId;
+    QString patientName;
+    QString serialNumber;
+    QString customId;
+    QString dateTime; // stored text of the latest result (results) or last_datetime (patients)
+    int patientId = 0;
+    int resetIndex = 0;
+};
+
+// The log's rows in the page's order (newest first), read once and kept in memory, so that a
+// search over enciphered fields is a scan over plain text and not a read of every row.
+class PatientLogIndex
+{
+public:
+    // The entries and their shown fields lower-cased as one UTF-8 text, entry i's fields from
+    // starts[i], each field followed by a zero byte: a search is one byte search over it.
+    struct Data
+    {
+        QVector<PatientLogEntry> entries;
+        QByteArray text;
+        QVector<int> starts;
+    };
+    static void buildText(Data *data, bool patientsTab);
+
+    struct Filter
+    {
+        QString search; // as typed; compared case-insensitively
+        QString serialNumber;
+        QString dateFrom; // "yyyy-MM-dd" or ""
+        QString dateTo;
+    };
+
+    // Every row of one tab, deciphered, newest first. False when the database does not open or
+    // the read fails.
+    static bool read(const QString &basePath, bool patientsTab, QVector<PatientLogEntry> *out);
+
+    static bool matches(const PatientLogEntry &e, bool patientsTab, const Filter &f);
+    static bool matchesSearch(const PatientLogEntry &e, bool patientsTab, const QString &search,
+                              Qt::CaseSensitivity cs);
+
+    // Positions of the matching entries from `from` on, in order. Stops after `limit` matches
+    // (< 0: none) or once `cancel` differs from `generation`; `*end` is where the scan stopped.
+    static QVector<int> scan(const QVector<PatientLogEntry> &entries, bool patientsTab, const Filter &f, int from,
+                             int limit, const std::atomic<int> *cancel, int generation, int *end);
+    // The same over the text of `data` (built with buildText), the same answer.
+    static QVector<int> scan(const Data &data, bool patientsTab, const Filter &f, int from, int limit,
+                             const std::atomic<int> *cancel, int generation, int *end);
+
+    // The key a row keeps across reloads: "patientId|serial|resetIndex" or the study ID.
+    static QString key(const PatientLogEntry &e, bool patientsTab);
+};

@@ -1,0 +1,295 @@
+// The records page's list model over a generated log: the same rows in the same order as the
+// log query for every filter, pages taken as the view scrolls, ticks and screening outcomes kept
+// by key across reloads, a newer search superseding an older one.
+#include "DbConnection.h"
+#include "PatientLogModel.h"
+#include "PatientLogQueries.h"
+#include "ResultGenerator.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class Runner : public QObject
+{
+    Q_OBJECT
+signals:
+    void resultReady(int index, bool passed, int runId);
+};
+
+class TstPatientLogModel : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    // 260 results: 130 series, 65 patients.
+    static constexpr int kSeries = 130;
+
+    // A list in memory is scanned at once, one to read runs on the worker.
+    static bool waitFinished(PatientLogModel &m)
+    {
+        if (!m.loading())
+            return true;
+        QSignalSpy done(&m, &PatientLogModel::queryFinished);
+        return done.wait(10000);
+    }
+
+    static void fetchAll(PatientLogModel &m)
+    {
+        while (m.canFetchMore(QModelIndex()))
+            m.fetchMore(QModelIndex());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(ResultGenerator::generate(m_dir.path(), 2 * kSeries));
+    }
+
+    void sameRowsAsTheLogQuery_data()
+    {
+        QTest::addColumn<bool>("patientsTab");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("results, all") << false << ""
+                                      << ""
+                                      << ""
+                                      << "";
+        QTest::newRow("results, search study ID") << false << "0001"
+                                                  << ""
+                                                  << ""
+                                                  << "";
+        QTest::newRow("results, search any case") << false << "zv1"
+                                                  << ""
+                                                  << ""
+                                                  << "";
+        QTest::newRow("results, serial") << false << ""
+                                         << "N0000002"
+                                         << ""
+                                         << "";
+        QTest::newRow("results, date bounds") << false << ""
+                                              << ""
+                                              << "2021-03-01"
+                                              << "2023-06-30";
+        QTest::newRow("results, all bounds") << false << "2"
+                                             << "ZV100001"
+                                             << "2022-01-01"
+                                             << "";
+        QTest::newRow("results, search date-time") << false << "/2021 0"
+                                                   << ""
+                                                   << ""
+                                                   << "";
+        QTest::newRow("results, search mixed case") << false << "Zv1000"
+                                                    << ""
+                                                    << ""
+                                                    << "";
+        QTest::newRow("results, nothing") << false << "no such text"
+                                          << ""
+                                          << ""
+                                          << "";
+        QTest::newRow("patients, all") << true << ""
+                                       << ""
+                                       << ""
+                                       << "";
+        QTest::newRow("patients, search name") << true << "NAME 1"
+                                               << ""
+                                               << ""
+                                               << "";
+        QTest::newRow("patients, serial ignored") << true << ""
+                                                  << "N0000002"
+                                                  << ""
+                                                  << "";
+    }
+
+    void sameRowsAsTheLogQuery()
+    {
+        QFETCH(bool, patientsTab);
+        QFETCH(QString, search);
+        QFETCH(QString, serial);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        const QVariantList expected =
+            PatientLogQueries::getFilteredRecordRows(m_dir.path(), patientsTab, search, QStringLiteral("ZV100001"), 0,
+                                                     patientsTab ? QString() : serial, from, to);
+        PatientLogModel m;
+        m.setBasePath(m_dir.path());
+        m.query(patientsTab, search, serial, from, to, QStringLiteral("ZV100001"));
+        QVERIFY(waitFinished(m));
+        QCOMPARE(m.total(), expected.size());
+        QCOMPARE(m.count(), std::min<int>(PatientLogModel::kPage, expected.size()));
+        fetchAll(m);
+        QCOMPARE(m.count(), expected.size());
+        for (int i = 0; i < expected.size(); ++i) {
+            const QVariantMap want = expected.at(i).toMap();
+            const QVariantMap got = m.get(i);
+            for (const char *field :
+                 {"patientId", "patientName", "date", "resetIndex", "serialNumber", "studyID", "isConnected"})
+                QCOMPARE(got.value(QLatin1String(field)), want.value(QLatin1String(field)));
+        }
+    }
+
+    void pagesAndTicksByKey()
+    {
+        PatientLogModel m;
+        m.setBasePath(m_dir.path());
+        QSignalSpy first(&m, &PatientLogModel::firstRowsReady);
+        m.query(false, QString(), QString(), QString(), QString(), QString());
+        QVERIFY(waitFinished(m));
+        QCOMPARE(first.size(), 1);
+        QCOMPARE(m.rowCount(), PatientLogModel::kPage);
+        QVERIFY(m.canFetchMore(QModelIndex()));
+        m.fetchMore(QModelIndex());
+        QCOMPARE(m.rowCount(), kSeries);
+        QVERIFY(!m.canFetchMore(QModelIndex()));
+
+        // A tick follows its series into another list and back.
+        const QString key = m.keyAt(3);
+        const QString serial = m.get(3).value(QStringLiteral("serialNumber")).toString();
+        m.setChecked(3, true);
+        m.setChecked(3, true);
+        QCOMPARE(m.checkedCount(), 1);
+        m.query(false, QString(), serial, QString(), QString(), QString());
+        QVERIFY(waitFinished(m));
+        int row = -1;
+        for (int i = 0; i < m.count(); ++i)
+            row = m.keyAt(i) == key ? i : row;
+        QVERIFY(row >= 0 && row != 3);
+        QCOMPARE(m.data(m.index(row), PatientLogModel::CheckedRole).toBool(), true);
+        QCOMPARE(m.checkedRows().size(), 1);
+        QCOMPARE(m.checkedRows().first().toMap().value(QStringLiteral("key")).toString(), key);
+        m.clearChecks();
+        QCOMPARE(m.checkedCount(), 0);
+        QCOMPARE(m.data(m.index(row), PatientLogModel::CheckedRole).toBool(), false);
+    }
+
+    void newerSearchSupersedes()
+    {
+        PatientLogModel m;
+        m.setBasePath(m_dir.path());
+        m.setSearchDelay(20);
+        m.query(false, QString(), QString(), QString(), QString(), QString());
+        QVERIFY(waitFinished(m));
+        QSignalSpy first(&m, &PatientLogModel::firstRowsReady);
+        m.setSearch(QStringLiteral("0"));
+        m.setSearch(QStringLiteral("00"));
+        m.setSearch(QStringLiteral("00012"));
+        QVERIFY(m.loading());
+        QVERIFY(waitFinished(m));
+        QCOMPARE(first.size(), 1);
+        QCOMPARE(m.total(), PatientLogQueries::getFilteredRecordRows(m_dir.path(), false, QStringLiteral("00012"),
+                                                                     QString(), 0, QString(), QString(), QString())
+                                .size());
+        QVERIFY(m.total() > 0);
+        QVERIFY(!m.loading());
+    }
+
+    void screeningOutcomesByKey()
+    {
+        PatientLogModel m;
+        m.setBasePath(m_dir.path());
+        m.query(false, QString(), QString(), QString(), QString(), QString());
+        QVERIFY(waitFinished(m));
+        const QVariantList input = m.screeningInput();
+        QCOMPARE(input.size(), kSeries);
+        QSignalSpy prepared(&m, &PatientLogModel::screeningInputReady);
+        m.prepareScreeningInput();
+        QVERIFY(prepared.wait(10000));
+        QCOMPARE(prepared.first().first().toList(), input);
+        Runner runner;
+        m.watchScreeningRun(&runner, 7);
+        emit runner.resultReady(0, true, 7);
+        emit runner.resultReady(1, true, 6);           // an older run's report
+        emit runner.resultReady(kSeries - 1, true, 7); // a row not fetched yet
+        QCoreApplication::processEvents();
+        QCOMPARE(m.data(m.index(0), PatientLogModel::ScreeningPassedRole).toBool(), true);
+        QCOMPARE(m.data(m.index(1), PatientLogModel::ScreeningPassedRole).toBool(), false);
+        m.setPassFilter(QStringLiteral("pass"));
+        QCOMPARE(m.data(m.index(0), PatientLogModel::HiddenRole).toBool(), false);
+        QCOMPARE(m.data(m.index(1), PatientLogModel::HiddenRole).toBool(), true);
+        m.setPassFilter(QStringLiteral("fail"));
+        QCOMPARE(m.data(m.index(0), PatientLogModel::HiddenRole).toBool(), true);
+
+        // The outcome stays with its series when the list changes around it.
+        const QString lastKey = input.last().toMap().value(QStringLiteral("serialNumber")).toString();
+        m.query(false, QString(), lastKey, QString(), QString(), QString());
+        QVERIFY(waitFinished(m));
+        fetchAll(m);
+        const QString key =
+            PatientLogIndex::key(PatientLogEntry{QString(), QString(), lastKey, QString(), QString(),
+                                                 input.last().toMap().value(QStringLiteral("patientId")).toInt(),
+                                                 input.last().toMap().value(QStringLiteral("resetIndex")).toInt()},
+                                 false);
+        int row = -1;
+        for (int i = 0; i < m.count(); ++i)
+            row = m.keyAt(i) == key ? i : row;
+        QVERIFY(row >= 0);
+        QCOMPARE(m.data(m.index(row), PatientLogModel::ScreeningPassedRole).toBool(), true);
+    }
+
+    void arrivalsAtTheTopAndPendingOutcomes()
+    {
+        PatientLogModel m;
+        m.setBasePath(m_dir.path());
+        m.query(false, QString(), QString(), QString(), QString(), QString());
+        QVERIFY(waitFinished(m));
+        const QVariantMap known = m.get(5);
+        const QVariantList batch{QVariantMap{{"patientId", 901}, {"serialNumber", "ZV7"}, {"resetIndex", 1}}, known,
+                                 QVariantMap{{"patientId", 902}, {"serialNumber", "ZV7"}, {"resetIndex", 1}}};
+        QCOMPARE(m.prependArrivals(batch, true), 2);
+        QCOMPARE(m.count(), PatientLogModel::kPage + 2);
+        QCOMPARE(m.keyAt(0), QStringLiteral("902|ZV7|1"));
+        QCOMPARE(m.keyAt(1), QStringLiteral("901|ZV7|1"));
+        QCOMPARE(m.get(0).value(QStringLiteral("isConnected")).toBool(), true);
+        QCOMPARE(m.get(0).value(QStringLiteral("patientName")).toString(), QStringLiteral("-"));
+        QCOMPARE(m.get(2).value(QStringLiteral("isConnected")).toBool(), false);
+        QCOMPARE(m.prependArrivals(batch, true), 0);
+
+        m.setPassFilter(QStringLiteral("fail"));
+        m.setOutcomesPending(true);
+        QCOMPARE(m.data(m.index(3), PatientLogModel::HiddenRole).toBool(), true);
+        m.setOutcomesPending(false);
+        QCOMPARE(m.data(m.index(3), PatientLogModel::HiddenRole).toBool(), false);
+    }
+
+    void readsAgainAfterInvalidate()
+    {
+        QTemporaryDir dir;
+        QVERIFY(ResultGenerator::generate(dir.path(), 20));
+        PatientLogModel m;
+        m.setBasePath(dir.path());
+        m.query(false, QString(), QString(), QString(), QString(), QString());
+        QVERIFY(waitFinished(m));
+        QCOMPARE(m.total(), 10);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("append"));
+            db.setDatabaseName(DbConnection::patientDatabaseFile(dir.path()));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY2(q.exec(QStringLiteral("INSERT INTO results (device_serial_number, patient_id, reset_index, "
+                                           "datetime, eye, measurement_number) VALUES "
+                                           "('ZV9', 900, 1, '01/02/2026 10:00', 'OD', 1)")),
+                     qPrintable(q.lastError().text()));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("append"));
+        m.query(false, QString(), QString(), QString(), QString(), QString());
+        QVERIFY(waitFinished(m));
+        QCOMPARE(m.total(), 10); // the kept index
+        m.invalidate();
+        m.query(false, QString(), QString(), QString(), QString(), QString());
+        QVERIFY(waitFinished(m));
+        QCOMPARE(m.total(), 11);
+        QCOMPARE(m.get(0).value(QStringLiteral("serialNumber")).toString(), QStringLiteral("ZV9"));
+        QCOMPARE(m.total(), PatientLogQueries::getFilteredRecordRows(dir.path(), false, QString(), QString(), 0,
+                                                                     QString(), QString(), QString())
+                                .size());
+    }
+};
+
+QTEST_MAIN(TstPatientLogModel)
+#include "tst_patientlogmodel.moc"
