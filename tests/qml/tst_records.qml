@@ -794,7 +794,7 @@ Item {
             page.loadSerialNumbers()
             compare(page.__snFilter, "")
             compare(find("snFilterCombo").currentIndex, 0)
-            compare(calls("getFilteredRecords"), ["getFilteredRecords(false,,,1,,,)"])
+            compare(calls("queryPatientLog"), ["queryPatientLog(false,,,,,)"])
             compare(page.__myDeviceRecords.count, 5)
         }
 
