@@ -67,7 +67,7 @@ TestCase {
         compare(updateMsg.visible, false)
         compare(MainController.calls.indexOf("updateSettings(updateFirmware,false)"), -1)
         // Asked for by the user.
-        connect("8.2.0", 80, true, 4.0)
+        connect("8.2.0", 80, true, 4096)
         section.currentItem.showSettingsScreen()
         MainController.clearCalls()
         section.currentItem.showMsgs()
@@ -87,7 +87,7 @@ TestCase {
 
     function test_offerAndCancel() {
         const updateMsg = dialog("updateMsg")
-        connect("8.2.0", 80, true, 4.0)
+        connect("8.2.0", 80, true, 4096)
         MainController.firmwareAvailable("8.3.1", "Faster sync\nNew languages")
         tryCompare(updateMsg, "visible", true)
         compare(updateMsg.msgType, UpdateMessage.Type.Update)
@@ -101,7 +101,7 @@ TestCase {
     }
 
     function test_checkCancel() {
-        connect("8.2.0", 80, true, 4.0)
+        connect("8.2.0", 80, true, 4096)
         section.currentItem.showSettingsScreen()
         section.currentItem.showMsgs()
         MainController.clearCalls()
@@ -112,10 +112,11 @@ TestCase {
 
     function test_readiness_data() {
         return [
-            { tag: "battery at 40", battery: 40, charging: true, memory: 4.0, ready: false },
-            { tag: "not charging", battery: 90, charging: false, memory: 4.0, ready: false },
-            { tag: "exactly 1.0 GB", battery: 90, charging: true, memory: 1.0, ready: false },
-            { tag: "41, charging, 1.01 GB", battery: 41, charging: true, memory: 1.01, ready: true },
+            { tag: "battery at 40", battery: 40, charging: true, memory: 4096, ready: false },
+            { tag: "not charging", battery: 90, charging: false, memory: 4096, ready: false },
+            { tag: "exactly 1.0 GB", battery: 90, charging: true, memory: 1024, ready: false },
+            { tag: "500 MB", battery: 90, charging: true, memory: 500, ready: false },
+            { tag: "41, charging, 1.01 GB", battery: 41, charging: true, memory: 1034.24, ready: true },
         ]
     }
 
@@ -125,7 +126,6 @@ TestCase {
         connect("8.2.0", data.battery, data.charging, data.memory)
         compare(section.__batteryLevel, data.battery)
         compare(section.__batteryIsCharging, data.charging)
-        compare(section.__availableMemory, data.memory)
         MainController.firmwareAvailable("8.3.1", "x")
         MainController.clearCalls()
         updateMsg.okButtonClicked()
@@ -143,6 +143,8 @@ TestCase {
             compare(batteryMsg.secondaryInfo, HvLanguage.translatedText.Messages.CannotUpdate2)
             compare(MainController.calls, [])
         }
+        // The device reports megabytes; the section holds gigabytes.
+        compare(section.__availableMemory, data.memory / 1024)
     }
 
     function test_failedDownloadShowsTheError_data() {
@@ -154,7 +156,7 @@ TestCase {
 
     function test_failedDownloadShowsTheError(data) {
         const updateMsg = dialog("updateMsg")
-        connect("8.2.0", 90, true, 4.0)
+        connect("8.2.0", 90, true, 4096)
         // An offer from the page's own background check, then accepted.
         MainController.firmwareAvailable("8.3.1", "x")
         updateMsg.okButtonClicked()
@@ -174,7 +176,7 @@ TestCase {
     }
 
     function test_userCheckNetworkError() {
-        connect("8.2.0", 90, true, 4.0)
+        connect("8.2.0", 90, true, 4096)
         section.currentItem.showSettingsScreen()
         section.currentItem.showMsgs()
         MainController.firmwareNetworkError()
@@ -185,7 +187,7 @@ TestCase {
 
     function test_mandatoryUpdate() {
         const updateMsg = dialog("updateMsg")
-        connect("8.0.12", 90, true, 4.0)
+        connect("8.0.12", 90, true, 4096)
         MainController.clearCalls()
         MainController.deviceShadowUpdated()
         compare(section.__forceFirmwareUpdate, true)
@@ -218,7 +220,7 @@ TestCase {
 
     function test_oldFirmwareIsExplained(data) {
         const updateMsg = dialog("updateMsg")
-        connect(data.version, 90, true, 4.0)
+        connect(data.version, 90, true, 4096)
         MainController.deviceShadowUpdated()
         MainController.firmwareNetworkError()
         MainController.firmwareServerError()
@@ -260,7 +262,7 @@ TestCase {
         try {
             // The same guidelines, listed in another order: nothing to tell.
             MainController.deviceShadow = screeningShadow(reordered(original))
-            connect("8.2.0", 90, true, 4.0)
+            connect("8.2.0", 90, true, 4096)
             const notice = dialog("screeningConfigChangedMsg")
             verify(notice !== null)
             MainController.deviceShadow = screeningShadow(reordered(original))
@@ -297,7 +299,7 @@ TestCase {
 
     function test_mandatoryOfferAndStatus(data) {
         const updateMsg = dialog("updateMsg")
-        connect("7.9.0", 90, true, 4.0)
+        connect("7.9.0", 90, true, 4096)
         MainController.deviceShadowUpdated()
         // The answer comes while the link is pairing again.
         MainController.bluetoothStatusChanged(ENUMS.PAIRING, "", "", "")
@@ -312,7 +314,7 @@ TestCase {
 
     function test_pairingClosesOpenOffer() {
         const updateMsg = dialog("updateMsg")
-        connect("8.2.0", 90, true, 4.0)
+        connect("8.2.0", 90, true, 4096)
         MainController.firmwareAvailable("8.3.1", "x")
         tryCompare(updateMsg, "visible", true)
         MainController.bluetoothStatusChanged(ENUMS.CONNECTED, "", "", "") // a repeat changes nothing
@@ -322,7 +324,7 @@ TestCase {
     }
 
     function test_deviceStateBeforeConnectedSkipsTheRule() {
-        MainController.deviceShadow = shadow("8.0.0", 90, true, 4.0)
+        MainController.deviceShadow = shadow("8.0.0", 90, true, 4096)
         MainController.bluetoothStatus = ENUMS.CONNECTED
         MainController.clearCalls()
         MainController.deviceShadowUpdated()
@@ -333,7 +335,7 @@ TestCase {
     }
 
     function test_firmwareUpdateCancelClosesDialog() {
-        connect("8.2.0", 90, true, 4.0)
+        connect("8.2.0", 90, true, 4096)
         MainController.firmwareAvailable("8.3.1", "x")
         MainController.firmwareUpdateCancel()
         tryCompare(dialog("updateMsg"), "visible", false)

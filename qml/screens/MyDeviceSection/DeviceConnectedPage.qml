@@ -749,7 +749,8 @@ Page {
     }
     on__BatteryLevelChanged: batteryLevelChanged(__batteryLevel)
     on__BatteryIsChargingChanged: batteryIsChargingChanged(__batteryIsCharging)
-    on__AvailableMemoryChanged: availableMemoryChanged(__availableMemory)
+    // The device reports megabytes; the section's firmware readiness rule counts gigabytes.
+    on__AvailableMemoryChanged: availableMemoryChanged(__availableMemory / 1024)
     on__BtStatusChanged: {
         if (__btStatus !== ENUMS.CONNECTED)
             screeningConfigChangedMsg.close()
