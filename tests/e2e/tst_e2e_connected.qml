@@ -121,14 +121,8 @@ TestCase {
         compare(Road.failedCardTitles(page, Utils, "viewOS"), ["OS Failed measurement"])
 
         // The disconnect button asks first; Ok returns to the discovery page.
-        // Under load a click can land while the page still settles after the unlink's reload: click
-        // again until the question shows.
         const confirm = find(page, "msg")
-        for (let attempt = 0; attempt < 5 && !confirm.opened; ++attempt) {
-            mouseClick(find(bar, "disconnectBtn"))
-            for (let waited = 0; waited < 1000 && !confirm.opened; waited += 50)
-                wait(50)
-        }
+        mouseClick(find(bar, "disconnectBtn"))
         tryCompare(confirm, "opened", true, 5000)
         confirm.okButtonClicked()
         tryVerify(() => section.currentItem && section.currentItem.__title === "DeviceNotConnectedPage", 10000)

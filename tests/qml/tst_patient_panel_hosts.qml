@@ -219,6 +219,45 @@ Item {
             compare(sphere.input.text, "")
         }
 
+        // The name left by a click on the birthday row: the name is stored once and that one
+        // click opens the menu. The date typed into it survives a database update and is stored
+        // once when a press outside closes the menu.
+        function test_birthday_data() {
+            return [{ "tag": "connected", "host": "connected" }, { "tag": "patient page", "host": "patient page" }]
+        }
+
+        function test_birthday(data) {
+            const page = createHost(data.host)
+            const shown = panel(page)
+            const name = find(shown, "nameTextInput")
+            mouseClick(name)
+            verify(name.activeFocus, "one click opens the name")
+            typeText(" Ruiz")
+            const menu = find(shown, "bdayFloatingMenu")
+            mouseClick(find(shown, "bdayTextContainer"))
+            compare(calls("updatePatientField(patient_name,").length, 1, "the name is stored once")
+            compare(MainController.getPatient("P-1").patient_name, "Ana Ruiz")
+            tryCompare(menu, "opened", true)
+            for (const [box, text] of [[menu.dayInput, "7"], [menu.monthInput, "11"], [menu.yearInput, "2001"]]) {
+                mouseClick(find(box, "dateBox"))
+                verify(box.textInput.activeFocus, "one click opens " + box.objectName)
+                typeText(text)
+                if (box === menu.monthInput) {
+                    MainController.databaseUpdated()
+                    verify(panel(page) === shown, "the panel outlives the update")
+                    verify(menu.opened, "the menu stays open")
+                }
+            }
+            compare(calls("updatePatientField(patient_birthday,").length, 0)
+            mouseClick(find(shown, "panelBackground"), 3, 3)
+            // The menu reports once its closing animation is over.
+            tryCompare(menu, "visible", false)
+            compare(calls("updatePatientField(patient_birthday,").length, 1, "the birthday is stored once")
+            compare(MainController.getPatient("P-1").patient_birthday, "07/11/2001")
+            compare(calls("updatePatientField(patient_name,").length, 1)
+            verify(panel(page) === shown, "the panel is not re-created")
+        }
+
         // Backtab runs the chain backwards and stores the cell it leaves.
         function test_backtab() {
             const page = createHost("patient page")

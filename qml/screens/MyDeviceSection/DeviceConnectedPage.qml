@@ -69,26 +69,27 @@ Page {
     property int __matchCurrentDevice: -1
     property int __vaNotation: -1
     property int __patientId: 0
-    property string __studyID: ""
-    property string __patientName: ""
-    property string __patientBirthday: ""
-    property string __patientGender: ""
-    property string __patientEthnicity: ""
-    property string __patientOccupation: ""
-    property string __patientStudentCurrentGrade: ""
-    property string __patientAcademicQualification: ""
-    property string __patientPhone: ""
-    property string __patientEmail: ""
-    property string __organizationName: ""
-    property string __organizationSite: ""
-    property string __otherEyeHealthConditions: ""
-    property string __additionalComments: ""
-    property var __patientAddress: ({})
-    property var __uncorrectedVa: ({})
-    property ListModel __subjectiveRefraction: createListModel()
-    property ListModel __currentGlasses: createListModel()
-    property ListModel __eyeHealthConditions: createListModel()
-    property bool __correctionGiven: false
+    // The patient record the panel shows, kept in `patientRecord`.
+    property alias __studyID: patientRecord.studyID
+    property alias __patientName: patientRecord.patientName
+    property alias __patientBirthday: patientRecord.patientBirthday
+    property alias __patientGender: patientRecord.patientGender
+    property alias __patientEthnicity: patientRecord.patientEthnicity
+    property alias __patientOccupation: patientRecord.patientOccupation
+    property alias __patientStudentCurrentGrade: patientRecord.patientStudentCurrentGrade
+    property alias __patientAcademicQualification: patientRecord.patientAcademicQualification
+    property alias __patientPhone: patientRecord.patientPhone
+    property alias __patientEmail: patientRecord.patientEmail
+    property alias __organizationName: patientRecord.organizationName
+    property alias __organizationSite: patientRecord.organizationSite
+    property alias __otherEyeHealthConditions: patientRecord.otherEyeHealthConditions
+    property alias __additionalComments: patientRecord.additionalComments
+    property alias __patientAddress: patientRecord.patientAddress
+    property alias __uncorrectedVa: patientRecord.uncorrectedVa
+    property alias __subjectiveRefraction: patientRecord.subjectiveRefraction
+    property alias __currentGlasses: patientRecord.currentGlasses
+    property alias __eyeHealthConditions: patientRecord.eyeHealthConditions
+    property alias __correctionGiven: patientRecord.correctionGiven
     property var __patients: []
     // Every suggestion row has the same two text roles: fixed roles fill it many times faster
     // than dynamic ones, which a keystroke over thousands of patients needs.
@@ -377,29 +378,12 @@ Page {
     }
 
     function loadPatient(studyId) {
-        __discard([__eyeHealthConditions, __subjectiveRefraction, __currentGlasses])
-        const p = (studyId !== "" && studyId !== "-") ? MainController.getPatient(studyId) : ({})
-        const f = Rules.patientFields(p || {})
-        __studyID = f.studyID
-        __patientName = f.patientName
-        __patientBirthday = f.patientBirthday
-        __patientGender = f.patientGender
-        __patientEthnicity = f.patientEthnicity
-        __patientOccupation = f.patientOccupation
-        __patientStudentCurrentGrade = f.patientStudentCurrentGrade
-        __patientAcademicQualification = f.patientAcademicQualification
-        __patientPhone = f.patientPhone
-        __patientEmail = f.patientEmail
-        __patientAddress = f.patientAddress
-        __organizationName = f.organizationName
-        __organizationSite = f.organizationSite
-        __uncorrectedVa = f.uncorrectedVa
-        __eyeHealthConditions = __listOf(f.eyeHealthConditions)
-        __otherEyeHealthConditions = f.otherEyeHealthConditions
-        __correctionGiven = f.correctionGiven
-        __additionalComments = f.additionalComments
-        __subjectiveRefraction = __listOf(f.subjectiveRefraction)
-        __currentGlasses = __listOf(f.currentGlasses)
+        __discard(patientRecord.load(studyId))
+    }
+
+    PatientRecord {
+        id: patientRecord
+        makeList: rows => deviceConnectedPage.__listOf(rows)
     }
 
     // Reads the current series' patient and the patient list; the panel takes the values in
@@ -957,26 +941,26 @@ Page {
         id: patientInfoComponent
         PatientInfoWidget {
             id: patientInfo
-            studyID: deviceConnectedPage.__studyID
-            patientName: deviceConnectedPage.__patientName
-            patientBirthday: deviceConnectedPage.__patientBirthday
-            patientGender: deviceConnectedPage.__patientGender
-            patientEthnicity: deviceConnectedPage.__patientEthnicity
-            patientOccupation: deviceConnectedPage.__patientOccupation
-            patientStudentCurrentGrade: deviceConnectedPage.__patientStudentCurrentGrade
-            patientAcademicQualification: deviceConnectedPage.__patientAcademicQualification
-            patientPhone: deviceConnectedPage.__patientPhone
-            patientEmail: deviceConnectedPage.__patientEmail
-            patientAddress: deviceConnectedPage.__patientAddress
-            organizationName: deviceConnectedPage.__organizationName
-            organizationSite: deviceConnectedPage.__organizationSite
-            uncorrectedVa: deviceConnectedPage.__uncorrectedVa
-            eyeHealthConditions: deviceConnectedPage.__eyeHealthConditions
-            otherEyeHealthConditions: deviceConnectedPage.__otherEyeHealthConditions
-            correctionGiven: deviceConnectedPage.__correctionGiven
-            additionalComments: deviceConnectedPage.__additionalComments
-            subjectiveRefraction: deviceConnectedPage.__subjectiveRefraction
-            currentGlasses: deviceConnectedPage.__currentGlasses
+            studyID: patientRecord.studyID
+            patientName: patientRecord.patientName
+            patientBirthday: patientRecord.patientBirthday
+            patientGender: patientRecord.patientGender
+            patientEthnicity: patientRecord.patientEthnicity
+            patientOccupation: patientRecord.patientOccupation
+            patientStudentCurrentGrade: patientRecord.patientStudentCurrentGrade
+            patientAcademicQualification: patientRecord.patientAcademicQualification
+            patientPhone: patientRecord.patientPhone
+            patientEmail: patientRecord.patientEmail
+            patientAddress: patientRecord.patientAddress
+            organizationName: patientRecord.organizationName
+            organizationSite: patientRecord.organizationSite
+            uncorrectedVa: patientRecord.uncorrectedVa
+            eyeHealthConditions: patientRecord.eyeHealthConditions
+            otherEyeHealthConditions: patientRecord.otherEyeHealthConditions
+            correctionGiven: patientRecord.correctionGiven
+            additionalComments: patientRecord.additionalComments
+            subjectiveRefraction: patientRecord.subjectiveRefraction
+            currentGlasses: patientRecord.currentGlasses
             eyeNotation: deviceConnectedPage.__eyeNotation
             vaNotation: deviceConnectedPage.__vaNotation
             folded: deviceConnectedPage.__folded

@@ -38,27 +38,27 @@ Page {
     signal languageSelectedChanged(string newLanguageID)
     signal signOutBtnClicked
 
-    // Patient record.
-    property string __studyID: ""
-    property string __patientName: ""
-    property string __patientBirthday: ""
-    property string __patientGender: ""
-    property string __patientEthnicity: ""
-    property string __patientOccupation: ""
-    property string __patientStudentCurrentGrade: ""
-    property string __patientAcademicQualification: ""
-    property string __patientPhone: ""
-    property string __patientEmail: ""
-    property string __organizationName: ""
-    property string __organizationSite: ""
-    property string __otherEyeHealthConditions: ""
-    property string __additionalComments: ""
-    property var __patientAddress: ({})
-    property var __uncorrectedVa: ({})
-    property ListModel __eyeHealthConditions: createListModel()
-    property bool __correctionGiven: false
-    property ListModel __subjectiveRefraction: createListModel()
-    property ListModel __currentGlasses: createListModel()
+    // The patient record the panel shows, kept in `patientRecord`.
+    property alias __studyID: patientRecord.studyID
+    property alias __patientName: patientRecord.patientName
+    property alias __patientBirthday: patientRecord.patientBirthday
+    property alias __patientGender: patientRecord.patientGender
+    property alias __patientEthnicity: patientRecord.patientEthnicity
+    property alias __patientOccupation: patientRecord.patientOccupation
+    property alias __patientStudentCurrentGrade: patientRecord.patientStudentCurrentGrade
+    property alias __patientAcademicQualification: patientRecord.patientAcademicQualification
+    property alias __patientPhone: patientRecord.patientPhone
+    property alias __patientEmail: patientRecord.patientEmail
+    property alias __organizationName: patientRecord.organizationName
+    property alias __organizationSite: patientRecord.organizationSite
+    property alias __otherEyeHealthConditions: patientRecord.otherEyeHealthConditions
+    property alias __additionalComments: patientRecord.additionalComments
+    property alias __patientAddress: patientRecord.patientAddress
+    property alias __uncorrectedVa: patientRecord.uncorrectedVa
+    property alias __eyeHealthConditions: patientRecord.eyeHealthConditions
+    property alias __correctionGiven: patientRecord.correctionGiven
+    property alias __subjectiveRefraction: patientRecord.subjectiveRefraction
+    property alias __currentGlasses: patientRecord.currentGlasses
 
     // Results.
     property int __patientId: 0
@@ -319,31 +319,12 @@ Page {
     }
 
     function loadPatient(studyId) {
-        __discard([__eyeHealthConditions, __subjectiveRefraction, __currentGlasses])
-        const p = (studyId !== "" && studyId !== "-") ? MainController.getPatient(studyId) : ({})
-        const f = Rules.patientFields(p || {})
-        __studyID = f.studyID
-        __patientName = f.patientName
-        __patientBirthday = f.patientBirthday
-        __patientGender = f.patientGender
-        __patientEthnicity = f.patientEthnicity
-        __patientOccupation = f.patientOccupation
-        __patientStudentCurrentGrade = f.patientStudentCurrentGrade
-        __patientAcademicQualification = f.patientAcademicQualification
-        __patientPhone = f.patientPhone
-        __patientEmail = f.patientEmail
-        __patientAddress = f.patientAddress
-        __organizationName = f.organizationName
-        __organizationSite = f.organizationSite
-        __uncorrectedVa = f.uncorrectedVa
-        __eyeHealthConditions = __listOf(f.eyeHealthConditions)
-        __otherEyeHealthConditions = f.otherEyeHealthConditions
-        __correctionGiven = f.correctionGiven
-        __additionalComments = f.additionalComments
-        const subjective = __listOf(f.subjectiveRefraction)
-        const glasses = __listOf(f.currentGlasses)
-        __subjectiveRefraction = subjective
-        __currentGlasses = glasses
+        __discard(patientRecord.load(studyId))
+    }
+
+    PatientRecord {
+        id: patientRecord
+        makeList: rows => patientPage.__listOf(rows)
     }
 
     // The result groups of the loaded rows, each with list models for the panels and the menu.
@@ -1030,26 +1011,26 @@ Page {
     Component {
         id: patientInfoComponent
         PatientInfoWidget {
-            studyID: patientPage.__studyID
-            patientName: patientPage.__patientName
-            patientBirthday: patientPage.__patientBirthday
-            patientGender: patientPage.__patientGender
-            patientEthnicity: patientPage.__patientEthnicity
-            patientOccupation: patientPage.__patientOccupation
-            patientStudentCurrentGrade: patientPage.__patientStudentCurrentGrade
-            patientAcademicQualification: patientPage.__patientAcademicQualification
-            patientPhone: patientPage.__patientPhone
-            patientEmail: patientPage.__patientEmail
-            patientAddress: patientPage.__patientAddress
-            organizationName: patientPage.__organizationName
-            organizationSite: patientPage.__organizationSite
-            uncorrectedVa: patientPage.__uncorrectedVa
-            eyeHealthConditions: patientPage.__eyeHealthConditions
-            otherEyeHealthConditions: patientPage.__otherEyeHealthConditions
-            correctionGiven: patientPage.__correctionGiven
-            additionalComments: patientPage.__additionalComments
-            subjectiveRefraction: patientPage.__subjectiveRefraction
-            currentGlasses: patientPage.__currentGlasses
+            studyID: patientRecord.studyID
+            patientName: patientRecord.patientName
+            patientBirthday: patientRecord.patientBirthday
+            patientGender: patientRecord.patientGender
+            patientEthnicity: patientRecord.patientEthnicity
+            patientOccupation: patientRecord.patientOccupation
+            patientStudentCurrentGrade: patientRecord.patientStudentCurrentGrade
+            patientAcademicQualification: patientRecord.patientAcademicQualification
+            patientPhone: patientRecord.patientPhone
+            patientEmail: patientRecord.patientEmail
+            patientAddress: patientRecord.patientAddress
+            organizationName: patientRecord.organizationName
+            organizationSite: patientRecord.organizationSite
+            uncorrectedVa: patientRecord.uncorrectedVa
+            eyeHealthConditions: patientRecord.eyeHealthConditions
+            otherEyeHealthConditions: patientRecord.otherEyeHealthConditions
+            correctionGiven: patientRecord.correctionGiven
+            additionalComments: patientRecord.additionalComments
+            subjectiveRefraction: patientRecord.subjectiveRefraction
+            currentGlasses: patientRecord.currentGlasses
             eyeNotation: patientPage.__eyeNotation
             vaNotation: patientPage.__vaNotation
             folded: patientPage.__folded
