@@ -92,10 +92,7 @@ TestCase {
         openSection()
         connectWithCode(nearbyRow())
         const mac = MainController.pairedDevicesList.split(",")[1]
-        // The discovery page is gone once the connected page has replaced it: a loss reported
-        // while it still leaves would go to it.
-        tryCompare(section, "busy", false, 5000)
-        wait(50)
+        // At once, while the discovery page may still be leaving.
         E2E.switchDeviceOff()
         tryVerify(() => page() && page().__title === "DeviceNotConnectedPage", 5000)
         // The controller's own reconnections find nothing; then it scans again by itself.
