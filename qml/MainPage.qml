@@ -73,6 +73,11 @@ Item {
             dataUsagePolicy: root.__dataUsagePolicy
             onLanguageSelectedChanged: newLanguageID => root.changeLanguage(newLanguageID)
             onSignOutBtnClicked: itemContainer.signOut()
+            // The request filed or failed, the wait it named is over: its outcome speaks.
+            onRequestPendingChanged: {
+                if (!requestPending)
+                    requestPendingMsg.close()
+            }
         }
     }
 

@@ -15,6 +15,7 @@ public:
 
     bool start(const QStringList &args)
     {
+        m_args = args;
         m_process.setProgram(QStringLiteral(ZV_DEVICE_SIM_PATH));
         m_process.setArguments(QStringList{"--exit-on-stdin-close"} + args);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -35,6 +36,7 @@ public:
         uiPort = quint16(ready.value("ui").toInt());
         dbPort = quint16(ready.value("db").toInt());
         controlPort = quint16(ready.value("control").toInt());
+        m_control.abort();
         m_control.connectToHost(QHostAddress::LocalHost, controlPort);
         return m_control.waitForConnected(5000);
     }
@@ -130,11 +132,32 @@ public:
         }
     }
 
+    // The device switched off ({"cmd":"quit"}), as one that went out of range: what its
+    // transcript called a violation is kept. startAgain() switches it on again on the same
+    // ports, its store afresh from the same arguments.
+    void switchOff()
+    {
+        for (const QString &v : transcriptViolations())
+            violations << QJsonDocument::fromJson(v.toUtf8()).object();
+        stop();
+    }
+
+    bool startAgain()
+    {
+        const QStringList args = m_args;
+        const bool started = start(args + QStringList{QStringLiteral("--ui-port"), QString::number(uiPort),
+                                                      QStringLiteral("--db-port"), QString::number(dbPort),
+                                                      QStringLiteral("--control-port"), QString::number(controlPort)});
+        m_args = args;
+        return started;
+    }
+
     quint16 uiPort = 0, dbPort = 0, controlPort = 0;
     QList<QJsonObject> violations;
 
 private:
     QProcess m_process;
+    QStringList m_args;
     QTcpSocket m_control;
     int m_tag = 0;
 };

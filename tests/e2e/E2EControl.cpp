@@ -65,6 +65,16 @@ QVariantMap E2EControl::control(const QVariantMap &command)
     return m_sim->control(QJsonObject::fromVariantMap(command)).toVariantMap();
 }
 
+void E2EControl::switchDeviceOff()
+{
+    m_sim->switchOff();
+}
+
+bool E2EControl::switchDeviceOn()
+{
+    return m_sim->startAgain();
+}
+
 QVariantList E2EControl::violations()
 {
     QVariantList out;

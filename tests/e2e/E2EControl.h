@@ -25,6 +25,11 @@ public:
     // One command of the simulator's control channel ({"cmd": ...}); its reply, or an empty
     // object when none came.
     Q_INVOKABLE QVariantMap control(const QVariantMap &command);
+    // The simulated device switched off (its process ends, its links close) and on again on the
+    // same ports; false when it did not come back. control() and violations() wait for a device
+    // that is on.
+    Q_INVOKABLE void switchDeviceOff();
+    Q_INVOKABLE bool switchDeviceOn();
     // Every violation the simulator reported, on its control channel or in its transcript.
     Q_INVOKABLE QVariantList violations();
     // A file the application wrote (a saved export), as UTF-8 text; "" when it cannot be read.

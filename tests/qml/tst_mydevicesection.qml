@@ -246,6 +246,22 @@ TestCase {
         verify(MainController.calls.indexOf("connectToDevice(AA:BB:CC:DD:EE:03)") >= 0)
     }
 
+    // A replaced discovery page takes no connection error, also while it leaves: the controller
+    // keeps one back until the next discovery page shows it (a link lost right after connecting).
+    function test_replacedDiscoveryPageTakesNoErrors() {
+        const flags = () => MainController.calls.filter(c => c.startsWith("isDeviceNotConnectedPageActive"))
+        compare(section.currentItem.__title, "DeviceNotConnectedPage")
+        MainController.clearCalls()
+        fire("CONNECTED")
+        compare(section.currentItem.__title, "DeviceConnectedPage")
+        compare(flags(), ["isDeviceNotConnectedPageActive(false)"])
+        fire("BTON")
+        compare(section.currentItem.__title, "DeviceNotConnectedPage")
+        tryCompare(section, "busy", false)
+        wait(0)
+        compare(flags(), ["isDeviceNotConnectedPageActive(false)", "isDeviceNotConnectedPageActive(true)"])
+    }
+
     Component {
         id: signalSpy
         SignalSpy {}

@@ -246,8 +246,8 @@ TestCase {
         compare(find("myDeviceSection").depth, 1)
     }
 
-    // A service request under way keeps the user signed in, and says why; once it is filed the
-    // sign-out goes through.
+    // A service request under way keeps the user signed in, and says why until it is filed; then
+    // the sign-out goes through.
     function test_signOutWaitsForAPendingRequest() {
         logIn()
         setWidth(1200)
@@ -268,9 +268,12 @@ TestCase {
         const msg = find("requestPendingMsg")
         tryCompare(msg, "opened", true)
         compare(msg.secondaryInfo, "A service request is being sent. Wait until it has been filed before signing out.")
-        msg.close()
+        // Once the ticket is filed the message has nothing left to say: it goes with the
+        // request, leaving the request's own outcome.
         MainController.sendComplainFormToWrikeFinishedToQML()
         verify(!support.requestPending)
+        tryCompare(msg, "visible", false)
+        verify(Utils.deepFind(page, "complaintFinishedMsg").opened)
         support.signOutBtnClicked()
         compare(MainController.calls[0], "disconnectFromDevice()")
         tryVerify(function () { return find("mainstackLayout") === null })

@@ -201,6 +201,18 @@ Page {
             __startScan()
     }
 
+    // Whether this page counts among the live discovery pages: from its creation until it is
+    // replaced (its exit transition runs on) or destroyed.
+    property bool __counted: true
+
+    function __leave() {
+        if (!__counted)
+            return
+        __counted = false
+        if (Discovery.pageDestroyed() === 0)
+            MainController.isDeviceNotConnectedPageActive(false)
+    }
+
     Component.onCompleted: {
         Discovery.pageCreated()
         __btStatus = MainController.bluetoothStatus
@@ -213,10 +225,16 @@ Page {
     }
 
     // The controller holds connection errors back while no discovery page exists, so the
-    // loss of a connected device shows on the next page.
-    Component.onDestruction: {
-        if (Discovery.pageDestroyed() === 0)
-            MainController.isDeviceNotConnectedPageActive(false)
+    // loss of a connected device shows on the next page, also when it comes while this one
+    // still leaves.
+    Component.onDestruction: __leave()
+    StackView.onDeactivating: __leave()
+    StackView.onActivating: {
+        if (__counted)
+            return
+        __counted = true
+        Discovery.pageCreated()
+        MainController.isDeviceNotConnectedPageActive(true)
     }
 
     Connections {
