@@ -224,6 +224,7 @@ void PatientLogModel::start()
             auto read = std::make_shared<PatientLogIndex::Data>();
             PatientLogIndex::read(basePath, tab, &read->entries);
             PatientLogIndex::buildText(read.get(), tab);
+            PatientLogIndex::releaseFreeMemory();
             entries = read;
         }
         const auto post = [&](const QVector<int> &matches, bool complete) {
@@ -419,6 +420,9 @@ void PatientLogModel::watchScreeningRun(QObject *runner, int runId)
 {
     disconnect(m_runConnection);
     m_runId = runId;
+    // Room for every report of the run at once: a table that doubles while reports arrive
+    // moves all its entries between two bursts.
+    m_outcomes.reserve(m_outcomes.size() + m_runKeys.size());
     if (runner)
         m_runConnection =
             connect(runner, SIGNAL(resultReady(int, bool, int)), this, SLOT(onScreeningResult(int, bool, int)));

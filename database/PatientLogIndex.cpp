@@ -10,7 +10,7 @@
 #include <QVariant>
 
 #include <algorithm>
-#include <functional>
+#include <cstring>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -109,12 +109,14 @@ bool PatientLogIndex::read(const QString &basePath, bool patientsTab, QVector<Pa
         e.resetIndex = g.resetIndex;
         out->append(e);
     }
-    groups.clear();
+    return true;
+}
+
+void PatientLogIndex::releaseFreeMemory()
+{
 #ifdef __GLIBC__
-    // The rows and groups the index was made of are gone: their memory goes back to the system.
     malloc_trim(0);
 #endif
-    return true;
 }
 
 bool PatientLogIndex::matches(const PatientLogEntry &e, bool patientsTab, const Filter &f)
@@ -184,6 +186,8 @@ void PatientLogIndex::buildText(Data *data, bool patientsTab)
         }
     }
     data->starts.append(data->text.size());
+    // Grown by appends: the slack would stay for as long as the index.
+    data->text.squeeze();
 }
 
 QVector<int> PatientLogIndex::scan(const Data &data, bool patientsTab, const Filter &f, int from, int limit,
@@ -197,7 +201,6 @@ QVector<int> PatientLogIndex::scan(const Data &data, bool patientsTab, const Fil
     const QByteArray needle = f.search.toLower().toUtf8();
     Filter bounds = f;
     bounds.search.clear();
-    const std::boyer_moore_horspool_searcher searcher(needle.cbegin(), needle.cend());
     const char *const begin = data.text.constData();
     const char *const stop = begin + data.text.size();
     QVector<int> out;
@@ -208,7 +211,12 @@ QVector<int> PatientLogIndex::scan(const Data &data, bool patientsTab, const Fil
             break;
         if ((++checks & 255) == 0 && cancel && cancel->load(std::memory_order_relaxed) != generation)
             break;
-        const char *at = std::search(begin + data.starts.at(i), stop, searcher);
+        // glibc's memmem compares many bytes a step: a search that finds few rows reads the whole
+        // text at memory speed.
+        const char *from = begin + data.starts.at(i);
+        const auto *found =
+            static_cast<const char *>(memmem(from, size_t(stop - from), needle.constData(), size_t(needle.size())));
+        const char *at = found ? found : stop;
         if (at == stop) {
             i = n;
             break;

@@ -45,6 +45,9 @@ public:
     // Every row of one tab, deciphered, newest first. False when the database does not open or
     // the read fails.
     static bool read(const QString &basePath, bool patientsTab, QVector<PatientLogEntry> *out);
+    // Hands the free memory of the thread's heap back to the system: what the rows, groups and
+    // statements of a read took is many times the index, and would stay with the process.
+    static void releaseFreeMemory();
 
     static bool matches(const PatientLogEntry &e, bool patientsTab, const Filter &f);
     static bool matchesSearch(const PatientLogEntry &e, bool patientsTab, const QString &search,
