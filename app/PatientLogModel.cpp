@@ -68,11 +68,11 @@ void PatientLogModel::fetchMore(const QModelIndex &parent)
     emit countChanged();
 }
 
-const PatientLogEntry *PatientLogModel::entryAt(int row) const
+int PatientLogModel::indexAt(int row) const
 {
     if (!m_entries || row < 0 || row >= m_shown)
-        return nullptr;
-    return &m_entries->entries.at(m_matches.at(row));
+        return -1;
+    return m_matches.at(row);
 }
 
 bool PatientLogModel::hiddenByPassFilter(const QString &key) const
@@ -87,35 +87,37 @@ bool PatientLogModel::hiddenByPassFilter(const QString &key) const
 
 QVariant PatientLogModel::data(const QModelIndex &index, int role) const
 {
-    const PatientLogEntry *e = entryAt(index.row());
-    if (!e)
+    const int at = indexAt(index.row());
+    if (at < 0)
         return {};
+    const PatientLogIndex::Data &d = *m_entries;
+    const PatientLogIndex::Data::Row &r = d.rows.at(at);
     switch (role) {
     case PatientIdRole:
-        return e->patientId;
+        return r.patientId;
     case StudyIdRole:
-        return e->studyId;
+        return d.view(r.studyId).toString();
     case PatientNameRole:
-        return e->patientName;
+        return d.view(r.patientName).toString();
     case DateRole:
-        return ResultGroups::datePart(e->dateTime);
+        return ResultGroups::datePart(d.view(r.dateTime).toString());
     case SerialNumberRole:
-        return e->serialNumber;
+        return d.view(r.serialNumber).toString();
     case ResetIndexRole:
-        return e->resetIndex;
+        return r.resetIndex;
     case ConnectedRole:
         if (m_entriesPatients)
             return false;
-        return (!m_connectedSerialNumber.isEmpty() && e->serialNumber == m_connectedSerialNumber) ||
-               (!m_connectedArrivals.isEmpty() && m_connectedArrivals.contains(PatientLogIndex::key(*e, false)));
+        return (!m_connectedSerialNumber.isEmpty() && d.view(r.serialNumber) == m_connectedSerialNumber) ||
+               (!m_connectedArrivals.isEmpty() && m_connectedArrivals.contains(d.key(at, false)));
     case CheckedRole:
-        return m_checked.contains(PatientLogIndex::key(*e, m_entriesPatients));
+        return m_checked.contains(d.key(at, m_entriesPatients));
     case ScreeningPassedRole:
-        return m_outcomes.value(PatientLogIndex::key(*e, m_entriesPatients), false);
+        return m_outcomes.value(d.key(at, m_entriesPatients), false);
     case HiddenRole:
-        return hiddenByPassFilter(PatientLogIndex::key(*e, m_entriesPatients));
+        return hiddenByPassFilter(d.key(at, m_entriesPatients));
     case KeyRole:
-        return PatientLogIndex::key(*e, m_entriesPatients);
+        return d.key(at, m_entriesPatients);
     default:
         return {};
     }
@@ -139,7 +141,7 @@ QHash<int, QByteArray> PatientLogModel::roleNames() const
 QVariantMap PatientLogModel::get(int row) const
 {
     QVariantMap m;
-    if (!entryAt(row))
+    if (indexAt(row) < 0)
         return m;
     const QModelIndex i = index(row);
     const QHash<int, QByteArray> names = roleNames();
@@ -150,8 +152,8 @@ QVariantMap PatientLogModel::get(int row) const
 
 QString PatientLogModel::keyAt(int row) const
 {
-    const PatientLogEntry *e = entryAt(row);
-    return e ? PatientLogIndex::key(*e, m_entriesPatients) : QString();
+    const int at = indexAt(row);
+    return at < 0 ? QString() : m_entries->key(at, m_entriesPatients);
 }
 
 void PatientLogModel::query(bool patientsTab, const QString &search, const QString &serialNumber,
@@ -200,7 +202,7 @@ void PatientLogModel::start()
     emit queryStarted(tab, filter.search, filter.serialNumber, filter.dateFrom, filter.dateTo, m_connectedSerialNumber);
 
     // A small list in memory is scanned at once: a hop to the worker would only add a frame.
-    if (cached && cached->entries.size() <= kInlineScan) {
+    if (cached && cached->size() <= kInlineScan) {
         receive(generation, dbVersion, tab, cached,
                 PatientLogIndex::scan(*cached, tab, filter, 0, -1, nullptr, generation, nullptr), true);
         return;
@@ -208,8 +210,7 @@ void PatientLogModel::start()
     if (m_source) {
         Entries entries = cached;
         if (!entries) {
-            auto data = std::make_shared<PatientLogIndex::Data>();
-            data->entries = m_source(tab);
+            auto data = std::make_shared<PatientLogIndex::Data>(PatientLogIndex::Data::of(m_source(tab)));
             PatientLogIndex::buildText(data.get(), tab);
             entries = data;
         }
@@ -222,8 +223,9 @@ void PatientLogModel::start()
         Entries entries = cached;
         if (!entries) {
             auto read = std::make_shared<PatientLogIndex::Data>();
-            PatientLogIndex::read(basePath, tab, &read->entries);
+            PatientLogIndex::read(basePath, tab, read.get());
             PatientLogIndex::buildText(read.get(), tab);
+            PatientLogIndex::releaseFreeMemory();
             entries = read;
         }
         const auto post = [&](const QVector<int> &matches, bool complete) {
@@ -240,7 +242,7 @@ void PatientLogModel::start()
         QVector<int> matches = PatientLogIndex::scan(*entries, tab, filter, 0, kPage, current.get(), generation, &end);
         if (current->load() != generation)
             return;
-        const bool done = end >= entries->entries.size();
+        const bool done = end >= entries->size();
         post(matches, done);
         if (done)
             return;
@@ -366,7 +368,7 @@ QVariantList PatientLogModel::screeningInput()
     out.reserve(m_matches.size());
     m_runKeys.reserve(m_matches.size());
     for (int at : std::as_const(m_matches)) {
-        const PatientLogEntry &e = m_entries->entries.at(at);
+        const PatientLogEntry e = m_entries->entry(at);
         QVariantMap m;
         m.insert(QStringLiteral("patientId"), e.patientId);
         m.insert(QStringLiteral("resetIndex"), e.resetIndex);
@@ -392,7 +394,7 @@ void PatientLogModel::prepareScreeningInput()
             input.reserve(matches.size());
             keys.reserve(matches.size());
             for (int at : matches) {
-                const PatientLogEntry &e = entries->entries.at(at);
+                const PatientLogEntry e = entries->entry(at);
                 QVariantMap m;
                 m.insert(QStringLiteral("patientId"), e.patientId);
                 m.insert(QStringLiteral("resetIndex"), e.resetIndex);
@@ -419,6 +421,9 @@ void PatientLogModel::watchScreeningRun(QObject *runner, int runId)
 {
     disconnect(m_runConnection);
     m_runId = runId;
+    // Room for every report of the run at once: a table that doubles while reports arrive
+    // moves all its entries between two bursts.
+    m_outcomes.reserve(m_outcomes.size() + m_runKeys.size());
     if (runner)
         m_runConnection =
             connect(runner, SIGNAL(resultReady(int, bool, int)), this, SLOT(onScreeningResult(int, bool, int)));
@@ -478,8 +483,8 @@ int PatientLogModel::prependArrivals(const QVariantList &records, bool connected
     if (m_entriesPatients || records.isEmpty())
         return 0;
     if (m_keys.isEmpty() && m_entries) {
-        for (const PatientLogEntry &e : m_entries->entries)
-            m_keys.insert(PatientLogIndex::key(e, false));
+        for (int i = 0; i < m_entries->size(); ++i)
+            m_keys.insert(m_entries->key(i, false));
     }
     QVector<PatientLogEntry> arrived;
     for (const QVariant &v : records) {
@@ -503,11 +508,17 @@ int PatientLogModel::prependArrivals(const QVariantList &records, bool connected
     }
     if (arrived.isEmpty())
         return 0;
-    // The shown list with the arrivals before it; the kept index is read again at the next query.
+    // The shown list with the arrivals before it, the rows before them keeping their spans of the
+    // pool; the kept index is read again at the next query, so no text is built for a search.
     auto data = std::make_shared<PatientLogIndex::Data>();
-    data->entries = arrived;
     if (m_entries)
-        data->entries += m_entries->entries;
+        data->pool = m_entries->pool;
+    QHash<QString, PatientLogIndex::Data::Span> distinct;
+    data->rows.reserve(arrived.size() + (m_entries ? m_entries->size() : 0));
+    for (const PatientLogEntry &e : std::as_const(arrived))
+        data->append(e, &distinct);
+    if (m_entries)
+        data->rows += m_entries->rows;
     const int n = arrived.size();
     QVector<int> matches;
     matches.reserve(n + m_matches.size());

@@ -127,7 +127,8 @@ private:
     void start();
     void receive(int generation, int dbVersion, bool patientsTab, const Entries &entries, const QVector<int> &matches,
                  bool complete);
-    const PatientLogEntry *entryAt(int row) const;
+    // The index position of a shown row, -1 for none.
+    int indexAt(int row) const;
     bool hiddenByPassFilter(const QString &key) const;
 
     QString m_basePath;

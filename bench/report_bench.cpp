@@ -3,7 +3,8 @@
 // eyes' image jobs: fixture jobs (the chain alone) and the result-imaging jobs, whose pictures
 // then make the PDF with its JPG pages once more. Budgets on one core: 0.5 s, 2 s and 4 s.
 // Then the PDF with its JPG pages beside `pdftoppm -r 300 -jpeg` of the same PDF, interleaved
-// in the same run (median of 5), printed as a ratio (target 1.5).
+// in the same run (median of 5), printed as a ratio (target 1.5). Through generatePdfReport it
+// also prints the longest gap of a 10 ms GUI-thread timer while the report is made.
 #include "MainController.h"
 #include "PdfGenerator.h"
 #include "ReportController.h"
@@ -20,6 +21,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -152,6 +154,13 @@ int main(int argc, char **argv)
     const double pdfJpg = documentRun(dir, true);
 
     QSignalSpy finished(&controller, &MainController::pdfReportFinished);
+    // The longest gap between ticks of a 10 ms timer on the GUI thread while a report is made.
+    qint64 longestGap = 0;
+    QElapsedTimer sinceTick;
+    QTimer tick;
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+    qint64 gaps[2] = {0, 0};
     const auto throughController = [&](const QString &name) {
         QVariantList jpgs;
         for (int i = 1; i <= 8; ++i)
@@ -160,23 +169,30 @@ int main(int argc, char **argv)
         const qsizetype before = finished.size();
         QElapsedTimer t;
         t.start();
+        longestGap = 0;
+        sinceTick.start();
+        tick.start();
         controller.generatePdfReport("Ann", "ID", "15/03/2016", "F", "", "", "", "", "", "", {}, "", "", {}, {}, "",
                                      false, "", eye("K1"), eye("K2"), dashes, dashes, dashes, dashes, 1, 0,
                                      dir + "/" + name + ".pdf", jpgs, "", allComponents(), false, true, true, false,
                                      false, false);
         while (finished.size() == before && finished.wait(60000)) {
         }
+        tick.stop();
+        longestGap = std::max(longestGap, sinceTick.elapsed());
         const bool ok = finished.size() > before && finished.last().at(1).toBool();
         return ok ? t.nsecsElapsed() / 1e9 : -1.0;
     };
     // The controller's own factory makes the result-imaging jobs; the fixture jobs show the chain alone.
     const double imaging = throughController(QStringLiteral("imaging"));
+    gaps[0] = longestGap;
     // The document alone with those jobs' pictures: maps with transparent surroundings, grey letters.
     std::vector<double> realPictures;
     for (int i = 0; i < 3; ++i)
         realPictures.push_back(documentRun(dir, true, false));
     controller.reportController()->setImageJobFactory([](const QString &dir) { return new FixtureImageJob(dir); });
     const double chain = throughController(QStringLiteral("chain"));
+    gaps[1] = longestGap;
 
     const auto line = [&out](const char *what, double seconds, double budget) {
         out << what << ": " << QString::number(seconds, 'f', 3) << " s (budget " << budget << " s) "
@@ -186,6 +202,8 @@ int main(int argc, char **argv)
     line("PDF + JPG pages", pdfJpg, 2.0);
     line("generatePdfReport with fixture image jobs", chain, 4.0);
     line("generatePdfReport with the result-imaging jobs", imaging, 4.0);
+    out << "generatePdfReport, longest GUI gap: " << gaps[1] << " ms with fixture image jobs, " << gaps[0]
+        << " ms with the result-imaging jobs" << Qt::endl;
     std::sort(realPictures.begin(), realPictures.end());
     line("PDF + JPG pages with the result-imaging pictures (median of 3)", realPictures[1], 2.0);
 

@@ -10,7 +10,7 @@
 #include <QVariant>
 
 #include <algorithm>
-#include <functional>
+#include <cstring>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -46,15 +46,16 @@ Qt::CaseSensitivity caseOf(const QString &search)
 
 } // namespace
 
-bool PatientLogIndex::read(const QString &basePath, bool patientsTab, QVector<PatientLogEntry> *out)
+bool PatientLogIndex::read(const QString &basePath, bool patientsTab, Data *out)
 {
-    out->clear();
+    *out = Data();
     const QString name =
         QStringLiteral("patientDB_logIndex_%1").arg(reinterpret_cast<quintptr>(QThread::currentThreadId()));
     DbConnection conn(DbConnection::patientDatabaseFile(basePath), name, DbConnection::BulkPragmas);
     if (!conn.open())
         return false;
     const QString passphrase = FieldCipher::passphrase();
+    QHash<QString, Data::Span> distinct;
     QSqlQuery q(conn.db());
     if (patientsTab) {
         if (!run(q, PatientLogSql::patientsTab(QString(), QString())))
@@ -64,8 +65,9 @@ bool PatientLogIndex::read(const QString &basePath, bool patientsTab, QVector<Pa
             e.studyId = FieldCipher::decryptField(q.value(0).toString(), passphrase);
             e.patientName = FieldCipher::decryptField(q.value(1).toString(), passphrase);
             e.dateTime = q.value(2).toString();
-            out->append(e);
+            out->append(e, &distinct);
         }
+        out->pool.squeeze();
         return true;
     }
     if (!run(q, PatientLogSql::resultRows(QString())))
@@ -86,118 +88,192 @@ bool PatientLogIndex::read(const QString &basePath, bool patientsTab, QVector<Pa
     QList<ResultGroup> groups = ResultGroups::group(rows);
     rows.clear();
     ResultGroups::sortNewestFirst(groups);
-    out->reserve(groups.size());
-    // Enciphered study IDs repeat (both eyes, every series of a patient): each is deciphered once,
-    // and every repeated text of the index shares one copy.
+    out->rows.reserve(groups.size());
+    // Enciphered study IDs repeat (both eyes, every series of a patient): each is deciphered once.
     QHash<QString, QString> plain;
-    QHash<QString, QString> serials;
     const QString unnamed = QStringLiteral("-");
-    for (const ResultGroup &g : groups) {
+    for (const ResultGroup &g : std::as_const(groups)) {
         PatientLogEntry e;
         auto it = plain.constFind(g.studyId);
         if (it == plain.cend())
             it = plain.insert(g.studyId, FieldCipher::decryptField(g.studyId, passphrase));
         e.studyId = it.value();
         e.patientName = unnamed;
-        auto serial = serials.constFind(g.serialNumber);
-        if (serial == serials.cend())
-            serial = serials.insert(g.serialNumber, g.serialNumber);
-        e.serialNumber = serial.value();
+        e.serialNumber = g.serialNumber;
         e.customId = g.customId;
         e.dateTime = g.latestDateTime;
         e.patientId = g.patientId;
         e.resetIndex = g.resetIndex;
-        out->append(e);
+        out->append(e, &distinct);
     }
-    groups.clear();
-#ifdef __GLIBC__
-    // The rows and groups the index was made of are gone: their memory goes back to the system.
-    malloc_trim(0);
-#endif
+    out->rows.squeeze();
+    out->pool.squeeze();
     return true;
 }
 
-bool PatientLogIndex::matches(const PatientLogEntry &e, bool patientsTab, const Filter &f)
+void PatientLogIndex::releaseFreeMemory()
 {
-    if (!patientsTab && !f.serialNumber.isEmpty() && e.serialNumber != f.serialNumber)
-        return false;
-    if (!ResultGroups::withinBounds(e.dateTime, f.dateFrom, f.dateTo))
-        return false;
-    if (f.search.isEmpty())
-        return true;
-    return matchesSearch(e, patientsTab, f.search, caseOf(f.search));
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
-bool PatientLogIndex::matchesSearch(const PatientLogEntry &e, bool patientsTab, const QString &search,
-                                    Qt::CaseSensitivity cs)
+namespace {
+
+// The stored "dd/MM/yyyy ..." date-time within the "yyyy-MM-dd" bounds, without a copy.
+bool withinBounds(QStringView dateTime, const QString &dateFrom, const QString &dateTo)
 {
-    if (e.studyId.contains(search, cs) || e.dateTime.contains(search, cs))
+    if (dateFrom.isEmpty() && dateTo.isEmpty())
+        return true;
+    if (dateTime.size() < 10)
+        return ResultGroups::withinBounds(dateTime.toString(), dateFrom, dateTo);
+    const QChar iso[10] = {dateTime[6], dateTime[7], dateTime[8],      dateTime[9], QLatin1Char('-'),
+                           dateTime[3], dateTime[4], QLatin1Char('-'), dateTime[0], dateTime[1]};
+    const QStringView date(iso, 10);
+    if (!dateFrom.isEmpty() && date.compare(dateFrom) < 0)
+        return false;
+    if (!dateTo.isEmpty() && date.compare(dateTo) > 0)
+        return false;
+    return true;
+}
+
+bool matchesSearch(const PatientLogIndex::Data &d, int i, bool patientsTab, const QString &search,
+                   Qt::CaseSensitivity cs)
+{
+    const PatientLogIndex::Data::Row &r = d.rows.at(i);
+    if (d.view(r.studyId).contains(search, cs) || d.view(r.dateTime).contains(search, cs))
         return true;
     if (patientsTab)
-        return e.patientName.contains(search, cs);
-    return e.serialNumber.contains(search, cs) || e.customId.contains(search, cs) ||
-           deviceIdText(e.patientId).contains(search, cs);
+        return d.view(r.patientName).contains(search, cs);
+    return d.view(r.serialNumber).contains(search, cs) || d.view(r.customId).contains(search, cs) ||
+           deviceIdText(r.patientId).contains(search, cs);
 }
 
-QVector<int> PatientLogIndex::scan(const QVector<PatientLogEntry> &entries, bool patientsTab, const Filter &f, int from,
-                                   int limit, const std::atomic<int> *cancel, int generation, int *end)
+// The bounds of the filter, its search aside.
+bool withinFilter(const PatientLogIndex::Data &d, int i, bool patientsTab, const PatientLogIndex::Filter &f)
 {
-    QVector<int> out;
-    int i = from;
-    Filter bounds = f;
-    bounds.search.clear();
-    const Qt::CaseSensitivity cs = caseOf(f.search);
-    const int n = entries.size();
-    for (; i < n; ++i) {
-        if (limit >= 0 && out.size() >= limit)
-            break;
-        if ((i & 1023) == 0 && cancel && cancel->load(std::memory_order_relaxed) != generation)
-            break;
-        const PatientLogEntry &e = entries[i];
-        if (matches(e, patientsTab, bounds) && (f.search.isEmpty() || matchesSearch(e, patientsTab, f.search, cs)))
-            out.append(i);
-    }
-    if (end)
-        *end = i;
-    return out;
+    const PatientLogIndex::Data::Row &r = d.rows.at(i);
+    if (!patientsTab && !f.serialNumber.isEmpty() && d.view(r.serialNumber) != f.serialNumber)
+        return false;
+    return withinBounds(d.view(r.dateTime), f.dateFrom, f.dateTo);
+}
+
+} // namespace
+
+PatientLogEntry PatientLogIndex::Data::entry(int i) const
+{
+    const Row &r = rows.at(i);
+    PatientLogEntry e;
+    e.studyId = view(r.studyId).toString();
+    e.patientName = view(r.patientName).toString();
+    e.serialNumber = view(r.serialNumber).toString();
+    e.customId = view(r.customId).toString();
+    e.dateTime = view(r.dateTime).toString();
+    e.patientId = r.patientId;
+    e.resetIndex = r.resetIndex;
+    return e;
+}
+
+QString PatientLogIndex::Data::key(int i, bool patientsTab) const
+{
+    const Row &r = rows.at(i);
+    if (patientsTab)
+        return view(r.studyId).toString();
+    return QStringLiteral("%1|%2|%3").arg(r.patientId).arg(view(r.serialNumber)).arg(r.resetIndex);
+}
+
+void PatientLogIndex::Data::append(const PatientLogEntry &e, QHash<QString, Span> *distinct)
+{
+    const auto shared = [this, distinct](const QString &text) {
+        auto it = distinct->constFind(text);
+        if (it == distinct->cend()) {
+            it = distinct->insert(text, Span{int(pool.size()), int(text.size())});
+            pool += text;
+        }
+        return it.value();
+    };
+    Row r;
+    r.studyId = shared(e.studyId);
+    r.patientName = shared(e.patientName);
+    r.serialNumber = shared(e.serialNumber);
+    r.customId = shared(e.customId);
+    // Date-times seldom repeat: each takes its own place.
+    r.dateTime = Span{int(pool.size()), int(e.dateTime.size())};
+    pool += e.dateTime;
+    r.patientId = e.patientId;
+    r.resetIndex = e.resetIndex;
+    rows.append(r);
+}
+
+PatientLogIndex::Data PatientLogIndex::Data::of(const QVector<PatientLogEntry> &entries)
+{
+    Data d;
+    QHash<QString, Span> distinct;
+    d.rows.reserve(entries.size());
+    for (const PatientLogEntry &e : entries)
+        d.append(e, &distinct);
+    return d;
+}
+
+bool PatientLogIndex::matches(const Data &data, int i, bool patientsTab, const Filter &f)
+{
+    if (!withinFilter(data, i, patientsTab, f))
+        return false;
+    return f.search.isEmpty() || matchesSearch(data, i, patientsTab, f.search, caseOf(f.search));
 }
 
 void PatientLogIndex::buildText(Data *data, bool patientsTab)
 {
     data->text.clear();
     data->starts.clear();
-    data->starts.reserve(data->entries.size() + 1);
-    const auto add = [data](const QString &field) {
-        data->text += field.toLower().toUtf8();
+    data->starts.reserve(data->size() + 1);
+    const auto add = [data](QStringView field) {
+        data->text += field.toString().toLower().toUtf8();
         data->text += '\0';
     };
-    for (const PatientLogEntry &e : std::as_const(data->entries)) {
+    for (const Data::Row &r : std::as_const(data->rows)) {
         data->starts.append(data->text.size());
-        add(e.studyId);
-        add(e.dateTime);
+        add(data->view(r.studyId));
+        add(data->view(r.dateTime));
         if (patientsTab) {
-            add(e.patientName);
+            add(data->view(r.patientName));
         } else {
-            add(e.serialNumber);
-            add(e.customId);
-            add(deviceIdText(e.patientId));
+            add(data->view(r.serialNumber));
+            add(data->view(r.customId));
+            add(deviceIdText(r.patientId));
         }
     }
     data->starts.append(data->text.size());
+    // Grown by appends: the slack would stay for as long as the index.
+    data->text.squeeze();
 }
 
 QVector<int> PatientLogIndex::scan(const Data &data, bool patientsTab, const Filter &f, int from, int limit,
                                    const std::atomic<int> *cancel, int generation, int *end)
 {
-    const int n = data.entries.size();
-    if (f.search.isEmpty() || data.starts.size() != n + 1)
-        return scan(data.entries, patientsTab, f, from, limit, cancel, generation, end);
+    const int n = data.size();
+    if (f.search.isEmpty() || data.starts.size() != n + 1) {
+        QVector<int> out;
+        const Qt::CaseSensitivity cs = caseOf(f.search);
+        int i = from;
+        for (; i < n; ++i) {
+            if (limit >= 0 && out.size() >= limit)
+                break;
+            if ((i & 1023) == 0 && cancel && cancel->load(std::memory_order_relaxed) != generation)
+                break;
+            if (withinFilter(data, i, patientsTab, f) &&
+                (f.search.isEmpty() || matchesSearch(data, i, patientsTab, f.search, cs)))
+                out.append(i);
+        }
+        if (end)
+            *end = i;
+        return out;
+    }
     // Lower-cased as the fields were: a match in the text is a match in one field (no field
     // holds the zero byte, no search either).
     const QByteArray needle = f.search.toLower().toUtf8();
     Filter bounds = f;
     bounds.search.clear();
-    const std::boyer_moore_horspool_searcher searcher(needle.cbegin(), needle.cend());
     const char *const begin = data.text.constData();
     const char *const stop = begin + data.text.size();
     QVector<int> out;
@@ -208,7 +284,12 @@ QVector<int> PatientLogIndex::scan(const Data &data, bool patientsTab, const Fil
             break;
         if ((++checks & 255) == 0 && cancel && cancel->load(std::memory_order_relaxed) != generation)
             break;
-        const char *at = std::search(begin + data.starts.at(i), stop, searcher);
+        // glibc's memmem compares many bytes a step: a search that finds few rows reads the whole
+        // text at memory speed.
+        const char *from = begin + data.starts.at(i);
+        const auto *found =
+            static_cast<const char *>(memmem(from, size_t(stop - from), needle.constData(), size_t(needle.size())));
+        const char *at = found ? found : stop;
         if (at == stop) {
             i = n;
             break;
@@ -216,7 +297,7 @@ QVector<int> PatientLogIndex::scan(const Data &data, bool patientsTab, const Fil
         // The entry whose fields hold the find.
         const int offset = int(at - begin);
         i = int(std::upper_bound(data.starts.cbegin() + i, data.starts.cend(), offset) - data.starts.cbegin()) - 1;
-        if (matches(data.entries.at(i), patientsTab, bounds))
+        if (withinFilter(data, i, patientsTab, bounds))
             out.append(i);
         ++i;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVector>
@@ -24,13 +25,36 @@ struct PatientLogEntry
 class PatientLogIndex
 {
 public:
-    // The entries and their shown fields lower-cased as one UTF-8 text, entry i's fields from
-    // starts[i], each field followed by a zero byte: a search is one byte search over it.
+    // The entries in a few blocks instead of a string per field: each row's texts are spans of
+    // one pool holding every distinct study ID, name, serial number and custom ID once and every
+    // date-time; a pool scattered over the heap by the read would keep most of it in use. Their
+    // shown fields lower-cased as one UTF-8 text, entry i's fields from starts[i], each field
+    // followed by a zero byte: a search is one byte search over it.
     struct Data
     {
-        QVector<PatientLogEntry> entries;
+        struct Span
+        {
+            int at = 0;
+            int length = 0;
+        };
+        struct Row
+        {
+            Span studyId, patientName, serialNumber, customId, dateTime;
+            int patientId = 0;
+            int resetIndex = 0;
+        };
+        QVector<Row> rows;
+        QString pool;
         QByteArray text;
         QVector<int> starts;
+
+        int size() const { return rows.size(); }
+        QStringView view(Span span) const { return QStringView(pool).mid(span.at, span.length); }
+        PatientLogEntry entry(int i) const;
+        QString key(int i, bool patientsTab) const;
+        // Appends a row; `distinct` finds the texts already in the pool.
+        void append(const PatientLogEntry &e, QHash<QString, Span> *distinct);
+        static Data of(const QVector<PatientLogEntry> &entries);
     };
     static void buildText(Data *data, bool patientsTab);
 
@@ -44,17 +68,16 @@ public:
 
     // Every row of one tab, deciphered, newest first. False when the database does not open or
     // the read fails.
-    static bool read(const QString &basePath, bool patientsTab, QVector<PatientLogEntry> *out);
+    static bool read(const QString &basePath, bool patientsTab, Data *out);
+    // Hands the free memory of the thread's heap back to the system: what the rows, groups and
+    // statements of a read took is many times the index, and would stay with the process.
+    static void releaseFreeMemory();
 
-    static bool matches(const PatientLogEntry &e, bool patientsTab, const Filter &f);
-    static bool matchesSearch(const PatientLogEntry &e, bool patientsTab, const QString &search,
-                              Qt::CaseSensitivity cs);
+    static bool matches(const Data &data, int i, bool patientsTab, const Filter &f);
 
     // Positions of the matching entries from `from` on, in order. Stops after `limit` matches
     // (< 0: none) or once `cancel` differs from `generation`; `*end` is where the scan stopped.
-    static QVector<int> scan(const QVector<PatientLogEntry> &entries, bool patientsTab, const Filter &f, int from,
-                             int limit, const std::atomic<int> *cancel, int generation, int *end);
-    // The same over the text of `data` (built with buildText), the same answer.
+    // A search reads the text when it is built (buildText), else the entries.
     static QVector<int> scan(const Data &data, bool patientsTab, const Filter &f, int from, int limit,
                              const std::atomic<int> *cancel, int generation, int *end);
 

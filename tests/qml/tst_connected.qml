@@ -474,8 +474,9 @@ Item {
         }
 
         // A record that changes the battery only keeps the result lists (and the cards drawn from
-        // them); a changed result, option or series rebuilds them. Rows without `display` or
-        // `goodResultNumber` are shown, not counted and left in place.
+        // them); a changed or new result of the series updates its lists in place; another series
+        // makes new ones. Rows without `display` or `goodResultNumber` are shown, not counted and
+        // left in place.
         function test_recordRepeatingItsResults() {
             const page = createPage()
             const right = page.__rightResultsFiltered
@@ -495,7 +496,8 @@ Item {
             changed.results.rightEye = [bare, good(1), good(2, "2025-03-14 10:22:10")]
             MainController.deviceShadow = JSON.stringify(changed)
             MainController.deviceShadowUpdated()
-            verify(page.__rightResultsFiltered !== right)
+            verify(page.__rightResultsFiltered === right, "the series' list takes the new rows")
+            verify(page.__orderedResults[0].rightResults === right)
             const rows = page.__rightResultsFiltered
             compare(rows.count, 3)
             compare([rows.get(0).resultNumber, rows.get(1).resultNumber, rows.get(2).resultNumber], [9, 2, 1])
@@ -506,6 +508,33 @@ Item {
             MainController.deviceShadowUpdated()
             verify(page.__rightResultsFiltered !== again)
             compare(page.__orderedResults[0].resetIndex, "2")
+        }
+
+        // A new result makes its own card and a changed one shows its new values on its card;
+        // the cards of the other results stay.
+        function test_newResultKeepsTheOtherCards() {
+            const page = createPage()
+            const cards = () => Utils.deepFindAll(page, "resultsCard")
+            tryVerify(() => cards().length === 3)
+            const before = cards()
+            const leftCard = before.find(card => card.eye === "OS")
+            compare(leftCard.s, -1.25)
+            const changed = JSON.parse(shadow())
+            changed.results.rightEye.push(good(4, "2025-03-14 10:25:00"))
+            changed.results.leftEye[0].s = -2
+            MainController.deviceShadow = JSON.stringify(changed)
+            MainController.deviceShadowUpdated()
+            tryVerify(() => cards().length === 4)
+            const after = cards()
+            for (const card of before)
+                verify(after.indexOf(card) >= 0, "the card of " + card.eye + " " + card.date + " stays")
+            const made = after.filter(card => before.indexOf(card) < 0)
+            compare(made.length, 1)
+            compare(made[0].date, "2025-03-14 10:25:00")
+            compare(made[0].test, 5) // the device counts its good results from 0
+            compare(leftCard.s, -2)
+            compare(page.__rightResultsFiltered.count, 3)
+            compare(page.__rightResultsFiltered.get(0).resultNumber, 4)
         }
 
         // New records of a tied series are tied only while the database still names that patient.

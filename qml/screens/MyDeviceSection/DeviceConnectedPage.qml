@@ -97,6 +97,8 @@ Page {
     // The record's result rows as plain objects; the lists shown are built from them.
     property var __rightRows: []
     property var __leftRows: []
+    // The row of each result item of the last record by its text, and the series they are of.
+    property var __rowCache: ({ "series": "", "rows": {} })
     property ListModel __rightResultsFiltered: __createResultList()
     property ListModel __leftResultsFiltered: __createResultList()
     property int __nRightTests: 0
@@ -179,10 +181,11 @@ Page {
                       __leftResultsFiltered]
         // The groups the open menu holds stay until it lets them go.
         const held = []
-        for (const series of topNavBar.menuResultsGrouped || []) {
-            for (const name of ["rightResults", "leftResults", "rawRightResults", "rawLeftResults"])
-                held.push(series[name])
-        }
+        for (const series of topNavBar.menuResultsGrouped || [])
+            held.push(...Rows.madeLists(series))
+        // Lists a series took over from the last load are in use again.
+        for (const key in __resultsGrouped)
+            held.push(...Rows.madeLists(__resultsGrouped[key]))
         const trash = __trash
         __trash = []
         for (const model of trash) {
@@ -286,11 +289,28 @@ Page {
 
         const rightItems = Array.isArray(results[SHADOW_KEYS.rightEye]) ? results[SHADOW_KEYS.rightEye] : []
         const leftItems = Array.isArray(results[SHADOW_KEYS.leftEye]) ? results[SHADOW_KEYS.leftEye] : []
-        __rebuildResults(JSON.stringify([rightItems, leftItems, __connectedDeviceSerialNumber]), () => {
-            const rowsOf = items => items.map(
-                             item => Rules.resultRow(item, __connectedDeviceSerialNumber, __patientId, __resetIndex))
-            __rightRows = rowsOf(rightItems)
-            __leftRows = rowsOf(leftItems)
+        const textsOf = items => items.map(item => JSON.stringify(item))
+        const rightTexts = textsOf(rightItems)
+        const leftTexts = textsOf(leftItems)
+        __rebuildResults(JSON.stringify([rightTexts, leftTexts, __connectedDeviceSerialNumber]), () => {
+            // An item the last record held already has its row (the rules copy rows before
+            // changing them): a new result reads one item, not all of them.
+            const serial = __connectedDeviceSerialNumber
+            const patientId = __patientId
+            const resetIndex = __resetIndex
+            const series = JSON.stringify([serial, patientId, resetIndex])
+            const known = __rowCache.series === series ? __rowCache.rows : {}
+            const rows = {}
+            const rowsOf = (items, texts) => items.map((item, i) => {
+                let row = known[texts[i]]
+                if (row === undefined)
+                    row = Rules.resultRow(item, serial, patientId, resetIndex)
+                rows[texts[i]] = row
+                return row
+            })
+            __rightRows = rowsOf(rightItems, rightTexts)
+            __leftRows = rowsOf(leftItems, leftTexts)
+            __rowCache = { "series": series, "rows": rows }
         })
     }
 
@@ -313,23 +333,24 @@ Page {
         }
         __resultsSignature = signature
         readRows()
+        // A series shown before keeps its cards: its lists take the new rows in place. Not while
+        // the menu holds the groups it opened with, which stay as they were.
         const grouped = Rows.groupResults(__leftRows, __rightRows, {
             "patientId": __patientId,
             "resetIndex": __resetIndex,
             "options": options,
             "subjectiveRefraction": __subjectiveRefraction,
-            "createListModel": __createResultList
+            "createListModel": __createResultList,
+            "previous": topNavBar.menu.paneOpen ? undefined : __resultsGrouped
         })
         const ordered = Rows.orderResults(grouped)
         const current = ordered.length > 0 ? ordered[0] : null
-        const right = Rows.listOf(current !== null ? current.rightRows : [], __createResultList)
-        const left = Rows.listOf(current !== null ? current.leftRows : [], __createResultList)
+        // The current series' own lists: they are what its cards show.
+        const right = current !== null ? current.rightResults : Rows.listOf([], __createResultList)
+        const left = current !== null ? current.leftResults : Rows.listOf([], __createResultList)
         const old = [__rightResultsFiltered, __leftResultsFiltered]
-        for (const key in __resultsGrouped) {
-            const series = __resultsGrouped[key]
-            for (const name of ["rightResults", "leftResults", "rawRightResults", "rawLeftResults"])
-                old.push(series[name])
-        }
+        for (const key in __resultsGrouped)
+            old.push(...Rows.madeLists(__resultsGrouped[key]))
         __discard(old)
         __rightResultsFiltered = right
         __leftResultsFiltered = left

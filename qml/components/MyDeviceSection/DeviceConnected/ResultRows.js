@@ -461,6 +461,11 @@ function __kindOf(value) {
 // or {} after the others' type, and a key holding numbers and texts or other mixtures becomes
 // text in every row. A key no row holds a value for is left out, so it still reads undefined.
 function completeRows(rows) {
+    return __completeRows(rows, __kindsOf(rows))
+}
+
+// The type of each key over the rows, as completeRows gives it its rows.
+function __kindsOf(rows) {
     const kinds = {}
     for (const row of rows) {
         for (const key in row) {
@@ -473,6 +478,10 @@ function completeRows(rows) {
                 kinds[key] = "mixed"
         }
     }
+    return kinds
+}
+
+function __completeRows(rows, kinds) {
     const defaults = { "string": "", "number": 0, "boolean": false, "object": null, "array": null, "mixed": "" }
     const out = []
     for (const row of rows) {
@@ -504,12 +513,124 @@ function listOf(rows, createListModel) {
     return model
 }
 
+// What a row of a result list is to its views: the same device result (number and time).
+function __identity(row) {
+    return String(row.resultNumber) + "|" + String(row.dateTime)
+}
+
+// Whether no text shows twice.
+function __unique(ids) {
+    const seen = {}
+    for (const id of ids) {
+        if (seen[id] === true)
+            return false
+        seen[id] = true
+    }
+    return true
+}
+
+function __sameValue(x, y) {
+    if (typeof x === "object" || typeof y === "object")
+        return JSON.stringify(x) === JSON.stringify(y)
+    return x === y || (x !== x && y !== y)
+}
+
+// Whether two plain rows hold the same keys and values.
+function __sameRow(x, y) {
+    let n = 0
+    for (const key in x) {
+        if (!(key in y) || !__sameValue(x[key], y[key]))
+            return false
+        ++n
+    }
+    return n === Object.keys(y).length
+}
+
+// Brings `list`, a list model holding `shown` (the complete rows, __completeRows with the types
+// `kinds`, of the plain rows `before`) to the plain rows `rows`, whose types are `rowKinds`
+// (__kindsOf), in place: a row of the same result is updated (its changed fields only), a new
+// one is inserted where it stands and a row gone is removed, so the views of the list keep what
+// stays. Answers the complete rows the list holds then, an unchanged row the same object as
+// before; null, with the list unchanged, when the rows take other keys or types than the list
+// holds or a result shows twice: they need a new list then.
+function updateList(list, before, shown, kinds, rows, rowKinds) {
+    if (!list || !before || !shown || list.count !== before.length || shown.length !== before.length
+            || !__sameRow(rowKinds, kinds))
+        return null
+    const wanted = rows.map(__identity)
+    const held = before.map(__identity)
+    if (!__unique(wanted) || !__unique(held))
+        return null
+    const oldRows = before.slice()
+    const old = shown.slice()
+    const keep = {}
+    for (const id of wanted)
+        keep[id] = true
+    for (let i = held.length - 1; i >= 0; --i) {
+        if (keep[held[i]] !== true) {
+            list.remove(i, 1)
+            held.splice(i, 1)
+            oldRows.splice(i, 1)
+            old.splice(i, 1)
+        }
+    }
+    const complete = []
+    for (let i = 0; i < rows.length; ++i) {
+        const at = held.indexOf(wanted[i], i)
+        if (at < 0) {
+            const row = __completeRows([rows[i]], kinds)[0]
+            list.insert(i, row)
+            held.splice(i, 0, wanted[i])
+            oldRows.splice(i, 0, rows[i])
+            old.splice(i, 0, row)
+            complete.push(row)
+            continue
+        }
+        if (at !== i) {
+            list.move(at, i, 1)
+            held.splice(i, 0, held.splice(at, 1)[0])
+            oldRows.splice(i, 0, oldRows.splice(at, 1)[0])
+            old.splice(i, 0, old.splice(at, 1)[0])
+        }
+        if (__sameRow(oldRows[i], rows[i])) {
+            complete.push(old[i])
+            continue
+        }
+        // The complete row differs from the one held in the fields whose plain values differ.
+        const changed = {}
+        const defaults = __completeRows([{}], kinds)[0]
+        for (const key in kinds) {
+            const value = rows[i][key]
+            if (!__sameValue(oldRows[i][key], value))
+                changed[key] = __kindOf(value) === "" ? defaults[key] : (kinds[key] === "mixed" ? String(value) : value)
+        }
+        list.set(i, changed)
+        complete.push(Object.assign({}, old[i], changed))
+    }
+    return complete
+}
+
+// The list models of a series made so far (its raw lists are made when first read).
+function madeLists(series) {
+    if (!series)
+        return []
+    const made = series.__made
+    const lists = made ? Object.values(made) : []
+    for (const name of ["rightResults", "leftResults"]) {
+        if (series[name])
+            lists.push(series[name])
+    }
+    return lists
+}
+
 // The result series of two raw row lists (arrays of rows or list models): an object from
 // series key to series, each with its processed lists and counts, raw copies of its rows and
 // its screening metrics; its lists are new list models of fixed roles, and `rightRows` and
 // `leftRows` hold the processed rows as plain objects. `page` holds patientId, resetIndex,
 // options (setDisplayConfiguration), subjectiveRefraction (8-row prescription model, for the
-// prism) and createListModel (a function returning a new list).
+// prism) and createListModel (a function returning a new list). The raw lists are made when
+// first read. With `page.previous` (the series of the last call), a series found there again
+// keeps its shown lists, brought to the new rows in place (updateList), so its cards stay.
 function groupResults(leftResults, rightResults, page) {
     const grouped = {}
     const take = function (list, eye) {
@@ -568,10 +689,43 @@ function groupResults(leftResults, rightResults, page) {
 
         series.rightRows = right.rows
         series.leftRows = left.rows
-        series.rawRightResults = listOf(rawRight, page.createListModel)
-        series.rawLeftResults = listOf(rawLeft, page.createListModel)
-        series.rightResults = listOf(right.rows, page.createListModel)
-        series.leftResults = listOf(left.rows, page.createListModel)
+        const made = {}
+        Object.defineProperty(series, "__made", { "value": made, "enumerable": false })
+        for (const [name, rows] of [["rawRightResults", rawRight], ["rawLeftResults", rawLeft]]) {
+            Object.defineProperty(series, name, {
+                "enumerable": true,
+                "get": function () {
+                    if (made[name] === undefined)
+                        made[name] = listOf(rows, page.createListModel)
+                    return made[name]
+                }
+            })
+        }
+        // The shown lists' rows as they hold them (complete), with the types they were made of.
+        const before = page.previous ? page.previous[key] : undefined
+        const shown = {}
+        Object.defineProperty(series, "__shown", { "value": shown, "enumerable": false })
+        for (const [name, rows, rowsName] of [["rightResults", right.rows, "rightRows"],
+                                              ["leftResults", left.rows, "leftRows"]]) {
+            const kinds = __kindsOf(rows)
+            const list = before !== undefined && before.__shown !== undefined ? before[name] : undefined
+            const kept = list !== undefined ? updateList(list, before[rowsName], before.__shown[name],
+                                                         before.__shown[name + "Kinds"], rows, kinds)
+                                            : null
+            if (kept !== null) {
+                series[name] = list
+                shown[name] = kept
+                before[name] = undefined
+            } else {
+                const complete = __completeRows(rows, kinds)
+                const model = page.createListModel()
+                if (complete.length > 0)
+                    model.append(complete)
+                series[name] = model
+                shown[name] = complete
+            }
+            shown[name + "Kinds"] = kinds
+        }
     }
     return grouped
 }

@@ -214,6 +214,8 @@ Item {
                                     nLeftTests: slot.modelData.nLeftTests
                                     rightFailed: slot.modelData.rightFailed || []
                                     leftFailed: slot.modelData.leftFailed || []
+                                    rightRows: slot.modelData.__shown ? slot.modelData.__shown.rightResults : null
+                                    leftRows: slot.modelData.__shown ? slot.modelData.__shown.leftResults : null
                                     keratometry: testResultsWidget.keratometry
                                     keratometryMm: testResultsWidget.keratometryMm
                                     eyeNotation: testResultsWidget.eyeNotation

@@ -29,6 +29,10 @@ Rectangle {
     // without values.
     property var rightFailed: []
     property var leftFailed: []
+    // The rows of the result lists as plain objects, when the host has them: a card reads its
+    // row from them without copying it out of the list.
+    property var rightRows: null
+    property var leftRows: null
     readonly property int __rightCards: Rows.cardCount(nRightTests, rightFailed)
     readonly property int __leftCards: Rows.cardCount(nLeftTests, leftFailed)
 
@@ -283,6 +287,7 @@ Rectangle {
             required property int nTests
             required property ListModel results
             required property var failed
+            required property var rows
             readonly property int __good: results ? results.count : 0
 
             width: cardArea.width + dateTest.__viewXOffset
@@ -296,6 +301,39 @@ Rectangle {
             preferredHighlightBegin: 0
             preferredHighlightEnd: dateTest.__viewWidth
             boundsBehavior: Flickable.StopAtBounds
+            // A card a new result pushes past the end stays until the group has grown to it.
+            cacheBuffer: dateTest.__viewWidth
+            // One row per card, the results' then the failed ones', following the results'
+            // inserts, moves and removals: a result that comes or goes makes or drops its own
+            // card and the others stay. Another list keeps the cards too, which read its rows.
+            model: ListModel { id: slots }
+            function __fit() {
+                const wanted = (results ? results.count : 0) + failed.length
+                while (slots.count < wanted)
+                    slots.append({})
+                if (slots.count > wanted)
+                    slots.remove(wanted, slots.count - wanted)
+            }
+            onResultsChanged: __fit()
+            onFailedChanged: __fit()
+            Component.onCompleted: __fit()
+            Connections {
+                target: carousel.results
+                function onRowsInserted(parent, first, last) {
+                    for (let i = first; i <= last; ++i)
+                        slots.insert(i, {})
+                }
+                function onRowsRemoved(parent, first, last) {
+                    slots.remove(first, last - first + 1)
+                }
+                function onRowsMoved(parent, first, last, destination, row) {
+                    slots.move(first, row > first ? row - (last - first + 1) : row, last - first + 1)
+                }
+                function onModelReset() {
+                    carousel.__fit()
+                }
+            }
+
             // Again once the view has placed its items: a strictly kept range would otherwise
             // take the index back to the card left under it.
             onCountChanged: {
@@ -315,9 +353,13 @@ Rectangle {
                 Rectangle {
                     id: slot
                     required property int index
-                    readonly property bool __failed: index >= carousel.__good
-                    readonly property var row: __failed ? (carousel.failed[index - carousel.__good] || ({}))
-                                                        : Rows.rowObject(carousel.results, index)
+                    // The list's count read as it is: a slot moved by a new row would otherwise
+                    // compare with the count before it, and its card would turn into a failed one.
+                    readonly property bool __failed: index >= (carousel.results ? carousel.results.count : 0)
+                    readonly property var row: __failed ? (carousel.failed[index - carousel.results.count] || ({}))
+                                                        : Array.isArray(carousel.rows)
+                                                          ? (carousel.rows[index] || ({}))
+                                                          : Rows.rowObject(carousel.results, index)
                     // Where the slot stands in the group: the view places its slots one after
                     // the other, each as wide.
                     readonly property real __left: cardArea.x + carousel.x - carousel.contentX
@@ -326,6 +368,7 @@ Rectangle {
                                                      && __left + width > dateTest.viewLeft
                     property bool __made: false
                     on__InViewChanged: if (__inView) __made = true
+                    Component.onCompleted: __made = __inView
 
                     width: dateTest.__viewWidth
                     height: dateTest.__viewHeight
@@ -447,8 +490,8 @@ Rectangle {
             eye: "OD"
             nTests: dateTest.nRightTests
             results: dateTest.rightResults
+            rows: dateTest.rightRows
             failed: Array.isArray(dateTest.rightFailed) ? dateTest.rightFailed : []
-            model: __good + failed.length
             anchors.top: cardArea.top
             x: odRect.x - dateTest.__cardXOffset - dateTest.__viewXOffset
             interactive: dateTest.__interactiveOD
@@ -460,8 +503,8 @@ Rectangle {
             eye: "OS"
             nTests: dateTest.nLeftTests
             results: dateTest.leftResults
+            rows: dateTest.leftRows
             failed: Array.isArray(dateTest.leftFailed) ? dateTest.leftFailed : []
-            model: __good + failed.length
             anchors.bottom: cardArea.bottom
             x: osRect.x - dateTest.__cardXOffset - dateTest.__viewXOffset
             interactive: dateTest.__interactiveOS

@@ -93,10 +93,18 @@ Pane {
         hasActiveRiskFactors = engine ? engine.hasActiveRiskFactors() : false
     }
 
+    // What the screening last evaluated, so a card kept across loads evaluates a changed row only.
+    property string __evaluated: ""
     function __evaluate() {
         const engine = __screening()
-        if (engine)
-            screeningResult = engine.evaluateAll(resultRow, patientAge)
+        if (!engine)
+            return
+        __evaluated = JSON.stringify([resultRow, patientAge])
+        screeningResult = engine.evaluateAll(resultRow, patientAge)
+    }
+    onResultRowChanged: {
+        if (__evaluated !== "" && JSON.stringify([resultRow, patientAge]) !== __evaluated)
+            __evaluate()
     }
 
     function setKeratometryErrorMsg(errorType) {
