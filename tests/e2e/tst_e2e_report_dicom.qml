@@ -58,6 +58,8 @@ TestCase {
         }, 10000, "no row of " + mac)
         mouseClick(row)
         tryVerify(() => section.currentItem && section.currentItem.__title === "DeviceConnectedPage", 10000)
+        // The section takes no clicks while it still slides the connected page in.
+        tryCompare(section, "busy", false, 10000)
         return section.currentItem
     }
 
