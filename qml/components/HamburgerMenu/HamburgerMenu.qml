@@ -226,7 +226,7 @@ Item {
             id: backBtnPaneContainer
             objectName: "backBtnPaneContainer"
             visible: pageStack.currentItem !== null && pageStack.currentItem.isInitialPage !== true
-            x: 0
+            anchors.left: parent.left
             y: root.__topMargin / 2
             height: root.__backBtnHeight
             width: backRow.implicitWidth
@@ -241,6 +241,7 @@ Item {
                     fillMode: Image.PreserveAspectFit
                     // Read once the back control shows, as the entries' icons.
                     source: backBtnPaneContainer.visible ? "qrc:/assets/images/ReturnArrowGray.svg" : ""
+                    mirror: LayoutMirroring.enabled
                 }
                 Text {
                     objectName: "menuBackText"

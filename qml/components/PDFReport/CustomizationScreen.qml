@@ -294,6 +294,7 @@ Item {
                     height: Sizes.topNavBarButtonSize
                     Item {
                         id: settingsSquare
+                        anchors.left: parent.left
                         width: Sizes.topNavBarButtonSize
                         height: Sizes.topNavBarButtonSize
                         Image {

@@ -181,6 +181,7 @@ Item {
             height: Sizes.topNavBarButtonSize
             Item {
                 id: settingsSquare
+                anchors.left: parent.left
                 width: Sizes.topNavBarButtonSize
                 height: Sizes.topNavBarButtonSize
                 Image {
@@ -220,6 +221,9 @@ Item {
         Row {
             width: parent.width
             height: 160
+            // The right eye stands on the left in every language, as on the export page.
+            LayoutMirroring.enabled: false
+            LayoutMirroring.childrenInherit: true
             EyeColumn {
                 objectName: "odColumn"
                 width: parent.width / 2

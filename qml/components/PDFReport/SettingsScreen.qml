@@ -231,6 +231,7 @@ Item {
 
         Text {
             id: rowTitle
+            anchors.left: parent.left
             text: row.title
             color: Colors.slateGray
             font.pixelSize: Sizes.b1FontSize
@@ -366,6 +367,7 @@ Item {
 
                     Text {
                         id: storeLogoText
+                        anchors.left: parent.left
                         text: HvLanguage.translatedText.PatientReportMenu.StoreLogo
                         color: Colors.slateGray
                         font.pixelSize: Sizes.b1FontSize
@@ -413,6 +415,7 @@ Item {
 
                     Text {
                         id: visualExamResultsText
+                        anchors.left: parent.left
                         objectName: "visualExamResultsText"
                         // Wraps before it pushes the info button out of the pane.
                         width: Math.min(implicitWidth, visualExamResultsRect.width - infoLogoContainerThreshold.width - 4)
@@ -496,6 +499,7 @@ Item {
 
                     Text {
                         id: customMessageText
+                        anchors.left: parent.left
                         text: HvLanguage.translatedText.PatientReportMenu.IncludeMsg
                         color: Colors.slateGray
                         font.pixelSize: Sizes.b1FontSize
