@@ -353,6 +353,8 @@ Item {
                             required property var model
                             readonly property bool shown: !!model.visible
                             objectName: "sectionRow" + index
+                            // A vertical list leaves its rows at its left edge; mirrored, they start at the right.
+                            x: LayoutMirroring.enabled ? ListView.view.width - width : 0
                             enabled: !!model.valid
                             height: selectionCheckBox.height
                             TickBox {

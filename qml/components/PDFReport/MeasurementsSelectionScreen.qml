@@ -126,6 +126,8 @@ Item {
                 required property string text
                 required property bool valid
                 objectName: "measurementRow" + index
+                // A vertical list leaves its rows at its left edge; mirrored, they start at the right.
+                x: LayoutMirroring.enabled ? ListView.view.width - width : 0
                 width: 25 + 100 + root.__leftMargin
                 height: Math.max(25, label.implicitHeight)
                 enabled: valid

@@ -55,6 +55,7 @@ ToolBar {
             Item {
                 id: backButton
                 objectName: "backButton"
+                anchors.left: parent.left
                 height: 50
                 width: backRow.implicitWidth
 
@@ -122,6 +123,8 @@ ToolBar {
 
             Text {
                 objectName: "eyeTestLine"
+                // Set, so that a mirrored layout turns it to the right, whatever script the text begins with.
+                horizontalAlignment: Text.AlignLeft
                 visible: !root.__large
                 width: parent.width
                 height: visible ? 35 : 0
@@ -136,6 +139,7 @@ ToolBar {
             Text {
                 id: dateLine
                 objectName: "dateLine"
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 verticalAlignment: Text.AlignVCenter
                 text: root.patientDate
