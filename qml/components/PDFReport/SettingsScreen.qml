@@ -309,7 +309,10 @@ Item {
             id: scroll
             objectName: "settingsScroll"
             width: pageContentColumn.width
-            height: 375
+            // Shorter in a low window, where the menu's stack gives up height: the Ok button
+            // stays in view and the settings scroll.
+            height: Math.max(0, Math.min(375, pageContentColumn.height - root.__topMargin / 2 - pageContentColumn.spacing
+                                              - okButton.height))
             contentWidth: width
             contentHeight: columnLayout.implicitHeight
             ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
