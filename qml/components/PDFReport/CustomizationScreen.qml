@@ -262,6 +262,7 @@ Item {
     }
 
     Column {
+        id: pageColumn
         anchors.top: header.bottom
         anchors.topMargin: root.__topMargin / 2
         width: parent.width
@@ -272,7 +273,10 @@ Item {
             id: scroll
             objectName: "sectionsScroll"
             width: parent.width
-            height: 375
+            // Shorter in a low window, where the menu's stack gives up height: the button stays
+            // in view and the choices scroll.
+            height: Math.max(0, Math.min(375, pageColumn.height - root.__topMargin / 2 - pageColumn.spacing
+                                              - generateBtn.height))
             contentWidth: availableWidth
             contentHeight: innerColumn.implicitHeight
             ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
