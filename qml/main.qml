@@ -20,6 +20,11 @@ Window {
     minimumWidth: Sizes.minimumDesktopWidth
     minimumHeight: Sizes.minimunDesktopHeight
 
+    // Anchors, rows and lists run from right to left in a right-to-left language; pop-ups follow
+    // the window. Pictures that keep their sides (maps, charts, retinal images) turn it off again.
+    LayoutMirroring.enabled: HvLanguage.rightToLeft
+    LayoutMirroring.childrenInherit: true
+
     property string __companionLanguage: MainController.getCurrentLanguage()
     property ListModel __languageOptions: ListModel {}
     property int __dataUsagePolicy: MainController.getDataUsagePolicy()

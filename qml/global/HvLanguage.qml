@@ -9,6 +9,10 @@ QtObject {
     // Tables and TextIDs are fixed by the generated structure; loads only replace texts.
     property var translatedText: Structure.emptyTexts()
     property string selectedLanguage: ""
+    // Whether the language loaded is written from right to left (Arabic): the window mirrors its
+    // layout then, as Qt Quick does for such a locale. The lower-case code names the locale
+    // wherever the direction could differ; the codes that name no locale are left to right.
+    readonly property bool rightToLeft: Qt.locale(selectedLanguage.toLowerCase()).textDirection === Qt.RightToLeft
     // Language code -> column of the translation database, in the order of the language list.
     readonly property var languagesAvailable: ({
             "EN": "English",

@@ -256,6 +256,15 @@ Item {
         }
     }
 
+    // A host that mirrors as the window does in a right-to-left language.
+    Item {
+        id: mirroredHost
+        width: 1200
+        height: 900
+        LayoutMirroring.enabled: true
+        LayoutMirroring.childrenInherit: true
+    }
+
     TestCase {
         id: pageCase
         name: "DetailedResultsPage"
@@ -632,6 +641,26 @@ Item {
             compare(find(other, "boldSectionName").text, "Device ID 0012")
             compare(find(other, "boldSectionPatientInfoDown").text, "OS Test 1/1")
             compare(find(other, "hamburgerMenu").deviceModel, 1)
+        }
+
+        // Mirrored, the cards' titles move to the right with their info buttons before them; the
+        // maps, the chart and the retinal images keep their sides, tabs included.
+        function test_rightToLeft() {
+            const plain = createPage()
+            const mirrored = createPage({ "parent": mirroredHost })
+            const card = find(mirrored, "refractionCard"), title = find(card, "refractionText")
+            compare(title.x + title.width, card.width)
+            verify(find(card, "infoBttn").mapToItem(card, 0, 0).x < title.x)
+            compare(find(card, "refractionPane").x, 0)
+            const pictures = [["wavefrontMapSection", ["loaRect", "hoaRect", "loaRectForeground", "horizontalSlider", "verticalSlider"]],
+                              ["zernikeCoefficientsSection", ["loarect", "loarectForeground", "chartBackgroundsContainer"]],
+                              ["retinalImageQualitySection", ["backgroundSubCorrRect", "backgroundGlassCorrRect",
+                                                              "convBlock", "perfectEyeBlock"]]]
+            for (const [section, names] of pictures) {
+                const a = find(plain, section), b = find(mirrored, section)
+                for (const name of names)
+                    compare(find(b, name).mapToItem(b, 0, 0).x, find(a, name).mapToItem(a, 0, 0).x, section + " " + name)
+            }
         }
 
         // One aberration mode for all four views, whichever of them picked it.

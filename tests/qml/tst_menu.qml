@@ -426,6 +426,30 @@ Item {
             compare(m.stackView.depth, 1)
         }
 
+        // In a low window the screening category page does not fit below the menu button:
+        // the stack gives up height, so that the pane ends above the bottom bar, and takes it
+        // back in a high window.
+        function test_lowWindowKeepsThePaneAboveTheBottomBar() {
+            const m = createMenu({ "page": ENUMS.RECORDS_PAGE, "screeningEnabled": true, "serialNumber": "ZV1" })
+            ViewportStore.updateHeight(520)
+            try {
+                openMenu(m)
+                clickEntry(m, "screeningEntry")
+                settle(m)
+                topPage(m).__openCategory(1)
+                tryCompare(m, "__screeningControllerPageIndex", 1)
+                const pane = find(m, "moreOptionsPane")
+                const bottom = pane.mapToItem(null, 0, pane.height).y
+                const bar = ViewportStore.screenType === Sizes.ScreenSize.Large ? 0 : Sizes.itemNavBarHeight
+                verify(bottom <= 520 - bar, "pane ends at " + bottom)
+                verify(m.stackView.height < 450)
+                ViewportStore.updateHeight(Sizes.preferredDesktopHeight)
+                compare(m.stackView.height, 450)
+            } finally {
+                ViewportStore.updateHeight(Sizes.preferredDesktopHeight)
+            }
+        }
+
         function test_screeningBackHandOver() {
             const m = createMenu({ "page": ENUMS.RECORDS_PAGE, "screeningEnabled": true, "serialNumber": "ZV1" })
             openMenu(m)

@@ -767,6 +767,36 @@ TestCase {
 
     // ---- Platform and the window's toast
 
+    // The window mirrors its layout while a right-to-left language is loaded, pop-ups and pages
+    // through it.
+    function test_windowMirrorsForRightToLeft_data() {
+        return [
+            { tag: "Arabic", code: "AR", mirrored: true },
+            { tag: "English", code: "EN", mirrored: false },
+            { tag: "German", code: "DE", mirrored: false },
+            { tag: "Japanese", code: "JA", mirrored: false },
+            { tag: "Danish (no locale of its code)", code: "DK", mirrored: false }
+        ]
+    }
+
+    function test_windowMirrorsForRightToLeft(data) {
+        MainController.loginFileExists = true
+        const component = Qt.createComponent("qrc:/main.qml")
+        const window = component.createObject(null, { width: 800 })
+        verify(window !== null)
+        try {
+            HvLanguage.updateLanguage(data.code)
+            compare(window.LayoutMirroring.enabled, data.mirrored)
+            const stack = find(window, "stack")
+            compare(stack.LayoutMirroring.enabled, data.mirrored)
+            HvLanguage.updateLanguage(data.mirrored ? "EN" : "AR")
+            compare(stack.LayoutMirroring.enabled, !data.mirrored)
+        } finally {
+            HvLanguage.updateLanguage("EN")
+            window.destroy()
+        }
+    }
+
     function test_platformOsAndTheWindowToast() {
         compare(ViewportStore.platformOs, Qt.platform.os)
         MainController.loginFileExists = true

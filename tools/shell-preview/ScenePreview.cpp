@@ -74,6 +74,11 @@ QtObject {
         ViewportStore.updateHeight(height)
         HvLanguage.updateLanguage(language)
     }
+    // The scene's window mirrors as the application's window does.
+    function mirror(window) {
+        window.LayoutMirroring.enabled = Qt.binding(() => HvLanguage.rightToLeft)
+        window.LayoutMirroring.childrenInherit = true
+    }
 }
 )";
 
@@ -89,6 +94,7 @@ bool shootScene(QQmlEngine &engine, QObject *prepare, const QString &name, int w
     QQuickView view(&engine, nullptr);
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.setColor(Qt::white);
+    QMetaObject::invokeMethod(prepare, "mirror", Q_ARG(QVariant, QVariant::fromValue<QObject *>(&view)));
     view.setSource(QUrl::fromLocalFile(QDir(scenesDir()).filePath(name + QStringLiteral(".qml"))));
     QObject *scene = view.rootObject();
     if (view.status() != QQuickView::Ready || !scene) {

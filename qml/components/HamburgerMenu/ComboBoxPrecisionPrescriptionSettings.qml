@@ -56,7 +56,9 @@ Item {
         anchors.top: titleSection.bottom
         anchors.topMargin: root.__topMargin
         anchors.left: parent.left
-        width: root.width
+        // As wide as its options (placed from its left edge), so that a mirrored layout puts the
+        // block under the title at the right.
+        width: childrenRect.width
         height: root.height - titleSection.height - 2 * root.__topMargin
 
         Rectangle {

@@ -179,6 +179,9 @@ Item {
         Item {
             id: contentArea
             objectName: "contentArea"
+            // The right eye's half stays on the left in every language.
+            LayoutMirroring.enabled: false
+            LayoutMirroring.childrenInherit: true
             width: parent.width
             height: 185
 

@@ -88,7 +88,14 @@ Item {
     property string __errorSecondaryInfo: ""
     // Height of the page stack, set by the page on top, and of the pane around it.
     property int __stackHeight: 0
-    readonly property int __paneHeight: Rules.paneHeight(__stackHeight)
+    // In a low window the stack gives up height, so that the pane ends above the bottom bar
+    // (the window's edge on large screens) and its pages scroll instead; the pane's top in the
+    // window is taken when it opens.
+    property real __paneTop: 0
+    readonly property int __roomForStack: ViewportStore.viewportHeight - __paneTop - 10 - Rules.paneHeight(0)
+                                          - (ViewportStore.screenType === Sizes.ScreenSize.Large ? 0 : Sizes.itemNavBarHeight)
+    readonly property int __shownStackHeight: Math.max(0, Math.min(__stackHeight, __roomForStack))
+    readonly property int __paneHeight: Rules.paneHeight(__shownStackHeight)
 
     readonly property int __paneWidth: 360
     readonly property int __leftMarginSmallScreen: 20
@@ -124,6 +131,8 @@ Item {
     // next opening starts on the entry list.
     function menuClicked() {
         moreOptionsPane.visible = !moreOptionsPane.visible
+        if (moreOptionsPane.visible)
+            __paneTop = moreOptionsPane.mapToItem(null, 0, 0).y
         pageStack.userBackButton = false
         if (pageStack.depth > 1)
             pageStack.pop(null, StackView.Immediate)
@@ -226,7 +235,7 @@ Item {
             id: backBtnPaneContainer
             objectName: "backBtnPaneContainer"
             visible: pageStack.currentItem !== null && pageStack.currentItem.isInitialPage !== true
-            x: 0
+            anchors.left: parent.left
             y: root.__topMargin / 2
             height: root.__backBtnHeight
             width: backRow.implicitWidth
@@ -241,6 +250,7 @@ Item {
                     fillMode: Image.PreserveAspectFit
                     // Read once the back control shows, as the entries' icons.
                     source: backBtnPaneContainer.visible ? "qrc:/assets/images/ReturnArrowGray.svg" : ""
+                    mirror: LayoutMirroring.enabled
                 }
                 Text {
                     objectName: "menuBackText"
@@ -269,7 +279,7 @@ Item {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.rightMargin: Sizes.lateralPadding
-            height: root.__stackHeight
+            height: root.__shownStackHeight
             clip: true
             initialItem: initialPage
             onCurrentItemChanged: root.__updateHeight()

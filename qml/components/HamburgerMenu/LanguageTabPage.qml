@@ -103,6 +103,8 @@ Item {
                 required property string value
                 // A colour set by hovering wins over the selection rule until the list is rebuilt.
                 property string __hoverColor: ""
+                // A vertical list leaves its rows at its left edge; mirrored, they start at the right.
+                x: LayoutMirroring.enabled ? ListView.view.width - width : 0
                 width: languageText.width
                 height: languageText.height
 

@@ -111,6 +111,8 @@ Item {
                     required property string key
                     required property bool checked
                     objectName: "optionRow" + index
+                    // A vertical list leaves its rows at its left edge; mirrored, they start at the right.
+                    x: LayoutMirroring.enabled ? ListView.view.width - width : 0
                     height: 25
 
                     Item {

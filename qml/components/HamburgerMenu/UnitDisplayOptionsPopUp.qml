@@ -125,9 +125,10 @@ Item {
         anchors.top: title.bottom
         anchors.topMargin: root.__sectionSpacing
         anchors.bottom: parent.bottom
-        x: root.__leftMargin
+        anchors.left: parent.left
+        anchors.leftMargin: root.__leftMargin
         width: root.width - root.__leftMargin
-        contentWidth: root.width
+        contentWidth: width
         contentHeight: rows.height + 15
         clip: true
         flickableDirection: Flickable.VerticalFlick
@@ -141,7 +142,7 @@ Item {
 
         Item {
             id: rows
-            width: root.width
+            width: scrollArea.width
             height: visualAqcuityNotationIndexSection.y + visualAqcuityNotationIndexSection.height
 
             Item {
@@ -155,6 +156,7 @@ Item {
                 Rectangle {
                     id: matchCheckBox
                     objectName: "matchCheckBox"
+                    anchors.left: parent.left
                     readonly property bool checked: root.matchCurrentDevice === 1
                     width: 25
                     height: 25

@@ -262,6 +262,7 @@ Item {
     }
 
     Column {
+        id: pageColumn
         anchors.top: header.bottom
         anchors.topMargin: root.__topMargin / 2
         width: parent.width
@@ -272,7 +273,10 @@ Item {
             id: scroll
             objectName: "sectionsScroll"
             width: parent.width
-            height: 375
+            // Shorter in a low window, where the menu's stack gives up height: the button stays
+            // in view and the choices scroll.
+            height: Math.max(0, Math.min(375, pageColumn.height - root.__topMargin / 2 - pageColumn.spacing
+                                              - generateBtn.height))
             contentWidth: availableWidth
             contentHeight: innerColumn.implicitHeight
             ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
@@ -294,6 +298,7 @@ Item {
                     height: Sizes.topNavBarButtonSize
                     Item {
                         id: settingsSquare
+                        anchors.left: parent.left
                         width: Sizes.topNavBarButtonSize
                         height: Sizes.topNavBarButtonSize
                         Image {
@@ -352,6 +357,8 @@ Item {
                             required property var model
                             readonly property bool shown: !!model.visible
                             objectName: "sectionRow" + index
+                            // A vertical list leaves its rows at its left edge; mirrored, they start at the right.
+                            x: LayoutMirroring.enabled ? ListView.view.width - width : 0
                             enabled: !!model.valid
                             height: selectionCheckBox.height
                             TickBox {

@@ -126,6 +126,8 @@ Item {
                 required property string text
                 required property bool valid
                 objectName: "measurementRow" + index
+                // A vertical list leaves its rows at its left edge; mirrored, they start at the right.
+                x: LayoutMirroring.enabled ? ListView.view.width - width : 0
                 width: 25 + 100 + root.__leftMargin
                 height: Math.max(25, label.implicitHeight)
                 enabled: valid
@@ -181,6 +183,7 @@ Item {
             height: Sizes.topNavBarButtonSize
             Item {
                 id: settingsSquare
+                anchors.left: parent.left
                 width: Sizes.topNavBarButtonSize
                 height: Sizes.topNavBarButtonSize
                 Image {
@@ -220,6 +223,9 @@ Item {
         Row {
             width: parent.width
             height: 160
+            // The right eye stands on the left in every language, as on the export page.
+            LayoutMirroring.enabled: false
+            LayoutMirroring.childrenInherit: true
             EyeColumn {
                 objectName: "odColumn"
                 width: parent.width / 2

@@ -231,6 +231,7 @@ Item {
 
         Text {
             id: rowTitle
+            anchors.left: parent.left
             text: row.title
             color: Colors.slateGray
             font.pixelSize: Sizes.b1FontSize
@@ -308,7 +309,10 @@ Item {
             id: scroll
             objectName: "settingsScroll"
             width: pageContentColumn.width
-            height: 375
+            // Shorter in a low window, where the menu's stack gives up height: the Ok button
+            // stays in view and the settings scroll.
+            height: Math.max(0, Math.min(375, pageContentColumn.height - root.__topMargin / 2 - pageContentColumn.spacing
+                                              - okButton.height))
             contentWidth: width
             contentHeight: columnLayout.implicitHeight
             ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
@@ -366,6 +370,7 @@ Item {
 
                     Text {
                         id: storeLogoText
+                        anchors.left: parent.left
                         text: HvLanguage.translatedText.PatientReportMenu.StoreLogo
                         color: Colors.slateGray
                         font.pixelSize: Sizes.b1FontSize
@@ -413,6 +418,7 @@ Item {
 
                     Text {
                         id: visualExamResultsText
+                        anchors.left: parent.left
                         objectName: "visualExamResultsText"
                         // Wraps before it pushes the info button out of the pane.
                         width: Math.min(implicitWidth, visualExamResultsRect.width - infoLogoContainerThreshold.width - 4)
@@ -496,6 +502,7 @@ Item {
 
                     Text {
                         id: customMessageText
+                        anchors.left: parent.left
                         text: HvLanguage.translatedText.PatientReportMenu.IncludeMsg
                         color: Colors.slateGray
                         font.pixelSize: Sizes.b1FontSize

@@ -42,6 +42,7 @@ Item {
             height: Sizes.topNavBarButtonSize
             Rectangle {
                 id: settingsSquare
+                anchors.left: parent.left
                 width: Sizes.topNavBarButtonSize
                 height: Sizes.topNavBarButtonSize
                 color: Colors.hvWhite

@@ -155,6 +155,7 @@ ToolBar {
                     height: Sizes.b2FontSize
                     fillMode: Image.PreserveAspectFit
                     source: "qrc:/assets/images/ReturnArrowGray.svg"
+                    mirror: LayoutMirroring.enabled
                 }
                 Text {
                     objectName: "backTxt"

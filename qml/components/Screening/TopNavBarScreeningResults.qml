@@ -55,6 +55,7 @@ ToolBar {
             Item {
                 id: backButton
                 objectName: "backButton"
+                anchors.left: parent.left
                 height: 50
                 width: backRow.implicitWidth
 
@@ -68,6 +69,7 @@ ToolBar {
                         height: Sizes.b2FontSize
                         fillMode: Image.PreserveAspectFit
                         source: "qrc:/assets/images/ReturnArrowGray.svg"
+                        mirror: LayoutMirroring.enabled
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
@@ -121,6 +123,8 @@ ToolBar {
 
             Text {
                 objectName: "eyeTestLine"
+                // Set, so that a mirrored layout turns it to the right, whatever script the text begins with.
+                horizontalAlignment: Text.AlignLeft
                 visible: !root.__large
                 width: parent.width
                 height: visible ? 35 : 0
@@ -135,6 +139,7 @@ ToolBar {
             Text {
                 id: dateLine
                 objectName: "dateLine"
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 verticalAlignment: Text.AlignVCenter
                 text: root.patientDate

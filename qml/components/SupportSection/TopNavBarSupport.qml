@@ -51,6 +51,7 @@ ToolBar {
             Image {
                 id: backBtnIcon
                 source: "qrc:/assets/images/ReturnArrowGray.svg"
+                mirror: LayoutMirroring.enabled
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 fillMode: Image.PreserveAspectFit

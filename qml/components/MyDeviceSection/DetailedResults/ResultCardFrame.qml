@@ -27,7 +27,7 @@ Item {
     Text {
         id: titleText
         objectName: frame.titleName
-        x: 0
+        anchors.left: parent.left
         y: 0
         text: frame.title
         font.pixelSize: Sizes.h2FontSize
@@ -124,7 +124,7 @@ Item {
 
         width: frame.width
         height: frame.height - titleText.height - 7
-        anchors.left: titleText.left
+        anchors.left: parent.left
         anchors.top: titleText.bottom
         anchors.topMargin: 7
         Material.elevation: 4

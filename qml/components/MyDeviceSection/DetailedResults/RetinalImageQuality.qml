@@ -87,6 +87,7 @@ Item {
 
     Text {
         id: retinalImageQualitytitleText
+        anchors.left: parent.left
         text: HvLanguage.translatedText.DetailedResults.RetinalImageQuality
         font.pixelSize: Sizes.h2FontSize
         font.family: Sizes.fontBold.font.family
@@ -164,6 +165,9 @@ Item {
 
     Flickable {
         id: backgroundFlick
+        // The tabs and the picture keep their sides in a right-to-left language.
+        LayoutMirroring.enabled: false
+        LayoutMirroring.childrenInherit: true
         objectName: "backgroundFlick"
         x: 0
         y: retinalImageQualitytitleText.height + 7
@@ -294,6 +298,8 @@ Item {
 
     Pane {
         id: content
+        LayoutMirroring.enabled: false
+        LayoutMirroring.childrenInherit: true
         property int radius: 20
         width: root.width
         height: root.height - root.__backgroundHeight - retinalImageQualitytitleText.height - 7
@@ -648,6 +654,8 @@ Item {
 
     Flickable {
         id: foregroundFlick
+        LayoutMirroring.enabled: false
+        LayoutMirroring.childrenInherit: true
         objectName: "foregroundFlick"
         x: 0
         y: retinalImageQualitytitleText.height + 7
@@ -739,6 +747,8 @@ Item {
 
     ScrollBar {
         id: backgroundScrollBar
+        LayoutMirroring.enabled: false
+        LayoutMirroring.childrenInherit: true
         objectName: "backgroundScrollBar"
         x: 0
         y: foregroundFlick.y - height

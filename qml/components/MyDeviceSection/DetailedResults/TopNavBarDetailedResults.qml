@@ -67,6 +67,7 @@ ToolBar {
             Item {
                 id: backBtnContainer
                 objectName: "backBtnContainer"
+                anchors.left: parent.left
                 height: root.__backBtnHeight
                 width: backBtnIcon.width + backBtnText.width
 
@@ -78,6 +79,7 @@ ToolBar {
                     sourceSize.height: Sizes.b2FontSize
                     fillMode: Image.PreserveAspectFit
                     source: "qrc:/assets/images/ReturnArrowGray.svg"
+                    mirror: LayoutMirroring.enabled
                 }
                 Text {
                     id: backBtnText
@@ -139,6 +141,8 @@ ToolBar {
             Text {
                 id: boldSectionPatientInfoDown
                 objectName: "boldSectionPatientInfoDown"
+                // Set, so that a mirrored layout turns it to the right, whatever script the text begins with.
+                horizontalAlignment: Text.AlignLeft
                 visible: !root.__large
                 width: parent.width
                 height: root.__sectionNameContainerHeight
@@ -151,6 +155,7 @@ ToolBar {
             Text {
                 id: dateSection
                 objectName: "dateSection"
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 color: Colors.darkGray
                 font.pixelSize: Sizes.b2FontSize

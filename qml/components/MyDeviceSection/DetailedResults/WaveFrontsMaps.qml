@@ -127,6 +127,7 @@ Item {
 
     Text {
         id: waveFrontsMaptitleText
+        anchors.left: parent.left
         text: HvLanguage.translatedText.DetailedResults.WavefrontMaps
         font.pixelSize: Sizes.h2FontSize
         font.family: Sizes.fontBold.font.family
@@ -205,6 +206,9 @@ Item {
 
     Item {
         id: backgroundTabBar
+        // The tabs and the picture keep their sides in a right-to-left language.
+        LayoutMirroring.enabled: false
+        LayoutMirroring.childrenInherit: true
         width: root.width
         height: root.__backgroundHeight
         anchors.top: waveFrontsMaptitleText.bottom
@@ -253,6 +257,8 @@ Item {
 
     Rectangle {
         id: content
+        LayoutMirroring.enabled: false
+        LayoutMirroring.childrenInherit: true
         width: root.width
         height: root.height - waveFrontsMaptitleText.height - backgroundTabBar.height - 7
         anchors.bottom: root.bottom
@@ -576,6 +582,8 @@ Item {
 
     Item {
         id: foregroundTabBar
+        LayoutMirroring.enabled: false
+        LayoutMirroring.childrenInherit: true
         width: root.width
         height: root.__foregroundHeight
         anchors.top: waveFrontsMaptitleText.bottom

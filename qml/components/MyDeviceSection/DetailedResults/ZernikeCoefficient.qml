@@ -115,6 +115,7 @@ Item {
 
     Text {
         id: zernikeCoefficientstitleText
+        anchors.left: parent.left
         text: HvLanguage.translatedText.DetailedResults.ZernikeCoefs
         font.pixelSize: Sizes.h2FontSize
         font.family: Sizes.fontBold.font.family
@@ -194,6 +195,9 @@ Item {
 
     Rectangle {
         id: backgroundTabBar
+        // The tabs and the picture keep their sides in a right-to-left language.
+        LayoutMirroring.enabled: false
+        LayoutMirroring.childrenInherit: true
         width: root.__TabBarwidthSide
         height: root.__backgroundHeight
         color: "transparent"
@@ -273,6 +277,8 @@ Item {
 
     Pane {
         id: contentPane
+        LayoutMirroring.enabled: false
+        LayoutMirroring.childrenInherit: true
         property int radius: 20
         width: root.width
         height: root.height - zernikeCoefficientstitleText.height - backgroundTabBar.height - 7
@@ -623,6 +629,8 @@ Item {
 
     Item {
         id: foregroundTabBar
+        LayoutMirroring.enabled: false
+        LayoutMirroring.childrenInherit: true
         width: root.width
         height: root.__foregroundHeight
         anchors.top: zernikeCoefficientstitleText.bottom

@@ -35,7 +35,8 @@ ToolBar {
             anchors.top: parent.top
             anchors.left: parent.left
             height: root.__backBtnHeight
-            implicitWidth: childrenRect.width
+            // Summed, not the children's rectangle: mirrored, their places follow this width.
+            implicitWidth: backBtnIcon.width + backBtnText.width
             color: "transparent"
 
             Image {
@@ -45,6 +46,7 @@ ToolBar {
                 width: Sizes.b2FontSize
                 height: Sizes.b2FontSize
                 source: "qrc:/assets/images/ReturnArrowGray.svg"
+                mirror: LayoutMirroring.enabled
                 sourceSize.width: Sizes.b2FontSize
                 sourceSize.height: Sizes.b2FontSize
                 fillMode: Image.PreserveAspectFit

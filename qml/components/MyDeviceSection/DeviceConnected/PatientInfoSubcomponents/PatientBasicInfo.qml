@@ -301,8 +301,10 @@ Item {
         objectName: "bdayTextContainer"
         color: "transparent"
         visible: root.__rowsVisible
-        // As wide as the date and the age it shows (the columns' bounding width).
-        width: ageTextContainer.x + ageTextContainer.width
+        // As wide as the date and the age it shows: the sum of the columns, which a mirrored
+        // layout places from the right edge.
+        width: dayContainer.width + sepContainer1.width + monthContainer.width + sepContainer2.width
+               + yearContainer.width + sepContainer3.width + ageTextContainer.width
         height: root.__devIconHeight
         anchors.left: bdayIconContainer.right
         anchors.top: root.__large ? nameTextContainer.bottom : spacerHor1.bottom

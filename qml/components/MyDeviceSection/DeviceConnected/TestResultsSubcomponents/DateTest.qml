@@ -55,6 +55,10 @@ Rectangle {
     readonly property bool __interactiveOS: viewOS.width < __viewWidth * __leftCards + viewOS.spacing * (__leftCards - 1)
     readonly property bool __canUnassign: headerSelected === "Patients" && (nLeftTests !== 0 || nRightTests !== 0)
 
+    // A time line placed by offsets from its left end: it keeps its sides in a right-to-left
+    // language, as the maps and charts do.
+    LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
     color: "transparent"
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0

@@ -173,6 +173,7 @@ Pane {
         Text {
             id: testText
             objectName: "testText"
+            anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             // The title gives way to the time and the fogging mark beside it.
             width: Math.min(implicitWidth, parent.width - timeText.implicitWidth - 6
