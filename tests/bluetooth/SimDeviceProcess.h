@@ -130,6 +130,8 @@ public:
         }
     }
 
+    qint64 processId() const { return m_process.processId(); }
+
     quint16 uiPort = 0, dbPort = 0, controlPort = 0;
     QList<QJsonObject> violations;
 
