@@ -1,10 +1,12 @@
 // long_session [--cycles N] [--measurements N] [--report-every N] [--scale S]: a clinic's day in
 // one session. The headless controller connects to zv-device-sim and disconnects again N times
 // (default 100), the device takes the measurements (default 1,000) spread over the cycles and
-// each is copied before the next, a PDF report is written every 20 measurements and the
-// language changes every cycle. Prints the resident memory, open file descriptors and threads
-// after the first cycle and after the last, and a measurement's copy (wall and the pauses the
-// protocol asks for) at the start and at the end.
+// each is copied before the next, a PDF report is written every 20 measurements (the first
+// after the first measurement, so that the first cycle has done every kind of work once) and
+// the language changes every cycle. Prints the resident memory (with its file-backed part and
+// the heap in use), open file descriptors and threads after the first cycle and after the last,
+// and a measurement's copy (wall and the pauses the protocol asks for, the application's and the
+// simulator's CPU; medians of the first and the last 10) at the start and at the end.
 #include "BtBackend.h"
 #include "DatabaseSync.h"
 #include "DbConnection.h"
@@ -26,7 +28,9 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <malloc.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -57,9 +61,31 @@ bool waitFor(const std::function<bool()> &done, int ms)
 struct Resources
 {
     double rssMb = 0;
+    double fileMb = 0;     // mapped files: libraries, fonts, the language database
+    double heapMb = 0;     // allocated and not freed
+    double freeHeapMb = 0; // freed, kept by the allocator for later allocations
     int descriptors = 0;
     int threads = 0;
 };
+
+// User and system CPU of a process, from /proc.
+double processCpuSeconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
+double median(QList<double> values)
+{
+    if (values.isEmpty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
 
 Resources resources()
 {
@@ -69,19 +95,31 @@ Resources resources()
         for (const QByteArray &line : status.readAll().split('\n'))
             if (line.startsWith("VmRSS:"))
                 r.rssMb = line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+            else if (line.startsWith("RssFile:"))
+                r.fileMb = line.mid(8).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    const struct mallinfo2 heap = mallinfo2();
+    r.heapMb = double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+    r.freeHeapMb = double(heap.fordblks) / (1024.0 * 1024.0);
     r.descriptors =
         int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
     r.threads = int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
     return r;
 }
 
+QString g_countError; // why the last count failed
+
 int storedResults(const QString &patientsDir)
 {
     DbConnection conn(DbConnection::patientDatabaseFile(patientsDir), QStringLiteral("longSessionCount"));
-    if (!conn.open())
+    if (!conn.open()) {
+        g_countError = conn.lastError();
         return -1;
+    }
     QSqlQuery q(conn.db());
-    return q.exec(QStringLiteral("SELECT COUNT(*) FROM results")) && q.next() ? q.value(0).toInt() : -1;
+    if (q.exec(QStringLiteral("SELECT COUNT(*) FROM results")) && q.next())
+        return q.value(0).toInt();
+    g_countError = q.lastError().text();
+    return -1;
 }
 
 } // namespace
@@ -161,8 +199,8 @@ int main(int argc, char *argv[])
     const QVariantList sections{QVariantMap{{"checked", true}}, QVariantMap{{"checked", true}}};
 
     Resources first, last;
-    double firstCopyMs = -1, lastCopyMs = -1, firstCpuMs = 0, lastCpuMs = 0;
-    qint64 firstPauses = 0, lastPauses = 0;
+    constexpr int kSampled = 10; // copies of each end whose medians are printed
+    QList<double> wallMs, pauseMs, cpuMs, simCpuMs;
     int measured = 0, written = 0;
     const auto synced = [&] {
         return !sync->syncRunning() && sync->isDbSynced();
@@ -184,11 +222,13 @@ int main(int argc, char *argv[])
         c.setCurrentLanguage(languages.at(cycle % languages.size()));
         const int due = measurements * cycle / cycles;
         for (; measured < due; ++measured) {
-            const int before = storedResults(c.getPatientsDir());
+            int before = -1;
+            waitFor([&] { return (before = storedResults(c.getPatientsDir())) >= 0; }, 5000);
             pausesMs = 0;
             QElapsedTimer wall;
             wall.start();
             const double cpuBefore = cpuSeconds();
+            const double simBefore = processCpuSeconds(sim.processId());
             updated = false;
             sim.control({{"cmd", "newMeasurement"}, {"eye", measured % 2 ? "OS" : "OD"}});
             // Waits on the controller's own signals: a query of the bench's here would be measured too.
@@ -200,20 +240,14 @@ int main(int argc, char *argv[])
             if (!copied) {
                 out << "measurement " << measured + 1 << " was not copied (updated " << updated << ", phase "
                     << sync->phase() << ", synced " << sync->isDbSynced() << ", stored " << after << " of "
-                    << before + 1 << ")\n";
+                    << before + 1 << "; " << g_countError << ")\n";
                 return 1;
             }
-            const double ms = wall.nsecsElapsed() / 1e6;
-            const double cpuMs = (cpuSeconds() - cpuBefore) * 1e3;
-            if (firstCopyMs < 0) {
-                firstCopyMs = ms;
-                firstCpuMs = cpuMs;
-                firstPauses = pausesMs;
-            }
-            lastCopyMs = ms;
-            lastCpuMs = cpuMs;
-            lastPauses = pausesMs;
-            if ((measured + 1) % reportEvery == 0) {
+            wallMs << wall.nsecsElapsed() / 1e6;
+            cpuMs << (cpuSeconds() - cpuBefore) * 1e3;
+            simCpuMs << (processCpuSeconds(sim.processId()) - simBefore) * 1e3;
+            pauseMs << pausesMs * Timing::scale(); // the pauses as the protocol asks for them, scaled as the timers run
+            if (measured % reportEvery == 0) {
                 const int count = int(reports.count());
                 const QString pdf = home.filePath(QStringLiteral("report-%1.pdf").arg(++written % 2));
                 if (c.generatePdfReport("Day Patient", "A17", "15/03/2016", {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
@@ -240,19 +274,36 @@ int main(int argc, char *argv[])
                .arg(first.rssMb, 0, 'f', 1)
                .arg(last.rssMb, 0, 'f', 1)
                .arg(100.0 * (last.rssMb - first.rssMb) / first.rssMb, 0, 'f', 1);
+    out << QStringLiteral("  of which mapped files: %1 MB, then %2 MB; heap in use: %3 MB, then %4 MB; free heap the "
+                          "allocator keeps: %5 MB, then %6 MB\n")
+               .arg(first.fileMb, 0, 'f', 1)
+               .arg(last.fileMb, 0, 'f', 1)
+               .arg(first.heapMb, 0, 'f', 2)
+               .arg(last.heapMb, 0, 'f', 2)
+               .arg(first.freeHeapMb, 0, 'f', 1)
+               .arg(last.freeHeapMb, 0, 'f', 1);
     out << "open file descriptors after the first cycle: " << first.descriptors
         << ", after the last: " << last.descriptors << "\n";
     out << "threads after the first cycle: " << first.threads << ", after the last: " << last.threads << "\n";
-    // The pauses as the protocol asks for them, scaled as the timers run here.
-    const double scale = Timing::scale();
+    const auto ends = [&](const QList<double> &all) {
+        const int n = std::min<int>(kSampled, int(all.size()));
+        return std::make_pair(median(all.mid(0, n)), median(all.mid(all.size() - n)));
+    };
+    const auto [wall0, wall1] = ends(wallMs);
+    const auto [pause0, pause1] = ends(pauseMs);
+    const auto [cpu0, cpu1] = ends(cpuMs);
+    const auto [sim0, sim1] = ends(simCpuMs);
     out << QStringLiteral("a measurement's copy at the start: %1 ms / pauses %2 ms, at the end: %3 ms / pauses %4 ms\n")
-               .arg(firstCopyMs, 0, 'f', 0)
-               .arg(firstPauses * scale, 0, 'f', 0)
-               .arg(lastCopyMs, 0, 'f', 0)
-               .arg(lastPauses * scale, 0, 'f', 0);
+               .arg(wall0, 0, 'f', 0)
+               .arg(pause0, 0, 'f', 0)
+               .arg(wall1, 0, 'f', 0)
+               .arg(pause1, 0, 'f', 0);
     // The wall also holds the simulator's own work, which grows with the results it holds.
-    out << QStringLiteral("the application's CPU for a measurement's copy at the start: %1 ms, at the end: %2 ms\n")
-               .arg(firstCpuMs, 0, 'f', 1)
-               .arg(lastCpuMs, 0, 'f', 1);
+    out << QStringLiteral("CPU for a measurement's copy at the start: application %1 ms, simulator %2 ms; at the "
+                          "end: application %3 ms, simulator %4 ms\n")
+               .arg(cpu0, 0, 'f', 1)
+               .arg(sim0, 0, 'f', 1)
+               .arg(cpu1, 0, 'f', 1)
+               .arg(sim1, 0, 'f', 1);
     return 0;
 }

@@ -374,33 +374,33 @@ void BtSocketWorker::readSocketData()
         case Event::FrameDropped:
             resetBlockSize();
             break;
-        case Event::Payload:
+        case Event::Payload: {
+            bool firstJson = false;
             if (ev.firstPayload) {
                 if (ev.modeChanged)
                     emit protocolFrameModeDetected(int(m_reader.mode()));
-                detectFirmwareFraming(ev.payload, m_reader.mode(), ev.compressed, true);
+                if (ProtocolFrame::isDatabaseFrame(ev.payload) || ProtocolFrame::isTransferFrame(ev.payload) ||
+                    ev.compressed) {
+                    m_keepAliveAllowed = true;
+                    lockFrameMode(ProtocolFrame::NewRawFrame);
+                } else {
+                    firstJson = true;
+                }
             }
             resetBlockSize();
-            handlePayload(ev.payload);
+            handlePayload(ev.payload, firstJson);
             if (!m_socket || m_socket->state() != QBluetoothSocket::SocketState::ConnectedState)
                 return;
             break;
         }
+        }
     }
 }
 
-void BtSocketWorker::detectFirmwareFraming(const QByteArray &payload, ProtocolFrame::Mode mode, bool compressed,
-                                           bool first)
+void BtSocketWorker::detectFirmwareFraming(const QJsonObject &object, ProtocolFrame::Mode mode, bool first)
 {
-    if (ProtocolFrame::isDatabaseFrame(payload) || ProtocolFrame::isTransferFrame(payload) || compressed) {
-        m_keepAliveAllowed = true;
-        lockFrameMode(ProtocolFrame::NewRawFrame);
-        return;
-    }
-    bool ok = false;
-    const QJsonObject object = ProtocolMessage::parse(payload, &ok);
     const QJsonValue kind = object.value(m_rs.response);
-    if (!ok || !kind.isString() || kind.toString().isEmpty())
+    if (!kind.isString() || kind.toString().isEmpty())
         return;
     const QString version =
         object.value(m_rs.payload).toObject().value(QStringLiteral("softwareVersion")).toString().trimmed();
@@ -413,7 +413,7 @@ void BtSocketWorker::detectFirmwareFraming(const QByteArray &payload, ProtocolFr
     }
 }
 
-void BtSocketWorker::handlePayload(const QByteArray &payload)
+void BtSocketWorker::handlePayload(const QByteArray &payload, bool first)
 {
     if (DatabaseFrame::isDatabaseFrame(payload)) {
         QJsonObject chunkResponse;
@@ -441,6 +441,8 @@ void BtSocketWorker::handlePayload(const QByteArray &payload)
         }
         return;
     }
+    // Parsed once: a state report holds every result of the device's patient, so that each parse
+    // costs as much as the rest of a measurement's copy.
     bool ok = false;
     const QJsonObject object = ProtocolMessage::parse(payload, &ok);
     if (!ok) {
@@ -448,7 +450,7 @@ void BtSocketWorker::handlePayload(const QByteArray &payload)
             qDebug() << tag() << "Failed to create JSON doc";
         return;
     }
-    detectFirmwareFraming(payload, m_reader.mode(), false, false);
+    detectFirmwareFraming(object, m_reader.mode(), first);
     if (object.value(m_rs.response).toString() == m_rs.pong) {
         m_awaitingPong = false;
         if (m_pongTimer)

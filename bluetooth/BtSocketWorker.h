@@ -92,8 +92,9 @@ private:
     bool isDb() const { return m_role == QLatin1String("DB"); }
     bool isUi() const { return m_role == QLatin1String("UI"); }
     QString tag() const;
-    void handlePayload(const QByteArray &payload);
-    void detectFirmwareFraming(const QByteArray &payload, ProtocolFrame::Mode mode, bool compressed, bool first);
+    // `first`: the socket's first payload, not already locked to raw frames as a binary one.
+    void handlePayload(const QByteArray &payload, bool first);
+    void detectFirmwareFraming(const QJsonObject &message, ProtocolFrame::Mode mode, bool first);
     void noteGrowth(qint64 buffered);
     void queueAck(qint64 id);
     void lockFrameMode(ProtocolFrame::Mode mode);

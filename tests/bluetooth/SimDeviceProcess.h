@@ -152,6 +152,8 @@ public:
         return started;
     }
 
+    qint64 processId() const { return m_process.processId(); }
+
     quint16 uiPort = 0, dbPort = 0, controlPort = 0;
     QList<QJsonObject> violations;
 
