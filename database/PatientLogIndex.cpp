@@ -2,6 +2,7 @@
 
 #include "DbConnection.h"
 #include "FieldCipher.h"
+#include "PatientLogQueries.h"
 #include "PatientLogSql.h"
 #include "ResultGroups.h"
 
@@ -17,22 +18,6 @@
 #endif
 
 namespace {
-
-// The results tab's Device ID column: the device's patient number, at least four digits ("0042").
-QString deviceIdText(int patientId)
-{
-    return QString::number(patientId).rightJustified(4, QLatin1Char('0'));
-}
-
-bool run(QSqlQuery &q, const BoundStatement &s)
-{
-    q.setForwardOnly(true);
-    if (!q.prepare(s.statement))
-        return false;
-    for (const QVariant &v : s.values)
-        q.addBindValue(v);
-    return q.exec();
-}
 
 // A search without letters has no case: the plain comparison gives the same answer, much faster.
 Qt::CaseSensitivity caseOf(const QString &search)
@@ -58,7 +43,7 @@ bool PatientLogIndex::read(const QString &basePath, bool patientsTab, Data *out)
     QHash<QString, Data::Span> distinct;
     QSqlQuery q(conn.db());
     if (patientsTab) {
-        if (!run(q, PatientLogSql::patientsTab(QString(), QString())))
+        if (!PatientLogQueries::run(q, PatientLogSql::patientsTab(QString(), QString())))
             return false;
         while (q.next()) {
             PatientLogEntry e;
@@ -70,24 +55,9 @@ bool PatientLogIndex::read(const QString &basePath, bool patientsTab, Data *out)
         out->pool.squeeze();
         return true;
     }
-    if (!run(q, PatientLogSql::resultRows(QString())))
+    QList<ResultGroup> groups;
+    if (!PatientLogQueries::readResultGroups(conn.db(), QString(), &groups))
         return false;
-    QList<ResultGroups::Row> rows;
-    while (q.next()) {
-        ResultGroups::Row r;
-        r.id = q.value(0).toLongLong();
-        r.patientId = q.value(1).toInt();
-        r.serialNumber = q.value(2).toString();
-        r.resetIndex = q.value(3).toInt();
-        r.dateTime = q.value(4).toString();
-        r.studyId = q.value(5).toString();
-        r.customId = q.value(6).toString();
-        rows << r;
-    }
-    q.finish();
-    QList<ResultGroup> groups = ResultGroups::group(rows);
-    rows.clear();
-    ResultGroups::sortNewestFirst(groups);
     out->rows.reserve(groups.size());
     // Enciphered study IDs repeat (both eyes, every series of a patient): each is deciphered once.
     QHash<QString, QString> plain;
@@ -146,7 +116,7 @@ bool matchesSearch(const PatientLogIndex::Data &d, int i, bool patientsTab, cons
     if (patientsTab)
         return d.view(r.patientName).contains(search, cs);
     return d.view(r.serialNumber).contains(search, cs) || d.view(r.customId).contains(search, cs) ||
-           deviceIdText(r.patientId).contains(search, cs);
+           PatientLogQueries::deviceIdText(r.patientId).contains(search, cs);
 }
 
 // The bounds of the filter, its search aside.
@@ -240,7 +210,7 @@ void PatientLogIndex::buildText(Data *data, bool patientsTab)
         } else {
             add(data->view(r.serialNumber));
             add(data->view(r.customId));
-            add(deviceIdText(r.patientId));
+            add(PatientLogQueries::deviceIdText(r.patientId));
         }
     }
     data->starts.append(data->text.size());

@@ -17,17 +17,6 @@
 
 namespace {
 
-bool run(QSqlQuery &q, const BoundStatement &s)
-{
-    // Read once front to back: a scrollable query keeps a copy of every row it has passed.
-    q.setForwardOnly(true);
-    if (!q.prepare(s.statement))
-        return false;
-    for (const QVariant &v : s.values)
-        q.addBindValue(v);
-    return q.exec();
-}
-
 // One row of either tab, before it becomes the caller's JSON or QML value.
 struct LogRecord
 {
@@ -67,10 +56,23 @@ QVariantMap toVariantMap(const LogRecord &r)
     return m;
 }
 
-bool readGroups(QSqlDatabase db, const QString &snFilter, QList<ResultGroup> *groups)
+} // namespace
+
+bool PatientLogQueries::run(QSqlQuery &q, const BoundStatement &s)
+{
+    // Read once front to back: a scrollable query keeps a copy of every row it has passed.
+    q.setForwardOnly(true);
+    if (!q.prepare(s.statement))
+        return false;
+    for (const QVariant &v : s.values)
+        q.addBindValue(v);
+    return q.exec();
+}
+
+bool PatientLogQueries::readResultGroups(QSqlDatabase db, const QString &snFilter, QList<ResultGroup> *groups)
 {
     QSqlQuery q(db);
-    if (!run(q, PatientLogSql::resultRows(snFilter)))
+    if (!PatientLogQueries::run(q, PatientLogSql::resultRows(snFilter)))
         return false;
     QList<ResultGroups::Row> rows;
     while (q.next()) {
@@ -89,13 +91,10 @@ bool readGroups(QSqlDatabase db, const QString &snFilter, QList<ResultGroup> *gr
     return true;
 }
 
-// The Device ID column's text: the device's patient number, at least four digits ("0042").
-QString deviceIdText(int patientId)
+QString PatientLogQueries::deviceIdText(int patientId)
 {
     return QString::number(patientId).rightJustified(4, QLatin1Char('0'));
 }
-
-} // namespace
 
 bool PatientLogQueries::matchesSearch(const QString &search, const QStringList &fields)
 {
@@ -121,7 +120,7 @@ void forEachFilteredRecord(const QString &basePath, bool patientsTab, const QStr
 
     if (patientsTab) {
         QSqlQuery q(conn.db());
-        if (!run(q, PatientLogSql::patientsTab(dateFrom, dateTo)))
+        if (!PatientLogQueries::run(q, PatientLogSql::patientsTab(dateFrom, dateTo)))
             return;
         while (q.next()) {
             LogRecord r;
@@ -137,7 +136,7 @@ void forEachFilteredRecord(const QString &basePath, bool patientsTab, const QStr
     }
 
     QList<ResultGroup> groups;
-    if (!readGroups(conn.db(), snFilter, &groups))
+    if (!PatientLogQueries::readResultGroups(conn.db(), snFilter, &groups))
         return;
     const QString unnamed = QStringLiteral("-");
     for (const ResultGroup &g : groups) {
@@ -147,8 +146,8 @@ void forEachFilteredRecord(const QString &basePath, bool patientsTab, const QStr
         r.studyId = FieldCipher::decryptField(g.studyId, passphrase);
         // No list to build for the usual empty search.
         if (!search.isEmpty() &&
-            !PatientLogQueries::matchesSearch(
-                search, {r.studyId, g.serialNumber, g.customId, g.latestDateTime, deviceIdText(g.patientId)}))
+            !PatientLogQueries::matchesSearch(search, {r.studyId, g.serialNumber, g.customId, g.latestDateTime,
+                                                       PatientLogQueries::deviceIdText(g.patientId)}))
             continue;
         r.patientId = g.patientId;
         r.patientName = unnamed;
@@ -193,7 +192,7 @@ QJsonArray PatientLogQueries::getUnassignedFilteredRecords(const QString &basePa
     if (!conn.open())
         return out;
     QList<ResultGroup> groups;
-    if (!readGroups(conn.db(), QString(), &groups))
+    if (!PatientLogQueries::readResultGroups(conn.db(), QString(), &groups))
         return out;
     const QString passphrase = FieldCipher::passphrase();
     const QString search = filter.toLower();
@@ -225,7 +224,7 @@ QStringList PatientLogQueries::getDistinctSerialNumbers(const QString &basePath,
     if (!conn.open())
         return out;
     QSqlQuery q(conn.db());
-    if (!run(q, PatientLogSql::distinctSerialNumbers(dateFrom, dateTo)))
+    if (!PatientLogQueries::run(q, PatientLogSql::distinctSerialNumbers(dateFrom, dateTo)))
         return out;
     while (q.next())
         out << q.value(0).toString();
@@ -241,7 +240,8 @@ QVariantList PatientLogQueries::getInfoRowsByStudyId(const QString &basePath, co
     if (!conn.open())
         return out;
     QSqlQuery q(conn.db());
-    if (!run(q, PatientLogSql::studyRows(FieldCipher::encryptField(plainStudyId, FieldCipher::passphrase()))))
+    if (!PatientLogQueries::run(
+            q, PatientLogSql::studyRows(FieldCipher::encryptField(plainStudyId, FieldCipher::passphrase()))))
         return out;
     QList<ResultGroups::Row> rows;
     qint64 order = 0;

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "ResultGroups.h"
+#include "ResultRowBuilder.h"
+
 #include <QJsonArray>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+
+class QSqlQuery;
 
 // The patient log's two tabs, the add-result dialog's unassigned groups, the serial-number
 // filter and the result groups of one study patient. Every text of the caller is bound or
@@ -27,4 +33,11 @@ public:
 
     // True when search (already lower-cased) is empty or one field, lower-cased, contains it.
     static bool matchesSearch(const QString &search, const QStringList &fields);
+
+    // Prepares, binds and runs s on q, read once front to back.
+    static bool run(QSqlQuery &q, const BoundStatement &s);
+    // The results tab's groups (of one serial number unless snFilter is empty), newest first.
+    static bool readResultGroups(QSqlDatabase db, const QString &snFilter, QList<ResultGroup> *groups);
+    // The Device ID column's text: the device's patient number, at least four digits ("0042").
+    static QString deviceIdText(int patientId);
 };
