@@ -786,7 +786,9 @@ Item {
         }
 
         // Cancel on the loading screen says that the report goes on; a second Generate meanwhile
-        // is refused with that reason, and the first report's outcome still ends the wizard.
+        // is refused with that reason before any save dialog opens (a file chosen there would have
+        // no report to go to once the first one ends), and the first report's outcome still ends
+        // the wizard.
         function test_secondGenerateWhileAReportRuns() {
             const bar = topBarComponent.createObject(root)
             verify(bar !== null)
@@ -807,10 +809,11 @@ Item {
             compare(hint.text, "Cancel only hides this progress: the report is still created, and shown here when it is ready.")
             clickIn(current(wizard), "cancelBtn")
             compare(wizard.stackView.indexScreen, 1)
-            MainController.nextPdfJobId = 0
             const again = current(wizard)
+            const requests = spy(bar, "generatePdfReport")
             clickIn(again, "generateBtn")
-            acceptFile(dialog(again, "pdfSaveDialog"), "file:///out/p.pdf")
+            verify(!dialog(again, "pdfSaveDialog").visible)
+            compare(requests.count, 0)
             compare(wizard.stackView.indexScreen, 5)
             compare(find(current(wizard), "readyText").text, "The report could not be created.")
             compare(find(current(wizard), "errorText").text,

@@ -32,6 +32,10 @@ Item {
                              bool needDicom, bool dicomWithPDF, bool dicomWithJPG, int pageCount)
     signal goToSettingsScreen
     signal incrementComponentHeigth(int extraHeigth)
+    // Generate pressed while the wizard's previous report is still being created.
+    signal reportRefused
+
+    property bool reportRunning: false
 
     readonly property int __headerHeight: 30
     readonly property int __topMargin: 30
@@ -106,6 +110,10 @@ Item {
 
     // A click on the generate button while a section is ticked.
     function __startExportDialogs() {
+        if (reportRunning) {
+            reportRefused()
+            return
+        }
         __pdfPath = ""
         __jpgPaths = []
         __dicomPath = ""

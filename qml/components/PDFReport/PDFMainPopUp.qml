@@ -195,9 +195,14 @@ Item {
 
     Component.onCompleted: initComponent()
 
+    // True from an accepted request to the end of its report: a new request is refused before its
+    // save dialogs open, as a choice made meanwhile would have no report to go to.
+    property bool __reportRunning: false
+
     onPdfFinishedChanged: {
         if (!pdfFinished)
             return
+        root.__reportRunning = false
         if (root.pdfSucceeded) {
             stackView.clear()
             stackView.push(readyComponent, { "succeeded": true, "errorText": "" })
@@ -293,9 +298,16 @@ Item {
                                        dicomWithJPG)
                 // A refused request ends the job at once, from inside the call: the end screen
                 // is already shown then.
-                if (!stackView.currentItem || stackView.currentItem.isReadyScreenPage !== true)
+                if (!stackView.currentItem || stackView.currentItem.isReadyScreenPage !== true) {
+                    root.__reportRunning = true
                     stackView.push(loadingComponent)
+                }
             }
+            reportRunning: root.__reportRunning
+            onReportRefused: stackView.push(readyComponent, {
+                                                "succeeded": false,
+                                                "errorText": HvLanguage.translatedText.Messages.ReportInProgress || ""
+                                            })
             onGoToSettingsScreen: root.__openSettings(2)
             onIncrementComponentHeigth: extraHeigth => root.incrementComponentHeigth(extraHeigth)
         }
