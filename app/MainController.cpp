@@ -804,6 +804,7 @@ void MainController::saveSettings()
         if (verboseLogging)
             qDebug() << "**** ERROR: Could not create settings file: " << settingsFilePath();
         qWarning() << "[MainController] settings.ini cannot be written; changes are kept until exit only";
+        emit settingsSaveFailed();
     }
 }
 

@@ -340,6 +340,8 @@ signals:
     void getLanguageValidationConfigurationResults(QJsonObject results);
     void getLanguageValidationVersionResult(QString languageVersion);
     void languageValuesSet();
+    // settings.ini could not be written (full disk, read-only folder): the change holds until exit.
+    void settingsSaveFailed();
     void getPatientDisplayConfigurationResults(QJsonObject results);
     void sendWorldCountriesListToQML(QStringList countryList);
     void newSettingsShadow(QJsonObject settingsShadow);

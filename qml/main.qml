@@ -128,6 +128,10 @@ Window {
         function onInactivityLogout() {
             root.doLogout(true)
         }
+        // The window shows it over the login and the main page alike, as any setter may fail.
+        function onSettingsSaveFailed() {
+            settingsSaveFailedMsg.open()
+        }
     }
 
     // What the first frame does not show is made once it is shown.
@@ -170,6 +174,16 @@ Window {
         msgType: DeferredMessage.Type.Warning
         primaryInfo: ""
         secondaryInfo: HvLanguage.translatedText.Messages.LogoutTimerPopUpMessage
+        standardButtons: DeferredMessage.Buttons.Ok
+        onOkButtonClicked: close()
+    }
+
+    DeferredMessage {
+        id: settingsSaveFailedMsg
+        objectName: "settingsSaveFailedMsg"
+        msgType: DeferredMessage.Type.Error
+        primaryInfo: ""
+        secondaryInfo: HvLanguage.translatedText.Messages.SettingsSaveFailedMsg
         standardButtons: DeferredMessage.Buttons.Ok
         onOkButtonClicked: close()
     }

@@ -152,6 +152,63 @@ private slots:
         QCOMPARE(c.getDataUsagePolicy(), 1);
     }
 
+    // A settings.ini that cannot be written (here a file size limit of 0 stops every write, as a
+    // disk with no space left would) is announced once per failed save; the earlier file stays
+    // whole and the change holds in memory. The next save once space is free writes it.
+    void failedSettingsSaveIsAnnounced_data()
+    {
+        QTest::addColumn<int>("setter");
+        QTest::newRow("language") << 0;
+        QTest::newRow("unit display") << 1;
+        QTest::newRow("report settings") << 2;
+        QTest::newRow("screening") << 3;
+    }
+    void failedSettingsSaveIsAnnounced()
+    {
+        QFETCH(int, setter);
+        TestDataHome home;
+        MainController c;
+        const QString settingsFolder = home.appDataDir() + QStringLiteral("/settings");
+        const QByteArray before = readFile(c.settingsFilePath());
+        const QStringList filesBefore = QDir(settingsFolder).entryList(QDir::Files | QDir::Hidden);
+        QVERIFY(!before.isEmpty());
+        QSignalSpy failed(&c, &MainController::settingsSaveFailed);
+        const auto change = [&c, setter]() {
+            switch (setter) {
+            case 0:
+                c.setCurrentLanguage(QStringLiteral("FR"));
+                break;
+            case 1:
+                c.setUnitDisplayConfiguration(2, 2, 1, 1, 1, 1, 1, 2);
+                break;
+            case 2:
+                c.setPdfConfig(QStringLiteral("Store"), QStringLiteral("Addr"), QString(), 1.0, 2.0, QString(), 0);
+                break;
+            default:
+                c.setScreeningConfiguration(true, true);
+                break;
+            }
+        };
+        {
+            FileSizeLimit limit(0);
+            QVERIFY(limit.isValid());
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("settings.ini cannot be written")));
+            change();
+        }
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(readFile(c.settingsFilePath()), before);
+        QCOMPARE(QDir(settingsFolder).entryList(QDir::Files | QDir::Hidden), filesBefore);
+
+        c.setDataUsagePolicy(c.getDataUsagePolicy());
+        QCOMPARE(failed.count(), 1);
+        QVERIFY(readFile(c.settingsFilePath()) != before);
+        MainController again;
+        QCOMPARE(again.settings().language, c.settings().language);
+        QCOMPARE(again.settings().display.diopterPrecision, c.settings().display.diopterPrecision);
+        QCOMPARE(again.settings().pdf.storeName, c.settings().pdf.storeName);
+        QCOMPARE(again.settings().screeningPopUp, c.settings().screeningPopUp);
+    }
+
     void countriesInFileOrder()
     {
         TestDataHome home;

@@ -297,6 +297,20 @@ TestCase {
         tryCompare(find("inactivityLogoutMsg"), "opened", true)
     }
 
+    // A settings save that failed shows its message over the login and over the main page.
+    function test_settingsSaveFailureShows() {
+        const msg = find("settingsSaveFailedMsg")
+        compare(msg.opened, false)
+        compare(msg.secondaryInfo, "The settings could not be saved. The change applies until the application is closed.")
+        MainController.settingsSaveFailed()
+        tryCompare(msg, "opened", true)
+        msg.close()
+        tryCompare(msg, "opened", false)
+        logIn()
+        MainController.settingsSaveFailed()
+        tryCompare(msg, "opened", true)
+    }
+
     function test_quickStartGuide_data() {
         return [
             { tag: "windows, due", os: "Windows 10 Version 22H2", value: 1, shown: true },

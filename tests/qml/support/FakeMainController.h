@@ -320,6 +320,7 @@ signals:
     void databaseUpdated();
     void technicalSupportBusyChanged(bool busy);
     void inactivityLogout();
+    void settingsSaveFailed();
     void getLanguageValidationConfigurationResults(QJsonObject results);
     void noLocalAdapterChanged();
     void quickstartChanged();
