@@ -735,6 +735,15 @@ TestCase {
         if (data.error) {
             compare(child(c, "keraErrorContainer").height, 143)
             compare(child(c, "keraErrorMsg").text, data.message)
+            // A language chosen while the card shows reaches its message.
+            HvLanguage.updateLanguage("DE")
+            try {
+                compare(child(c, "keraErrorMsg").text, data.message === "" ? ""
+                        : Rows.keratometryErrorText(data.fields.kErrorType, HvLanguage.translatedText))
+                verify(data.message === "" || child(c, "keraErrorMsg").text !== data.message, "German")
+            } finally {
+                HvLanguage.updateLanguage("EN")
+            }
         }
         // Hidden lines keep their places.
         compare(child(c, "k1Result").y, 101)
