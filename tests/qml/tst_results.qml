@@ -20,6 +20,13 @@ Item {
         id: stage
         anchors.fill: parent
     }
+    // A stage that mirrors as the window does in a right-to-left language.
+    Item {
+        id: mirroredStage
+        anchors.fill: parent
+        LayoutMirroring.enabled: true
+        LayoutMirroring.childrenInherit: true
+    }
 
 TestCase {
     id: testCase
@@ -728,6 +735,15 @@ TestCase {
         if (data.error) {
             compare(child(c, "keraErrorContainer").height, 143)
             compare(child(c, "keraErrorMsg").text, data.message)
+            // A language chosen while the card shows reaches its message.
+            HvLanguage.updateLanguage("DE")
+            try {
+                compare(child(c, "keraErrorMsg").text, data.message === "" ? ""
+                        : Rows.keratometryErrorText(data.fields.kErrorType, HvLanguage.translatedText))
+                verify(data.message === "" || child(c, "keraErrorMsg").text !== data.message, "German")
+            } finally {
+                HvLanguage.updateLanguage("EN")
+            }
         }
         // Hidden lines keep their places.
         compare(child(c, "k1Result").y, 101)
@@ -1098,6 +1114,29 @@ TestCase {
         w.eyeNotation = 1
         compare(child(w, "odText").text, "R")
         compare(child(w, "osText").text, "L")
+    }
+
+    // Mirrored, the header's title moves to the right; the time line keeps its groups in order
+    // from the left, the eye labels at its left end and its scroll bar running as it does.
+    function test_rightToLeftTimeline() {
+        const four = [series(1, 0, "2025-03-03 10:00:00"), series(2, 1, "2025-03-02 10:00:00"),
+                      series(2, 3, "2025-03-01 10:00:00"), series(0, 0, "2025-02-28 10:00:00")]
+        const plain = widget(four, { "width": 600 })
+        const mirrored = widget(four, { "width": 600, "parent": mirroredStage })
+        const title = child(mirrored, "titleText")
+        compare(title.mapToItem(mirrored, 0, 0).x + title.width, mirrored.width)
+        const at = function (w, item) { return item.mapToItem(w, 0, 0).x }
+        compare(groups(mirrored).map(function (g) { return at(mirrored, g) }),
+                groups(plain).map(function (g) { return at(plain, g) }))
+        compare(groups(mirrored).map(function (g) { return child(g, "dateText").text }),
+                ["2025-03-03", "2025-03-02", "2025-03-01"])
+        for (const name of ["odText", "osText"])
+            compare(at(mirrored, child(mirrored, name)), 0, name)
+        for (const w of [plain, mirrored])
+            child(w, "dateScroll").contentX = 200
+        const handle = function (w) { return child(w, "dateScrollBar").contentItem }
+        verify(at(plain, handle(plain)) > 0)
+        compare(at(mirrored, handle(mirrored)), at(plain, handle(plain)))
     }
 
     function test_timelineScrollBar() {

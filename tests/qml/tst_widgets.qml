@@ -578,6 +578,33 @@ TestCase {
         compare(list.currentIndex, 5)
     }
 
+    // Mirrored as the window is in a right-to-left language, the next button stands at the left
+    // and both arrows point the reading direction; the last step's tick is not turned.
+    function test_guideArrowsFollowTheReadingDirection_data() {
+        return [{ tag: "left to right", mirrored: false }, { tag: "right to left", mirrored: true }]
+    }
+
+    function test_guideArrowsFollowTheReadingDirection(data) {
+        const window = host.Window.contentItem
+        window.LayoutMirroring.enabled = data.mirrored
+        window.LayoutMirroring.childrenInherit = true
+        try {
+            const guide = open(guideComponent, { osName: "Windows 10" })
+            const next = find(guide, "buttonNext"), previous = find(guide, "buttonPrevious")
+            mouseClick(next)
+            compare(previous.visible, true)
+            compare(next.x < previous.x, data.mirrored)
+            compare(find(guide, "rightArrow").mirror, data.mirrored)
+            compare(find(guide, "leftArrow").mirror, data.mirrored)
+            for (let i = 2; i < 6; ++i)
+                mouseClick(next)
+            compare(String(find(guide, "rightArrow").source), "qrc:/assets/images/WhiteWideTick.svg")
+            compare(find(guide, "rightArrow").mirror, false)
+        } finally {
+            window.LayoutMirroring.enabled = false
+        }
+    }
+
     function test_guideButtonWidths() {
         const narrow = open(guideComponent, { width: 464 })
         compare(find(narrow, "buttonNext").width, 60)

@@ -197,6 +197,9 @@ Popup {
                 sourceSize.height: root.__buttonImageWidth
                 source: root.__currentStep === root.__stepCount - 1 ? "qrc:/assets/images/WhiteWideTick.svg"
                                                                      : "qrc:/assets/images/RightArrow.svg"
+                // Mirrored, the button stands at the left and its arrow points on in the reading
+                // direction; the tick keeps its shape.
+                mirror: LayoutMirroring.enabled && root.__currentStep !== root.__stepCount - 1
             }
         }
 
@@ -216,12 +219,14 @@ Popup {
 
             Image {
                 id: leftArrow
+                objectName: "leftArrow"
                 width: root.__buttonImageWidth
                 height: root.__buttonImageWidth
                 anchors.centerIn: parent
                 sourceSize.width: root.__buttonImageWidth
                 sourceSize.height: root.__buttonImageWidth
                 source: "qrc:/assets/images/leftArrow.svg"
+                mirror: LayoutMirroring.enabled
             }
         }
     }

@@ -53,6 +53,8 @@ Item {
         height: Sizes.widgetHeaderHeight
 
         Row {
+            // Anchored, so a right-to-left language moves the title to the right.
+            anchors.left: parent.left
             height: parent.height
             spacing: 8
 
@@ -124,6 +126,8 @@ Item {
     ScrollBar {
         id: dateScrollBar
         objectName: "dateScrollBar"
+        // Runs as the time line under it does.
+        LayoutMirroring.enabled: false
         anchors.top: header.bottom
         width: parent.width
         height: 5
@@ -141,6 +145,10 @@ Item {
     Item {
         id: resultsArea
         objectName: "resultsArea"
+        // The time line keeps its sides in a right-to-left language, as the maps and charts do:
+        // its groups are placed by their offsets from its left end and the eye labels stay there.
+        LayoutMirroring.enabled: false
+        LayoutMirroring.childrenInherit: true
         anchors.top: header.bottom
         anchors.topMargin: 5
         width: parent.width

@@ -107,12 +107,6 @@ Pane {
             __evaluate()
     }
 
-    function setKeratometryErrorMsg(errorType) {
-        const text = Rows.keratometryErrorText(errorType, HvLanguage.translatedText)
-        if (text !== "")
-            keraErrorMsg.text = text
-    }
-
     function compareVersions() {
         __isVersionValid = Rows.isVersionValid(softwareVersion)
     }
@@ -137,7 +131,6 @@ Pane {
     Component.onCompleted: {
         __readScreeningFlags()
         __evaluate()
-        setKeratometryErrorMsg(kErrorType)
         compareVersions()
     }
     onPatientAgeChanged: __evaluate()
@@ -305,7 +298,8 @@ Pane {
                 textFormat: Text.PlainText
                 font.pixelSize: Sizes.b2FontSize
                 color: Colors.hvOrange
-                text: ""
+                // Bound, so a language chosen while the card shows reaches it.
+                text: Rows.keratometryErrorText(card.kErrorType, HvLanguage.translatedText)
             }
         }
     }
