@@ -1,13 +1,17 @@
 #include "AppSettings.h"
 
+#include "AtomicFile.h"
 #include "KillPoint.h"
 
+#include <QAtomicInt>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -114,56 +118,99 @@ bool AppSettings::load(const QString &path)
 
 bool AppSettings::save(const QString &path) const
 {
-    // QSettings replaces the file through a temporary file and a rename: an end at any moment
-    // leaves the earlier file or the new one, never an empty or half-written one. No empty file
-    // is made beforehand, as one left by an end before the first write would read as settings.
     if (!QFileInfo(path).absoluteDir().exists())
         return false; // QSettings would make the folders; a missing one is a failed save here
-    QSettings ini(path, QSettings::IniFormat);
-    ini.setAtomicSyncRequired(true);
 
-    ini.beginGroup(QStringLiteral("DISPLAY_CONFIGURATION"));
-    ini.setValue(QStringLiteral("DIOPTER_PRECISION"), display.diopterPrecision);
-    ini.setValue(QStringLiteral("AXIS_PRECISION"), display.axisPrecision);
-    ini.setValue(QStringLiteral("CYL_NOTATION"), display.cylinderNotation);
-    ini.setValue(QStringLiteral("EYE_NOTATION"), display.eyeNotation);
-    ini.setValue(QStringLiteral("KERATOMETRY_UNIT"), display.keratometryUnit);
-    ini.setValue(QStringLiteral("KERATOMETRIC_INDEX"), display.keratometryIndex);
-    ini.setValue(QStringLiteral("MATCH_CURRENT_DEVICE"), display.matchCurrentDevice);
-    ini.setValue(QStringLiteral("VA_NOTATION"), display.vaNotation);
-    ini.endGroup();
-
-    ini.beginGroup(QStringLiteral("PDF_REPORT"));
-    ini.setValue(QStringLiteral("STORE_NAME"), pdf.storeName);
-    ini.setValue(QStringLiteral("STORE_ADDRESS"), pdf.storeAddress);
-    ini.setValue(QStringLiteral("STORE_LOGO_DIR"), pdf.storeLogoDir);
-    ini.setValue(QStringLiteral("VISUAL_EXAM_HANDLE_1"), pdf.visualExamHandle1);
-    ini.setValue(QStringLiteral("VISUAL_EXAM_HANDLE_2"), pdf.visualExamHandle2);
-    ini.setValue(QStringLiteral("CUSTOM_MESSAGE"), pdf.customMessage);
-    ini.setValue(QStringLiteral("CUSTOM_MESSAGE_CHECK"), pdf.customMessageCheck);
-    ini.endGroup();
-
-    ini.beginGroup(QStringLiteral("GENERAL_CONFIGURATION"));
-    ini.setValue(QStringLiteral("LANGUAGE"), language);
-    ini.setValue(QStringLiteral("DATA_PROTECTION_POLICY"), dataUsagePolicy);
-    ini.endGroup();
-
-    ini.beginGroup(QStringLiteral("LANGUAGE_VALIDATION"));
+    // The file is written in a staging file beside it, read back, and only then put in place
+    // whole: QSettings' own replace commits a file that a full disk cut short, and reports
+    // success. Keys of the earlier file that are none of ours are carried over.
+    QList<QPair<QString, QVariant>> values;
+    const auto group = [&values](const QString &name, std::initializer_list<QPair<const char *, QVariant>> keys) {
+        for (const auto &[key, value] : keys)
+            values.append({name + QLatin1Char('/') + QLatin1String(key), value});
+    };
+    group(QStringLiteral("DISPLAY_CONFIGURATION"), {{"DIOPTER_PRECISION", display.diopterPrecision},
+                                                    {"AXIS_PRECISION", display.axisPrecision},
+                                                    {"CYL_NOTATION", display.cylinderNotation},
+                                                    {"EYE_NOTATION", display.eyeNotation},
+                                                    {"KERATOMETRY_UNIT", display.keratometryUnit},
+                                                    {"KERATOMETRIC_INDEX", display.keratometryIndex},
+                                                    {"MATCH_CURRENT_DEVICE", display.matchCurrentDevice},
+                                                    {"VA_NOTATION", display.vaNotation}});
+    group(QStringLiteral("PDF_REPORT"), {{"STORE_NAME", pdf.storeName},
+                                         {"STORE_ADDRESS", pdf.storeAddress},
+                                         {"STORE_LOGO_DIR", pdf.storeLogoDir},
+                                         {"VISUAL_EXAM_HANDLE_1", pdf.visualExamHandle1},
+                                         {"VISUAL_EXAM_HANDLE_2", pdf.visualExamHandle2},
+                                         {"CUSTOM_MESSAGE", pdf.customMessage},
+                                         {"CUSTOM_MESSAGE_CHECK", pdf.customMessageCheck}});
+    group(QStringLiteral("GENERAL_CONFIGURATION"),
+          {{"LANGUAGE", language}, {"DATA_PROTECTION_POLICY", dataUsagePolicy}});
     const auto &langs = LanguageCodes::all();
     for (int i = 0; i < LanguageCodes::Count; ++i)
-        ini.setValue(QLatin1String(langs[i].code), languageValidation[i]);
-    ini.setValue(QStringLiteral("languageVersion"), languageVersion);
-    ini.endGroup();
+        values.append({QStringLiteral("LANGUAGE_VALIDATION/") + QLatin1String(langs[i].code), languageValidation[i]});
+    values.append({QStringLiteral("LANGUAGE_VALIDATION/languageVersion"), languageVersion});
+    group(QStringLiteral("SCREENING"), {{"SCREENING_MODE", screeningMode}, {"SCREENING_POP_UP", screeningPopUp}});
 
-    ini.beginGroup(QStringLiteral("SCREENING"));
-    ini.setValue(QStringLiteral("SCREENING_MODE"), screeningMode);
-    ini.setValue(QStringLiteral("SCREENING_POP_UP"), screeningPopUp);
-    ini.endGroup();
+    QList<QPair<QString, QVariant>> expected;
+    if (QFile::exists(path)) {
+        const QSettings earlier(path, QSettings::IniFormat);
+        for (const QString &key : earlier.allKeys()) {
+            const bool ours =
+                std::any_of(values.cbegin(), values.cend(), [&key](const auto &v) { return v.first == key; });
+            if (!ours)
+                expected.append({key, earlier.value(key)});
+        }
+    }
+    expected.append(values);
 
+    // QSettings answers a second reader of a file it has just written from its own memory, so the
+    // written file is read back under a name this process has never read.
+    static QAtomicInt saves;
+    const QString staging = path + QStringLiteral(".saving");
+    const QString checked =
+        path +
+        QStringLiteral(".written-%1-%2").arg(QCoreApplication::applicationPid()).arg(saves.fetchAndAddRelaxed(1));
+    // Files left by an end during an earlier save would be read as settings, or stay for good.
+    const QFileInfo target(path);
+    const QDir folder = target.absoluteDir();
+    for (const QString &name :
+         folder.entryList({target.fileName() + QStringLiteral(".written-*")}, QDir::Files | QDir::Hidden))
+        QFile::remove(folder.filePath(name));
+    QFile::remove(staging);
+    const auto failed = [&staging, &checked]() {
+        QFile::remove(staging);
+        QFile::remove(checked);
+        return false;
+    };
+    {
+        QSettings ini(staging, QSettings::IniFormat);
+        for (const auto &[key, value] : expected)
+            ini.setValue(key, value);
+        ini.sync();
+        if (ini.status() != QSettings::NoError)
+            return failed();
+    }
+    if (!QFile::rename(staging, checked))
+        return failed();
+    {
+        const QSettings readBack(checked, QSettings::IniFormat);
+        if (readBack.status() != QSettings::NoError)
+            return failed();
+        for (const auto &[key, value] : expected) {
+            if (!readBack.contains(key) || readBack.value(key).toString() != value.toString())
+                return failed();
+        }
+    }
+    QFile file(checked);
+    if (!file.open(QIODevice::ReadOnly))
+        return failed();
+    const QByteArray bytes = file.readAll();
+    file.close();
     KillPoint::reach("settings-save");
-    ini.sync();
-    // A format error left from reading is no write failure.
-    return ini.status() != QSettings::AccessError;
+    const bool written = AtomicFile::write(path, bytes);
+    QFile::remove(checked);
+    return written;
 }
 
 QJsonObject AppSettings::unitDisplayJson() const

@@ -1,4 +1,5 @@
 #include "AppSettings.h"
+#include "FileSizeLimit.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -186,6 +187,72 @@ private slots:
         AppSettings s;
         s.applyDefaults(QStringLiteral("en_US"));
         QVERIFY(!s.save(blocked));
+    }
+
+    // A disk that fills part way through a save leaves the earlier file as it was and reports
+    // the failure; QSettings alone would put the cut-short file in its place.
+    void cutShortSaveKeepsEarlierFile_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::newRow("nothing fits") << 0;
+        QTest::newRow("first lines") << 100;
+        QTest::newRow("inside the last line") << -1; // the new file's size less 8 bytes
+    }
+    void cutShortSaveKeepsEarlierFile()
+    {
+        QFETCH(int, limit);
+        AppSettings s;
+        s.applyDefaults(QStringLiteral("en_US"));
+        QVERIFY(s.save(path()));
+        QFile file(path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+
+        s.pdf.storeName = QStringLiteral("Optica Central");
+        s.pdf.customMessage = QStringLiteral("Thank you");
+        if (limit < 0) {
+            QTemporaryDir other;
+            const QString probe = other.filePath(QStringLiteral("settings.ini"));
+            QVERIFY(s.save(probe));
+            limit = int(QFileInfo(probe).size()) - 8;
+            QVERIFY(limit > before.size()); // cut after the earlier file's length
+        }
+        {
+            FileSizeLimit lowered{rlim_t(limit)};
+            QVERIFY(lowered.isValid());
+            QVERIFY(!s.save(path()));
+        }
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        file.close();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("settings.ini")});
+        QVERIFY(s.save(path()));
+        AppSettings r;
+        QVERIFY(r.load(path()));
+        QCOMPARE(r.pdf.storeName, QStringLiteral("Optica Central"));
+    }
+
+    // Keys of the file that are none of the application's stay; a staging file left by an end
+    // during an earlier save is not read into the new one.
+    void saveKeepsOtherKeysAndIgnoresStaging()
+    {
+        writeRaw(QStringLiteral("OTHER"), QStringLiteral("KEPT"), QStringLiteral("yes"));
+        {
+            QSettings leftover(path() + QStringLiteral(".saving"), QSettings::IniFormat);
+            leftover.setValue(QStringLiteral("PDF_REPORT/STORE_NAME"), QStringLiteral("stale"));
+            leftover.setValue(QStringLiteral("STALE/KEY"), 1);
+        }
+        AppSettings s;
+        s.applyDefaults(QStringLiteral("en_US"));
+        s.pdf.storeAddress = QStringLiteral("Main St, 5");
+        QVERIFY(s.save(path()));
+        QSettings ini(path(), QSettings::IniFormat);
+        QCOMPARE(ini.value(QStringLiteral("OTHER/KEPT")).toString(), QStringLiteral("yes"));
+        QVERIFY(!ini.contains(QStringLiteral("STALE/KEY")));
+        QCOMPARE(ini.value(QStringLiteral("PDF_REPORT/STORE_NAME")).toString(), QString());
+        QCOMPARE(ini.value(QStringLiteral("PDF_REPORT/STORE_ADDRESS")).toString(), QStringLiteral("Main St, 5"));
+        QVERIFY(!QFile::exists(path() + QStringLiteral(".saving")));
     }
 
     void languageOptions()
