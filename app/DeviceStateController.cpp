@@ -2,6 +2,7 @@
 
 #include "BluetoothControl.h"
 #include "BtManager.h"
+#include "FreeHeap.h"
 #include "ProjectEnums.h"
 
 #include <QDebug>
@@ -12,7 +13,20 @@ DeviceStateController::DeviceStateController(BluetoothControl *bluetooth, bool v
     : QObject(parent)
     , m_bluetooth(bluetooth)
     , m_verbose(verbose)
-{}
+{
+    m_releaseHeap.setSingleShot(true);
+    m_releaseHeap.setInterval(2000);
+    connect(&m_releaseHeap, &QTimer::timeout, this, [] { FreeHeap::release(); });
+    // A disconnection drops the link's threads and buffers, with them what they kept.
+    if (m_bluetooth)
+        connect(m_bluetooth, &BluetoothControl::bluetoothStatusChanged, this, [this] { m_releaseHeap.start(); });
+}
+
+void DeviceStateController::initDeviceShadow()
+{
+    m_record.reset();
+    m_releaseHeap.start();
+}
 
 void DeviceStateController::parseDeviceShadow(const QJsonObject &payload)
 {
@@ -97,6 +111,7 @@ void DeviceStateController::handleStateReport(const QJsonObject &payload)
 
     const int before = resultCount();
     parseDeviceShadow(payload);
+    m_releaseHeap.start();
     const int after = resultCount();
     emit deviceShadowUpdated();
 

@@ -6,6 +6,7 @@
 #include <QJsonValue>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 
@@ -33,7 +34,7 @@ public:
     void setSyncHooks(SyncHooks hooks) { m_sync = std::move(hooks); }
 
     const DeviceShadowRecord &record() const { return m_record; }
-    void initDeviceShadow() { m_record.reset(); }
+    void initDeviceShadow();
     void parseDeviceShadow(const QJsonObject &payload);
     QJsonObject parseDeviceShadowToJson() const { return m_record.toJson(); }
     QString getDeviceShadow() const;
@@ -63,4 +64,8 @@ private:
     DeviceShadowRecord m_record;
     SyncHooks m_sync;
     bool m_lastSendOk = false; // outcome of the last requestNewSettingsShadow
+    // A state report holds every result of the patient: each one parsed and dropped, and the
+    // record dropped at a disconnection, leave free heap as large as the largest, handed back
+    // once the reports stop for a while.
+    QTimer m_releaseHeap;
 };

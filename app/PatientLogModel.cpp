@@ -1,5 +1,6 @@
 #include "PatientLogModel.h"
 
+#include "FreeHeap.h"
 #include "ResultGroups.h"
 
 #include <QMetaObject>
@@ -225,7 +226,8 @@ void PatientLogModel::start()
             auto read = std::make_shared<PatientLogIndex::Data>();
             PatientLogIndex::read(basePath, tab, read.get());
             PatientLogIndex::buildText(read.get(), tab);
-            PatientLogIndex::releaseFreeMemory();
+            // What the rows, groups and statements of a read took is many times the index.
+            FreeHeap::release();
             entries = read;
         }
         const auto post = [&](const QVector<int> &matches, bool complete) {

@@ -13,10 +13,6 @@
 #include <algorithm>
 #include <cstring>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace {
 
 // A search without letters has no case: the plain comparison gives the same answer, much faster.
@@ -79,13 +75,6 @@ bool PatientLogIndex::read(const QString &basePath, bool patientsTab, Data *out)
     out->rows.squeeze();
     out->pool.squeeze();
     return true;
-}
-
-void PatientLogIndex::releaseFreeMemory()
-{
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
 }
 
 namespace {

@@ -69,9 +69,6 @@ public:
     // Every row of one tab, deciphered, newest first. False when the database does not open or
     // the read fails.
     static bool read(const QString &basePath, bool patientsTab, Data *out);
-    // Hands the free memory of the thread's heap back to the system: what the rows, groups and
-    // statements of a read took is many times the index, and would stay with the process.
-    static void releaseFreeMemory();
 
     static bool matches(const Data &data, int i, bool patientsTab, const Filter &f);
 

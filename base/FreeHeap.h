@@ -1,0 +1,10 @@
+#pragma once
+
+// Hands the allocator's free heap back to the system. Large short-lived blocks (a log index
+// being built, a device's state report parsed on one thread and dropped on another) leave free
+// memory that glibc keeps in its arenas for good; a no-op elsewhere.
+class FreeHeap
+{
+public:
+    static void release();
+};

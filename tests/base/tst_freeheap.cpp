@@ -1,0 +1,59 @@
+#include "FreeHeap.h"
+
+#include <QFile>
+#include <QtTest>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+qint64 residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+} // namespace
+
+class TstFreeHeap : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Blocks freed between live ones stay with the process until the heap is handed back; the
+    // release must reach the allocator, whatever the includes before it.
+    void freedBlocksGoBackToTheSystem()
+    {
+#ifdef ZV_SANITIZED_BUILD
+        QSKIP("the sanitizers' allocator keeps its own heap");
+#endif
+        constexpr int blocks = 8000;
+        constexpr size_t size = 8 * 1024; // below the allocator's own mapping threshold
+        std::vector<char *> held(blocks);
+        for (char *&p : held) {
+            p = static_cast<char *>(std::malloc(size));
+            QVERIFY(p);
+            memset(p, 1, size);
+        }
+        for (int i = 0; i < blocks; i += 2) { // every other block freed: none at the heap's top
+            std::free(held[i]);
+            held[i] = nullptr;
+        }
+        const qint64 before = residentKb();
+        QVERIFY(before > 0);
+        FreeHeap::release();
+        const qint64 after = residentKb();
+        for (char *p : held)
+            std::free(p);
+        QVERIFY2(before - after > 8 * 1024, qPrintable(QStringLiteral("%1 kB then %2 kB").arg(before).arg(after)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstFreeHeap)
+#include "tst_freeheap.moc"
