@@ -2,7 +2,8 @@
 // started again on the same data folder: the patient database stays sound, every device result
 // ends up stored once with all its frames, and every file the application replaces reads back
 // as its last complete write or the one before, never empty or a mix. The kill points are named
-// places inside the writes (commits, file replacements) and random moments.
+// places inside the writes (commits, file replacements, the database file's pages a checkpoint
+// writes) and random moments.
 // ZV_CRASH_KILLS multiplies the number of kills (by hand: ZV_CRASH_KILLS=5); ZV_CRASH_SEED repeats
 // a run's random moments.
 #include "AppSettings.h"
@@ -197,15 +198,22 @@ void TstCrashKill::copyUnderKills()
         plan << qMakePair(QByteArray("db-committed"), 1 + int(m_random.bounded(60)));
         plan << qMakePair(QByteArray(), 300 + int(m_random.bounded(1200)));
     }
+    // Between two pages a checkpoint copies from the log into the database file: the copy's log is
+    // checkpointed when its last connection closes, so such a run also copies what is left first.
+    for (int i = 0; i < kills(2); ++i)
+        plan << qMakePair(QByteArray("db-file-write"), 1 + int(m_random.bounded(40)));
 
     QString patientsDir;
     int ended = 0;
+    int fileWriteKills = 0;
     for (const auto &[point, n] : plan) {
         const QByteArray crashAt = point.isEmpty() ? QByteArray() : point + ':' + QByteArray::number(n);
         const ChildRun run = runChild({"copy", env, mac}, home, crashAt, point.isEmpty() ? n : -1);
         const QString what = point.isEmpty() ? QStringLiteral("at %1 ms").arg(n) : QString::fromLatin1(crashAt);
         QVERIFY2(run.killed || run.exitCode == 0, qPrintable(what + QStringLiteral(": exit %1").arg(run.exitCode)));
         ended += run.killed;
+        if (point == "db-file-write")
+            fileWriteKills += run.killed;
         if (patientsDir.isEmpty())
             patientsDir = run.valueOf(QStringLiteral("patients"));
         if (!patientsDir.isEmpty()) {
@@ -227,6 +235,7 @@ void TstCrashKill::copyUnderKills()
     qInfo("copy: %d of %d runs ended abruptly; the last run %s", ended, int(plan.size()),
           qPrintable(last.lines.value(last.lines.size() - 1)));
     QVERIFY(ended >= plan.size() / 2);
+    QVERIFY2(fileWriteKills > 0, "no run ended inside a write of the database file");
 }
 
 // settings.ini, pairedDevices.json and screening.json replaced again and again: each reads back as

@@ -27,6 +27,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <sqlite3.h>
+
 #include <csignal>
 #include <cstdio>
 
@@ -42,6 +44,141 @@ void crashHook(const char *name)
         ++g_commits;
     if (g_point == name && --g_countdown == 0)
         std::raise(SIGKILL);
+}
+
+// Every database file opens through this shim of the default file system: a write to a main
+// database file (in WAL mode only a checkpoint writes there, after the file's creation) reaches
+// the kill point "db-file-write" first, so the process can end between two pages a checkpoint
+// copies back.
+struct ShimFile
+{
+    sqlite3_file base;
+    sqlite3_file *real;
+    bool mainDb;
+};
+
+sqlite3_vfs g_shimVfs;
+sqlite3_vfs *g_realVfs = nullptr;
+
+sqlite3_file *realOf(sqlite3_file *f)
+{
+    return reinterpret_cast<ShimFile *>(f)->real;
+}
+
+int shimClose(sqlite3_file *f)
+{
+    return realOf(f)->pMethods->xClose(realOf(f));
+}
+int shimRead(sqlite3_file *f, void *buf, int n, sqlite3_int64 at)
+{
+    return realOf(f)->pMethods->xRead(realOf(f), buf, n, at);
+}
+int shimWrite(sqlite3_file *f, const void *buf, int n, sqlite3_int64 at)
+{
+    if (reinterpret_cast<ShimFile *>(f)->mainDb)
+        KillPoint::reach("db-file-write");
+    return realOf(f)->pMethods->xWrite(realOf(f), buf, n, at);
+}
+int shimTruncate(sqlite3_file *f, sqlite3_int64 size)
+{
+    return realOf(f)->pMethods->xTruncate(realOf(f), size);
+}
+int shimSync(sqlite3_file *f, int flags)
+{
+    return realOf(f)->pMethods->xSync(realOf(f), flags);
+}
+int shimFileSize(sqlite3_file *f, sqlite3_int64 *size)
+{
+    return realOf(f)->pMethods->xFileSize(realOf(f), size);
+}
+int shimLock(sqlite3_file *f, int level)
+{
+    return realOf(f)->pMethods->xLock(realOf(f), level);
+}
+int shimUnlock(sqlite3_file *f, int level)
+{
+    return realOf(f)->pMethods->xUnlock(realOf(f), level);
+}
+int shimCheckReservedLock(sqlite3_file *f, int *out)
+{
+    return realOf(f)->pMethods->xCheckReservedLock(realOf(f), out);
+}
+int shimFileControl(sqlite3_file *f, int op, void *arg)
+{
+    return realOf(f)->pMethods->xFileControl(realOf(f), op, arg);
+}
+int shimSectorSize(sqlite3_file *f)
+{
+    return realOf(f)->pMethods->xSectorSize(realOf(f));
+}
+int shimDeviceCharacteristics(sqlite3_file *f)
+{
+    return realOf(f)->pMethods->xDeviceCharacteristics(realOf(f));
+}
+int shimShmMap(sqlite3_file *f, int region, int size, int extend, void volatile **out)
+{
+    return realOf(f)->pMethods->xShmMap(realOf(f), region, size, extend, out);
+}
+int shimShmLock(sqlite3_file *f, int offset, int n, int flags)
+{
+    return realOf(f)->pMethods->xShmLock(realOf(f), offset, n, flags);
+}
+void shimShmBarrier(sqlite3_file *f)
+{
+    realOf(f)->pMethods->xShmBarrier(realOf(f));
+}
+int shimShmUnmap(sqlite3_file *f, int deleteFlag)
+{
+    return realOf(f)->pMethods->xShmUnmap(realOf(f), deleteFlag);
+}
+int shimFetch(sqlite3_file *f, sqlite3_int64 at, int n, void **out)
+{
+    return realOf(f)->pMethods->xFetch(realOf(f), at, n, out);
+}
+int shimUnfetch(sqlite3_file *f, sqlite3_int64 at, void *p)
+{
+    return realOf(f)->pMethods->xUnfetch(realOf(f), at, p);
+}
+
+const sqlite3_io_methods g_shimMethods = {3,
+                                          shimClose,
+                                          shimRead,
+                                          shimWrite,
+                                          shimTruncate,
+                                          shimSync,
+                                          shimFileSize,
+                                          shimLock,
+                                          shimUnlock,
+                                          shimCheckReservedLock,
+                                          shimFileControl,
+                                          shimSectorSize,
+                                          shimDeviceCharacteristics,
+                                          shimShmMap,
+                                          shimShmLock,
+                                          shimShmBarrier,
+                                          shimShmUnmap,
+                                          shimFetch,
+                                          shimUnfetch};
+
+int shimOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int *outFlags)
+{
+    auto *shim = reinterpret_cast<ShimFile *>(f);
+    shim->real = reinterpret_cast<sqlite3_file *>(shim + 1);
+    shim->mainDb = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+    const int rc = g_realVfs->xOpen(g_realVfs, name, shim->real, flags, outFlags);
+    // Without methods of its own the file is not closed; with them every call goes through.
+    shim->base.pMethods = shim->real->pMethods ? &g_shimMethods : nullptr;
+    return rc;
+}
+
+void installDatabaseFileShim()
+{
+    g_realVfs = sqlite3_vfs_find(nullptr);
+    g_shimVfs = *g_realVfs;
+    g_shimVfs.zName = "zv-crash-shim";
+    g_shimVfs.szOsFile = int(sizeof(ShimFile)) + g_realVfs->szOsFile;
+    g_shimVfs.xOpen = shimOpen;
+    sqlite3_vfs_register(&g_shimVfs, 1);
 }
 
 void say(const QString &line)
@@ -187,6 +324,7 @@ int main(int argc, char **argv)
         g_countdown = at.mid(colon + 1).toInt();
     }
     KillPoint::setHook(crashHook);
+    installDatabaseFileShim();
     SiteConfig::reload();
     Timing::setScale(qEnvironmentVariable("ZV_CRASH_TIME_SCALE", QStringLiteral("0.05")).toDouble());
     if (args.size() < 4)
