@@ -168,7 +168,9 @@ QJsonObject DeviceSim::addMeasurement(const QJsonObject &cmd)
     if (!m_store.addMeasurement(eye, cmd.value("failed").toBool(), when, cmd.value("errorType").toInt(1), nullptr,
                                 cmd.value("abeFrames").toInt(-1), cmd.value("kerFrames").toInt(-1)))
         return {{"event", "error"}, {"error", "eye must be OD or OS"}};
-    SimDataSet::quantize(m_store, m_profile.dbEncoding);
+    // The earlier entries hold their encoded values already: quantizing them all again made a
+    // measurement cost as much as every result on the device.
+    SimDataSet::quantize(m_store, m_profile.dbEncoding, m_store.entries().size() - 1);
     dataSetChanged();
     pushState();
     const SimRecordStore::Entry &e = m_store.entries().last();

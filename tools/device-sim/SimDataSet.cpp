@@ -2,6 +2,8 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 namespace SimDataSet {
 
 namespace {
@@ -56,14 +58,16 @@ void generate(SimRecordStore &store, int results, quint32 seed)
     }
 }
 
-void quantize(SimRecordStore &store, SimDbEncoder::Encoding encoding)
+void quantize(SimRecordStore &store, SimDbEncoder::Encoding encoding, qsizetype from)
 {
     auto rows = [encoding](const QList<SimDbEncoder::Field> &fields, QVector<double> &values) {
         const qsizetype stride = fields.size();
         for (qsizetype i = 0; i < values.size(); ++i)
             values[i] = SimDbEncoder::asEncodedNumber(fields.at(i % stride).type, values.at(i), encoding);
     };
-    for (SimRecordStore::Entry &e : store.entries()) {
+    auto &entries = store.entries();
+    for (qsizetype at = std::max<qsizetype>(from, 0); at < entries.size(); ++at) {
+        SimRecordStore::Entry &e = entries[at];
         const QJsonObject encoded = encodedRecord(e, encoding);
         for (auto it = encoded.begin(); it != encoded.end(); ++it)
             e.record.insert(it.key(), it.value());

@@ -23,8 +23,9 @@ QJsonObject toJson(const SimRecordStore &store, SimDbEncoder::Encoding encoding,
 bool fromJson(SimRecordStore &store, const QJsonObject &json, QString *error);
 
 // Holds every value as the encoding carries it, so that the state report, the frames and the
-// dump all show the values the application stores.
-void quantize(SimRecordStore &store, SimDbEncoder::Encoding encoding);
+// dump all show the values the application stores. Entries before `from` are left as they are
+// (already held so under the same encoding).
+void quantize(SimRecordStore &store, SimDbEncoder::Encoding encoding, qsizetype from = 0);
 
 QJsonObject encodedRecord(const SimRecordStore::Entry &entry, SimDbEncoder::Encoding encoding);
 QJsonArray frames(SimDbEncoder::Kind kind, const SimRecordStore::Entry &entry, SimDbEncoder::Encoding encoding);
