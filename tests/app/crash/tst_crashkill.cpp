@@ -238,13 +238,14 @@ void TstCrashKill::copyUnderKills()
     QVERIFY2(fileWriteKills > 0, "no run ended inside a write of the database file");
 }
 
-// settings.ini, pairedDevices.json and screening.json replaced again and again: each reads back as
-// its last complete write or the next one.
+// settings.ini, pairedDevices.json, screening.json and login.lock replaced again and again: each
+// reads back as its last complete write or the next one.
 void TstCrashKill::filesUnderKills()
 {
     const QString folder = m_dir.filePath(QStringLiteral("files"));
     QVERIFY(QDir().mkpath(folder));
     int known = 0; // the round every file held at the last check (0: none written yet)
+    bool lockSeen = false;
     QList<QPair<QByteArray, int>> plan;
     for (int i = 0; i < kills(1); ++i)
         for (const auto &p : {qMakePair(QByteArray("settings-save"), 1), qMakePair(QByteArray("file-replace"), 2),
@@ -285,6 +286,17 @@ void TstCrashKill::filesUnderKills()
                      qPrintable(what + QStringLiteral(": screening.json holds round %1").arg(round)));
         } else {
             QVERIFY2(known == 0, qPrintable(what + QStringLiteral(": screening.json lost or damaged")));
+        }
+        QFile lockFile(folder + QStringLiteral("/login.lock"));
+        if (lockFile.open(QIODevice::ReadOnly)) {
+            // One refusal or none, as the rounds leave it; never empty or cut.
+            const QJsonObject lock = QJsonDocument::fromJson(lockFile.readAll()).object();
+            const int refusals = lock.value(QStringLiteral("failedCount")).toInt(-1);
+            QVERIFY2((refusals == 0 || refusals == 1) && lock.value(QStringLiteral("deadlineMs")).toInt(-1) == 0,
+                     qPrintable(what + QStringLiteral(": login.lock damaged")));
+            lockSeen = true;
+        } else {
+            QVERIFY2(!lockSeen, qPrintable(what + QStringLiteral(": login.lock lost")));
         }
         known = settingsRound;
     }

@@ -14,6 +14,7 @@
 #include "MainController.h"
 #include "PairedDeviceStore.h"
 #include "PdfGenerator.h"
+#include "PinLock.h"
 #include "ProjectEnums.h"
 #include "ScreeningConfigFile.h"
 #include "SimBluetoothEnvironment.h"
@@ -241,6 +242,10 @@ int files(const QString &folder, int rounds)
                                            QStringLiteral("ZV1-SIM-0001"), 0));
     PairedDeviceStore paired(folder);
     paired.add(service, QDateTime::currentDateTime());
+    PinLock lock(folder, folder + QStringLiteral("/patients"), QStringLiteral("crash-salt"),
+                 QStringLiteral("Crash.Test-Passphrase1"));
+    if (!QFile::exists(lock.systemCachePath()) && lock.generatePUK(QStringLiteral("1234")).isEmpty())
+        return 6;
     for (int i = 1; i <= rounds; ++i) {
         AppSettings settings;
         settings.applyDefaults(QStringLiteral("en_GB"));
@@ -253,6 +258,9 @@ int files(const QString &folder, int rounds)
         QVariantMap screening{{QStringLiteral("round"), i}};
         if (!ScreeningConfigFile::write(folder + QStringLiteral("/screening.json"), screening, false, nullptr))
             return 5;
+        // A refused PIN and the right one: login.lock counts one refusal, then none.
+        if (lock.checkPIN(QStringLiteral("0000")) || !lock.checkPIN(QStringLiteral("1234")))
+            return 7;
         say(QStringLiteral("round %1").arg(i));
     }
     return 0;
