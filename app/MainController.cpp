@@ -126,6 +126,7 @@ MainController::MainController(QObject *parent)
 
     createCloudJobs();
     initPriorityTransfers();
+    m_constructed = true;
 }
 
 MainController::~MainController()
@@ -804,7 +805,11 @@ void MainController::saveSettings()
         if (verboseLogging)
             qDebug() << "**** ERROR: Could not create settings file: " << settingsFilePath();
         qWarning() << "[MainController] settings.ini cannot be written; changes are kept until exit only";
-        emit settingsSaveFailed();
+        // The defaults written at start fail before any window listens: told once the loop runs.
+        if (m_constructed)
+            emit settingsSaveFailed();
+        else
+            QMetaObject::invokeMethod(this, &MainController::settingsSaveFailed, Qt::QueuedConnection);
     }
 }
 

@@ -384,6 +384,7 @@ private:
     QTimer *inactivityTimer = nullptr;
     bool inactivityPausedByConnection = false;
     bool verboseLogging = false;
+    bool m_constructed = false; // a failure to save settings is signalled at once from here on
 
     DetailedResultsJobRunner *detailedResultsJobs = nullptr;
 

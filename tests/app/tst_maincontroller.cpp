@@ -209,6 +209,22 @@ private slots:
         QCOMPARE(again.settings().screeningPopUp, c.settings().screeningPopUp);
     }
 
+    // The defaults written at the first start fail before any window listens: the window, which
+    // connects once the controller exists, is still told, once.
+    void failedFirstSaveIsAnnouncedOnceTheLoopRuns()
+    {
+        TestDataHome home;
+        const QString settingsFolder = home.appDataDir() + QStringLiteral("/settings");
+        QVERIFY(QDir().mkpath(settingsFolder + QStringLiteral("/settings.ini"))); // takes no file
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("settings.ini is missing")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("settings.ini cannot be written")));
+        MainController c;
+        QSignalSpy failed(&c, &MainController::settingsSaveFailed);
+        QVERIFY(failed.wait(2000));
+        QTest::qWait(50);
+        QCOMPARE(failed.count(), 1);
+    }
+
     void countriesInFileOrder()
     {
         TestDataHome home;
