@@ -1,7 +1,9 @@
-// long_session [--cycles N] [--measurements N] [--report-every N] [--scale S]: a clinic's day in
-// one session. The headless controller connects to zv-device-sim and disconnects again N times
-// (default 100), the device takes the measurements (default 1,000) spread over the cycles and
-// each is copied before the next, a PDF report is written every 20 measurements (the first
+// long_session [--cycles N] [--measurements N] [--patient-every N] [--report-every N] [--scale S]:
+// a clinic's day in one session. The headless controller connects to zv-device-sim and
+// disconnects again N times (default 100), the device takes the measurements (default 1,000)
+// spread over the cycles and each is copied before the next, a new patient on the device every 10
+// measurements (0: all on one patient, whose state report grows with every one), a PDF report is
+// written every 20 measurements (the first
 // after the first measurement, so that the first cycle has done every kind of work once) and
 // the language changes every cycle. Prints the resident memory (with its file-backed part and
 // the heap in use), open file descriptors and threads after the first cycle and after the last,
@@ -137,13 +139,16 @@ int main(int argc, char *argv[])
     const QCommandLineOption cyclesOpt("cycles", "Connect/disconnect cycles.", "n", "100");
     const QCommandLineOption measurementsOpt("measurements", "New measurements in all.", "n", "1000");
     const QCommandLineOption reportOpt("report-every", "A report every this many measurements.", "n", "20");
+    const QCommandLineOption patientOpt("patient-every", "A new patient every this many measurements (0: never).", "n",
+                                        "10");
     const QCommandLineOption scaleOpt("scale", "Timer scale.", "s", "0.01");
-    parser.addOptions({cyclesOpt, measurementsOpt, reportOpt, scaleOpt});
+    parser.addOptions({cyclesOpt, measurementsOpt, patientOpt, reportOpt, scaleOpt});
     parser.addHelpOption();
     parser.process(app);
     const int cycles = std::max(1, parser.value(cyclesOpt).toInt());
     const int measurements = parser.value(measurementsOpt).toInt();
     const int reportEvery = std::max(1, parser.value(reportOpt).toInt());
+    const int patientEvery = std::max(0, parser.value(patientOpt).toInt());
     QTextStream out(stdout);
 
     const QString env = home.filePath("environment.json");
@@ -222,6 +227,20 @@ int main(int argc, char *argv[])
         c.setCurrentLanguage(languages.at(cycle % languages.size()));
         const int due = measurements * cycle / cycles;
         for (; measured < due; ++measured) {
+            if (patientEvery > 0 && measured > 0 && measured % patientEvery == 0) {
+                // The next patient's empty state report and its copy, outside the measured copy.
+                bool shown = false;
+                const auto seenReport =
+                    QObject::connect(&c, &MainController::deviceShadowUpdated, &app, [&] { shown = true; });
+                sim.control({{"cmd", "newPatient"}});
+                const bool next = waitFor([&] { return shown && synced(); }, 20000);
+                QObject::disconnect(seenReport);
+                if (!next) {
+                    out << "the new patient after measurement " << measured << " was not seen (state report " << shown
+                        << ", phase " << sync->phase() << ", synced " << sync->isDbSynced() << ")\n";
+                    return 1;
+                }
+            }
             int before = -1;
             waitFor([&] { return (before = storedResults(c.getPatientsDir())) >= 0; }, 5000);
             pausesMs = 0;
@@ -265,11 +284,19 @@ int main(int argc, char *argv[])
             return 1;
         }
         waitFor([] { return false; }, 200); // the link's last events
-        (cycle == 1 ? first : last) = resources();
+        if (cycle == 1 || cycle == cycles) {
+            // A quiet moment, as between patients, in which the application hands back the free
+            // heap its state reports left (2 s after the last one).
+            waitFor([] { return false; }, 2500);
+            (cycle == 1 ? first : last) = resources();
+        }
     }
     if (cycles == 1)
         last = first;
-    out << "long session: " << cycles << " cycles, " << measured << " measurements, " << written << " reports\n";
+    out << "long session: " << cycles << " cycles, " << measured << " measurements, " << written << " reports, "
+        << (patientEvery > 0 ? QStringLiteral("a new patient every %1").arg(patientEvery)
+                             : QStringLiteral("one patient"))
+        << "\n";
     out << QStringLiteral("resident memory after the first cycle: %1 MB, after the last: %2 MB (%3 %)\n")
                .arg(first.rssMb, 0, 'f', 1)
                .arg(last.rssMb, 0, 'f', 1)
