@@ -906,6 +906,8 @@ Page {
             rightPadding: 8
             text: combo.displayText
             textFormat: Text.PlainText
+            // Set, so that it mirrors: serial numbers start at the right in a right-to-left layout.
+            horizontalAlignment: Text.AlignLeft
             font.pixelSize: Sizes.b3FontSize
             color: combo.enabled ? Colors.darkGray : Colors.lightGray
             verticalAlignment: Text.AlignVCenter
@@ -925,8 +927,10 @@ Page {
             height: 28
             contentItem: Text {
                 leftPadding: 8
+                rightPadding: 8
                 text: entry.modelData
                 textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
                 font.pixelSize: Sizes.b3FontSize
                 color: Colors.darkGray
                 verticalAlignment: Text.AlignVCenter

@@ -920,6 +920,9 @@ Page {
 
                                                     contentItem: Text {
                                                         leftPadding: 10
+                                                        rightPadding: 10
+                                                        // Set, so that it mirrors with the layout.
+                                                        horizontalAlignment: Text.AlignLeft
                                                         verticalAlignment: Text.AlignVCenter
                                                         font.pixelSize: Sizes.b2FontSize
                                                         color: Colors.darkGray
@@ -1147,11 +1150,15 @@ Page {
                                                 }
                                                 contentItem: Text {
                                                     leftPadding: 10
+                                                    rightPadding: 10
+                                                    // Set, so that it mirrors with the layout.
+                                                    horizontalAlignment: Text.AlignLeft
                                                     verticalAlignment: Text.AlignVCenter
                                                     font.pixelSize: Sizes.b2FontSize
                                                     color: Colors.darkGray
                                                     text: productModelComboBox.currentIndex === -1
-                                                          ? "Select product model..." : productModelComboBox.displayText
+                                                          ? HvLanguage.translatedText.TechnicalSupport.SelectProductModel
+                                                          : productModelComboBox.displayText
                                                 }
                                                 delegate: ItemDelegate {
                                                     id: productDelegate
