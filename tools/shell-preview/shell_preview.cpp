@@ -8,7 +8,7 @@
 //   shell-preview --device <output dir> [device-sim profile]   (default: the kerato-k profile, that of scripts/run)
 // With --scene, scene documents of scenes/ (see ScenePreview.h), each at every width given:
 //   shell-preview --scene NAME|all [--scene NAME...] --width W [--width W...] [--out DIR]
-//                 [--language CODE] [--layout ALLOW-LIST] [--part I/N]
+//                 [--height H] [--language CODE] [--layout ALLOW-LIST] [--part I/N]
 // --layout measures the scenes instead of photographing them (LayoutCheck.h); --part takes every
 // N-th scene from the I-th on, so that parts run side by side.
 // Exit code 0 when every probe holds. Runs on any platform plugin (xcb under Xvfb, offscreen).
@@ -121,6 +121,13 @@ int runScenes(const QStringList &args)
                 return 2;
             }
             widths << width;
+        } else if (arg == QLatin1String("--height") && hasValue) {
+            bool ok = false;
+            options.height = args.at(++i).toInt(&ok);
+            if (!ok || options.height <= 0) {
+                qWarning().noquote() << "[shell-preview] not a height:" << args.at(i);
+                return 2;
+            }
         } else if (arg == QLatin1String("--out") && hasValue) {
             outDir = args.at(++i);
         } else if (arg == QLatin1String("--language") && hasValue) {
