@@ -1,6 +1,6 @@
 // Shows the application window with the fake controller, logged in, at the widths given on
 // the command line, saves one screenshot per width and checks which navigation bar shows.
-//   shell-preview [--language CODE] <output dir> [width...]      (default widths: 1050 1051)
+//   shell-preview [--language CODE] <output dir> [width|WxH...]  (default widths: 1050 1051, 800 high)
 // With a language (a code of the language menu, "JA" for example) the interface shows that
 // language's texts and the screenshots are named shell-<width>-<code>.png.
 // With --device, the window on the real controller against a simulated device instead (see
@@ -175,11 +175,14 @@ int main(int argc, char **argv)
         first = 3;
     }
     const QString outDir = args.size() > first ? args.at(first) : QStringLiteral(".");
-    QList<int> widths;
-    for (int i = first + 1; i < args.size(); ++i)
-        widths << args.at(i).toInt();
-    if (widths.isEmpty())
-        widths = {1050, 1051};
+    // Each size is a width (800 high) or WxH.
+    QList<QSize> sizes;
+    for (int i = first + 1; i < args.size(); ++i) {
+        const QStringList parts = args.at(i).split(QLatin1Char('x'));
+        sizes << QSize(parts.at(0).toInt(), parts.size() > 1 ? parts.at(1).toInt() : 800);
+    }
+    if (sizes.isEmpty())
+        sizes = {QSize(1050, 800), QSize(1051, 800)};
     QDir().mkpath(outDir);
 
     QTemporaryDir storage;
@@ -224,12 +227,15 @@ int main(int argc, char **argv)
     settle(600);
 
     bool ok = true;
-    for (int width : widths) {
-        window->resize(width, 800);
+    for (const QSize &size : std::as_const(sizes)) {
+        const int width = size.width();
+        window->resize(size);
         settle(700);
         const QImage shot = window->grabWindow();
-        const QString name = language.isEmpty() ? QStringLiteral("shell-%1.png").arg(width)
-                                                : QStringLiteral("shell-%1-%2.png").arg(width).arg(language.toLower());
+        const QString sizeName =
+            size.height() == 800 ? QString::number(width) : QStringLiteral("%1x%2").arg(width).arg(size.height());
+        const QString name = language.isEmpty() ? QStringLiteral("shell-%1.png").arg(sizeName)
+                                                : QStringLiteral("shell-%1-%2.png").arg(sizeName, language.toLower());
         const QString file = QDir(outDir).filePath(name);
         if (shot.isNull() || !shot.save(file)) {
             qWarning() << "[shell-preview] cannot write" << file;
