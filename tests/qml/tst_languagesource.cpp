@@ -96,6 +96,10 @@ private slots:
             auto &cell = row(rows, "Messages", "CannotUpdate2").texts["Dutch"];
             cell = cell->replace(QLatin1String("40"), QLatin1String("50"));
         }) << "(Messages/CannotUpdate2), column Dutch: numbers";
+        QTest::newRow("lost unit") << Mutation([](QList<LanguageRow> &rows) {
+            auto &cell = row(rows, "DetailedResults", "PupilSizeTooltip").texts["German"];
+            cell = cell->replace(QLatin1String(" mm "), QLatin1String(" Millimetern "));
+        }) << "(DetailedResults/PupilSizeTooltip), column German: units";
         QTest::newRow("lost narrow no-break space") << Mutation([](QList<LanguageRow> &rows) {
             auto &cell = row(rows, "Messages", "CannotUpdate2").texts["Swedish"];
             cell = cell->replace(QChar(0x202F), QLatin1Char(' '));

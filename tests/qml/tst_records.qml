@@ -847,6 +847,30 @@ Item {
             compare(page.__dateFrom, "")
         }
 
+        // The filter labels and choices come from the language database, English as before;
+        // another language keeps the choices made.
+        function test_filterTextsFollowTheLanguage() {
+            HvLanguage.updateLanguage("EN")
+            screenedPage([0])
+            const labels = () => ["snColumn", "resultColumn"].map(n => find(n).children[0].text)
+            compare(labels(), ["SN", "Result"])
+            compare(find("snFilterCombo").model, ["All", "ZV1", "ZV2"])
+            compare(find("screeningPassCombo").model, ["All", "Pass", "Not Pass"])
+            const placeholder = Utils.deepFindAll(find("dateFromField"), "").filter(t => t.text === "yyyy-mm-dd")
+            compare(placeholder.length, 1)
+            find("screeningPassCombo").activated(2)
+            find("snFilterCombo").activated(1)
+            HvLanguage.updateLanguage("DE")
+            compare(labels(), ["Seriennr.", "Ergebnis"])
+            compare(placeholder[0].text, "jjjj-mm-tt")
+            tryCompare(find("screeningPassCombo"), "displayText", "Nicht bestanden")
+            compare(find("screeningPassComboSm").currentIndex, 2)
+            compare(find("snFilterCombo").displayText, "ZV1")
+            compare(find("snFilterComboSm").model[0], "Alle")
+            HvLanguage.updateLanguage("EN")
+            tryCompare(find("screeningPassCombo"), "displayText", "Not Pass")
+        }
+
         function test_compactLayout() {
             ViewportStore.updateScreenType(420, 800)
             MainController.screeningOptions = { "SCREENING_MODE": true, "SCREENING_POP_UP": false }

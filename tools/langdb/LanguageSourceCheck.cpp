@@ -90,8 +90,9 @@ QString LanguageSourceCheck::formDifference(const QString &english, const QStrin
         // Short bracketed labels name views of the interface; a bracketed note (with a colon) is prose.
         {QStringLiteral("labels"), QRegularExpression(QStringLiteral("\\[[^\\]:\\x{FF1A}\\n]{1,24}\\]"))},
         {QStringLiteral("numbers"), QRegularExpression(QStringLiteral("[0-9]+"))},
+        // The month of a date pattern ("yyyy-mm-dd") is written in each language's letters.
         {QStringLiteral("units"),
-         QRegularExpression(QStringLiteral("(?<![A-Za-z])(mm|GB)(?![A-Za-z])|(?<=[0-9] )D(?![A-Za-z])"))},
+         QRegularExpression(QStringLiteral("(?<![A-Za-z-])(mm|GB)(?![A-Za-z-])|(?<=[0-9] )D(?![A-Za-z])"))},
         {QStringLiteral("symbols"), QRegularExpression(QStringLiteral("[%\\x{00BA}\\x{202F}]"))},
     };
     for (const auto &rule : kept) {

@@ -119,6 +119,60 @@ bool paintsAfter(const QQuickItem *a, const QQuickItem *b, const QList<QQuickIte
     return siblings.indexOf(const_cast<QQuickItem *>(a)) > siblings.indexOf(const_cast<QQuickItem *>(b));
 }
 
+// Flickable.flickableDirection
+enum FlickDirection { AutoFlick = 0x0, HorizontalFlick = 0x1, VerticalFlick = 0x2, BothFlick = 0x3 };
+
+int flickDirection(const QQuickItem *flickable)
+{
+    const int direction = flickable->property("flickableDirection").toInt();
+    return direction & BothFlick ? direction & BothFlick : AutoFlick;
+}
+
+// A horizontal scroll bar the reader can take: not switched off, and with something to scroll.
+bool offersHorizontalBar(const QQuickItem *flickable)
+{
+    QList<const QQuickItem *> owners{flickable};
+    if (flickable->parentItem() && flickable->parentItem()->inherits("QQuickScrollView"))
+        owners << flickable->parentItem();
+    for (const QQuickItem *owner : std::as_const(owners)) {
+        for (const QQuickItem *child : owner->childItems()) {
+            if (!child->inherits("QQuickScrollBar") || !child->isVisible())
+                continue;
+            if (child->property("orientation").toInt() != Qt::Horizontal)
+                continue;
+            if (child->property("policy").toInt() != Qt::ScrollBarAlwaysOff && child->property("size").toReal() < 1.0)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool scrollsDown(const QQuickItem *flickable)
+{
+    if (!flickable->property("interactive").toBool() || flickDirection(flickable) == HorizontalFlick)
+        return false;
+    return flickable->property("contentHeight").toReal() > flickable->height() + 1;
+}
+
+// Sideways only when that is the flickable's way (a strip of tabs or dates), or both ways were
+// asked for, or a horizontal scroll bar shows: content that merely grew wider than a page that
+// scrolls down is cut, not scrolled.
+bool scrollsSideways(const QQuickItem *flickable)
+{
+    if (!flickable->property("interactive").toBool() ||
+        flickable->property("contentWidth").toReal() <= flickable->width() + 1)
+        return false;
+    switch (flickDirection(flickable)) {
+    case HorizontalFlick:
+    case BothFlick:
+        return true;
+    case VerticalFlick:
+        return false;
+    default:
+        return !scrollsDown(flickable) || offersHorizontalBar(flickable);
+    }
+}
+
 class Walker
 {
 public:
@@ -152,11 +206,17 @@ public:
                 return; // folded away
         }
         if (item->inherits("QQuickFlickable")) {
-            const qreal contentWidth = item->property("contentWidth").toReal();
-            const qreal contentHeight = item->property("contentHeight").toReal();
-            if (item->property("interactive").toBool()) {
-                clip.scrollX = clip.scrollX || contentWidth > item->width() + 1;
-                clip.scrollY = clip.scrollY || contentHeight > item->height() + 1;
+            const bool sideways = scrollsSideways(item);
+            clip.scrollX = clip.scrollX || sideways;
+            clip.scrollY = clip.scrollY || scrollsDown(item);
+            // Content that runs past the sides of a flickable the reader does not move sideways is
+            // cut there (or drawn over what lies beside it) whether the flickable clips or not.
+            if (!sideways && !clip.scrollX) {
+                clip.rect.setLeft(std::max(clip.rect.left(), rect.left()));
+                clip.rect.setRight(std::min(clip.rect.right(), rect.right()));
+                clip.byAncestor = true;
+                if (clip.rect.width() < 1)
+                    return;
             }
         }
         for (QQuickItem *child : item->childItems())

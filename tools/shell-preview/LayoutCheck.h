@@ -12,7 +12,8 @@ class QObject;
 //   hidden   a control outside its window or clip, or under a later sibling that paints over it;
 //   empty    no text shows, or a text the scene names in `sceneTexts` does not.
 // A finding is "kind | scene | width | language | key | detail", the key being the item's
-// objectName or its text. Directions in which a flickable can scroll do not count as cut.
+// objectName or its text. Directions in which a flickable scrolls do not count as cut; a page
+// that scrolls down cuts what runs past its sides unless it also offers to scroll sideways.
 class LayoutCheck
 {
 public:

@@ -87,7 +87,8 @@ bool shootScene(QQmlEngine &engine, QObject *prepare, const QString &name, int w
 {
     const QString &language = options.language;
     const QString tag = QStringLiteral("[scene] %1-%2 %3").arg(name).arg(width).arg(language);
-    QMetaObject::invokeMethod(prepare, "prepare", Q_ARG(QVariant, width), Q_ARG(QVariant, kDefaultHeight),
+    const int firstHeight = options.height > 0 ? options.height : kDefaultHeight;
+    QMetaObject::invokeMethod(prepare, "prepare", Q_ARG(QVariant, width), Q_ARG(QVariant, firstHeight),
                               Q_ARG(QVariant, language));
     const qsizetype warningsBefore = g_qmlWarnings->size();
 
@@ -104,8 +105,10 @@ bool shootScene(QQmlEngine &engine, QObject *prepare, const QString &name, int w
         return false;
     }
     const QVariant sceneHeight = scene->property("sceneHeight");
-    const int height = sceneHeight.isValid() && sceneHeight.toInt() > 0 ? sceneHeight.toInt() : kDefaultHeight;
-    if (height != kDefaultHeight)
+    const int height = options.height > 0                                 ? options.height
+                       : sceneHeight.isValid() && sceneHeight.toInt() > 0 ? sceneHeight.toInt()
+                                                                          : kDefaultHeight;
+    if (height != firstHeight)
         QMetaObject::invokeMethod(prepare, "prepare", Q_ARG(QVariant, width), Q_ARG(QVariant, height),
                                   Q_ARG(QVariant, language));
     view.resize(width, height);
@@ -144,7 +147,9 @@ bool shootScene(QQmlEngine &engine, QObject *prepare, const QString &name, int w
 
     const QImage shot = view.grabWindow();
     const QString suffix = language == QLatin1String("EN") ? QString() : QLatin1Char('-') + language.toLower();
-    const QString file = QDir(outDir).filePath(QStringLiteral("%1-%2%3.png").arg(name).arg(width).arg(suffix));
+    const QString size =
+        options.height > 0 ? QStringLiteral("%1x%2").arg(width).arg(options.height) : QString::number(width);
+    const QString file = QDir(outDir).filePath(QStringLiteral("%1-%2%3.png").arg(name, size, suffix));
     QFile::remove(file);
     if (shot.isNull() || !shot.save(file) || !QFileInfo::exists(file)) {
         qWarning().noquote() << tag << "cannot write" << file;

@@ -1,6 +1,6 @@
 // Shows the application window with the fake controller, logged in, at the widths given on
 // the command line, saves one screenshot per width and checks which navigation bar shows.
-//   shell-preview [--language CODE] <output dir> [width...]      (default widths: 1050 1051)
+//   shell-preview [--language CODE] <output dir> [width|WxH...]  (default widths: 1050 1051, 800 high)
 // With a language (a code of the language menu, "JA" for example) the interface shows that
 // language's texts and the screenshots are named shell-<width>-<code>.png.
 // With --device, the window on the real controller against a simulated device instead (see
@@ -8,7 +8,7 @@
 //   shell-preview --device <output dir> [device-sim profile]   (default: the kerato-k profile, that of scripts/run)
 // With --scene, scene documents of scenes/ (see ScenePreview.h), each at every width given:
 //   shell-preview --scene NAME|all [--scene NAME...] --width W [--width W...] [--out DIR]
-//                 [--language CODE] [--layout ALLOW-LIST] [--part I/N]
+//                 [--height H] [--language CODE] [--layout ALLOW-LIST] [--part I/N]
 // --layout measures the scenes instead of photographing them (LayoutCheck.h); --part takes every
 // N-th scene from the I-th on, so that parts run side by side.
 // Exit code 0 when every probe holds. Runs on any platform plugin (xcb under Xvfb, offscreen).
@@ -121,6 +121,13 @@ int runScenes(const QStringList &args)
                 return 2;
             }
             widths << width;
+        } else if (arg == QLatin1String("--height") && hasValue) {
+            bool ok = false;
+            options.height = args.at(++i).toInt(&ok);
+            if (!ok || options.height <= 0) {
+                qWarning().noquote() << "[shell-preview] not a height:" << args.at(i);
+                return 2;
+            }
         } else if (arg == QLatin1String("--out") && hasValue) {
             outDir = args.at(++i);
         } else if (arg == QLatin1String("--language") && hasValue) {
@@ -168,11 +175,14 @@ int main(int argc, char **argv)
         first = 3;
     }
     const QString outDir = args.size() > first ? args.at(first) : QStringLiteral(".");
-    QList<int> widths;
-    for (int i = first + 1; i < args.size(); ++i)
-        widths << args.at(i).toInt();
-    if (widths.isEmpty())
-        widths = {1050, 1051};
+    // Each size is a width (800 high) or WxH.
+    QList<QSize> sizes;
+    for (int i = first + 1; i < args.size(); ++i) {
+        const QStringList parts = args.at(i).split(QLatin1Char('x'));
+        sizes << QSize(parts.at(0).toInt(), parts.size() > 1 ? parts.at(1).toInt() : 800);
+    }
+    if (sizes.isEmpty())
+        sizes = {QSize(1050, 800), QSize(1051, 800)};
     QDir().mkpath(outDir);
 
     QTemporaryDir storage;
@@ -217,12 +227,15 @@ int main(int argc, char **argv)
     settle(600);
 
     bool ok = true;
-    for (int width : widths) {
-        window->resize(width, 800);
+    for (const QSize &size : std::as_const(sizes)) {
+        const int width = size.width();
+        window->resize(size);
         settle(700);
         const QImage shot = window->grabWindow();
-        const QString name = language.isEmpty() ? QStringLiteral("shell-%1.png").arg(width)
-                                                : QStringLiteral("shell-%1-%2.png").arg(width).arg(language.toLower());
+        const QString sizeName =
+            size.height() == 800 ? QString::number(width) : QStringLiteral("%1x%2").arg(width).arg(size.height());
+        const QString name = language.isEmpty() ? QStringLiteral("shell-%1.png").arg(sizeName)
+                                                : QStringLiteral("shell-%1-%2.png").arg(sizeName, language.toLower());
         const QString file = QDir(outDir).filePath(name);
         if (shot.isNull() || !shot.save(file)) {
             qWarning() << "[shell-preview] cannot write" << file;

@@ -60,7 +60,10 @@ Item {
             anchors.top: parent.top
             anchors.left: parent.left
             width: parent.width - 10
-            height: parent.height * 0.8
+            // Short of the accept row below it in a low window (a long acceptance text takes
+            // three lines): the policy scrolls, the row stays whole.
+            height: Math.max(0, Math.min(parent.height * 0.8,
+                                         parent.height - root.__topMargin * 2 - rowContainer.height))
             Material.elevation: 4
             background: Rectangle {
                 color: Colors.hvWhite

@@ -207,7 +207,8 @@ Item {
         width: 25
         height: 25
         Rectangle {
-            x: tick.leftAligned ? 0 : (tick.width - width) / 2
+            // Against the start edge, the room left over between box and label.
+            x: tick.leftAligned ? (LayoutMirroring.enabled ? tick.width - width : 0) : (tick.width - width) / 2
             anchors.verticalCenter: parent.verticalCenter
             width: 17
             height: 17
@@ -290,7 +291,8 @@ Item {
             ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
             ScrollBar.vertical: ScrollBarDefault {
                 parent: scroll
-                x: scroll.width - width
+                // On the end edge: the right, or the left when mirrored.
+                x: scroll.mirrored ? 0 : scroll.width - width
                 height: scroll.height
                 visible: scroll.height < scroll.contentHeight
             }
@@ -298,6 +300,8 @@ Item {
 
             Column {
                 id: innerColumn
+                // The scroll bar's room is at the end edge.
+                x: scroll.mirrored ? 10 : 0
                 width: scroll.width - 10
                 spacing: root.__topMargin
 

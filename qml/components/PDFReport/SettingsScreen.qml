@@ -319,7 +319,8 @@ Item {
             ScrollBar.vertical: ScrollBarDefault {
                 objectName: "settingsScrollBar"
                 parent: scroll
-                x: scroll.width - width
+                // On the end edge: the right, or the left when mirrored.
+                x: scroll.mirrored ? 0 : scroll.width - width
                 height: scroll.height
                 visible: scroll.height < scroll.contentHeight
             }
@@ -330,6 +331,8 @@ Item {
             Column {
                 id: columnLayout
                 objectName: "columnLayout"
+                // The scroll bar's room is at the end edge.
+                x: scroll.mirrored ? 10 : 0
                 width: scroll.width - 10
                 spacing: 15
 

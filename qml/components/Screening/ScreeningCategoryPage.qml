@@ -218,8 +218,9 @@ Item {
                 model: comboModel
                 textRole: "name"
                 font.pixelSize: Sizes.b1FontSize
-                leftPadding: 5
-                rightPadding: 20
+                // The arrow's room is at the end edge.
+                leftPadding: mirrored ? 20 : 5
+                rightPadding: mirrored ? 5 : 20
                 topPadding: 0
                 bottomPadding: 0
                 background: Item {
@@ -237,13 +238,14 @@ Item {
                     objectName: "guidelineComboText"
                     text: guidelineCombo.currentIndex >= 0 ? guidelineCombo.displayText : ""
                     textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
                     font: guidelineCombo.font
                     color: Colors.darkGray
                     verticalAlignment: Text.AlignVCenter
                     elide: Text.ElideRight
                 }
                 indicator: Image {
-                    x: guidelineCombo.width - width - 5
+                    x: guidelineCombo.mirrored ? 5 : guidelineCombo.width - width - 5
                     y: (guidelineCombo.height - height) / 2
                     width: 10
                     height: 10
@@ -268,8 +270,10 @@ Item {
                     highlighted: guidelineCombo.highlightedIndex === index
                     contentItem: Text {
                         leftPadding: 5
+                        rightPadding: 5
                         text: entry.model.name
                         textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
                         font: guidelineCombo.font
                         color: entry.isAddNew ? Colors.hvOrange : Colors.darkGray
                         verticalAlignment: Text.AlignVCenter

@@ -64,6 +64,8 @@ Item {
                         Layout.fillWidth: true
                         text: Rules.categoryName(HvLanguage.translatedText.Screening, root.screeningCategory)
                         textFormat: Text.PlainText
+                        // Set, so that it mirrors: a Latin guideline name starts where its title does.
+                        horizontalAlignment: Text.AlignLeft
                         elide: Text.ElideRight
                         font.pixelSize: Sizes.b1FontSize
                         font.capitalization: Font.Capitalize
@@ -74,6 +76,7 @@ Item {
                         Layout.fillWidth: true
                         text: root.selectedGuideline
                         textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
                         elide: Text.ElideRight
                         font.pixelSize: Sizes.b3FontSize
                         color: Colors.lightGray
@@ -85,6 +88,7 @@ Item {
                     Layout.preferredHeight: root.__arrowSize
                     Layout.alignment: Qt.AlignVCenter
                     source: "qrc:/assets/images/ReturnArrowGray.svg"
+                    mirror: LayoutMirroring.enabled
                     sourceSize.width: root.__arrowSize
                     sourceSize.height: root.__arrowSize
                     fillMode: Image.PreserveAspectFit
@@ -120,7 +124,8 @@ Item {
                 border.width: 0
                 color: categorySwitch.checked ? Colors.hvOrange : Colors.lightGray
                 Rectangle {
-                    x: categorySwitch.checked ? parent.width - width - 2 : 2
+                    // The knob sits at the end edge when on: the left one when mirrored.
+                    x: categorySwitch.checked !== categorySwitch.mirrored ? parent.width - width - 2 : 2
                     anchors.verticalCenter: parent.verticalCenter
                     width: root.__switchIndicatorWidth
                     height: root.__switchIndicatorHeight

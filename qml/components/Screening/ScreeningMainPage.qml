@@ -133,7 +133,8 @@ Item {
                         border.width: 0
                         color: enableSwitch.checked ? Colors.hvOrange : Colors.lightGray
                         Rectangle {
-                            x: enableSwitch.checked ? parent.width - width - 2 : 2
+                            // The knob sits at the end edge when on: the left one when mirrored.
+                            x: enableSwitch.checked !== enableSwitch.mirrored ? parent.width - width - 2 : 2
                             anchors.verticalCenter: parent.verticalCenter
                             width: root.__switchIndicatorWidth
                             height: root.__switchIndicatorHeight

@@ -216,7 +216,10 @@ Item {
                         }
                         Text {
                             objectName: "blockCutoff"
-                            Layout.fillWidth: true
+                            // At the start edge under the label, as wide as the figures: an aligned
+                            // text would read "> 1.50 D" right to left when mirrored.
+                            Layout.alignment: Qt.AlignLeft
+                            Layout.maximumWidth: block.width
                             text: root.getCutoffLabel(block.modelData.id)
                             textFormat: Text.PlainText
                             wrapMode: Text.WordWrap
@@ -225,12 +228,14 @@ Item {
                         }
                         Text {
                             objectName: "blockValue"
-                            Layout.fillWidth: true
+                            Layout.alignment: Qt.AlignLeft
+                            Layout.maximumWidth: block.width
                             text: block.skipped ? HvLanguage.translatedText.Screening.NA
                                                 : Rules.formatFixed(block.modelData.value,
                                                                     root.getDecimals(block.modelData.id))
                                                   + root.getUnit(block.modelData.id)
                             textFormat: Text.PlainText
+                            elide: Text.ElideRight
                             font.pixelSize: Sizes.b2FontSize
                             color: block.skipped ? Colors.lightGray : block.triggered ? "#FF0000" : Colors.darkGray
                         }

@@ -61,7 +61,8 @@ Item {
                 color: toggle.checked ? Colors.hvOrange : Colors.lightGray
                 border.color: toggle.checked ? Colors.hvOrange : Colors.lightGray
                 Rectangle {
-                    x: toggle.checked ? parent.width - width : 0
+                    // The knob sits at the end edge when on: the left one when mirrored.
+                    x: toggle.checked !== toggle.mirrored ? parent.width - width : 0
                     width: 26
                     height: 26
                     radius: 13

@@ -201,7 +201,8 @@ Page {
                         width: 26
                         height: 26
                         radius: 13
-                        x: switchBtn.checked ? parent.width - width : 0
+                        // The knob sits at the end edge when on: the left one when mirrored.
+                        x: switchBtn.checked !== switchBtn.mirrored ? parent.width - width : 0
                         color: Colors.hvWhite
                         border.color: switchBtn.checked ? Colors.hvOrange : Colors.lightGray
                     }

@@ -304,7 +304,8 @@ Page {
         ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
         ScrollBar.vertical: ScrollBarDefault {
             parent: scroll
-            x: scroll.width - width
+            // On the end edge: the right, or the left when mirrored.
+            x: scroll.mirrored ? 0 : scroll.width - width
             y: scroll.topPadding
             height: scroll.availableHeight
             visible: root.__nColumns === 1 && scroll.contentHeight > scroll.height

@@ -239,7 +239,8 @@ Page {
         ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
         ScrollBar.vertical: ScrollBarDefault {
             objectName: "pageScrollBar"
-            x: scroll.width - width
+            // On the end edge: the right, or the left when mirrored.
+            x: scroll.mirrored ? 0 : scroll.width - width
             height: scroll.availableHeight
             // The three columns scroll too when the window is lower than they are.
             policy: ScrollBar.AsNeeded

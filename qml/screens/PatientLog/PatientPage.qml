@@ -907,7 +907,8 @@ Page {
         ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
         ScrollBar.vertical: ScrollBarDefault {
             parent: scroll
-            x: scroll.width - width
+            // On the end edge: the right, or the left when mirrored.
+            x: scroll.mirrored ? 0 : scroll.width - width
             height: scroll.height
             policy: scroll.height < scroll.contentHeight ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
         }

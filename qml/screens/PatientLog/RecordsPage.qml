@@ -84,6 +84,9 @@ Page {
     property string __dateTo: ""
     property var __serialNumbers: []
     property string __screeningPassFilter: "all"
+    // The pass filter's choices, in the order of Rules.passFilterFromIndex.
+    readonly property var __passFilterNames: [HvLanguage.translatedText.PatientLog.FilterAll,
+        HvLanguage.translatedText.PatientLog.FilterPass, HvLanguage.translatedText.PatientLog.FilterNotPass]
     readonly property bool __hasFilter: Rules.hasFilter(__snFilter, __dateFrom, __dateTo, __screeningPassFilter)
 
     // A refresh skipped while rows were ticked; it runs once the last tick goes.
@@ -419,17 +422,29 @@ Page {
     }
 
     function syncFilterUI() {
+        __syncCombos()
+        dateFromField.text = __dateFrom
+        dateFromFieldSm.text = __dateFrom
+        dateToField.text = __dateTo
+        dateToFieldSm.text = __dateTo
+        filterDebounce.restart()
+    }
+
+    function __syncCombos() {
         const snIdx = Rules.serialIndex(__serialNumbers, __snFilter)
         snFilterCombo.currentIndex = snIdx
         snFilterComboSm.currentIndex = snIdx
         const passIdx = Rules.passFilterIndex(__screeningPassFilter)
         screeningPassCombo.currentIndex = passIdx
         screeningPassComboSm.currentIndex = passIdx
-        dateFromField.text = __dateFrom
-        dateFromFieldSm.text = __dateFrom
-        dateToField.text = __dateTo
-        dateToFieldSm.text = __dateTo
-        filterDebounce.restart()
+    }
+
+    // Another language gives the combos new models, which sets them back to their first entry.
+    Connections {
+        target: HvLanguage
+        function onTranslatedTextChanged() {
+            Qt.callLater(recordsPage.__syncCombos)
+        }
     }
 
     function __pickSerial(index, other) {
@@ -891,6 +906,8 @@ Page {
             rightPadding: 8
             text: combo.displayText
             textFormat: Text.PlainText
+            // Set, so that it mirrors: serial numbers start at the right in a right-to-left layout.
+            horizontalAlignment: Text.AlignLeft
             font.pixelSize: Sizes.b3FontSize
             color: combo.enabled ? Colors.darkGray : Colors.lightGray
             verticalAlignment: Text.AlignVCenter
@@ -910,8 +927,10 @@ Page {
             height: 28
             contentItem: Text {
                 leftPadding: 8
+                rightPadding: 8
                 text: entry.modelData
                 textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
                 font.pixelSize: Sizes.b3FontSize
                 color: Colors.darkGray
                 verticalAlignment: Text.AlignVCenter
@@ -964,7 +983,7 @@ Page {
             x: 6
             anchors.verticalCenter: parent.verticalCenter
             visible: field.text.length === 0 && !field.activeFocus
-            text: "yyyy-mm-dd"
+            text: HvLanguage.translatedText.PatientLog.DatePattern
             textFormat: Text.PlainText
             font.pixelSize: Sizes.b3FontSize
             color: Colors.lightGray
@@ -1056,12 +1075,12 @@ Page {
                     objectName: "snColumn"
                     visible: allRecordsHeader.active
                     spacing: 3
-                    FilterLabel { text: "SN" }
+                    FilterLabel { text: HvLanguage.translatedText.PatientLog.FilterSerial }
                     FilterCombo {
                         id: snFilterCombo
                         objectName: "snFilterCombo"
                         width: 150
-                        model: ["All"].concat(recordsPage.__serialNumbers)
+                        model: [HvLanguage.translatedText.PatientLog.FilterAll].concat(recordsPage.__serialNumbers)
                         onActivated: index => recordsPage.__pickSerial(index, snFilterComboSm)
                     }
                 }
@@ -1069,19 +1088,19 @@ Page {
                     objectName: "resultColumn"
                     visible: recordsPage.__screeningEnabled
                     spacing: 3
-                    FilterLabel { text: "Result" }
+                    FilterLabel { text: HvLanguage.translatedText.PatientLog.FilterResult }
                     FilterCombo {
                         id: screeningPassCombo
                         objectName: "screeningPassCombo"
                         width: 130
                         enabled: !recordsPage.__screeningLoading
-                        model: ["All", "Pass", "Not Pass"]
+                        model: recordsPage.__passFilterNames
                         onActivated: index => recordsPage.__pickPassFilter(index, screeningPassComboSm)
                     }
                 }
                 Column {
                     spacing: 3
-                    FilterLabel { text: "From" }
+                    FilterLabel { text: HvLanguage.translatedText.PatientLog.FilterFrom }
                     Item {
                         width: 120
                         height: 28
@@ -1095,7 +1114,7 @@ Page {
                 }
                 Column {
                     spacing: 3
-                    FilterLabel { text: "To" }
+                    FilterLabel { text: HvLanguage.translatedText.PatientLog.FilterTo }
                     Item {
                         width: 120
                         height: 28
@@ -1142,12 +1161,12 @@ Page {
                         width: allRecordsHeader.active && recordsPage.__screeningEnabled ? compactRow1.halfW
                                                                                          : filterRow.width
                         spacing: 3
-                        FilterLabel { text: "SN" }
+                        FilterLabel { text: HvLanguage.translatedText.PatientLog.FilterSerial }
                         FilterCombo {
                             id: snFilterComboSm
                             objectName: "snFilterComboSm"
                             width: parent.width
-                            model: ["All"].concat(recordsPage.__serialNumbers)
+                            model: [HvLanguage.translatedText.PatientLog.FilterAll].concat(recordsPage.__serialNumbers)
                             onActivated: index => recordsPage.__pickSerial(index, snFilterCombo)
                         }
                     }
@@ -1156,13 +1175,13 @@ Page {
                         visible: recordsPage.__screeningEnabled
                         width: compactRow1.halfW
                         spacing: 3
-                        FilterLabel { text: "Result" }
+                        FilterLabel { text: HvLanguage.translatedText.PatientLog.FilterResult }
                         FilterCombo {
                             id: screeningPassComboSm
                             objectName: "screeningPassComboSm"
                             width: parent.width
                             enabled: !recordsPage.__screeningLoading
-                            model: ["All", "Pass", "Not Pass"]
+                            model: recordsPage.__passFilterNames
                             onActivated: index => recordsPage.__pickPassFilter(index, screeningPassCombo)
                         }
                     }
@@ -1180,7 +1199,7 @@ Page {
                     Column {
                         width: compactRow2.dateW
                         spacing: 3
-                        FilterLabel { text: "From" }
+                        FilterLabel { text: HvLanguage.translatedText.PatientLog.FilterFrom }
                         Item {
                             width: compactRow2.dateW
                             height: 28
@@ -1195,7 +1214,7 @@ Page {
                     Column {
                         width: compactRow2.dateW
                         spacing: 3
-                        FilterLabel { text: "To" }
+                        FilterLabel { text: HvLanguage.translatedText.PatientLog.FilterTo }
                         Item {
                             width: compactRow2.dateW
                             height: 28

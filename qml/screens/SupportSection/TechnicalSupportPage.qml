@@ -12,6 +12,7 @@ import "../../store/."
 import "../../components/Layout"
 import "../../components/Messages"
 import "../../components/SupportSection"
+import "../../components/UI"
 import "../../components/SupportSection/Connectivity.js" as Connectivity
 import "../../components/SupportSection/TechnicalSupportRules.js" as Rules
 
@@ -788,6 +789,13 @@ Page {
                                 clip: true
                                 contentWidth: width
                                 contentHeight: page2Column.implicitHeight + 10
+                                // In a low window the form's fields scroll: the bar says so.
+                                ScrollBar.vertical: ScrollBarDefault {
+                                    id: page2ScrollBar
+                                    objectName: "page2ScrollBar"
+                                    anchors.right: parent.right
+                                    visible: flickablePage2.contentHeight > flickablePage2.height
+                                }
 
                                 Item {
                                     width: flickablePage2.width
@@ -795,7 +803,8 @@ Page {
 
                                     Column {
                                         id: page2Column
-                                        width: flickablePage2.width
+                                        // Centred, clear of the scroll bar while it shows.
+                                        width: flickablePage2.width - (page2ScrollBar.visible ? 20 : 0)
                                         anchors.top: parent.top
                                         anchors.topMargin: 10
                                         anchors.horizontalCenter: parent.horizontalCenter
@@ -920,6 +929,9 @@ Page {
 
                                                     contentItem: Text {
                                                         leftPadding: 10
+                                                        rightPadding: 10
+                                                        // Set, so that it mirrors with the layout.
+                                                        horizontalAlignment: Text.AlignLeft
                                                         verticalAlignment: Text.AlignVCenter
                                                         font.pixelSize: Sizes.b2FontSize
                                                         color: Colors.darkGray
@@ -1080,10 +1092,17 @@ Page {
                                 flickableDirection: Flickable.VerticalFlick
                                 contentWidth: width
                                 contentHeight: page3Column.implicitHeight + 10
+                                ScrollBar.vertical: ScrollBarDefault {
+                                    id: page3ScrollBar
+                                    objectName: "page3ScrollBar"
+                                    anchors.right: parent.right
+                                    visible: flickablePage3.contentHeight > flickablePage3.height
+                                }
 
                                 Column {
                                     id: page3Column
-                                    width: flickablePage3.width
+                                    x: page3ScrollBar.visible ? 10 : 0
+                                    width: flickablePage3.width - (page3ScrollBar.visible ? 20 : 0)
                                     y: 10
                                     spacing: root.__spacing
 
@@ -1147,11 +1166,15 @@ Page {
                                                 }
                                                 contentItem: Text {
                                                     leftPadding: 10
+                                                    rightPadding: 10
+                                                    // Set, so that it mirrors with the layout.
+                                                    horizontalAlignment: Text.AlignLeft
                                                     verticalAlignment: Text.AlignVCenter
                                                     font.pixelSize: Sizes.b2FontSize
                                                     color: Colors.darkGray
                                                     text: productModelComboBox.currentIndex === -1
-                                                          ? "Select product model..." : productModelComboBox.displayText
+                                                          ? HvLanguage.translatedText.TechnicalSupport.SelectProductModel
+                                                          : productModelComboBox.displayText
                                                 }
                                                 delegate: ItemDelegate {
                                                     id: productDelegate

@@ -12,7 +12,7 @@ MenuPageFrame {
         ListElement { key: "Occupation"; checked: false }
         ListElement { key: "PhoneNumber"; checked: true }
         ListElement { key: "Email"; checked: false }
-        ListElement { key: "Address"; checked: false }
+        ListElement { key: "AcademicQualification"; checked: false }
         ListElement { key: "UncorrectedVisualAcuity"; checked: true }
         ListElement { key: "OcularConditions"; checked: false }
         ListElement { key: "AdditionalInfo"; checked: true }

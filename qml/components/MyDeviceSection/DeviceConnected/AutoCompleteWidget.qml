@@ -119,6 +119,9 @@ Item {
                     Text {
                         objectName: "suggestionId"
                         width: parent.width
+                        // Set, so that it mirrors: IDs and names start at the right in a
+                        // right-to-left layout.
+                        horizontalAlignment: Text.AlignLeft
                         elide: Text.ElideRight
                         text: root.highlightMatch(patientRect.studyId, root.searchText, patientRect.index)
                         textFormat: Text.StyledText
@@ -128,6 +131,7 @@ Item {
                     Text {
                         objectName: "suggestionName"
                         width: parent.width
+                        horizontalAlignment: Text.AlignLeft
                         elide: Text.ElideRight
                         text: root.highlightMatch(patientRect.patientName, root.searchText, patientRect.index)
                         textFormat: Text.StyledText

@@ -165,7 +165,8 @@ Item {
                     border.color: switchBtn.checked ? Colors.hvOrange : Colors.lightGray
 
                     Rectangle {
-                        x: switchBtn.checked ? parent.width - width : 0
+                        // The knob sits at the end edge when on: the left one when mirrored.
+                        x: switchBtn.checked !== switchBtn.mirrored ? parent.width - width : 0
                         width: 26
                         height: 26
                         radius: 13

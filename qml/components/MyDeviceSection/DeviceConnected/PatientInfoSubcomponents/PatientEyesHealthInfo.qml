@@ -373,7 +373,8 @@ Item {
                     objectName: "eyeConditionsPopup"
                     parent: eyeConditionsButton
                     width: eyeConditionsButton.width + 80
-                    x: -80
+                    // Wider than its button toward the row's start: leftward, rightward mirrored.
+                    x: eyeConditionsButton.LayoutMirroring.enabled ? 0 : -80
                     height: Math.min(200, eyeConditionsList.contentHeight)
                     // Kept inside the window: near its bottom edge the list opens upwards.
                     margins: 8
