@@ -218,6 +218,11 @@ TestCase {
         verify(MainController.calls.indexOf("requestLogsExport()") >= 0)
         verify(section.requestPending)
         verify(find("loadingPageItem", page).visible)
+        // The overlay's indicator turns while the request waits.
+        const indicator = find("overlayIndicator", page)
+        verify(indicator.running)
+        const turnedFrom = indicator.rotation
+        tryVerify(function() { return indicator.rotation !== turnedFrom }, 2000)
         const back = find("backBtnContainer")
         verify(back.visible)
         verify(back.opacity < 1)
@@ -230,6 +235,7 @@ TestCase {
         compare(stack.depth, 2)
         MainController.sendComplainFormToWrikeFinishedToQML()
         verify(!section.requestPending)
+        verify(!indicator.running)
         compare(back.opacity, 1)
         compare(page.__nameTextField, "Ann")
         compare(page.__issueDescriptionTextField, "It rattles")
