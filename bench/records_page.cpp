@@ -247,13 +247,26 @@ bool measureLog(QQmlEngine &engine, const QString &basePath, int runs, LogFigure
         return fail(7);
     item->setParentItem(window.contentItem());
     window.show();
+    // Each step in the event loop, as a drag of the scroll bar is: the delegates the view lets go
+    // are deleted between steps (processEvents() alone would keep them all for the JS heap's
+    // collector to walk).
     gap.start();
-    while (model.count() < model.total()) {
-        const int before = model.count();
-        QMetaObject::invokeMethod(item, "positionViewAtEnd");
-        QCoreApplication::processEvents();
-        if (model.count() == before)
-            model.fetchMore(QModelIndex()); // what the view asks for at its end
+    {
+        QEventLoop scroll;
+        QTimer step;
+        step.setInterval(0);
+        QObject::connect(&step, &QTimer::timeout, [&] {
+            if (model.count() >= model.total()) {
+                scroll.quit();
+                return;
+            }
+            const int before = model.count();
+            QMetaObject::invokeMethod(item, "positionViewAtEnd");
+            if (model.count() == before)
+                model.fetchMore(QModelIndex()); // what the view asks for at its end
+        });
+        step.start();
+        scroll.exec();
     }
     QCoreApplication::processEvents();
     f->scrollGap = gap.stop();
