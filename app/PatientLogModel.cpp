@@ -139,7 +139,7 @@ QVariant PatientLogModel::data(const QModelIndex &index, int role) const
         return (!m_connectedSerialNumber.isEmpty() && d.view(r.serialNumber) == m_connectedSerialNumber) ||
                (!m_connectedArrivals.isEmpty() && m_connectedArrivals.contains(d.key(at, false)));
     case CheckedRole:
-        return m_checked.contains(d.key(at, m_entriesPatients));
+        return !m_checked.isEmpty() && m_checked.contains(d.key(at, m_entriesPatients));
     case ScreeningPassedRole:
         return outcomeAt(index.row(), at);
     case HiddenRole:

@@ -12,6 +12,7 @@
 #include "DbConnection.h"
 #include "DeviceShadowKeys.h"
 #include "FakeScreeningController.h"
+#include "GapWatch.h"
 #include "MainController.h"
 #include "PatientLogModel.h"
 #include "ProjectEnums.h"
@@ -51,33 +52,6 @@ double msSince(const QElapsedTimer &t)
 {
     return t.nsecsElapsed() / 1e6;
 }
-
-// The longest gap between ticks of a 10 ms timer on this thread while `work` runs its events.
-class GapWatch
-{
-public:
-    GapWatch()
-    {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_since.restart()); });
-    }
-    void start()
-    {
-        m_longest = 0;
-        m_since.start();
-        m_timer.start();
-    }
-    qint64 stop()
-    {
-        m_timer.stop();
-        return std::max(m_longest, m_since.elapsed());
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_since;
-    qint64 m_longest = 0;
-};
 
 // Runs `call` and waits for `signal` unless the call itself sent it (a list in memory answers at once).
 bool callAndWait(QObject *sender, const char *signal, const std::function<void()> &call)
