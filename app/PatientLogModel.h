@@ -17,7 +17,9 @@
 // a deciphered index off the GUI thread (again after invalidate()); a query scans that index on
 // a worker, hands over its first page as soon as it has one, and the view takes further pages as
 // it scrolls (fetchMore). A newer query supersedes a running one. Ticks and screening outcomes
-// are kept by row key, so they survive reloads and cost nothing for rows never shown.
+// are kept by row key, so they survive reloads and cost nothing for rows never shown; a running
+// screening's reports are a byte each at the run's index while its rows stand as it was given
+// them, and go by key once the list changes.
 class PatientLogModel : public QAbstractListModel
 {
     Q_OBJECT

@@ -7,7 +7,7 @@
 // series (20,000 patients), beside the sqlite3 read of the first 50 series of the log query in
 // the same run: the first rows after a filter change and after a keystroke, the longest gap of
 // a 10 ms GUI-thread timer during a filter change, a scroll to the end and a screening run's
-// outcomes, and the resident memory of the loaded list.
+// outcomes beside the same timer in an idle second, and the resident memory of the loaded list.
 //   records_page [series] [runs] [log series]
 #include "DbConnection.h"
 #include "DeviceShadowKeys.h"
@@ -141,6 +141,7 @@ struct LogFigures
     double baseline = 0, filter = 0, keystroke = 0;
     qint64 filterGap = 0, coldGap = 0, scrollGap = 0, outcomesGap = 0;
     qint64 inputGap = 0;
+    qint64 idleGap = 0;
 };
 
 class Reports : public QObject
@@ -272,6 +273,13 @@ bool measureLog(QQmlEngine &engine, const QString &basePath, int runs, LogFigure
     loop.exec();
     QCoreApplication::processEvents();
     f->outcomesGap = gap.stop();
+
+    // The same timer with nothing to do for a second: what the machine's load alone gives.
+    gap.start();
+    QEventLoop idle;
+    QTimer::singleShot(1000, &idle, &QEventLoop::quit);
+    idle.exec();
+    f->idleGap = gap.stop();
     return item->property("count").toInt() == n;
 }
 
@@ -295,6 +303,8 @@ void printLog(int series, const LogFigures &f)
                 static_cast<long long>(f.inputGap));
     std::printf("log of %d series: screening run's outcomes, longest GUI gap %lld ms\n", series,
                 static_cast<long long>(f.outcomesGap));
+    std::printf("log of %d series: an idle second (the machine's baseline), longest GUI gap %lld ms\n", series,
+                static_cast<long long>(f.idleGap));
 }
 
 qint64 childResident(const QString &program, const QString &basePath)
