@@ -246,7 +246,8 @@ bool measureLog(QQmlEngine &engine, const QString &basePath, int runs, LogFigure
     QCoreApplication::processEvents();
     f->scrollGap = gap.stop();
 
-    // A screening run's reports, arriving in bursts as the run's worker sends them.
+    // A screening run's reports, arriving in bursts as the run's worker sends them, under a pass
+    // filter as the page runs it: its rows held hidden until the run ends, then shown by outcome.
     Reports reports;
     QVariantList input;
     QObject::connect(&model, &PatientLogModel::screeningInputReady, [&input](const QVariantList &v) { input = v; });
@@ -257,6 +258,7 @@ bool measureLog(QQmlEngine &engine, const QString &basePath, int runs, LogFigure
     f->inputGap = gap.stop();
     model.watchScreeningRun(&reports, 1);
     model.setPassFilter(QStringLiteral("pass"));
+    model.setOutcomesPending(true);
     gap.start();
     const int n = input.size();
     int sent = 0;
@@ -271,6 +273,7 @@ bool measureLog(QQmlEngine &engine, const QString &basePath, int runs, LogFigure
     });
     burst.start();
     loop.exec();
+    model.setOutcomesPending(false);
     QCoreApplication::processEvents();
     f->outcomesGap = gap.stop();
 
