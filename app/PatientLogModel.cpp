@@ -76,14 +76,42 @@ int PatientLogModel::indexAt(int row) const
     return m_matches.at(row);
 }
 
-bool PatientLogModel::hiddenByPassFilter(const QString &key) const
+bool PatientLogModel::hiddenByPassFilter(bool passed) const
 {
     if (m_passFilter == QLatin1String("all"))
         return false;
     if (m_outcomesPending)
         return true;
-    const bool passed = m_outcomes.value(key, false);
     return m_passFilter == QLatin1String("pass") ? !passed : passed;
+}
+
+bool PatientLogModel::outcomeAt(int row, int at) const
+{
+    if (m_runAligned) {
+        const int i = row - m_runOffset;
+        if (i >= 0 && i < m_runOutcomes.size() && m_runOutcomes.at(i) >= 0)
+            return m_runOutcomes.at(i) != 0;
+    }
+    return !m_outcomes.isEmpty() && m_outcomes.value(m_entries->key(at, m_entriesPatients), false);
+}
+
+void PatientLogModel::foldRunOutcomes()
+{
+    const int n = std::min<int>(m_runOutcomes.size(), m_runKeys.size());
+    for (int i = 0; i < n; ++i) {
+        if (m_runOutcomes.at(i) >= 0)
+            m_outcomes.insert(m_runKeys.at(i), m_runOutcomes.at(i) != 0);
+    }
+    m_runOutcomes.fill(char(-1));
+}
+
+void PatientLogModel::takeRunKeys(const QStringList &keys)
+{
+    foldRunOutcomes();
+    m_runKeys = keys;
+    m_runOutcomes = QByteArray(keys.size(), char(-1));
+    m_runAligned = true;
+    m_runOffset = 0;
 }
 
 QVariant PatientLogModel::data(const QModelIndex &index, int role) const
@@ -112,11 +140,11 @@ QVariant PatientLogModel::data(const QModelIndex &index, int role) const
         return (!m_connectedSerialNumber.isEmpty() && d.view(r.serialNumber) == m_connectedSerialNumber) ||
                (!m_connectedArrivals.isEmpty() && m_connectedArrivals.contains(d.key(at, false)));
     case CheckedRole:
-        return m_checked.contains(d.key(at, m_entriesPatients));
+        return !m_checked.isEmpty() && m_checked.contains(d.key(at, m_entriesPatients));
     case ScreeningPassedRole:
-        return m_outcomes.value(d.key(at, m_entriesPatients), false);
+        return outcomeAt(index.row(), at);
     case HiddenRole:
-        return hiddenByPassFilter(d.key(at, m_entriesPatients));
+        return m_passFilter != QLatin1String("all") && hiddenByPassFilter(outcomeAt(index.row(), at));
     case KeyRole:
         return d.key(at, m_entriesPatients);
     default:
@@ -266,6 +294,11 @@ void PatientLogModel::receive(int generation, int dbVersion, bool patientsTab, c
         return;
     const int oldTotal = total();
     if (!m_firstRowsSent) {
+        // The run's indexes were the rows being replaced.
+        if (m_runAligned) {
+            foldRunOutcomes();
+            m_runAligned = false;
+        }
         beginResetModel();
         m_keys.clear();
         m_connectedArrivals.clear();
@@ -330,6 +363,7 @@ QVariantList PatientLogModel::checkedRows() const
 
 void PatientLogModel::setScreeningOutcome(const QString &key, bool passed)
 {
+    foldRunOutcomes();
     m_outcomes.insert(key, passed);
     scheduleOutcomeRefresh(-1);
 }
@@ -364,11 +398,13 @@ void PatientLogModel::scheduleOutcomeRefresh(int row)
 QVariantList PatientLogModel::screeningInput()
 {
     QVariantList out;
-    m_runKeys.clear();
-    if (!m_entries)
+    QStringList keys;
+    if (!m_entries) {
+        takeRunKeys(keys);
         return out;
+    }
     out.reserve(m_matches.size());
-    m_runKeys.reserve(m_matches.size());
+    keys.reserve(m_matches.size());
     for (int at : std::as_const(m_matches)) {
         const PatientLogEntry e = m_entries->entry(at);
         QVariantMap m;
@@ -377,9 +413,9 @@ QVariantList PatientLogModel::screeningInput()
         m.insert(QStringLiteral("serialNumber"), e.serialNumber);
         m.insert(QStringLiteral("studyID"), e.studyId);
         out << m;
-        m_runKeys << PatientLogIndex::key(e, m_entriesPatients);
+        keys << PatientLogIndex::key(e, m_entriesPatients);
     }
-    m_runGeneration = m_generation->load();
+    takeRunKeys(keys);
     return out;
 }
 
@@ -411,8 +447,7 @@ void PatientLogModel::prepareScreeningInput()
             [this, input, keys, generation]() {
                 if (generation != m_generation->load())
                     return;
-                m_runKeys = keys;
-                m_runGeneration = generation;
+                takeRunKeys(keys);
                 emit screeningInputReady(input);
             },
             Qt::QueuedConnection);
@@ -423,9 +458,9 @@ void PatientLogModel::watchScreeningRun(QObject *runner, int runId)
 {
     disconnect(m_runConnection);
     m_runId = runId;
-    // Room for every report of the run at once: a table that doubles while reports arrive
-    // moves all its entries between two bursts.
-    m_outcomes.reserve(m_outcomes.size() + m_runKeys.size());
+    // A report is one byte at its index: no table by key grows while the reports arrive.
+    if (m_runOutcomes.size() != m_runKeys.size())
+        m_runOutcomes = QByteArray(m_runKeys.size(), char(-1));
     if (runner)
         m_runConnection =
             connect(runner, SIGNAL(resultReady(int, bool, int)), this, SLOT(onScreeningResult(int, bool, int)));
@@ -435,13 +470,18 @@ void PatientLogModel::onScreeningResult(int index, bool passed, int runId)
 {
     if (runId != m_runId || index < 0 || index >= m_runKeys.size())
         return;
+    if (m_runAligned && index < m_runOutcomes.size()) {
+        m_runOutcomes[index] = passed ? 1 : 0;
+        scheduleOutcomeRefresh(index + m_runOffset);
+        return;
+    }
     m_outcomes.insert(m_runKeys.at(index), passed);
-    // While the list is the one the run was given, its index is the row.
-    scheduleOutcomeRefresh(m_runGeneration == m_generation->load() ? index : -1);
+    scheduleOutcomeRefresh(-1);
 }
 
 void PatientLogModel::setScreeningOutcomes(const QHash<QString, bool> &outcomes)
 {
+    foldRunOutcomes();
     for (auto it = outcomes.cbegin(); it != outcomes.cend(); ++it)
         m_outcomes.insert(it.key(), it.value());
     scheduleOutcomeRefresh(-1);
@@ -450,6 +490,7 @@ void PatientLogModel::setScreeningOutcomes(const QHash<QString, bool> &outcomes)
 void PatientLogModel::clearScreeningOutcomes()
 {
     m_outcomes.clear();
+    m_runOutcomes.fill(char(-1));
     scheduleOutcomeRefresh(-1);
 }
 
@@ -533,8 +574,8 @@ int PatientLogModel::prependArrivals(const QVariantList &records, bool connected
     m_matches = matches;
     m_shown += n;
     endInsertRows();
-    // The run's indexes are no longer the rows.
-    m_runGeneration = -1;
+    // The run's rows moved down by the arrivals.
+    m_runOffset += n;
     invalidate();
     emit countChanged();
     emit totalChanged();

@@ -17,7 +17,9 @@
 // a deciphered index off the GUI thread (again after invalidate()); a query scans that index on
 // a worker, hands over its first page as soon as it has one, and the view takes further pages as
 // it scrolls (fetchMore). A newer query supersedes a running one. Ticks and screening outcomes
-// are kept by row key, so they survive reloads and cost nothing for rows never shown.
+// are kept by row key, so they survive reloads and cost nothing for rows never shown; a running
+// screening's reports are a byte each at the run's index while its rows stand as it was given
+// them, and go by key once the list changes.
 class PatientLogModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -123,13 +125,19 @@ private slots:
 
 private:
     void scheduleOutcomeRefresh(int row = -1);
+    // The outcome of a shown row: the run's table while it is aligned with the rows, else by key.
+    bool outcomeAt(int row, int at) const;
+    // Moves the run's reported outcomes into the table by key (the rows no longer line up with
+    // the run, or an outcome by key is to be newer than them).
+    void foldRunOutcomes();
+    void takeRunKeys(const QStringList &keys);
     using Entries = std::shared_ptr<const PatientLogIndex::Data>;
     void start();
     void receive(int generation, int dbVersion, bool patientsTab, const Entries &entries, const QVector<int> &matches,
                  bool complete);
     // The index position of a shown row, -1 for none.
     int indexAt(int row) const;
-    bool hiddenByPassFilter(const QString &key) const;
+    bool hiddenByPassFilter(bool passed) const;
 
     QString m_basePath;
     Source m_source;
@@ -154,9 +162,13 @@ private:
     QSet<QString> m_keys; // of m_entries, made at the first arrival
     QSet<QString> m_connectedArrivals;
     QStringList m_runKeys;
+    // The run's reports by its index: -1 none yet, else passed. Newer than m_outcomes for the
+    // same key. While aligned, index + m_runOffset is the row.
+    QByteArray m_runOutcomes;
+    bool m_runAligned = false;
+    int m_runOffset = 0;
     int m_runId = -1;
     QMetaObject::Connection m_runConnection;
-    int m_runGeneration = -1; // the query the run's indexes are rows of
     bool m_outcomeRefreshPending = false;
     int m_changedFirst = -1; // rows told at the end of a burst; -1: none, all when first > last
     int m_changedLast = -1;

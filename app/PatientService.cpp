@@ -274,23 +274,18 @@ CsvExportOptions PatientService::exportOptions(const t_UnitDisplayOptions &displ
     return o;
 }
 
-bool PatientService::dbDownload()
+void PatientService::dbDownload()
 {
-    if (!CsvExport::tryClaim()) {
-        emit exportFailed();
-        return false;
-    }
-    ZvScreeningSource screening;
-    const CsvExport::Outcome outcome =
-        prepareExportFolder() ? CsvExport::exportClaimedTo(m_patientsDir, csvFile(), exportOptions(m_displayOptions()),
-                                                           QJsonArray(), &screening, QDate())
-                              : CsvExport::Outcome::Failed;
-    CsvExport::release();
-    emitOutcome(static_cast<int>(outcome));
-    return outcome == CsvExport::Outcome::Written;
+    // Every stored result: the export of an empty selection.
+    startExport(QJsonArray());
 }
 
 void PatientService::exportSelectionToCSV(const QVariantList &list)
+{
+    startExport(QJsonArray::fromVariantList(list));
+}
+
+void PatientService::startExport(const QJsonArray &selection)
 {
     // Claimed here, so a second request fails at once whichever thread it comes from.
     if (!CsvExport::tryClaim()) {
@@ -301,7 +296,6 @@ void PatientService::exportSelectionToCSV(const QVariantList &list)
     const QString target = csvFile();
     const bool folderReady = prepareExportFolder();
     const CsvExportOptions options = exportOptions(m_displayOptions());
-    const QJsonArray selection = QJsonArray::fromVariantList(list);
     {
         QMutexLocker lock(&m_taskLock);
         ++m_tasks;

@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "CsvExport.h"
 
+#include <QJsonArray>
 #include <QMutex>
 #include <QObject>
 #include <QString>
@@ -69,9 +70,10 @@ public:
     bool updatePdfCounter(int patientId, const QString &serialNumber, int resetIndex, const QString &datetime,
                           const QString &eye, const QString &measureMode, const QString &softwareVersion);
 
-    // Whole database on the calling thread: databaseSaved() or exportFailed().
-    bool dbDownload();
-    // Selection on the global pool with copies of everything; returns at once.
+    // The whole database, and a selection, exported on the global pool with copies of
+    // everything; both return at once and end in databaseSaved(), exportNothingSelected() or
+    // exportFailed() (at once when another export holds the file).
+    void dbDownload();
     void exportSelectionToCSV(const QVariantList &list);
     // Copies the exported file to what the file dialog returned (URL or absolute path) through a
     // temporary file, then removes the export, also when the copy fails. exportFailed() on any failure.
@@ -92,6 +94,7 @@ signals:
     void exportNothingSelected();
 
 private:
+    void startExport(const QJsonArray &selection);
     void removeLeftoverExport();
     bool prepareExportFolder() const;
     void emitOutcome(int outcome);

@@ -2,15 +2,20 @@
 // patients with every field filled, half the series assigned) with screening off and on.
 // Each run times, interleaved, `sqlite3 -csv` of the same joined rows (the baseline) and the export
 // with screening off and on; prints the medians, the ratios to the baseline and the growth of the
-// peak resident memory.  csv_export [results] [runs]
+// peak resident memory. Then the same exports as the page asks for them (PatientService's
+// dbDownload, off the GUI thread) with the longest gap of a 10 ms GUI-thread timer until the
+// outcome arrives.  csv_export [results] [runs]
 #include "CsvExport.h"
 #include "DbConnection.h"
+#include "GapWatch.h"
+#include "PatientService.h"
 #include "ResultGenerator.h"
 #include "ZvScreeningSource.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QProcess>
@@ -112,6 +117,43 @@ int main(int argc, char *argv[])
             }
         }
     }
+    // The application's export: the page's request returns at once, the file is written on the
+    // pool and its outcome comes back by a signal.
+    PatientService service(base, [] {
+        t_UnitDisplayOptions display;
+        display.cylinderNotation = 1;
+        display.axisPrecision = 1;
+        display.diopterPrecision = 0;
+        display.keratometryIndex = 3;
+        return display;
+    });
+    std::vector<double> served[2];
+    qint64 gaps[2] = {0, 0};
+    GapWatch gap;
+    for (int run = 0; run < runs; ++run) {
+        for (int mode = 0; mode < 2; ++mode) {
+            setScreening(root, mode == 1);
+            QEventLoop loop;
+            bool saved = false;
+            const auto quitSaved = QObject::connect(&service, &PatientService::databaseSaved, &loop, [&] {
+                saved = true;
+                loop.quit();
+            });
+            const auto quitFailed = QObject::connect(&service, &PatientService::exportFailed, &loop, &QEventLoop::quit);
+            QElapsedTimer timer;
+            timer.start();
+            gap.start();
+            service.dbDownload();
+            loop.exec();
+            gaps[mode] = std::max(gaps[mode], gap.stop());
+            served[mode].push_back(timer.nsecsElapsed() / 1e9);
+            QObject::disconnect(quitSaved);
+            QObject::disconnect(quitFailed);
+            ok = saved && ok;
+            service.discardExport();
+        }
+    }
+
     const double base0 = median(baseline);
     out << results << " results, median of " << runs << " runs; baseline sqlite3 -csv of the same rows "
         << QString::number(base0, 'f', 3) << " s (" << QFile(baselineFile).size() / 1024 << " KiB)\n";
@@ -121,6 +163,13 @@ int main(int argc, char *argv[])
             << QString::number(m, 'f', 3) << " s, ratio " << QString::number(base0 > 0 ? m / base0 : 0.0, 'f', 2)
             << " (target <= 3), peak growth " << QString::number(growth[mode] / 1024.0, 'f', 1) << " MB, file "
             << fileKb[mode] << " KiB\n";
+    }
+    for (int mode = 0; mode < 2; ++mode) {
+        const double m = median(served[mode]);
+        out << "the page's export (dbDownload, off the GUI thread), screening " << (mode == 1 ? "on " : "off") << ": "
+            << QString::number(m, 'f', 3) << " s to its outcome, ratio "
+            << QString::number(base0 > 0 ? m / base0 : 0.0, 'f', 2) << ", longest GUI gap " << gaps[mode]
+            << " ms (target < 50)\n";
     }
     return ok ? 0 : 1;
 }

@@ -2,14 +2,21 @@
 // fake controller; each run delivers one answer of three 8,637-point surfaces to the page's
 // request and times the signal until all three models are filled and re-attached (the page's
 // handler runs inside the emission). Prints the median and the range over the runs.
+// Then the detailed-results job as the controller runs it (DetailedResultsJobRunner: the imaging
+// worker on a thread of its own, its answers relayed on the GUI thread), from the request to the
+// notice that its images are saved, with the longest gap of a 10 ms GUI-thread timer: the job
+// alone, and with its answer handed to the page as the controller hands it.
 
+#include "DetailedResultsJobRunner.h"
 #include "DeviceShadowKeys.h"
 #include "FakeMainController.h"
+#include "GapWatch.h"
 #include "ProjectEnums.h"
 #include "WavefrontAngleFormatter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QQmlComponent>
@@ -137,6 +144,49 @@ Item {
     std::sort(ms.begin(), ms.end());
     std::printf("detailed_surfaces: %d runs of 3 x 8637 points: median %.1f ms (min %.1f, max %.1f); budget 150 ms\n",
                 runs, ms[ms.size() / 2], ms.front(), ms.back());
+
+    // The job through its runner, as MainController::getDetailedResults starts it; 5 runs each.
+    DetailedResultsJobRunner runner(storage.path() + QStringLiteral("/detailedResults"));
+    QVariantList measured;
+    const double zk[] = {0,     0,    0,    0.12, -1.1, 0.3,   0.05, -0.08, 0.04,  0.02, 0.01,
+                         -0.02, 0.09, 0.01, 0.02, 0.01, -0.01, 0.02, 0.01,  -0.01, 0.005};
+    for (double v : zk)
+        measured.append(v);
+    GapWatch gap;
+    for (const bool toPage : {false, true}) {
+        const QMetaObject::Connection relay =
+            toPage ? QObject::connect(&runner, &DetailedResultsJobRunner::sendSurfaces2QML, &controller,
+                                      [&](const QJsonArray &s, const QJsonArray &l, const QJsonArray &h, float arcmin,
+                                          float a, float al, float ah, const QVariantList &zernikes, int) {
+                                          emit controller.sendSurfaces2QML(s, l, h, arcmin, a, al, ah, zernikes,
+                                                                           requestId);
+                                      })
+                   : QMetaObject::Connection();
+        std::vector<double> jobMs;
+        qint64 longest = 0;
+        for (int run = 0; run < 5; ++run) {
+            QEventLoop loop;
+            const auto done = QObject::connect(&runner, &DetailedResultsJobRunner::detailedResultsImagesSaved, &loop,
+                                               &QEventLoop::quit);
+            QElapsedTimer timer;
+            timer.start();
+            gap.start();
+            if (runner.getDetailedResults(measured, {-1.25, -0.5, 80}, {"-", "-", "-"}, {}, 5.5f, 0) <= 0) {
+                std::fprintf(stderr, "the job was refused\n");
+                return 1;
+            }
+            loop.exec();
+            longest = std::max(longest, gap.stop());
+            jobMs.push_back(timer.nsecsElapsed() / 1e6);
+            QObject::disconnect(done);
+        }
+        QObject::disconnect(relay);
+        std::sort(jobMs.begin(), jobMs.end());
+        std::printf("detailed-results job through its runner%s, pupil 5.5 mm: median %.0f ms to the images saved, "
+                    "longest GUI gap %lld ms (target < 50)\n",
+                    toPage ? ", its answer taken by the page" : "", jobMs[jobMs.size() / 2],
+                    static_cast<long long>(longest));
+    }
     delete root;
     return 0;
 }

@@ -7,11 +7,12 @@
 // series (20,000 patients), beside the sqlite3 read of the first 50 series of the log query in
 // the same run: the first rows after a filter change and after a keystroke, the longest gap of
 // a 10 ms GUI-thread timer during a filter change, a scroll to the end and a screening run's
-// outcomes, and the resident memory of the loaded list.
+// outcomes beside the same timer in an idle second, and the resident memory of the loaded list.
 //   records_page [series] [runs] [log series]
 #include "DbConnection.h"
 #include "DeviceShadowKeys.h"
 #include "FakeScreeningController.h"
+#include "GapWatch.h"
 #include "MainController.h"
 #include "PatientLogModel.h"
 #include "ProjectEnums.h"
@@ -51,33 +52,6 @@ double msSince(const QElapsedTimer &t)
 {
     return t.nsecsElapsed() / 1e6;
 }
-
-// The longest gap between ticks of a 10 ms timer on this thread while `work` runs its events.
-class GapWatch
-{
-public:
-    GapWatch()
-    {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_since.restart()); });
-    }
-    void start()
-    {
-        m_longest = 0;
-        m_since.start();
-        m_timer.start();
-    }
-    qint64 stop()
-    {
-        m_timer.stop();
-        return std::max(m_longest, m_since.elapsed());
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_since;
-    qint64 m_longest = 0;
-};
 
 // Runs `call` and waits for `signal` unless the call itself sent it (a list in memory answers at once).
 bool callAndWait(QObject *sender, const char *signal, const std::function<void()> &call)
@@ -167,6 +141,7 @@ struct LogFigures
     double baseline = 0, filter = 0, keystroke = 0;
     qint64 filterGap = 0, coldGap = 0, scrollGap = 0, outcomesGap = 0;
     qint64 inputGap = 0;
+    qint64 idleGap = 0;
 };
 
 class Reports : public QObject
@@ -247,18 +222,32 @@ bool measureLog(QQmlEngine &engine, const QString &basePath, int runs, LogFigure
         return fail(7);
     item->setParentItem(window.contentItem());
     window.show();
+    // Each step in the event loop, as a drag of the scroll bar is: the delegates the view lets go
+    // are deleted between steps (processEvents() alone would keep them all for the JS heap's
+    // collector to walk).
     gap.start();
-    while (model.count() < model.total()) {
-        const int before = model.count();
-        QMetaObject::invokeMethod(item, "positionViewAtEnd");
-        QCoreApplication::processEvents();
-        if (model.count() == before)
-            model.fetchMore(QModelIndex()); // what the view asks for at its end
+    {
+        QEventLoop scroll;
+        QTimer step;
+        step.setInterval(0);
+        QObject::connect(&step, &QTimer::timeout, [&] {
+            if (model.count() >= model.total()) {
+                scroll.quit();
+                return;
+            }
+            const int before = model.count();
+            QMetaObject::invokeMethod(item, "positionViewAtEnd");
+            if (model.count() == before)
+                model.fetchMore(QModelIndex()); // what the view asks for at its end
+        });
+        step.start();
+        scroll.exec();
     }
     QCoreApplication::processEvents();
     f->scrollGap = gap.stop();
 
-    // A screening run's reports, arriving in bursts as the run's worker sends them.
+    // A screening run's reports, arriving in bursts as the run's worker sends them, under a pass
+    // filter as the page runs it: its rows held hidden until the run ends, then shown by outcome.
     Reports reports;
     QVariantList input;
     QObject::connect(&model, &PatientLogModel::screeningInputReady, [&input](const QVariantList &v) { input = v; });
@@ -269,6 +258,7 @@ bool measureLog(QQmlEngine &engine, const QString &basePath, int runs, LogFigure
     f->inputGap = gap.stop();
     model.watchScreeningRun(&reports, 1);
     model.setPassFilter(QStringLiteral("pass"));
+    model.setOutcomesPending(true);
     gap.start();
     const int n = input.size();
     int sent = 0;
@@ -283,8 +273,16 @@ bool measureLog(QQmlEngine &engine, const QString &basePath, int runs, LogFigure
     });
     burst.start();
     loop.exec();
+    model.setOutcomesPending(false);
     QCoreApplication::processEvents();
     f->outcomesGap = gap.stop();
+
+    // The same timer with nothing to do for a second: what the machine's load alone gives.
+    gap.start();
+    QEventLoop idle;
+    QTimer::singleShot(1000, &idle, &QEventLoop::quit);
+    idle.exec();
+    f->idleGap = gap.stop();
     return item->property("count").toInt() == n;
 }
 
@@ -308,6 +306,8 @@ void printLog(int series, const LogFigures &f)
                 static_cast<long long>(f.inputGap));
     std::printf("log of %d series: screening run's outcomes, longest GUI gap %lld ms\n", series,
                 static_cast<long long>(f.outcomesGap));
+    std::printf("log of %d series: an idle second (the machine's baseline), longest GUI gap %lld ms\n", series,
+                static_cast<long long>(f.idleGap));
 }
 
 qint64 childResident(const QString &program, const QString &basePath)

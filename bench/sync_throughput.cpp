@@ -7,12 +7,15 @@
 // pauses the engine keeps between requests, as the protocol asks for them, and the wall's ratio.
 // Then the floor of the CPU: the copied rows stored again by SQLite alone on the same schema and
 // pragmas, in one thread, with neither link nor binding (INSERT ... SELECT from memory), committed
-// a record or a chunk at a time as the copy commits them, and all in one transaction.
+// a record or a chunk at a time as the copy commits them, and all in one transaction. During the
+// copy a 10 ms GUI-thread timer gives the longest time the window's event loop was held (its ticks
+// are a few microseconds of the GUI thread's CPU).
 #include "BluetoothControl.h"
 #include "BtBackend.h"
 #include "BtManager.h"
 #include "DatabaseSync.h"
 #include "DbConnection.h"
+#include "GapWatch.h"
 #include "MainController.h"
 #include "SimBluetoothEnvironment.h"
 #include "SiteConfig.h"
@@ -289,6 +292,8 @@ int main(int argc, char *argv[])
         double cpuAtStart = 0;
         std::map<long, double> threadsAtStart;
         QEventLoop copyLoop;
+        GapWatch gap;
+        qint64 longestGap = 0;
         bool started = false, done = false;
         QObject::connect(controller.bluetoothControl()->manager(), &BtManager::dbConnectionEstablished, &app, [&] {
             if (started)
@@ -298,10 +303,12 @@ int main(int argc, char *argv[])
             wall.start();
             cpuAtStart = cpuSeconds();
             threadsAtStart = threadCpuSeconds();
+            gap.start();
         });
         QObject::connect(&controller, &MainController::dbStatusChanged, &app, [&] {
             if (started && sync->isDbSynced() && !done) {
                 done = true;
+                longestGap = gap.stop();
                 copyLoop.quit();
             }
         });
@@ -364,6 +371,7 @@ int main(int argc, char *argv[])
         out << QStringLiteral("wall / pauses %1 (wall over pauses %2 %)\n")
                    .arg(paused > 0 ? seconds / paused : 0, 0, 'f', 3)
                    .arg(paused > 0 ? (seconds / paused - 1) * 100 : 0, 0, 'f', 1);
+        out << QStringLiteral("copy: longest GUI gap %1 ms (target < 50)\n").arg(longestGap);
         Timing::setDelayObserver({});
         copyCpuMs = (guiCpu + btCpu + otherCpu) * 1000 / results;
     }

@@ -232,6 +232,60 @@ private slots:
         QCOMPARE(m.data(m.index(row), PatientLogModel::ScreeningPassedRole).toBool(), true);
     }
 
+    // A run's reports stay with their rows when arrivals push them down, an outcome set by key
+    // after a report wins over it and a later report over that; a burst names only its rows.
+    void runOutcomesFollowTheirRows()
+    {
+        PatientLogModel m;
+        m.setBasePath(m_dir.path());
+        m.query(false, QString(), QString(), QString(), QString(), QString());
+        QVERIFY(waitFinished(m));
+        m.screeningInput();
+        Runner runner;
+        m.watchScreeningRun(&runner, 3);
+        QSignalSpy changed(&m, &QAbstractItemModel::dataChanged);
+        emit runner.resultReady(2, true, 3);
+        emit runner.resultReady(4, true, 3);
+        QCoreApplication::processEvents();
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex().row(), 2);
+        QCOMPARE(changed.first().at(1).toModelIndex().row(), 4);
+        const QString second = m.keyAt(2), fourth = m.keyAt(4);
+
+        QCOMPARE(m.prependArrivals({QVariantMap{{"patientId", 903}, {"serialNumber", "ZV8"}, {"resetIndex", 1}}}), 1);
+        QCOMPARE(m.keyAt(3), second);
+        QCOMPARE(m.data(m.index(3), PatientLogModel::ScreeningPassedRole).toBool(), true);
+        QCOMPARE(m.data(m.index(2), PatientLogModel::ScreeningPassedRole).toBool(), false);
+        QCOMPARE(m.data(m.index(0), PatientLogModel::ScreeningPassedRole).toBool(), false);
+        changed.clear();
+        emit runner.resultReady(6, true, 3); // the run's index 6 is row 7 now
+        QCoreApplication::processEvents();
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex().row(), 7);
+        QCOMPARE(m.data(m.index(7), PatientLogModel::ScreeningPassedRole).toBool(), true);
+
+        m.setScreeningOutcome(second, false);
+        QCOMPARE(m.data(m.index(3), PatientLogModel::ScreeningPassedRole).toBool(), false);
+        emit runner.resultReady(2, true, 3);
+        QCOMPARE(m.data(m.index(3), PatientLogModel::ScreeningPassedRole).toBool(), true);
+
+        // A new list: the outcomes are found by key.
+        m.query(false, QString(), QString(), QString(), QString(), QString());
+        QVERIFY(waitFinished(m));
+        int passed = 0;
+        for (int row = 0; row < m.count(); ++row) {
+            const bool p = m.data(m.index(row), PatientLogModel::ScreeningPassedRole).toBool();
+            passed += p;
+            if (m.keyAt(row) == second || m.keyAt(row) == fourth)
+                QVERIFY2(p, qPrintable(m.keyAt(row)));
+        }
+        QCOMPARE(passed, 3);
+        m.clearScreeningOutcomes();
+        emit runner.resultReady(2, false, 3); // the run's rows are gone: by key, every row told
+        QCoreApplication::processEvents();
+        QCOMPARE(m.data(m.index(2), PatientLogModel::ScreeningPassedRole).toBool(), false);
+    }
+
     void arrivalsAtTheTopAndPendingOutcomes()
     {
         PatientLogModel m;

@@ -1,4 +1,5 @@
 #include "CsvExport.h"
+#include "DbConnection.h"
 #include "FileSizeLimit.h"
 #include "MainController.h"
 #include "PatientFixture.h"
@@ -20,6 +21,14 @@ QByteArray readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The whole-database export, awaited: it runs off the calling thread and ends in a signal.
+bool downloaded(MainController &c)
+{
+    QSignalSpy saved(&c, &MainController::databaseSaved);
+    c.dbDownload();
+    return saved.wait(30000) && saved.size() == 1;
 }
 } // namespace
 
@@ -80,7 +89,8 @@ private slots:
         QCOMPARE(failed.size(), 1);
 
         c.dbDownload();
-        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.size(), 0); // it runs off the GUI thread
+        QTRY_COMPARE(saved.size(), 1);
         const QByteArray exported = readAll(csv);
         QVERIFY(exported.startsWith("id,device_serial_number"));
         QVERIFY(!c.saveDatabase("relative/out.csv")); // refused, the export stays for another try
@@ -91,6 +101,39 @@ private slots:
         QCOMPARE(readAll(target), exported);
         QVERIFY(!QFile::exists(csv)); // the deciphered copy goes once saved
         QCOMPARE(failed.size(), 2);
+    }
+
+    // The whole-database export is written on a worker; its outcome reaches the page on the GUI
+    // thread, a failure as exportFailed() as before.
+    void downloadRunsOffTheGuiThread()
+    {
+        TestDataHome home;
+        MainController c;
+        PatientFixture fx(home.appDataDir());
+        QVERIFY(fx.build());
+        QThread *writer = nullptr;
+        QThread *told = nullptr;
+        connect(
+            c.patientService(), &PatientService::databaseSaved, this, [&] { writer = QThread::currentThread(); },
+            Qt::DirectConnection);
+        connect(&c, &MainController::databaseSaved, this, [&] { told = QThread::currentThread(); });
+        c.dbDownload();
+        QTRY_VERIFY(told != nullptr);
+        QVERIFY(writer != nullptr);
+        QVERIFY(writer != QThread::currentThread());
+        QCOMPARE(told, QThread::currentThread());
+        QVERIFY(readAll(c.patientService()->csvFile()).startsWith("id,device_serial_number"));
+        c.discardExport();
+
+        // A patients folder that is not a database: the export fails, and says so.
+        QFile::remove(DbConnection::patientDatabaseFile(c.getPatientsDir()));
+        QVERIFY(QDir().mkpath(DbConnection::patientDatabaseFile(c.getPatientsDir())));
+        QSignalSpy saved(&c, &MainController::databaseSaved);
+        QSignalSpy failed(&c, &MainController::exportFailed);
+        c.dbDownload();
+        QTRY_COMPARE(failed.size(), 1);
+        QCOMPARE(saved.size(), 0);
+        QVERIFY(!QFile::exists(c.patientService()->csvFile()));
     }
 
     // The deciphered export never lands in the patients folder, and a cancelled dialog removes it.
@@ -104,7 +147,7 @@ private slots:
         const QString csv = c.patientService()->csvFile();
         QVERIFY(!csv.startsWith(c.getPatientsDir()));
         c.dbDownload();
-        QCOMPARE(saved.size(), 1);
+        QTRY_COMPARE(saved.size(), 1);
         QVERIFY(QFile::exists(csv));
         QCOMPARE(QFileInfo(csv).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
         QCOMPARE(QFileInfo(QFileInfo(csv).absolutePath()).permissions() & (QFile::ExeOther | QFile::ExeGroup),
@@ -141,7 +184,7 @@ private slots:
         MainController c;
         PatientFixture fx(home.appDataDir());
         QVERIFY(fx.build());
-        c.dbDownload();
+        QVERIFY(downloaded(c));
         const QString csv = c.patientService()->csvFile();
         const QByteArray exported = readAll(csv);
         QVERIFY(exported.size() > 64);
@@ -172,7 +215,7 @@ private slots:
         MainController c;
         PatientFixture fx(home.appDataDir());
         QVERIFY(fx.build());
-        c.dbDownload();
+        QVERIFY(downloaded(c));
         const QByteArray whole = readAll(c.patientService()->csvFile());
         QSignalSpy saved(&c, &MainController::databaseSaved);
         QSignalSpy failed(&c, &MainController::exportFailed);
@@ -181,6 +224,15 @@ private slots:
         QCOMPARE(failed.size(), 1);
         QTRY_COMPARE(saved.size(), 1);
         QCOMPARE(failed.size(), 1);
+        QCOMPARE(readAll(c.patientService()->csvFile()), whole);
+        // And the other way round.
+        c.dbDownload();
+        c.exportSelectionToCSV({});
+        QCOMPARE(failed.size(), 2);
+        QTRY_COMPARE(saved.size(), 2);
+        QTest::qWait(50);
+        QCOMPARE(saved.size(), 2);
+        QCOMPARE(failed.size(), 2);
         QCOMPARE(readAll(c.patientService()->csvFile()), whole);
     }
 
@@ -195,7 +247,7 @@ private slots:
         QSignalSpy saved(&c, &MainController::databaseSaved);
         const QString csv = c.patientService()->csvFile();
         c.dbDownload();
-        QCOMPARE(saved.size(), 1);
+        QTRY_COMPARE(saved.size(), 1);
         const QByteArray whole = readAll(csv);
         const QByteArray header = whole.left(whole.indexOf('\n'));
         QVERIFY2(header.contains(",refraction_guideline,") && header.endsWith(",screening_result"), header);
@@ -212,7 +264,7 @@ private slots:
             MainController c;
             PatientFixture fx(home.appDataDir());
             QVERIFY(fx.build());
-            c.dbDownload();
+            QVERIFY(downloaded(c));
             waiting = c.patientService()->csvFile();
             QVERIFY(QFile::exists(waiting));
         }
