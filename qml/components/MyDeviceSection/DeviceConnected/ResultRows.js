@@ -635,6 +635,25 @@ function updateList(list, before, shown, kinds, rows, rowKinds, bases, baseField
     return complete
 }
 
+// A list of plain rows as a page holds it to update it later: { list, shown, kinds }, the new
+// list model of `createListModel`, the complete rows it holds and their types.
+function heldListOf(rows, createListModel) {
+    const kinds = __kindsOf(rows)
+    const shown = __completeRows(rows, kinds)
+    return { "list": __listOfComplete(shown, createListModel), "shown": shown, "kinds": kinds }
+}
+
+// `held` (heldListOf), made of the plain rows `before`, brought to the plain rows `rows` in
+// place (updateList): the same list in a new { list, shown, kinds }, or null when the rows need
+// a new list.
+function updateHeldList(held, before, rows) {
+    if (!held || !held.list)
+        return null
+    const kinds = __kindsOf(rows)
+    const shown = updateList(held.list, before, held.shown, held.kinds, rows, kinds)
+    return shown === null ? null : { "list": held.list, "shown": shown, "kinds": kinds }
+}
+
 // The list models of a series made so far (its raw lists are made when first read).
 function madeLists(series) {
     if (!series)
