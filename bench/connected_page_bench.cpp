@@ -4,6 +4,7 @@
 // record parsed and its rows appended to one list model of dynamic roles. Those records differ
 // in the battery; then fewer loads whose results change. Then the study-ID suggestions over
 // 10,000 patients, in ms per keystroke.
+#include "DeviceRecordReader.h"
 #include "DeviceShadowKeys.h"
 #include "FakeMainController.h"
 #include "OneCore.h"
@@ -197,6 +198,7 @@ int main(int argc, char **argv)
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "MainController", &controller);
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", &enums);
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", &keys);
+    DeviceRecordReader::registerQmlType();
     controller.setBluetoothStatus(ProjectEnums::CONNECTED);
     controller.setProperty("deviceShadow", shadow(perEye, 80));
 
