@@ -682,13 +682,11 @@ var __pairFields = ["anisometropia", "anisometropiaAvailable", "kAnisometropia",
 // processed again, only paired anew, and is compared with the one shown on its pair fields.
 function groupResults(leftResults, rightResults, page) {
     const grouped = {}
-    // Each copy's raw row, the row as given when the lists are arrays.
-    const sources = new Map()
+    // The rows as given (plain copies of a list model's), never changed: the rules change the
+    // copies they process.
     const take = function (list, eye) {
         const given = Array.isArray(list) ? list : __rowsOf(list)
-        for (const source of given) {
-            const row = Object.assign({}, source)
-            sources.set(row, source)
+        for (const row of given) {
             const key = seriesKey(page.patientId, row.serialNumber, page.resetIndex)
             let series = grouped[key]
             if (series === undefined) {
@@ -722,29 +720,30 @@ function groupResults(leftResults, rightResults, page) {
     const processed = new Map()
     Object.defineProperty(grouped, "__processed", { "value": processed, "enumerable": false })
     Object.defineProperty(grouped, "__context", { "value": context, "enumerable": false })
-    // A reused row to the processed row it copies.
+    // A processed row to the row as given, and a reused one to the processed row it copies.
+    const sources = new Map()
     const bases = new Map()
-    // Takes the processed copies of rows processed before; answers the rows still to process.
-    const reuse = function (list) {
+    // Puts copies in place of the given rows: of the processed row for a row processed before,
+    // else of the row itself. Answers the copies still to process.
+    const copy = function (list) {
         const fresh = []
         for (let i = 0; i < list.rows.length; ++i) {
-            const done = known.get(sources.get(list.rows[i]))
-            if (done === undefined) {
-                fresh.push(list.rows[i])
-                continue
-            }
-            const copy = Object.assign({}, done)
-            sources.set(copy, sources.get(list.rows[i]))
-            bases.set(copy, done)
-            list.rows[i] = copy
+            const source = list.rows[i]
+            const done = known.get(source)
+            const row = Object.assign({}, done !== undefined ? done : source)
+            sources.set(row, source)
+            if (done !== undefined)
+                bases.set(row, done)
+            else
+                fresh.push(row)
+            list.rows[i] = row
         }
         return new __ArrayList(fresh)
     }
     for (const key in grouped) {
         const series = grouped[key]
-        // The rows as given: never changed, so no copy of them is needed.
-        const rawRight = series.rightRows.map(function (row) { return sources.get(row) })
-        const rawLeft = series.leftRows.map(function (row) { return sources.get(row) })
+        const rawRight = series.rightRows.slice()
+        const rawLeft = series.leftRows.slice()
         // The failed measurements, newest first, shown as such and kept apart from the results.
         series.rightFailed = failedRows(series.rightRows)
         series.leftFailed = failedRows(series.leftRows)
@@ -755,8 +754,8 @@ function groupResults(leftResults, rightResults, page) {
         series.nRightTests = getNTests(right)
         series.nLeftTests = getNTests(left)
 
-        const freshRight = reuse(right)
-        const freshLeft = reuse(left)
+        const freshRight = copy(right)
+        const freshLeft = copy(left)
         setDisplayConfiguration(freshRight, options)
         setDisplayConfiguration(freshLeft, options)
         calculateHyperopia(freshLeft, options.cylinderNotation)
