@@ -6,9 +6,14 @@
 
 namespace {
 
-// Any JSON value as compact text: written as the one element of an array, brackets cut off.
+// Any JSON value as compact text. An object or array is written as the document it is (no
+// copy); another value as the one element of an array, brackets cut off.
 QString valueText(const QJsonValue &value)
 {
+    if (value.isObject())
+        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    if (value.isArray())
+        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
     const QByteArray text = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
     return QString::fromUtf8(text.mid(1, text.size() - 2));
 }
