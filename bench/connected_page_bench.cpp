@@ -4,6 +4,7 @@
 // record parsed and its rows appended to one list model of dynamic roles. Those records differ
 // in the battery; then fewer loads whose results change. Then the study-ID suggestions over
 // 10,000 patients, in ms per keystroke.
+#include "DeviceRecordReader.h"
 #include "DeviceShadowKeys.h"
 #include "FakeMainController.h"
 #include "OneCore.h"
@@ -197,6 +198,7 @@ int main(int argc, char **argv)
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "MainController", &controller);
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", &enums);
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", &keys);
+    DeviceRecordReader::registerQmlType();
     controller.setBluetoothStatus(ProjectEnums::CONNECTED);
     controller.setProperty("deviceShadow", shadow(perEye, 80));
 
@@ -270,8 +272,10 @@ int main(int argc, char **argv)
                 *std::max_element(changedMs.cbegin(), changedMs.cend()), models.value(3));
 
     // A new result arriving, the event loop running: the longest gap between ticks of a 10 ms
-    // timer, the record before it loaded first.
+    // timer, the record before it loaded first; beside it the thread's CPU time in that gap,
+    // which other processes on the core do not lengthen.
     QList<double> gaps;
+    QList<double> gapCpu;
     for (int i = 0; i < 5; ++i) {
         controller.setProperty("deviceShadow", shadow(perEye, 81));
         QMetaObject::invokeMethod(&controller, "deviceShadowUpdated");
@@ -279,9 +283,19 @@ int main(int argc, char **argv)
         const QString arrived = shadow(perEye, 81, 0, 1);
         QElapsedTimer since;
         qint64 longest = 0;
+        double longestCpu = 0;
+        double cpuSince = threadCpuMs();
         QTimer tick;
         tick.setInterval(10);
-        QObject::connect(&tick, &QTimer::timeout, [&] { longest = std::max(longest, since.restart()); });
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const qint64 gap = since.restart();
+            const double cpu = threadCpuMs();
+            if (gap > longest) {
+                longest = gap;
+                longestCpu = cpu - cpuSince;
+            }
+            cpuSince = cpu;
+        });
         since.start();
         tick.start();
         QTimer::singleShot(30, &controller, [&] {
@@ -292,9 +306,15 @@ int main(int argc, char **argv)
         QTimer::singleShot(300, &loop, &QEventLoop::quit);
         loop.exec();
         tick.stop();
-        gaps << double(std::max(longest, since.elapsed()));
+        if (since.elapsed() > longest) {
+            longest = since.elapsed();
+            longestCpu = threadCpuMs() - cpuSince;
+        }
+        gaps << double(longest);
+        gapCpu << longestCpu;
     }
-    std::printf("  a new result with %d results per eye: longest GUI gap %.0f ms\n", perEye, median(gaps));
+    std::printf("  a new result with %d results per eye: longest GUI gap %.0f ms (CPU %.0f ms)\n", perEye, median(gaps),
+                median(gapCpu));
 
     QMetaObject::invokeMethod(root, "setPatients", Q_ARG(QVariant, 10000));
     // Per keystroke: the page's call (which the panel's view of the suggestions follows), the

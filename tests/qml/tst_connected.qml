@@ -537,6 +537,39 @@ Item {
             compare(page.__rightResultsFiltered.get(0).resultNumber, 4)
         }
 
+        // Results that stay from the last record are paired anew with the other eye's rows, and
+        // processed anew when the display options change.
+        function test_keptResultsPairedAndProcessedAnew() {
+            const page = createPage()
+            const right = page.__rightResultsFiltered
+            compare([right.get(0).resultNumber, right.get(1).resultNumber], [2, 1])
+            compare(right.get(0).anisometropia, 0)
+            compare(right.get(0).anisometropiaAvailable, true)
+            const changed = JSON.parse(shadow())
+            changed.results.leftEye[0].s = -2.25
+            MainController.deviceShadow = JSON.stringify(changed)
+            MainController.deviceShadowUpdated()
+            verify(page.__rightResultsFiltered === right)
+            compare(right.get(0).anisometropia, 1)
+            compare(page.__leftResultsFiltered.get(0).anisometropia, 1)
+            compare(right.get(1).anisometropia, 0)
+            compare(right.get(1).anisometropiaAvailable, false)
+            compare(Number(right.get(0).s), -1.25)
+
+            changed.settings.cyl_notation = 1
+            MainController.deviceShadow = JSON.stringify(changed)
+            MainController.deviceShadowUpdated()
+            const rows = page.__rightResultsFiltered
+            for (let i = 0; i < 2; ++i) {
+                compare(Number(rows.get(i).s), -1.75)
+                compare(Number(rows.get(i).c), 0.5)
+                compare(rows.get(i).myopia, -1.75)
+                compare(rows.get(i).hyperopia, -1.25)
+            }
+            compare(Number(page.__leftResultsFiltered.get(0).s), -2.75)
+            compare(rows.get(0).anisometropia, 1)
+        }
+
         // New records of a tied series are tied only while the database still names that patient.
         function test_databaseUpdatedDeletedPatient() {
             MainController.addFakePatient({ "study_ID": "P-1" })

@@ -596,6 +596,53 @@ Item {
             verify(page.__orderedResults === groups)
         }
 
+        // A new result makes its own card and a changed one shows its new values on its card; the
+        // series' lists take the rows in place and the other cards stay. A series gone drops its
+        // lists, a new one makes its own.
+        function test_newResultKeepsTheOtherCards() {
+            const page = createPage({ "headerSelected": "Patients", "studyID": "P-1" })
+            MainController.addFakePatient({ "study_ID": "P-1" })
+            MainController.tieSeries("P-1", 3, "N100", 1)
+            MainController.tieSeries("P-1", 5, "K200", 0)
+            MainController.databaseUpdated()
+            const cards = () => Utils.deepFindAll(page, "resultsCard").filter(card => card.visible)
+            tryVerify(() => cards().length === 5)
+            const before = cards()
+            const group = page.__resultsGrouped[Rows.seriesKey(3, "N100", 1)]
+            const right = group.rightResults
+            const left = group.leftResults
+            const other = page.__resultsGrouped[Rows.seriesKey(5, "K200", 0)].rightResults
+            const leftCard = before.find(card => card.eye === "OS" && card.date.indexOf("10:21") >= 0)
+            compare(leftCard.s, -1.25)
+
+            store("N100", 3, 1, "OD", 4, "14/03/2025 10:25")
+            MainController.fakeDbRows("UPDATE results SET sphere=-2 WHERE device_serial_number='N100' AND eye='OS'")
+            MainController.databaseUpdated()
+            tryVerify(() => cards().length === 6)
+            const after = cards()
+            for (const card of before)
+                verify(after.indexOf(card) >= 0, "the card of " + card.eye + " " + card.date + " stays")
+            const made = after.filter(card => before.indexOf(card) < 0)
+            compare(made.length, 1)
+            compare(made[0].eye, "OD")
+            verify(made[0].date.indexOf("10:25") >= 0, made[0].date)
+            compare(leftCard.s, -2)
+            const now = page.__resultsGrouped[Rows.seriesKey(3, "N100", 1)]
+            verify(now.rightResults === right, "the series' right list takes the new row")
+            verify(now.leftResults === left)
+            compare(right.count, 3)
+            compare(right.get(0).s, -1.25)
+            compare(left.get(0).s, -2)
+            verify(page.__resultsGrouped[Rows.seriesKey(5, "K200", 0)].rightResults === other)
+            compare(right.get(0).goodResultNumber, 3) // numbered anew, newest first
+
+            MainController.fakeDbRows("DELETE FROM results WHERE device_serial_number='K200'")
+            MainController.databaseUpdated()
+            tryVerify(() => cards().length === 4)
+            verify(page.__resultsGrouped[Rows.seriesKey(5, "K200", 0)] === undefined)
+            verify(page.__resultsGrouped[Rows.seriesKey(3, "N100", 1)].rightResults === right)
+        }
+
         // Each panel field reaches its column; the correction flag as "1" and "0".
         function test_fieldColumns_data() {
             return [

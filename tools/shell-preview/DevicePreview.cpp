@@ -1,6 +1,7 @@
 #include "DevicePreview.h"
 
 #include "DevicePanelProbe.h"
+#include "DeviceRecordReader.h"
 #include "DeviceShadowKeys.h"
 #include "LoginDriver.h"
 #include "MainController.h"
@@ -95,6 +96,7 @@ int DevicePreview::run(const QString &outDir, const QString &profile)
         DeviceShadowKeys shadowKeys;
         qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "MainController", &controller);
         WavefrontAngleFormatter::registerQmlType();
+        DeviceRecordReader::registerQmlType();
         qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", &enums);
         qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", &shadowKeys);
 

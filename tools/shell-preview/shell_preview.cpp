@@ -15,6 +15,7 @@
 
 #include "AppStartup.h"
 #include "DevicePreview.h"
+#include "DeviceRecordReader.h"
 #include "DeviceShadowKeys.h"
 #include "FakeMainController.h"
 #include "FixtureScreening.h"
@@ -203,6 +204,7 @@ int main(int argc, char **argv)
 
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "MainController", &controller);
     WavefrontAngleFormatter::registerQmlType();
+    DeviceRecordReader::registerQmlType();
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", &enums);
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", &shadowKeys);
 

@@ -245,10 +245,33 @@ Page {
             __readUnits(shadow[SHADOW_KEYS.settings])
     }
 
-    function loadShadow() {
+    // The record and the texts of its results. Where the reader is published the record comes
+    // split from C++ and `rightItems`/`leftItems` are null: a result is parsed only when no row
+    // made from its text is kept.
+    function __readRecord() {
+        if (typeof DeviceRecordReader !== "undefined") {
+            const parts = DeviceRecordReader.split(String(MainController.getDeviceShadow()))
+            const shadow = parts !== null ? Rules.parseShadow(parts.record) : null
+            if (shadow !== null)
+                return { "shadow": shadow, "rightItems": null, "leftItems": null,
+                         "rightTexts": parts.rightEye, "leftTexts": parts.leftEye }
+        }
         const shadow = __readShadow()
         if (shadow === null)
+            return null
+        const results = shadow[SHADOW_KEYS.results] || {}
+        const rightItems = Array.isArray(results[SHADOW_KEYS.rightEye]) ? results[SHADOW_KEYS.rightEye] : []
+        const leftItems = Array.isArray(results[SHADOW_KEYS.leftEye]) ? results[SHADOW_KEYS.leftEye] : []
+        const textsOf = items => items.map(item => JSON.stringify(item))
+        return { "shadow": shadow, "rightItems": rightItems, "leftItems": leftItems,
+                 "rightTexts": textsOf(rightItems), "leftTexts": textsOf(leftItems) }
+    }
+
+    function loadShadow() {
+        const read = __readRecord()
+        if (read === null)
             return
+        const shadow = read.shadow
         const battery = shadow[SHADOW_KEYS.battery] || {}
         const results = shadow[SHADOW_KEYS.results] || {}
         const settings = shadow[SHADOW_KEYS.settings] || {}
@@ -287,11 +310,8 @@ Page {
             __screeningShowPopUp = false
         }
 
-        const rightItems = Array.isArray(results[SHADOW_KEYS.rightEye]) ? results[SHADOW_KEYS.rightEye] : []
-        const leftItems = Array.isArray(results[SHADOW_KEYS.leftEye]) ? results[SHADOW_KEYS.leftEye] : []
-        const textsOf = items => items.map(item => JSON.stringify(item))
-        const rightTexts = textsOf(rightItems)
-        const leftTexts = textsOf(leftItems)
+        const rightTexts = read.rightTexts
+        const leftTexts = read.leftTexts
         __rebuildResults(JSON.stringify([rightTexts, leftTexts, __connectedDeviceSerialNumber]), () => {
             // An item the last record held already has its row (the rules copy rows before
             // changing them): a new result reads one item, not all of them.
@@ -301,15 +321,15 @@ Page {
             const series = JSON.stringify([serial, patientId, resetIndex])
             const known = __rowCache.series === series ? __rowCache.rows : {}
             const rows = {}
-            const rowsOf = (items, texts) => items.map((item, i) => {
-                let row = known[texts[i]]
+            const rowsOf = (items, texts) => texts.map((text, i) => {
+                let row = known[text]
                 if (row === undefined)
-                    row = Rules.resultRow(item, serial, patientId, resetIndex)
-                rows[texts[i]] = row
+                    row = Rules.resultRow(items !== null ? items[i] : JSON.parse(text), serial, patientId, resetIndex)
+                rows[text] = row
                 return row
             })
-            __rightRows = rowsOf(rightItems, rightTexts)
-            __leftRows = rowsOf(leftItems, leftTexts)
+            __rightRows = rowsOf(read.rightItems, rightTexts)
+            __leftRows = rowsOf(read.leftItems, leftTexts)
             __rowCache = { "series": series, "rows": rows }
         })
     }

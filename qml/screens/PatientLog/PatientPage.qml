@@ -185,6 +185,9 @@ Page {
         const held = []
         for (const group of topNavBar.menuResultsGrouped || [])
             held.push(...__madeLists(group))
+        // Lists a group took over from the last load are in use again.
+        for (const key in __resultsGrouped)
+            held.push(...__madeLists(__resultsGrouped[key]))
         const trash = __trash
         __trash = []
         for (const model of trash) {
@@ -291,10 +294,16 @@ Page {
         if (signature !== __resultsSignature) {
             __resultsSignature = signature
             __setResults(right, left)
-            const grouped = groupResults()
+            // A series shown before keeps the lists it made: they take the new rows in place, so
+            // only a new or changed result's card changes. Not while the menu holds the groups it
+            // opened with, which stay as they were.
+            const grouped = groupResults(topNavBar.menu.paneOpen ? undefined : __resultsGrouped)
+            const kept = []
+            for (const key in grouped)
+                kept.push(...__madeLists(grouped[key]))
             const old = []
             for (const key in __resultsGrouped)
-                old.push(...__madeLists(__resultsGrouped[key]))
+                old.push(...__madeLists(__resultsGrouped[key]).filter(list => kept.indexOf(list) < 0))
             __discard(old)
             __resultsGrouped = grouped
             __orderedResults = PageRules.orderResults(grouped)
@@ -327,8 +336,10 @@ Page {
         makeList: rows => patientPage.__listOf(rows)
     }
 
-    // The result groups of the loaded rows, each with list models for the panels and the menu.
-    function groupResults() {
+    // The result groups of the loaded rows, each with list models for the panels and the menu;
+    // a group of `previous` (the groups of the last load) found again takes over the lists it
+    // made, brought to the new rows in place.
+    function groupResults(previous) {
         const grouped = PageRules.groupResults(__leftRows, __rightRows, {
             "diopterPrecision": __diopterPrecision, "axisPrecision": __axisPrecision,
             "cylinderNotation": __cylinderNotation, "keratometryIndex": __keratometryIndex,
@@ -338,23 +349,30 @@ Page {
             "copyRow": __rowCopier
         })
         for (const key in grouped)
-            __addLists(grouped[key])
+            __addLists(grouped[key], previous ? previous[key] : undefined)
         return grouped
     }
 
     // A group's list models, each made when first read: a patient with many series fills only
-    // those of the cards drawn, of a report or export, or of the detailed results opened.
-    function __addLists(group) {
-        const made = {}
-        Object.defineProperty(group, "__made", { "value": made, "enumerable": false })
+    // those of the cards drawn, of a report or export, or of the detailed results opened. A list
+    // that `before` (the group's last load) made takes the group's rows in place instead.
+    function __addLists(group, before) {
+        const held = {}
+        Object.defineProperty(group, "__held", { "value": held, "enumerable": false })
         for (const [name, rows] of [["rightResults", "rightRows"], ["leftResults", "leftRows"],
                                     ["rawRightResults", "rawRightRows"], ["rawLeftResults", "rawLeftRows"]]) {
+            const old = before && before.__held ? before.__held[name] : undefined
+            const kept = old !== undefined ? Rows.updateHeldList(old, before[rows], group[rows]) : null
+            if (kept !== null) {
+                held[name] = kept
+                delete before.__held[name]
+            }
             Object.defineProperty(group, name, {
                 "enumerable": true,
                 "get": function () {
-                    if (made[name] === undefined)
-                        made[name] = Rows.listOf(group[rows], __createResultList)
-                    return made[name]
+                    if (held[name] === undefined)
+                        held[name] = Rows.heldListOf(group[rows], __createResultList)
+                    return held[name].list
                 }
             })
         }
@@ -362,8 +380,8 @@ Page {
 
     // The list models of a group made so far.
     function __madeLists(group) {
-        const made = group ? group.__made : undefined
-        return made ? Object.values(made) : []
+        const held = group ? group.__held : undefined
+        return held ? Object.values(held).map(entry => entry.list) : []
     }
 
     function __rawResults(group, right) {

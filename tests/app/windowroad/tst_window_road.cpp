@@ -10,6 +10,7 @@
 #include "SimDeviceProcess.h"
 #include "TestDataHome.h"
 
+#include "DeviceRecordReader.h"
 #include "SiteConfig.h"
 #include "Timing.h"
 #include "WavefrontAngleFormatter.h"
@@ -98,6 +99,7 @@ private slots:
             DeviceShadowKeys shadowKeys;
             qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "MainController", &controller);
             WavefrontAngleFormatter::registerQmlType();
+            DeviceRecordReader::registerQmlType();
             qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", &enums);
             qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", &shadowKeys);
             QSignalSpy updated(&controller, &MainController::deviceShadowUpdated);

@@ -1,5 +1,6 @@
 #include "RealControllerSetup.h"
 
+#include "DeviceRecordReader.h"
 #include "DeviceShadowKeys.h"
 #include "MainController.h"
 #include "PatientFixture.h"
@@ -54,6 +55,7 @@ void RealControllerSetup::applicationAvailable()
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", m_enums.get());
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", m_shadowKeys.get());
     WavefrontAngleFormatter::registerQmlType();
+    DeviceRecordReader::registerQmlType();
 }
 
 void RealControllerSetup::qmlEngineAvailable(QQmlEngine *engine)

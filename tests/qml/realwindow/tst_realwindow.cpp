@@ -1,3 +1,4 @@
+#include "DeviceRecordReader.h"
 #include "DeviceShadowKeys.h"
 #include "LoginDriver.h"
 #include "MainController.h"
@@ -45,6 +46,7 @@ private slots:
             DeviceShadowKeys shadowKeys;
             qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "MainController", &controller);
             WavefrontAngleFormatter::registerQmlType();
+            DeviceRecordReader::registerQmlType();
             qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", &enums);
             qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", &shadowKeys);
 

@@ -464,9 +464,10 @@ function completeRows(rows) {
     return __completeRows(rows, __kindsOf(rows))
 }
 
-// The type of each key over the rows, as completeRows gives it its rows.
-function __kindsOf(rows) {
-    const kinds = {}
+// The type of each key over the rows, as completeRows gives it its rows; with `start`, the
+// types of rows before these (a copy is changed).
+function __kindsOf(rows, start) {
+    const kinds = start ? Object.assign({}, start) : {}
     for (const row of rows) {
         for (const key in row) {
             const kind = __kindOf(row[key])
@@ -507,9 +508,13 @@ function __completeRows(rows, kinds) {
 
 // A new list model of `createListModel` holding the rows, filled in one append.
 function listOf(rows, createListModel) {
+    return __listOfComplete(completeRows(rows), createListModel)
+}
+
+function __listOfComplete(complete, createListModel) {
     const model = createListModel()
-    if (rows.length > 0)
-        model.append(completeRows(rows))
+    if (complete.length > 0)
+        model.append(complete)
     return model
 }
 
@@ -535,6 +540,15 @@ function __sameValue(x, y) {
     return x === y || (x !== x && y !== y)
 }
 
+// Whether two plain rows hold the same values in the fields `keys`.
+function __sameFields(x, y, keys) {
+    for (const key of keys) {
+        if (!__sameValue(x[key], y[key]))
+            return false
+    }
+    return true
+}
+
 // Whether two plain rows hold the same keys and values.
 function __sameRow(x, y) {
     let n = 0
@@ -550,10 +564,12 @@ function __sameRow(x, y) {
 // `kinds`, of the plain rows `before`) to the plain rows `rows`, whose types are `rowKinds`
 // (__kindsOf), in place: a row of the same result is updated (its changed fields only), a new
 // one is inserted where it stands and a row gone is removed, so the views of the list keep what
-// stays. Answers the complete rows the list holds then, an unchanged row the same object as
-// before; null, with the list unchanged, when the rows take other keys or types than the list
-// holds or a result shows twice: they need a new list then.
-function updateList(list, before, shown, kinds, rows, rowKinds) {
+// stays. `bases` (optional) maps a row to the row of `before` it was copied from and `baseFields`
+// names the only fields such a copy can differ in, so it is compared on those alone. Answers the
+// complete rows the list holds then, an unchanged row the same object as before; null, with
+// the list unchanged, when the rows take other keys or types than the list holds or a result
+// shows twice: they need a new list then.
+function updateList(list, before, shown, kinds, rows, rowKinds, bases, baseFields) {
     if (!list || !before || !shown || list.count !== before.length || shown.length !== before.length
             || !__sameRow(rowKinds, kinds))
         return null
@@ -574,6 +590,8 @@ function updateList(list, before, shown, kinds, rows, rowKinds) {
             old.splice(i, 1)
         }
     }
+    const allFields = Object.keys(kinds)
+    let defaults = null
     const complete = []
     for (let i = 0; i < rows.length; ++i) {
         const at = held.indexOf(wanted[i], i)
@@ -592,22 +610,48 @@ function updateList(list, before, shown, kinds, rows, rowKinds) {
             oldRows.splice(i, 0, oldRows.splice(at, 1)[0])
             old.splice(i, 0, old.splice(at, 1)[0])
         }
-        if (__sameRow(oldRows[i], rows[i])) {
+        const based = bases !== undefined && bases !== null && bases.get(rows[i]) === oldRows[i]
+        if (based ? __sameFields(oldRows[i], rows[i], baseFields) : __sameRow(oldRows[i], rows[i])) {
             complete.push(old[i])
             continue
         }
         // The complete row differs from the one held in the fields whose plain values differ.
         const changed = {}
-        const defaults = __completeRows([{}], kinds)[0]
-        for (const key in kinds) {
+        for (const key of based ? baseFields : allFields) {
             const value = rows[i][key]
-            if (!__sameValue(oldRows[i][key], value))
-                changed[key] = __kindOf(value) === "" ? defaults[key] : (kinds[key] === "mixed" ? String(value) : value)
+            if (!__sameValue(oldRows[i][key], value)) {
+                if (__kindOf(value) === "") {
+                    if (defaults === null)
+                        defaults = __completeRows([{}], kinds)[0]
+                    changed[key] = defaults[key]
+                } else {
+                    changed[key] = kinds[key] === "mixed" ? String(value) : value
+                }
+            }
         }
         list.set(i, changed)
         complete.push(Object.assign({}, old[i], changed))
     }
     return complete
+}
+
+// A list of plain rows as a page holds it to update it later: { list, shown, kinds }, the new
+// list model of `createListModel`, the complete rows it holds and their types.
+function heldListOf(rows, createListModel) {
+    const kinds = __kindsOf(rows)
+    const shown = __completeRows(rows, kinds)
+    return { "list": __listOfComplete(shown, createListModel), "shown": shown, "kinds": kinds }
+}
+
+// `held` (heldListOf), made of the plain rows `before`, brought to the plain rows `rows` in
+// place (updateList): the same list in a new { list, shown, kinds }, or null when the rows need
+// a new list.
+function updateHeldList(held, before, rows) {
+    if (!held || !held.list)
+        return null
+    const kinds = __kindsOf(rows)
+    const shown = updateList(held.list, before, held.shown, held.kinds, rows, kinds)
+    return shown === null ? null : { "list": held.list, "shown": shown, "kinds": kinds }
 }
 
 // The list models of a series made so far (its raw lists are made when first read).
@@ -623,6 +667,9 @@ function madeLists(series) {
     return lists
 }
 
+// The fields of a processed row that depend on the row paired with it in the other eye.
+var __pairFields = ["anisometropia", "anisometropiaAvailable", "kAnisometropia", "kAnisometropiaAvailable"]
+
 // The result series of two raw row lists (arrays of rows or list models): an object from
 // series key to series, each with its processed lists and counts, raw copies of its rows and
 // its screening metrics; its lists are new list models of fixed roles, and `rightRows` and
@@ -630,11 +677,16 @@ function madeLists(series) {
 // options (setDisplayConfiguration), subjectiveRefraction (8-row prescription model, for the
 // prism) and createListModel (a function returning a new list). The raw lists are made when
 // first read. With `page.previous` (the series of the last call), a series found there again
-// keeps its shown lists, brought to the new rows in place (updateList), so its cards stay.
+// keeps its shown lists, brought to the new rows in place (updateList), so its cards stay; a
+// row of an array that the last call processed with the same options (the same object) is not
+// processed again, only paired anew, and is compared with the one shown on its pair fields.
 function groupResults(leftResults, rightResults, page) {
     const grouped = {}
+    // The rows as given (plain copies of a list model's), never changed: the rules change the
+    // copies they process.
     const take = function (list, eye) {
-        for (const row of __rowsOf(list)) {
+        const given = Array.isArray(list) ? list : __rowsOf(list)
+        for (const row of given) {
             const key = seriesKey(page.patientId, row.serialNumber, page.resetIndex)
             let series = grouped[key]
             if (series === undefined) {
@@ -658,37 +710,73 @@ function groupResults(leftResults, rightResults, page) {
     take(rightResults, "OD")
 
     const options = page.options || {}
+    const prismOD = subjectivePrism(page.subjectiveRefraction, "OD")
+    const prismOS = subjectivePrism(page.subjectiveRefraction, "OS")
+    // What a row's processing depends on besides the row and its pair.
+    const context = JSON.stringify([options, prismOD, prismOS])
+    const previous = page.previous
+    const known = previous && previous.__processed !== undefined && previous.__context === context
+                ? previous.__processed : new Map()
+    const processed = new Map()
+    Object.defineProperty(grouped, "__processed", { "value": processed, "enumerable": false })
+    Object.defineProperty(grouped, "__context", { "value": context, "enumerable": false })
+    // A processed row to the row as given, and a reused one to the processed row it copies.
+    const sources = new Map()
+    const bases = new Map()
+    // Puts copies in place of the given rows: of the processed row for a row processed before,
+    // else of the row itself. Answers the copies still to process.
+    const copy = function (list) {
+        const fresh = []
+        for (let i = 0; i < list.rows.length; ++i) {
+            const source = list.rows[i]
+            const done = known.get(source)
+            const row = Object.assign({}, done !== undefined ? done : source)
+            sources.set(row, source)
+            if (done !== undefined)
+                bases.set(row, done)
+            else
+                fresh.push(row)
+            list.rows[i] = row
+        }
+        return new __ArrayList(fresh)
+    }
     for (const key in grouped) {
         const series = grouped[key]
-        const rawRight = series.rightRows.map(function (row) { return Object.assign({}, row) })
-        const rawLeft = series.leftRows.map(function (row) { return Object.assign({}, row) })
+        const rawRight = series.rightRows.slice()
+        const rawLeft = series.leftRows.slice()
         // The failed measurements, newest first, shown as such and kept apart from the results.
         series.rightFailed = failedRows(series.rightRows)
         series.leftFailed = failedRows(series.leftRows)
         const right = new __ArrayList(series.rightRows)
         const left = new __ArrayList(series.leftRows)
-        for (const list of [right, left])
-            setDisplayConfiguration(sortResults(filterResults(list)), options)
+        sortResults(filterResults(right))
+        sortResults(filterResults(left))
         series.nRightTests = getNTests(right)
         series.nLeftTests = getNTests(left)
 
-        calculateHyperopia(left, options.cylinderNotation)
-        calculateHyperopia(right, options.cylinderNotation)
-        calculateMyopia(left, options.cylinderNotation)
-        calculateMyopia(right, options.cylinderNotation)
-        calculateAstigmatism(left)
-        calculateAstigmatism(right)
+        const freshRight = copy(right)
+        const freshLeft = copy(left)
+        setDisplayConfiguration(freshRight, options)
+        setDisplayConfiguration(freshLeft, options)
+        calculateHyperopia(freshLeft, options.cylinderNotation)
+        calculateHyperopia(freshRight, options.cylinderNotation)
+        calculateMyopia(freshLeft, options.cylinderNotation)
+        calculateMyopia(freshRight, options.cylinderNotation)
+        calculateAstigmatism(freshLeft)
+        calculateAstigmatism(freshRight)
         calculateAnisometropia(left, right)
-        calculateStrabismus(left, subjectivePrism(page.subjectiveRefraction, "OS"))
-        calculateStrabismus(right, subjectivePrism(page.subjectiveRefraction, "OD"))
-        calculatekAstigmatism(left)
-        calculatekAstigmatism(right)
+        calculateStrabismus(freshLeft, prismOS)
+        calculateStrabismus(freshRight, prismOD)
+        calculatekAstigmatism(freshLeft)
+        calculatekAstigmatism(freshRight)
         calculatekAnisometropia(left, right)
-        calculateRmsHoa(left)
-        calculateRmsHoa(right)
+        calculateRmsHoa(freshLeft)
+        calculateRmsHoa(freshRight)
 
         series.rightRows = right.rows
         series.leftRows = left.rows
+        for (const row of right.rows.concat(left.rows))
+            processed.set(sources.get(row), row)
         const made = {}
         Object.defineProperty(series, "__made", { "value": made, "enumerable": false })
         for (const [name, rows] of [["rawRightResults", rawRight], ["rawLeftResults", rawLeft]]) {
@@ -702,15 +790,27 @@ function groupResults(leftResults, rightResults, page) {
             })
         }
         // The shown lists' rows as they hold them (complete), with the types they were made of.
-        const before = page.previous ? page.previous[key] : undefined
+        const before = previous ? previous[key] : undefined
         const shown = {}
         Object.defineProperty(series, "__shown", { "value": shown, "enumerable": false })
         for (const [name, rows, rowsName] of [["rightResults", right.rows, "rightRows"],
                                               ["leftResults", left.rows, "leftRows"]]) {
-            const kinds = __kindsOf(rows)
             const list = before !== undefined && before.__shown !== undefined ? before[name] : undefined
-            const kept = list !== undefined ? updateList(list, before[rowsName], before.__shown[name],
-                                                         before.__shown[name + "Kinds"], rows, kinds)
+            const heldRows = list !== undefined ? before[rowsName] : undefined
+            // Rows that all copy one shown before, no row gone: the types are the old ones and
+            // those of the new rows.
+            const copied = new Set()
+            const fresh = []
+            for (const row of rows) {
+                if (bases.has(row))
+                    copied.add(bases.get(row))
+                else
+                    fresh.push(row)
+            }
+            const kinds = list !== undefined && heldRows.every(function (row) { return copied.has(row) })
+                        ? __kindsOf(fresh, before.__shown[name + "Kinds"]) : __kindsOf(rows)
+            const kept = list !== undefined ? updateList(list, heldRows, before.__shown[name],
+                                                         before.__shown[name + "Kinds"], rows, kinds, bases, __pairFields)
                                             : null
             if (kept !== null) {
                 series[name] = list
@@ -718,10 +818,7 @@ function groupResults(leftResults, rightResults, page) {
                 before[name] = undefined
             } else {
                 const complete = __completeRows(rows, kinds)
-                const model = page.createListModel()
-                if (complete.length > 0)
-                    model.append(complete)
-                series[name] = model
+                series[name] = __listOfComplete(complete, page.createListModel)
                 shown[name] = complete
             }
             shown[name + "Kinds"] = kinds
