@@ -162,6 +162,7 @@ bool AppSettings::save(const QString &path) const
                 expected.append({key, earlier.value(key)});
         }
     }
+    const qsizetype carriedCount = expected.size();
     expected.append(values);
 
     // QSettings answers a second reader of a file it has just written from its own memory, so the
@@ -197,7 +198,10 @@ bool AppSettings::save(const QString &path) const
         const QSettings readBack(checked, QSettings::IniFormat);
         if (readBack.status() != QSettings::NoError)
             return failed();
-        for (const auto &[key, value] : expected) {
+        // Ours read back as set. Keys carried from a damaged file QSettings may rewrite in its own
+        // way; a cut through them shows as a last line without its end.
+        for (qsizetype i = carriedCount; i < expected.size(); ++i) {
+            const auto &[key, value] = expected.at(i);
             if (!readBack.contains(key) || readBack.value(key).toString() != value.toString())
                 return failed();
         }
@@ -207,6 +211,8 @@ bool AppSettings::save(const QString &path) const
         return failed();
     const QByteArray bytes = file.readAll();
     file.close();
+    if (!bytes.endsWith('\n'))
+        return failed();
     KillPoint::reach("settings-save");
     const bool written = AtomicFile::write(path, bytes);
     QFile::remove(checked);

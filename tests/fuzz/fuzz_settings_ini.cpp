@@ -4,6 +4,8 @@
 #include "AppSettings.h"
 #include "FuzzFolder.h"
 
+#include <QSettings>
+
 #include <cmath>
 
 namespace {
@@ -47,8 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     AppSettings read;
     read.applyDefaults(QStringLiteral("en_US"));
-    fuzz::require(read.load(file), "an existing settings.ini loads");
+    const bool loaded = read.load(file);
     fuzz::require(fuzz::readFile(file) == input, "loading leaves settings.ini as it is");
+    // A file without a single key holds no settings and reads as missing (the defaults follow).
+    fuzz::require(loaded || QSettings(file, QSettings::IniFormat).allKeys().isEmpty(),
+                  "a settings.ini with keys loads");
+    if (!loaded)
+        return 0;
     read.unitDisplayJson();
     read.pdfConfigJson();
     AppSettings::buildLanguageOptions(read.languageValidationJson());
