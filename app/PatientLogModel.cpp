@@ -525,9 +525,20 @@ int PatientLogModel::prependArrivals(const QVariantList &records, bool connected
 {
     if (m_entriesPatients || records.isEmpty())
         return 0;
+    const auto series = [](int patientId, int resetIndex) {
+        return quint64(quint32(patientId)) << 32 | quint32(resetIndex);
+    };
     if (m_keys.isEmpty() && m_entries) {
-        for (int i = 0; i < m_entries->size(); ++i)
-            m_keys.insert(m_entries->key(i, false));
+        QStringView serial;
+        QSet<quint64> *ofSerial = nullptr;
+        for (const PatientLogIndex::Data::Row &r : std::as_const(m_entries->rows)) {
+            const QStringView sn = m_entries->view(r.serialNumber);
+            if (!ofSerial || sn != serial) {
+                ofSerial = &m_keys[sn.toString()];
+                serial = sn;
+            }
+            ofSerial->insert(series(r.patientId, r.resetIndex));
+        }
     }
     QVector<PatientLogEntry> arrived;
     for (const QVariant &v : records) {
@@ -541,12 +552,13 @@ int PatientLogModel::prependArrivals(const QVariantList &records, bool connected
         e.resetIndex = r.value(QStringLiteral("resetIndex")).toInt();
         e.serialNumber = r.value(QStringLiteral("serialNumber")).toString();
         e.studyId = r.value(QStringLiteral("studyID")).toString();
-        const QString key = PatientLogIndex::key(e, false);
-        if (m_keys.contains(key))
+        QSet<quint64> &ofSerial = m_keys[e.serialNumber];
+        const quint64 id = series(e.patientId, e.resetIndex);
+        if (ofSerial.contains(id))
             continue;
-        m_keys.insert(key);
+        ofSerial.insert(id);
         if (connected)
-            m_connectedArrivals.insert(key);
+            m_connectedArrivals.insert(PatientLogIndex::key(e, false));
         arrived.prepend(e);
     }
     if (arrived.isEmpty())

@@ -159,7 +159,9 @@ private:
     QHash<QString, bool> m_outcomes;
     QString m_passFilter = QStringLiteral("all");
     bool m_outcomesPending = false;
-    QSet<QString> m_keys; // of m_entries, made at the first arrival
+    // The series of m_entries, made at the first arrival: by serial number, patient ID and reset
+    // index in one number (a set of strings would take several times the index).
+    QHash<QString, QSet<quint64>> m_keys;
     QSet<QString> m_connectedArrivals;
     QStringList m_runKeys;
     // The run's reports by its index: -1 none yet, else passed. Newer than m_outcomes for the

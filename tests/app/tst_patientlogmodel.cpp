@@ -311,6 +311,54 @@ private slots:
         QCOMPARE(m.data(m.index(3), PatientLogModel::HiddenRole).toBool(), false);
     }
 
+    // An arrival is listed already only when its device, patient and reset index all match a
+    // listed series, also one that arrived before.
+    void arrivalsKnownBySeries_data()
+    {
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<int>("patientShift");
+        QTest::addColumn<int>("resetShift");
+        QTest::addColumn<int>("added");
+        QTest::newRow("listed") << QString() << 0 << 0 << 0;
+        QTest::newRow("other reset index") << QString() << 0 << 1 << 1;
+        QTest::newRow("other patient") << QString() << 1 << 0 << 1;
+        QTest::newRow("other device") << QStringLiteral("ZV7") << 0 << 0 << 1;
+        QTest::newRow("device of another case") << QStringLiteral("lower") << 0 << 0 << 1;
+    }
+
+    void arrivalsKnownBySeries()
+    {
+        QFETCH(QString, serial);
+        QFETCH(int, patientShift);
+        QFETCH(int, resetShift);
+        QFETCH(int, added);
+        PatientLogModel m;
+        m.setBasePath(m_dir.path());
+        m.query(false, QString(), QString(), QString(), QString(), QString());
+        QVERIFY(waitFinished(m));
+        fetchAll(m);
+        const QVariantMap known = m.get(m.count() - 1); // beyond the first page
+        QVariantMap arrival = known;
+        const int patientId = known.value(QStringLiteral("patientId")).toInt();
+        const int resetIndex = known.value(QStringLiteral("resetIndex")).toInt();
+        arrival.insert(QStringLiteral("patientId"), patientId + patientShift);
+        arrival.insert(QStringLiteral("resetIndex"), resetIndex + resetShift);
+        if (serial == QLatin1String("lower")) {
+            arrival.insert(QStringLiteral("serialNumber"),
+                           known.value(QStringLiteral("serialNumber")).toString().toLower());
+        } else if (!serial.isEmpty()) {
+            arrival.insert(QStringLiteral("serialNumber"), serial);
+        }
+        QCOMPARE(m.prependArrivals({arrival, arrival}), added);
+        QCOMPARE(m.prependArrivals({arrival}), 0);
+        QCOMPARE(m.total(), kSeries + added);
+        if (added) {
+            const QVariantMap top = m.get(0);
+            for (const char *field : {"patientId", "serialNumber", "resetIndex"})
+                QCOMPARE(top.value(QLatin1String(field)).toString(), arrival.value(QLatin1String(field)).toString());
+        }
+    }
+
     void readsAgainAfterInvalidate()
     {
         QTemporaryDir dir;
