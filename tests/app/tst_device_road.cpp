@@ -167,7 +167,8 @@ void TstDeviceRoad::stateRoad()
     QVERIFY(std::any_of(transcript.begin(), transcript.end(), [](const QJsonValue &v) {
         return v.toObject().value("socket").toString() == QLatin1String("db");
     })); // firmware 8.1.0 gets its DB link
-    QCOMPARE(unacknowledged(), QStringList());
+    // The last push is acknowledged after the shadow took it: wait for the ack to reach the device.
+    QTRY_COMPARE_WITH_TIMEOUT(unacknowledged(), QStringList(), 5000);
     QCOMPARE(sim.transcriptViolations(), QStringList());
     QVERIFY(sim.violations.isEmpty());
 }
