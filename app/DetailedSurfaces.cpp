@@ -3,8 +3,12 @@
 #include <QMetaMethod>
 #include <QtQml>
 
+// The models are parented so that QML never takes them for its own.
 DetailedSurfaces::DetailedSurfaces(QObject *parent)
     : QObject(parent)
+    , m_all(this)
+    , m_loa(this)
+    , m_hoa(this)
 {}
 
 void DetailedSurfaces::setController(QObject *controller)
