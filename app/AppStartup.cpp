@@ -1,5 +1,6 @@
 #include "AppStartup.h"
 
+#include "DetailedSurfaces.h"
 #include "DeviceRecordReader.h"
 #include "DeviceShadowKeys.h"
 #include "DicomWrapperProxy.h"
@@ -98,6 +99,7 @@ int AppStartup::run(int argc, char **argv)
     // controller, made below, is handed out from its first use in a document on.
     qmlRegisterType<DicomWrapperProxy>("DicomLib", 1, 0, "DicomWrapper");
     WavefrontAngleFormatter::registerQmlType();
+    DetailedSurfaces::registerQmlType();
     DeviceRecordReader::registerQmlType();
     auto controllerInstance = std::make_shared<MainController *>(nullptr);
     qmlRegisterSingletonType<MainController>("ZenvaraOne.Cpp.Extensions", 1, 0, "MainController",

@@ -1,19 +1,24 @@
 // detailed_surfaces [runs]: the detailed results page loaded offscreen against the QML tests'
 // fake controller; each run delivers one answer of three 8,637-point surfaces to the page's
-// request and times the signal until all three models are filled and re-attached (the page's
-// handler runs inside the emission). Prints the median and the range over the runs.
+// request and times the signal until all three models hold their surface and are re-attached
+// (the page's handler runs inside the emission), then the first read of the shown surface's rows
+// and roles as the map's data proxy reads them (the models read their points on first use).
+// Prints the medians and the ranges over the runs.
 // Then the detailed-results job as the controller runs it (DetailedResultsJobRunner: the imaging
 // worker on a thread of its own, its answers relayed on the GUI thread), from the request to the
 // notice that its images are saved, with the longest gap of a 10 ms GUI-thread timer: the job
 // alone, and with its answer handed to the page as the controller hands it.
 
 #include "DetailedResultsJobRunner.h"
+#include "DetailedSurfaces.h"
 #include "DeviceShadowKeys.h"
 #include "FakeMainController.h"
 #include "GapWatch.h"
+#include "MeasuredZernikes.h"
 #include "ProjectEnums.h"
 #include "WavefrontAngleFormatter.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -76,6 +81,7 @@ int main(int argc, char **argv)
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", &enums);
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", &shadowKeys);
     WavefrontAngleFormatter::registerQmlType();
+    DetailedSurfaces::registerQmlType();
 
     QQmlEngine engine;
     engine.setOfflineStoragePath(storage.path());
@@ -123,13 +129,29 @@ Item {
     QVariantList terms;
     for (int i = 0; i < 21; ++i)
         terms.append(i == 4 ? -0.4 : 0.0);
-    std::vector<double> ms;
+    std::vector<double> ms, readMs;
     for (int run = 0; run < runs; ++run) {
         const QJsonArray all = surface(0.01 * (run + 1)), loa = surface(0.008), hoa = surface(0.002);
         QElapsedTimer timer;
         timer.start();
         emit controller.sendSurfaces2QML(all, loa, hoa, 12.5f, 1.2f, 0.9f, 0.3f, terms, requestId);
         ms.push_back(timer.nsecsElapsed() / 1e6);
+        const auto *shown = pageProperty(page, "__LOAHOAResults").value<QAbstractItemModel *>();
+        if (!shown) {
+            std::fprintf(stderr, "the page has no surface model\n");
+            return 1;
+        }
+        timer.restart();
+        double sum = 0;
+        const QList<int> roles = shown->roleNames().keys();
+        for (int row = 0; row < shown->rowCount(); ++row) {
+            const QModelIndex index = shown->index(row, 0);
+            for (int role : roles)
+                sum += shown->data(index, role).toString().size();
+        }
+        readMs.push_back(timer.nsecsElapsed() / 1e6);
+        if (sum <= 0)
+            return 1;
         QCoreApplication::processEvents();
     }
     const QObject *models[] = {pageProperty(page, "__LOAHOAResults").value<QObject *>(),
@@ -142,16 +164,15 @@ Item {
         }
     }
     std::sort(ms.begin(), ms.end());
+    std::sort(readMs.begin(), readMs.end());
     std::printf("detailed_surfaces: %d runs of 3 x 8637 points: median %.1f ms (min %.1f, max %.1f); budget 150 ms\n",
                 runs, ms[ms.size() / 2], ms.front(), ms.back());
+    std::printf("the shown surface's first read of its rows: median %.1f ms (min %.1f, max %.1f)\n",
+                readMs[readMs.size() / 2], readMs.front(), readMs.back());
 
     // The job through its runner, as MainController::getDetailedResults starts it; 5 runs each.
     DetailedResultsJobRunner runner(storage.path() + QStringLiteral("/detailedResults"));
-    QVariantList measured;
-    const double zk[] = {0,     0,    0,    0.12, -1.1, 0.3,   0.05, -0.08, 0.04,  0.02, 0.01,
-                         -0.02, 0.09, 0.01, 0.02, 0.01, -0.01, 0.02, 0.01,  -0.01, 0.005};
-    for (double v : zk)
-        measured.append(v);
+    const QVariantList measured = measuredZernikes();
     GapWatch gap;
     for (const bool toPage : {false, true}) {
         const QMetaObject::Connection relay =

@@ -5,6 +5,7 @@
 // at each sample, one transform of the size the grid gives), printed as ratios (target 0.5) of
 // the wall and of the thread's CPU time.
 #include "DetailedResults.h"
+#include "MeasuredZernikes.h"
 #include "PointSpread.h"
 
 #include <QGuiApplication>
@@ -22,20 +23,10 @@
 #include <vector>
 
 namespace {
-QVariantList measuredCoefficients()
-{
-    QVariantList list;
-    const double values[] = {0,     0,    0,    0.12, -1.1, 0.3,   0.05, -0.08, 0.04,  0.02, 0.01,
-                             -0.02, 0.09, 0.01, 0.02, 0.01, -0.01, 0.02, 0.01,  -0.01, 0.005};
-    for (double v : values)
-        list.append(v);
-    return list;
-}
-
 QVariantMap measurement(double pupil)
 {
     QVariantMap m{{"spotSize", pupil}, {"s", -1.25}, {"c", -0.5}, {"a", 80}};
-    const QVariantList zk = measuredCoefficients();
+    const QVariantList zk = measuredZernikes();
     for (int i = 0; i < zk.size(); ++i)
         m.insert(QStringLiteral("zk%1").arg(i), zk.at(i));
     return m;
@@ -126,7 +117,7 @@ cv::Mat plainPsf(const Optics::ZernikeCoefficients &c, float radius)
 void plainBaseline(float radius)
 {
     Optics::ZernikeCoefficients base(Optics::ZernikeTermCount);
-    const QVariantList zk = measuredCoefficients();
+    const QVariantList zk = measuredZernikes();
     for (int i = 0; i < Optics::ZernikeTermCount; ++i)
         base(i) = -zk.at(i).toFloat();
     const QVariantList refractions[3] = {{-1.25, -0.5, 80}, {-1.0, -0.5, 85}, {-0.75, 0, 0}};
@@ -148,7 +139,7 @@ void pageJob(benchmark::State &state)
     const float pupil = static_cast<float>(state.range(0));
     for (auto _ : state) {
         DetailedResults job(dir.path() + QStringLiteral("/"));
-        job.setZernikeValues(measuredCoefficients(), pupil, {-1.25, -0.5, 80}, {-1.0, -0.5, 85}, {-0.75, 0, 0}, 0);
+        job.setZernikeValues(measuredZernikes(), pupil, {-1.25, -0.5, 80}, {-1.0, -0.5, 85}, {-0.75, 0, 0}, 0);
         run(job, "generateImagesforDetailedResultsPage");
     }
 }
@@ -209,8 +200,7 @@ void printRatios()
         for (int round = 0; round < 5; ++round) {
             page.push_back(timed([&] {
                 DetailedResults job(path);
-                job.setZernikeValues(measuredCoefficients(), pupil, {-1.25, -0.5, 80}, {-1.0, -0.5, 85}, {-0.75, 0, 0},
-                                     0);
+                job.setZernikeValues(measuredZernikes(), pupil, {-1.25, -0.5, 80}, {-1.0, -0.5, 85}, {-0.75, 0, 0}, 0);
                 run(job, "generateImagesforDetailedResultsPage");
             }));
             report.push_back(timed([&] {
@@ -267,8 +257,7 @@ int main(int argc, char **argv)
         for (int i = 0; i < 20; ++i) {
             DetailedResults job(dir.path() + QStringLiteral("/"));
             if (profiled == "page") {
-                job.setZernikeValues(measuredCoefficients(), pupil, {-1.25, -0.5, 80}, {-1.0, -0.5, 85}, {-0.75, 0, 0},
-                                     0);
+                job.setZernikeValues(measuredZernikes(), pupil, {-1.25, -0.5, 80}, {-1.0, -0.5, 85}, {-0.75, 0, 0}, 0);
                 run(job, "generateImagesforDetailedResultsPage");
             } else {
                 job.setDetailedValuesPDF(measurement(pupil), {-1.0, -0.5, 85}, {"-", "-", "-"}, 1);

@@ -4,6 +4,7 @@
 // loadDatabase() (median of the loads) and of the whole start-up (page created until it
 // settled, its three loads included), beside the budgets of 100 ms and 300 ms; also a load that
 // regroups the results, after a display option changed.
+#include "DetailedSurfaces.h"
 #include "DeviceRecordReader.h"
 #include "DeviceShadowKeys.h"
 #include "FakeMainController.h"
@@ -127,6 +128,7 @@ int main(int argc, char **argv)
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", &enums);
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", &keys);
     WavefrontAngleFormatter::registerQmlType();
+    DetailedSurfaces::registerQmlType();
     DeviceRecordReader::registerQmlType();
     controller.setProperty("unitDisplayOptions", QJsonObject{{"DiopterPrecision", 0},
                                                              {"AxisPrecision", 0},

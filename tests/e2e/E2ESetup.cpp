@@ -1,5 +1,6 @@
 #include "E2ESetup.h"
 
+#include "DetailedSurfaces.h"
 #include "DeviceRecordReader.h"
 #include "DeviceShadowKeys.h"
 #include "E2EControl.h"
@@ -52,6 +53,7 @@ void E2ESetup::applicationAvailable()
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", m_shadowKeys.get());
     qmlRegisterSingletonInstance("ZenvaraOne.Test", 1, 0, "E2E", m_e2e.get());
     WavefrontAngleFormatter::registerQmlType();
+    DetailedSurfaces::registerQmlType();
     DeviceRecordReader::registerQmlType();
 }
 

@@ -1,5 +1,6 @@
 #include "DevicePreview.h"
 
+#include "DetailedSurfaces.h"
 #include "DevicePanelProbe.h"
 #include "DeviceRecordReader.h"
 #include "DeviceShadowKeys.h"
@@ -96,6 +97,7 @@ int DevicePreview::run(const QString &outDir, const QString &profile)
         DeviceShadowKeys shadowKeys;
         qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "MainController", &controller);
         WavefrontAngleFormatter::registerQmlType();
+        DetailedSurfaces::registerQmlType();
         DeviceRecordReader::registerQmlType();
         qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", &enums);
         qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", &shadowKeys);

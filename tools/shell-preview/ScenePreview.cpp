@@ -1,6 +1,7 @@
 #include "ScenePreview.h"
 
 #include "AppStartup.h"
+#include "DetailedSurfaces.h"
 #include "DeviceRecordReader.h"
 #include "DeviceShadowKeys.h"
 #include "FakeMainController.h"
@@ -228,6 +229,7 @@ int ScenePreview::run(const QStringList &scenes, const QList<int> &widths, const
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", &enums);
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", &shadowKeys);
     WavefrontAngleFormatter::registerQmlType();
+    DetailedSurfaces::registerQmlType();
     DeviceRecordReader::registerQmlType();
 
     QStringList qmlWarnings;

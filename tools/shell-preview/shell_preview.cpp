@@ -14,6 +14,7 @@
 // Exit code 0 when every probe holds. Runs on any platform plugin (xcb under Xvfb, offscreen).
 
 #include "AppStartup.h"
+#include "DetailedSurfaces.h"
 #include "DevicePreview.h"
 #include "DeviceRecordReader.h"
 #include "DeviceShadowKeys.h"
@@ -204,6 +205,7 @@ int main(int argc, char **argv)
 
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "MainController", &controller);
     WavefrontAngleFormatter::registerQmlType();
+    DetailedSurfaces::registerQmlType();
     DeviceRecordReader::registerQmlType();
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", &enums);
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", &shadowKeys);

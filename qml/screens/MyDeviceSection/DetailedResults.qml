@@ -59,9 +59,9 @@ Page {
     property double __axisVM: 0
     property double __axisVM_LOA: 0
     property double __axisVM_HOA: 0
-    property ListModel __LOAHOAResults: ListModel {}
-    property ListModel __LOAResults: ListModel {}
-    property ListModel __HOAResults: ListModel {}
+    readonly property WavefrontSurfaceModel __LOAHOAResults: surfaces.all
+    readonly property WavefrontSurfaceModel __LOAResults: surfaces.loa
+    readonly property WavefrontSurfaceModel __HOAResults: surfaces.hoa
 
     // Unit display options in force.
     property int __diopterPrecision: 0
@@ -208,23 +208,9 @@ Page {
         }
     }
 
-    function qJsonArraytoListModel(jsonArray, index) {
-        const model = index === 0 ? __LOAHOAResults : (index === 1 ? __LOAResults : __HOAResults)
-        const rows = new Array(jsonArray.length)
-        for (let i = 0; i < jsonArray.length; ++i) {
-            const p = jsonArray[i]
-            // The controller sends whole numbers; rounding only keeps stray fractions out.
-            rows[i] = { "radius": "" + Math.round(p.x), "angle": "" + Math.round(p.y), "magnitude": p.magnitude }
-        }
-        model.clear()
-        model.append(rows)
-        wavefrontMapSection.forceModelUpdate(index)
-    }
-
-    function __surfacesArrived(lOAHOA, lOA, hOA, arcmin, axisVM, axisVM_LOA, axisVM_HOA, zernikesList) {
-        qJsonArraytoListModel(lOAHOA, 0)
-        qJsonArraytoListModel(lOA, 1)
-        qJsonArraytoListModel(hOA, 2)
+    // The three surfaces are already in their models (DetailedSurfaces): the map takes them anew.
+    function __surfacesArrived(arcmin, axisVM, axisVM_LOA, axisVM_HOA, zernikesList) {
+        wavefrontMapSection.forceModelUpdate(0)
         __arcminValue = Math.round(arcmin)
         __axisVM = axisVM
         __axisVM_LOA = axisVM_LOA
@@ -296,14 +282,18 @@ Page {
             requestDetailedResults()
     }
 
+    // The controller's surfaces answers are taken in C++: a handler here would first turn their
+    // arrays of points into JavaScript objects.
+    DetailedSurfaces {
+        id: surfaces
+        controller: MainController
+        requestId: detailedResults.__requestId
+        onArrived: (arcmin, axisVM, axisVM_LOA, axisVM_HOA, zernikesList) => detailedResults.__surfacesArrived(
+                       arcmin, axisVM, axisVM_LOA, axisVM_HOA, zernikesList)
+    }
+
     Connections {
         target: MainController
-        function onSendSurfaces2QML(lOAHOA, lOA, hOA, arcmin, axisVM, axisVM_LOA, axisVM_HOA, zernikesList,
-                                    requestId) {
-            if (requestId > 0 && requestId === detailedResults.__requestId)
-                detailedResults.__surfacesArrived(lOAHOA, lOA, hOA, arcmin, axisVM, axisVM_LOA, axisVM_HOA,
-                                                  zernikesList)
-        }
         function onDetailedResultsImagesSaved(folderUrl, requestId) {
             detailedResults.__imagesArrived(folderUrl, requestId)
         }

@@ -2,6 +2,7 @@
 // Bluetooth backend against zv-device-sim (modern profile), driven by clicks as a user would:
 // a PIN set through the login screens, the device connected from the discovery page, a setting
 // changed in the connected page's panel.
+#include "DetailedSurfaces.h"
 #include "DevicePanelProbe.h"
 #include "DeviceShadowKeys.h"
 #include "LoginDriver.h"
@@ -99,6 +100,7 @@ private slots:
             DeviceShadowKeys shadowKeys;
             qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "MainController", &controller);
             WavefrontAngleFormatter::registerQmlType();
+            DetailedSurfaces::registerQmlType();
             DeviceRecordReader::registerQmlType();
             qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", &enums);
             qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", &shadowKeys);

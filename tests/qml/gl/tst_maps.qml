@@ -45,6 +45,10 @@ TestCase {
         }
     }
     Component { id: spyComponent; SignalSpy {} }
+    Component {
+        id: surfacesComponent
+        DetailedSurfaces { controller: MainController; requestId: 7 }
+    }
 
     property var fixture
 
@@ -252,6 +256,46 @@ TestCase {
         }
         wait(300)
         waitForRendering(card)
+    }
+
+    // The page's surface models, filled from the controller's answer, draw each mode's map as the
+    // rows its former handler wrote into list models did.
+    function test_surfaceModelsDrawAsRows() {
+        const rows = lists()
+        fill(rows.all, fixture.surface)
+        fill(rows.loa, fixture.LOA_surface)
+        fill(rows.hoa, fixture.HOA_surface)
+        const surfaces = createTemporaryObject(surfacesComponent, testCase)
+        MainController.sendSurfaces2QML(fixture.surface, fixture.LOA_surface, fixture.HOA_surface, 0, 0, 0, 0, [], 7)
+        compare(surfaces.all.count, 8637)
+        const models = { "all": surfaces.all, "loa": surfaces.loa, "hoa": surfaces.hoa }
+        const extra = { "axisVM": fixture.maxCoeff_WM, "axisVM_LOA": fixture.maxCoeff_LOA,
+                        "axisVM_HOA": fixture.maxCoeff_HOA }
+        // One card at a time in the same place (the graph's edges shift with the position): its
+        // picture once two grabs 200 ms apart agree, the graph drawing its points some frames
+        // after its proxy has them.
+        const picture = (mode, l) => {
+            const card = wavefront(mode, l, extra)
+            tryCompare(proxy(card), "itemCount", 8637, 5000)
+            tryCompare(card, "loads", 3, 1000)
+            let last = grabImage(card)
+            let image = null
+            tryVerify(() => {
+                wait(200)
+                image = grabImage(card)
+                const same = image.equals(last)
+                last = image
+                return same
+            }, 5000, "the picture settles")
+            card.destroy()
+            return image
+        }
+        const shown = []
+        for (const mode of [1, 2, 3]) {
+            shown.push(picture(mode, rows))
+            verify(shown[mode - 1].equals(picture(mode, models)), "mode " + mode)
+        }
+        verify(!shown[0].equals(shown[2]), "the pictures show the surfaces")
     }
 
     function test_sliders() {

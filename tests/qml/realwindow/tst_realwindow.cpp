@@ -1,3 +1,4 @@
+#include "DetailedSurfaces.h"
 #include "DeviceRecordReader.h"
 #include "DeviceShadowKeys.h"
 #include "LoginDriver.h"
@@ -46,6 +47,7 @@ private slots:
             DeviceShadowKeys shadowKeys;
             qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "MainController", &controller);
             WavefrontAngleFormatter::registerQmlType();
+            DetailedSurfaces::registerQmlType();
             DeviceRecordReader::registerQmlType();
             qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", &enums);
             qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", &shadowKeys);

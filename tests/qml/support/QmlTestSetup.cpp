@@ -1,5 +1,6 @@
 #include "QmlTestSetup.h"
 
+#include "DetailedSurfaces.h"
 #include "DeviceRecordReader.h"
 #include "DeviceShadowKeys.h"
 #include "FakeMainController.h"
@@ -36,6 +37,7 @@ void QmlTestSetup::applicationAvailable()
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", m_shadowKeys.get());
     qmlRegisterSingletonInstance("ZenvaraOne.Test", 1, 0, "TestSupport", m_support.get());
     WavefrontAngleFormatter::registerQmlType();
+    DetailedSurfaces::registerQmlType();
     DeviceRecordReader::registerQmlType();
     m_shell = std::make_unique<ShellTestSupport>();
     qmlRegisterSingletonInstance("ZenvaraOne.Test", 1, 0, "ShellTestSupport", m_shell.get());

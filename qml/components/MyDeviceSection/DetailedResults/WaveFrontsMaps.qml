@@ -15,11 +15,12 @@ import "WavefrontRules.js" as Rules
 Item {
     id: root
 
-    // Each default reads the like-named property of the visual parent where it has one.
+    // Each default reads the like-named property of the visual parent where it has one. The lists
+    // are models of the roles radius, angle and magnitude (the page's WavefrontSurfaceModels).
     property int aberrationsMode: parent && parent.aberrationsMode !== undefined ? parent.aberrationsMode : 0
-    property ListModel lOAhOAResults: parent && parent.LOAHOAResults !== undefined ? parent.LOAHOAResults : null
-    property ListModel lOAResults: parent && parent.lOAResults !== undefined ? parent.lOAResults : null
-    property ListModel hOAResults: parent && parent.HOAResults !== undefined ? parent.HOAResults : null
+    property QtObject lOAhOAResults: parent && parent.LOAHOAResults !== undefined ? parent.LOAHOAResults : null
+    property QtObject lOAResults: parent && parent.lOAResults !== undefined ? parent.lOAResults : null
+    property QtObject hOAResults: parent && parent.HOAResults !== undefined ? parent.HOAResults : null
     property double axisVM: parent && parent.axisVM !== undefined ? parent.axisVM : 0
     property double axisVM_LOA: parent && parent.axisVM_LOA !== undefined ? parent.axisVM_LOA : 0
     property double axisVM_HOA: parent && parent.axisVM_HOA !== undefined ? parent.axisVM_HOA : 0
@@ -80,7 +81,7 @@ Item {
 
     property bool __modeHandled: false
     // The list the graph's data proxy shows; every change of it is a change of the proxy's model.
-    property ListModel __shownList: root.lOAhOAResults
+    property QtObject __shownList: root.lOAhOAResults
     on__ShownListChanged: delayTimer.start()
 
     onAberrationsModeChanged: __applyMode()
