@@ -22,6 +22,15 @@ Rectangle {
     signal released
 
     readonly property bool __android: ViewportStore.platformOs === "android"
+    // The tip is made at the first hover: a list row would otherwise make one pop-up per cell
+    // as it scrolls in.
+    property var __tip: null
+
+    // Closes the tip (a list reuses the row for another).
+    function closeTip() {
+        if (__tip)
+            __tip.visible = false
+    }
 
     color: "transparent"
     height: parent ? parent.height : 0
@@ -52,8 +61,10 @@ Rectangle {
         fillMode: Image.PreserveAspectFit
         sourceSize.width: Sizes.devIconHeight
         sourceSize.height: Sizes.devIconHeight
-        source: root.screeningPassed ? "qrc:/assets/images/ScreenPassLightGray.svg"
-                                     : "qrc:/assets/images/ScreenFailOrange.svg"
+        // Only the screening cell asks for its icon: a text cell never shows one.
+        source: !root.screeningEnabled ? ""
+                : root.screeningPassed ? "qrc:/assets/images/ScreenPassLightGray.svg"
+                                       : "qrc:/assets/images/ScreenFailOrange.svg"
     }
 
     MouseArea {
@@ -85,25 +96,14 @@ Rectangle {
         cursorShape: Qt.PointingHandCursor
         // Set on each change: a tip closed by its time-out opens again on the next entry.
         // An empty cell has nothing to tell: no tip.
-        onHoveredChanged: tip.visible = hovered && String(root.tooltipText).trim().length > 0
-    }
-
-    ToolTip {
-        id: tip
-        objectName: "cellToolTip"
-        visible: false
-        delay: 400
-        timeout: 5000
-        contentItem: Text {
-            text: root.tooltipText
-            textFormat: Text.PlainText
-            font.pixelSize: Sizes.b3FontSize
-        }
-        background: Rectangle {
-            color: Colors.backgroundGray
-            border.color: Colors.darkGray
-            border.width: 1
-            radius: 10
+        onHoveredChanged: {
+            const shown = hovered && String(root.tooltipText).trim().length > 0
+            if (shown && !root.__tip)
+                root.__tip = Qt.createComponent("CellToolTip.qml").createObject(root, {
+                    "text": Qt.binding(() => root.tooltipText)
+                })
+            if (root.__tip)
+                root.__tip.visible = shown
         }
     }
 }
