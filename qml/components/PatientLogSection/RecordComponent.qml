@@ -1,11 +1,11 @@
 import QtQuick
-import QtQuick.Controls
 import "../../global/."
 import "../../store/."
 
 // One cell of a records row: a text elided to the column's width (`elideMode`: a serial keeps
-// its distinguishing end) or the screening icon, with the whole text as a tool tip. Pointer actions become signals for the row; press,
-// release and press-and-hold only on Android.
+// its distinguishing end), or none for the row's screening icon, with the whole text as a tool
+// tip. Pointer actions become signals for the row; press, release and press-and-hold only on
+// Android.
 Rectangle {
     id: root
 
@@ -13,8 +13,8 @@ Rectangle {
     required property string tooltipText
     required property var textColor
     property int elideMode: Text.ElideRight
+    // The cell shows no text: its user puts the screening icon in it.
     property bool screeningEnabled: false
-    property bool screeningPassed: false
 
     signal clicked
     signal longPressed
@@ -48,23 +48,6 @@ Rectangle {
         verticalAlignment: Text.AlignVCenter
         wrapMode: Text.NoWrap
         elide: root.elideMode
-    }
-
-    Image {
-        id: screeningIcon
-        objectName: "screeningIcon"
-        visible: root.screeningEnabled
-        width: root.height * 0.8
-        height: width
-        anchors.left: parent.left
-        anchors.verticalCenter: parent.verticalCenter
-        fillMode: Image.PreserveAspectFit
-        sourceSize.width: Sizes.devIconHeight
-        sourceSize.height: Sizes.devIconHeight
-        // Only the screening cell asks for its icon: a text cell never shows one.
-        source: !root.screeningEnabled ? ""
-                : root.screeningPassed ? "qrc:/assets/images/ScreenPassLightGray.svg"
-                                       : "qrc:/assets/images/ScreenFailOrange.svg"
     }
 
     MouseArea {

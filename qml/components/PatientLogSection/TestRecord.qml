@@ -139,11 +139,27 @@ Rectangle {
                                               : HvLanguage.translatedText.Screening.Fail
             textColor: root.textColor
             screeningEnabled: root.screeningEnabled
-            screeningPassed: root.screeningPassed
             onClicked: root.clicked()
             onLongPressed: root.longPressed()
             onPressed: root.startRipple()
             onReleased: root.stopRipple()
+
+            // Only this cell has an icon: the text cells make none.
+            Image {
+                id: screeningIcon
+                objectName: "screeningIcon"
+                visible: root.screeningEnabled
+                width: screeningCell.height * 0.8
+                height: width
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                fillMode: Image.PreserveAspectFit
+                sourceSize.width: Sizes.devIconHeight
+                sourceSize.height: Sizes.devIconHeight
+                source: !root.screeningEnabled ? ""
+                        : root.screeningPassed ? "qrc:/assets/images/ScreenPassLightGray.svg"
+                                               : "qrc:/assets/images/ScreenFailOrange.svg"
+            }
         }
         RecordComponent {
             id: nameCell
