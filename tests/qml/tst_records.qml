@@ -692,6 +692,23 @@ Item {
             compare(find("screeningPassCombo").currentIndex, 0)
         }
 
+        // While a refill's outcomes are awaited under a pass filter the list is hidden as a whole
+        // and its rows keep their height; at the run's end the list shows, the failed rows collapsed.
+        function test_listHeldWhileOutcomesAreAwaited() {
+            screenedPage([0, 2])
+            find("screeningPassCombo").activated(1)
+            const list = find("recordsList")
+            page.filterRecords()
+            verify(!list.visible)
+            waitForRendering(page)
+            compare(list.itemAtIndex(1).height, page.__itemHeight)
+            finishRun([0, 2])
+            verify(list.visible)
+            waitForRendering(list)
+            compare(list.itemAtIndex(1).height, 0)
+            compare(list.itemAtIndex(2).height, page.__itemHeight)
+        }
+
         // Check-all and Shift ranges mark only rows the user can see; a pass-filter change
         // clears the selection.
         function test_selectionSkipsHiddenRows() {

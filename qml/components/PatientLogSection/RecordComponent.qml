@@ -13,8 +13,9 @@ Rectangle {
     required property string tooltipText
     required property var textColor
     property int elideMode: Text.ElideRight
-    // The cell shows no text: its user puts the screening icon in it.
+    // The cell shows no text: its user puts the screening icon for `screeningPassed` in it.
     property bool screeningEnabled: false
+    property bool screeningPassed: false
 
     signal clicked
     signal longPressed

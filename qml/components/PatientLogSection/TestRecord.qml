@@ -139,6 +139,7 @@ Rectangle {
                                               : HvLanguage.translatedText.Screening.Fail
             textColor: root.textColor
             screeningEnabled: root.screeningEnabled
+            screeningPassed: root.screeningPassed
             onClicked: root.clicked()
             onLongPressed: root.longPressed()
             onPressed: root.startRipple()
@@ -157,8 +158,8 @@ Rectangle {
                 sourceSize.width: Sizes.devIconHeight
                 sourceSize.height: Sizes.devIconHeight
                 source: !root.screeningEnabled ? ""
-                        : root.screeningPassed ? "qrc:/assets/images/ScreenPassLightGray.svg"
-                                               : "qrc:/assets/images/ScreenFailOrange.svg"
+                        : screeningCell.screeningPassed ? "qrc:/assets/images/ScreenPassLightGray.svg"
+                                                        : "qrc:/assets/images/ScreenFailOrange.svg"
             }
         }
         RecordComponent {
