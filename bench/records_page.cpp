@@ -8,6 +8,7 @@
 // the same run: the first rows after a filter change and after a keystroke, the longest gap of
 // a 10 ms GUI-thread timer during a filter change, a scroll to the end and a screening run's
 // outcomes beside the same timer in an idle second, and the resident memory of the loaded list.
+// The scroll and the outcomes run on the page's own row (RecordsRow) in a list set as the page's.
 //   records_page [series] [runs] [log series]
 #include "DbConnection.h"
 #include "DeviceShadowKeys.h"
@@ -116,22 +117,34 @@ int residentAfterLoad(const QString &basePath)
     return 0;
 }
 
+// The page's own list: its row, reuse, cache and transitions, and its hold while a run's
+// outcomes are awaited, at the page's width.
 const char *const kListScene = R"(
 import QtQuick
+import "qrc:/components/PatientLogSection"
 ListView {
+    property bool held: false
     width: 800
     height: 900
-    cacheBuffer: 900
-    delegate: Item {
-        required property string studyID
-        required property string date
-        required property string serialNumber
-        required property bool checked
-        required property bool hidden
-        required property bool screeningPassed
+    visible: !held
+    clip: true
+    cacheBuffer: 0
+    reuseItems: true
+    highlightFollowsCurrentItem: false
+    add: Transition {
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 250 }
+    }
+    remove: Transition {
+        NumberAnimation { property: "opacity"; to: 0; duration: 250 }
+    }
+    displaced: Transition {
+        NumberAnimation { properties: "x,y"; duration: 250 }
+        NumberAnimation { property: "opacity"; to: 1; duration: 250 }
+    }
+    delegate: RecordsRow {
         width: 800
-        height: hidden ? 0 : 45
-        Text { text: studyID + " " + date + " " + serialNumber + (checked ? " x" : "") + (screeningPassed ? " ok" : "") }
+        itemHeight: 45
+        held: ListView.view.held
     }
 }
 )";
@@ -139,7 +152,7 @@ ListView {
 struct LogFigures
 {
     double baseline = 0, filter = 0, keystroke = 0;
-    qint64 filterGap = 0, coldGap = 0, scrollGap = 0, outcomesGap = 0;
+    qint64 filterGap = 0, coldGap = 0, scrollGap = 0, reusedScrollGap = 0, outcomesGap = 0;
     qint64 inputGap = 0;
     qint64 idleGap = 0;
 };
@@ -218,24 +231,36 @@ bool measureLog(QQmlEngine &engine, const QString &basePath, int runs, LogFigure
     std::unique_ptr<QObject> view(
         list.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue(&model)}}));
     auto *item = qobject_cast<QQuickItem *>(view.get());
-    if (!item)
+    if (!item) {
+        std::fprintf(stderr, "%s\n", qPrintable(list.errorString()));
         return fail(7);
+    }
     item->setParentItem(window.contentItem());
     window.show();
+    // The list's first screen is made when it shows (the first rows' figure), before a scroll.
+    {
+        QEventLoop shown;
+        QTimer::singleShot(200, &shown, &QEventLoop::quit);
+        shown.exec();
+    }
     // Each step in the event loop, as a drag of the scroll bar is: the delegates the view lets go
-    // are deleted between steps (processEvents() alone would keep them all for the JS heap's
-    // collector to walk).
+    // are deleted or kept for reuse between steps (processEvents() alone would keep them all for
+    // the JS heap's collector to walk).
+    GapWatch reused; // from the second step: the rows the first jump made are there to reuse
     gap.start();
     {
         QEventLoop scroll;
         QTimer step;
         step.setInterval(0);
+        int steps = 0;
         QObject::connect(&step, &QTimer::timeout, [&] {
             if (model.count() >= model.total()) {
                 scroll.quit();
                 return;
             }
             const int before = model.count();
+            if (steps++ == 1)
+                reused.start();
             QMetaObject::invokeMethod(item, "positionViewAtEnd");
             if (model.count() == before)
                 model.fetchMore(QModelIndex()); // what the view asks for at its end
@@ -245,6 +270,7 @@ bool measureLog(QQmlEngine &engine, const QString &basePath, int runs, LogFigure
     }
     QCoreApplication::processEvents();
     f->scrollGap = gap.stop();
+    f->reusedScrollGap = reused.stop();
 
     // A screening run's reports, arriving in bursts as the run's worker sends them, under a pass
     // filter as the page runs it: its rows held hidden until the run ends, then shown by outcome.
@@ -257,6 +283,7 @@ bool measureLog(QQmlEngine &engine, const QString &basePath, int runs, LogFigure
         return fail(9);
     f->inputGap = gap.stop();
     model.watchScreeningRun(&reports, 1);
+    item->setProperty("held", true); // as the page holds its list
     model.setPassFilter(QStringLiteral("pass"));
     model.setOutcomesPending(true);
     gap.start();
@@ -274,6 +301,7 @@ bool measureLog(QQmlEngine &engine, const QString &basePath, int runs, LogFigure
     burst.start();
     loop.exec();
     model.setOutcomesPending(false);
+    item->setProperty("held", false);
     QCoreApplication::processEvents();
     f->outcomesGap = gap.stop();
 
@@ -302,6 +330,8 @@ void printLog(int series, const LogFigures &f)
                 static_cast<long long>(f.coldGap));
     std::printf("log of %d series: scroll to the end, longest GUI gap %lld ms\n", series,
                 static_cast<long long>(f.scrollGap));
+    std::printf("log of %d series: scroll to the end after the first jump, longest GUI gap %lld ms\n", series,
+                static_cast<long long>(f.reusedScrollGap));
     std::printf("log of %d series: screening run's input, longest GUI gap %lld ms\n", series,
                 static_cast<long long>(f.inputGap));
     std::printf("log of %d series: screening run's outcomes, longest GUI gap %lld ms\n", series,

@@ -112,7 +112,9 @@ set(ZV_QML_FILES
   components/PatientLogSection/ColumnHeader.qml
   components/PatientLogSection/RecordsHeader.qml
   components/PatientLogSection/RecordComponent.qml
+  components/PatientLogSection/CellToolTip.qml
   components/PatientLogSection/TestRecord.qml
+  components/PatientLogSection/RecordsRow.qml
   components/PatientLogSection/TopNavBarPatientLog.qml
   # The device discovery page.
   screens/MyDeviceSection/DeviceNotConnectedPage.qml

@@ -692,6 +692,23 @@ Item {
             compare(find("screeningPassCombo").currentIndex, 0)
         }
 
+        // While a refill's outcomes are awaited under a pass filter the list is hidden as a whole
+        // and its rows keep their height; at the run's end the list shows, the failed rows collapsed.
+        function test_listHeldWhileOutcomesAreAwaited() {
+            screenedPage([0, 2])
+            find("screeningPassCombo").activated(1)
+            const list = find("recordsList")
+            page.filterRecords()
+            verify(!list.visible)
+            waitForRendering(page)
+            compare(list.itemAtIndex(1).height, page.__itemHeight)
+            finishRun([0, 2])
+            verify(list.visible)
+            waitForRendering(list)
+            compare(list.itemAtIndex(1).height, 0)
+            compare(list.itemAtIndex(2).height, page.__itemHeight)
+        }
+
         // Check-all and Shift ranges mark only rows the user can see; a pass-filter change
         // clears the selection.
         function test_selectionSkipsHiddenRows() {
@@ -1234,6 +1251,61 @@ Item {
             compare(rows().map(r => r.checked), [true, false, false, true, false])
             compare(page.__lastCheckedIndex, 3)
             ViewportStore.platformOs = Qt.platform.os
+        }
+
+        // The list reuses its rows: a row that showed a ticked, failed and pressed record and now
+        // shows another, and the one that takes that record back, show their own record's state.
+        function test_reusedRowsShowTheirOwnRecord() {
+            const many = []
+            for (let i = 1; i <= 200; ++i)
+                many.push(result(i))
+            MainController.logResults = many
+            const passes = []
+            for (let i = 0; i < many.length; ++i) {
+                if (i !== 1)
+                    passes.push(i)
+            }
+            screenedPage(passes) // the second row fails, every other passes
+            page.checkboxAction(1, 0)
+            page.__myDeviceRecords.fetchAll()
+            const list = find("recordsList")
+            verify(list.reuseItems)
+            waitForRendering(list)
+            const record = item => Utils.deepFind(item, "record")
+            const ticked = item => Qt.colorEqual(Utils.deepFind(item, "checkBtn").color, Colors.hvOrange)
+            const icon = item => String(Utils.deepFind(Utils.deepFind(item, "screeningCell"), "screeningIcon").source)
+            const fail = "qrc:/assets/images/ScreenFailOrange.svg"
+            const pass = "qrc:/assets/images/ScreenPassLightGray.svg"
+            // The first row is the view's current one, which it keeps.
+            const row = list.itemAtIndex(1)
+            verify(ticked(row))
+            compare(icon(row), fail)
+            record(row).startRipple()
+            // The first jump makes new rows and keeps those it leaves; the second, before the view
+            // lets the kept ones go, takes them.
+            list.positionViewAtIndex(100, ListView.Beginning)
+            list.positionViewAtIndex(150, ListView.Beginning)
+            waitForRendering(list)
+            let reused = -1
+            for (let i = 150; i < 200 && reused < 0; ++i) {
+                if (list.itemAtIndex(i) === row)
+                    reused = i
+            }
+            verify(reused >= 0, "the second row's delegate shows another row")
+            compare(record(row).patientId, reused + 1)
+            verify(!ticked(row))
+            compare(icon(row), pass)
+            verify(!Utils.deepFind(row, "ripple").visible)
+            list.positionViewAtIndex(100, ListView.Beginning)
+            list.positionViewAtBeginning()
+            waitForRendering(list)
+            const back = list.itemAtIndex(1)
+            compare(record(back).patientId, 2)
+            verify(ticked(back))
+            compare(icon(back), fail)
+            compare(record(list.itemAtIndex(2)).patientId, 3)
+            verify(!ticked(list.itemAtIndex(2)))
+            compare(icon(list.itemAtIndex(2)), pass)
         }
 
         function test_emptyList() {

@@ -1,11 +1,11 @@
 import QtQuick
-import QtQuick.Controls
 import "../../global/."
 import "../../store/."
 
 // One cell of a records row: a text elided to the column's width (`elideMode`: a serial keeps
-// its distinguishing end) or the screening icon, with the whole text as a tool tip. Pointer actions become signals for the row; press,
-// release and press-and-hold only on Android.
+// its distinguishing end), or none for the row's screening icon, with the whole text as a tool
+// tip. Pointer actions become signals for the row; press, release and press-and-hold only on
+// Android.
 Rectangle {
     id: root
 
@@ -13,6 +13,7 @@ Rectangle {
     required property string tooltipText
     required property var textColor
     property int elideMode: Text.ElideRight
+    // The cell shows no text: its user puts the screening icon for `screeningPassed` in it.
     property bool screeningEnabled: false
     property bool screeningPassed: false
 
@@ -22,6 +23,15 @@ Rectangle {
     signal released
 
     readonly property bool __android: ViewportStore.platformOs === "android"
+    // The tip is made at the first hover: a list row would otherwise make one pop-up per cell
+    // as it scrolls in.
+    property var __tip: null
+
+    // Closes the tip (a list reuses the row for another).
+    function closeTip() {
+        if (__tip)
+            __tip.visible = false
+    }
 
     color: "transparent"
     height: parent ? parent.height : 0
@@ -39,21 +49,6 @@ Rectangle {
         verticalAlignment: Text.AlignVCenter
         wrapMode: Text.NoWrap
         elide: root.elideMode
-    }
-
-    Image {
-        id: screeningIcon
-        objectName: "screeningIcon"
-        visible: root.screeningEnabled
-        width: root.height * 0.8
-        height: width
-        anchors.left: parent.left
-        anchors.verticalCenter: parent.verticalCenter
-        fillMode: Image.PreserveAspectFit
-        sourceSize.width: Sizes.devIconHeight
-        sourceSize.height: Sizes.devIconHeight
-        source: root.screeningPassed ? "qrc:/assets/images/ScreenPassLightGray.svg"
-                                     : "qrc:/assets/images/ScreenFailOrange.svg"
     }
 
     MouseArea {
@@ -85,25 +80,14 @@ Rectangle {
         cursorShape: Qt.PointingHandCursor
         // Set on each change: a tip closed by its time-out opens again on the next entry.
         // An empty cell has nothing to tell: no tip.
-        onHoveredChanged: tip.visible = hovered && String(root.tooltipText).trim().length > 0
-    }
-
-    ToolTip {
-        id: tip
-        objectName: "cellToolTip"
-        visible: false
-        delay: 400
-        timeout: 5000
-        contentItem: Text {
-            text: root.tooltipText
-            textFormat: Text.PlainText
-            font.pixelSize: Sizes.b3FontSize
-        }
-        background: Rectangle {
-            color: Colors.backgroundGray
-            border.color: Colors.darkGray
-            border.width: 1
-            radius: 10
+        onHoveredChanged: {
+            const shown = hovered && String(root.tooltipText).trim().length > 0
+            if (shown && !root.__tip)
+                root.__tip = Qt.createComponent("CellToolTip.qml").createObject(root, {
+                    "text": Qt.binding(() => root.tooltipText)
+                })
+            if (root.__tip)
+                root.__tip.visible = shown
         }
     }
 }

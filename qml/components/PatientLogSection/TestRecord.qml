@@ -52,6 +52,14 @@ Rectangle {
         ripple.width = 0
     }
 
+    // What a press or a hover left on the row, cleared when a list reuses it for another.
+    function reset() {
+        stopRipple()
+        for (const cell of [serialCell, patientStudyCell, deviceIdCell, screeningCell, nameCell, dateCell,
+                            resultStudyCell])
+            cell.closeTip()
+    }
+
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0
     anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
@@ -136,6 +144,23 @@ Rectangle {
             onLongPressed: root.longPressed()
             onPressed: root.startRipple()
             onReleased: root.stopRipple()
+
+            // Only this cell has an icon: the text cells make none.
+            Image {
+                id: screeningIcon
+                objectName: "screeningIcon"
+                visible: root.screeningEnabled
+                width: screeningCell.height * 0.8
+                height: width
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                fillMode: Image.PreserveAspectFit
+                sourceSize.width: Sizes.devIconHeight
+                sourceSize.height: Sizes.devIconHeight
+                source: !root.screeningEnabled ? ""
+                        : screeningCell.screeningPassed ? "qrc:/assets/images/ScreenPassLightGray.svg"
+                                                        : "qrc:/assets/images/ScreenFailOrange.svg"
+            }
         }
         RecordComponent {
             id: nameCell
@@ -202,7 +227,8 @@ Rectangle {
                     fillMode: Image.PreserveAspectFit
                     sourceSize.width: root.__checkHeight
                     sourceSize.height: root.__checkHeight
-                    source: "qrc:/assets/images/TickWhite.svg"
+                    // Asked for once ticked: most rows never show it.
+                    source: root.checked ? "qrc:/assets/images/TickWhite.svg" : ""
                 }
             }
 

@@ -84,6 +84,9 @@ Page {
     property string __dateTo: ""
     property var __serialNumbers: []
     property string __screeningPassFilter: "all"
+    // A run's outcomes awaited under a pass filter: every row is hidden, so the list is as a
+    // whole, its rows keeping their height (collapsed, the list would make a row for each of them).
+    property bool __outcomesHeld: false
     // The pass filter's choices, in the order of Rules.passFilterFromIndex.
     readonly property var __passFilterNames: [HvLanguage.translatedText.PatientLog.FilterAll,
         HvLanguage.translatedText.PatientLog.FilterPass, HvLanguage.translatedText.PatientLog.FilterNotPass]
@@ -176,6 +179,7 @@ Page {
         __resetSelectionState()
         // A refill's rows have no outcome until its run reports them.
         __runId = -1
+        __outcomesHeld = __screeningPassFilter !== "all"
         __myDeviceRecords.clearScreeningOutcomes()
         __myDeviceRecords.setPassFilter(__screeningPassFilter)
         __myDeviceRecords.setOutcomesPending(__screeningPassFilter !== "all")
@@ -389,6 +393,7 @@ Page {
     function applyScreeningPassFilter() {
         __myDeviceRecords.setOutcomesPending(false)
         __myDeviceRecords.setPassFilter(__screeningPassFilter)
+        __outcomesHeld = false
         const unmarked = []
         for (const i of __indexArray) {
             // A row the user cannot see is never marked.
@@ -1444,9 +1449,14 @@ Page {
                 anchors.fill: parent
                 spacing: 0
                 clip: true
-                cacheBuffer: Math.max(0, listViewContainer.height)
+                // A jump through a long list takes the rows it leaves for those it comes to,
+                // instead of making and deleting a screenful of them each time; with that, rows
+                // kept ready beyond the view would only add to each jump's work.
+                reuseItems: true
+                cacheBuffer: 0
                 model: recordsPage.__myDeviceRecords
                 interactive: contentHeight > height
+                visible: !recordsPage.__outcomesHeld
                 enabled: !recordsPage.__screeningLoading
                 opacity: recordsPage.__screeningLoading ? 0.4 : 1
                 highlightFollowsCurrentItem: false
@@ -1468,56 +1478,16 @@ Page {
                     NumberAnimation { property: "opacity"; to: 1; duration: 250 }
                 }
 
-                delegate: Rectangle {
-                    id: checkDelegate
-                    required property int index
-                    required property int patientId
-                    required property string studyID
-                    required property string patientName
-                    required property string date
-                    required property string serialNumber
-                    required property int resetIndex
-                    required property bool isConnected
-                    required property bool checked
-                    required property bool screeningPassed
-                    required property bool hidden
-
+                delegate: RecordsRow {
                     width: listViewContainer.width
-                    height: hidden ? 0 : recordsPage.__itemHeight
-                    visible: !hidden
-                    clip: true
-                    opacity: 1
-                    color: "transparent"
-
-                    function checkboxAction(modifiers) {
-                        recordsPage.checkboxAction(checkDelegate.index, modifiers)
-                    }
-
-                    Item {
-                        width: parent.width
-                        height: recordsPage.__iconHeight
-                        anchors.top: parent.top
-
-                        TestRecord {
-                            id: record
-                            objectName: "record"
-                            patientId: checkDelegate.patientId
-                            studyID: checkDelegate.studyID
-                            patientName: checkDelegate.patientName
-                            date: checkDelegate.date
-                            serialNumber: checkDelegate.serialNumber
-                            textColor: checkDelegate.isConnected ? Colors.hvOrange : Colors.slateGray
-                            checked: checkDelegate.checked
-                            anyChecked: recordsPage.__anyChecked
-                            patientsRecordsActive: patientsHeader.active
-                            popUp: false
-                            screeningEnabled: recordsPage.__screeningEnabled
-                            screeningPassed: checkDelegate.screeningPassed
-                            onClicked: recordsPage.__openRow(checkDelegate.index)
-                            onLongPressed: checkDelegate.checkboxAction(0)
-                            onCheckClicked: modifiers => checkDelegate.checkboxAction(modifiers)
-                        }
-                    }
+                    itemHeight: recordsPage.__itemHeight
+                    iconHeight: recordsPage.__iconHeight
+                    anyChecked: recordsPage.__anyChecked
+                    patientsRecordsActive: patientsHeader.active
+                    screeningEnabled: recordsPage.__screeningEnabled
+                    held: recordsPage.__outcomesHeld
+                    onOpened: index => recordsPage.__openRow(index)
+                    onCheckboxAction: (index, modifiers) => recordsPage.checkboxAction(index, modifiers)
                 }
             }
 
