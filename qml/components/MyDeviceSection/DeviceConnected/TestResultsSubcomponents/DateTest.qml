@@ -360,10 +360,15 @@ Rectangle {
                     // The list's count read as it is: a slot moved by a new row would otherwise
                     // compare with the count before it, and its card would turn into a failed one.
                     readonly property bool __failed: index >= (carousel.results ? carousel.results.count : 0)
-                    readonly property var row: __failed ? (carousel.failed[index - carousel.results.count] || ({}))
-                                                        : Array.isArray(carousel.rows)
-                                                          ? (carousel.rows[index] || ({}))
-                                                          : Rows.rowObject(carousel.results, index)
+                    readonly property var __bound: __failed ? (carousel.failed[index - carousel.results.count] || ({}))
+                                                            : Array.isArray(carousel.rows)
+                                                              ? (carousel.rows[index] || ({}))
+                                                              : Rows.rowObject(carousel.results, index)
+                    // The row the card shows, taken only when it is another one: a var property
+                    // notifies on every write, and a result that stays (moved by a new one, or
+                    // its list refilled around it) would have its card read all its values anew.
+                    property var row: __bound
+                    on__BoundChanged: if (__bound !== row) row = __bound
                     // Where the slot stands in the group: the view places its slots one after
                     // the other, each as wide.
                     readonly property real __left: cardArea.x + carousel.x - carousel.contentX
@@ -372,7 +377,10 @@ Rectangle {
                                                      && __left + width > dateTest.viewLeft
                     property bool __made: false
                     on__InViewChanged: if (__inView) __made = true
-                    Component.onCompleted: __made = __inView
+                    Component.onCompleted: {
+                        row = __bound
+                        __made = __inView
+                    }
 
                     width: dateTest.__viewWidth
                     height: dateTest.__viewHeight
@@ -519,7 +527,8 @@ Rectangle {
             objectName: "pageIndicatorOD"
             visible: dateTest.__interactiveOD
             interactive: false
-            count: viewOD.count
+            // Its dots only while it shows: a count that changes re-creates all of them.
+            count: dateTest.__interactiveOD ? viewOD.count : 0
             currentIndex: viewOD.currentIndex
             anchors.horizontalCenter: viewOD.horizontalCenter
             anchors.verticalCenter: viewOD.top
@@ -530,7 +539,8 @@ Rectangle {
             objectName: "pageIndicatorOS"
             visible: dateTest.__interactiveOS
             interactive: false
-            count: viewOS.count
+            // Its dots only while it shows: a count that changes re-creates all of them.
+            count: dateTest.__interactiveOS ? viewOS.count : 0
             currentIndex: viewOS.currentIndex
             anchors.horizontalCenter: viewOS.horizontalCenter
             anchors.verticalCenter: viewOS.bottom
