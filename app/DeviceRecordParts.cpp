@@ -1,5 +1,6 @@
 #include "DeviceRecordParts.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,6 +17,15 @@ QString valueText(const QJsonValue &value)
         return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
     const QByteArray text = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
     return QString::fromUtf8(text.mid(1, text.size() - 2));
+}
+
+QStringList keysOf(const QStringList &texts)
+{
+    QStringList keys;
+    keys.reserve(texts.size());
+    for (const QString &text : texts)
+        keys << DeviceRecordParts::keyOf(text);
+    return keys;
 }
 
 QStringList elementTexts(const QJsonValue &list)
@@ -47,7 +57,29 @@ DeviceRecordParts DeviceRecordParts::split(const QByteArray &text)
         parts.leftEye = elementTexts(results.take(QStringLiteral("leftEye")));
         record.insert(resultsKey, results);
     }
+    parts.rightKeys = keysOf(parts.rightEye);
+    parts.leftKeys = keysOf(parts.leftEye);
     parts.valid = true;
     parts.record = QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact));
     return parts;
+}
+
+QString DeviceRecordParts::keyOf(const QString &resultText)
+{
+    const QByteArray digest = QCryptographicHash::hash(resultText.toUtf8(), QCryptographicHash::Sha1);
+    return QString::fromLatin1(digest.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+QHash<QString, QString> DeviceRecordParts::textsNotIn(const QSet<QString> &known) const
+{
+    QHash<QString, QString> texts;
+    const auto add = [&](const QStringList &keys, const QStringList &eye) {
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            if (!known.contains(keys.at(i)))
+                texts.insert(keys.at(i), eye.at(i));
+        }
+    };
+    add(rightKeys, rightEye);
+    add(leftKeys, leftEye);
+    return texts;
 }

@@ -205,6 +205,9 @@ int main(int argc, char **argv)
     QQmlEngine engine;
     QQuickWindow window;
     window.resize(1200, 900);
+    // As the application's engine, whose window drives its incubation: what a page makes
+    // asynchronously is made in the window's frames.
+    engine.setIncubationController(window.incubationController());
     QQmlComponent component(&engine);
     component.setData(kScene, QUrl(QStringLiteral("qrc:/bench/ConnectedPageBench.qml")));
     QObject *object = component.create();

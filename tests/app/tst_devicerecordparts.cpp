@@ -75,6 +75,35 @@ private slots:
         QVERIFY(parts.leftEye.isEmpty());
     }
 
+    // Keys follow the result alone: the same result, however often, on either eye and with its
+    // members in any order, has one key; another value gives another. Only the texts of keys
+    // not known come back.
+    void keysAndUnknownTexts()
+    {
+        const QByteArray text = "{\"results\":{\"rightEye\":[{\"s\":-1.25,\"n\":1},{\"s\":-1.5,\"n\":1},"
+                                "{\"n\":1,\"s\":-1.25}],\"leftEye\":[{\"s\":-1.25,\"n\":1}]}}";
+        const DeviceRecordParts parts = DeviceRecordParts::split(text);
+        QVERIFY(parts.valid);
+        QCOMPARE(parts.rightKeys.size(), 3);
+        QCOMPARE(parts.leftKeys.size(), 1);
+        QCOMPARE(parts.leftKeys.at(0), parts.rightKeys.at(0));
+        QVERIFY(parts.rightKeys.at(1) != parts.rightKeys.at(0));
+        QCOMPARE(parts.rightKeys.at(2), parts.rightKeys.at(0));
+        for (qsizetype i = 0; i < parts.rightKeys.size(); ++i) {
+            QCOMPARE(parts.rightKeys.at(i), DeviceRecordParts::keyOf(parts.rightEye.at(i)));
+            QCOMPARE(parts.rightKeys.at(i).size(), 27);
+        }
+        QCOMPARE(DeviceRecordParts::keyOf(QString()).size(), 27);
+
+        const QHash<QString, QString> all = parts.textsNotIn({});
+        QCOMPARE(all.size(), 2);
+        QCOMPARE(all.value(parts.rightKeys.at(1)), QStringLiteral("{\"n\":1,\"s\":-1.5}"));
+        const QHash<QString, QString> one = parts.textsNotIn({parts.rightKeys.at(0)});
+        QCOMPARE(one.keys(), QList<QString>{parts.rightKeys.at(1)});
+        QVERIFY(parts.textsNotIn({parts.rightKeys.at(0), parts.rightKeys.at(1)}).isEmpty());
+        QVERIFY(DeviceRecordParts::split("[]").textsNotIn({}).isEmpty());
+    }
+
     // QML gets null for no record and plain arrays of texts.
     void readerForQml()
     {
@@ -89,6 +118,33 @@ private slots:
         QCOMPARE(parts.property("rightEye").property(0).toString(), QStringLiteral("{\"s\":1}"));
         QVERIFY(parts.property("leftEye").isArray());
         QCOMPARE(parts.property("record").toString(), QStringLiteral("{\"results\":{}}"));
+
+        // By keys: the texts of the unknown results only, which parse back.
+        QVERIFY(engine.evaluate(QStringLiteral("reader.read('{', []) === null")).toBool());
+        const QJSValue read = engine.evaluate(QStringLiteral(
+            "(function () {"
+            "  const record = "
+            "'{\"results\":{\"rightEye\":[{\"s\":1},{\"s\":2}],\"leftEye\":[{\"s\":1}]},\"resetIndex\":4}';"
+            "  const first = reader.read(record, []);"
+            "  const again = reader.read(record, [first.rightEye[0]]);"
+            "  return { first: first, again: again, newText: again.texts[first.rightEye[1]] };"
+            "})()"));
+        QVERIFY(!read.isError());
+        const QJSValue first = read.property("first");
+        QVERIFY(first.property("rightEye").isArray());
+        QVERIFY(first.property("leftEye").isArray());
+        QCOMPARE(first.property("rightEye").property("length").toInt(), 2);
+        QCOMPARE(first.property("leftEye").property(0).toString(), first.property("rightEye").property(0).toString());
+        QCOMPARE(first.property("record").toString(), QStringLiteral("{\"resetIndex\":4,\"results\":{}}"));
+        QCOMPARE(engine.evaluate(QStringLiteral("(function (t) { return Object.keys(t).length })"))
+                     .call({first.property("texts")})
+                     .toInt(),
+                 2);
+        QCOMPARE(engine.evaluate(QStringLiteral("(function (t) { return Object.keys(t).length })"))
+                     .call({read.property("again").property("texts")})
+                     .toInt(),
+                 1);
+        QCOMPARE(read.property("newText").toString(), QStringLiteral("{\"s\":2}"));
     }
 };
 

@@ -220,11 +220,17 @@ Page {
         return Rules.normalizeResultEntry(entry)
     }
 
-    function __readShadow() {
-        const shadow = Rules.parseShadow(MainController.getDeviceShadow())
-        if (shadow === null)
+    // The record split in C++ (DeviceRecordReader): the record without its result lists, the
+    // keys of each eye's results and the texts of those whose keys are not in `known`. Null,
+    // with a warning, for a record that is no JSON object.
+    function __readRecord(known) {
+        const parts = DeviceRecordReader.read(String(MainController.getDeviceShadow()), known)
+        const shadow = parts !== null ? Rules.parseShadow(parts.record) : null
+        if (shadow === null) {
             console.warn("[DeviceConnectedPage] Unreadable device state; the page keeps its values")
-        return shadow
+            return null
+        }
+        return { "shadow": shadow, "rightKeys": parts.rightEye, "leftKeys": parts.leftEye, "texts": parts.texts }
     }
 
     function __readUnits(settings) {
@@ -240,35 +246,13 @@ Page {
     }
 
     function loadShadowUnits() {
-        const shadow = __readShadow()
-        if (shadow !== null)
-            __readUnits(shadow[SHADOW_KEYS.settings])
-    }
-
-    // The record and the texts of its results. Where the reader is published the record comes
-    // split from C++ and `rightItems`/`leftItems` are null: a result is parsed only when no row
-    // made from its text is kept.
-    function __readRecord() {
-        if (typeof DeviceRecordReader !== "undefined") {
-            const parts = DeviceRecordReader.split(String(MainController.getDeviceShadow()))
-            const shadow = parts !== null ? Rules.parseShadow(parts.record) : null
-            if (shadow !== null)
-                return { "shadow": shadow, "rightItems": null, "leftItems": null,
-                         "rightTexts": parts.rightEye, "leftTexts": parts.leftEye }
-        }
-        const shadow = __readShadow()
-        if (shadow === null)
-            return null
-        const results = shadow[SHADOW_KEYS.results] || {}
-        const rightItems = Array.isArray(results[SHADOW_KEYS.rightEye]) ? results[SHADOW_KEYS.rightEye] : []
-        const leftItems = Array.isArray(results[SHADOW_KEYS.leftEye]) ? results[SHADOW_KEYS.leftEye] : []
-        const textsOf = items => items.map(item => JSON.stringify(item))
-        return { "shadow": shadow, "rightItems": rightItems, "leftItems": leftItems,
-                 "rightTexts": textsOf(rightItems), "leftTexts": textsOf(leftItems) }
+        const read = __readRecord(Object.keys(__rowCache.rows))
+        if (read !== null)
+            __readUnits(read.shadow[SHADOW_KEYS.settings])
     }
 
     function loadShadow() {
-        const read = __readRecord()
+        const read = __readRecord(Object.keys(__rowCache.rows))
         if (read === null)
             return
         const shadow = read.shadow
@@ -310,26 +294,34 @@ Page {
             __screeningShowPopUp = false
         }
 
-        const rightTexts = read.rightTexts
-        const leftTexts = read.leftTexts
-        __rebuildResults(JSON.stringify([rightTexts, leftTexts, __connectedDeviceSerialNumber]), () => {
-            // An item the last record held already has its row (the rules copy rows before
-            // changing them): a new result reads one item, not all of them.
+        const rightKeys = read.rightKeys
+        const leftKeys = read.leftKeys
+        __rebuildResults(JSON.stringify([rightKeys, leftKeys, __connectedDeviceSerialNumber]), () => {
+            // A result the last record held already has its row (the rules copy rows before
+            // changing them): a new result reads one text, not all of them.
             const serial = __connectedDeviceSerialNumber
             const patientId = __patientId
             const resetIndex = __resetIndex
             const series = JSON.stringify([serial, patientId, resetIndex])
             const known = __rowCache.series === series ? __rowCache.rows : {}
+            // Another series has no rows kept: the texts of all its results, read once more.
+            let texts = read.texts
+            if (known !== __rowCache.rows && Object.keys(__rowCache.rows).length > 0) {
+                const again = __readRecord([])
+                texts = again !== null ? again.texts : {}
+            }
             const rows = {}
-            const rowsOf = (items, texts) => texts.map((text, i) => {
-                let row = known[text]
-                if (row === undefined)
-                    row = Rules.resultRow(items !== null ? items[i] : JSON.parse(text), serial, patientId, resetIndex)
-                rows[text] = row
+            const rowsOf = keys => keys.map(key => {
+                let row = known[key]
+                if (row === undefined) {
+                    const text = texts[key]
+                    row = Rules.resultRow(text !== undefined ? JSON.parse(text) : null, serial, patientId, resetIndex)
+                }
+                rows[key] = row
                 return row
             })
-            __rightRows = rowsOf(read.rightItems, rightTexts)
-            __leftRows = rowsOf(read.leftItems, leftTexts)
+            __rightRows = rowsOf(rightKeys)
+            __leftRows = rowsOf(leftKeys)
             __rowCache = { "series": series, "rows": rows }
         })
     }

@@ -311,6 +311,9 @@ Rectangle {
             // inserts, moves and removals: a result that comes or goes makes or drops its own
             // card and the others stay. Another list keeps the cards too, which read its rows.
             model: ListModel { id: slots }
+            // Whether a result came since the view was filled (a plain object: a slot reads it
+            // once, as it is made, and nothing follows its change).
+            readonly property var __made: ({ "inserted": false })
             function __fit() {
                 const wanted = (results ? results.count : 0) + failed.length
                 while (slots.count < wanted)
@@ -324,6 +327,7 @@ Rectangle {
             Connections {
                 target: carousel.results
                 function onRowsInserted(parent, first, last) {
+                    carousel.__made.inserted = true
                     for (let i = first; i <= last; ++i)
                         slots.insert(i, {})
                 }
@@ -360,10 +364,37 @@ Rectangle {
                     // The list's count read as it is: a slot moved by a new row would otherwise
                     // compare with the count before it, and its card would turn into a failed one.
                     readonly property bool __failed: index >= (carousel.results ? carousel.results.count : 0)
-                    readonly property var row: __failed ? (carousel.failed[index - carousel.results.count] || ({}))
-                                                        : Array.isArray(carousel.rows)
-                                                          ? (carousel.rows[index] || ({}))
-                                                          : Rows.rowObject(carousel.results, index)
+                    // Read as they are, not through bindings that may not have followed a change yet.
+                    function __goodNow() {
+                        return carousel.results ? carousel.results.count : 0
+                    }
+                    function __rowNow() {
+                        const good = __goodNow()
+                        return index >= good ? (carousel.failed[index - good] || ({}))
+                                             : Array.isArray(carousel.rows) ? (carousel.rows[index] || ({}))
+                                                                            : Rows.rowObject(carousel.results, index)
+                    }
+                    // Whether the rows are those of the list: not while the list has taken a change
+                    // its rows have not yet, when the slot's index points into the rows before it.
+                    function __inStep() {
+                        return !Array.isArray(carousel.rows) || carousel.rows.length === __goodNow()
+                    }
+                    // What the row depends on: a change of either takes the row anew.
+                    readonly property var __bound: __rowNow()
+                    readonly property bool __current: __inStep()
+                    // The row the card shows, taken only when it is another one: a var property
+                    // notifies on every write, and a result that stays (moved by a new one, or
+                    // its list refilled around it) would have its card read all its values anew.
+                    property var row: __bound
+                    function __take() {
+                        if (__inStep()) {
+                            const next = __rowNow()
+                            if (next !== row)
+                                row = next
+                        }
+                    }
+                    on__BoundChanged: __take()
+                    on__CurrentChanged: __take()
                     // Where the slot stands in the group: the view places its slots one after
                     // the other, each as wide.
                     readonly property real __left: cardArea.x + carousel.x - carousel.contentX
@@ -371,8 +402,15 @@ Rectangle {
                     readonly property bool __inView: __left < dateTest.viewRight
                                                      && __left + width > dateTest.viewLeft
                     property bool __made: false
+                    // A slot made for a result that came later makes its card in the background,
+                    // so the new result's turn of the event loop does not also build a card; the
+                    // cards of the first fill and those scrolled into view are made at once.
+                    readonly property bool __late: carousel.__made.inserted
                     on__InViewChanged: if (__inView) __made = true
-                    Component.onCompleted: __made = __inView
+                    Component.onCompleted: {
+                        row = __bound
+                        __made = __inView
+                    }
 
                     width: dateTest.__viewWidth
                     height: dateTest.__viewHeight
@@ -383,6 +421,7 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         anchors.right: parent.right
                         active: slot.__inView || slot.__made
+                        asynchronous: slot.__late
                         sourceComponent: slot.__failed ? failedCardComponent : cardComponent
                     }
 
@@ -519,7 +558,8 @@ Rectangle {
             objectName: "pageIndicatorOD"
             visible: dateTest.__interactiveOD
             interactive: false
-            count: viewOD.count
+            // Its dots only while it shows: a count that changes re-creates all of them.
+            count: dateTest.__interactiveOD ? viewOD.count : 0
             currentIndex: viewOD.currentIndex
             anchors.horizontalCenter: viewOD.horizontalCenter
             anchors.verticalCenter: viewOD.top
@@ -530,7 +570,8 @@ Rectangle {
             objectName: "pageIndicatorOS"
             visible: dateTest.__interactiveOS
             interactive: false
-            count: viewOS.count
+            // Its dots only while it shows: a count that changes re-creates all of them.
+            count: dateTest.__interactiveOS ? viewOS.count : 0
             currentIndex: viewOS.currentIndex
             anchors.horizontalCenter: viewOS.horizontalCenter
             anchors.verticalCenter: viewOS.bottom
