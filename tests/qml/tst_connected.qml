@@ -535,6 +535,10 @@ Item {
             compare(leftCard.s, -2)
             compare(page.__rightResultsFiltered.count, 3)
             compare(page.__rightResultsFiltered.get(0).resultNumber, 4)
+            // The view shows the new result's card first, not the one it pushed aside.
+            const view = Utils.deepFind(page, "viewOD")
+            tryCompare(view, "contentX", view.originX)
+            compare(view.currentIndex, 0)
         }
 
         // Results that stay from the last record are paired anew with the other eye's rows, and
