@@ -363,6 +363,22 @@ TestCase {
         verify(row(page, "AA:BB:CC:DD:EE:01").visible)
     }
 
+    // The scan's spinner plays only while it shows: a hidden page's playing image would still ask
+    // for a frame at each of its frames (a scan goes on while another section is open).
+    function test_scanSpinnerStopsWhileHidden() {
+        MainController.bluetoothStatus = ENUMS.SCANNING
+        const page = createPage()
+        const spinner = find(find(page, "nearbyDevicesList"), "animatedImg")
+        verify(spinner.visible)
+        verify(spinner.playing)
+        page.visible = false
+        verify(!spinner.playing)
+        page.visible = true
+        verify(spinner.playing)
+        MainController.bluetoothStatusChanged(ENUMS.BTON, "", "", "")
+        verify(!spinner.playing)
+    }
+
     function test_scanButton(data) {
         MainController.bluetoothStatus = ENUMS.SCANNING
         const page = createPage()

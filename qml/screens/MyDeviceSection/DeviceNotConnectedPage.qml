@@ -533,7 +533,8 @@ Page {
         anchors.centerIn: parent
         z: 10
         visible: root.__connecting
-        playing: root.__connecting
+        // Only while shown: a playing image asks for a frame at each of its frames, seen or not.
+        playing: visible
     }
 
     Timer {

@@ -1499,7 +1499,8 @@ Page {
                 anchors.centerIn: parent
                 source: "qrc:/assets/images/FadingLinesSpinnerAnimation.gif"
                 visible: recordsPage.__screeningLoading
-                playing: recordsPage.__screeningLoading
+                // Only while shown: a playing image asks for a frame at each of its frames, seen or not.
+                playing: visible
             }
         }
     }

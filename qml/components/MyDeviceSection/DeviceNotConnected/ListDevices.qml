@@ -177,7 +177,9 @@ Item {
             id: animatedImg
             objectName: "animatedImg"
             visible: root.playScanning
-            playing: root.playScanning
+            // Only while shown: a playing image asks for a frame at each of its frames, seen or not
+            // (a scan goes on while another section is open).
+            playing: visible
             width: root.__iconHeight * 0.9
             height: width
             anchors.centerIn: parent
