@@ -6,8 +6,9 @@
 // Then the list model the page reads (PatientLogModel) over generated logs of 1,000 and 100,000
 // series (20,000 patients), beside the sqlite3 read of the first 50 series of the log query in
 // the same run: the first rows after a filter change and after a keystroke, the longest gap of
-// a 10 ms GUI-thread timer during a filter change, a scroll to the end and a screening run's
-// outcomes beside the same timer in an idle second, and the resident memory of the loaded list.
+// a 10 ms GUI-thread timer during a filter change, a scroll to the end and back to the top and a
+// screening run's outcomes beside the same timer in an idle second, and the resident memory of
+// the loaded list.
 // The scroll and the outcomes run on the page's own row (RecordsRow) in a list set as the page's.
 //   records_page [series] [runs] [log series]
 #include "DbConnection.h"
@@ -152,7 +153,7 @@ ListView {
 struct LogFigures
 {
     double baseline = 0, filter = 0, keystroke = 0;
-    qint64 filterGap = 0, coldGap = 0, scrollGap = 0, reusedScrollGap = 0, outcomesGap = 0;
+    qint64 filterGap = 0, coldGap = 0, scrollGap = 0, scrollBackGap = 0, outcomesGap = 0;
     qint64 inputGap = 0;
     qint64 idleGap = 0;
 };
@@ -243,34 +244,42 @@ bool measureLog(QQmlEngine &engine, const QString &basePath, int runs, LogFigure
         QTimer::singleShot(200, &shown, &QEventLoop::quit);
         shown.exec();
     }
-    // Each step in the event loop, as a drag of the scroll bar is: the delegates the view lets go
-    // are deleted or kept for reuse between steps (processEvents() alone would keep them all for
-    // the JS heap's collector to walk).
-    GapWatch reused; // from the second step: the rows the first jump made are there to reuse
-    gap.start();
-    {
+    // The list moved 200 rows (9,000 px) an event-loop turn, as a fast drag of its scroll bar
+    // moves it: to the end, the view fetching each page as it gets there, then back to the top.
+    // Each step runs in the event loop, so the rows the view lets go are kept for reuse or
+    // deleted between steps (processEvents() alone would keep them all for the JS heap's
+    // collector to walk).
+    const auto scrollTo = [&](bool toEnd) {
         QEventLoop scroll;
         QTimer step;
         step.setInterval(0);
-        int steps = 0;
         QObject::connect(&step, &QTimer::timeout, [&] {
-            if (model.count() >= model.total()) {
+            const double top = item->property("originY").toDouble();
+            const double end = top + item->property("contentHeight").toDouble() - item->height();
+            const double y = item->property("contentY").toDouble();
+            if (toEnd && y >= end - 0.5) {
+                if (model.count() >= model.total())
+                    scroll.quit();
+                else
+                    model.fetchMore(QModelIndex()); // what the view asks for at its end
+                return;
+            }
+            if (!toEnd && y <= top + 0.5) {
                 scroll.quit();
                 return;
             }
-            const int before = model.count();
-            if (steps++ == 1)
-                reused.start();
-            QMetaObject::invokeMethod(item, "positionViewAtEnd");
-            if (model.count() == before)
-                model.fetchMore(QModelIndex()); // what the view asks for at its end
+            item->setProperty("contentY", toEnd ? std::min(y + 9000, end) : std::max(y - 9000, top));
         });
         step.start();
         scroll.exec();
-    }
-    QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    };
+    gap.start();
+    scrollTo(true);
     f->scrollGap = gap.stop();
-    f->reusedScrollGap = reused.stop();
+    gap.start();
+    scrollTo(false);
+    f->scrollBackGap = gap.stop();
 
     // A screening run's reports, arriving in bursts as the run's worker sends them, under a pass
     // filter as the page runs it: its rows held hidden until the run ends, then shown by outcome.
@@ -302,6 +311,13 @@ bool measureLog(QQmlEngine &engine, const QString &basePath, int runs, LogFigure
     loop.exec();
     model.setOutcomesPending(false);
     item->setProperty("held", false);
+    // Until the list has drawn the outcome: its first frame after the hold is part of the work.
+    {
+        QEventLoop drawn;
+        QObject::connect(&window, &QQuickWindow::frameSwapped, &drawn, &QEventLoop::quit);
+        QTimer::singleShot(2000, &drawn, &QEventLoop::quit);
+        drawn.exec();
+    }
     QCoreApplication::processEvents();
     f->outcomesGap = gap.stop();
 
@@ -330,8 +346,8 @@ void printLog(int series, const LogFigures &f)
                 static_cast<long long>(f.coldGap));
     std::printf("log of %d series: scroll to the end, longest GUI gap %lld ms\n", series,
                 static_cast<long long>(f.scrollGap));
-    std::printf("log of %d series: scroll to the end after the first jump, longest GUI gap %lld ms\n", series,
-                static_cast<long long>(f.reusedScrollGap));
+    std::printf("log of %d series: scroll back to the top, longest GUI gap %lld ms\n", series,
+                static_cast<long long>(f.scrollBackGap));
     std::printf("log of %d series: screening run's input, longest GUI gap %lld ms\n", series,
                 static_cast<long long>(f.inputGap));
     std::printf("log of %d series: screening run's outcomes, longest GUI gap %lld ms\n", series,

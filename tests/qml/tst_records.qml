@@ -313,6 +313,36 @@ Item {
             compare(String(Utils.deepFind(cell, "screeningIcon").source), "qrc:/assets/images/ScreenPassLightGray.svg")
             compare(cell.tooltipText, HvLanguage.translatedText.Screening.Pass)
         }
+
+        // The row's one pointer area gives each cell its tip: the cell under the pointer shows its
+        // whole text, the one it left closes, the check box's column and a reused row show none.
+        function test_tipOfTheHoveredCell() {
+            const holder = createTemporaryObject(rowComponent, root)
+            const row = holder.row
+            const cell = name => Utils.deepFind(row, name)
+            const tip = name => cell(name).__tip
+            mouseMove(cell("dateCell"), 5, 5)
+            verify(tip("dateCell") !== null)
+            tryVerify(() => tip("dateCell").visible)
+            compare(tip("dateCell").text, "25/12/2024")
+            compare(tip("serialCell"), null)
+            mouseMove(cell("serialCell"), 5, 5)
+            tryVerify(() => !tip("dateCell").visible)
+            tryVerify(() => tip("serialCell").visible)
+            compare(tip("serialCell").text, "ZV1234567")
+            // The row shows it is under the pointer.
+            verify(Qt.colorEqual(row.color, Colors.fadeGray))
+            const box = cell("checkArea")
+            mouseMove(box, box.width / 2, box.height / 2)
+            tryVerify(() => !tip("serialCell").visible)
+            mouseMove(cell("dateCell"), 5, 5)
+            tryVerify(() => tip("dateCell").visible)
+            row.reset()
+            tryVerify(() => !tip("dateCell").visible)
+            mouseMove(root, root.width - 1, root.height - 1)
+            tryVerify(() => !tip("dateCell").visible)
+            verify(Qt.colorEqual(row.color, "transparent"))
+        }
     }
 
     Component {

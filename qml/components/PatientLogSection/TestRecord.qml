@@ -13,7 +13,7 @@ Rectangle {
     required property string date
     required property string serialNumber
     required property string studyID
-    required property var textColor
+    required property color textColor
     required property bool checked
     required property bool anyChecked
     required property string patientName
@@ -21,10 +21,6 @@ Rectangle {
     required property bool popUp
     required property bool screeningEnabled
     required property bool screeningPassed
-
-    readonly property bool __large: ViewportStore.screenType === Sizes.ScreenSize.Large
-    property int sizeText3: Rules.sizeText3(__large)
-    property int sizeText4: Rules.sizeText4(__large)
 
     signal clicked
     signal checkClicked(int modifiers)
@@ -39,8 +35,11 @@ Rectangle {
     // A desktop row shows its box at all times, so that ticking can be found without hovering;
     // on a touch screen the boxes appear once a long press has ticked the first row.
     readonly property bool __boxShown: !__android || anyChecked
-    readonly property int __dateLimit: screeningEnabled ? sizeText4 : (patientsRecordsActive ? sizeText3 : sizeText4)
-    readonly property int __nameLimit: screeningEnabled ? sizeText4 : sizeText3
+    readonly property int __fontSize: __android ? Sizes.b2FontSize : Sizes.b1FontSize
+    // The cell under the pointer, whose tip is open.
+    property Item __hovered: null
+    // The cell a press began in.
+    property Item __pressed: null
 
     function startRipple() {
         ripple.visible = true
@@ -52,22 +51,78 @@ Rectangle {
         ripple.width = 0
     }
 
-    // What a press or a hover left on the row, cleared when a list reuses it for another.
+    // What a press or a hover left on the row, cleared when a list reuses it for another. Only the
+    // hovered cell's tip can be open.
     function reset() {
-        stopRipple()
-        for (const cell of [serialCell, patientStudyCell, deviceIdCell, screeningCell, nameCell, dateCell,
-                            resultStudyCell])
-            cell.closeTip()
+        if (ripple.visible)
+            stopRipple()
+        if (__hovered)
+            __hovered.closeTip()
+        __hovered = null
+        __pressed = null
+    }
+
+    // The shown cell at x (the check box's column is none).
+    function __cellAt(x) {
+        const cell = line.childAt(x, 0)
+        return cell && cell !== checkArea ? cell : null
+    }
+
+    function __release() {
+        if (root.__android && __pressed) {
+            __pressed.released()
+            stopRipple()
+        }
+        __pressed = null
+    }
+
+    function __hover(cell) {
+        if (cell === __hovered)
+            return
+        if (__hovered)
+            __hovered.showTip(false)
+        __hovered = cell
+        if (cell)
+            cell.showTip(true)
     }
 
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0
     anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
-    color: hover.hovered && !__android ? Colors.fadeGray : "transparent"
+    color: cellsArea.containsMouse && !__android ? Colors.fadeGray : "transparent"
 
-    HoverHandler {
-        id: hover
+    // The cells' pointer area: the cell under the pointer gets the press, the click and the tip.
+    // Press, release and press-and-hold go on only on Android.
+    MouseArea {
+        id: cellsArea
+        objectName: "cellsArea"
+        anchors.fill: parent
+        hoverEnabled: !root.__android
         cursorShape: Qt.PointingHandCursor
+        onPositionChanged: mouse => root.__hover(containsMouse ? root.__cellAt(mouse.x) : null)
+        onContainsMouseChanged: root.__hover(containsMouse ? root.__cellAt(mouseX) : null)
+        onPressed: mouse => {
+            root.__pressed = root.__cellAt(mouse.x)
+            if (root.__android && root.__pressed) {
+                root.__pressed.pressed()
+                root.startRipple()
+            }
+        }
+        onPressAndHold: {
+            if (root.__android && root.__pressed) {
+                root.__pressed.longPressed()
+                root.longPressed()
+            }
+        }
+        onReleased: root.__release()
+        onCanceled: root.__release()
+        onClicked: mouse => {
+            const cell = root.__cellAt(mouse.x)
+            if (cell) {
+                cell.clicked()
+                root.clicked()
+            }
+        }
     }
 
     Rectangle {
@@ -92,58 +147,43 @@ Rectangle {
         RecordComponent {
             id: serialCell
             objectName: "serialCell"
-            visible: !root.patientsRecordsActive && !root.screeningEnabled
-            width: visible ? root.__columnWidth : 0
+            shown: !root.patientsRecordsActive && !root.screeningEnabled
+            width: shown ? root.__columnWidth : 0
             componentText: root.serialNumber
             elideMode: Text.ElideLeft
-            tooltipText: root.serialNumber
             textColor: root.textColor
-            onClicked: root.clicked()
-            onLongPressed: root.longPressed()
-            onPressed: root.startRipple()
-            onReleased: root.stopRipple()
+            fontSize: root.__fontSize
         }
         RecordComponent {
             id: patientStudyCell
             objectName: "patientStudyCell"
-            visible: root.patientsRecordsActive
-            width: visible ? root.__columnWidth : 0
+            shown: root.patientsRecordsActive
+            width: shown ? root.__columnWidth : 0
             componentText: root.studyID
-            tooltipText: root.studyID
             textColor: root.textColor
-            onClicked: root.clicked()
-            onLongPressed: root.longPressed()
-            onPressed: root.startRipple()
-            onReleased: root.stopRipple()
+            fontSize: root.__fontSize
         }
         RecordComponent {
             id: deviceIdCell
             objectName: "deviceIdCell"
-            visible: !root.patientsRecordsActive
-            width: visible ? root.__columnWidth : 0
+            shown: !root.patientsRecordsActive
+            width: shown ? root.__columnWidth : 0
             componentText: Rules.deviceIdText(root.patientId)
-            tooltipText: Rules.deviceIdText(root.patientId)
             textColor: root.textColor
-            onClicked: root.clicked()
-            onLongPressed: root.longPressed()
-            onPressed: root.startRipple()
-            onReleased: root.stopRipple()
+            fontSize: root.__fontSize
         }
         RecordComponent {
             id: screeningCell
             objectName: "screeningCell"
-            visible: root.screeningEnabled
-            width: visible ? root.__columnWidth : 0
+            shown: root.screeningEnabled
+            width: shown ? root.__columnWidth : 0
             componentText: ""
             tooltipText: root.screeningPassed ? HvLanguage.translatedText.Screening.Pass
                                               : HvLanguage.translatedText.Screening.Fail
             textColor: root.textColor
+            fontSize: root.__fontSize
             screeningEnabled: root.screeningEnabled
             screeningPassed: root.screeningPassed
-            onClicked: root.clicked()
-            onLongPressed: root.longPressed()
-            onPressed: root.startRipple()
-            onReleased: root.stopRipple()
 
             // Only this cell has an icon: the text cells make none.
             Image {
@@ -165,40 +205,28 @@ Rectangle {
         RecordComponent {
             id: nameCell
             objectName: "nameCell"
-            visible: root.patientsRecordsActive
-            width: visible ? root.__columnWidth : 0
+            shown: root.patientsRecordsActive
+            width: shown ? root.__columnWidth : 0
             componentText: root.patientName
-            tooltipText: root.patientName
             textColor: root.textColor
-            onClicked: root.clicked()
-            onLongPressed: root.longPressed()
-            onPressed: root.startRipple()
-            onReleased: root.stopRipple()
+            fontSize: root.__fontSize
         }
         RecordComponent {
             id: dateCell
             objectName: "dateCell"
             width: root.__columnWidth
             componentText: root.date
-            tooltipText: root.date
             textColor: root.textColor
-            onClicked: root.clicked()
-            onLongPressed: root.longPressed()
-            onPressed: root.startRipple()
-            onReleased: root.stopRipple()
+            fontSize: root.__fontSize
         }
         RecordComponent {
             id: resultStudyCell
             objectName: "resultStudyCell"
-            visible: !root.patientsRecordsActive && !root.popUp
-            width: visible ? root.__columnWidth : 0
+            shown: !root.patientsRecordsActive && !root.popUp
+            width: shown ? root.__columnWidth : 0
             componentText: root.studyID
-            tooltipText: root.studyID
             textColor: root.textColor
-            onClicked: root.clicked()
-            onLongPressed: root.longPressed()
-            onPressed: root.startRipple()
-            onReleased: root.stopRipple()
+            fontSize: root.__fontSize
         }
 
         Item {
