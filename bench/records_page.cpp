@@ -9,7 +9,9 @@
 // a 10 ms GUI-thread timer during a filter change, a scroll to the end and back to the top and a
 // screening run's outcomes beside the same timer in an idle second, and the resident memory of
 // the loaded list.
-// The scroll and the outcomes run on the page's own row (RecordsRow) in a list set as the page's.
+// The scroll and the outcomes run on the page's own row (RecordsRow) in a list set as the page's;
+// each of their gaps is the median of the runs, each outcome after a refill as the page's filter
+// change makes one.
 //   records_page [series] [runs] [log series]
 #include "DbConnection.h"
 #include "DeviceShadowKeys.h"
@@ -48,6 +50,12 @@ double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+qint64 medianOf(std::vector<qint64> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 double msSince(const QElapsedTimer &t)
@@ -125,11 +133,19 @@ import QtQuick
 import "qrc:/components/PatientLogSection"
 ListView {
     property bool held: false
+    property real heldRowsBuffer: 0
+    onHeldChanged: heldRowsBuffer = 0
     width: 800
     height: 900
     visible: !held
     clip: true
-    cacheBuffer: 0
+    cacheBuffer: held ? heldRowsBuffer : 0
+    Timer {
+        interval: 16
+        repeat: true
+        running: parent.held && parent.heldRowsBuffer < parent.height
+        onTriggered: parent.heldRowsBuffer = Math.min(parent.height, parent.heldRowsBuffer + 3 * 45)
+    }
     reuseItems: true
     highlightFollowsCurrentItem: false
     add: Transition {
@@ -227,6 +243,9 @@ bool measureLog(QQmlEngine &engine, const QString &basePath, int runs, LogFigure
         return fail(6);
     QQuickWindow window;
     window.resize(800, 900);
+    // As the application's engine, whose window drives its incubation: rows made ahead of need
+    // are made a few at a time between frames.
+    engine.setIncubationController(window.incubationController());
     QQmlComponent list(&engine);
     list.setData(kListScene, QUrl(QStringLiteral("qrc:/bench-list.qml")));
     std::unique_ptr<QObject> view(
@@ -253,17 +272,25 @@ bool measureLog(QQmlEngine &engine, const QString &basePath, int runs, LogFigure
         QEventLoop scroll;
         QTimer step;
         step.setInterval(0);
+        bool laidOut = false;
         QObject::connect(&step, &QTimer::timeout, [&] {
             const double top = item->property("originY").toDouble();
             const double end = top + item->property("contentHeight").toDouble() - item->height();
             const double y = item->property("contentY").toDouble();
             if (toEnd && y >= end - 0.5) {
-                if (model.count() >= model.total())
-                    scroll.quit();
-                else
+                if (model.count() < model.total()) {
                     model.fetchMore(QModelIndex()); // what the view asks for at its end
+                } else if (!laidOut) {
+                    // The view takes in the rows fetched last at its next layout: until then its
+                    // content ends where they begin.
+                    QMetaObject::invokeMethod(item, "forceLayout");
+                    laidOut = true;
+                } else {
+                    scroll.quit();
+                }
                 return;
             }
+            laidOut = false;
             if (!toEnd && y <= top + 0.5) {
                 scroll.quit();
                 return;
@@ -274,52 +301,78 @@ bool measureLog(QQmlEngine &engine, const QString &basePath, int runs, LogFigure
         scroll.exec();
         QCoreApplication::processEvents();
     };
-    gap.start();
-    scrollTo(true);
-    f->scrollGap = gap.stop();
-    gap.start();
-    scrollTo(false);
-    f->scrollBackGap = gap.stop();
+    std::vector<qint64> scrollGaps, backGaps, inputGaps, outcomesGaps;
+    for (int r = 0; r < runs; ++r) {
+        gap.start();
+        scrollTo(true);
+        scrollGaps.push_back(gap.stop());
+        gap.start();
+        scrollTo(false);
+        backGaps.push_back(gap.stop());
+    }
+    f->scrollGap = medianOf(scrollGaps);
+    f->scrollBackGap = medianOf(backGaps);
 
     // A screening run's reports, arriving in bursts as the run's worker sends them, under a pass
-    // filter as the page runs it: its rows held hidden until the run ends, then shown by outcome.
+    // filter as the page runs it: its rows held hidden from the filter's refill (the input is
+    // read meanwhile) until the run ends, then shown by outcome.
     Reports reports;
     QVariantList input;
     QObject::connect(&model, &PatientLogModel::screeningInputReady, [&input](const QVariantList &v) { input = v; });
-    gap.start();
-    model.prepareScreeningInput();
-    if (!waitFor(&model, SIGNAL(screeningInputReady(QVariantList))))
-        return fail(9);
-    f->inputGap = gap.stop();
-    model.watchScreeningRun(&reports, 1);
-    item->setProperty("held", true); // as the page holds its list
-    model.setPassFilter(QStringLiteral("pass"));
-    model.setOutcomesPending(true);
-    gap.start();
-    const int n = input.size();
-    int sent = 0;
-    QEventLoop loop;
-    QTimer burst;
-    burst.setInterval(0);
-    QObject::connect(&burst, &QTimer::timeout, [&] {
-        for (int i = 0; i < 500 && sent < n; ++i, ++sent)
-            emit reports.resultReady(sent, sent % 3 != 0, 1);
-        if (sent >= n)
-            loop.quit();
-    });
-    burst.start();
-    loop.exec();
-    model.setOutcomesPending(false);
-    item->setProperty("held", false);
-    // Until the list has drawn the outcome: its first frame after the hold is part of the work.
-    {
-        QEventLoop drawn;
-        QObject::connect(&window, &QQuickWindow::frameSwapped, &drawn, &QEventLoop::quit);
-        QTimer::singleShot(2000, &drawn, &QEventLoop::quit);
-        drawn.exec();
+    for (int r = 0; r < runs; ++r) {
+        // As the page's filter change begins a run: the list held, the rows read anew.
+        item->setProperty("held", true);
+        model.clearScreeningOutcomes();
+        model.setPassFilter(QStringLiteral("pass"));
+        model.setOutcomesPending(true);
+        if (!callAndWait(&model, SIGNAL(queryFinished()),
+                         [&] { model.query(false, QString(), QString(), QString(), QString(), QString()); }))
+            return fail(8);
+        gap.start();
+        model.prepareScreeningInput();
+        if (!waitFor(&model, SIGNAL(screeningInputReady(QVariantList))))
+            return fail(9);
+        inputGaps.push_back(gap.stop());
+        // The run's worker screens before it reports: 100 ms is what 1,000 series take it
+        // (bench/screening_batch).
+        {
+            QEventLoop screened;
+            QTimer::singleShot(100, &screened, &QEventLoop::quit);
+            screened.exec();
+        }
+        const int runId = r + 1;
+        model.watchScreeningRun(&reports, runId);
+        gap.start();
+        const int n = input.size();
+        int sent = 0;
+        QEventLoop loop;
+        QTimer burst;
+        burst.setInterval(0);
+        QObject::connect(&burst, &QTimer::timeout, [&] {
+            for (int i = 0; i < 500 && sent < n; ++i, ++sent)
+                emit reports.resultReady(sent, sent % 3 != 0, runId);
+            if (sent >= n)
+                loop.quit();
+        });
+        burst.start();
+        loop.exec();
+        model.setOutcomesPending(false);
+        item->setProperty("held", false);
+        // Until the list has drawn the outcome: its first frame after the hold is part of the work.
+        {
+            QEventLoop drawn;
+            QObject::connect(&window, &QQuickWindow::frameSwapped, &drawn, &QEventLoop::quit);
+            QTimer::singleShot(2000, &drawn, &QEventLoop::quit);
+            drawn.exec();
+        }
+        QCoreApplication::processEvents();
+        outcomesGaps.push_back(gap.stop());
+        if (n != model.total() || item->property("count").toInt() != model.count())
+            return fail(10);
+        input.clear(); // as the run lets go of its input, before the next run
     }
-    QCoreApplication::processEvents();
-    f->outcomesGap = gap.stop();
+    f->inputGap = medianOf(inputGaps);
+    f->outcomesGap = medianOf(outcomesGaps);
 
     // The same timer with nothing to do for a second: what the machine's load alone gives.
     gap.start();
@@ -327,7 +380,7 @@ bool measureLog(QQmlEngine &engine, const QString &basePath, int runs, LogFigure
     QTimer::singleShot(1000, &idle, &QEventLoop::quit);
     idle.exec();
     f->idleGap = gap.stop();
-    return item->property("count").toInt() == n;
+    return true;
 }
 
 void printLog(int series, const LogFigures &f)

@@ -739,6 +739,42 @@ Item {
             compare(list.itemAtIndex(2).height, page.__itemHeight)
         }
 
+        // While the outcomes are awaited the list makes a screenful of rows beyond its view, so the
+        // rows that come into view when the failed ones fold away are made before the run ends.
+        function test_rowsBeyondTheViewMadeWhileOutcomesAreAwaited() {
+            const many = []
+            for (let i = 1; i <= 40; ++i)
+                many.push(result(i))
+            MainController.logResults = many
+            MainController.screeningOptions = { "SCREENING_MODE": true, "SCREENING_POP_UP": false }
+            const before = screeningController.lastRunId
+            // Under a pass filter from the first refill: no row was ever made beyond the view.
+            createPage({ "__screeningPassFilter": "pass" })
+            const list = find("recordsList")
+            verify(!list.visible)
+            tryVerify(() => screeningController.lastRunId !== before, 2000, "the run starts")
+            const inView = Math.ceil(list.height / page.__itemHeight)
+            // Beyond the held view, and the last in view once every odd row has folded away.
+            const last = 2 * inView - 2
+            verify(last < page.__myDeviceRecords.count, "the list is too short")
+            tryVerify(() => list.itemAtIndex(last) !== null, 3000, "the rows beyond the view are made")
+            const made = Array.from(list.contentItem.children)
+            const even = []
+            for (let i = 0; i < 40; i += 2)
+                even.push(i)
+            finishRun(even)
+            verify(list.visible)
+            waitForRendering(list)
+            compare(list.itemAtIndex(last).height, page.__itemHeight)
+            for (let i = 0; i < page.__myDeviceRecords.count; ++i) {
+                const row = list.itemAtIndex(i)
+                if (row && row.visible && row.y < list.contentY + list.height)
+                    verify(made.indexOf(row) >= 0, "row " + i + " was made before the run's end")
+            }
+            // Afterwards the list keeps only the rows in view again.
+            compare(list.itemAtIndex(2 * inView + 4), null)
+        }
+
         // Check-all and Shift ranges mark only rows the user can see; a pass-filter change
         // clears the selection.
         function test_selectionSkipsHiddenRows() {

@@ -87,6 +87,8 @@ Page {
     // A run's outcomes awaited under a pass filter: every row is hidden, so the list is as a
     // whole, its rows keeping their height (collapsed, the list would make a row for each of them).
     property bool __outcomesHeld: false
+    // How far beyond its view the held list has made rows (see heldRowsTimer).
+    property real __heldRowsBuffer: 0
     // The pass filter's choices, in the order of Rules.passFilterFromIndex.
     readonly property var __passFilterNames: [HvLanguage.translatedText.PatientLog.FilterAll,
         HvLanguage.translatedText.PatientLog.FilterPass, HvLanguage.translatedText.PatientLog.FilterNotPass]
@@ -179,6 +181,7 @@ Page {
         __resetSelectionState()
         // A refill's rows have no outcome until its run reports them.
         __runId = -1
+        __heldRowsBuffer = 0
         __outcomesHeld = __screeningPassFilter !== "all"
         __myDeviceRecords.clearScreeningOutcomes()
         __myDeviceRecords.setPassFilter(__screeningPassFilter)
@@ -1451,9 +1454,11 @@ Page {
                 clip: true
                 // A jump through a long list takes the rows it leaves for those it comes to,
                 // instead of making and deleting a screenful of them each time; with that, rows
-                // kept ready beyond the view would only add to each jump's work.
+                // kept ready beyond the view would only add to each jump's work. While a run's
+                // outcomes are awaited a screenful more is made (heldRowsTimer): the failed rows
+                // fold away at the run's end, and those that come into view are then at hand.
                 reuseItems: true
-                cacheBuffer: 0
+                cacheBuffer: recordsPage.__outcomesHeld ? recordsPage.__heldRowsBuffer : 0
                 model: recordsPage.__myDeviceRecords
                 interactive: contentHeight > height
                 visible: !recordsPage.__outcomesHeld
@@ -1489,6 +1494,18 @@ Page {
                     onOpened: index => recordsPage.__openRow(index)
                     onCheckboxAction: (index, modifiers) => recordsPage.checkboxAction(index, modifiers)
                 }
+            }
+
+            // The held list's rows beyond its view, made a few a frame: the view would make
+            // a screenful of them in one go otherwise, and hold the window as long.
+            Timer {
+                id: heldRowsTimer
+                interval: 16
+                repeat: true
+                running: recordsPage.__outcomesHeld && recordsPage.__heldRowsBuffer < recordsList.height
+                onTriggered: recordsPage.__heldRowsBuffer = Math.min(Math.max(0, recordsList.height),
+                                                                     recordsPage.__heldRowsBuffer
+                                                                     + 3 * recordsPage.__itemHeight)
             }
 
             AnimatedImage {
