@@ -71,10 +71,6 @@ Rectangle {
     function __firstCards() {
         viewOS.currentIndex = 0
         viewOD.currentIndex = 0
-        // The index alone may stay while the view still stands where a result inserted before
-        // the first card pushed it: the new card would be left out of sight.
-        viewOS.positionViewAtBeginning()
-        viewOD.positionViewAtBeginning()
     }
 
     // Values of a row as the card's typed properties take them.
