@@ -46,16 +46,10 @@
 #include <vector>
 
 namespace {
-double median(std::vector<double> v)
+template <typename T> T median(std::vector<T> v)
 {
     std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
-qint64 medianOf(std::vector<qint64> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+    return v.empty() ? T() : v[v.size() / 2];
 }
 
 double msSince(const QElapsedTimer &t)
@@ -132,6 +126,7 @@ const char *const kListScene = R"(
 import QtQuick
 import "qrc:/components/PatientLogSection"
 ListView {
+    id: list
     property bool held: false
     property real heldRowsBuffer: 0
     onHeldChanged: heldRowsBuffer = 0
@@ -143,8 +138,8 @@ ListView {
     Timer {
         interval: 16
         repeat: true
-        running: parent.held && parent.heldRowsBuffer < parent.height
-        onTriggered: parent.heldRowsBuffer = Math.min(parent.height, parent.heldRowsBuffer + 3 * 45)
+        running: list.held && list.heldRowsBuffer < list.height
+        onTriggered: list.heldRowsBuffer = Math.min(list.height, list.heldRowsBuffer + 3 * 45)
     }
     reuseItems: true
     highlightFollowsCurrentItem: false
@@ -310,8 +305,8 @@ bool measureLog(QQmlEngine &engine, const QString &basePath, int runs, LogFigure
         scrollTo(false);
         backGaps.push_back(gap.stop());
     }
-    f->scrollGap = medianOf(scrollGaps);
-    f->scrollBackGap = medianOf(backGaps);
+    f->scrollGap = median(scrollGaps);
+    f->scrollBackGap = median(backGaps);
 
     // A screening run's reports, arriving in bursts as the run's worker sends them, under a pass
     // filter as the page runs it: its rows held hidden from the filter's refill (the input is
@@ -371,8 +366,8 @@ bool measureLog(QQmlEngine &engine, const QString &basePath, int runs, LogFigure
             return fail(10);
         input.clear(); // as the run lets go of its input, before the next run
     }
-    f->inputGap = medianOf(inputGaps);
-    f->outcomesGap = medianOf(outcomesGaps);
+    f->inputGap = median(inputGaps);
+    f->outcomesGap = median(outcomesGaps);
 
     // The same timer with nothing to do for a second: what the machine's load alone gives.
     gap.start();

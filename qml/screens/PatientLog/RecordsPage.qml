@@ -1503,8 +1503,7 @@ Page {
                 interval: 16
                 repeat: true
                 running: recordsPage.__outcomesHeld && recordsPage.__heldRowsBuffer < recordsList.height
-                onTriggered: recordsPage.__heldRowsBuffer = Math.min(Math.max(0, recordsList.height),
-                                                                     recordsPage.__heldRowsBuffer
+                onTriggered: recordsPage.__heldRowsBuffer = Math.min(recordsList.height, recordsPage.__heldRowsBuffer
                                                                      + 3 * recordsPage.__itemHeight)
             }
 
