@@ -437,6 +437,54 @@ TestCase {
         compare(field(series.rightResults, "anisometropiaAvailable"), [true, false, false, false])
     }
 
+    // What a grouping keeps alive: the page holds the series of its last grouping only.
+    Component {
+        id: probeComponent
+        QtObject {
+            Component.onDestruction: testCase.probesGone++
+        }
+    }
+    property int probesGone: 0
+    property var lastGrouped: null
+
+    // Groups `loads` records, each with one more result, each after the one before as the page
+    // groups them; the first grouping holds a probe. Nothing of the groupings stays in this
+    // function's frame once it returns.
+    function __groupInTurn(loads) {
+        let previous = undefined
+        for (let i = 0; i < loads; ++i) {
+            const rights = []
+            for (let n = 1; n <= i + 1; ++n)
+                rights.push(row({ "goodResultNumber": n, "s": String(-n) }))
+            const grouped = Rows.groupResults(list([row({})]), list(rights), {
+                "patientId": 7, "resetIndex": 2, "options": minusCylinder,
+                "subjectiveRefraction": prescription("-", "-"),
+                "createListModel": function () { return list([]) },
+                "previous": previous
+            })
+            if (i === 0)
+                Object.defineProperty(grouped, "__probe", { "value": probeComponent.createObject(null) })
+            previous = grouped
+        }
+        lastGrouped = previous
+    }
+
+    function test_groupingKeepsNoEarlierSeries() {
+        probesGone = 0
+        __groupInTurn(4)
+        compare(only(lastGrouped).nRightTests, 4)
+        compare(only(lastGrouped).rawRightResults.count, 4)
+        // A series three groupings back is garbage: it used to stay alive through the page
+        // options that the raw lists' getters held, each holding the series before. The engine
+        // skips a collection asked for while it is making objects, so it is asked again.
+        for (let i = 0; i < 20 && probesGone === 0; ++i) {
+            gc()
+            wait(10)
+        }
+        compare(probesGone, 1)
+        lastGrouped = null
+    }
+
     function test_allRowsHidden() {
         const series = only(group([row({ "display": false })], [row({ "display": false })]))
         compare(series.rightResults.count + series.leftResults.count, 0)

@@ -12,6 +12,10 @@
 // ---------------------------------------------------------------------------------------------
 // Reading values
 
+// One object for every call: a literal in the function would make a new one at each, and the
+// cards and the rules call this for every value of every row.
+var __decimal = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/
+
 // A decimal number from a number or its text; NaN for anything else (empty text, null, words).
 function toNumber(value) {
     if (typeof value === "number")
@@ -19,7 +23,7 @@ function toNumber(value) {
     if (typeof value !== "string")
         return NaN
     const text = value.trim()
-    if (!/^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/.test(text))
+    if (!__decimal.test(text))
         return NaN
     return parseFloat(text)
 }
@@ -427,8 +431,19 @@ __ArrayList.prototype.get = function (index) { return this.rows[index] }
 __ArrayList.prototype.setProperty = function (index, name, value) { this.rows[index][name] = value }
 __ArrayList.prototype.remove = function (index) { this.rows.splice(index, 1); this.count = this.rows.length }
 __ArrayList.prototype.move = function (from, to, n) {
-    const moved = this.rows.splice(from, n)
-    this.rows.splice(to, 0, ...moved)
+    const rows = this.rows
+    if (n === 1) {
+        // In place: sorting moves one row at a time, and two splices a move made new arrays.
+        const row = rows[from]
+        for (let i = from; i > to; --i)
+            rows[i] = rows[i - 1]
+        for (let i = from; i < to; ++i)
+            rows[i] = rows[i + 1]
+        rows[to] = row
+        return
+    }
+    const moved = rows.splice(from, n)
+    rows.splice(to, 0, ...moved)
 }
 __ArrayList.prototype.append = function (row) { this.rows.push(row); this.count = this.rows.length }
 
@@ -670,6 +685,20 @@ function madeLists(series) {
 // The fields of a processed row that depend on the row paired with it in the other eye.
 var __pairFields = ["anisometropia", "anisometropiaAvailable", "kAnisometropia", "kAnisometropiaAvailable"]
 
+// The raw list `name` of a series, made of `rows` when first read. Defined outside
+// groupResults: a getter made there would hold its scope, whose `page` holds the series of the
+// call before, so every series ever grouped would stay alive.
+function __defineRawList(series, made, name, rows, createListModel) {
+    Object.defineProperty(series, name, {
+        "enumerable": true,
+        "get": function () {
+            if (made[name] === undefined)
+                made[name] = listOf(rows, createListModel)
+            return made[name]
+        }
+    })
+}
+
 // The result series of two raw row lists (arrays of rows or list models): an object from
 // series key to series, each with its processed lists and counts, raw copies of its rows and
 // its screening metrics; its lists are new list models of fixed roles, and `rightRows` and
@@ -682,12 +711,19 @@ var __pairFields = ["anisometropia", "anisometropiaAvailable", "kAnisometropia",
 // processed again, only paired anew, and is compared with the one shown on its pair fields.
 function groupResults(leftResults, rightResults, page) {
     const grouped = {}
+    // The series key of each serial number once, not a text made for every row.
+    const keys = new Map()
     // The rows as given (plain copies of a list model's), never changed: the rules change the
     // copies they process.
     const take = function (list, eye) {
         const given = Array.isArray(list) ? list : __rowsOf(list)
         for (const row of given) {
-            const key = seriesKey(page.patientId, row.serialNumber, page.resetIndex)
+            const serial = row.serialNumber
+            let key = keys.get(serial)
+            if (key === undefined) {
+                key = seriesKey(page.patientId, serial, page.resetIndex)
+                keys.set(serial, key)
+            }
             let series = grouped[key]
             if (series === undefined) {
                 series = {
@@ -779,16 +815,8 @@ function groupResults(leftResults, rightResults, page) {
             processed.set(sources.get(row), row)
         const made = {}
         Object.defineProperty(series, "__made", { "value": made, "enumerable": false })
-        for (const [name, rows] of [["rawRightResults", rawRight], ["rawLeftResults", rawLeft]]) {
-            Object.defineProperty(series, name, {
-                "enumerable": true,
-                "get": function () {
-                    if (made[name] === undefined)
-                        made[name] = listOf(rows, page.createListModel)
-                    return made[name]
-                }
-            })
-        }
+        __defineRawList(series, made, "rawRightResults", rawRight, page.createListModel)
+        __defineRawList(series, made, "rawLeftResults", rawLeft, page.createListModel)
         // The shown lists' rows as they hold them (complete), with the types they were made of.
         const before = previous ? previous[key] : undefined
         const shown = {}
