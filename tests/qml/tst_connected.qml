@@ -535,13 +535,9 @@ Item {
             compare(leftCard.s, -2)
             compare(page.__rightResultsFiltered.count, 3)
             compare(page.__rightResultsFiltered.get(0).resultNumber, 4)
-            // The view shows the new result's card first, not the one it pushed aside. Placing
-            // the view at its beginning when the card came crashed the page at times when a
-            // result arrived among 50 a side (bench/connected_page_bench), so the view keeps its
-            // place for now and the new card can stand a card's width aside.
+            // The view shows the new result's card first, not the one it pushed aside.
             const view = Utils.deepFind(page, "viewOD")
             compare(view.currentIndex, 0)
-            expectFail("", "the view is not placed at its beginning when a result comes before its first card")
             tryCompare(view, "contentX", view.originX, 500)
         }
 

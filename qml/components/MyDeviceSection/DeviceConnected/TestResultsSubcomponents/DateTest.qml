@@ -354,7 +354,14 @@ Rectangle {
             Timer {
                 id: firstCardsLater
                 interval: 0
-                onTriggered: dateTest.__firstCards()
+                onTriggered: {
+                    // Cleared first: an index that stays 0 leaves the view where a result
+                    // inserted before its first card pushed it, the new card out of sight. (Its
+                    // positionViewAtBeginning() crashed the page at times, a list view freed
+                    // under a size binding.)
+                    carousel.currentIndex = -1
+                    dateTest.__firstCards()
+                }
             }
 
             delegate: Component {
