@@ -643,6 +643,39 @@ Item {
             verify(page.__resultsGrouped[Rows.seriesKey(3, "N100", 1)].rightResults === right)
         }
 
+        Component {
+            id: probeComponent
+            QtObject {
+                Component.onDestruction: pageCase.probesGone++
+            }
+        }
+        property int probesGone: 0
+
+        // A load that regroups the results keeps none of the groups before the last: each
+        // group's list getters used to hold the group of the load before, so every group the
+        // page ever made stayed alive.
+        function test_regroupingKeepsNoEarlierGroups() {
+            const page = createPage({ "headerSelected": "Patients", "studyID": "P-1" })
+            MainController.addFakePatient({ "study_ID": "P-1" })
+            MainController.tieSeries("P-1", 3, "N100", 1)
+            MainController.databaseUpdated()
+            tryVerify(() => page.__resultsGrouped[Rows.seriesKey(3, "N100", 1)] !== undefined)
+            probesGone = 0
+            Object.defineProperty(page.__resultsGrouped[Rows.seriesKey(3, "N100", 1)], "__probe",
+                                  { "value": probeComponent.createObject(null) })
+            for (let n = 4; n <= 6; ++n) {
+                store("N100", 3, 1, "OD", n, "14/03/2025 10:" + (20 + n))
+                MainController.databaseUpdated()
+            }
+            compare(page.__resultsGrouped[Rows.seriesKey(3, "N100", 1)].rightResults.count, 5)
+            // The engine skips a collection asked for while it is making objects: asked again.
+            for (let i = 0; i < 20 && probesGone === 0; ++i) {
+                gc()
+                wait(10)
+            }
+            compare(probesGone, 1)
+        }
+
         // Each panel field reaches its column; the correction flag as "1" and "0".
         function test_fieldColumns_data() {
             return [

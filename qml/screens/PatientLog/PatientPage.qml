@@ -367,15 +367,22 @@ Page {
                 held[name] = kept
                 delete before.__held[name]
             }
-            Object.defineProperty(group, name, {
-                "enumerable": true,
-                "get": function () {
-                    if (held[name] === undefined)
-                        held[name] = Rows.heldListOf(group[rows], __createResultList)
-                    return held[name].list
-                }
-            })
+            __defineList(group, held, name, rows)
         }
+    }
+
+    // The list `name` of a group, made of its `rows` when first read. Apart from __addLists: a
+    // getter made there would hold its scope, whose `before` is the group of the load before,
+    // so every group ever loaded would stay alive.
+    function __defineList(group, held, name, rows) {
+        Object.defineProperty(group, name, {
+            "enumerable": true,
+            "get": function () {
+                if (held[name] === undefined)
+                    held[name] = Rows.heldListOf(group[rows], __createResultList)
+                return held[name].list
+            }
+        })
     }
 
     // The list models of a group made so far.
