@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlComponent>
+#include <QJSValue>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -181,7 +182,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the page was not created\n");
         return 1;
     }
-    const int groups = page->property("__orderedResults").toList().size();
+    // Counted in JavaScript: a list of variants would read every property of every group, and
+    // with them make each group's lazily made lists.
+    const int groups = qvariant_cast<QJSValue>(page->property("__orderedResults")).property("length").toInt();
 
     QList<double> loadMs;
     for (int i = 0; i < loads; ++i) {

@@ -485,9 +485,13 @@ function __kindsOf(rows, start) {
     const kinds = start ? Object.assign({}, start) : {}
     for (const row of rows) {
         for (const key in row) {
-            const kind = __kindOf(row[key])
-            if (kind === "")
+            // __kindOf written out: this runs for every field of every row of a load.
+            const value = row[key]
+            if (value === undefined || value === null)
                 continue
+            let kind = typeof value
+            if (kind === "object")
+                kind = Array.isArray(value) ? "array" : "object"
             if (kinds[key] === undefined)
                 kinds[key] = kind
             else if (kinds[key] !== kind)
@@ -505,7 +509,7 @@ function __completeRows(rows, kinds) {
         for (const key in kinds) {
             const kind = kinds[key]
             const value = row[key]
-            if (__kindOf(value) === "") {
+            if (value === undefined || value === null) {
                 if (kind === "object")
                     complete[key] = {}
                 else if (kind === "array")
@@ -555,10 +559,13 @@ function __sameValue(x, y) {
     return x === y || (x !== x && y !== y)
 }
 
-// Whether two plain rows hold the same values in the fields `keys`.
+// Whether two plain rows hold the same values in the fields `keys`. Equal values are taken
+// without a call: rows are compared field by field at every load.
 function __sameFields(x, y, keys) {
     for (const key of keys) {
-        if (!__sameValue(x[key], y[key]))
+        const a = x[key]
+        const b = y[key]
+        if (a !== b && !__sameValue(a, b))
             return false
     }
     return true
@@ -568,7 +575,11 @@ function __sameFields(x, y, keys) {
 function __sameRow(x, y) {
     let n = 0
     for (const key in x) {
-        if (!(key in y) || !__sameValue(x[key], y[key]))
+        if (!(key in y))
+            return false
+        const a = x[key]
+        const b = y[key]
+        if (a !== b && !__sameValue(a, b))
             return false
         ++n
     }
@@ -634,8 +645,9 @@ function updateList(list, before, shown, kinds, rows, rowKinds, bases, baseField
         const changed = {}
         for (const key of based ? baseFields : allFields) {
             const value = rows[i][key]
-            if (!__sameValue(oldRows[i][key], value)) {
-                if (__kindOf(value) === "") {
+            const was = oldRows[i][key]
+            if (was !== value && !__sameValue(was, value)) {
+                if (value === undefined || value === null) {
                     if (defaults === null)
                         defaults = __completeRows([{}], kinds)[0]
                     changed[key] = defaults[key]
