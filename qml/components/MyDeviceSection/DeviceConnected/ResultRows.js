@@ -462,15 +462,6 @@ function __rowsOf(list) {
     return rows
 }
 
-function __kindOf(value) {
-    if (value === undefined || value === null)
-        return ""
-    const kind = typeof value
-    if (kind === "object")
-        return Array.isArray(value) ? "array" : "object"
-    return kind
-}
-
 // The rows with one key set and one type a key, as a list model of fixed roles needs (it fixes
 // a role's type at its first value and has no undefined): a row lacking a key gets "", 0, false
 // or {} after the others' type, and a key holding numbers and texts or other mixtures becomes
@@ -485,7 +476,8 @@ function __kindsOf(rows, start) {
     const kinds = start ? Object.assign({}, start) : {}
     for (const row of rows) {
         for (const key in row) {
-            // __kindOf written out: this runs for every field of every row of a load.
+            // A value's kind, none for an empty one; written out, as this runs for every field
+            // of every row of a load.
             const value = row[key]
             if (value === undefined || value === null)
                 continue
