@@ -23,6 +23,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
+#include <QLoggingCategory>
 #include <QPair>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -32,6 +33,7 @@
 #include <QSysInfo>
 #include <QUrl>
 
+#include <algorithm>
 #include <future>
 #include <memory>
 
@@ -70,7 +72,10 @@ int AppStartup::run(int argc, char **argv)
     const QString version =
         QStringList{QStringLiteral("4"), QStringLiteral("1"), QStringLiteral("0")}.join(QLatin1Char('.'));
     qputenv("QT_BLUETOOTH_BACKEND", "winrt");
-    qputenv("QT_LOGGING_RULES", "qt.bluetooth.*=true");
+    // Quiet by default: --verbose asks for the application's debug lines and Qt Bluetooth's;
+    // QT_LOGGING_RULES, when set, still has the last word.
+    if (std::any_of(argv + 1, argv + argc, [](const char *a) { return qstrcmp(a, "--verbose") == 0; }))
+        QLoggingCategory::setFilterRules(QStringLiteral("zv.*.debug=true\nqt.bluetooth.*=true"));
     QCoreApplication::setApplicationVersion(version);
 
     auto *app = new QApplication(argc, argv);

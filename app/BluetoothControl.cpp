@@ -1,4 +1,5 @@
 #include "BluetoothControl.h"
+#include "LogCategories.h"
 
 #include "BtManager.h"
 #include "MainController.h"
@@ -55,7 +56,7 @@ void BluetoothControl::wire(BtManager *m)
 void BluetoothControl::init()
 {
     if (verboseLogging)
-        qDebug() << "[MainController] initBluetoothManager";
+        qCDebug(lcBt) << "[BluetoothControl] initBluetoothManager";
     btManager = new BtManager(bluetoothDir);
     wire(btManager);
     connect(controller, SIGNAL(newSettingsShadow(QJsonObject)), controller,
@@ -149,13 +150,13 @@ void BluetoothControl::sendBtSecurityCode(const QString &securityCode)
         return;
     }
     if (!sendRequest(QJsonObject{{"request", "securityResponse"}, {"payload", securityCode}}) && verboseLogging)
-        qDebug() << "[Main Controller] Cannot make request. SOCKET is BUSY";
+        qCDebug(lcBt) << "[BluetoothControl] Cannot make request. SOCKET is BUSY";
 }
 
 void BluetoothControl::getBluetoothStatus()
 {
     if (verboseLogging)
-        qDebug() << "[Main Controller] Getting Bluetooth state: " << stateName(btStatus);
+        qCDebug(lcBt) << "[BluetoothControl] Getting Bluetooth state: " << stateName(btStatus);
     emit bluetoothStatusRetrieved(btStatus);
 }
 
@@ -168,28 +169,29 @@ void BluetoothControl::setAlias(const QString &alias)
 void BluetoothControl::updateBluetoothStatus(int status, QString name, QString mac, QString error)
 {
     if (verboseLogging)
-        qDebug() << "[Main Controller] Bluetooth state changed: " << status << "     => " << name;
+        qCDebug(lcBt) << "[BluetoothControl] Bluetooth state changed: " << status << "     => " << name;
     // A connected device's live UI socket keeps CONNECTED until it is gone or the user
     // disconnects. An attempt's socket does not: its PAIRING is reported.
     if (btStatus == ProjectEnums::CONNECTED && status != ProjectEnums::CONNECTED && btManager && !manualDisconnect &&
         btManager->hasUiWorker()) {
         if (verboseLogging)
-            qDebug() << "[MainController] ignoring BT status" << status << "— UI socket still alive (keep CONNECTED)";
+            qCDebug(lcBt) << "[BluetoothControl] ignoring BT status" << status
+                          << "— UI socket still alive (keep CONNECTED)";
         return;
     }
     btStatus = status;
     if (verboseLogging)
-        qDebug() << "[Main Controller] Bluetooth state changed: " << stateName(status);
+        qCDebug(lcBt) << "[BluetoothControl] Bluetooth state changed: " << stateName(status);
     if (status == ProjectEnums::CONNECTED) {
         if (verboseLogging)
-            qDebug() << "[Main Controller] Bluetooth connected";
+            qCDebug(lcBt) << "[BluetoothControl] Bluetooth connected";
         connectedDeviceName = name;
         justUiConnected = true;
         manualDisconnect = false;
         if (hooks.pauseInactivity)
             hooks.pauseInactivity();
         if (!sendRequest(QJsonObject{{"request", "shadowState"}}) && verboseLogging)
-            qDebug() << "[Main Controller] Cannot request shadow. SOCKET is BUSY";
+            qCDebug(lcBt) << "[BluetoothControl] Cannot request shadow. SOCKET is BUSY";
     } else {
         if (hooks.resumeInactivity)
             hooks.resumeInactivity();
@@ -199,7 +201,7 @@ void BluetoothControl::updateBluetoothStatus(int status, QString name, QString m
             hooks.dropPriorityTransfers();
         if (syncWasRunning) {
             if (verboseLogging)
-                qDebug() << "[SYNC] clearing sync hold on BT status" << status;
+                qCDebug(lcBt) << "[SYNC] clearing sync hold on BT status" << status;
             if (hooks.clearSyncState)
                 hooks.clearSyncState();
         }
@@ -218,7 +220,7 @@ void BluetoothControl::updateListOfPairedDevices(QString nameMacList)
 void BluetoothControl::handleBtConnectionError(ProjectEnums::BluetoothConnectionError error)
 {
     if (verboseLogging)
-        qDebug() << "[Main Controller - handleBtConnectionError]" << error;
+        qCDebug(lcBt) << "[BluetoothControl - handleBtConnectionError]" << error;
     if (manualDisconnect)
         return;
     if (notConnectedPageActive) {
@@ -228,7 +230,7 @@ void BluetoothControl::handleBtConnectionError(ProjectEnums::BluetoothConnection
     // Held back until the discovery page can show it.
     Timing::singleShot(kErrorRecheckMs, this, [this, error] {
         if (verboseLogging)
-            qDebug() << "[Main Controller] handleBtConnectionError call check again ";
+            qCDebug(lcBt) << "[BluetoothControl] handleBtConnectionError call check again ";
         handleBtConnectionError(error);
     });
 }
@@ -245,7 +247,7 @@ void BluetoothControl::checkLocalAdapterMacSlot()
     if (btStatus != ProjectEnums::SCANNING && !BtManager::localAdapterConnectable()) {
         Timing::singleShot(kAdapterRecheckMs, this, [this] {
             if (verboseLogging)
-                qDebug() << "[Main Controller] checkLocalAdapterMacSlot call check again ";
+                qCDebug(lcBt) << "[BluetoothControl] checkLocalAdapterMacSlot call check again ";
             checkLocalAdapterMacSlot();
         });
         return;

@@ -1,4 +1,5 @@
 #include "DatabaseSync.h"
+#include "LogCategories.h"
 
 #include "DeviceShadowRecord.h"
 #include "ProjectEnums.h"
@@ -128,7 +129,7 @@ void DatabaseSync::notifyDatabaseUpdated()
     if (m_cleanup)
         return;
     if (m_verbose)
-        qDebug() << "[MainController] databaseUpdated → Patient Log refresh";
+        qCDebug(lcSync) << "[DatabaseSync] databaseUpdated → Patient Log refresh";
     emit databaseUpdated();
 }
 
@@ -148,12 +149,12 @@ void DatabaseSync::requestDatabase()
         if (m_link.setJustUiConnected)
             m_link.setJustUiConnected(false);
         m_justDbConnected = false;
-        qDebug() << "[SYNC] requestDatabase skipped — FW < 8.1.0 (firmware-update path only)";
+        qCDebug(lcSync) << "[SYNC] requestDatabase skipped — FW < 8.1.0 (firmware-update path only)";
         return;
     }
     if (syncRunning()) {
         if (m_verbose)
-            qDebug() << "[SYNC] requestDatabase: skipped — sync already in progress phase=" << m_phase;
+            qCDebug(lcSync) << "[SYNC] requestDatabase: skipped — sync already in progress phase=" << m_phase;
         return;
     }
     if (!m_justDbConnected && !m_dbIdIgnored)
@@ -164,7 +165,7 @@ void DatabaseSync::requestDatabase()
     const LastIds ids = m_store->lastIds(record().serialNumber, record().resetIndex);
     if (!connected()) {
         if (m_verbose)
-            qDebug() << "[Main Controller] Cannot send shadow. Bluetooth is not connected";
+            qCDebug(lcSync) << "[DatabaseSync] Cannot send shadow. Bluetooth is not connected";
         return;
     }
     startSequentialSync(ids.lastResultId);
@@ -209,7 +210,7 @@ void DatabaseSync::requestNextRecord()
         return;
     if (!connected()) {
         if (m_verbose)
-            qDebug() << "[SYNC] requestNextRecord: BT not connected — holding sync for reconnect";
+            qCDebug(lcSync) << "[SYNC] requestNextRecord: BT not connected — holding sync for reconnect";
         return;
     }
     if (send(SyncRules::recordsRequest(m_watermark))) {
@@ -218,7 +219,7 @@ void DatabaseSync::requestNextRecord()
         return;
     }
     if (m_verbose)
-        qDebug() << "[MainController] requestNextRecord: socket busy, retrying in 100ms";
+        qCDebug(lcSync) << "[DatabaseSync] requestNextRecord: socket busy, retrying in 100ms";
     later(kRefusedRetryMs, [this] { requestNextRecord(); });
 }
 
@@ -253,7 +254,7 @@ void DatabaseSync::restartPhaseAAfterInterruption(const QByteArray &reason)
         return;
     if (isPriorityTransferActive()) {
         if (m_verbose)
-            qDebug() << "[SYNC] restart Phase A deferred — UI transfer still active";
+            qCDebug(lcSync) << "[SYNC] restart Phase A deferred — UI transfer still active";
         return;
     }
     if (record().serialNumber.isEmpty()) {
@@ -261,7 +262,7 @@ void DatabaseSync::restartPhaseAAfterInterruption(const QByteArray &reason)
         return;
     }
     if (m_verbose)
-        qDebug() << "[SYNC] restart Phase A:" << reason;
+        qCDebug(lcSync) << "[SYNC] restart Phase A:" << reason;
     if (modern()) {
         const LastIds ids = m_store->lastIds(record().serialNumber, record().resetIndex);
         const int from = std::max(m_watermark, ids.lastResultId);
@@ -293,7 +294,7 @@ void DatabaseSync::dbConnected()
     }
     if (isPriorityTransferActive()) {
         if (m_verbose)
-            qDebug() << "[SYNC] dbConnected during UI transfer — Phase A when it ends";
+            qCDebug(lcSync) << "[SYNC] dbConnected during UI transfer — Phase A when it ends";
         return;
     }
     later(kPollMs, [this] { restartPhaseAAfterInterruption("dbConnected"); });
@@ -319,7 +320,7 @@ bool DatabaseSync::newResultRule()
         m_resumeIdx = 0;
         m_resumePhase = 2;
         if (m_verbose)
-            qDebug() << "[SYNC] new shadow record during Phase A — will pull delta before frames";
+            qCDebug(lcSync) << "[SYNC] new shadow record during Phase A — will pull delta before frames";
         return false;
     }
     if (m_phase == 2 || m_phase == 3) {
@@ -393,7 +394,7 @@ void DatabaseSync::whenSettled(Kind kind, std::function<void()> fn)
         return;
     }
     if (m_verbose)
-        qDebug() << "[SYNC] waiting for" << m_owed[kind] << "owed answers before the next request";
+        qCDebug(lcSync) << "[SYNC] waiting for" << m_owed[kind] << "owed answers before the next request";
     m_afterSettle = std::move(fn);
     m_settleKind = kind;
     const quint64 gen = ++m_settleGen;
@@ -443,7 +444,7 @@ void DatabaseSync::recordsArrived(const QJsonObject &payload)
     m_hasMore = more.isBool() ? more.toBool() : true;
     if (records.isEmpty()) {
         if (m_verbose)
-            qDebug() << "[MainController] DATABASE Phase A: empty response → ending Phase A";
+            qCDebug(lcSync) << "[DatabaseSync] DATABASE Phase A: empty response → ending Phase A";
         m_batchAComplete = true;
         m_inFlight = false;
         stopDatabaseWatchdog();
@@ -472,12 +473,12 @@ void DatabaseSync::dbUpdate()
         return;
     if (!m_store->workerReady()) {
         if (m_verbose)
-            qDebug() << "[MainController::dbUpdate] Persistent worker not initialized!";
+            qCWarning(lcSync) << "[DatabaseSync::dbUpdate] Persistent worker not initialized!";
         return;
     }
     if (m_saving || m_store->workerBusy()) {
         if (m_verbose)
-            qDebug() << "[MainController::dbUpdate] Worker BUSY - queue will be processed later";
+            qCDebug(lcSync) << "[DatabaseSync::dbUpdate] Worker BUSY - queue will be processed later";
         return; // its finished() brings us back
     }
     if (!m_store->handOverRecords(m_queue.first().payload, record().serialNumber, record().resetIndex)) {
@@ -514,7 +515,7 @@ void DatabaseSync::recordsSaved(const QString &status)
         return;
     if (!status.isEmpty()) {
         QueuedPacket &head = m_queue.first();
-        qWarning().noquote() << "[MainController] Error saving patient measurement." << status;
+        qWarning().noquote() << "[DatabaseSync] Error saving patient measurement." << status;
         if (++head.attempts <= kSaveRetries) {
             // The payload stays at the head and is handed over again: 50, 100, 200 ms.
             Timing::singleShot(kPollMs << (head.attempts - 1), this, [this] { dbUpdate(); });
@@ -559,7 +560,7 @@ void DatabaseSync::phaseAStep(bool afterAnswer)
     if (m_batchAComplete) {
         if (m_pendingSaves > 0) {
             if (m_verbose)
-                qDebug() << "[SYNC] batchAComplete but" << m_pendingSaves << "saves pending";
+                qCDebug(lcSync) << "[SYNC] batchAComplete but" << m_pendingSaves << "saves pending";
             return;
         }
         markPhaseADone();
@@ -584,7 +585,7 @@ void DatabaseSync::phaseAStep(bool afterAnswer)
     }
     if (m_inFlight) {
         if (m_verbose)
-            qDebug() << "[MainController::dbSavePatientFinished] Phase A: BT request still in-flight, waiting";
+            qCDebug(lcSync) << "[DatabaseSync::dbSavePatientFinished] Phase A: BT request still in-flight, waiting";
         return;
     }
     if (m_phase == 1 && m_hasMore) {
@@ -683,7 +684,7 @@ void DatabaseSync::armDatabaseWatchdog(int ms)
 void DatabaseSync::stopDatabaseWatchdog()
 {
     if (m_watchdogArmed && m_verbose)
-        qDebug() << "[MainController - dbSavePatientFinished] stop db timer ";
+        qCDebug(lcSync) << "[DatabaseSync - dbSavePatientFinished] stop db timer ";
     m_watchdogArmed = false;
     ++m_watchdogGen;
 }
@@ -701,7 +702,7 @@ void DatabaseSync::onDatabaseWatchdogTimeout()
     const int limit = watchdogLimit();
     if (isPriorityTransferActive()) {
         if (m_verbose)
-            qDebug() << "[SYNC] watchdog deferred — UI file transfer active, will retry";
+            qCDebug(lcSync) << "[SYNC] watchdog deferred — UI file transfer active, will retry";
         armDatabaseWatchdog(limit);
         return;
     }
@@ -714,13 +715,13 @@ void DatabaseSync::onDatabaseWatchdogTimeout()
     if (receiving) {
         if (!(m_link.rxStalledFor && m_link.rxStalledFor(limit))) {
             if (m_verbose)
-                qDebug() << "[SYNC] watchdog timeout phase=" << m_phase << "— DATABASE/frame still growing";
+                qCDebug(lcSync) << "[SYNC] watchdog timeout phase=" << m_phase << "— DATABASE/frame still growing";
             m_inFlight = true;
             armDatabaseWatchdog(limit);
             return;
         }
         if (m_verbose)
-            qDebug() << "[SYNC] watchdog timeout phase=" << m_phase << "— stalled RX, abort and re-request";
+            qCWarning(lcSync) << "[SYNC] watchdog timeout phase=" << m_phase << "— stalled RX, abort and re-request";
         if (m_link.abortDbPartialFrame)
             m_link.abortDbPartialFrame(); // the frame-drop rule re-requests
         return;
@@ -728,8 +729,8 @@ void DatabaseSync::onDatabaseWatchdogTimeout()
     ++m_retry;
     if (m_inFlight && m_phase == 1) {
         if (m_verbose)
-            qDebug() << "[SYNC] watchdog Phase A — still waiting for DATABASE"
-                     << "retry=" << m_retry << "lastId=" << m_watermark;
+            qCDebug(lcSync) << "[SYNC] watchdog Phase A — still waiting for DATABASE"
+                            << "retry=" << m_retry << "lastId=" << m_watermark;
         if (m_retry <= 3) {
             armDatabaseWatchdog(kPhaseAWatchdogMs);
             return;
@@ -755,7 +756,7 @@ void DatabaseSync::onDatabaseWatchdogTimeout()
         return;
     }
     if (m_verbose)
-        qDebug() << "[SYNC] watchdog exhausted — soft DB socket reset";
+        qCWarning(lcSync) << "[SYNC] watchdog exhausted — soft DB socket reset";
     m_inFlight = false;
     m_retry = 0;
     if (m_link.resetDatabaseConnection)
@@ -768,7 +769,7 @@ void DatabaseSync::onDbRxFrameDropped()
         return;
     if (isPriorityTransferActive()) {
         if (m_verbose)
-            qDebug() << "[SYNC] DB frame dropped during UI transfer — hold re-request";
+            qCDebug(lcSync) << "[SYNC] DB frame dropped during UI transfer — hold re-request";
         return;
     }
     m_inFlight = false;
@@ -804,7 +805,7 @@ void DatabaseSync::onPriorityTransferFinished()
         return;
     }
     if (m_verbose)
-        qDebug() << "[SYNC] priority transfer ended — restart Phase A";
+        qCDebug(lcSync) << "[SYNC] priority transfer ended — restart Phase A";
     m_inFlight = false;
     m_retry = 0;
     later(kPollMs, [this] {
@@ -819,7 +820,7 @@ void DatabaseSync::onPriorityTransferFinished()
 void DatabaseSync::cancelPendingSyncResumeTimer()
 {
     if (m_syncResumeScheduled && m_verbose)
-        qDebug() << "[SYNC] cancelled pending sync resume — priority transfer took over";
+        qCDebug(lcSync) << "[SYNC] cancelled pending sync resume — priority transfer took over";
     ++m_resumeGen;
     m_syncResumeScheduled = false;
 }
@@ -834,7 +835,7 @@ void DatabaseSync::pauseDbSyncForPriorityTransfer(bool force)
     m_syncPausedForTransfer = true;
     stopDatabaseWatchdog();
     if (m_verbose)
-        qDebug() << "[SYNC] paused for priority transfer phase=" << m_phase;
+        qCDebug(lcSync) << "[SYNC] paused for priority transfer phase=" << m_phase;
 }
 
 void DatabaseSync::scheduleSyncResumeAfterPriorityTransfer()
@@ -849,7 +850,7 @@ void DatabaseSync::scheduleSyncResumeAfterPriorityTransfer()
         m_syncResumeScheduled = false;
         if (isPriorityTransferActive()) {
             if (m_verbose)
-                qDebug() << "[SYNC] resume aborted — priority transfer still active";
+                qCDebug(lcSync) << "[SYNC] resume aborted — priority transfer still active";
             return;
         }
         if (m_link.resetDbBlockSize)
@@ -868,7 +869,7 @@ void DatabaseSync::resumeDbSyncAfterPriorityTransfer()
     m_syncPausedForTransfer = false;
     if (!connected()) {
         if (m_verbose)
-            qDebug() << "[SYNC] priority transfer ended — holding sync until BT reconnects";
+            qCDebug(lcSync) << "[SYNC] priority transfer ended — holding sync until BT reconnects";
         return;
     }
     if (m_inProgress) {
@@ -923,7 +924,7 @@ void DatabaseSync::resumeDbSyncAfterPriorityTransfer()
 void DatabaseSync::resumePriorityTransferAfterDbReconnect()
 {
     if (isPriorityTransferActive() && m_verbose)
-        qDebug() << "[SYNC] DB reconnected during a priority transfer";
+        qCDebug(lcSync) << "[SYNC] DB reconnected during a priority transfer";
 }
 
 // ---- completion check -------------------------------------------------------------------
@@ -933,7 +934,7 @@ void DatabaseSync::compareLastDate(const QString &storedDate, const QString &dev
     m_shadowDBTime = SyncRules::compareLastDate(storedDate, deviceTimeOD, deviceTimeOS);
     if (m_verbose) {
         static const char *names[] = {"SHADOW_AHEAD", "SHADOW_EQUAL", "SHADOW_BEHIND"};
-        qDebug() << "[MainController - compareLastDate]" << names[m_shadowDBTime];
+        qCDebug(lcSync) << "[DatabaseSync - compareLastDate]" << names[m_shadowDBTime];
     }
 }
 
@@ -962,7 +963,7 @@ void DatabaseSync::runCompletionCheck()
     case SyncRules::Matched:
     case SyncRules::MatchedByDate:
         if (m_verbose)
-            qDebug() << "[MainController::dbSavePatientFinished] → SYNCED";
+            qCDebug(lcSync) << "[DatabaseSync::dbSavePatientFinished] → SYNCED";
         m_isDbSynced = true; // before the status signal, so that its handlers see it
         markPhaseADone();
         return;
@@ -977,7 +978,7 @@ void DatabaseSync::runCompletionCheck()
             m_completionResetOutstanding = true;
             m_completionResetBaseline = ids.lastResultId;
             if (m_verbose)
-                qDebug() << "[MainController::dbSavePatientFinished] → NOT SYNCED, starting db timer";
+                qCDebug(lcSync) << "[DatabaseSync::dbSavePatientFinished] → NOT SYNCED, starting db timer";
             replaceWatchdogWithResetTimer();
         } else {
             qWarning() << "[SYNC] device still ahead of the local database after" << kCompletionResets

@@ -1,6 +1,7 @@
 // Phases B and C of the database synchronisation: the frames of every stored result that still
 // misses some, aberrometry then keratometry, one chunk per request.
 #include "DatabaseSync.h"
+#include "LogCategories.h"
 
 #include "DeviceShadowRecord.h"
 #include "SyncRules.h"
@@ -74,7 +75,7 @@ void DatabaseSync::startBatchB()
     m_passStoredFrames = false;
     if (m_batch.isEmpty()) {
         if (m_verbose)
-            qDebug() << "[SYNC] startBatchB: no pending frames in local DB SN=" << record().serialNumber;
+            qCDebug(lcSync) << "[SYNC] startBatchB: no pending frames in local DB SN=" << record().serialNumber;
         onBatchCycleComplete();
         return;
     }
@@ -112,8 +113,9 @@ void DatabaseSync::sendFrameRequest(bool aberrometry, bool resend)
     }
     if (!connected()) {
         if (m_verbose)
-            qDebug() << (aberrometry ? "[SYNC] requestNextAbePatient: BT disconnected, holding frame sync for resume"
-                                     : "[SYNC] requestNextKerPatient: BT disconnected, holding frame sync for resume");
+            qCDebug(lcSync) << (aberrometry
+                                    ? "[SYNC] requestNextAbePatient: BT disconnected, holding frame sync for resume"
+                                    : "[SYNC] requestNextKerPatient: BT disconnected, holding frame sync for resume");
         return;
     }
     if (m_batchIdx >= m_batch.size()) {
@@ -173,19 +175,19 @@ void DatabaseSync::framesArrived(bool aberrometry, const QJsonObject &payload, c
     const char *ignored = aberrometry ? "[SYNC] DATABASE_ABE ignored" : "[SYNC] DATABASE_KER ignored";
     if (m_owed[kind] <= 0) {
         if (m_verbose)
-            qDebug() << ignored << "— no request outstanding";
+            qCDebug(lcSync) << ignored << "— no request outstanding";
         return;
     }
     const bool inBatch = m_batchIdx < m_batch.size();
     if (inBatch && !SyncRules::keysMatch(payload, m_batch.at(m_batchIdx))) {
         if (m_verbose)
-            qDebug() << ignored << "— another measurement's answer";
+            qCDebug(lcSync) << ignored << "— another measurement's answer";
         return;
     }
     --m_owed[kind];
     if (!m_awaiting[kind] || m_phase != phase) {
         if (m_verbose)
-            qDebug() << ignored << "— answer already taken";
+            qCDebug(lcSync) << ignored << "— answer already taken";
         answerCame(kind);
         return;
     }
@@ -283,9 +285,9 @@ void DatabaseSync::frameStep(bool kindDone, bool afterAnswer)
         m_resumeIdx = m_batchIdx;
         m_resumePhase = m_phase;
         if (m_verbose)
-            qDebug() << (before == 2 ? "[SYNC] ABE chunk done — pausing B/C for Phase A delta idx="
-                                     : "[SYNC] KER chunk done — pausing B/C for Phase A delta idx=")
-                     << m_batchIdx;
+            qCDebug(lcSync) << (before == 2 ? "[SYNC] ABE chunk done — pausing B/C for Phase A delta idx="
+                                            : "[SYNC] KER chunk done — pausing B/C for Phase A delta idx=")
+                            << m_batchIdx;
         startPhaseADelta();
         return;
     }
@@ -299,7 +301,7 @@ void DatabaseSync::frameStep(bool kindDone, bool afterAnswer)
     } else {
         pause = SyncRules::chunkPauseMs(m_phase == 2 ? m_abeChunkCount : m_kerChunkCount);
         if (m_verbose && pause > kNextResultMs)
-            qDebug() << (m_phase == 2 ? "[SYNC] ABE burst pause" : "[SYNC] KER burst pause") << pause << "ms";
+            qCDebug(lcSync) << (m_phase == 2 ? "[SYNC] ABE burst pause" : "[SYNC] KER burst pause") << pause << "ms";
     }
     const int phase = m_phase;
     const auto next = [this, phase] {
@@ -330,8 +332,8 @@ void DatabaseSync::resumeFrameSyncAfterPhaseA()
         m_batchIdx = i;
         m_phase = abe ? 2 : 3;
         if (m_verbose)
-            qDebug() << "[SYNC] resumeFrameSyncAfterPhaseA phase=" << (abe ? "B" : "C") << "idx=" << i
-                     << "queued=" << m_batch.size();
+            qCDebug(lcSync) << "[SYNC] resumeFrameSyncAfterPhaseA phase=" << (abe ? "B" : "C") << "idx=" << i
+                            << "queued=" << m_batch.size();
         later(kNextResultMs, [this, abe] {
             if (abe)
                 requestNextAbePatient();
@@ -348,8 +350,8 @@ void DatabaseSync::onBatchCycleComplete()
     rebuildSyncBatchFromLocalDb();
     if (!m_batch.isEmpty() && m_passStoredFrames) {
         if (m_verbose)
-            qDebug() << "[SYNC] SYNC_COMPLETE blocked —" << m_batch.size()
-                     << "results still need frames; resuming Phase B";
+            qCDebug(lcSync) << "[SYNC] SYNC_COMPLETE blocked —" << m_batch.size()
+                            << "results still need frames; resuming Phase B";
         m_batchIdx = 0;
         m_phase = 2;
         m_inProgress = true;
@@ -400,10 +402,10 @@ void DatabaseSync::pauseFrameSyncForNewRecord()
 {
     if (m_pauseForDelta) {
         if (m_verbose)
-            qDebug() << "[SYNC] new record during frames — Phase A delta already queued";
+            qCDebug(lcSync) << "[SYNC] new record during frames — Phase A delta already queued";
         return;
     }
     m_pauseForDelta = true;
     if (m_verbose)
-        qDebug() << "[SYNC] new record during frames — will pause B/C after current chunk and rerun Phase A";
+        qCDebug(lcSync) << "[SYNC] new record during frames — will pause B/C after current chunk and rerun Phase A";
 }

@@ -1,4 +1,5 @@
 #include "DetailedResultsJobRunner.h"
+#include "LogCategories.h"
 
 #include "ImagingModule.h"
 
@@ -31,7 +32,7 @@ int DetailedResultsJobRunner::getDetailedResults(QVariantList zernikeCoefficient
 {
     if (detailedResultsCtl) {
         if (verboseLogging)
-            qDebug() << "[Main Controller] Detailed Results not possible";
+            qCWarning(lcImaging) << "[DetailedResultsJobRunner] Detailed Results not possible";
         return 0;
     }
     // Ids stay positive: 0 is the refusal.
@@ -71,7 +72,7 @@ void DetailedResultsJobRunner::deleteDetailedResultsCtl()
     if (!detailedResultsCtl)
         return;
     if (verboseLogging)
-        qDebug() << "[Main Controller] Deleting deleteDetailedResultsCtl";
+        qCDebug(lcImaging) << "[DetailedResultsJobRunner] Deleting deleteDetailedResultsCtl";
     // allImagesSaved has told the thread to quit; the worker goes only once the thread is done
     // with it (the job slot may still be returning).
     detailedResultsThread->wait();

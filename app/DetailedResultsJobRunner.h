@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LogCategories.h"
 #include <QJsonArray>
 #include <QObject>
 #include <QString>
@@ -48,5 +49,5 @@ private:
     int lastRequestId = 0;
     int currentRequestId = 0;
     QString currentFolderUrl;
-    bool verboseLogging = false;
+    bool verboseLogging = lcImaging().isDebugEnabled();
 };

@@ -1,4 +1,5 @@
 #include "DeviceStateController.h"
+#include "LogCategories.h"
 
 #include "BluetoothControl.h"
 #include "BtManager.h"
@@ -59,7 +60,7 @@ bool DeviceStateController::updateSettings(const QString &key, const QJsonValue 
 {
     if (value.isString() && key == QLatin1String("updateFolder")) {
         if (!isValidUpdateFolder(value.toString())) {
-            qWarning() << "[Main Controller] Update folder refused: only 1 to 10 letters or digits";
+            qWarning() << "[DeviceStateController] Update folder refused: only 1 to 10 letters or digits";
             return false;
         }
         m_record.setUpdateFolder(value.toString());
@@ -89,14 +90,14 @@ bool DeviceStateController::requestNewSettingsShadow(const QJsonObject &settings
     m_lastSendOk = false;
     if (!m_bluetooth || m_bluetooth->status() != ProjectEnums::CONNECTED) {
         if (m_verbose)
-            qDebug() << "[Main Controller] Cannot send shadow. Bluetooth is not connected";
+            qCDebug(lcApp) << "[DeviceStateController] Cannot send shadow. Bluetooth is not connected";
         return false;
     }
     const QJsonObject request{{QStringLiteral("request"), QStringLiteral("newSettings")},
                               {QStringLiteral("payload"), settings}};
     m_lastSendOk = m_bluetooth->sendRequest(request);
     if (!m_lastSendOk && m_verbose)
-        qDebug() << "[Main Controller] Cannot send shadow. SOCKET is BUSY";
+        qCDebug(lcApp) << "[DeviceStateController] Cannot send shadow. SOCKET is BUSY";
     return m_lastSendOk;
 }
 
@@ -105,7 +106,8 @@ void DeviceStateController::handleStateReport(const QJsonObject &payload)
     if (m_bluetooth && m_bluetooth->status() != ProjectEnums::CONNECTED && m_bluetooth->manager() &&
         m_bluetooth->manager()->hasUiWorker() && !m_bluetooth->isManualDisconnect()) {
         if (m_verbose)
-            qDebug() << "[MainController] SHADOW while not CONNECTED but UI socket alive — healing BT UI to CONNECTED";
+            qCDebug(lcApp) << "[DeviceStateController] SHADOW while not CONNECTED but UI socket alive — healing BT UI "
+                              "to CONNECTED";
         m_bluetooth->healToConnected();
     }
 
@@ -121,12 +123,12 @@ void DeviceStateController::handleStateReport(const QJsonObject &payload)
     if (m_bluetooth && m_bluetooth->isJustUiConnected()) {
         if (!deviceSupportsModernDbSync()) {
             m_bluetooth->clearJustUiConnected();
-            qDebug() << "[MainController] FW < 8.1.0 — skip DB sync (UI + firmware update only)";
+            qCDebug(lcApp) << "[DeviceStateController] FW < 8.1.0 — skip DB sync (UI + firmware update only)";
         } else if (!call(m_sync.syncInProgress)) {
             if (m_sync.requestDatabase)
                 m_sync.requestDatabase();
         } else if (m_verbose) {
-            qDebug() << "[SYNC] SHADOW after reconnect — sync already running, skip requestDatabase";
+            qCDebug(lcApp) << "[SYNC] SHADOW after reconnect — sync already running, skip requestDatabase";
         }
     } else if (after > before) {
         if (call(m_sync.newResultRule))

@@ -1,4 +1,5 @@
 #include "DicomRequestMap.h"
+#include "LogCategories.h"
 
 #include "StoredDateTime.h"
 
@@ -202,7 +203,7 @@ QVariantMap DicomRequestMap::build(const ReportRequest &r, bool verbose)
             const QByteArray bytes = jpg.open(QIODevice::ReadOnly) ? jpg.readAll() : QByteArray();
             if (bytes.isEmpty()) {
                 if (verbose)
-                    qDebug() << "[DICOM] Failed to read JPG:" << path;
+                    qCWarning(lcDicom) << "[DICOM] Failed to read JPG:" << path;
                 continue;
             }
             QString name = QFileInfo(path).fileName();
@@ -210,7 +211,7 @@ QVariantMap DicomRequestMap::build(const ReportRequest &r, bool verbose)
                 name = QStringLiteral("image.jpg");
             attachments << attachment(bytes, name, "image/jpeg");
             if (verbose)
-                qDebug() << "[DICOM] Added JPG attachment:" << name << "(" << bytes.size() << "bytes)";
+                qCDebug(lcDicom) << "[DICOM] Added JPG attachment:" << name << "(" << bytes.size() << "bytes)";
         }
     }
     if (!attachments.isEmpty())
@@ -235,8 +236,8 @@ void DicomRequestMap::deleteTemporaryDocuments(const ReportRequest &r, bool verb
     if (!r.needPDF && r.dicomWithPDF && !r.writtenPdfPath.isEmpty() && QFile::exists(r.writtenPdfPath)) {
         const bool removed = QFile::remove(r.writtenPdfPath);
         if (verbose)
-            qDebug() << (removed ? "[DICOM] Deleted temporary PDF:" : "[DICOM] Failed to delete PDF:")
-                     << r.writtenPdfPath;
+            qCDebug(lcDicom) << (removed ? "[DICOM] Deleted temporary PDF:" : "[DICOM] Failed to delete PDF:")
+                             << r.writtenPdfPath;
     }
     if (!r.needJPG && r.dicomWithJPG) {
         for (const QString &path : r.writtenJpgPaths) {
@@ -244,7 +245,8 @@ void DicomRequestMap::deleteTemporaryDocuments(const ReportRequest &r, bool verb
                 continue;
             const bool removed = QFile::remove(path);
             if (verbose)
-                qDebug() << (removed ? "[DICOM] Deleted temporary JPG:" : "[DICOM] Failed to delete JPG:") << path;
+                qCDebug(lcDicom) << (removed ? "[DICOM] Deleted temporary JPG:" : "[DICOM] Failed to delete JPG:")
+                                 << path;
         }
     }
 }

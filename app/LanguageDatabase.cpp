@@ -1,4 +1,5 @@
 #include "LanguageDatabase.h"
+#include "LogCategories.h"
 
 #include "LanguageCodes.h"
 #include "SqliteSchemaCheck.h"
@@ -215,7 +216,7 @@ void LanguageDatabase::startupCheck(const QString &databasesDir, const Resources
         const bool sound = isSound(pending);
         removeSidecars(pending);
         if (sound && renameOver(pending, target))
-            qDebug() << "[LangDbCheck] Installed the translation database downloaded earlier";
+            qCDebug(lcApp) << "[LangDbCheck] Installed the translation database downloaded earlier";
         QFile::remove(pending);
     }
 
@@ -227,7 +228,7 @@ void LanguageDatabase::startupCheck(const QString &databasesDir, const Resources
         }
         if (QFile::copy(resources.database, target)) {
             QFile::setPermissions(target, kAllReadWrite);
-            qDebug() << "[LangDbCheck] Installed the shipped translation database";
+            qCDebug(lcApp) << "[LangDbCheck] Installed the shipped translation database";
         } else {
             // Without a shipped file the old one is still better than none.
             QFile::remove(target);

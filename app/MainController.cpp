@@ -1,4 +1,5 @@
 #include "MainController.h"
+#include "LogCategories.h"
 
 #include <algorithm>
 
@@ -62,7 +63,7 @@ void stopThread(QThread *thread, unsigned long politeMs, unsigned long afterTerm
     if (thread->wait(politeMs))
         return;
     if (verbose && terminateNote)
-        qDebug() << terminateNote;
+        qCDebug(lcApp) << terminateNote;
     thread->terminate();
     if (!thread->wait(afterTerminateMs))
         thread->wait();
@@ -93,7 +94,7 @@ MainController::MainController(QObject *parent)
     dbWorker->moveToThread(dbWorkerThread);
     connect(dbWorkerThread, &QThread::started, this, [this]() {
         if (verboseLogging)
-            qDebug() << "[MainController] Database worker thread started";
+            qCDebug(lcApp) << "[MainController] Database worker thread started";
     });
     connect(dbWorker, SIGNAL(finished(QString)), this, SLOT(dbSavePatientFinished(QString)), Qt::QueuedConnection);
     dbWorkerThread->start(QThread::InheritPriority);
@@ -132,12 +133,12 @@ MainController::MainController(QObject *parent)
 MainController::~MainController()
 {
     if (verboseLogging)
-        qDebug() << "[MainController::Destructor] Cleaning up resources";
+        qCDebug(lcApp) << "[MainController::Destructor] Cleaning up resources";
     qApp->removeEventFilter(this);
 
     if (dbWorkerThread || dbWorker) {
         if (verboseLogging)
-            qDebug() << "[MainController::Destructor] Stopping persistent database worker";
+            qCDebug(lcApp) << "[MainController::Destructor] Stopping persistent database worker";
         cleanupInProgress = true;
         if (m_sync)
             m_sync->setCleanupInProgress();
@@ -153,7 +154,7 @@ MainController::~MainController()
         dbWorkerThread = nullptr;
         dbWorkerRunning = false;
         if (verboseLogging)
-            qDebug() << "[MainController::Destructor] Database worker cleaned up";
+            qCDebug(lcApp) << "[MainController::Destructor] Database worker cleaned up";
     }
 
     delete m_reports; // waits for a report still being drawn
@@ -176,7 +177,7 @@ MainController::~MainController()
         bluetooth->stop(BtStopMs);
 
     if (verboseLogging)
-        qDebug() << "[MainController::Destructor] Cleanup complete";
+        qCDebug(lcApp) << "[MainController::Destructor] Cleanup complete";
 }
 
 void MainController::createAppFolders()
@@ -243,7 +244,7 @@ void MainController::initBluetoothManager()
         if (device)
             device->initDeviceShadow();
     };
-    bluetooth = new BluetoothControl(this, bluetoothDir, std::move(hooks), verboseLogging);
+    bluetooth = new BluetoothControl(this, bluetoothDir, std::move(hooks), lcBt().isDebugEnabled());
     connect(bluetooth, &BluetoothControl::bluetoothStatusChanged, this, &MainController::bluetoothStatusChanged);
     connect(bluetooth, &BluetoothControl::pairedDevicesListChanged, this, &MainController::pairedDevicesListChanged);
     connect(bluetooth, &BluetoothControl::btConnectionErrorOccurred, this, &MainController::btConnectionErrorOccurred);
@@ -345,7 +346,7 @@ void MainController::handleBtServerResponse(QJsonObject serverResponse)
     const QJsonValue payloadValue = response.value(QStringLiteral("payload"));
     const QJsonObject payload = payloadValue.toObject();
     if (verboseLogging)
-        qDebug() << kind << "[MainController]: Server Response";
+        qCDebug(lcApp) << kind << "[MainController]: Server Response";
 
     if (kind == QLatin1String("shadowAvailable")) {
         device->handleStateReport(payload);
@@ -483,7 +484,7 @@ void MainController::generateDicomReport()
 {
     if (!DicomRequestMap::hasAnyMeasurement(reportRequest)) {
         if (verboseLogging)
-            qDebug() << "[DICOM] No eye measurement data available. Aborting DICOM generation.";
+            qCDebug(lcApp) << "[DICOM] No eye measurement data available. Aborting DICOM generation.";
         emit dicomReportFinished(false, QStringLiteral("No eye measurement data available"));
         m_reports->finishDicomStep(false, QStringLiteral("No eye measurement data available"));
         return;
@@ -492,7 +493,7 @@ void MainController::generateDicomReport()
     const QString missing = DicomRequestMap::missingDocuments(reportRequest);
     if (!missing.isEmpty()) {
         if (verboseLogging)
-            qDebug().noquote() << "[DICOM]" << missing;
+            qCDebug(lcApp).noquote() << "[DICOM]" << missing;
         emit dicomReportFinished(false, missing);
         m_reports->finishDicomStep(false, missing);
         return;
@@ -803,7 +804,7 @@ void MainController::saveSettings()
 {
     if (!m_settings.save(settingsFilePath())) {
         if (verboseLogging)
-            qDebug() << "**** ERROR: Could not create settings file: " << settingsFilePath();
+            qCWarning(lcApp) << "**** ERROR: Could not create settings file: " << settingsFilePath();
         qWarning() << "[MainController] settings.ini cannot be written; changes are kept until exit only";
         // The defaults written at start fail before any window listens: told once the loop runs.
         if (m_constructed)
@@ -884,7 +885,7 @@ void MainController::setLanguageValidationConfiguration(int EN, int ES, int NL, 
 void MainController::setLanguageValidationVersion(QString languageVersion)
 {
     if (verboseLogging)
-        qDebug() << "[MainController] setLanguageValidationVersion" << languageVersion;
+        qCDebug(lcApp) << "[MainController] setLanguageValidationVersion" << languageVersion;
     m_settings.languageVersion = languageVersion;
     saveSettings();
 }
@@ -926,24 +927,24 @@ QVariantList MainController::buildLanguageOptions(QJsonObject validationJson)
 void MainController::obtainWorldCountriesList()
 {
     if (verboseLogging)
-        qDebug() << "[MainController] - obtainWorldCountriesList";
+        qCDebug(lcApp) << "[MainController] - obtainWorldCountriesList";
     const QString path = QStringLiteral(":/assets/countriesList/countries.json");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         if (verboseLogging)
-            qDebug() << "Failed to open file:" << path;
+            qCWarning(lcApp) << "Failed to open file:" << path;
         return;
     }
     QJsonParseError err;
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &err);
     if (err.error != QJsonParseError::NoError) {
         if (verboseLogging)
-            qDebug() << "JSON parse error:" << err.errorString();
+            qCWarning(lcApp) << "JSON parse error:" << err.errorString();
         return;
     }
     if (!doc.isArray()) {
         if (verboseLogging)
-            qDebug() << "Expected JSON array.";
+            qCWarning(lcApp) << "Expected JSON array.";
         return;
     }
     QStringList names;

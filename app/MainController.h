@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "FrameChunk.h"
 #include "InterfaceTexts.h"
+#include "LogCategories.h"
 #include "PatientLogModel.h"
 #include "PinLock.h"
 #include "ProjectEnums.h"
@@ -383,7 +384,7 @@ private:
 
     QTimer *inactivityTimer = nullptr;
     bool inactivityPausedByConnection = false;
-    bool verboseLogging = false;
+    bool verboseLogging = lcApp().isDebugEnabled();
     bool m_constructed = false; // a failure to save settings is signalled at once from here on
 
     DetailedResultsJobRunner *detailedResultsJobs = nullptr;

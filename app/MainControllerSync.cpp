@@ -1,4 +1,5 @@
 // The controller's published database synchronisation: wiring and forwarders to DatabaseSync.
+#include "LogCategories.h"
 #include "MainController.h"
 
 #include "BluetoothControl.h"
@@ -46,7 +47,7 @@ void MainController::createDatabaseSync()
     };
     m_sync = new DatabaseSync(
         m_syncStore.get(), std::move(link), [this]() -> const DeviceShadowRecord & { return device->record(); },
-        verboseLogging, this);
+        lcSync().isDebugEnabled(), this);
     // Whatever the engine reports, a database left at an older schema shows as DB_ERROR, without
     // a synchronisation time (nothing is copied into it); one that cannot be written to (a full
     // disk) shows DB_ERROR until a store succeeds again.
@@ -272,7 +273,7 @@ void MainController::deleteDbCtl()
 {
     // No separate legacy database controller is ever created.
     if (verboseLogging)
-        qDebug() << "[MainController] deleteDbCtl";
+        qCDebug(lcSync) << "[MainController] deleteDbCtl";
 }
 
 int MainController::countDisplayTrue(QJsonArray jsonArray)

@@ -1,4 +1,5 @@
 #include "PatientService.h"
+#include "LogCategories.h"
 
 #include "DbController.h"
 #include "SupportArchive.h"
@@ -354,7 +355,7 @@ bool PatientService::exportToTextFile(const QString &filename, const QString &co
     QSaveFile file(target);
     if (target.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         if (m_verbose)
-            qDebug() << "Could not open the file for writing:" << file.errorString();
+            qCWarning(lcApp) << "Could not open the file for writing:" << file.errorString();
         return false;
     }
     QTextStream stream(&file);
@@ -365,10 +366,10 @@ bool PatientService::exportToTextFile(const QString &filename, const QString &co
     if (stream.status() != QTextStream::Ok || !file.flush() || !file.commit()) {
         file.cancelWriting();
         if (m_verbose)
-            qDebug() << "Could not write the file:" << file.errorString();
+            qCWarning(lcApp) << "Could not write the file:" << file.errorString();
         return false;
     }
     if (m_verbose)
-        qDebug() << "File successfully saved at:" << target;
+        qCDebug(lcApp) << "File successfully saved at:" << target;
     return true;
 }

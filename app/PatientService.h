@@ -2,6 +2,7 @@
 
 #include "AppSettings.h"
 #include "CsvExport.h"
+#include "LogCategories.h"
 
 #include <QJsonArray>
 #include <QMutex>
@@ -101,7 +102,7 @@ private:
 
     QString m_patientsDir;
     std::function<t_UnitDisplayOptions()> m_displayOptions;
-    bool m_verbose = false;
+    bool m_verbose = lcApp().isDebugEnabled();
     QMutex m_taskLock;
     QWaitCondition m_taskDone;
     int m_tasks = 0;

@@ -1,4 +1,5 @@
 #include "ReportController.h"
+#include "LogCategories.h"
 
 #include "PdfGenerator.h"
 #include "ReportPagePlan.h"
@@ -115,17 +116,17 @@ int ReportController::generatePdfReport(
     // and state, so it is refused before it changes anything.
     if (detailedResultsCtlOD) {
         if (verboseLogging)
-            qDebug() << "[Main Controller] Cannot call detailedResulsCtlOD, as it is already running";
+            qCWarning(lcReports) << "[ReportController] Cannot call detailedResulsCtlOD, as it is already running";
         return 0;
     }
     if (detailedResultsCtlOS) {
         if (verboseLogging)
-            qDebug() << "[Main Controller] Cannot call detailedResulsCtlOS, as it is already running";
+            qCWarning(lcReports) << "[ReportController] Cannot call detailedResulsCtlOS, as it is already running";
         return 0;
     }
     if (pdfGenerator || m_awaitingDicom) {
         if (verboseLogging)
-            qDebug() << "[Main Controller] Pdf Generator not possible";
+            qCWarning(lcReports) << "[ReportController] Pdf Generator not possible";
         return 0;
     }
 
@@ -234,7 +235,7 @@ void ReportController::ODDetailedResultFinished()
 {
     imagesDoneOD = true;
     if (verboseLogging)
-        qDebug() << "Checking if both eyes saved";
+        qCDebug(lcReports) << "Checking if both eyes saved";
     bothEyesDetailedResultFinished();
     deleteDetailedResultsCtlOD();
 }
@@ -243,7 +244,7 @@ void ReportController::OSDetailedResultFinished()
 {
     imagesDoneOS = true;
     if (verboseLogging)
-        qDebug() << "Checking if both eyes saved";
+        qCDebug(lcReports) << "Checking if both eyes saved";
     bothEyesDetailedResultFinished();
     deleteDetailedResultsCtlOS();
 }
@@ -262,7 +263,7 @@ void ReportController::deleteDetailedResultsCtlOD()
     if (!detailedResultsCtlOD)
         return;
     if (verboseLogging)
-        qDebug() << "[Main Controller] Deleting deleteDetailedResultsCtlOD";
+        qCDebug(lcReports) << "[ReportController] Deleting deleteDetailedResultsCtlOD";
     stopAndDelete(detailedResultsCtlOD, detailedResultsThreadOD);
 }
 
@@ -271,7 +272,7 @@ void ReportController::deleteDetailedResultsCtlOS()
     if (!detailedResultsCtlOS)
         return;
     if (verboseLogging)
-        qDebug() << "[Main Controller] Deleting deleteDetailedResultsCtlOS";
+        qCDebug(lcReports) << "[ReportController] Deleting deleteDetailedResultsCtlOS";
     stopAndDelete(detailedResultsCtlOS, detailedResultsThreadOS);
 }
 
@@ -319,7 +320,7 @@ void ReportController::deleteGeneratePdfReportCtl()
 void ReportController::onPdfGenerationCompleted(bool success)
 {
     if (verboseLogging)
-        qDebug() << "[Main Controller] PDF completed:" << success;
+        qCDebug(lcReports) << "[ReportController] PDF completed:" << success;
     if (m_awaitingDicom && m_request.needDicom)
         emit dicomStepRequested(success);
 }
@@ -332,7 +333,7 @@ bool ReportController::copyStoreLogoToLocalFolder(QString sourcePath)
         // Removing the logo: done when no copy remains.
         if (QFile::exists(destination) && !QFile::remove(destination)) {
             if (verboseLogging)
-                qDebug() << "Failed to remove existing destination file:" << destination;
+                qCWarning(lcReports) << "Failed to remove existing destination file:" << destination;
             return false;
         }
         return true;
@@ -341,7 +342,7 @@ bool ReportController::copyStoreLogoToLocalFolder(QString sourcePath)
     const QFileInfo source(sourceFile);
     if (!source.isFile()) {
         if (verboseLogging)
-            qDebug() << "[MainController] The source file does not exist:" << sourceFile;
+            qCWarning(lcReports) << "[ReportController] The source file does not exist:" << sourceFile;
         return false;
     }
     // Choosing the copied logo again keeps it as it is.
@@ -351,13 +352,13 @@ bool ReportController::copyStoreLogoToLocalFolder(QString sourcePath)
     QFile in(sourceFile);
     if (!in.open(QIODevice::ReadOnly)) {
         if (verboseLogging)
-            qDebug() << "Error copying file:" << in.errorString();
+            qCWarning(lcReports) << "Error copying file:" << in.errorString();
         return false;
     }
     const QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError) {
         if (verboseLogging)
-            qDebug() << "Error copying file:" << in.errorString();
+            qCWarning(lcReports) << "Error copying file:" << in.errorString();
         return false;
     }
     // A temporary file beside the logo, renamed over it once written.
@@ -367,17 +368,17 @@ bool ReportController::copyStoreLogoToLocalFolder(QString sourcePath)
     // the logo all the same.
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush()) {
         if (verboseLogging)
-            qDebug() << "Error copying file:" << out.errorString();
+            qCWarning(lcReports) << "Error copying file:" << out.errorString();
         out.cancelWriting();
         return false;
     }
     if (!out.commit()) {
         if (verboseLogging)
-            qDebug() << "Error copying file:" << out.errorString();
+            qCWarning(lcReports) << "Error copying file:" << out.errorString();
         return false;
     }
     if (verboseLogging)
-        qDebug() << "File successfully copied to:" << destination;
+        qCDebug(lcReports) << "File successfully copied to:" << destination;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppSettings.h"
+#include "LogCategories.h"
 #include "ReportRequest.h"
 
 #include <QObject>
@@ -96,7 +97,7 @@ private:
     std::function<t_PdfReport()> m_configuration;
     std::function<QString()> m_languageCode;
     ImageJobFactory m_imageJobFactory;
-    bool verboseLogging = false;
+    bool verboseLogging = lcReports().isDebugEnabled();
 
     QObject *detailedResultsCtlOD = nullptr;
     QThread *detailedResultsThreadOD = nullptr;

@@ -1,4 +1,5 @@
 #include "SupportArchive.h"
+#include "LogCategories.h"
 
 #include "FieldCipher.h"
 #include "SiteConfig.h"
@@ -20,17 +21,17 @@ QJsonObject SupportArchive::readScrambledJsonFile(const QString &path, const QSt
     if (f.open(QIODevice::ReadOnly))
         bytes = f.readAll();
     else if (verbose)
-        qDebug() << "Cannot open encrypted file:" << path;
+        qCWarning(lcApp) << "Cannot open encrypted file:" << path;
     if (bytes.isEmpty()) {
         if (verbose)
-            qDebug() << "Encrypted file is empty.";
+            qCWarning(lcApp) << "Encrypted file is empty.";
         return {};
     }
     QJsonParseError err;
     const QJsonDocument doc = QJsonDocument::fromJson(FieldCipher::xorWithKeyDigest(bytes, passphrase, 0), &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject()) {
         if (verbose)
-            qDebug() << "Decryption succeeded, but JSON is invalid:" << err.errorString();
+            qCWarning(lcApp) << "Decryption succeeded, but JSON is invalid:" << err.errorString();
         return {};
     }
     return doc.object();
@@ -45,7 +46,7 @@ bool SupportArchive::writeScrambledJsonFile(const QJsonObject &object, const QSt
         append ? (QIODevice::WriteOnly | QIODevice::Append) : (QIODevice::WriteOnly | QIODevice::Truncate);
     if (!f.open(mode)) {
         if (verbose)
-            qDebug() << "Cannot write:" << path;
+            qCWarning(lcApp) << "Cannot write:" << path;
         return false;
     }
     const qint64 start = append ? f.size() : 0;
@@ -110,7 +111,7 @@ bool SupportArchive::replaceScrambledJsonFile(const QJsonObject &object, const Q
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
         if (verbose)
-            qDebug() << "Cannot write:" << path;
+            qCWarning(lcApp) << "Cannot write:" << path;
         return false;
     }
     if (f.write(FieldCipher::xorWithKeyDigest(text, passphrase, 0)) != text.size()) {

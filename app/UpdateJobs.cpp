@@ -1,4 +1,5 @@
 #include "UpdateJobs.h"
+#include "LogCategories.h"
 
 #include "ApiController.h"
 #include "AppSettings.h"
@@ -137,8 +138,8 @@ void UpdateJobs::onFirmwarePackage(QByteArray package)
     if (fromOtherJob(m_firmware))
         return;
     const QString refusal = FirmwarePackageCheck::refusal(package, m_packageExpectation);
-    qDebug() << "[UpdateJobs] Firmware package" << package.size() << "bytes, SHA-256"
-             << FirmwarePackageCheck::sha256Hex(package);
+    qCDebug(lcApp) << "[UpdateJobs] Firmware package" << package.size() << "bytes, SHA-256"
+                   << FirmwarePackageCheck::sha256Hex(package);
     m_firmwareOffered = false;
     m_firmwareDownloadAccepted = false;
     if (!refusal.isEmpty()) {

@@ -1,4 +1,5 @@
 #include "BtManager.h"
+#include "LogCategories.h"
 
 #include "BtAdapter.h"
 #include "BtBackend.h"
@@ -246,7 +247,7 @@ bool BtManager::doSendRequest(const QJsonObject &request)
                                                }),
                                 pendingDbRequests.end());
     pendingDbRequests << request;
-    qDebug() << "[Bt Manager] Queue DB request until DB RFCOMM is up:" << kind;
+    qCDebug(lcBt) << "[Bt Manager] Queue DB request until DB RFCOMM is up:" << kind;
     scheduleDbConnect(500);
     return true;
 }
@@ -270,7 +271,7 @@ bool BtManager::savePairedDevices()
 void BtManager::addPairedDevice(const QBluetoothServiceInfo &service)
 {
     if (verbose)
-        qDebug() << "[Bt Manager] addPairedDevice: " << service.device().address().toString();
+        qCDebug(lcBt) << "[Bt Manager] addPairedDevice: " << service.device().address().toString();
     pairedDevices.add(service, Timing::now());
     savePairedDevices();
 }

@@ -1,5 +1,6 @@
 // BtManager: the UI and DB links, errors, reconnection and the soft reset of the DB link.
 #include "BtManager.h"
+#include "LogCategories.h"
 
 #include "BtAdapter.h"
 #include "BtScanner.h"
@@ -172,7 +173,7 @@ void BtManager::scheduleDbConnect(int delayMs)
         return;
     dbConnectScheduled = true;
     const int delay = qMax(0, delayMs);
-    qDebug() << "[Bt Manager] DB RFCOMM scheduled in" << delay << "ms";
+    qCDebug(lcBt) << "[Bt Manager] DB RFCOMM scheduled in" << delay << "ms";
     Timing::singleShot(delay, this, [this] {
         dbConnectScheduled = false;
         if (dbAllowed && !dbWorker && !userDisconnect && btState == ProjectEnums::CONNECTED)
@@ -392,7 +393,7 @@ bool BtManager::scheduleReconnect()
     ++reconnectAttempts;
     reconnectScheduled = true;
     if (verbose)
-        qDebug() << "[Bt Manager - scheduleReconnect] in" << delay << "ms";
+        qCDebug(lcBt) << "[Bt Manager - scheduleReconnect] in" << delay << "ms";
     // A user disconnect in between cancels the attempt.
     Timing::singleShot(delay, this, [this, generation = reconnectGeneration] {
         if (generation == reconnectGeneration)

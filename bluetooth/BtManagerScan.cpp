@@ -1,5 +1,6 @@
 // BtManager: discovery passes and the adapter's events.
 #include "BtManager.h"
+#include "LogCategories.h"
 
 #include "BtAdapter.h"
 #include "BtScanner.h"
@@ -78,13 +79,13 @@ void BtManager::deviceFound(QBluetoothServiceInfo servInfo)
     for (const QBluetoothServiceInfo &s : discoveredServices) {
         if (s.device().address().toString() == mac) {
             if (verbose)
-                qDebug() << "[Bt Manager] Device already exists: " << mac;
+                qCDebug(lcBt) << "[Bt Manager] Device already exists: " << mac;
             return;
         }
     }
     discoveredServices << servInfo;
     if (verbose)
-        qDebug() << "[Bt Manager] New device found: Name: " << name << " , MAC: " << mac;
+        qCDebug(lcBt) << "[Bt Manager] New device found: Name: " << name << " , MAC: " << mac;
     emit bluetoothStatusChanged(ProjectEnums::SCANNING, name, mac, QString());
 }
 
@@ -92,7 +93,7 @@ void BtManager::scanFinished()
 {
     ZV_ASSERT_OWN_THREAD();
     if (verbose)
-        qDebug() << "[Bt Manager] Scan FINISHED";
+        qCDebug(lcBt) << "[Bt Manager] Scan FINISHED";
     if (btState == ProjectEnums::SCANNING)
         Timing::singleShot(kScanPauseMs, this, [this] { setScanningMode(); });
 }
@@ -101,7 +102,7 @@ void BtManager::scanCancelled()
 {
     ZV_ASSERT_OWN_THREAD();
     if (verbose)
-        qDebug() << "[Bt Manager] Scan CANCELLED";
+        qCDebug(lcBt) << "[Bt Manager] Scan CANCELLED";
     if (sender() == scanner)
         releaseScanner();
 }
@@ -115,7 +116,7 @@ void BtManager::scanErrorHandler(ProjectEnums::BluetoothScanError e)
         break;
     case ProjectEnums::INPUT_OUTPUT_ERROR:
         if (verbose)
-            qDebug() << "[Bt Manager] Scan INPUT - OUTPUT error. Retrying with backoff";
+            qCWarning(lcBt) << "[Bt Manager] Scan INPUT - OUTPUT error. Retrying with backoff";
         // A connect in between stops the scan for good: a retry then would turn the link's
         // state into SCANNING, after which the DB link never opens and a lost link goes unreported.
         Timing::singleShot(kScanRetryMs, this, [this, generation = scanRetryGeneration] {

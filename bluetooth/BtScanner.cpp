@@ -1,4 +1,5 @@
 #include "BtScanner.h"
+#include "LogCategories.h"
 
 #include "BtBackend.h"
 #include "BtDiscovery.h"
@@ -79,7 +80,7 @@ void BtScanner::startScan()
             m_discovery->stopDeviceDiscovery();
         }
         if (m_verbose)
-            qDebug() << "[Bt Scanner] DEVICE Scan has started";
+            qCDebug(lcBt) << "[Bt Scanner] DEVICE Scan has started";
         m_discovery->startDeviceDiscovery();
     } else if (m_mode == 1) {
         m_foundServices.clear();
@@ -88,7 +89,7 @@ void BtScanner::startScan()
             m_discovery->stopServiceDiscovery();
         }
         if (m_verbose)
-            qDebug() << "[Bt Scanner] SERVICE Scan has started";
+            qCDebug(lcBt) << "[Bt Scanner] SERVICE Scan has started";
         m_discovery->startServiceDiscovery(QBluetoothAddress(), m_uuidFilter);
     }
 }
@@ -123,7 +124,7 @@ void BtScanner::scanDeviceFinished()
 {
     ZV_ASSERT_OWN_THREAD();
     if (m_verbose)
-        qDebug() << "[Bt Scanner] ------ DEVICE Scan has finished";
+        qCDebug(lcBt) << "[Bt Scanner] ------ DEVICE Scan has finished";
     if (m_mode == 0) {
         emit scanFinished();
     } else if (m_mode == 2) {
@@ -188,7 +189,7 @@ void BtScanner::scanDeviceError(QBluetoothDeviceDiscoveryAgent::Error e)
 {
     ZV_ASSERT_OWN_THREAD();
     if (m_verbose)
-        qDebug() << "[Bt Scanner] DEVICE Scan error: " << e;
+        qCWarning(lcBt) << "[Bt Scanner] DEVICE Scan error: " << e;
     switch (e) {
     case QBluetoothDeviceDiscoveryAgent::InputOutputError:
         emit scanError(ProjectEnums::INPUT_OUTPUT_ERROR);
@@ -217,7 +218,7 @@ void BtScanner::scanServiceError(QBluetoothServiceDiscoveryAgent::Error e)
 {
     ZV_ASSERT_OWN_THREAD();
     if (m_verbose)
-        qDebug() << "[Bt Scanner] SERVICE Scan error: " << e;
+        qCWarning(lcBt) << "[Bt Scanner] SERVICE Scan error: " << e;
     switch (e) {
     case QBluetoothServiceDiscoveryAgent::InputOutputError:
         emit scanError(ProjectEnums::INPUT_OUTPUT_ERROR);

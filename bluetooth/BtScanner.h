@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LogCategories.h"
 #include "ProjectEnums.h"
 
 #include <QBluetoothDeviceDiscoveryAgent>
@@ -56,5 +57,5 @@ private:
     int m_deviceIndex = 0;
     QString m_currentDeviceName;
     int m_restartCancels = 0; // cancellations caused by restarting an active agent
-    bool m_verbose = false;
+    bool m_verbose = lcBt().isDebugEnabled();
 };

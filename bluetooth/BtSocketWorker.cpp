@@ -1,4 +1,5 @@
 #include "BtSocketWorker.h"
+#include "LogCategories.h"
 
 #include "BtBackend.h"
 #include "BtStreamSocket.h"
@@ -128,7 +129,7 @@ void BtSocketWorker::connectToDevice()
         return;
     if (m_socket->state() != QBluetoothSocket::SocketState::UnconnectedState) {
         if (m_verbose)
-            qDebug() << tag() << "Cannot connect to device, socket is busy: " << m_socket->state();
+            qCDebug(lcBt) << tag() << "Cannot connect to device, socket is busy: " << m_socket->state();
         return;
     }
     m_reader.unlock();
@@ -148,7 +149,7 @@ void BtSocketWorker::socketStatusChanged(QBluetoothSocket::SocketState s)
         if (isUi())
             startPairingTimer();
     } else if (m_verbose) {
-        qDebug() << tag() << "socket state" << s;
+        qCDebug(lcBt) << tag() << "socket state" << s;
     }
 }
 
@@ -180,7 +181,7 @@ void BtSocketWorker::socketError(QBluetoothSocket::SocketError e)
 {
     if (m_intentionalDisconnect) {
         if (m_verbose)
-            qDebug() << tag() << "ignored intentional disconnect";
+            qCDebug(lcBt) << tag() << "ignored intentional disconnect";
         return;
     }
     switch (e) {
@@ -190,12 +191,12 @@ void BtSocketWorker::socketError(QBluetoothSocket::SocketError e)
     case QBluetoothSocket::SocketError::ServiceNotFoundError:
     case QBluetoothSocket::SocketError::NetworkError:
         if (m_verbose)
-            qDebug() << tag() << e << (m_socket ? m_socket->peerName() : QString());
+            qCDebug(lcBt) << tag() << e << (m_socket ? m_socket->peerName() : QString());
         emit connectionError(e);
         break;
     default:
         if (m_verbose)
-            qDebug() << tag() << "Error not available" << e;
+            qCDebug(lcBt) << tag() << "Error not available" << e;
         break;
     }
 }
@@ -204,7 +205,7 @@ void BtSocketWorker::reconnectUISocket()
 {
     if (!elapsed(m_lastReconnectMs, kReconnectThrottleMs)) {
         if (m_verbose)
-            qDebug() << tag() << "reconnect throttled";
+            qCDebug(lcBt) << tag() << "reconnect throttled";
         return;
     }
     m_lastReconnectMs = nowMs();
@@ -361,8 +362,8 @@ void BtSocketWorker::readSocketData()
             return;
         case Event::WaitingPayload:
             if (ev.shortRead && m_reader.mode() == ProtocolFrame::LegacyQDataStreamFrame)
-                qDebug().noquote() << QStringLiteral("[%1 Socket Worker - readSocketData]").arg(m_role)
-                                   << "Incomplete legacy payload expected=" << ev.needed << "read=" << ev.buffered;
+                qCDebug(lcBt).noquote() << QStringLiteral("[%1 Socket Worker - readSocketData]").arg(m_role)
+                                        << "Incomplete legacy payload expected=" << ev.needed << "read=" << ev.buffered;
             startReadingTimer();
             if (isDb())
                 noteGrowth(ev.buffered);
@@ -447,7 +448,7 @@ void BtSocketWorker::handlePayload(const QByteArray &payload, bool first)
     const QJsonObject object = ProtocolMessage::parse(payload, &ok);
     if (!ok) {
         if (m_verbose)
-            qDebug() << tag() << "Failed to create JSON doc";
+            qCWarning(lcBt) << tag() << "Failed to create JSON doc";
         return;
     }
     detectFirmwareFraming(object, m_reader.mode(), first);
@@ -473,7 +474,7 @@ void BtSocketWorker::resetBlockSize()
         g_dbRxLastGrowthMs.store(0);
         if (m_socket && m_socket->bytesAvailable() > 0) {
             if (m_verbose)
-                qDebug() << tag() << "resetBlockSize discarding" << m_socket->bytesAvailable() << "stale RX bytes";
+                qCDebug(lcBt) << tag() << "resetBlockSize discarding" << m_socket->bytesAvailable() << "stale RX bytes";
         }
         m_ackQueue.clear();
         m_ackDrainScheduled = false;
@@ -510,25 +511,26 @@ void BtSocketWorker::onReadingTimeout()
         resetBlockSize();
         return;
     }
-    qDebug().noquote() << tag() << "read timeout with partial frame blockSize=" << size;
+    qCDebug(lcBt).noquote() << tag() << "read timeout with partial frame blockSize=" << size;
     if (isDb()) {
         const qint64 n = m_socket ? m_socket->bytesAvailable() : 0;
         if (n > m_maxBytesSeen) {
             m_maxBytesSeen = n;
             m_stallCount = 0;
             noteGrowth(n);
-            qDebug().noquote() << tag() << "DB frame still growing" << n << "/" << size << "— extending read timeout";
+            qCDebug(lcBt).noquote() << tag() << "DB frame still growing" << n << "/" << size
+                                    << "— extending read timeout";
             startReadingTimer();
             return;
         }
         ++m_stallCount;
-        qDebug().noquote() << tag() << "DB frame stalled at" << n << "/" << size << "— abort and re-request";
+        qCWarning(lcBt).noquote() << tag() << "DB frame stalled at" << n << "/" << size << "— abort and re-request";
         resetBlockSize();
         emit dbRxFrameDropped();
         return;
     }
     if (!m_keepAliveAllowed)
-        qDebug().noquote() << tag() << "UI read timeout — drop frame, keep link (legacy UI-only)";
+        qCDebug(lcBt).noquote() << tag() << "UI read timeout — drop frame, keep link (legacy UI-only)";
     else
         reconnectUISocket();
     resetBlockSize();
@@ -579,7 +581,7 @@ void BtSocketWorker::sendRequest(QJsonObject request)
     if (sent && request.value(m_rq.request).toString() == m_rq.newSettings) {
         if (m_sendingTimer) {
             if (m_verbose)
-                qDebug() << tag() << "Unable to start sending timer";
+                qCWarning(lcBt) << tag() << "Unable to start sending timer";
         } else {
             startSendingTimer();
         }
@@ -620,7 +622,7 @@ void BtSocketWorker::queueAck(qint64 id)
 {
     if (m_suppressInfoAcks) {
         if (m_verbose)
-            qDebug() << tag() << "suppress INFO_RECEIVED messageId=" << id;
+            qCDebug(lcBt) << tag() << "suppress INFO_RECEIVED messageId=" << id;
         return;
     }
     m_ackQueue.append(id);
@@ -729,9 +731,9 @@ void BtSocketWorker::onPongTimeout()
     m_awaitingPong = false;
     if (elapsed(m_lastActivityMs, kIdleBeforePingMs)) {
         if (m_verbose)
-            qDebug() << tag() << "Pong timeout";
+            qCDebug(lcBt) << tag() << "Pong timeout";
         reconnectUISocket();
     } else if (m_verbose) {
-        qDebug() << tag() << "Pong delayed but link active";
+        qCDebug(lcBt) << tag() << "Pong delayed but link active";
     }
 }

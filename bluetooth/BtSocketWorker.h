@@ -3,6 +3,7 @@
 #include "BtRequestKeys.h"
 #include "BtResponseKeys.h"
 #include "FrameChunk.h"
+#include "LogCategories.h"
 #include "ProtocolFrameReader.h"
 
 #include <QBluetoothDeviceInfo>
@@ -126,7 +127,7 @@ private:
     const BtRequestKeys m_rq;
     const BtResponseKeys m_rs;
     const QString m_pairingMsgKey = QStringLiteral("pairingMsg");
-    bool m_verbose = false;
+    bool m_verbose = lcBt().isDebugEnabled();
 };
 
 // DB receive watchdog state, written by the DB worker and read by the synchronisation watchdog.

@@ -1,4 +1,5 @@
 #include "PairedDeviceStore.h"
+#include "LogCategories.h"
 
 #include "KillPoint.h"
 
@@ -73,7 +74,7 @@ bool PairedDeviceStore::load()
     QFile file(filePath());
     if (!file.open(QIODevice::ReadOnly)) {
         if (verbose)
-            qDebug() << "[Bt Manager] Unable to open devices file for reading!";
+            qCWarning(lcBt) << "[Bt Manager] Unable to open devices file for reading!";
         return false;
     }
     const QByteArray bytes = file.readAll();
@@ -82,18 +83,18 @@ bool PairedDeviceStore::load()
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
         if (verbose)
-            qDebug() << "[Bt Manager] Wrong paired devices format: " << error.errorString();
+            qCWarning(lcBt) << "[Bt Manager] Wrong paired devices format: " << error.errorString();
         keepBroken();
         return false;
     }
     if ((doc.isArray() && doc.array().isEmpty()) || (doc.isObject() && doc.object().isEmpty())) {
         if (verbose)
-            qDebug() << "[Bt Manager] No previous paired devices";
+            qCDebug(lcBt) << "[Bt Manager] No previous paired devices";
         return true;
     }
     if (!doc.isArray()) {
         if (verbose)
-            qDebug() << "[Bt Manager] Data stored is not a JSON ARRAY";
+            qCWarning(lcBt) << "[Bt Manager] Data stored is not a JSON ARRAY";
         keepBroken();
         return false;
     }
@@ -101,7 +102,7 @@ bool PairedDeviceStore::load()
         PairedDevice device;
         fromJson(v.toObject(), device);
         if (verbose)
-            qDebug() << "[Bt Manager] Loaded device: " << device.serviceInfo.device().name();
+            qCDebug(lcBt) << "[Bt Manager] Loaded device: " << device.serviceInfo.device().name();
         m_devices << device;
     }
     return true;
@@ -112,7 +113,7 @@ bool PairedDeviceStore::save() const
     QSaveFile file(filePath());
     if (!file.open(QIODevice::WriteOnly)) {
         if (verbose)
-            qDebug() << "[Bt Manager] Unable to open devices file!";
+            qCWarning(lcBt) << "[Bt Manager] Unable to open devices file!";
         return false;
     }
     QJsonArray array;
@@ -126,7 +127,7 @@ bool PairedDeviceStore::save() const
     KillPoint::reach("file-replace");
     if (!written || !file.commit()) {
         if (verbose)
-            qDebug() << "[Bt Manager] Unable to write to devices file!";
+            qCWarning(lcBt) << "[Bt Manager] Unable to write to devices file!";
         return false;
     }
     return true;
@@ -146,7 +147,7 @@ void PairedDeviceStore::add(const QBluetoothServiceInfo &service, const QDateTim
         return;
     }
     if (verbose)
-        qDebug() << "[Bt Manager] addPairedDevice: not on list " << address.toString();
+        qCDebug(lcBt) << "[Bt Manager] addPairedDevice: not on list " << address.toString();
     m_devices.prepend(PairedDevice{service, now, service.device().name()});
 }
 

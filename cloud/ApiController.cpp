@@ -1,4 +1,5 @@
 #include "ApiController.h"
+#include "LogCategories.h"
 
 #include "CloudQuery.h"
 #include "SiteConfig.h"
@@ -51,7 +52,7 @@ ApiController::ApiController(int deviceType, QString develStage, QString languag
     if (m_deviceType == 2) {
         m_platform = CloudQuery::platformName(QSysInfo::productType());
         if (m_platform.isEmpty() && m_verboseLogging)
-            qDebug() << "[API Controller] Unknown platform";
+            qCDebug(lcCloud) << "[API Controller] Unknown platform";
     }
     requestToken();
 }
@@ -119,7 +120,7 @@ void ApiController::sendCloudGet(ManagerKind kind, ReplySlot slot, const QString
     QNetworkAccessManager *manager = newManager(kind, slot);
     const QUrl url = CloudQuery::endpoint(m_cloudBaseUrl, path, query);
     if (m_verboseLogging)
-        qDebug().noquote() << tagged(tag) << "GET" << m_redactor.url(url);
+        qCDebug(lcCloud).noquote() << tagged(tag) << "GET" << m_redactor.url(url);
     watchSize(manager->get(cloudRequest(url)), m_limits.maxReplyBytes);
 }
 
@@ -154,7 +155,7 @@ void ApiController::requestToken()
     request.setTransferTimeout(Timing::scaled(m_limits.apiTimeoutMs));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     if (m_verboseLogging)
-        qDebug().noquote() << "[API Controller - requestToken] POST" << m_redactor.url(url);
+        qCDebug(lcCloud).noquote() << "[API Controller - requestToken] POST" << m_redactor.url(url);
     watchSize(manager->post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)), m_limits.maxReplyBytes);
 }
 
@@ -162,8 +163,8 @@ void ApiController::tokenReceived(QNetworkReply *reply)
 {
     if (wasCutOff(reply) || isTransportFailure(reply)) {
         if (m_verboseLogging)
-            qDebug().noquote() << "[API Controller - tokenReceived] Network error:"
-                               << m_redactor.text(reply->errorString());
+            qCWarning(lcCloud).noquote() << "[API Controller - tokenReceived] Network error:"
+                                         << m_redactor.text(reply->errorString());
         reply->deleteLater();
         emit networkError();
         return;
@@ -176,18 +177,18 @@ void ApiController::tokenReceived(QNetworkReply *reply)
         m_idToken = auth.token;
         m_redactor.addSecret(m_idToken);
         if (m_verboseLogging)
-            qDebug() << "[API Controller - tokenReceived] Authenticated.";
+            qCDebug(lcCloud) << "[API Controller - tokenReceived] Authenticated.";
         emit authenticationFinished();
         return;
     case ReplyClassifier::Outcome::NetworkError:
         if (m_verboseLogging)
-            qDebug() << "[API Controller - tokenReceived] No JSON reply.";
+            qCDebug(lcCloud) << "[API Controller - tokenReceived] No JSON reply.";
         emit networkError();
         return;
     default:
         if (m_verboseLogging)
-            qDebug().noquote() << "[API Controller - tokenReceived] Refused:" << m_redactor.text(auth.errorType)
-                               << m_redactor.text(auth.errorMessage);
+            qCWarning(lcCloud).noquote() << "[API Controller - tokenReceived] Refused:"
+                                         << m_redactor.text(auth.errorType) << m_redactor.text(auth.errorMessage);
         emit serverError();
         return;
     }
@@ -203,7 +204,7 @@ void ApiController::reauthenticate(const char *tag)
     }
     ++m_reauthentications;
     if (m_verboseLogging)
-        qDebug().noquote() << tagged(tag) << "Token expired; authenticating again.";
+        qCDebug(lcCloud).noquote() << tagged(tag) << "Token expired; authenticating again.";
     requestToken();
 }
 
@@ -214,12 +215,12 @@ ReplyClassifier::Result ApiController::classifyCloudReply(QNetworkReply *reply, 
     if (wasCutOff(reply) || isTransportFailure(reply)) {
         result.outcome = ReplyClassifier::Outcome::NetworkError;
         if (m_verboseLogging)
-            qDebug().noquote() << tagged(tag) << "Network error:" << m_redactor.text(reply->errorString());
+            qCWarning(lcCloud).noquote() << tagged(tag) << "Network error:" << m_redactor.text(reply->errorString());
     } else {
         const QByteArray body = reply->readAll();
         result = ReplyClassifier::classify(body, endpoint);
         if (m_verboseLogging && endpoint != ReplyClassifier::Endpoint::TrackerToken)
-            qDebug().noquote() << tagged(tag) << "Reply:" << m_redactor.body(body);
+            qCDebug(lcCloud).noquote() << tagged(tag) << "Reply:" << m_redactor.body(body);
     }
     switch (result.outcome) {
     case ReplyClassifier::Outcome::Success:
@@ -232,8 +233,8 @@ ReplyClassifier::Result ApiController::classifyCloudReply(QNetworkReply *reply, 
         break;
     case ReplyClassifier::Outcome::ServerError:
         if (m_verboseLogging && (!result.errorType.isEmpty() || !result.errorMessage.isEmpty()))
-            qDebug().noquote() << tagged(tag) << "Error:" << m_redactor.text(result.errorType)
-                               << m_redactor.text(result.errorMessage);
+            qCWarning(lcCloud).noquote() << tagged(tag) << "Error:" << m_redactor.text(result.errorType)
+                                         << m_redactor.text(result.errorMessage);
         emit serverError();
         break;
     }
@@ -254,7 +255,7 @@ void ApiController::startDownload(const QString &address, ReplySlot slot, const 
     QNetworkRequest request(url); // the address grants access by itself: no Authorization
     request.setTransferTimeout(Timing::scaled(m_limits.transferTimeoutMs));
     if (m_verboseLogging)
-        qDebug().noquote() << tagged(tag) << "GET" << m_redactor.url(url, true);
+        qCDebug(lcCloud).noquote() << tagged(tag) << "GET" << m_redactor.url(url, true);
     watchSize(manager->get(request), m_limits.maxDownloadBytes);
 }
 
@@ -263,7 +264,7 @@ bool ApiController::readDownload(QNetworkReply *reply, const char *tag, QByteArr
     // A cut-off or truncated transfer is no file, whatever bytes arrived.
     if (wasCutOff(reply) || isTransportFailure(reply)) {
         if (m_verboseLogging)
-            qDebug().noquote() << tagged(tag) << "Network error:" << m_redactor.text(reply->errorString());
+            qCWarning(lcCloud).noquote() << tagged(tag) << "Network error:" << m_redactor.text(reply->errorString());
         emit networkError();
         return false;
     }
@@ -273,12 +274,12 @@ bool ApiController::readDownload(QNetworkReply *reply, const char *tag, QByteArr
         return true;
     case ReplyClassifier::Outcome::NetworkError:
         if (m_verboseLogging)
-            qDebug().noquote() << tagged(tag) << "Empty download.";
+            qCDebug(lcCloud).noquote() << tagged(tag) << "Empty download.";
         emit networkError();
         return false;
     default:
         if (m_verboseLogging)
-            qDebug().noquote() << tagged(tag) << "Download refused, HTTP status" << httpStatus(reply);
+            qCWarning(lcCloud).noquote() << tagged(tag) << "Download refused, HTTP status" << httpStatus(reply);
         emit serverError();
         return false;
     }
@@ -328,7 +329,8 @@ void ApiController::versionReceived(QNetworkReply *reply)
 void ApiController::requestSoftwareUrl()
 {
     if (m_verboseLogging)
-        qDebug() << "[API Controller - requestSoftwareUrl] develStage" << m_develStage << "deviceType" << m_deviceType;
+        qCDebug(lcCloud) << "[API Controller - requestSoftwareUrl] develStage" << m_develStage << "deviceType"
+                         << m_deviceType;
     sendCloudGet(SoftwareUrlManager, &ApiController::urlReceived,
                  QStringLiteral("/release/software-package") + CloudQuery::productSuffix(m_deviceType),
                  CloudQuery::productQuery(m_deviceType, m_platform, m_develStage), "requestSoftwareUrl");
@@ -352,8 +354,8 @@ void ApiController::packageReceived(QNetworkReply *reply)
     reply->deleteLater();
     if (!ok)
         return;
-    qDebug() << "[API Controller - packageReceived] data size: " << data.size();
-    qDebug() << "[API Controller - packageReceived] checksum: " << quint16(qChecksum(QByteArrayView(data)));
+    qCDebug(lcCloud) << "[API Controller - packageReceived] data size: " << data.size();
+    qCDebug(lcCloud) << "[API Controller - packageReceived] checksum: " << quint16(qChecksum(QByteArrayView(data)));
     emit softwarePkgAvailable(data);
 }
 
@@ -392,10 +394,10 @@ void ApiController::saveSoftwareVersionAWS()
             QObject::connect(reply, &QNetworkReply::finished, manager, [=]() {
                 if (verbose) {
                     if (reply->error() != QNetworkReply::NoError)
-                        qDebug().noquote() << "[API Controller - saveSoftwareVersionAWS] Error:"
-                                           << redactor.text(reply->errorString());
+                        qCWarning(lcCloud).noquote() << "[API Controller - saveSoftwareVersionAWS] Error:"
+                                                     << redactor.text(reply->errorString());
                     else
-                        qDebug().noquote()
+                        qCDebug(lcCloud).noquote()
                             << "[API Controller - saveSoftwareVersionAWS] Success: " << redactor.body(reply->readAll());
                 }
                 reply->deleteLater();
@@ -464,8 +466,8 @@ void ApiController::uploadPatientDbToAWS()
     request.setTransferTimeout(Timing::scaled(m_limits.transferTimeoutMs));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     if (m_verboseLogging)
-        qDebug().noquote() << "[API Controller - uploadPatientDbToAWS] POST" << m_redactor.url(url)
-                           << m_dbRecords.size() << "records";
+        qCDebug(lcCloud).noquote() << "[API Controller - uploadPatientDbToAWS] POST" << m_redactor.url(url)
+                                   << m_dbRecords.size() << "records";
     watchSize(manager->post(request, QJsonDocument(m_dbRecords).toJson(QJsonDocument::Compact)),
               m_limits.maxReplyBytes);
 }
@@ -483,8 +485,8 @@ void ApiController::uploadPatientDbResponseReceived(QNetworkReply *reply)
         return;
     case ReplyClassifier::Outcome::NetworkError:
         if (m_verboseLogging)
-            qDebug().noquote() << "[API Controller - uploadPatientDbResponseReceived] Network error:"
-                               << m_redactor.text(errorText);
+            qCWarning(lcCloud).noquote() << "[API Controller - uploadPatientDbResponseReceived] Network error:"
+                                         << m_redactor.text(errorText);
         emit networkError();
         return;
     default: {
@@ -493,8 +495,9 @@ void ApiController::uploadPatientDbResponseReceived(QNetworkReply *reply)
             const QString code = o.contains(QStringLiteral("statusCode"))
                                      ? QString::number(o.value(QStringLiteral("statusCode")).toInt())
                                      : QString::number(status);
-            qDebug().noquote() << "[API Controller - uploadPatientDbResponseReceived] Refused:" << code
-                               << m_redactor.text(ReplyClassifier::stringMember(o, QStringLiteral("errorMessage")));
+            qCWarning(lcCloud).noquote() << "[API Controller - uploadPatientDbResponseReceived] Refused:" << code
+                                         << m_redactor.text(
+                                                ReplyClassifier::stringMember(o, QStringLiteral("errorMessage")));
         }
         emit serverError();
         return;
@@ -523,7 +526,7 @@ void ApiController::wrikeTokenReceived(QNetworkReply *reply)
     const QJsonValue fields = r.object.value(QStringLiteral("custom_fields"));
     if (!fields.isObject()) {
         if (m_verboseLogging)
-            qDebug() << "[API Controller - wrikeTokenReceived] No field configuration.";
+            qCDebug(lcCloud) << "[API Controller - wrikeTokenReceived] No field configuration.";
         emit serverError();
         return;
     }
@@ -553,7 +556,7 @@ void ApiController::uploadComplainToWrike()
     QNetworkRequest request = trackerRequest(url, m_limits.apiTimeoutMs);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     if (m_verboseLogging)
-        qDebug().noquote() << "[API Controller - uploadComplainToWrike] POST" << m_redactor.url(url);
+        qCDebug(lcCloud).noquote() << "[API Controller - uploadComplainToWrike] POST" << m_redactor.url(url);
     watchSize(manager->post(request, task), m_limits.maxReplyBytes);
 }
 
@@ -564,20 +567,21 @@ void ApiController::wrikeUploadResponse(QNetworkReply *reply)
     reply->deleteLater();
     if (cutOff) {
         if (m_verboseLogging)
-            qDebug() << "[API Controller - wrikeUploadResponse] Network error.";
+            qCWarning(lcCloud) << "[API Controller - wrikeUploadResponse] Network error.";
         emit networkError();
         return;
     }
     QString taskId;
     if (ReplyClassifier::classifyTask(body, &taskId) != ReplyClassifier::Outcome::Success) {
         if (m_verboseLogging)
-            qDebug().noquote() << "[API Controller - wrikeUploadResponse] Task not created:" << m_redactor.body(body);
+            qCWarning(lcCloud).noquote() << "[API Controller - wrikeUploadResponse] Task not created:"
+                                         << m_redactor.body(body);
         emit serverError();
         return;
     }
     m_wrikeTaskId = taskId;
     if (m_verboseLogging)
-        qDebug() << "[API Controller - wrikeUploadResponse] Task created.";
+        qCDebug(lcCloud) << "[API Controller - wrikeUploadResponse] Task created.";
     emit uploadTaskToWrikeFinished();
 }
 
@@ -587,7 +591,7 @@ void ApiController::uploadAttachmentsToWrikeTask()
     m_attachmentIndex = 0;
     if (m_attachmentPaths.isEmpty()) {
         // Nothing to send still ends the job, or the owner would wait for it forever.
-        qDebug() << "[API Controller] No attachments to upload.";
+        qCDebug(lcCloud) << "[API Controller] No attachments to upload.";
         emit uploadAttachmentToWrikeFinished();
         return;
     }
@@ -617,8 +621,8 @@ void ApiController::uploadSingleAttachmentToWrikeTask(QString filePath)
         CloudQuery::endpoint(m_trackerBaseUrl, QStringLiteral("/tasks/") + CloudQuery::pathSegment(m_wrikeTaskId) +
                                                    QStringLiteral("/attachments"));
     if (m_verboseLogging)
-        qDebug().noquote() << "[API Controller - uploadSingleAttachmentToWrikeTask] POST" << m_redactor.url(url)
-                           << filePath;
+        qCDebug(lcCloud).noquote() << "[API Controller - uploadSingleAttachmentToWrikeTask] POST" << m_redactor.url(url)
+                                   << filePath;
     QNetworkReply *reply = manager->post(trackerRequest(url, m_limits.transferTimeoutMs), multiPart);
     multiPart->setParent(reply); // the body and its file live until the reply is released
     watchSize(reply, m_limits.maxReplyBytes);
@@ -630,12 +634,12 @@ void ApiController::uploadAttachmentWrikeResponse(QNetworkReply *reply)
     const QByteArray body = cutOff ? QByteArray() : reply->readAll();
     reply->deleteLater();
     if (cutOff) {
-        qDebug() << "[API Controller] Upload failed; stopping sequence.";
+        qCWarning(lcCloud) << "[API Controller] Upload failed; stopping sequence.";
         emit networkError();
         return;
     }
     if (!ReplyClassifier::isAttachmentAccepted(body)) {
-        qDebug() << "[API Controller] Upload failed; stopping sequence.";
+        qCWarning(lcCloud) << "[API Controller] Upload failed; stopping sequence.";
         emit serverError();
         return;
     }
@@ -646,10 +650,10 @@ void ApiController::uploadAttachmentWrikeResponse(QNetworkReply *reply)
 void ApiController::finishOrNextAttachment()
 {
     if (m_attachmentIndex < m_attachmentPaths.size()) {
-        qDebug() << "[API Controller] NEXT";
+        qCDebug(lcCloud) << "[API Controller] NEXT";
         uploadSingleAttachmentToWrikeTask(m_attachmentPaths.at(m_attachmentIndex));
         return;
     }
-    qDebug() << "[API Controller] All attachments uploaded!";
+    qCDebug(lcCloud) << "[API Controller] All attachments uploaded!";
     emit uploadAttachmentToWrikeFinished();
 }

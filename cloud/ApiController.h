@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CloudLimits.h"
+#include "LogCategories.h"
 #include "LogRedactor.h"
 #include "ReplyClassifier.h"
 #include "TicketBuilder.h"
@@ -149,7 +150,7 @@ private:
 
     QJsonArray m_dbRecords;
 
-    bool m_verboseLogging = false;
+    bool m_verboseLogging = lcCloud().isDebugEnabled();
     CloudLimits m_limits;
     int m_reauthentications = 0;
     QString m_cloudBaseUrl;

@@ -1,4 +1,5 @@
 #include "DatabaseInitializer.h"
+#include "LogCategories.h"
 
 #include "ScreeningIndexes.h"
 
@@ -69,7 +70,7 @@ QString encryptLegacyFields(QSqlDatabase db, bool infoHadStudyId, const QString 
                             const QString &passphrase, bool verbose)
 {
     if (verbose)
-        qDebug() << "[DbController - initializeDatabase] Running one-time encryption migration";
+        qCDebug(lcDb) << "[DbController - initializeDatabase] Running one-time encryption migration";
     const QStringList fields = FieldCipher::encryptedPatientFields();
 
     struct Row
@@ -140,7 +141,7 @@ QString encryptLegacyFields(QSqlDatabase db, bool infoHadStudyId, const QString 
     if (!u.exec())
         return u.lastError().text();
     if (verbose)
-        qDebug() << "[DbController - initializeDatabase] Encryption migration complete";
+        qCDebug(lcDb) << "[DbController - initializeDatabase] Encryption migration complete";
     return QString();
 }
 
@@ -223,9 +224,9 @@ DatabaseInitializer::Outcome DatabaseInitializer::run(const QString &basePath, b
     DbConnection conn(file, QStringLiteral("initDB"));
     if (!conn.open()) {
         if (verbose)
-            qDebug() << (existed ? "[DbController - initializeDatabase] Cannot open DB:"
-                                 : "[DbController - initializeDatabase] Cannot create DB:")
-                     << conn.lastError();
+            qCWarning(lcDb) << (existed ? "[DbController - initializeDatabase] Cannot open DB:"
+                                        : "[DbController - initializeDatabase] Cannot create DB:")
+                            << conn.lastError();
         out.status = existed ? CannotOpen : CannotCreate;
         return out;
     }
@@ -266,11 +267,12 @@ DatabaseInitializer::Outcome DatabaseInitializer::run(const QString &basePath, b
 
     if (hasPatients) {
         if (verbose)
-            qDebug() << "[DbController - initializeDatabase] patients found — checking pending migrations";
+            qCDebug(lcDb) << "[DbController - initializeDatabase] patients found — checking pending migrations";
         const int version = schemaVersion(db);
         if (version >= 2) {
             if (verbose)
-                qDebug() << "[migration] Migration 002 already applied (last_migration =" << version << ") — skipping";
+                qCDebug(lcDb) << "[migration] Migration 002 already applied (last_migration =" << version
+                              << ") — skipping";
             out.path = Path::Current;
             const QString error = createLookupIndexes(conn);
             if (!error.isEmpty())
@@ -280,7 +282,7 @@ DatabaseInitializer::Outcome DatabaseInitializer::run(const QString &basePath, b
         out.path = Path::FromIntermediate;
     } else {
         if (verbose)
-            qDebug() << "[DbController - initializeDatabase] patients not found — applying from migration 001";
+            qCDebug(lcDb) << "[DbController - initializeDatabase] patients not found — applying from migration 001";
         out.path = Path::FromLegacy;
     }
 
@@ -322,7 +324,7 @@ DatabaseInitializer::Outcome DatabaseInitializer::run(const QString &basePath, b
             out.encrypted = true;
         }
         if (verbose)
-            qDebug() << "[DbController - initializeDatabase] Applying migration 002";
+            qCDebug(lcDb) << "[DbController - initializeDatabase] Applying migration 002";
     }
 
     const Counts before = rowCounts(db);

@@ -1,4 +1,5 @@
 #include "DbController.h"
+#include "LogCategories.h"
 
 #include "DatabaseInitializer.h"
 #include "DbConnection.h"
@@ -302,8 +303,8 @@ bool DbController::setInfoToSave(const QJsonObject &data, const QString &serialN
     m_pendingRecordsSerial = serialNumber;
     m_pendingRecordsResetIndex = resetIndex;
     if (m_verbose)
-        qDebug() << "[DbController::setInfoToSave] Data locked and set. Records count:"
-                 << data.value(QLatin1String("database")).toArray().size();
+        qCDebug(lcDb) << "[DbController::setInfoToSave] Data locked and set. Records count:"
+                      << data.value(QLatin1String("database")).toArray().size();
     return true;
 }
 
@@ -406,7 +407,7 @@ bool DbController::lastStoredFrameCounts(int resultsId, FrameCounts *counts)
 void DbController::doWork()
 {
     if (m_verbose)
-        qDebug() << "[DbController::doWork] STARTING worker";
+        qCDebug(lcDb) << "[DbController::doWork] STARTING worker";
     {
         QMutexLocker lock(&m_busyLock);
         m_busy = true;
@@ -414,7 +415,8 @@ void DbController::doWork()
     const QString status = saveDeviceRecords();
     release();
     if (m_verbose)
-        qDebug() << "[DbController::doWork] FINISHED. Error:" << (status.isEmpty() ? QStringLiteral("None") : status);
+        qCDebug(lcDb) << "[DbController::doWork] FINISHED. Error:"
+                      << (status.isEmpty() ? QStringLiteral("None") : status);
     emit finished(status);
 }
 
@@ -515,11 +517,11 @@ void DbController::obtainPatientDBsToUpload()
                 ids.clear();
             }
         } else if (m_verbose) {
-            qDebug() << "[DbController] ERROR opening database for upload payload build";
+            qCWarning(lcDb) << "[DbController] ERROR opening database for upload payload build";
         }
     }
     if (m_verbose)
-        qDebug() << "[DbController] Upload payload (" << database.size() << "measurements)";
+        qCDebug(lcDb) << "[DbController] Upload payload (" << database.size() << "measurements)";
     emit sendDatabaseToUploadToMainController(database, ids, framesRead);
 }
 

@@ -2,6 +2,7 @@
 
 #include "CsvExport.h"
 #include "FrameChunk.h"
+#include "LogCategories.h"
 #include "ResultRowBuilder.h"
 #include "SyncQueries.h"
 #include "UploadRecord.h"
@@ -165,7 +166,7 @@ private:
     DbConnection *heldConnection();
 
     QString m_basePath;
-    bool m_verbose = false;
+    bool m_verbose = lcDb().isDebugEnabled();
     QMutex m_busyLock;
     bool m_busy = false;
     QMutex m_dataLock;

@@ -1,4 +1,5 @@
 #include "LegacyImport.h"
+#include "LogCategories.h"
 
 #include "DbColumns.h"
 #include "DbConnection.h"
@@ -180,9 +181,9 @@ LegacyImport::Outcome LegacyImport::run(const QString &basePath, bool verbose)
                 ++copied;
             }
             if (verbose)
-                qDebug() << "[DbController - updateOldDB] copied" << copied << "result(s)";
+                qCDebug(lcDb) << "[DbController - updateOldDB] copied" << copied << "result(s)";
         } else if (verbose) {
-            qDebug() << "[DbController - updateOldDB] legacy database has no readable results table";
+            qCDebug(lcDb) << "[DbController - updateOldDB] legacy database has no readable results table";
         }
         rows.finish();
         QString error;

@@ -1,4 +1,5 @@
 #include "MigrationRunner.h"
+#include "LogCategories.h"
 
 #include <QDebug>
 #include <QFile>
@@ -49,11 +50,11 @@ QString MigrationRunner::applyMigrationScript(QSqlDatabase db, const QString &re
     QFile file(resourcePath);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         if (verbose)
-            qDebug() << "[migration] Cannot open resource:" << resourcePath;
+            qCWarning(lcDb) << "[migration] Cannot open resource:" << resourcePath;
         return QStringLiteral("cannot open resource ") + resourcePath;
     }
     if (verbose)
-        qDebug() << "[migration] Applying" << resourcePath;
+        qCDebug(lcDb) << "[migration] Applying" << resourcePath;
     const QString text = fillPlaceholders(QString::fromUtf8(file.readAll()), placeholders);
 
     int executed = 0;
@@ -67,11 +68,11 @@ QString MigrationRunner::applyMigrationScript(QSqlDatabase db, const QString &re
         if (error.toLower().contains(QLatin1String("duplicate column name")))
             continue;
         if (verbose)
-            qDebug() << "[migration]" << resourcePath << "error:" << error << "\nStatement:" << statement;
+            qCWarning(lcDb) << "[migration]" << resourcePath << "error:" << error << "\nStatement:" << statement;
         return error;
     }
     if (verbose)
-        qDebug() << "[migration] Done —" << executed << "statement(s) executed";
+        qCDebug(lcDb) << "[migration] Done —" << executed << "statement(s) executed";
     return QString();
 }
 
@@ -85,7 +86,7 @@ QString MigrationRunner::backupBeforeMigration(QSqlDatabase db, const QString &v
     const QString target = backupPath(db.databaseName(), version);
     if (QFile::exists(target)) {
         if (verbose)
-            qDebug() << "[migration] Backup already exists, skipping:" << target;
+            qCDebug(lcDb) << "[migration] Backup already exists, skipping:" << target;
         return QString();
     }
     QSqlQuery q(db);
@@ -97,10 +98,10 @@ QString MigrationRunner::backupBeforeMigration(QSqlDatabase db, const QString &v
         q.finish();
         QFile::remove(target);
         if (verbose)
-            qDebug() << "[migration] WARNING: pre-" + version + " backup failed:" << error;
+            qCWarning(lcDb) << "[migration] WARNING: pre-" + version + " backup failed:" << error;
         return error.isEmpty() ? QStringLiteral("backup failed") : error;
     }
     if (verbose)
-        qDebug() << "[migration] Pre-" + version + " backup created:" << target;
+        qCDebug(lcDb) << "[migration] Pre-" + version + " backup created:" << target;
     return QString();
 }

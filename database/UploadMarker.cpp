@@ -1,4 +1,5 @@
 #include "UploadMarker.h"
+#include "LogCategories.h"
 
 #include "DbConnection.h"
 
@@ -10,15 +11,15 @@ bool UploadMarker::markUploaded(const QString &databaseFile, const QList<int> &i
 {
     if (ids.isEmpty()) {
         if (verbose)
-            qDebug() << "[DbController] No result ids to mark as uploaded.";
+            qCDebug(lcDb) << "[DbController] No result ids to mark as uploaded.";
         return true;
     }
     DbConnection conn(databaseFile, QStringLiteral("uploadWriter"));
     if (verbose)
-        qDebug() << "[DbController] Opening DB to mark uploaded results";
+        qCDebug(lcDb) << "[DbController] Opening DB to mark uploaded results";
     if (!conn.open()) {
         if (verbose)
-            qDebug() << "[DbController] ERROR opening database";
+            qCWarning(lcDb) << "[DbController] ERROR opening database";
         return false;
     }
     // Only integers reach the statement text.
@@ -57,8 +58,8 @@ bool UploadMarker::markUploaded(const QString &databaseFile, const QList<int> &i
         return false;
     }
     if (verbose) {
-        qDebug() << "[DbController] Results marked as uploaded and frames deleted:" << ids.size();
-        qDebug() << "[DbController] Closed DB after marking uploaded results.";
+        qCDebug(lcDb) << "[DbController] Results marked as uploaded and frames deleted:" << ids.size();
+        qCDebug(lcDb) << "[DbController] Closed DB after marking uploaded results.";
     }
     return true;
 }

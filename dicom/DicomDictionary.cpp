@@ -1,4 +1,5 @@
 #include "DicomDictionary.h"
+#include "LogCategories.h"
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdict.h>
@@ -38,7 +39,7 @@ bool loadDataDictionary()
     dcmDataDict.wrunlock();
 
     if (loaded && dcmDataDict.isDictionaryLoaded()) {
-        qDebug() << "[DICOM] Loaded external data dictionary from" << path;
+        qCDebug(lcDicom) << "[DICOM] Loaded external data dictionary from" << path;
         return true;
     }
     qWarning() << "[DICOM] Failed to load DCMTK data dictionary from" << path;

@@ -1,4 +1,5 @@
 #include "ZvDicomWrapper.h"
+#include "LogCategories.h"
 
 #include "DicomDictionary.h"
 #include "DicomInput.h"
@@ -15,7 +16,7 @@ void forwardToQtLog(LogLevel level, const std::string &message)
     if (level == LogLevel::Warn || level == LogLevel::Error)
         qWarning() << "[DICOM]" << text;
     else
-        qDebug() << "[DICOM]" << text;
+        qCDebug(lcDicom) << "[DICOM]" << text;
 }
 
 } // namespace
@@ -40,7 +41,7 @@ bool ZvDicomWrapper::generateDicom(QString outputPath, QVariantMap data)
         const QString text = QString::fromStdString(stage);
         emit progressChanged(percentage, text);
         if (log)
-            qDebug() << "Progress:" << percentage << "%" << text;
+            qCDebug(lcDicom) << "Progress:" << percentage << "%" << text;
     };
     const bool ok = writeDicomFile(outputPath.toStdString(), input, progress);
     emit dicomCreated(ok, ok ? QStringLiteral("DICOM generated successfully: ") + outputPath

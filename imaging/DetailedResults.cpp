@@ -1,4 +1,5 @@
 #include "DetailedResults.h"
+#include "LogCategories.h"
 
 #include "ImageFileWriter.h"
 #include "ImageOps.h"
@@ -190,7 +191,7 @@ bool DetailedResults::saveLetter(const cv::Mat &simulated, const QString &letter
     if (ImageFileWriter::save(grayImage(letter), letterPath))
         return true;
     if (report)
-        qDebug() << "[DetailedResults - SaveImages() -- There were an error while saving PSF]";
+        qCWarning(lcImaging) << "[DetailedResults - SaveImages() -- There were an error while saving PSF]";
     return false;
 }
 
@@ -199,7 +200,7 @@ bool DetailedResults::savePsfPicture(bool report)
     if (ImageFileWriter::save(grayImage(Optics::psfPicture(lastPsf.psf)), imagesDir + QStringLiteral("PSF.png")))
         return true;
     if (report)
-        qDebug() << "[DetailedResults - SaveImages() -- There were an error while saving PSF]";
+        qCWarning(lcImaging) << "[DetailedResults - SaveImages() -- There were an error while saving PSF]";
     return false;
 }
 

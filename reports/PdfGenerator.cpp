@@ -1,4 +1,5 @@
 #include "PdfGenerator.h"
+#include "LogCategories.h"
 
 #include "ReportDocument.h"
 #include "ZvScreening.h"
@@ -174,7 +175,7 @@ void PdfGenerator::deleteReportObj()
 void PdfGenerator::pdfViewer(bool status)
 {
     if (!status) {
-        qDebug() << "Error creating PDF";
+        qCWarning(lcReports) << "Error creating PDF";
         return;
     }
     UrlOpener opener;

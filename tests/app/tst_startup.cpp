@@ -23,7 +23,7 @@ private:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        // Values a user might have set: the start-up must overwrite every one.
+        // Values a user might have set: the start-up must overwrite every one but the logging rules.
         env.insert(QStringLiteral("QT_BLUETOOTH_BACKEND"), QStringLiteral("bluez"));
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false"));
         env.insert(QStringLiteral("QSG_RHI_BACKEND"), QStringLiteral("vulkan"));
@@ -60,7 +60,8 @@ private slots:
         const Run r = runProbe(QStringLiteral(PROBE_OK), home);
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(r.out.contains(QStringLiteral("ENV QT_BLUETOOTH_BACKEND=winrt\n")), qPrintable(r.out));
-        QVERIFY2(r.out.contains(QStringLiteral("ENV QT_LOGGING_RULES=qt.bluetooth.*=true\n")), qPrintable(r.out));
+        // The user's logging rules are theirs: debug lines are off unless they or --verbose ask.
+        QVERIFY2(r.out.contains(QStringLiteral("ENV QT_LOGGING_RULES=*.debug=false\n")), qPrintable(r.out));
         QVERIFY2(r.out.contains(QStringLiteral("ENV QSG_RHI_BACKEND=opengl\n")), qPrintable(r.out));
         QVERIFY2(r.out.contains(QStringLiteral(
                      "ENV QTWEBENGINE_CHROMIUM_FLAGS=--incognito --disable-plugins --disable-extensions\n")),

@@ -16,6 +16,8 @@
 #include "SiteConfig.h"
 #include "Timing.h"
 
+#include <QLoggingCategory>
+#include <QMutex>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -62,6 +64,7 @@ private slots:
     void firstRequestsAndPages();
     void burstPauseAfterTwentyFifthPage();
     void resultsDuringSuccessiveCopies();
+    void quietUnlessAsked();
 
 private:
     // A simulator with its own address in the environment file.
@@ -429,6 +432,63 @@ void TstSyncE2e::resultsDuringSuccessiveCopies()
     QVERIFY2(waitIdle(c, 60000, true), qPrintable(QStringLiteral("phase %1").arg(sync->phase())));
     verifyStored(compareWithDevice(sim.control({{"cmd", "dump"}}).value("dataSet").toObject(), c.getPatientsDir()));
     QCOMPARE(sim.transcriptViolations(), QStringList());
+}
+
+namespace {
+QMutex debugLinesMutex;
+QStringList debugLines;
+QtMessageHandler previousHandler = nullptr;
+
+void collectDebugLines(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtDebugMsg) {
+        QMutexLocker lock(&debugLinesMutex);
+        debugLines << QStringLiteral("%1: %2").arg(QLatin1String(context.category), text);
+    }
+    previousHandler(type, context, text);
+}
+} // namespace
+
+// A start and a whole copy print no debug line of the application's own; the same road with the
+// application's categories asked for does.
+void TstSyncE2e::quietUnlessAsked()
+{
+    struct Restore
+    {
+        ~Restore()
+        {
+            qInstallMessageHandler(previousHandler);
+            QLoggingCategory::setFilterRules(QString());
+        }
+    } restore;
+    previousHandler = qInstallMessageHandler(collectDebugLines);
+    const auto copyOnce = [this](bool verbose) -> QStringList {
+        QLoggingCategory::setFilterRules(verbose ? QStringLiteral("zv.*.debug=true") : QString());
+        {
+            QMutexLocker lock(&debugLinesMutex);
+            debugLines.clear();
+        }
+        SimDeviceProcess sim;
+        if (!startSim(sim, {"--results", "2", "--abe-frames", "80", "--ker-frames", "170"}))
+            return {QStringLiteral("no simulator")};
+        TestDataHome home;
+        {
+            MainController c;
+            c.loadDatabase();
+            QSignalSpy loaded(&c, &MainController::databaseUpdated);
+            if (!loaded.wait(10000) || !connect(c) || !waitIdle(c, 30000, true))
+                return {QStringLiteral("no copy")};
+        }
+        QMutexLocker lock(&debugLinesMutex);
+        return debugLines;
+    };
+    const QStringList quiet = copyOnce(false);
+    QVERIFY2(quiet.isEmpty(), qPrintable(quiet.mid(0, 10).join(QLatin1Char('\n'))));
+    const QStringList asked = copyOnce(true);
+    QVERIFY(!asked.isEmpty());
+    QVERIFY(!asked.contains(QStringLiteral("no copy")));
+    QVERIFY(
+        std::all_of(asked.begin(), asked.end(), [](const QString &l) { return l.startsWith(QLatin1String("zv.")); }));
 }
 
 QTEST_MAIN(TstSyncE2e)

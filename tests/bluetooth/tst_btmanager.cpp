@@ -10,6 +10,7 @@
 #include <QBluetoothDeviceDiscoveryAgent>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLoggingCategory>
 #include <QMutex>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -138,6 +139,8 @@ private:
 
 void TestBtManager::initTestCase()
 {
+    // The link's debug lines are among what these tests read.
+    QLoggingCategory::setFilterRules(QStringLiteral("zv.bt.debug=true"));
     qputenv("ZV_PAIRING_KEY", "0x0123456789ABCDEF"); // test value, the simulator's default
     qputenv("ZV_PAIRING_REQUIRE_INTEGRITY", "0");
     SiteConfig::reload();

@@ -11,6 +11,7 @@
 #include "Timing.h"
 
 #include <QJsonDocument>
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -99,6 +100,8 @@ private:
 
 void TestBtSocketWorker::initTestCase()
 {
+    // The link's debug lines are among what these tests read.
+    QLoggingCategory::setFilterRules(QStringLiteral("zv.bt.debug=true"));
     qputenv("ZV_PAIRING_KEY", "0x0123456789ABCDEF"); // test value, the simulator's default
     qputenv("ZV_PAIRING_REQUIRE_INTEGRITY", "0");
     SiteConfig::reload();

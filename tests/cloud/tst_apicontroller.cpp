@@ -7,6 +7,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLoggingCategory>
 #include <QMetaMethod>
 #include <QNetworkReply>
 #include <QRegularExpression>
@@ -126,6 +127,8 @@ private:
 private slots:
     void initTestCase()
     {
+        // The client's debug lines are read for secrets: they are on here.
+        QLoggingCategory::setFilterRules(QStringLiteral("zv.cloud.debug=true"));
         QCoreApplication::setApplicationVersion(QStringLiteral("4.1.0"));
         Timing::setScale(1.0);
     }

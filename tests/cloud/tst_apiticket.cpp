@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -102,6 +103,8 @@ private:
     }
 
 private slots:
+    // The client's debug lines are read for secrets: they are on here.
+    void initTestCase() { QLoggingCategory::setFilterRules(QStringLiteral("zv.cloud.debug=true")); }
     void init()
     {
         server = std::make_unique<ScriptedHttpServer>();

@@ -49,6 +49,7 @@ class TstDicomWrapper : public QObject
         QProcess probe;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("zv.dicom.debug=true"));
         if (withoutDictionary)
             env.insert(QStringLiteral("DCMDICTPATH"), dataHome + QStringLiteral("/no-such-dictionary.dic"));
         else

@@ -221,7 +221,7 @@ private slots:
         job.setDetailedValuesPDF({{"spotSize", 4.0}}, {}, {}, 1);
         QSignalSpy saved(&job, &DetailedResults::allImagesSaved);
         for (int i = 0; i < 5; ++i) // a letter for each of the four kinds, and the job's one PSF.png
-            QTest::ignoreMessage(QtDebugMsg,
+            QTest::ignoreMessage(QtWarningMsg,
                                  "[DetailedResults - SaveImages() -- There were an error while saving PSF]");
         runSlot(job, "generateImagesFromPrescription");
         QCOMPARE(saved.count(), 1);

@@ -244,7 +244,7 @@ private slots:
         QSignalSpy finished(c.get(), &ReportController::pdfReportFinished);
         Call call;
         call.pdfPath = appData + "/no/such/folder/x.pdf";
-        QTest::ignoreMessage(QtDebugMsg, "Error creating PDF");
+        QTest::ignoreMessage(QtWarningMsg, "Error creating PDF");
         const int id = request(*c, call);
         QVERIFY(finished.wait(10000));
         QCOMPARE(finished.at(0).at(0).toInt(), id);
@@ -268,7 +268,7 @@ private slots:
         call.needJPG = true;
         call.jpgPaths = {dir + "/page1.jpg"};
         for (int failures = 0; failures < 4; ++failures)
-            QTest::ignoreMessage(QtDebugMsg, "Error creating PDF");
+            QTest::ignoreMessage(QtWarningMsg, "Error creating PDF");
         QTest::ignoreMessage(QtWarningMsg, "[PDF] JPG pages not saved: 1 of 1");
         QVERIFY(request(*c, call) > 0);
         QVERIFY(finished.wait(10000));
@@ -371,7 +371,7 @@ private slots:
         call.pdfPath = appData + "/no/such/folder/x.pdf";
         call.needDicom = true;
         call.dicomWithPDF = true;
-        QTest::ignoreMessage(QtDebugMsg, "Error creating PDF");
+        QTest::ignoreMessage(QtWarningMsg, "Error creating PDF");
         request(*c, call);
         QVERIFY(dicom.wait(10000));
         QCOMPARE(dicom.at(0).at(0).toBool(), false);

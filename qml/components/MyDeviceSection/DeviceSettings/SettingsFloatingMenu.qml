@@ -109,9 +109,12 @@ Popup {
                     height: root.__optionButtonHeight
                     btnHeight: root.__optionButtonHeight
                     btnRadius: root.__optionButtonRadius
+                    // Closed before the choice is reported: a host may unload the menu on it.
                     onClicked: {
-                        root.optionClicked(index, root.type)
+                        const option = index
+                        const kind = root.type
                         root.close()
+                        root.optionClicked(option, kind)
                     }
                 }
             }
