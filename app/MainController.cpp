@@ -348,8 +348,8 @@ void MainController::handleBtServerResponse(QJsonObject serverResponse)
         qDebug() << kind << "[MainController]: Server Response";
 
     if (kind == QLatin1String("shadowAvailable")) {
-        device->handleStateReport(payload);
-        transfers->onDeviceStateReport();
+        if (device->handleStateReport(payload))
+            transfers->onDeviceStateReport();
     } else if (kind == QLatin1String("database")) {
         if (payload.isEmpty())
             return;
