@@ -437,8 +437,8 @@ QJsonArray DatabaseSync::takeStorable(const QJsonArray &records)
         const QJsonValue patient = r.value(QLatin1String("patient_id"));
         m_refused.insert(key, patient.isDouble() ? patient.toInt(-1) : -1);
         counted = true;
-        qCWarning(lcSync).noquote() << "Device record" << (id.isEmpty() ? QStringLiteral("without id") : id) << "of"
-                                    << rec.serialNumber << "refused, not copied:" << why;
+        qCWarning(lcSync).noquote() << "Device record" << (id.isEmpty() ? QStringLiteral("without id") : id.left(32))
+                                    << "of" << rec.serialNumber << "refused, not copied:" << why;
     }
     if (counted)
         publishProgress();

@@ -178,8 +178,8 @@ QString RecordStore::save(DbConnection *conn, const QString &basePath, const QJs
             continue;
         }
         const QString id = value.toObject().value(QLatin1String("id")).toVariant().toString();
-        qCWarning(lcDb).noquote() << "Device record" << (id.isEmpty() ? QStringLiteral("without id") : id) << "of"
-                                  << serialNumber << "not stored:" << why;
+        qCWarning(lcDb).noquote() << "Device record" << (id.isEmpty() ? QStringLiteral("without id") : id.left(32))
+                                  << "of" << serialNumber << "not stored:" << why;
     }
     if (records.isEmpty())
         return QString();
