@@ -2,7 +2,9 @@
 #include "LogCategories.h"
 
 #include "DeviceShadowRecord.h"
+#include "LogCategories.h"
 #include "ProjectEnums.h"
+#include "ResultRowBuilder.h"
 #include "SyncRules.h"
 #include "SyncStore.h"
 #include "Timing.h"
@@ -414,9 +416,62 @@ void DatabaseSync::answerCame(Kind kind)
     std::exchange(m_afterSettle, {})();
 }
 
-void DatabaseSync::recordsArrived(const QJsonObject &payload)
+QJsonArray DatabaseSync::takeStorable(const QJsonArray &records)
 {
-    const QJsonArray records = payload.value(QLatin1String("database")).toArray();
+    const DeviceShadowRecord &rec = record();
+    if (!rec.serialNumber.isEmpty())
+        m_copySerial = rec.serialNumber;
+    QJsonArray storable;
+    bool counted = false;
+    for (const QJsonValue &value : records) {
+        const QJsonObject r = value.toObject();
+        const QString why =
+            value.isObject() ? ResultRowBuilder::refusalOf(r) : QStringLiteral("the record is not an object");
+        if (why.isEmpty()) {
+            storable.append(value);
+            continue;
+        }
+        const QString id = r.value(QLatin1String("id")).toVariant().toString();
+        const QString key = QStringLiteral("%1|%2|%3").arg(rec.serialNumber).arg(rec.resetIndex).arg(id);
+        if (m_refused.contains(key))
+            continue; // said when it came first
+        const QJsonValue patient = r.value(QLatin1String("patient_id"));
+        m_refused.insert(key, patient.isDouble() ? patient.toInt(-1) : -1);
+        counted = true;
+        qCWarning(lcSync).noquote() << "Device record" << (id.isEmpty() ? QStringLiteral("without id") : id.left(32))
+                                    << "of" << rec.serialNumber << "refused, not copied:" << why;
+    }
+    if (counted)
+        publishProgress();
+    return storable;
+}
+
+int DatabaseSync::recordsRefused() const
+{
+    const QString prefix = m_copySerial + QLatin1Char('|');
+    int count = 0;
+    for (auto it = m_refused.cbegin(); it != m_refused.cend(); ++it)
+        count += it.key().startsWith(prefix);
+    return count;
+}
+
+int DatabaseSync::refusedOfPatient(const QString &serialNumber, int resetIndex, int patientId) const
+{
+    const QString prefix = QStringLiteral("%1|%2|").arg(serialNumber).arg(resetIndex);
+    int count = 0;
+    for (auto it = m_refused.cbegin(); it != m_refused.cend(); ++it)
+        count += it.key().startsWith(prefix) && it.value() == patientId;
+    return count;
+}
+
+void DatabaseSync::recordsArrived(const QJsonObject &answer)
+{
+    const QJsonArray records = answer.value(QLatin1String("database")).toArray();
+    // The watermark passes refused records too: the device is not asked for them again.
+    QJsonObject payload = answer;
+    if (!records.isEmpty())
+        payload.insert(QStringLiteral("database"), takeStorable(records));
+    const QJsonArray storable = payload.value(QLatin1String("database")).toArray();
     bool drives = false;
     if (m_owed[Records] > 0) {
         --m_owed[Records];
@@ -459,7 +514,7 @@ void DatabaseSync::recordsArrived(const QJsonObject &payload)
     }
     ++m_pendingSaves;
     m_queue.append({payload, SyncRules::maxRecordId(records, 0), true, 0});
-    const QVariantList rows = SyncRules::patientLogRecords(records, record().serialNumber, record().resetIndex);
+    const QVariantList rows = SyncRules::patientLogRecords(storable, record().serialNumber, record().resetIndex);
     if (!rows.isEmpty())
         emit patientLogRecordsArrived(rows);
     dbUpdate();
@@ -952,7 +1007,9 @@ void DatabaseSync::runCompletionCheck()
         m_completionResetOutstanding = false;
         --m_completionResets;
     }
-    in.storedCount = m_store->countPatientMeasurements(rec.patientID, rec.serialNumber, rec.resetIndex);
+    // The device still counts the records refused here: they are accounted for, not missing.
+    in.storedCount = m_store->countPatientMeasurements(rec.patientID, rec.serialNumber, rec.resetIndex) +
+                     refusedOfPatient(rec.serialNumber, rec.resetIndex, rec.patientID);
     const QString lastDateDB = m_store->lastMeasurementDateTime(rec.patientID, rec.serialNumber, rec.resetIndex);
     compareLastDate(lastDateDB, SyncRules::getLastTimeShadow(rec.rightEye), SyncRules::getLastTimeShadow(rec.leftEye));
     in.shadowDBTime = m_shadowDBTime;

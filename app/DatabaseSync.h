@@ -81,8 +81,13 @@ public:
     bool pauseFramesForDelta() const { return m_pauseForDelta; }
     // The frame copy of this connection (kept after a link loss until the next one):
     // {"copying", "resultsAnnounced", "resultsCopied", "resultsLackingFrames", "framesAnnounced",
-    // "framesCopied"}; a result counts once every frame its record announces is stored.
+    // "framesCopied", "recordsRefused"}; a result counts once every frame its record announces is
+    // stored; "recordsRefused" counts the records of the device of the last copy that could not
+    // be stored (recordsRefused()).
     QVariantMap syncProgress() const;
+    // Records of that device, each counted once, refused since the start: a value its column
+    // cannot hold (ResultRowBuilder::refusalOf). They are not stored and not asked for again.
+    int recordsRefused() const;
 
     // ---- triggers, phase A ----
     void requestDatabase();
@@ -171,6 +176,10 @@ private:
     // Takes the batch's frame counts into the connection's tally and reports a changed one.
     void noteBatchProgress(bool rebuilt);
     void publishProgress();
+    // The records of an answer that can be stored; the others are logged and counted once.
+    QJsonArray takeStorable(const QJsonArray &records);
+    // Refused records of the device's series and patient, which the device still counts.
+    int refusedOfPatient(const QString &serialNumber, int resetIndex, int patientId) const;
     void notifyDatabaseUpdated();
     void recomputePhaseAWatermark();
     void recordsSaved(const QString &status);
@@ -245,6 +254,9 @@ private:
     // Frames announced and still missing per result of this connection's copy.
     QHash<int, int> m_runExpected;
     QHash<int, int> m_runMissing;
+    // Refused records by "serial number|reset index|id", with their patient (-1 unknown).
+    QHash<QString, int> m_refused;
+    QString m_copySerial; // the device of the last records answer
     QVariantMap m_lastProgress;
 
     // Answers owed per kind, and whether the current request still wants one.

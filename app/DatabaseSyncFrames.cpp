@@ -55,7 +55,8 @@ QVariantMap DatabaseSync::syncProgress() const
     const int results = int(m_runExpected.size());
     return {{QStringLiteral("copying"), syncRunning()},           {QStringLiteral("resultsAnnounced"), results},
             {QStringLiteral("resultsCopied"), results - lacking}, {QStringLiteral("resultsLackingFrames"), lacking},
-            {QStringLiteral("framesAnnounced"), frames},          {QStringLiteral("framesCopied"), frames - missing}};
+            {QStringLiteral("framesAnnounced"), frames},          {QStringLiteral("framesCopied"), frames - missing},
+            {QStringLiteral("recordsRefused"), recordsRefused()}};
 }
 
 void DatabaseSync::publishProgress()

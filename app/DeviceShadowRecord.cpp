@@ -1,5 +1,6 @@
 #include "DeviceShadowRecord.h"
 
+#include "DeviceText.h"
 #include "VersionCompare.h"
 
 #include <charconv>
@@ -16,68 +17,71 @@ struct SettingField
     const char *key;
     Kind kind;
     QJsonValue reset;
-    QJsonValue fallback;
     bool fromDevice;
 };
 
 const std::vector<SettingField> &settingFields()
 {
     static const std::vector<SettingField> fields{
-        {"language", Kind::Text, QStringLiteral("EN"), QStringLiteral("EN"), true},
-        {"nightmode", Kind::Bool, false, false, true},
-        {"screenBrightness", Kind::Float, 0.0, 0.85, true},
-        {"eye_notation", Kind::Int, 0, 0, true},
-        {"screen_timeout", Kind::Int, 0, 1, true},
-        {"shutdown_time", Kind::Int, 0, 0, true},
-        {"usageReminder", Kind::Bool, false, false, true},
-        {"measurementTips", Kind::Bool, false, false, true},
-        {"foggingLensSuggestion", Kind::Bool, false, false, true},
-        {"detailedResults", Kind::Bool, false, false, true},
-        {"localTime", Kind::Text, QString(), QString(), false},
-        {"acquisition_time", Kind::Int, 10, 10, true},
-        {"cyl_notation", Kind::Int, 0, 0, true},
-        {"diopter_precision", Kind::Int, 0, 0, true},
-        {"axis_precision", Kind::Int, 0, 0, true},
-        {"keratometryUnit", Kind::Int, 0, 0, true},
-        {"keratometricIdx", Kind::Int, 3, 0, true},
-        {"va_notation", Kind::Int, 0, 0, true},
-        {"save_to_disk", Kind::Bool, false, false, true},
-        {"eraseData", Kind::Bool, false, false, true},
-        {"updateFirmware", Kind::Bool, false, false, true},
-        {"bt_printerName", Kind::Text, QString(), QString(), true},
-        {"bt_printerMac", Kind::Text, QString(), QString(), true},
-        {"bt_port", Kind::Int, 0, 1, true},
-        {"serviceMode", Kind::Bool, false, false, true},
-        {"autoSendingMode", Kind::Bool, false, false, true},
-        {"showHelp", Kind::Bool, false, false, true},
-        {"modelEye", Kind::Bool, false, false, true},
-        {"updateFolder", Kind::Text, QStringLiteral("Release"), QString(), false},
-        {"screening_mode", Kind::Bool, false, false, true},
-        {"screening_pop_up", Kind::Bool, false, false, true},
+        {"language", Kind::Text, QStringLiteral("EN"), true},
+        {"nightmode", Kind::Bool, false, true},
+        {"screenBrightness", Kind::Float, 0.0, true},
+        {"eye_notation", Kind::Int, 0, true},
+        {"screen_timeout", Kind::Int, 0, true},
+        {"shutdown_time", Kind::Int, 0, true},
+        {"usageReminder", Kind::Bool, false, true},
+        {"measurementTips", Kind::Bool, false, true},
+        {"foggingLensSuggestion", Kind::Bool, false, true},
+        {"detailedResults", Kind::Bool, false, true},
+        {"localTime", Kind::Text, QString(), false},
+        {"acquisition_time", Kind::Int, 10, true},
+        {"cyl_notation", Kind::Int, 0, true},
+        {"diopter_precision", Kind::Int, 0, true},
+        {"axis_precision", Kind::Int, 0, true},
+        {"keratometryUnit", Kind::Int, 0, true},
+        {"keratometricIdx", Kind::Int, 3, true},
+        {"va_notation", Kind::Int, 0, true},
+        {"save_to_disk", Kind::Bool, false, true},
+        {"eraseData", Kind::Bool, false, true},
+        {"updateFirmware", Kind::Bool, false, true},
+        {"bt_printerName", Kind::Text, QString(), true},
+        {"bt_printerMac", Kind::Text, QString(), true},
+        {"bt_port", Kind::Int, 0, true},
+        {"serviceMode", Kind::Bool, false, true},
+        {"autoSendingMode", Kind::Bool, false, true},
+        {"showHelp", Kind::Bool, false, true},
+        {"modelEye", Kind::Bool, false, true},
+        {"updateFolder", Kind::Text, QStringLiteral("Release"), false},
+        {"screening_mode", Kind::Bool, false, true},
+        {"screening_pop_up", Kind::Bool, false, true},
     };
     return fields;
 }
 
-// A whole JSON number within 32 bits, else the fallback: no out-of-range conversion.
-int toInt32(const QJsonValue &v, int fallback)
+// Each reader takes the value when the member can hold it and leaves the member as it is
+// otherwise: a 32-bit integer needs a whole JSON number within 32 bits, a float a finite JSON
+// number within the float's range, a boolean a JSON boolean, a text a JSON string.
+bool readInt(const QJsonValue &v, int *out)
 {
     if (!v.isDouble())
-        return fallback;
+        return false;
     const double d = v.toDouble();
     if (!std::isfinite(d) || std::floor(d) != d || d < std::numeric_limits<qint32>::min() ||
         d > std::numeric_limits<qint32>::max())
-        return fallback;
-    return static_cast<int>(d);
+        return false;
+    *out = static_cast<int>(d);
+    return true;
 }
 
-float toFloat(const QJsonValue &v, float fallback)
+bool readFloat(const QJsonValue &v, float *out)
 {
     if (!v.isDouble())
-        return fallback;
+        return false;
     const double d = v.toDouble();
     if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
-        return fallback;
-    return static_cast<float>(d);
+        return false;
+    *out = static_cast<float>(d);
+    return true;
 }
 
 // The double whose shortest text is the float's shortest text: 0.7f goes back to the device as
@@ -90,15 +94,60 @@ double floatJson(float f)
     return std::strtod(text, nullptr);
 }
 
-bool toBool(const QJsonValue &v, bool fallback)
+bool readBool(const QJsonValue &v, bool *out)
 {
-    return v.isBool() ? v.toBool() : fallback;
+    if (!v.isBool())
+        return false;
+    *out = v.toBool();
+    return true;
 }
 
-QString toText(const QJsonValue &v, const QString &fallback)
+bool readText(const QJsonValue &v, QString *out)
 {
-    return v.isString() ? v.toString() : fallback;
+    if (!v.isString())
+        return false;
+    *out = v.toString();
+    return true;
 }
+
+// The members of one object of a report: each present one read with `read`, its path noted
+// when the value does not fit.
+class Members
+{
+public:
+    Members(const QJsonObject &object, const QString &prefix, QStringList *notTaken)
+        : m_object(object)
+        , m_prefix(prefix)
+        , m_notTaken(notTaken)
+    {}
+
+    bool has(const char *key) const { return m_object.contains(QLatin1String(key)); }
+    QJsonValue at(const char *key) const { return m_object.value(QLatin1String(key)); }
+
+    template <typename T, typename Read> void read(const char *key, T *member, Read reader)
+    {
+        if (has(key) && !reader(at(key), member))
+            notTaken(key);
+    }
+    // An object member: true when present and an object.
+    bool object(const char *key, QJsonObject *out)
+    {
+        if (!has(key))
+            return false;
+        if (!at(key).isObject()) {
+            notTaken(key);
+            return false;
+        }
+        *out = at(key).toObject();
+        return true;
+    }
+    void notTaken(const char *key) { *m_notTaken << m_prefix + QLatin1String(key); }
+
+private:
+    const QJsonObject &m_object;
+    QString m_prefix;
+    QStringList *m_notTaken;
+};
 
 const QString TemperatureFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 
@@ -131,93 +180,112 @@ void DeviceShadowRecord::reset()
         m_settings.insert(QLatin1String(f.key), f.reset);
 }
 
-bool DeviceShadowRecord::apply(const QJsonObject &p)
+DeviceShadowRecord::Applied DeviceShadowRecord::apply(const QJsonObject &p)
 {
-    auto has = [&p](const char *key) {
-        return p.contains(QLatin1String(key));
-    };
-    auto at = [&p](const char *key) {
-        return p.value(QLatin1String(key));
-    };
-
-    if (has("serialNumber"))
-        serialNumber = toText(at("serialNumber"), QString());
-    if (has("resetIndex"))
-        resetIndex = toInt32(at("resetIndex"), 0);
-    const bool versionPresent = has("softwareVersion");
-    if (versionPresent)
-        softwareVersion = toText(at("softwareVersion"), QStringLiteral("0.0.1"));
-    if (has("deviceModel"))
-        deviceModel = toInt32(at("deviceModel"), 0);
-    if (has("currentState")) {
-        const int s = toInt32(at("currentState"), 0);
-        currentState = (s >= 0 && s <= 2) ? s : 0;
-    }
-    if (has("availableMemory"))
-        availableMemory = toFloat(at("availableMemory"), 0.0f);
-
-    if (has("battery")) {
-        const QJsonObject b = at("battery").toObject();
-        if (b.contains(QLatin1String("batteryLevel")))
-            batteryLevel = toInt32(b.value(QLatin1String("batteryLevel")), 1);
-        if (b.contains(QLatin1String("isCharging")))
-            isCharging = toBool(b.value(QLatin1String("isCharging")), false);
-    }
-
-    if (has("results")) {
-        const QJsonObject r = at("results").toObject();
-        if (r.contains(QLatin1String("patientID")))
-            patientID = toInt32(r.value(QLatin1String("patientID")), 0);
-        rightEye = QJsonArray();
-        leftEye = QJsonArray();
-        if (r.contains(QLatin1String("rightEye")))
-            rightEye = r.value(QLatin1String("rightEye")).toArray();
-        if (r.contains(QLatin1String("leftEye")))
-            leftEye = r.value(QLatin1String("leftEye")).toArray();
-    }
-
-    if (has("temperature")) {
-        const QJsonObject t = at("temperature").toObject();
-        if (t.contains(QLatin1String("cpuTemperature")))
-            cpuTemperature = toFloat(t.value(QLatin1String("cpuTemperature")), 30.0f);
-        if (t.contains(QLatin1String("devTemperature")))
-            devTemperature = toFloat(t.value(QLatin1String("devTemperature")), 30.0f);
-        if (t.contains(QLatin1String("lastTemperatureReading"))) {
-            const QString text =
-                toText(t.value(QLatin1String("lastTemperatureReading")), QStringLiteral("2023-02-01 12:00:00"));
-            lastTemperatureReading = QDateTime::fromString(text, TemperatureFormat);
+    Applied applied;
+    // The device's identity comes from here: a text of another form refuses the whole report.
+    for (const char *key : {"serialNumber", "softwareVersion"}) {
+        const QJsonValue v = p.value(QLatin1String(key));
+        if (v.isString() && !DeviceText::isValid(v.toString())) {
+            applied.refusal = QStringLiteral("%1 is not a device text (at most %2 characters, no quotes, path "
+                                             "separators or control characters)")
+                                  .arg(QLatin1String(key))
+                                  .arg(DeviceText::MaxLength);
+            return applied;
         }
     }
 
-    if (has("settings")) {
-        const QJsonObject s = at("settings").toObject();
+    Members top(p, QString(), &applied.notTaken);
+    top.read("serialNumber", &serialNumber, readText);
+    top.read("resetIndex", &resetIndex, readInt);
+    applied.versionPresent = top.has("softwareVersion");
+    top.read("softwareVersion", &softwareVersion, readText);
+    top.read("deviceModel", &deviceModel, readInt);
+    int state = currentState;
+    if (top.has("currentState") && readInt(top.at("currentState"), &state))
+        currentState = (state >= 0 && state <= 2) ? state : 0;
+    else if (top.has("currentState"))
+        top.notTaken("currentState");
+    top.read("availableMemory", &availableMemory, readFloat);
+
+    QJsonObject object;
+    if (top.object("battery", &object)) {
+        Members b(object, QStringLiteral("battery/"), &applied.notTaken);
+        b.read("batteryLevel", &batteryLevel, readInt);
+        b.read("isCharging", &isCharging, readBool);
+    }
+
+    if (top.object("results", &object)) {
+        Members r(object, QStringLiteral("results/"), &applied.notTaken);
+        r.read("patientID", &patientID, readInt);
+        const auto readEye = [&r](const char *key, QJsonArray *eye) {
+            if (!r.has(key))
+                *eye = QJsonArray();
+            else if (r.at(key).isArray())
+                *eye = r.at(key).toArray();
+            else
+                r.notTaken(key);
+        };
+        readEye("rightEye", &rightEye);
+        readEye("leftEye", &leftEye);
+    }
+
+    if (top.object("temperature", &object)) {
+        Members t(object, QStringLiteral("temperature/"), &applied.notTaken);
+        t.read("cpuTemperature", &cpuTemperature, readFloat);
+        t.read("devTemperature", &devTemperature, readFloat);
+        QString text;
+        if (t.has("lastTemperatureReading")) {
+            if (readText(t.at("lastTemperatureReading"), &text))
+                lastTemperatureReading = QDateTime::fromString(text, TemperatureFormat);
+            else
+                t.notTaken("lastTemperatureReading");
+        }
+    }
+
+    if (top.object("settings", &object)) {
+        Members s(object, QStringLiteral("settings/"), &applied.notTaken);
         for (const SettingField &f : settingFields()) {
             const QString key = QLatin1String(f.key);
-            if (!f.fromDevice || !s.contains(key))
+            if (!f.fromDevice || !s.has(f.key))
                 continue;
-            const QJsonValue v = s.value(key);
+            const QJsonValue v = s.at(f.key);
+            bool taken = false;
             switch (f.kind) {
-            case Kind::Text:
-                m_settings.insert(key, toText(v, f.fallback.toString()));
-                break;
-            case Kind::Int:
-                m_settings.insert(key, toInt32(v, f.fallback.toInt()));
-                break;
-            case Kind::Float:
-                m_settings.insert(key, floatJson(toFloat(v, static_cast<float>(f.fallback.toDouble()))));
-                break;
-            case Kind::Bool:
-                m_settings.insert(key, toBool(v, f.fallback.toBool()));
+            case Kind::Text: {
+                QString text;
+                if ((taken = readText(v, &text)))
+                    m_settings.insert(key, text);
                 break;
             }
+            case Kind::Int: {
+                int n = 0;
+                if ((taken = readInt(v, &n)))
+                    m_settings.insert(key, n);
+                break;
+            }
+            case Kind::Float: {
+                float x = 0;
+                if ((taken = readFloat(v, &x)))
+                    m_settings.insert(key, floatJson(x));
+                break;
+            }
+            case Kind::Bool: {
+                bool b = false;
+                if ((taken = readBool(v, &b)))
+                    m_settings.insert(key, b);
+                break;
+            }
+            }
+            if (!taken)
+                s.notTaken(f.key);
         }
     }
 
-    if (has("screening_cfg"))
-        screeningCfg = at("screening_cfg").toObject();
-    if (has("isFoggingResult"))
-        isFoggingResult = toBool(at("isFoggingResult"), false);
-    return versionPresent;
+    if (top.object("screening_cfg", &object))
+        screeningCfg = object;
+    top.read("isFoggingResult", &isFoggingResult, readBool);
+    return applied;
 }
 
 QJsonObject DeviceShadowRecord::toJson() const

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 // The connected device's state as the device reports it ("shadowState"/"shadowAvailable"):
 // identity, firmware, battery, temperatures, the current patient's results per eye, the
@@ -17,9 +18,21 @@ public:
     // Every member back to its reset value; isFoggingResult is kept.
     void reset();
 
-    // Applies a device report. Absent keys keep their value, a present key of the wrong type
-    // takes its fallback. Returns true when the report carried "softwareVersion".
-    bool apply(const QJsonObject &payload);
+    // What applying a report did.
+    struct Applied
+    {
+        // Empty when the report was taken; otherwise why it was refused whole (a serial number or
+        // software version that is no device text), and the record is unchanged.
+        QString refusal;
+        bool versionPresent = false; // the report carried "softwareVersion" (and was taken)
+        // Members of another JSON type than the record holds (or a number it cannot hold), as
+        // paths ("battery", "settings/bt_port"): left as they were.
+        QStringList notTaken;
+    };
+
+    // Applies a device report. Absent keys keep their value, and so does a present key whose value
+    // the member cannot hold, as the device does with "newSettings".
+    Applied apply(const QJsonObject &payload);
 
     // The record as the device's JSON object: 12 top-level members, 31 settings.
     QJsonObject toJson() const;

@@ -4,6 +4,7 @@
 #include "BluetoothControl.h"
 #include "BtManager.h"
 #include "FreeHeap.h"
+#include "LogCategories.h"
 #include "ProjectEnums.h"
 
 #include <QDebug>
@@ -29,15 +30,23 @@ void DeviceStateController::initDeviceShadow()
     m_releaseHeap.start();
 }
 
-void DeviceStateController::parseDeviceShadow(const QJsonObject &payload)
+bool DeviceStateController::parseDeviceShadow(const QJsonObject &payload)
 {
-    const bool versionPresent = m_record.apply(payload);
+    const DeviceShadowRecord::Applied applied = m_record.apply(payload);
+    if (!applied.refusal.isEmpty()) {
+        qCWarning(lcSync).noquote() << "Device state report refused:" << applied.refusal;
+        return false;
+    }
+    if (!applied.notTaken.isEmpty())
+        qCWarning(lcSync).noquote() << "Device state report: members of another type not taken:"
+                                    << applied.notTaken.join(QStringLiteral(", "));
     BtManager *manager = m_bluetooth ? m_bluetooth->manager() : nullptr;
-    if (versionPresent && manager) {
+    if (applied.versionPresent && manager) {
         const bool modern = deviceSupportsModernDbSync();
         manager->setFileTransferSocket(modern);
         manager->setFirmwareSessionFraming(modern);
     }
+    return true;
 }
 
 QString DeviceStateController::getDeviceShadow() const
@@ -101,7 +110,7 @@ bool DeviceStateController::requestNewSettingsShadow(const QJsonObject &settings
     return m_lastSendOk;
 }
 
-void DeviceStateController::handleStateReport(const QJsonObject &payload)
+bool DeviceStateController::handleStateReport(const QJsonObject &payload)
 {
     if (m_bluetooth && m_bluetooth->status() != ProjectEnums::CONNECTED && m_bluetooth->manager() &&
         m_bluetooth->manager()->hasUiWorker() && !m_bluetooth->isManualDisconnect()) {
@@ -112,8 +121,10 @@ void DeviceStateController::handleStateReport(const QJsonObject &payload)
     }
 
     const int before = resultCount();
-    parseDeviceShadow(payload);
+    const bool adopted = parseDeviceShadow(payload);
     m_releaseHeap.start();
+    if (!adopted)
+        return false; // the record is as before: nothing for the interface or the copy
     const int after = resultCount();
     emit deviceShadowUpdated();
 
@@ -132,10 +143,11 @@ void DeviceStateController::handleStateReport(const QJsonObject &payload)
         }
     } else if (after > before) {
         if (call(m_sync.newResultRule))
-            return;
+            return true;
     }
 
     if (call(m_sync.dbIdIgnored) && (m_sync.packetQueueEmpty ? m_sync.packetQueueEmpty() : true) &&
         !call(m_sync.syncInProgress) && m_sync.requestDatabase)
         m_sync.requestDatabase();
+    return true;
 }

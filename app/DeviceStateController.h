@@ -35,7 +35,8 @@ public:
 
     const DeviceShadowRecord &record() const { return m_record; }
     void initDeviceShadow();
-    void parseDeviceShadow(const QJsonObject &payload);
+    // False when the report was refused whole (the record unchanged); said in the log.
+    bool parseDeviceShadow(const QJsonObject &payload);
     QJsonObject parseDeviceShadowToJson() const { return m_record.toJson(); }
     QString getDeviceShadow() const;
     bool deviceSupportsModernDbSync() const;
@@ -50,7 +51,8 @@ public:
     bool requestNewSettingsShadow(const QJsonObject &settings);
 
     // A "shadowAvailable" report: status healing, the record, and what it means for the copy.
-    void handleStateReport(const QJsonObject &payload);
+    // False when the report was refused: nothing follows from it.
+    bool handleStateReport(const QJsonObject &payload);
 
 signals:
     void newSettingsShadow(QJsonObject settingsShadow);

@@ -349,8 +349,8 @@ void MainController::handleBtServerResponse(QJsonObject serverResponse)
         qCDebug(lcApp) << kind << "[MainController]: Server Response";
 
     if (kind == QLatin1String("shadowAvailable")) {
-        device->handleStateReport(payload);
-        transfers->onDeviceStateReport();
+        if (device->handleStateReport(payload))
+            transfers->onDeviceStateReport();
     } else if (kind == QLatin1String("database")) {
         if (payload.isEmpty())
             return;

@@ -3,6 +3,7 @@
 #include "BusyRetry.h"
 #include "DbConnection.h"
 #include "FrameRows.h"
+#include "LogCategories.h"
 #include "ResultRowBuilder.h"
 
 #include <QJsonArray>
@@ -167,7 +168,19 @@ QString RecordStore::save(const QString &basePath, const QJsonObject &packet, co
 QString RecordStore::save(DbConnection *conn, const QString &basePath, const QJsonObject &packet,
                           const QString &serialNumber, int resetIndex)
 {
-    const QJsonArray records = packet.value(QLatin1String("database")).toArray();
+    // A record that is not what its columns hold is never stored as a measurement.
+    QJsonArray records;
+    for (const QJsonValue &value : packet.value(QLatin1String("database")).toArray()) {
+        const QString why = value.isObject() ? ResultRowBuilder::refusalOf(value.toObject())
+                                             : QStringLiteral("the record is not an object");
+        if (why.isEmpty()) {
+            records.append(value);
+            continue;
+        }
+        const QString id = value.toObject().value(QLatin1String("id")).toVariant().toString();
+        qCWarning(lcDb).noquote() << "Device record" << (id.isEmpty() ? QStringLiteral("without id") : id.left(32))
+                                  << "of" << serialNumber << "not stored:" << why;
+    }
     if (records.isEmpty())
         return QString();
     return BusyRetry::run([&] { return storeOnce(conn, basePath, records, serialNumber, resetIndex); });

@@ -9,6 +9,7 @@ class DbConnection;
 // results row per record not yet stored (serial number, reset index, device result id), an
 // existing row left unchanged, a row imported from a legacy database taken over by the record
 // it came from, and the frames a record carries replacing that kind's rows.
+// A record its columns cannot hold (ResultRowBuilder::refusalOf) is left out and logged.
 // Any failing statement rolls the whole packet back; busy locks are retried.
 class RecordStore
 {

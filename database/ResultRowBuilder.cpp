@@ -1,5 +1,8 @@
 #include "ResultRowBuilder.h"
 
+#include "DeviceText.h"
+#include "StoredDateTime.h"
+
 #include <QJsonValue>
 #include <QStringList>
 
@@ -136,6 +139,42 @@ QVariant convert(const ColumnRule &rule, const QJsonValue &v)
     return QVariant();
 }
 
+bool isFiniteNumber(const QJsonValue &v)
+{
+    return v.isDouble() && std::isfinite(v.toDouble());
+}
+
+// Why the value cannot stand in its column, "" when it can.
+QString columnRefusal(const ColumnRule &rule, const QJsonValue &v)
+{
+    const QString key = QLatin1String(rule.key);
+    switch (rule.conv) {
+    case Conv::Text:
+        if (!v.isString())
+            return QStringLiteral("%1 is not a text").arg(key);
+        if (key == QLatin1String("eye") && v.toString() != QLatin1String("OD") && v.toString() != QLatin1String("OS"))
+            return QStringLiteral("eye is neither OD nor OS");
+        if (key == QLatin1String("datetime") && !StoredDateTime::read(v.toString()).isValid())
+            return QStringLiteral("datetime is not a date and time");
+        if (key == QLatin1String("softwareVersion") && !DeviceText::isValid(v.toString()))
+            return QStringLiteral("softwareVersion is not a device text");
+        return QString();
+    case Conv::Flag:
+        return v.isBool() || isFiniteNumber(v) ? QString() : QStringLiteral("%1 is not a flag").arg(key);
+    case Conv::NullableInt:
+    case Conv::NullableSignificant6:
+        // null is the column's own "not known"
+        if (v.isNull())
+            return QString();
+        [[fallthrough]];
+    case Conv::Int:
+    case Conv::Significant6:
+    case Conv::Decimals6:
+        return isFiniteNumber(v) ? QString() : QStringLiteral("%1 is not a finite number").arg(key);
+    }
+    return QString();
+}
+
 } // namespace
 
 namespace {
@@ -202,6 +241,28 @@ QString ResultRowBuilder::resultsInsertColumns()
     for (qsizetype i = 0; i < n; ++i)
         names << QLatin1String(table[i].column);
     return names.join(QLatin1Char(','));
+}
+
+QString ResultRowBuilder::refusalOf(const QJsonObject &record)
+{
+    qsizetype n = 0;
+    const ColumnRule *table = rules(&n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const ColumnRule &rule = table[i];
+        if (!rule.key)
+            continue;
+        const auto it = record.constFind(QLatin1String(rule.key));
+        if (it == record.constEnd())
+            continue;
+        const QString why = columnRefusal(rule, *it);
+        if (!why.isEmpty())
+            return why;
+    }
+    // Not stored (the packet's serial number is), but it names the device the record came from.
+    const auto serial = record.constFind(QLatin1String("device_serial_number"));
+    if (serial != record.constEnd() && !(serial->isString() && DeviceText::isValid(serial->toString())))
+        return QStringLiteral("device_serial_number is not a device text");
+    return QString();
 }
 
 BoundStatement ResultRowBuilder::buildResultsInsert(const QJsonObject &record, const QString &serialNumber,

@@ -19,6 +19,12 @@ public:
     // The 64 insert columns joined by "," without spaces.
     static QString resultsInsertColumns();
 
+    // Why the record cannot be stored as a result, "" when it can: a present value that is not
+    // what its column holds (a numeric field that is no finite number, an "eye" other than "OD"
+    // or "OS", a "datetime" that is no real date and time, a software version or serial number
+    // that is no device text). A missing key is no reason: its column takes its default.
+    static QString refusalOf(const QJsonObject &record);
+
     static BoundStatement buildResultsInsert(const QJsonObject &record, const QString &serialNumber, int resetIndex);
 
     // Six significant digits (general format) and six decimal places, as stored.

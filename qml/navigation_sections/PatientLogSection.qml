@@ -5,6 +5,7 @@ import "../global/."
 import "../screens/PatientLog"
 import "../screens/MyDeviceSection"
 import "../components/Screening"
+import "../components/PatientLogSection/RecordRules.js" as RecordRules
 
 // The Patient log section: the records page with the patient page and the result pages
 // above it. What must outlive a page's re-creation is kept here and handed back in.
@@ -59,6 +60,10 @@ StackView {
     // While frames are still missing the header counts the copy instead of naming a finished one:
     // results and frames copied of announced while it runs, what is left once it stopped.
     readonly property string __copyStatus: __copyTextFor(MainController.syncProgress, HvLanguage.translatedText.PatientLog)
+
+    // Records of the device that the copy refused (a value their columns cannot hold).
+    readonly property string __refusedText: RecordRules.refusedRecordsText(
+        (MainController.syncProgress || {}).recordsRefused, HvLanguage.translatedText.PatientLog)
 
     function __copyTextFor(progress, texts) {
         const p = progress || {}
@@ -142,6 +147,7 @@ StackView {
             statusText: patientLogSection.__copyStatus !== "" && patientLogSection.__dbStatus !== ENUMS.DB_ERROR
                         ? patientLogSection.__copyStatus : patientLogSection.__statusText
             lastSync: patientLogSection.__copyStatus !== "" ? "" : patientLogSection.__lastSync
+            refusedText: patientLogSection.__refusedText
             lastIdSelected: patientLogSection.__patientIndex
             lastHeaderSelected: patientLogSection.__headerSelected
             dataUsagePolicy: patientLogSection.dataUsagePolicy

@@ -42,43 +42,19 @@ private slots:
             << QByteArray(R"({"battery":{"batteryLevel":40}})") << "battery/batteryLevel" << QJsonValue(40);
         QTest::newRow("charging untouched")
             << QByteArray(R"({"battery":{"batteryLevel":40}})") << "battery/isCharging" << QJsonValue(false);
-        QTest::newRow("level as text") << QByteArray(R"({"battery":{"batteryLevel":"40"}})") << "battery/batteryLevel"
-                                       << QJsonValue(1);
-        QTest::newRow("brightness as text") << QByteArray(R"({"settings":{"screenBrightness":"x"}})")
-                                            << "settings/screenBrightness" << QJsonValue(0.85);
         QTest::newRow("state 3") << QByteArray(R"({"currentState":3})") << "currentState" << QJsonValue(0);
         QTest::newRow("state -1") << QByteArray(R"({"currentState":-1})") << "currentState" << QJsonValue(0);
         QTest::newRow("state 2") << QByteArray(R"({"currentState":2})") << "currentState" << QJsonValue(2);
-        QTest::newRow("reset index beyond 32 bits")
-            << QByteArray(R"({"resetIndex":1e12})") << "resetIndex" << QJsonValue(0);
-        QTest::newRow("fractional int") << QByteArray(R"({"deviceModel":1.5})") << "deviceModel" << QJsonValue(0);
-        QTest::newRow("memory beyond float")
-            << QByteArray(R"({"availableMemory":1e300})") << "availableMemory" << QJsonValue(0.0);
-        QTest::newRow("version not text")
-            << QByteArray(R"({"softwareVersion":8})") << "softwareVersion" << QJsonValue(QStringLiteral("0.0.1"));
         QTest::newRow("temperature valid")
             << QByteArray(R"({"temperature":{"lastTemperatureReading":"2024-05-06 07:08:09"}})")
             << "temperature/lastTemperatureReading" << QJsonValue(QStringLiteral("2024-05-06 07:08:09"));
         QTest::newRow("temperature other format")
             << QByteArray(R"({"temperature":{"lastTemperatureReading":"06/05/2024 07:08"}})")
             << "temperature/lastTemperatureReading" << QJsonValue(QString());
-        QTest::newRow("temperature number")
-            << QByteArray(R"({"temperature":{"lastTemperatureReading":5}})") << "temperature/lastTemperatureReading"
-            << QJsonValue(QStringLiteral("2023-02-01 12:00:00"));
-        QTest::newRow("cpu temperature text") << QByteArray(R"({"temperature":{"cpuTemperature":"hot"}})")
-                                              << "temperature/cpuTemperature" << QJsonValue(30.0);
         QTest::newRow("localTime not read") << QByteArray(R"({"settings":{"localTime":"2024-01-01 10:00"}})")
                                             << "settings/localTime" << QJsonValue(QString());
         QTest::newRow("updateFolder not read") << QByteArray(R"({"settings":{"updateFolder":"Beta"}})")
                                                << "settings/updateFolder" << QJsonValue(QStringLiteral("Release"));
-        QTest::newRow("bt_port wrong type")
-            << QByteArray(R"({"settings":{"bt_port":true}})") << "settings/bt_port" << QJsonValue(1);
-        QTest::newRow("keratometric index wrong type")
-            << QByteArray(R"({"settings":{"keratometricIdx":"3"}})") << "settings/keratometricIdx" << QJsonValue(0);
-        QTest::newRow("screening cfg not an object")
-            << QByteArray(R"({"screening_cfg":[1]})") << "screening_cfg" << QJsonValue(QJsonObject());
-        QTest::newRow("battery not an object")
-            << QByteArray(R"({"battery":7})") << "battery/batteryLevel" << QJsonValue(0);
     }
 
     void conversions()
@@ -109,8 +85,6 @@ private slots:
         QTest::newRow("more digits than a float holds")
             << QByteArray(R"({"settings":{"screenBrightness":0.123456789}})")
             << QByteArray(R"("screenBrightness":0.12345679)");
-        QTest::newRow("fallback") << QByteArray(R"({"settings":{"screenBrightness":"x"}})")
-                                  << QByteArray(R"("screenBrightness":0.85)");
         QTest::newRow("memory") << QByteArray(R"({"availableMemory":2048.3})")
                                 << QByteArray(R"("availableMemory":2048.3)");
         QTest::newRow("temperature") << QByteArray(R"({"temperature":{"cpuTemperature":41.1}})")
@@ -139,7 +113,7 @@ private slots:
         QCOMPARE(r.patientID, 4);
         QCOMPARE(r.rightEye.size(), 2);
         QCOMPARE(r.leftEye.size(), 0);
-        r.apply(parse(R"({"results":{"rightEye":"nope"}})"));
+        r.apply(parse(R"({"results":{"rightEye":[]}})"));
         QCOMPARE(r.patientID, 4);
         QCOMPARE(r.rightEye.size(), 0);
     }
@@ -162,11 +136,114 @@ private slots:
         QCOMPARE(r.settingsJson().value("language").toString(), QStringLiteral("EN"));
     }
 
+    // A member whose value the record cannot hold is not taken: the record keeps what the
+    // report before gave it, and the applied report names the member.
+    void wrongTypesNotTaken_data()
+    {
+        QTest::addColumn<QByteArray>("report");
+        QTest::addColumn<QStringList>("notTaken");
+        QTest::newRow("battery an array") << QByteArray(R"({"battery":[1,2]})") << QStringList{"battery"};
+        QTest::newRow("battery a number") << QByteArray(R"({"battery":7})") << QStringList{"battery"};
+        QTest::newRow("results a string") << QByteArray(R"({"results":"all"})") << QStringList{"results"};
+        QTest::newRow("right eye a string")
+            << QByteArray(R"({"results":{"patientID":3,"rightEye":"nope","leftEye":[{"display":true}]}})")
+            << QStringList{"results/rightEye"};
+        QTest::newRow("serial number an object")
+            << QByteArray(R"({"serialNumber":{"a":1}})") << QStringList{"serialNumber"};
+        QTest::newRow("version a number") << QByteArray(R"({"softwareVersion":8})") << QStringList{"softwareVersion"};
+        QTest::newRow("reset index beyond 32 bits")
+            << QByteArray(R"({"resetIndex":1e12})") << QStringList{"resetIndex"};
+        QTest::newRow("model fractional") << QByteArray(R"({"deviceModel":1.5})") << QStringList{"deviceModel"};
+        QTest::newRow("state a text") << QByteArray(R"({"currentState":"2"})") << QStringList{"currentState"};
+        QTest::newRow("memory beyond a float")
+            << QByteArray(R"({"availableMemory":1e300})") << QStringList{"availableMemory"};
+        QTest::newRow("level a text") << QByteArray(R"({"battery":{"batteryLevel":"40","isCharging":1}})")
+                                      << QStringList{"battery/batteryLevel", "battery/isCharging"};
+        QTest::newRow("temperatures of other types")
+            << QByteArray(R"({"temperature":{"cpuTemperature":"hot","lastTemperatureReading":5}})")
+            << QStringList{"temperature/cpuTemperature", "temperature/lastTemperatureReading"};
+        QTest::newRow("settings of other types")
+            << QByteArray(R"({"settings":{"screenBrightness":"x","bt_port":true,"keratometricIdx":"3","language":1}})")
+            << QStringList{"settings/language", "settings/screenBrightness", "settings/keratometricIdx",
+                           "settings/bt_port"};
+        QTest::newRow("screening configuration an array")
+            << QByteArray(R"({"screening_cfg":[1]})") << QStringList{"screening_cfg"};
+        QTest::newRow("fogging a number") << QByteArray(R"({"isFoggingResult":1})") << QStringList{"isFoggingResult"};
+        QTest::newRow("settings a text") << QByteArray(R"({"settings":"EN"})") << QStringList{"settings"};
+    }
+
+    void wrongTypesNotTaken()
+    {
+        QFETCH(QByteArray, report);
+        QFETCH(QStringList, notTaken);
+        DeviceShadowRecord r;
+        const QJsonObject full = parse(R"({"serialNumber":"ZV1-0001","resetIndex":4,"softwareVersion":"8.2.0",
+            "deviceModel":1,"currentState":1,"availableMemory":512.5,"battery":{"batteryLevel":55,"isCharging":true},
+            "temperature":{"cpuTemperature":41.5,"devTemperature":33,"lastTemperatureReading":"2026-12-21 09:30:00"},
+            "results":{"patientID":3,"rightEye":[{"display":true},{"display":true}],"leftEye":[{"display":true}]},
+            "settings":{"language":"DE","screenBrightness":0.7,"bt_port":3,"keratometricIdx":2},
+            "screening_cfg":{"a":1},"isFoggingResult":true})");
+        QVERIFY(r.apply(full).notTaken.isEmpty());
+        const QJsonObject before = r.toJson();
+        const DeviceShadowRecord::Applied applied = r.apply(QJsonDocument::fromJson(report).object());
+        QVERIFY(applied.refusal.isEmpty());
+        QCOMPARE(applied.notTaken, notTaken);
+        QCOMPARE(r.toJson(), before);
+    }
+
+    // The device's identity texts: a serial number or software version of another form refuses
+    // the whole report, whatever else it carries.
+    void identityTextsBounded_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("taken");
+        const QString k = QStringLiteral("serialNumber");
+        const QString v = QStringLiteral("softwareVersion");
+        QTest::newRow("serial of 32") << k << QString(32, QLatin1Char('K')) << true;
+        QTest::newRow("serial of 33") << k << QString(33, QLatin1Char('K')) << false;
+        QTest::newRow("serial of 4000") << k << QString(4000, QLatin1Char('K')) << false;
+        QTest::newRow("serial with a quote") << k << QStringLiteral("K31\"00") << false;
+        QTest::newRow("serial with an apostrophe") << k << QStringLiteral("K31'00") << false;
+        QTest::newRow("serial with a slash") << k << QStringLiteral("../K3100") << false;
+        QTest::newRow("serial with a backslash") << k << QStringLiteral("..\\K3100") << false;
+        QTest::newRow("serial with a line feed") << k << QStringLiteral("K31\n00") << false;
+        QTest::newRow("serial with a NUL") << k << QStringLiteral("K31") + QChar(0) + QStringLiteral("00") << false;
+        QTest::newRow("serial with a direction override") << k << QString::fromUtf16(u"K31\u202E00") << false;
+        QTest::newRow("serial of the simulator") << k << QStringLiteral("ZV1-SIM-0810") << true;
+        QTest::newRow("serial empty") << k << QString() << true;
+        QTest::newRow("version beta") << v << QStringLiteral("8.2.3-beta") << true;
+        QTest::newRow("version of 33") << v << QStringLiteral("8.1.0") + QString(28, QLatin1Char('0')) << false;
+        QTest::newRow("version with a tab") << v << QStringLiteral("8.1.0\t") << false;
+        QTest::newRow("version with a slash") << v << QStringLiteral("8.1/0") << false;
+    }
+
+    void identityTextsBounded()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        DeviceShadowRecord r;
+        r.apply(parse(R"({"serialNumber":"K3100017","softwareVersion":"8.1.0","battery":{"batteryLevel":50}})"));
+        const QJsonObject before = r.toJson();
+        QJsonObject report{{key, text}, {"battery", QJsonObject{{"batteryLevel", 20}}}};
+        const DeviceShadowRecord::Applied applied = r.apply(report);
+        QCOMPARE(applied.refusal.isEmpty(), taken);
+        if (taken) {
+            QCOMPARE(r.toJson().value(key).toString(), text);
+            QCOMPARE(r.batteryLevel, 20);
+        } else {
+            QVERIFY(applied.refusal.contains(key));
+            QVERIFY(!applied.versionPresent);
+            QCOMPARE(r.toJson(), before);
+        }
+    }
+
     void versionPresenceIsReported()
     {
         DeviceShadowRecord r;
-        QVERIFY(r.apply(parse(R"({"softwareVersion":"8.1.0"})")));
-        QVERIFY(!r.apply(parse(R"({"serialNumber":"x"})")));
+        QVERIFY(r.apply(parse(R"({"softwareVersion":"8.1.0"})")).versionPresent);
+        QVERIFY(!r.apply(parse(R"({"serialNumber":"x"})")).versionPresent);
         QCOMPARE(r.softwareVersion, QStringLiteral("8.1.0"));
     }
 

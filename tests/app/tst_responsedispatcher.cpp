@@ -43,6 +43,13 @@ private slots:
         QTest::newRow("state report") << QJsonObject{{"response", "shadowAvailable"},
                                                      {"payload", QJsonObject{{"serialNumber", "N0042"}}}}
                                       << 0 << 1 << 1;
+        // A serial number that is no device text refuses the report: nothing follows from it.
+        QTest::newRow("state report with a serial path")
+            << QJsonObject{{"response", "shadowAvailable"}, {"payload", QJsonObject{{"serialNumber", "../N0042"}}}} << 0
+            << 0 << 1;
+        QTest::newRow("state report with a member of another type")
+            << QJsonObject{{"response", "shadowAvailable"}, {"payload", QJsonObject{{"battery", QJsonArray{40}}}}} << 0
+            << 1 << 1;
     }
 
     void routing()
@@ -73,6 +80,14 @@ private slots:
         const QJsonObject shadow = QJsonDocument::fromJson(c.getDeviceShadow().toUtf8()).object();
         QCOMPARE(shadow.value("serialNumber").toString(), QStringLiteral("N0042"));
         QCOMPARE(shadow.value("battery").toObject().value("batteryLevel").toInt(), 40);
+        QCOMPARE(c.connectedDatabase(), QStringLiteral("N0042"));
+
+        // Refused whole: neither the identity nor the battery of the report is taken.
+        deliver(c, QJsonObject{{"response", "shadowAvailable"},
+                               {"payload", QJsonObject{{"serialNumber", QString(40, QLatin1Char('N'))},
+                                                       {"battery", QJsonObject{{"batteryLevel", 10}}}}}});
+        const QJsonObject after = QJsonDocument::fromJson(c.getDeviceShadow().toUtf8()).object();
+        QCOMPARE(after, shadow);
         QCOMPARE(c.connectedDatabase(), QStringLiteral("N0042"));
     }
 

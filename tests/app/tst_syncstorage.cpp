@@ -11,12 +11,14 @@
 #include "Timing.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -33,9 +35,10 @@ public:
     QList<Result> results;
     DatabaseSync *sync = nullptr;
     int requests = 0;
-    int duplicateEvery = 0;       // send every n-th answer twice
-    int dropNext = 0;             // lose the next n answers
-    bool holdKeratometry = false; // answer no keratometry request
+    int duplicateEvery = 0;            // send every n-th answer twice
+    int dropNext = 0;                  // lose the next n answers
+    bool holdKeratometry = false;      // answer no keratometry request
+    QHash<int, QJsonObject> overrides; // members laid over the record of that id
 
     explicit FakeDevice(int count)
     {
@@ -73,6 +76,11 @@ public:
                     {"reset_index", 1},
                     {"temporal_rxs_count", r.abe},
                     {"temporal_ker_count", r.ker}};
+                QJsonObject record = records.last().toObject();
+                const QJsonObject over = overrides.value(r.id);
+                for (auto it = over.begin(); it != over.end(); ++it)
+                    record.insert(it.key(), it.value());
+                records.replace(records.size() - 1, record);
             }
             reply = {{"database", records}, {"hasMore", more}};
         } else {
@@ -229,6 +237,8 @@ private slots:
     void copiesEverything_data();
     void copiesEverything();
     void restartResumesFromStoredFrames();
+    void refusedRecordsLeftOut_data();
+    void refusedRecordsLeftOut();
 };
 
 void TstSyncStorage::copiesEverything_data()
@@ -273,6 +283,73 @@ void TstSyncStorage::restartResumesFromStoredFrames()
     QTRY_VERIFY_WITH_TIMEOUT(rig.sync->isDbSynced(), 30000);
     rig.verifyComplete();
     QVERIFY(rig.device.requests - before < 40); // resumed, not started over
+}
+
+// A device record with a value its column cannot hold is not stored, said once with its id and
+// counted; the rest of the copy is stored and the copy ends synced without waiting for it. Record
+// 5 is one of the two results the device still shows for its current patient.
+void TstSyncStorage::refusedRecordsLeftOut_data()
+{
+    QTest::addColumn<QJsonObject>("over");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("sphere a text") << QJsonObject{{"sphere", "abc"}} << true;
+    QTest::newRow("cylinder an object") << QJsonObject{{"cylinder", QJsonObject{{"v", 1}}}} << true;
+    QTest::newRow("axis null") << QJsonObject{{"axis", QJsonValue::Null}} << true;
+    QTest::newRow("zk3 an array") << QJsonObject{{"zk3", QJsonArray{1}}} << true;
+    QTest::newRow("measurement number a text") << QJsonObject{{"measurement_number", "2"}} << true;
+    QTest::newRow("sphere infinite") << QJsonObject{{"sphere", std::numeric_limits<double>::infinity()}} << true;
+    QTest::newRow("sphere not a number") << QJsonObject{{"sphere", std::numeric_limits<double>::quiet_NaN()}} << true;
+    QTest::newRow("fogging a text") << QJsonObject{{"is_fogging", "yes"}} << true;
+    QTest::newRow("eye OX") << QJsonObject{{"eye", "OX"}} << true;
+    QTest::newRow("eye lower case") << QJsonObject{{"eye", "od"}} << true;
+    QTest::newRow("eye a number") << QJsonObject{{"eye", 1}} << true;
+    QTest::newRow("datetime 31 February") << QJsonObject{{"datetime", "31/02/2026 10:00"}} << true;
+    QTest::newRow("datetime no date") << QJsonObject{{"datetime", "yesterday"}} << true;
+    QTest::newRow("datetime empty") << QJsonObject{{"datetime", ""}} << true;
+    QTest::newRow("version of 33 characters")
+        << QJsonObject{{"softwareVersion", QString(33, QLatin1Char('8'))}} << true;
+    QTest::newRow("version with a quote") << QJsonObject{{"softwareVersion", "8.1'0"}} << true;
+    QTest::newRow("version with a line feed") << QJsonObject{{"softwareVersion", "8.1\n"}} << true;
+    QTest::newRow("serial with a path") << QJsonObject{{"device_serial_number", "..\\ZV"}} << true;
+    // Values the columns hold: stored.
+    QTest::newRow("version of 32 characters")
+        << QJsonObject{{"softwareVersion", QString(32, QLatin1Char('8'))}} << false;
+    QTest::newRow("distance null: not known") << QJsonObject{{"distance", QJsonValue::Null}} << false;
+    QTest::newRow("fogging a boolean") << QJsonObject{{"is_fogging", true}} << false;
+    QTest::newRow("datetime with seconds") << QJsonObject{{"datetime", "01/02/2026 10:05:30"}} << false;
+    QTest::newRow("sphere whole") << QJsonObject{{"sphere", -2}} << false;
+}
+
+void TstSyncStorage::refusedRecordsLeftOut()
+{
+    QFETCH(QJsonObject, over);
+    QFETCH(bool, refused);
+    Rig rig(6);
+    rig.device.overrides.insert(5, over);
+    const QRegularExpression said(QStringLiteral("^Device record 5 of ZV-INT-1 refused, not copied: "));
+    if (refused) {
+        QTest::ignoreMessage(QtWarningMsg, said);
+        QTest::failOnWarning(said); // once
+    }
+    rig.sync->dbConnected();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.sync->isDbSynced(), 30000);
+    QVERIFY(!rig.sync->syncRunning());
+    QCOMPARE(rig.resets, 0); // the completion check did not wait for the refused record
+    QCOMPARE(rig.scalar("SELECT COUNT(*) FROM results"), refused ? 5 : 6);
+    QCOMPARE(rig.scalar("SELECT COUNT(*) FROM results WHERE device_result_id = 5"), refused ? 0 : 1);
+    QCOMPARE(rig.scalar("SELECT COUNT(*) FROM results WHERE device_result_id = 6"), 1);
+    QCOMPARE(rig.scalar("SELECT COUNT(*) FROM aberrometry_db a JOIN results r ON r.id = a.results_id "
+                        "WHERE r.device_result_id = 6"),
+             rig.device.results.at(5).abe);
+    QCOMPARE(rig.sync->recordsRefused(), refused ? 1 : 0);
+    QCOMPARE(rig.sync->syncProgress().value("recordsRefused").toInt(), refused ? 1 : 0);
+
+    // The next connection does not count it twice.
+    const int before = rig.device.requests;
+    rig.sync->dbConnected();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.device.requests > before && rig.sync->isDbSynced() && !rig.sync->syncRunning(), 30000);
+    QCOMPARE(rig.sync->recordsRefused(), refused ? 1 : 0);
+    QCOMPARE(rig.scalar("SELECT COUNT(*) FROM results"), refused ? 5 : 6);
 }
 
 QTEST_MAIN(TstSyncStorage)

@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QThread>
 
@@ -196,22 +197,29 @@ private slots:
         QVERIFY(!w.store(packet({record(1, 1, "OD", 1)})).isEmpty());
     }
 
-    void mistypedKeysTakeDefaults()
+    // Every caller's packet (the copy's, db-tool's): a record its columns cannot hold is left out
+    // and said, the others of the packet are stored.
+    void mistypedRecordLeftOut()
     {
         auto t = freshDatabase();
         QVERIFY(t);
         Worker w(t->base());
-        const QJsonObject odd{{"id", "7"},
-                              {"patient_id", QJsonValue::Null},
-                              {"eye", 5},
-                              {"acq_time", "x"},
-                              {"aberrometry_frames", QJsonArray{QJsonObject{{"nframe", "1"}, {"m", "bad"}}, 3}}};
-        QCOMPARE(w.store(packet({odd})), QString());
-        const QList<QVariantList> r =
-            rows(t->file(), QStringLiteral("SELECT device_result_id, patient_id, eye, acq_time FROM results"));
-        QCOMPARE(r.size(), 1);
-        QCOMPARE(r.first(), (QVariantList{0, 0, QString(""), 10}));
-        QCOMPARE(count(t->file(), "aberrometry_db", "WHERE nframe = 0 AND m = 0"), 2);
+        QJsonObject odd = record(7, 1, "OD", 2);
+        odd.insert("eye", 5);
+        QJsonObject text = record(8, 1, "OS", 1);
+        text.insert("sphere", "abc");
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^Device record 7 of K100 not stored: eye is not a text"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^Device record 8 of K100 not stored: sphere is not a finite number"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^Device record without id of K100 not stored: the record is not"));
+        QJsonObject p = packet({record(6, 1, "OD", 1), odd, text});
+        QJsonArray array = p.value("database").toArray();
+        array.append(3);
+        p.insert("database", array);
+        QCOMPARE(w.store(p), QString());
+        QCOMPARE(rows(t->file(), QStringLiteral("SELECT device_result_id FROM results")), (QList<QVariantList>{{6}}));
     }
 
     void handOverWhileBusyIsRefused()

@@ -129,6 +129,37 @@ TestCase {
         compare(records().statusText, texts("Messages").SyncingWarning1)
     }
 
+    // Records the copy refused are counted on a line of their own below the status, in the
+    // singular for one, whatever the status says; none, no line.
+    function test_refusedRecords_data() {
+        return [
+            { tag: "none", refused: 0, status: 1, line: "" },
+            { tag: "one", refused: 1, status: 1, line: "1 record of the device could not be read and was not copied" },
+            { tag: "two", refused: 2, status: 1, line: "2 records of the device could not be read and were not copied" },
+            { tag: "two while syncing", refused: 2, status: 0,
+              line: "2 records of the device could not be read and were not copied" },
+            { tag: "two with a database error", refused: 2, status: 2,
+              line: "2 records of the device could not be read and were not copied" },
+        ]
+    }
+
+    function test_refusedRecords(data) {
+        MainController.dbStatusChanged(data.status, data.status === 1 ? "2024-05-02 11:30" : "")
+        MainController.syncProgress = { "copying": false, "resultsAnnounced": 4, "resultsCopied": 4,
+                                        "resultsLackingFrames": 0, "framesAnnounced": 8, "framesCopied": 8,
+                                        "recordsRefused": data.refused }
+        const lines = Utils.deepFind(records(), "statusTxt").text.split("\n")
+        compare(lines[0].trim(), (records().statusText + " " + records().lastSync).trim())
+        compare(lines.length, data.line === "" ? 1 : 2)
+        if (data.line !== "")
+            compare(lines[1], data.line)
+        HvLanguage.updateLanguage("DE")
+        if (data.line !== "")
+            verify(Utils.deepFind(records(), "statusTxt").text.indexOf(data.refused + " Datens") >= 0,
+                   Utils.deepFind(records(), "statusTxt").text)
+        HvLanguage.updateLanguage("EN")
+    }
+
     function test_statusTextFollowsLanguage() {
         const english = texts().LastSync
         MainController.dbStatusChanged(1, "2024-05-02 11:30")

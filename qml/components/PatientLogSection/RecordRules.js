@@ -216,3 +216,13 @@ function halfWidth(width) {
 function dateWidth(width, hasReset, resetWidth) {
     return hasReset ? Math.floor((width - 2 * 10 - resetWidth) / 2) : Math.floor((width - 10) / 2)
 }
+
+// The header's line on the device's records that could not be stored: "" when there are none.
+// `texts` is the PatientLog table (RecordsRefusedOne, RecordsRefused, each with %1).
+function refusedRecordsText(count, texts) {
+    const n = Number(count) || 0
+    if (!(n > 0) || !texts)
+        return ""
+    const text = n === 1 ? texts.RecordsRefusedOne : texts.RecordsRefused
+    return text ? String(text).replace("%1", String(n)) : ""
+}

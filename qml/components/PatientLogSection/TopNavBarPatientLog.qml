@@ -21,6 +21,8 @@ ToolBar {
     required property int dataUsagePolicy
     property string dbStatusText: ""
     property string lastSync: ""
+    // A line of its own below the status: what the copy could not take ("" for none).
+    property string refusedText: ""
     required property int diopterPrecision
     required property int axisPrecision
     required property int cylinderNotation
@@ -122,6 +124,7 @@ ToolBar {
                     Layout.preferredHeight: topNavBar.__sectionNameContainerHeight
                     visible: topNavBar.elementsVisible
                     text: topNavBar.dbStatusText + " " + topNavBar.lastSync
+                          + (topNavBar.refusedText !== "" ? "\n" + topNavBar.refusedText : "")
                     textFormat: Text.PlainText
                     color: Colors.darkGray
                     font.pixelSize: Sizes.b3FontSize

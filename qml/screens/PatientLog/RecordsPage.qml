@@ -22,6 +22,7 @@ Page {
     required property string filter
     required property string statusText
     required property string lastSync
+    property string refusedText: ""
     required property int lastIdSelected
     required property string language
     required property ListModel languageOptions
@@ -829,6 +830,7 @@ Page {
         searchText: recordsPage.filter
         dbStatusText: recordsPage.statusText
         lastSync: recordsPage.lastSync
+        refusedText: recordsPage.refusedText
         language: recordsPage.language
         languageOptions: recordsPage.languageOptions
         dataUsagePolicy: recordsPage.dataUsagePolicy
