@@ -1,5 +1,7 @@
 #include "MigrationRunner.h"
 
+#include "OwnerOnly.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QSqlError>
@@ -100,6 +102,8 @@ QString MigrationRunner::backupBeforeMigration(QSqlDatabase db, const QString &v
             qDebug() << "[migration] WARNING: pre-" + version + " backup failed:" << error;
         return error.isEmpty() ? QStringLiteral("backup failed") : error;
     }
+    // A copy of every patient's data: as private as the database itself.
+    OwnerOnly::restrictFile(target);
     if (verbose)
         qDebug() << "[migration] Pre-" + version + " backup created:" << target;
     return QString();
