@@ -134,8 +134,21 @@ private:
     QVariant value(const char *key) const { return m_ini.value(fullKey(key)); }
 
     // The settings library reads a plain value as a text; a list (commas) or a typed "@Variant"
-    // value is none of the application's.
-    static bool isText(const QVariant &v) { return v.typeId() == QMetaType::QString; }
+    // value is none of the application's. A file this process wrote through the library reads
+    // back from its memory, with the types that were set: those scalars stand for their text.
+    static bool isText(const QVariant &v)
+    {
+        switch (v.typeId()) {
+        case QMetaType::QString:
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Double:
+            return true;
+        default:
+            return false;
+        }
+    }
 
     template <typename T> T refuse(const char *key, const QVariant &v, const QString &fallbackText, T fallback) const
     {
