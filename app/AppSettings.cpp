@@ -251,11 +251,10 @@ bool AppSettings::load(const QString &path)
         const bool kept = QFile::copy(path, broken);
         OwnerOnly::restrictFile(broken);
         qCWarning(lcApp).noquote()
-            << (ini.status() != QSettings::NoError
-                    ? QStringLiteral("settings.ini does not read as a settings file")
-                    : QStringLiteral("settings.ini holds %1 values that do not read").arg(refused.size()))
-            << (kept ? QStringLiteral("; kept as settings.ini.broken")
-                     : QStringLiteral("; settings.ini.broken cannot be written"));
+            << (m_unparsable ? QStringLiteral("settings.ini does not read as a settings file")
+                             : QStringLiteral("settings.ini holds %1 values that do not read").arg(refused.size())) +
+                   (kept ? QStringLiteral("; kept as settings.ini.broken")
+                         : QStringLiteral("; settings.ini.broken cannot be written"));
     }
     return true;
 }

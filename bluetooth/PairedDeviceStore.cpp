@@ -164,8 +164,11 @@ bool PairedDeviceStore::load()
     }
     if (m_refused > 0) {
         // The next save drops them: the file as it was stays beside the new one.
-        qCWarning(lcBt).noquote() << "pairedDevices.json:" << m_refused << "entries are no paired devices and were "
-                                  << "left out (" << firstRefusal << "); the file is kept as pairedDevices.json.broken";
+        qCWarning(lcBt).noquote() << QStringLiteral(
+                                         "pairedDevices.json: %1 entries are no paired devices and were left "
+                                         "out (%2); the file is kept as pairedDevices.json.broken")
+                                         .arg(m_refused)
+                                         .arg(firstRefusal);
         keepBroken();
     }
     return true;
