@@ -2,12 +2,15 @@
 
 #include "AtomicFile.h"
 #include "KillPoint.h"
+#include "LogCategories.h"
+#include "OwnerOnly.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QVariantMap>
 
@@ -17,37 +20,160 @@
 
 namespace {
 
-// A present value that is not a number reads as 0, as QVariant's conversions do.
-int readInt(const QSettings &ini, const char *key, int fallback)
+// The values the file's keys may take, the setters' too: a value outside them is no setting.
+struct DisplayKey
 {
-    const QVariant v = ini.value(QLatin1String(key));
-    return v.isValid() ? v.toInt() : fallback;
+    const char *key;
+    int t_UnitDisplayOptions::*field;
+    int min;
+    int max;
+    int readDefault;
+};
+const DisplayKey kDisplayKeys[] = {
+    {"DIOPTER_PRECISION", &t_UnitDisplayOptions::diopterPrecision, 0, 2, 0},  // 1/4, 1/8, 1/100 D
+    {"AXIS_PRECISION", &t_UnitDisplayOptions::axisPrecision, 0, 2, 1},        // 1, 5, 10 degrees
+    {"CYL_NOTATION", &t_UnitDisplayOptions::cylinderNotation, 0, 1, 0},       // minus, plus
+    {"EYE_NOTATION", &t_UnitDisplayOptions::eyeNotation, 0, 1, 0},            // OD/OS, R/L
+    {"KERATOMETRY_UNIT", &t_UnitDisplayOptions::keratometryUnit, 0, 1, 0},    // mm, D
+    {"KERATOMETRIC_INDEX", &t_UnitDisplayOptions::keratometryIndex, 0, 4, 0}, // five indices
+    {"MATCH_CURRENT_DEVICE", &t_UnitDisplayOptions::matchCurrentDevice, 0, 1, 0},
+    {"VA_NOTATION", &t_UnitDisplayOptions::vaNotation, 0, 3, 0}, // decimal, logMAR, feet, metres
+};
+constexpr double kVisualExamMax = 99.99; // what the report settings accept
+constexpr int kLanguageVersionMaxLength = 64;
+
+// A language code as the first run derives it from the locale name ("EN", "DA", "C").
+bool isLanguageCode(const QString &s)
+{
+    static const QRegularExpression form(QStringLiteral("^[A-Za-z]{1,8}$"));
+    return s.isEmpty() || form.match(s).hasMatch();
 }
 
-double readDouble(const QSettings &ini, const char *key, double fallback)
+bool isVersionText(const QString &s)
 {
-    const QVariant v = ini.value(QLatin1String(key));
-    return v.isValid() ? v.toDouble() : fallback;
+    return s.size() <= kLanguageVersionMaxLength &&
+           std::none_of(s.cbegin(), s.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
-// The whole part of a stored number; one that is no number or beyond an int reads as 0, as a
-// text does.
-int readTruncated(const QSettings &ini, const char *key)
+// Reads one group's keys with their types and ranges. A missing key takes its read default
+// quietly; a present one that is not a value of its key takes it too, and is logged.
+class GroupReader
 {
-    const double v = std::trunc(readDouble(ini, key, 0));
-    return v >= double(std::numeric_limits<int>::min()) && v <= double(std::numeric_limits<int>::max())
-               ? static_cast<int>(v)
-               : 0;
-}
+public:
+    GroupReader(const QSettings &ini, const char *group, QStringList *refused)
+        : m_ini(ini)
+        , m_group(QLatin1String(group))
+        , m_refused(refused)
+    {}
 
-// False only for "", "0" and "false" in any case.
-bool readBool(const QSettings &ini, const char *key, bool fallback)
-{
-    const QVariant v = ini.value(QLatin1String(key));
-    if (!v.isValid())
+    int integer(const char *key, int min, int max, int fallback) const
+    {
+        if (!present(key))
+            return fallback;
+        const QVariant v = value(key);
+        bool ok = false;
+        const int n = isText(v) ? v.toString().trimmed().toInt(&ok) : 0;
+        if (ok && n >= min && n <= max)
+            return n;
+        return refuse(key, v, QString::number(fallback), fallback);
+    }
+
+    // A floating-point number, its whole part taken.
+    int truncated(const char *key, int min, int max, int fallback) const
+    {
+        if (!present(key))
+            return fallback;
+        const QVariant v = value(key);
+        bool ok = false;
+        const double d = isText(v) ? std::trunc(v.toString().trimmed().toDouble(&ok)) : 0;
+        if (ok && std::isfinite(d) && d >= min && d <= max)
+            return static_cast<int>(d);
+        return refuse(key, v, QString::number(fallback), fallback);
+    }
+
+    double number(const char *key, double min, double max, double fallback) const
+    {
+        if (!present(key))
+            return fallback;
+        const QVariant v = value(key);
+        bool ok = false;
+        const double d = isText(v) ? v.toString().trimmed().toDouble(&ok) : 0;
+        if (ok && std::isfinite(d) && d >= min && d <= max)
+            return d;
+        return refuse(key, v, QString::number(fallback), fallback);
+    }
+
+    // "true" and "false" as the settings library writes them, 1 and 0 as integers are written.
+    bool flag(const char *key, bool fallback) const
+    {
+        if (!present(key))
+            return fallback;
+        const QVariant v = value(key);
+        const QString s = isText(v) ? v.toString().trimmed() : QString();
+        if (s == QLatin1String("1") || s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (s == QLatin1String("0") || s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            return false;
+        return refuse(key, v, fallback ? QStringLiteral("true") : QStringLiteral("false"), fallback);
+    }
+
+    QString text(const char *key, const QString &fallback, bool (*valid)(const QString &) = nullptr) const
+    {
+        if (!present(key))
+            return fallback;
+        const QVariant v = value(key);
+        if (isText(v) && (!valid || valid(v.toString())))
+            return v.toString();
+        return refuse(key, v, QLatin1Char('"') + fallback + QLatin1Char('"'), fallback);
+    }
+
+private:
+    QString fullKey(const char *key) const { return m_group + QLatin1Char('/') + QLatin1String(key); }
+    bool present(const char *key) const { return m_ini.contains(fullKey(key)); }
+    // A typed value the settings library cannot make ("@Variant(...)" of no known type) is invalid.
+    QVariant value(const char *key) const { return m_ini.value(fullKey(key)); }
+
+    // The settings library reads a plain value as a text; a list (commas) or a typed "@Variant"
+    // value is none of the application's. A file this process wrote through the library reads
+    // back from its memory, with the types that were set: those scalars stand for their text.
+    static bool isText(const QVariant &v)
+    {
+        switch (v.typeId()) {
+        case QMetaType::QString:
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Double:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    template <typename T> T refuse(const char *key, const QVariant &v, const QString &fallbackText, T fallback) const
+    {
+        const QString shown = isText(v)     ? QLatin1Char('"') + v.toString().left(40) + QLatin1Char('"')
+                              : v.isValid() ? QStringLiteral("a value of type %1").arg(QLatin1String(v.typeName()))
+                                            : QStringLiteral("a value of no known type");
+        qCWarning(lcApp).noquote() << QStringLiteral("settings.ini: %1 holds %2, none of its values; %3 is used")
+                                          .arg(fullKey(key), shown, fallbackText);
+        m_refused->append(fullKey(key));
         return fallback;
-    const QString s = v.toString().trimmed();
-    return !(s.isEmpty() || s == QLatin1String("0") || s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0);
+    }
+
+    const QSettings &m_ini;
+    QString m_group;
+    QStringList *m_refused;
+};
+
+// Writes nothing but creates an empty file 0600, so that what the settings library then writes
+// there keeps that mode.
+bool createPrivate(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return file.setPermissions(OwnerOnly::FilePermissions);
 }
 
 } // namespace
@@ -68,6 +194,8 @@ void AppSettings::applyDefaults(const QString &localeName)
 
 bool AppSettings::load(const QString &path)
 {
+    m_damaged = false;
+    m_unparsable = false;
     if (!QFile::exists(path))
         return false;
     QSettings ini(path, QSettings::IniFormat);
@@ -76,43 +204,58 @@ bool AppSettings::load(const QString &path)
     if (ini.allKeys().isEmpty())
         return false;
 
-    ini.beginGroup(QStringLiteral("DISPLAY_CONFIGURATION"));
-    display.diopterPrecision = readInt(ini, "DIOPTER_PRECISION", 0);
-    display.axisPrecision = readInt(ini, "AXIS_PRECISION", 1);
-    display.cylinderNotation = readInt(ini, "CYL_NOTATION", 0);
-    display.eyeNotation = readInt(ini, "EYE_NOTATION", 0);
-    display.keratometryUnit = readInt(ini, "KERATOMETRY_UNIT", 0);
-    display.keratometryIndex = readTruncated(ini, "KERATOMETRIC_INDEX");
-    display.matchCurrentDevice = readBool(ini, "MATCH_CURRENT_DEVICE", false) ? 1 : 0;
-    display.vaNotation = readInt(ini, "VA_NOTATION", 0);
-    ini.endGroup();
+    QStringList refused;
+    const GroupReader displayKeys(ini, "DISPLAY_CONFIGURATION", &refused);
+    for (const DisplayKey &k : kDisplayKeys) {
+        int &field = display.*k.field;
+        if (k.field == &t_UnitDisplayOptions::keratometryIndex)
+            field = displayKeys.truncated(k.key, k.min, k.max, k.readDefault);
+        else if (k.field == &t_UnitDisplayOptions::matchCurrentDevice)
+            field = displayKeys.flag(k.key, k.readDefault != 0) ? 1 : 0;
+        else
+            field = displayKeys.integer(k.key, k.min, k.max, k.readDefault);
+    }
 
-    ini.beginGroup(QStringLiteral("PDF_REPORT"));
-    pdf.storeName = ini.value(QStringLiteral("STORE_NAME"), QString()).toString();
-    pdf.storeAddress = ini.value(QStringLiteral("STORE_ADDRESS"), QString()).toString();
-    pdf.storeLogoDir = ini.value(QStringLiteral("STORE_LOGO_DIR"), QString()).toString();
-    pdf.visualExamHandle1 = readDouble(ini, "VISUAL_EXAM_HANDLE_1", 1.0);
-    pdf.visualExamHandle2 = readDouble(ini, "VISUAL_EXAM_HANDLE_2", 1.0);
-    pdf.customMessage = ini.value(QStringLiteral("CUSTOM_MESSAGE"), QString()).toString();
-    pdf.customMessageCheck = readInt(ini, "CUSTOM_MESSAGE_CHECK", 0);
-    ini.endGroup();
+    const GroupReader pdfKeys(ini, "PDF_REPORT", &refused);
+    pdf.storeName = pdfKeys.text("STORE_NAME", QString());
+    pdf.storeAddress = pdfKeys.text("STORE_ADDRESS", QString());
+    pdf.storeLogoDir = pdfKeys.text("STORE_LOGO_DIR", QString());
+    pdf.visualExamHandle1 = pdfKeys.number("VISUAL_EXAM_HANDLE_1", 0, kVisualExamMax, 1.0);
+    pdf.visualExamHandle2 = pdfKeys.number("VISUAL_EXAM_HANDLE_2", std::numeric_limits<double>::lowest(),
+                                           std::numeric_limits<double>::max(), 1.0);
+    pdf.customMessage = pdfKeys.text("CUSTOM_MESSAGE", QString());
+    pdf.customMessageCheck = pdfKeys.integer("CUSTOM_MESSAGE_CHECK", 0, 1, 0);
 
-    ini.beginGroup(QStringLiteral("GENERAL_CONFIGURATION"));
-    language = ini.value(QStringLiteral("LANGUAGE"), QString()).toString();
-    dataUsagePolicy = readInt(ini, "DATA_PROTECTION_POLICY", 0);
-    ini.endGroup();
+    const GroupReader generalKeys(ini, "GENERAL_CONFIGURATION", &refused);
+    language = generalKeys.text("LANGUAGE", QString(), &isLanguageCode);
+    dataUsagePolicy = generalKeys.integer("DATA_PROTECTION_POLICY", 0, 1, 0);
 
-    ini.beginGroup(QStringLiteral("LANGUAGE_VALIDATION"));
+    // A validation flag is any integer, non-zero meaning validated.
+    const GroupReader validationKeys(ini, "LANGUAGE_VALIDATION", &refused);
     const auto &langs = LanguageCodes::all();
     for (int i = 0; i < LanguageCodes::Count; ++i)
-        languageValidation[i] = readInt(ini, langs[i].code, 0);
-    languageVersion = ini.value(QStringLiteral("languageVersion"), QStringLiteral("0.0")).toString();
-    ini.endGroup();
+        languageValidation[i] =
+            validationKeys.integer(langs[i].code, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0);
+    languageVersion = validationKeys.text("languageVersion", QStringLiteral("0.0"), &isVersionText);
 
-    ini.beginGroup(QStringLiteral("SCREENING"));
-    screeningMode = readBool(ini, "SCREENING_MODE", false);
-    screeningPopUp = readBool(ini, "SCREENING_POP_UP", false);
-    ini.endGroup();
+    const GroupReader screeningKeys(ini, "SCREENING", &refused);
+    screeningMode = screeningKeys.flag("SCREENING_MODE", false);
+    screeningPopUp = screeningKeys.flag("SCREENING_POP_UP", false);
+
+    // The file as it was stays beside the one the next save writes, which holds sane values only.
+    m_unparsable = ini.status() != QSettings::NoError;
+    if (!refused.isEmpty() || m_unparsable) {
+        m_damaged = true;
+        const QString broken = path + QStringLiteral(".broken");
+        QFile::remove(broken);
+        const bool kept = QFile::copy(path, broken);
+        OwnerOnly::restrictFile(broken);
+        qCWarning(lcApp).noquote()
+            << (m_unparsable ? QStringLiteral("settings.ini does not read as a settings file")
+                             : QStringLiteral("settings.ini holds %1 values that do not read").arg(refused.size())) +
+                   (kept ? QStringLiteral("; kept as settings.ini.broken")
+                         : QStringLiteral("; settings.ini.broken cannot be written"));
+    }
     return true;
 }
 
@@ -154,8 +297,12 @@ bool AppSettings::save(const QString &path) const
 
     QList<QPair<QString, QVariant>> expected;
     if (QFile::exists(path)) {
+        // A file that does not parse may give any line as a key: none of it is carried. (The
+        // settings library keeps a file it parsed once in memory, status and all: the load's
+        // finding stands for it.)
         const QSettings earlier(path, QSettings::IniFormat);
-        for (const QString &key : earlier.allKeys()) {
+        const bool parses = !m_unparsable && earlier.status() == QSettings::NoError;
+        for (const QString &key : parses ? earlier.allKeys() : QStringList()) {
             const bool ours =
                 std::any_of(values.cbegin(), values.cend(), [&key](const auto &v) { return v.first == key; });
             if (!ours)
@@ -184,6 +331,8 @@ bool AppSettings::save(const QString &path) const
         QFile::remove(checked);
         return false;
     };
+    if (!createPrivate(staging))
+        return failed();
     {
         QSettings ini(staging, QSettings::IniFormat);
         for (const auto &[key, value] : expected)
@@ -214,9 +363,59 @@ bool AppSettings::save(const QString &path) const
     if (!bytes.endsWith('\n'))
         return failed();
     KillPoint::reach("settings-save");
-    const bool written = AtomicFile::write(path, bytes);
+    const bool written = AtomicFile::write(path, bytes, nullptr, AtomicFile::Access::OwnerOnly);
     QFile::remove(checked);
     return written;
+}
+
+void AppSettings::setDisplay(const t_UnitDisplayOptions &wanted)
+{
+    for (const DisplayKey &k : kDisplayKeys) {
+        const int value = wanted.*k.field;
+        if (value >= k.min && value <= k.max)
+            display.*k.field = value;
+        else
+            qCWarning(lcApp) << "Display option" << k.key << "refused:" << value << "is none of its values";
+    }
+}
+
+void AppSettings::setPdf(const t_PdfReport &wanted)
+{
+    const double handle1 = pdf.visualExamHandle1;
+    const double handle2 = pdf.visualExamHandle2;
+    const int check = pdf.customMessageCheck;
+    pdf = wanted;
+    if (!(std::isfinite(wanted.visualExamHandle1) && wanted.visualExamHandle1 >= 0 &&
+          wanted.visualExamHandle1 <= kVisualExamMax)) {
+        qCWarning(lcApp) << "Report threshold refused:" << wanted.visualExamHandle1;
+        pdf.visualExamHandle1 = handle1;
+    }
+    if (!std::isfinite(wanted.visualExamHandle2))
+        pdf.visualExamHandle2 = handle2;
+    if (wanted.customMessageCheck != 0 && wanted.customMessageCheck != 1) {
+        qCWarning(lcApp) << "Custom message switch refused:" << wanted.customMessageCheck;
+        pdf.customMessageCheck = check;
+    }
+}
+
+bool AppSettings::setLanguage(const QString &code)
+{
+    if (!isLanguageCode(code)) {
+        qCWarning(lcApp) << "Language code refused:" << code.left(40);
+        return false;
+    }
+    language = code;
+    return true;
+}
+
+bool AppSettings::setDataUsagePolicy(int policy)
+{
+    if (policy != 0 && policy != 1) {
+        qCWarning(lcApp) << "Data usage policy refused:" << policy;
+        return false;
+    }
+    dataUsagePolicy = policy;
+    return true;
 }
 
 QJsonObject AppSettings::unitDisplayJson() const

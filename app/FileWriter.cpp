@@ -4,5 +4,5 @@
 
 bool FileWriter::write(const QString &path, const QByteArray &data)
 {
-    return AtomicFile::write(path, data);
+    return AtomicFile::write(path, data, nullptr, AtomicFile::Access::OwnerOnly);
 }

@@ -4,7 +4,7 @@
 #include <QString>
 
 // Writes a whole file atomically (QSaveFile): either the new content is there or the old one
-// is untouched. A seam so tests can make a write fail.
+// is untouched; the file is its owner's alone (0600). A seam so tests can make a write fail.
 class FileWriter
 {
 public:

@@ -2,6 +2,7 @@
 #include "LogCategories.h"
 
 #include "LanguageCodes.h"
+#include "OwnerOnly.h"
 #include "SqliteSchemaCheck.h"
 
 #include <QAtomicInt>
@@ -51,9 +52,9 @@ void removeSidecars(const QString &file)
         QFile::remove(file + QLatin1String(suffix));
 }
 
-const QFileDevice::Permissions kAllReadWrite =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser |
-    QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+// Readable by all, written by the owner only: any account that could write it could change the
+// warnings the interface shows.
+constexpr QFileDevice::Permissions kInstalled = OwnerOnly::SharedReadPermissions;
 
 bool hasTechnicalSupport(const QString &file)
 {
@@ -158,7 +159,7 @@ bool LanguageDatabase::isSound(const QString &file, QString *reason)
 LanguageDatabase::Install LanguageDatabase::install(const QString &databasesDir, const QByteArray &data)
 {
     const QMutexLocker lock(&installMutex);
-    if (!QDir().mkpath(databasesDir)) {
+    if (!OwnerOnly::makeFolder(databasesDir)) {
         qWarning() << "[LangDb] Cannot create the Databases folder";
         return Install::Refused;
     }
@@ -168,7 +169,7 @@ LanguageDatabase::Install LanguageDatabase::install(const QString &databasesDir,
     removeSidecars(temp);
     {
         QFile out(temp);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || !out.setPermissions(OwnerOnly::FilePermissions)) {
             qWarning() << "[LangDb] Cannot write the downloaded translation database";
             return Install::Refused;
         }
@@ -188,7 +189,7 @@ LanguageDatabase::Install LanguageDatabase::install(const QString &databasesDir,
         qWarning() << "[LangDb] Downloaded translation database refused:" << reason;
         return Install::Refused;
     }
-    QFile::setPermissions(temp, kAllReadWrite);
+    QFile::setPermissions(temp, kInstalled);
     if (renameOver(temp, target))
         return Install::Installed;
     const QString pending = target + QStringLiteral(".new");
@@ -204,7 +205,7 @@ LanguageDatabase::Install LanguageDatabase::install(const QString &databasesDir,
 void LanguageDatabase::startupCheck(const QString &databasesDir, const Resources &resources)
 {
     const QMutexLocker lock(&installMutex);
-    if (!QDir().mkpath(databasesDir)) {
+    if (!OwnerOnly::makeFolder(databasesDir)) {
         qWarning() << "[LangDbCheck] Cannot create the Databases folder";
         return;
     }
@@ -227,7 +228,7 @@ void LanguageDatabase::startupCheck(const QString &databasesDir, const Resources
             QFile::rename(target, old);
         }
         if (QFile::copy(resources.database, target)) {
-            QFile::setPermissions(target, kAllReadWrite);
+            QFile::setPermissions(target, kInstalled);
             qCDebug(lcApp) << "[LangDbCheck] Installed the shipped translation database";
         } else {
             // Without a shipped file the old one is still better than none.
@@ -237,7 +238,10 @@ void LanguageDatabase::startupCheck(const QString &databasesDir, const Resources
             qWarning() << "[LangDbCheck] Cannot install the shipped translation database";
         }
     }
-    if (!QFile::exists(iniFile(databasesDir)) && QFile::copy(resources.ini, iniFile(databasesDir)))
-        QFile::setPermissions(iniFile(databasesDir), kAllReadWrite);
+    if (!QFile::exists(iniFile(databasesDir)))
+        QFile::copy(resources.ini, iniFile(databasesDir));
+    // Also files an earlier version installed writable by every account.
+    OwnerOnly::restrictFile(target, kInstalled);
+    OwnerOnly::restrictFile(iniFile(databasesDir), kInstalled);
     QFile::remove(old);
 }

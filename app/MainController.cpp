@@ -15,6 +15,7 @@
 #include "DicomWrapperProxy.h"
 #include "ImagingModule.h"
 #include "LanguageDatabase.h"
+#include "OwnerOnly.h"
 #include "PatientService.h"
 #include "PriorityTransfers.h"
 #include "QtTranslations.h"
@@ -190,17 +191,24 @@ void MainController::createAppFolders()
     settingsDir = appDataDir + QStringLiteral("/settings/");
     deviceLogsDir = appDataDir + QStringLiteral("/deviceLogs/");
 
-    for (const QString &dir : {appDataDir, bluetoothDir, patientsDir, detailedResultsDir, pdfReportDir}) {
-        if (!QDir(dir).exists())
-            QDir().mkpath(dir);
-    }
+    // Every folder of the tree is its user's alone, also one made before under another umask.
+    for (const QString &dir :
+         {appDataDir, bluetoothDir, patientsDir, patientsDir + QStringLiteral("/Databases"), detailedResultsDir,
+          pdfReportDir, deviceLogsDir, appDataDir + QStringLiteral("/screening")})
+        OwnerOnly::makeFolder(dir);
     if (!QDir(settingsDir).exists()) {
-        QDir().mkpath(settingsDir);
+        OwnerOnly::makeFolder(settingsDir);
         applyDefaultConfiguration();
         saveSettings();
     }
-    if (!QDir(deviceLogsDir).exists())
-        QDir().mkpath(deviceLogsDir);
+    // Files an earlier version left readable by every account: the patient database with its
+    // journals and backups, the login files, the settings, the paired devices, the screening
+    // configuration. The translation database sets its own modes (LanguageDatabase).
+    const QString databases = patientsDir + QStringLiteral("/Databases");
+    OwnerOnly::restrictFolder(databases, {QFileInfo(LanguageDatabase::databaseFile(databases)).fileName(),
+                                          QFileInfo(LanguageDatabase::iniFile(databases)).fileName()});
+    for (const QString &dir : {settingsDir, bluetoothDir, appDataDir + QStringLiteral("/screening"), patientsDir})
+        OwnerOnly::restrictFolder(dir);
 }
 
 // ---- Bluetooth control ------------------------------------------------------------------
@@ -791,7 +799,11 @@ void MainController::applyDefaultConfiguration()
 
 void MainController::loadSettings()
 {
-    if (!m_settings.load(settingsFilePath())) {
+    const bool loaded = m_settings.load(settingsFilePath());
+    // The damaged file was kept aside; the settings in use replace it at once.
+    if (loaded && m_settings.damaged())
+        saveSettings();
+    if (!loaded) {
         // A lost settings.ini is not worth a dead application: start over with defaults.
         qWarning() << "[MainController] settings.ini is missing, writing default settings";
         applyDefaultConfiguration();
@@ -823,8 +835,9 @@ void MainController::setUnitDisplayConfiguration(int diopterPrecision, int axisP
                                                  int eyeNotation, int keratometryUnit, int keratometryIndex,
                                                  int matchCurrentDevice, int vaNotation)
 {
-    m_settings.display = t_UnitDisplayOptions{diopterPrecision, axisPrecision,    cylinderNotation,   eyeNotation,
-                                              keratometryUnit,  keratometryIndex, matchCurrentDevice, vaNotation};
+    // An option outside its list keeps its stored value: the file holds only values it reads back.
+    m_settings.setDisplay(t_UnitDisplayOptions{diopterPrecision, axisPrecision, cylinderNotation, eyeNotation,
+                                               keratometryUnit, keratometryIndex, matchCurrentDevice, vaNotation});
     saveSettings();
     emit setUnitDisplayConfigurationResults();
 }
@@ -841,13 +854,10 @@ void MainController::setPdfConfig(QString storeName, QString storeAddress, QStri
     // settings.ini keeps a local path, also when a file dialog's URL comes in.
     if (storeLogoDir.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
         storeLogoDir = SupportArchive::resolveUserSelectedPath(storeLogoDir);
-    // A threshold that is no finite number (a lone "." in the field) keeps the stored one.
-    if (!std::isfinite(visualExamHandle1))
-        visualExamHandle1 = m_settings.pdf.visualExamHandle1;
-    if (!std::isfinite(visualExamHandle2))
-        visualExamHandle2 = m_settings.pdf.visualExamHandle2;
-    m_settings.pdf = t_PdfReport{storeName,         storeAddress,  storeLogoDir,      visualExamHandle1,
-                                 visualExamHandle2, customMessage, customMessageCheck};
+    // A threshold that is no finite number (a lone "." in the field) or out of range keeps the
+    // stored one.
+    m_settings.setPdf(t_PdfReport{storeName, storeAddress, storeLogoDir, visualExamHandle1, visualExamHandle2,
+                                  customMessage, customMessageCheck});
     saveSettings();
 }
 
@@ -898,12 +908,10 @@ QString MainController::getCurrentLanguage()
 void MainController::setCurrentLanguage(QString newLanguage)
 {
     // Every start sets the stored language again: settings.ini already holds an unchanged one.
-    if (newLanguage != m_settings.language) {
-        m_settings.language = newLanguage;
+    if (newLanguage != m_settings.language && m_settings.setLanguage(newLanguage))
         saveSettings();
-    }
     // Qt's own dialogs and buttons follow the interface language.
-    QtTranslations::install(newLanguage);
+    QtTranslations::install(m_settings.language);
     emit languageValuesSet();
 }
 
@@ -914,9 +922,9 @@ int MainController::getDataUsagePolicy()
 
 void MainController::setDataUsagePolicy(int dataUsage)
 {
-    m_settings.dataUsagePolicy = dataUsage;
-    saveSettings();
-    m_uploads->setConsent(dataUsage);
+    if (m_settings.setDataUsagePolicy(dataUsage))
+        saveSettings();
+    m_uploads->setConsent(m_settings.dataUsagePolicy);
 }
 
 QVariantList MainController::buildLanguageOptions(QJsonObject validationJson)

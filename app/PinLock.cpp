@@ -1,6 +1,7 @@
 #include "PinLock.h"
 
 #include "FieldCipher.h"
+#include "OwnerOnly.h"
 #include "Timing.h"
 
 #include <QCryptographicHash>
@@ -61,7 +62,7 @@ QString PinLock::generatePUK(const QString &pin)
         qWarning() << "[Main Controller] Could not write system.cache; the previous PIN stays in force";
         return QString();
     }
-    QDir().mkpath(m_patientsDir + QStringLiteral("/Databases"));
+    OwnerOnly::makeFolder(m_patientsDir + QStringLiteral("/Databases"));
     if (!writeRecoveryCodeStore(configStorePath(), m_passphrase, code))
         qWarning() << "[Main Controller] Could not write configstore.bin";
     return code;

@@ -1,10 +1,11 @@
 #include "AtomicFile.h"
 
 #include "KillPoint.h"
+#include "OwnerOnly.h"
 
 #include <QSaveFile>
 
-bool AtomicFile::write(const QString &path, const QByteArray &bytes, QString *error)
+bool AtomicFile::write(const QString &path, const QByteArray &bytes, QString *error, Access access)
 {
     const auto fail = [error](const QString &reason) {
         if (error)
@@ -14,6 +15,12 @@ bool AtomicFile::write(const QString &path, const QByteArray &bytes, QString *er
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());
+    // Before the first byte: the staging file is what the rename puts in place.
+    if (access == Access::OwnerOnly && !file.setPermissions(OwnerOnly::FilePermissions)) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return fail(reason);
+    }
     // The write, the flush of the buffer and the size on disk are checked one by one: the
     // commit alone would rename a file whose last block never reached the disk.
     if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {

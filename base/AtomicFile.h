@@ -9,6 +9,12 @@
 class AtomicFile
 {
 public:
+    enum class Access {
+        Kept,     // a new file as the umask makes it, a replaced one with its earlier permissions
+        OwnerOnly // 0600 from the staging file on, whatever the file had before
+    };
+
     // False with the reason in *error when any byte did not reach the file or the rename failed.
-    static bool write(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+    static bool write(const QString &path, const QByteArray &bytes, QString *error = nullptr,
+                      Access access = Access::Kept);
 };

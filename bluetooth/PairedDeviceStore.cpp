@@ -1,17 +1,52 @@
 #include "PairedDeviceStore.h"
-#include "LogCategories.h"
 
-#include "KillPoint.h"
+#include "AtomicFile.h"
+#include "LogCategories.h"
+#include "OwnerOnly.h"
 
 #include <QDebug>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
+#include <QRegularExpression>
 
 namespace {
 const QString kTimeFormat = QStringLiteral("dd.MM.yyyy_hh:mm:ss");
+
+// Why an element of the file is no device entry, "" when it is one. A missing key takes its
+// default; a present one must hold what the application writes there.
+QString refusal(const QJsonValue &element)
+{
+    if (!element.isObject())
+        return QStringLiteral("not an object");
+    const QJsonObject o = element.toObject();
+    for (const char *key : {"alias", "lastConnection", "mac", "name", "serviceUuid"}) {
+        if (o.contains(QLatin1String(key)) && !o.value(QLatin1String(key)).isString())
+            return QStringLiteral("\"%1\" is not a text").arg(QLatin1String(key));
+    }
+    if (o.contains(QLatin1String("port"))) {
+        const QJsonValue port = o.value(QLatin1String("port"));
+        const double channel = port.toDouble(-1);
+        if (!port.isDouble() || channel != double(int(channel)) || channel < PairedDeviceStore::MinChannel ||
+            channel > PairedDeviceStore::MaxChannel)
+            return QStringLiteral("\"port\" is no RFCOMM channel");
+    }
+    static const QRegularExpression macForm(QStringLiteral("^[0-9A-Fa-f]{2}(:[0-9A-Fa-f]{2}){5}$"));
+    if (o.contains(QLatin1String("mac")) && !macForm.match(o.value(QLatin1String("mac")).toString()).hasMatch())
+        return QStringLiteral("\"mac\" is no device address");
+    if (o.contains(QLatin1String("serviceUuid"))) {
+        QString text = o.value(QLatin1String("serviceUuid")).toString();
+        if (!text.startsWith(QLatin1Char('{')))
+            text = QLatin1Char('{') + text + QLatin1Char('}');
+        if (QUuid::fromString(text).isNull() && text.compare(QUuid().toString(QUuid::WithBraces)) != 0)
+            return QStringLiteral("\"serviceUuid\" is no UUID");
+    }
+    const QString last = o.value(QLatin1String("lastConnection")).toString();
+    if (!last.isEmpty() && !QDateTime::fromString(last, kTimeFormat).isValid())
+        return QStringLiteral("\"lastConnection\" is no time");
+    return {};
 }
+} // namespace
 
 PairedDeviceStore::PairedDeviceStore(const QString &dir)
     : m_dir(dir)
@@ -43,7 +78,10 @@ void PairedDeviceStore::toJson(const PairedDevice &device, QJsonObject &json)
     json.insert("lastConnection", device.lastConnection.toString(kTimeFormat));
     json.insert("mac", device.serviceInfo.device().address().toString());
     json.insert("name", device.serviceInfo.device().name());
-    json.insert("port", device.serviceInfo.serverChannel());
+    // A description without an RFCOMM channel (-1) is written with the one a missing port reads as,
+    // so that the file holds only what loads again.
+    const int channel = device.serviceInfo.serverChannel();
+    json.insert("port", channel >= MinChannel && channel <= MaxChannel ? channel : 2);
     json.insert("serviceUuid", device.serviceInfo.serviceUuid().toString(QUuid::WithBraces).toLower());
 }
 
@@ -65,20 +103,31 @@ bool PairedDeviceStore::keepBroken() const
 {
     const QString broken = filePath() + QStringLiteral(".broken");
     QFile::remove(broken);
-    return QFile::copy(filePath(), broken);
+    const bool kept = QFile::copy(filePath(), broken);
+    OwnerOnly::restrictFile(broken);
+    return kept;
 }
 
 bool PairedDeviceStore::load()
 {
     m_devices.clear();
+    m_refused = 0;
     QFile file(filePath());
     if (!file.open(QIODevice::ReadOnly)) {
         if (verbose)
             qCWarning(lcBt) << "[Bt Manager] Unable to open devices file for reading!";
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    // A list of devices takes a few kilobytes; a larger file is not read into memory at all.
+    const QByteArray bytes = file.size() > MaxFileBytes ? QByteArray() : file.read(MaxFileBytes + 1);
+    const bool tooLarge = file.size() > MaxFileBytes || bytes.size() > MaxFileBytes;
     file.close();
+    if (tooLarge) {
+        qCWarning(lcBt) << "pairedDevices.json is larger than" << MaxFileBytes
+                        << "bytes; it is kept as pairedDevices.json.broken and the list starts empty";
+        keepBroken();
+        return false;
+    }
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
@@ -98,24 +147,35 @@ bool PairedDeviceStore::load()
         keepBroken();
         return false;
     }
-    for (const QJsonValue &v : doc.array()) {
+    QString firstRefusal;
+    const QJsonArray elements = doc.array();
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        const QString problem = refusal(elements.at(i));
+        if (!problem.isEmpty()) {
+            if (m_refused++ == 0)
+                firstRefusal = QStringLiteral("entry %1: %2").arg(i + 1).arg(problem);
+            continue;
+        }
         PairedDevice device;
-        fromJson(v.toObject(), device);
+        fromJson(elements.at(i).toObject(), device);
         if (verbose)
             qCDebug(lcBt) << "[Bt Manager] Loaded device: " << device.serviceInfo.device().name();
         m_devices << device;
+    }
+    if (m_refused > 0) {
+        // The next save drops them: the file as it was stays beside the new one.
+        qCWarning(lcBt).noquote() << QStringLiteral(
+                                         "pairedDevices.json: %1 entries are no paired devices and were left "
+                                         "out (%2); the file is kept as pairedDevices.json.broken")
+                                         .arg(m_refused)
+                                         .arg(firstRefusal);
+        keepBroken();
     }
     return true;
 }
 
 bool PairedDeviceStore::save() const
 {
-    QSaveFile file(filePath());
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (verbose)
-            qCWarning(lcBt) << "[Bt Manager] Unable to open devices file!";
-        return false;
-    }
     QJsonArray array;
     for (const PairedDevice &d : m_devices) {
         QJsonObject o;
@@ -123,11 +183,10 @@ bool PairedDeviceStore::save() const
         array << o;
     }
     const QByteArray bytes = QJsonDocument(array).toJson(QJsonDocument::Indented);
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    KillPoint::reach("file-replace");
-    if (!written || !file.commit()) {
+    QString reason;
+    if (!AtomicFile::write(filePath(), bytes, &reason, AtomicFile::Access::OwnerOnly)) {
         if (verbose)
-            qCWarning(lcBt) << "[Bt Manager] Unable to write to devices file!";
+            qCWarning(lcBt) << "[Bt Manager] Unable to write to devices file!" << reason;
         return false;
     }
     return true;

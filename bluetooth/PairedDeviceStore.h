@@ -18,15 +18,25 @@ struct PairedDevice
 class PairedDeviceStore
 {
 public:
+    // RFCOMM server channels; "port" of the file holds one.
+    static constexpr int MinChannel = 1;
+    static constexpr int MaxChannel = 30;
+    // A file beyond this is not read (it is kept as pairedDevices.json.broken).
+    static constexpr qint64 MaxFileBytes = 4 * 1024 * 1024;
+
     explicit PairedDeviceStore(const QString &dir);
 
     QString filePath() const;
     const QList<PairedDevice> &devices() const { return m_devices; }
 
     // Replaces the list with the file's entries; a file that does not load gives an empty list and
-    // is kept beside it as pairedDevices.json.broken.
+    // is kept beside it as pairedDevices.json.broken. An element that is no device entry (not an
+    // object, a key of another type, a port that is no RFCOMM channel, a malformed address, UUID
+    // or time) is left out, logged, and the file kept aside the same way.
     bool load();
-    // Writes the whole list; a failed write leaves the old file whole.
+    // Elements the last load left out.
+    int refusedCount() const { return m_refused; }
+    // Writes the whole list (0600); a failed write leaves the old file whole.
     bool save() const;
     // The device becomes the first entry with `now` as its last connection. Does not save.
     void add(const QBluetoothServiceInfo &service, const QDateTime &now);
@@ -50,4 +60,5 @@ private:
 
     QString m_dir;
     QList<PairedDevice> m_devices;
+    int m_refused = 0;
 };

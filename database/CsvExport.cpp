@@ -239,7 +239,14 @@ bool CsvExport::screeningMode(const QString &basePath)
     if (!QFileInfo::exists(settings))
         return false;
     QSettings ini(settings, QSettings::IniFormat);
-    return ini.value(QStringLiteral("SCREENING/SCREENING_MODE"), false).toBool();
+    // On as the application reads the switch: "true" or 1; any other value ("maybe") is none.
+    const QVariant v = ini.value(QStringLiteral("SCREENING/SCREENING_MODE"));
+    // (A file this process wrote through the settings library reads back typed, from its memory.)
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    const QString s =
+        v.typeId() == QMetaType::QString || v.typeId() == QMetaType::Int ? v.toString().trimmed() : QString();
+    return s == QLatin1String("1") || s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
 bool CsvExport::exportToCSV(const QString &basePath, const CsvExportOptions &options, const QJsonArray &selection,

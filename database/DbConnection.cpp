@@ -2,8 +2,10 @@
 
 #include "KillPoint.h"
 #include "NativeStatement.h"
+#include "OwnerOnly.h"
 #include "Timing.h"
 
+#include <QFileInfo>
 #include <QMutex>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -104,12 +106,17 @@ bool DbConnection::open()
 {
     if (m_open)
         return true;
+    const bool creates = !(m_options & ReadOnly) && !QFileInfo::exists(m_filePath);
     if (!m_db.open()) {
         m_sqlError = m_db.lastError();
         m_error = m_sqlError.text();
         return false;
     }
     m_open = true;
+    // SQLite makes the file as the umask says, and its journals take the file's mode: made 0600
+    // before the first statement, the journals are private too.
+    if (creates)
+        OwnerOnly::restrictFile(m_filePath);
     if (!(m_options & SharedRead))
         bumpGeneration(m_filePath);
     {

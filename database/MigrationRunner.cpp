@@ -1,6 +1,8 @@
 #include "MigrationRunner.h"
 #include "LogCategories.h"
 
+#include "OwnerOnly.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QSqlError>
@@ -101,6 +103,8 @@ QString MigrationRunner::backupBeforeMigration(QSqlDatabase db, const QString &v
             qCWarning(lcDb) << "[migration] WARNING: pre-" + version + " backup failed:" << error;
         return error.isEmpty() ? QStringLiteral("backup failed") : error;
     }
+    // A copy of every patient's data: as private as the database itself.
+    OwnerOnly::restrictFile(target);
     if (verbose)
         qCDebug(lcDb) << "[migration] Pre-" + version + " backup created:" << target;
     return QString();

@@ -1,6 +1,7 @@
 #include "ScreeningConfigFile.h"
 
 #include "KillPoint.h"
+#include "OwnerOnly.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +16,12 @@ ScreeningConfigFile::ReadStatus ScreeningConfigFile::read(const QString &path, Q
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return ReadStatus::NotOpened;
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.size() > MaxFileBytes ? QByteArray() : file.read(MaxFileBytes + 1);
+    if (file.size() > MaxFileBytes || bytes.size() > MaxFileBytes) {
+        if (errorText)
+            *errorText = QStringLiteral("the file is larger than %1 bytes").arg(MaxFileBytes);
+        return ReadStatus::ParseError;
+    }
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
@@ -35,17 +41,20 @@ QByteArray ScreeningConfigFile::serialize(const QVariantMap &config)
 }
 
 bool ScreeningConfigFile::write(const QString &path, const QVariantMap &config, bool textMode, QString *errorText,
-                                bool createFolder)
+                                bool createFolder, bool ownerOnly)
 {
-    if (createFolder)
+    if (createFolder && ownerOnly && !QFileInfo::exists(QFileInfo(path).absolutePath()))
+        OwnerOnly::makeFolder(QFileInfo(path).absolutePath());
+    else if (createFolder)
         QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     QIODevice::OpenMode mode = QIODevice::WriteOnly;
     if (textMode)
         mode |= QIODevice::Text;
-    if (!file.open(mode)) {
+    if (!file.open(mode) || (ownerOnly && !file.setPermissions(OwnerOnly::FilePermissions))) {
         if (errorText)
             *errorText = file.errorString();
+        file.cancelWriting();
         return false;
     }
     const QByteArray bytes = serialize(config);
@@ -64,5 +73,7 @@ bool ScreeningConfigFile::keepDamagedCopy(const QString &path)
 {
     const QString backup = path + QStringLiteral(".bak");
     QFile::remove(backup);
-    return QFile::copy(path, backup);
+    const bool kept = QFile::copy(path, backup);
+    OwnerOnly::restrictFile(backup);
+    return kept;
 }

@@ -35,7 +35,7 @@ ZvScreening::~ZvScreening()
     if (m_savePending) {
         m_savePending = false;
         QString error;
-        ScreeningConfigFile::write(m_configFilePath, m_config, true, &error);
+        ScreeningConfigFile::write(m_configFilePath, m_config, true, &error, true, true);
     }
 }
 
@@ -52,8 +52,15 @@ bool ZvScreening::load()
     const auto status = ScreeningConfigFile::read(m_configFilePath, &read, &parseError);
     if (status == ScreeningConfigFile::ReadStatus::ParseError)
         emit errorOccurred(QStringLiteral("JSON parse error in %1: %2").arg(m_configFilePath, parseError));
+    // A known category of the wrong shape would be evaluated, shown and sent to the device as if
+    // it held guidelines: the file is refused as a damaged one is.
+    const QString invalid = status == ScreeningConfigFile::ReadStatus::Read && !read.isEmpty()
+                                ? ScreeningConfigValidator::validate(read)
+                                : QString();
+    if (!invalid.isEmpty())
+        emit errorOccurred(QStringLiteral("Invalid screening configuration in %1: %2").arg(m_configFilePath, invalid));
 
-    if (status == ScreeningConfigFile::ReadStatus::Read && !read.isEmpty()) {
+    if (status == ScreeningConfigFile::ReadStatus::Read && !read.isEmpty() && invalid.isEmpty()) {
         m_config = read;
         emit fileLoaded(m_configFilePath);
     } else {
@@ -61,7 +68,7 @@ bool ZvScreening::load()
         m_savePending = false;
         if (!m_readOnly) {
             // A damaged file may hold the user's guidelines: keep it before the default replaces it.
-            if (status == ScreeningConfigFile::ReadStatus::ParseError)
+            if (status == ScreeningConfigFile::ReadStatus::ParseError || !invalid.isEmpty())
                 ScreeningConfigFile::keepDamagedCopy(m_configFilePath);
             if (writeConfigFile())
                 emit fileSaved(m_configFilePath);
@@ -92,7 +99,7 @@ bool ZvScreening::save(const QJsonObject &json)
     }
     m_savePending = false;
     QString error;
-    if (!ScreeningConfigFile::write(m_configFilePath, map, true, &error)) {
+    if (!ScreeningConfigFile::write(m_configFilePath, map, true, &error, true, true)) {
         emit errorOccurred(cannotWrite(m_configFilePath, error));
         return false;
     }
@@ -155,7 +162,7 @@ bool ZvScreening::exportTo(const QUrl &fileUrl)
 bool ZvScreening::writeConfigFile()
 {
     QString error;
-    if (ScreeningConfigFile::write(m_configFilePath, m_config, true, &error))
+    if (ScreeningConfigFile::write(m_configFilePath, m_config, true, &error, true, true))
         return true;
     emit errorOccurred(cannotWrite(m_configFilePath, error));
     return false;

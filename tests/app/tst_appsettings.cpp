@@ -12,6 +12,36 @@ class TstAppSettings : public QObject
     QTemporaryDir dir;
     QString path() const { return dir.filePath(QStringLiteral("settings.ini")); }
 
+    // Every setting, as the getters publish them.
+    static QJsonObject everything(const AppSettings &s)
+    {
+        QJsonObject all = s.unitDisplayJson();
+        for (const QJsonObject &part : {s.pdfConfigJson(), s.screeningJson(), s.languageValidationJson()})
+            for (auto it = part.begin(); it != part.end(); ++it)
+                all.insert(QStringLiteral("_") + it.key(), it.value());
+        all.insert(QStringLiteral("language"), s.language);
+        all.insert(QStringLiteral("dataUsagePolicy"), s.dataUsagePolicy);
+        all.insert(QStringLiteral("languageVersion"), s.languageVersion);
+        return all;
+    }
+
+    // The warnings `run` logs.
+    template <typename F> static QStringList captureWarnings(F run)
+    {
+        static QStringList *sink = nullptr;
+        QStringList warnings;
+        sink = &warnings;
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &msg) {
+                if (type == QtWarningMsg && sink)
+                    sink->append(msg);
+            });
+        run();
+        qInstallMessageHandler(previous);
+        sink = nullptr;
+        return warnings;
+    }
+
     void writeRaw(const QString &group, const QString &key, const QVariant &value)
     {
         QSettings ini(path(), QSettings::IniFormat);
@@ -22,7 +52,11 @@ class TstAppSettings : public QObject
     }
 
 private slots:
-    void init() { QFile::remove(path()); }
+    void init()
+    {
+        QFile::remove(path());
+        QFile::remove(path() + QStringLiteral(".broken"));
+    }
 
     void firstRunDefaults_data()
     {
@@ -95,30 +129,41 @@ private slots:
         QCOMPARE(r.screeningJson(), s.screeningJson());
     }
 
-    void readConversions()
+    // Values each key takes as the file may hold them: read without a message and without a
+    // copy of the file kept aside.
+    void settingsKeysInRange()
     {
-        writeRaw(QStringLiteral("DISPLAY_CONFIGURATION"), QStringLiteral("KERATOMETRIC_INDEX"), QStringLiteral("3.9"));
-        writeRaw(QStringLiteral("DISPLAY_CONFIGURATION"), QStringLiteral("MATCH_CURRENT_DEVICE"), 5);
-        writeRaw(QStringLiteral("DISPLAY_CONFIGURATION"), QStringLiteral("DIOPTER_PRECISION"), QStringLiteral("abc"));
-        writeRaw(QStringLiteral("SCREENING"), QStringLiteral("SCREENING_MODE"), QStringLiteral("FALSE"));
-        writeRaw(QStringLiteral("SCREENING"), QStringLiteral("SCREENING_POP_UP"), QStringLiteral("yes"));
-        writeRaw(QStringLiteral("LANGUAGE_VALIDATION"), QStringLiteral("FR"), 2);
-
-        AppSettings r;
-        QVERIFY(r.load(path()));
-        QCOMPARE(r.display.keratometryIndex, 3);
-        QCOMPARE(r.display.matchCurrentDevice, 1);
-        QCOMPARE(r.display.diopterPrecision, 0); // present but not a number
-        QCOMPARE(r.display.axisPrecision, 1);    // missing: read default
-        QCOMPARE(r.screeningMode, false);
-        QCOMPARE(r.screeningPopUp, true);
-        QCOMPARE(r.language, QString());
-        QCOMPARE(r.languageVersion, QStringLiteral("0.0"));
-        QCOMPARE(r.languageValidationJson().value(QStringLiteral("FR")).toBool(), true);
-
-        QVERIFY(r.save(path()));
-        QSettings ini(path(), QSettings::IniFormat);
-        QCOMPARE(ini.value(QStringLiteral("DISPLAY_CONFIGURATION/MATCH_CURRENT_DEVICE")).toInt(), 1);
+        QFile f(path());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[DISPLAY_CONFIGURATION]\nKERATOMETRIC_INDEX=3.9\nMATCH_CURRENT_DEVICE=true\nAXIS_PRECISION=2\n"
+                "VA_NOTATION=3\n[PDF_REPORT]\nVISUAL_EXAM_HANDLE_1=99.99\nVISUAL_EXAM_HANDLE_2=-4.5\n"
+                "STORE_NAME=\"Optica, Sur\"\n[GENERAL_CONFIGURATION]\nLANGUAGE=DA\n[LANGUAGE_VALIDATION]\nFR=2\n"
+                "languageVersion=2.3.9\n[SCREENING]\nSCREENING_MODE=FALSE\nSCREENING_POP_UP=1\n");
+        f.close();
+        const QStringList warnings = captureWarnings([this] {
+            AppSettings r;
+            QVERIFY(r.load(path()));
+            QVERIFY(!r.damaged());
+            QCOMPARE(r.display.keratometryIndex, 3);
+            QCOMPARE(r.display.matchCurrentDevice, 1);
+            QCOMPARE(r.display.axisPrecision, 2);
+            QCOMPARE(r.display.vaNotation, 3);
+            QCOMPARE(r.display.diopterPrecision, 0); // missing: read default
+            QCOMPARE(r.pdf.visualExamHandle1, 99.99);
+            QCOMPARE(r.pdf.visualExamHandle2, -4.5);
+            QCOMPARE(r.pdf.storeName, QStringLiteral("Optica, Sur"));
+            QCOMPARE(r.language, QStringLiteral("DA"));
+            QCOMPARE(r.languageValidationJson().value(QStringLiteral("FR")).toBool(), true);
+            QCOMPARE(r.languageVersion, QStringLiteral("2.3.9"));
+            QCOMPARE(r.screeningMode, false);
+            QCOMPARE(r.screeningPopUp, true);
+            QVERIFY(r.save(path()));
+            QSettings ini(path(), QSettings::IniFormat);
+            QCOMPARE(ini.value(QStringLiteral("DISPLAY_CONFIGURATION/MATCH_CURRENT_DEVICE")).toString(),
+                     QStringLiteral("1"));
+        });
+        QCOMPARE(warnings, QStringList());
+        QVERIFY(!QFile::exists(path() + QStringLiteral(".broken")));
     }
 
     void missingKeratometricIndexReadsZero()
@@ -129,30 +174,137 @@ private slots:
         QCOMPARE(r.display.keratometryIndex, 0);
     }
 
-    // A stored index that is no number or beyond an int (found by fuzz_settings_ini) reads as 0.
-    void keratometricIndexOutOfRange_data()
+    // A present value that is none of its key's reads as if the key were missing (its read
+    // default), is logged once with the key, and the file is kept aside as settings.ini.broken;
+    // the next save writes the default in its place. Replaces the conversions of earlier builds
+    // (AXIS_PRECISION=-99999999999 read as -1215752191, SCREENING_MODE=maybe as true, a
+    // MATCH_CURRENT_DEVICE of 5 as 1, a KERATOMETRIC_INDEX of 2147483647.5 as 2147483647).
+    void settingsKeysOutOfRange_data()
     {
-        QTest::addColumn<QByteArray>("stored");
-        QTest::addColumn<int>("index");
-        QTest::newRow("1e99") << QByteArray("1e99") << 0;
-        QTest::newRow("nan") << QByteArray("nan") << 0;
-        QTest::newRow("-inf") << QByteArray("-inf") << 0;
-        QTest::newRow("just beyond int") << QByteArray("2147483648") << 0;
-        QTest::newRow("int's largest") << QByteArray("2147483647.5") << 2147483647;
-        QTest::newRow("negative fraction") << QByteArray("-2.5") << -2;
+        QTest::addColumn<QByteArray>("group");
+        QTest::addColumn<QByteArray>("line");
+        const auto row = [](const char *name, const char *group, const char *line) {
+            QTest::newRow(name) << QByteArray(group) << QByteArray(line);
+        };
+        row("axis precision beyond int", "DISPLAY_CONFIGURATION", "AXIS_PRECISION=-99999999999");
+        row("axis precision 3", "DISPLAY_CONFIGURATION", "AXIS_PRECISION=3");
+        row("diopter precision text", "DISPLAY_CONFIGURATION", "DIOPTER_PRECISION=abc");
+        row("diopter precision -1", "DISPLAY_CONFIGURATION", "DIOPTER_PRECISION=-1");
+        row("cylinder notation 2", "DISPLAY_CONFIGURATION", "CYL_NOTATION=2");
+        row("eye notation fraction", "DISPLAY_CONFIGURATION", "EYE_NOTATION=0.5");
+        row("keratometry unit list", "DISPLAY_CONFIGURATION", "KERATOMETRY_UNIT=0, 1");
+        row("keratometric index 5", "DISPLAY_CONFIGURATION", "KERATOMETRIC_INDEX=5");
+        row("keratometric index -2.5", "DISPLAY_CONFIGURATION", "KERATOMETRIC_INDEX=-2.5");
+        row("keratometric index 1e99", "DISPLAY_CONFIGURATION", "KERATOMETRIC_INDEX=1e99");
+        row("keratometric index nan", "DISPLAY_CONFIGURATION", "KERATOMETRIC_INDEX=nan");
+        row("keratometric index int's largest", "DISPLAY_CONFIGURATION", "KERATOMETRIC_INDEX=2147483647.5");
+        row("match current device 5", "DISPLAY_CONFIGURATION", "MATCH_CURRENT_DEVICE=5");
+        row("va notation 4", "DISPLAY_CONFIGURATION", "VA_NOTATION=4");
+        row("visual exam 100", "PDF_REPORT", "VISUAL_EXAM_HANDLE_1=100");
+        row("visual exam negative", "PDF_REPORT", "VISUAL_EXAM_HANDLE_1=-0.25");
+        row("visual exam inf", "PDF_REPORT", "VISUAL_EXAM_HANDLE_1=inf");
+        row("second visual exam nan", "PDF_REPORT", "VISUAL_EXAM_HANDLE_2=nan");
+        row("custom message check 2", "PDF_REPORT", "CUSTOM_MESSAGE_CHECK=2");
+        row("store name of another type", "PDF_REPORT", "STORE_NAME=@ByteArray(Optica)");
+        row("store name of no known type", "PDF_REPORT", "STORE_NAME=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x1)");
+        row("language path", "GENERAL_CONFIGURATION", "LANGUAGE=../EN");
+        row("data protection 7", "GENERAL_CONFIGURATION", "DATA_PROTECTION_POLICY=7");
+        row("validation flag text", "LANGUAGE_VALIDATION", "FR=yes");
+        row("validation flag beyond int", "LANGUAGE_VALIDATION", "DK=99999999999");
+        row("screening mode maybe", "SCREENING", "SCREENING_MODE=maybe");
+        row("screening mode empty", "SCREENING", "SCREENING_MODE=");
+        row("screening pop-up 2", "SCREENING", "SCREENING_POP_UP=2");
     }
-    void keratometricIndexOutOfRange()
+    void settingsKeysOutOfRange()
     {
-        QFETCH(QByteArray, stored);
-        QFETCH(int, index);
+        QFETCH(QByteArray, group);
+        QFETCH(QByteArray, line);
+        // Another key of the same file that reads as it stands, and one in another group.
+        const QByteArray others = "[PDF_REPORT]\nCUSTOM_MESSAGE=Kept\n[SCREENING_NOTES]\nNOTE=of another tool\n";
+        const QByteArray bad = others + "[" + group + "]\n" + line + "\n";
+        const QString key = QString::fromLatin1(group + "/" + line.left(line.indexOf('=')));
+
         QFile f(path());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("[DISPLAY_CONFIGURATION]\nKERATOMETRIC_INDEX=" + stored + "\nAXIS_PRECISION=2\n");
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(others);
+        f.close();
+        AppSettings withoutKey;
+        QVERIFY(withoutKey.load(path()));
+
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bad);
         f.close();
         AppSettings r;
-        QVERIFY(r.load(path()));
-        QCOMPARE(r.display.keratometryIndex, index);
+        const QStringList warnings = captureWarnings([&r, this] { QVERIFY(r.load(path())); });
+        QCOMPARE(everything(r), everything(withoutKey));
+        QCOMPARE(r.pdf.customMessage, QStringLiteral("Kept"));
+        QCOMPARE(warnings.filter(key).size(), 1);
+        QVERIFY(r.damaged());
+        QFile broken(path() + QStringLiteral(".broken"));
+        QVERIFY(broken.open(QIODevice::ReadOnly));
+        QCOMPARE(broken.readAll(), bad);
+
+        // The saved file reads back without a word, the key holding its default; the readable
+        // key of another tool stays.
+        QVERIFY(r.save(path()));
+        QCOMPARE(QSettings(path(), QSettings::IniFormat).value(QStringLiteral("SCREENING_NOTES/NOTE")).toString(),
+                 QStringLiteral("of another tool"));
+        AppSettings back;
+        QCOMPARE(captureWarnings([&back, this] { QVERIFY(back.load(path())); }), QStringList());
+        QCOMPARE(everything(back), everything(withoutKey));
+        QVERIFY(!back.damaged());
+    }
+
+    // A file that does not parse as settings is kept aside whole, and nothing of it but the
+    // application's own keys, each checked, reaches the new file.
+    void damagedFileKeptAside()
+    {
+        const QByteArray damaged = "[DISPLAY_CONFIGURATION]\nAXIS_PRECISION=2\n\x01\x02 junk\n[OTHER\nKEY=1\n"
+                                   "[SETTINGS_OF_ANOTHER_TOOL]\nWIDTH=3\n";
+        QFile f(path());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(damaged);
+        f.close();
+        AppSettings r;
+        r.applyDefaults(QStringLiteral("en_US"));
+        QVERIFY(
+            captureWarnings([&r, this] { QVERIFY(r.load(path())); }).filter(QStringLiteral("settings.ini")).size() >=
+            1);
+        QVERIFY(r.damaged());
         QCOMPARE(r.display.axisPrecision, 2);
+        QVERIFY(r.save(path()));
+        QFile broken(path() + QStringLiteral(".broken"));
+        QVERIFY(broken.open(QIODevice::ReadOnly));
+        QCOMPARE(broken.readAll(), damaged);
+        QFile written(path());
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        QVERIFY2(!bytes.contains("junk") && !bytes.contains("OTHER") && !bytes.contains("WIDTH"), bytes.constData());
+        QSettings ini(path(), QSettings::IniFormat);
+        QCOMPARE(ini.status(), QSettings::NoError);
+        QCOMPARE(ini.value(QStringLiteral("DISPLAY_CONFIGURATION/AXIS_PRECISION")).toInt(), 2);
+    }
+
+    // The setters take the same values the file may hold: one outside them keeps the stored value.
+    void settersRefuseWhatTheFileMayNotHold()
+    {
+        AppSettings s;
+        s.applyDefaults(QStringLiteral("en_US"));
+        captureWarnings([&s] {
+            s.setDisplay(t_UnitDisplayOptions{2, 7, 1, 1, 1, 4, 5, -1});
+            s.setPdf(t_PdfReport{QStringLiteral("Store"), QString(), QString(), 150.0, 2.0, QString(), 3});
+            QVERIFY(!s.setLanguage(QStringLiteral("../FR")));
+            QVERIFY(!s.setDataUsagePolicy(9));
+        });
+        AppSettings expected;
+        expected.display = t_UnitDisplayOptions{2, 1, 1, 1, 1, 4, 0, 0};
+        QCOMPARE(s.unitDisplayJson(), expected.unitDisplayJson());
+        QCOMPARE(s.pdf.storeName, QStringLiteral("Store"));
+        QCOMPARE(s.pdf.visualExamHandle1, 1.0);
+        QCOMPARE(s.pdf.visualExamHandle2, 2.0);
+        QCOMPARE(s.pdf.customMessageCheck, 0);
+        QCOMPARE(s.language, QStringLiteral("EN"));
+        QCOMPARE(s.dataUsagePolicy, 0);
     }
 
     void missingFileIsReported()

@@ -1,14 +1,20 @@
 #include "DbTestSupport.h"
+#include "FileMode.h"
 #include "FileSizeLimit.h"
+#include "KillPoint.h"
+#include "LanguageDatabase.h"
 #include "MainController.h"
 #include "ProjectEnums.h"
 #include "TestDataHome.h"
 #include "Timing.h"
+#include "ZvScreening.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMutex>
+#include <QSet>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QThread>
@@ -17,11 +23,89 @@
 
 #include <memory>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// The files in the watched folders that are not their owner's alone at the moment a file is about
+// to replace another (its staging file is there then) or settings.ini is about to be written.
+QStringList watchedFolders;
+QStringList openFiles;
+QSet<QString> seenFiles;
+QMutex openFilesMutex; // the points are reached on the GUI, Bluetooth and database threads
+void noteOpenFiles(const char *point)
+{
+    const QMutexLocker lock(&openFilesMutex);
+    for (const QString &folder : std::as_const(watchedFolders)) {
+        const QDir dir(folder);
+        for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
+            const QString path = dir.filePath(name);
+            seenFiles.insert(name);
+            if (name.startsWith(LanguageDatabase::baseName()) || fileMode(path) == 0600)
+                continue;
+            openFiles << QStringLiteral("%1 at %2: %3").arg(path).arg(QLatin1String(point)).arg(fileMode(path), 0, 8);
+        }
+    }
+}
+
+// Sets the umask for the life of the object.
+class Umask
+{
+public:
+    explicit Umask(mode_t mask)
+        : m_before(::umask(mask))
+    {}
+    ~Umask() { ::umask(m_before); }
+
+private:
+    mode_t m_before;
+};
+
+} // namespace
 
 class TstMainController : public QObject
 {
     Q_OBJECT
+
+    // The data tree of one first start under umask 022, made once for every row of the table.
+    std::unique_ptr<TestDataHome> m_firstStart;
+    QString m_firstStartRoot; // the data folder; later tests point the data location elsewhere
+    QStringList m_firstStartOpenFiles;
+    QStringList m_firstStartSeenFiles;
+
+    void makeFirstStart()
+    {
+        if (m_firstStart)
+            return;
+        m_firstStart = std::make_unique<TestDataHome>();
+        const Umask mask(022);
+        const QString root = m_firstStart->appDataDir();
+        m_firstStartRoot = root;
+        watchedFolders = {root + QStringLiteral("/settings"), root + QStringLiteral("/bluetooth"),
+                          root + QStringLiteral("/screening"), root + QStringLiteral("/patients/Databases")};
+        openFiles.clear();
+        seenFiles.clear();
+        KillPoint::setHook(&noteOpenFiles);
+        {
+            MainController c;
+            ZvScreening screening; // as the start-up makes it
+            screening.load();
+            QVERIFY(!c.generatePUK(QStringLiteral("2468")).isEmpty());
+            QVERIFY(!c.checkPIN(QStringLiteral("1357"))); // a refusal is counted in login.lock
+            c.setUnitDisplayConfiguration(1, 1, 0, 0, 0, 3, 0, 0);
+            c.setAlias(QStringLiteral("Front desk")); // writes the paired devices in every case
+            QSignalSpy loaded(&c, &MainController::databaseUpdated);
+            c.loadDatabase();
+            QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 20000);
+            QTRY_VERIFY(QFile::exists(root + QStringLiteral("/bluetooth/pairedDevices.json")));
+            // The translation database check runs beside the start; reading the texts waits for it.
+            c.interfaceTexts({QStringLiteral("Login")}, QStringLiteral("English"));
+        }
+        KillPoint::setHook(nullptr);
+        m_firstStartOpenFiles = openFiles;
+        m_firstStartSeenFiles = QStringList(seenFiles.cbegin(), seenFiles.cend());
+    }
 
     static void sendInput(QEvent::Type type)
     {
@@ -42,6 +126,12 @@ class TstMainController : public QObject
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != size)
             qFatal("cannot write %s", qPrintable(path));
         return bytes;
+    }
+    static void writeBytes(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(path));
     }
     static QByteArray readFile(const QString &path)
     {
@@ -103,7 +193,8 @@ private slots:
         {
             MainController c;
             QSignalSpy setDisplay(&c, &MainController::setUnitDisplayConfigurationResults);
-            c.setUnitDisplayConfiguration(7, 1, 0, 1, 1, 4, 0, 3); // out of range kept as is
+            // 7 is no diopter precision: the stored one stays, the others are taken.
+            c.setUnitDisplayConfiguration(7, 1, 0, 1, 1, 4, 0, 3);
             QCOMPARE(setDisplay.count(), 1);
             c.setPdfConfig(QStringLiteral("Store"), QStringLiteral("Addr"), QStringLiteral("/l.png"), 3.5, 1.0,
                            QStringLiteral("Hi"), 1);
@@ -121,7 +212,7 @@ private slots:
         QSignalSpy display(&c, &MainController::getUnitDisplayConfigurationResults);
         c.getUnitDisplayOptions();
         const QJsonObject d = display.takeFirst().at(0).toJsonObject();
-        QCOMPARE(d.value(QStringLiteral("DiopterPrecision")).toInt(), 7);
+        QCOMPARE(d.value(QStringLiteral("DiopterPrecision")).toInt(), 0);
         QCOMPARE(d.value(QStringLiteral("KeratometryIndex")).toInt(), 4);
         QCOMPARE(d.value(QStringLiteral("VaNotation")).toInt(), 3);
 
@@ -352,6 +443,147 @@ private slots:
         c.loadDatabase();
         QTRY_COMPARE(status.size(), 1);
         QCOMPARE(status.first().at(0).toInt(), int(ProjectEnums::DB_ERROR));
+    }
+
+    // What a first start leaves is its user's alone under the usual umask 022: folders 0700, the
+    // patient files 0600, the translation database readable but not writable by others. Earlier
+    // builds left everything 0755/0644 and the translation database 0666.
+    void fileModesAfterFirstStart_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("mode");
+        const QString db = QStringLiteral("/patients/Databases/") + DbConnection::patientDatabaseFileName();
+        const QString lang = QStringLiteral("/patients/Databases/") + LanguageDatabase::baseName();
+        const QList<QPair<QString, int>> rows = {
+            {QString(), 0700},
+            {QStringLiteral("/bluetooth"), 0700},
+            {QStringLiteral("/patients"), 0700},
+            {QStringLiteral("/patients/Databases"), 0700},
+            {QStringLiteral("/detailedResults"), 0700},
+            {QStringLiteral("/pdfReport"), 0700},
+            {QStringLiteral("/settings"), 0700},
+            {QStringLiteral("/deviceLogs"), 0700},
+            {QStringLiteral("/screening"), 0700},
+            {QStringLiteral("/settings/settings.ini"), 0600},
+            {QStringLiteral("/settings/system.cache"), 0600},
+            {QStringLiteral("/settings/login.lock"), 0600},
+            {QStringLiteral("/patients/Databases/configstore.bin"), 0600},
+            {db, 0600},
+            {QStringLiteral("/bluetooth/pairedDevices.json"), 0600},
+            {QStringLiteral("/screening/screening.json"), 0600},
+            {lang + QStringLiteral(".sqlite"), 0644},
+            {lang + QStringLiteral(".ini"), 0644},
+        };
+        for (const auto &[path, mode] : rows)
+            QTest::newRow(qPrintable(path.isEmpty() ? QStringLiteral("data folder") : path)) << path << mode;
+    }
+    void fileModesAfterFirstStart()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, mode);
+        makeFirstStart();
+        const QString full = m_firstStartRoot + path;
+        QVERIFY2(QFileInfo::exists(full), qPrintable(full));
+        QCOMPARE(QString::number(fileMode(full), 8), QString::number(mode, 8));
+    }
+
+    // The database's journals follow its mode, and the staging files of every replaced file are
+    // private from their first byte on.
+    void journalsAndStagingFilesAfterFirstStart()
+    {
+        makeFirstStart();
+        const QDir databases(m_firstStartRoot + QStringLiteral("/patients/Databases"));
+        for (const QString &name : databases.entryList(QDir::Files | QDir::Hidden)) {
+            if (!name.startsWith(LanguageDatabase::baseName()))
+                QVERIFY2(fileMode(databases.filePath(name)) == 0600, qPrintable(name));
+        }
+        QCOMPARE(m_firstStartOpenFiles, QStringList());
+        // Files were there to be seen: settings.ini's checked copy and the database's journal (the
+        // staging files of the replacing writes have no name until they replace).
+        for (const char *staging : {"^settings\\.ini\\.written-", "\\.sqlite-journal$"})
+            QVERIFY2(!m_firstStartSeenFiles.filter(QRegularExpression(QLatin1String(staging))).isEmpty(),
+                     qPrintable(QLatin1String(staging) + QLatin1Char(' ') + m_firstStartSeenFiles.join(' ')));
+    }
+
+    // Files an earlier build left readable, or writable, by every account get their modes at the
+    // next start, the migration's backup of an older database among them.
+    void existingFilesGetTheirModesAtStart()
+    {
+        TestDataHome home;
+        const Umask mask(0);
+        const QString root = home.appDataDir();
+        const QString databases = root + QStringLiteral("/patients/Databases");
+        for (const QString &dir : {root + QStringLiteral("/settings"), root + QStringLiteral("/bluetooth"),
+                                   root + QStringLiteral("/screening"), databases, root + QStringLiteral("/pdfReport")})
+            QVERIFY(QDir().mkpath(dir));
+        const QString db = DbConnection::patientDatabaseFile(root + QStringLiteral("/patients"));
+        QVERIFY(dbtest::execSql(db, dbtest::intermediateFixture(false)));
+        QFile::copy(db, db + QStringLiteral(".pre_001.bak"));
+        {
+            AppSettings earlier;
+            earlier.applyDefaults(QStringLiteral("en_US"));
+            QVERIFY(earlier.save(root + QStringLiteral("/settings/settings.ini")));
+        }
+        const QStringList files = {root + QStringLiteral("/settings/settings.ini"),
+                                   root + QStringLiteral("/settings/system.cache"),
+                                   root + QStringLiteral("/settings/login.lock"),
+                                   root + QStringLiteral("/bluetooth/pairedDevices.json"),
+                                   root + QStringLiteral("/screening/screening.json"),
+                                   databases + QStringLiteral("/configstore.bin"),
+                                   db,
+                                   db + QStringLiteral(".pre_001.bak")};
+        for (const QString &f : files) {
+            if (!QFile::exists(f))
+                writeFile(f, 32, 'x');
+        }
+        writeFile(root + QStringLiteral("/bluetooth/pairedDevices.json"), 0, ' ');
+        QFile::copy(QStringLiteral(":/assets/languages/") + LanguageDatabase::baseName() + QStringLiteral(".sqlite"),
+                    LanguageDatabase::databaseFile(databases));
+        QFile::copy(QStringLiteral(":/assets/languages/") + LanguageDatabase::baseName() + QStringLiteral(".ini"),
+                    LanguageDatabase::iniFile(databases));
+        const QStringList shared = {LanguageDatabase::databaseFile(databases), LanguageDatabase::iniFile(databases)};
+        for (const QString &f : files + shared)
+            QVERIFY(::chmod(QFile::encodeName(f).constData(), 0666) == 0);
+        QVERIFY(::chmod(QFile::encodeName(root).constData(), 0777) == 0);
+        QVERIFY(::chmod(QFile::encodeName(databases).constData(), 0755) == 0);
+
+        {
+            MainController c;
+            QSignalSpy loaded(&c, &MainController::databaseUpdated);
+            c.loadDatabase(); // migrates, with a backup made first
+            QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 20000);
+            // The translation database check runs beside the start; reading the texts waits for it.
+            c.interfaceTexts({QStringLiteral("Login")}, QStringLiteral("English"));
+        }
+        for (const QString &f : files + QStringList{MigrationRunner::backupPath(db, QStringLiteral("002"))})
+            QVERIFY2(fileMode(f) == 0600, qPrintable(QStringLiteral("%1: %2").arg(f).arg(fileMode(f), 0, 8)));
+        for (const QString &f : shared)
+            QVERIFY2(fileMode(f) == 0644, qPrintable(QStringLiteral("%1: %2").arg(f).arg(fileMode(f), 0, 8)));
+        QCOMPARE(fileMode(root), 0700);
+        QCOMPARE(fileMode(databases), 0700);
+    }
+
+    // A settings.ini with values it may not hold is kept aside at start and replaced at once by
+    // the settings in use, each bad key at its default.
+    void damagedSettingsKeptAtStart()
+    {
+        TestDataHome home;
+        const QString folder = home.appDataDir() + QStringLiteral("/settings");
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray damaged = "[DISPLAY_CONFIGURATION]\nAXIS_PRECISION=-99999999999\nDIOPTER_PRECISION=2\n"
+                                   "[SCREENING]\nSCREENING_MODE=maybe\n";
+        writeBytes(folder + QStringLiteral("/settings.ini"), damaged);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("AXIS_PRECISION holds")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("SCREENING_MODE holds")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("settings.ini holds 2 values")));
+        MainController c;
+        QCOMPARE(c.settings().display.axisPrecision, 1);
+        QCOMPARE(c.settings().display.diopterPrecision, 2);
+        QCOMPARE(c.settings().screeningMode, false);
+        QCOMPARE(readFile(folder + QStringLiteral("/settings.ini.broken")), damaged);
+        QSettings ini(folder + QStringLiteral("/settings.ini"), QSettings::IniFormat);
+        QCOMPARE(ini.value(QStringLiteral("DISPLAY_CONFIGURATION/AXIS_PRECISION")).toString(), QStringLiteral("1"));
+        QCOMPARE(ini.value(QStringLiteral("SCREENING/SCREENING_MODE")).toString(), QStringLiteral("false"));
     }
 
     void threadsStopPromptlyAtDestruction()

@@ -1,3 +1,4 @@
+#include "FileMode.h"
 #include "FirmwarePackageCheck.h"
 #include "LanguageDatabase.h"
 #include "LanguageDbFixture.h"
@@ -134,10 +135,13 @@ private slots:
 
         const auto result = LanguageDatabase::install(dbDir, data);
         QCOMPARE(result == LanguageDatabase::Install::Installed, installed);
-        if (installed)
+        if (installed) {
             QCOMPARE(langfixture::readFile(target), data);
-        else
+            // Readable by all, writable by no other account (earlier builds installed it 0666).
+            QCOMPARE(QString::number(fileMode(target), 8), QStringLiteral("644"));
+        } else {
             QCOMPARE(langfixture::readFile(target), before);
+        }
         QCOMPARE(QDir(dbDir).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(target).fileName()});
     }
 

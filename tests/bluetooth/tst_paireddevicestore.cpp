@@ -1,3 +1,4 @@
+#include "FileMode.h"
 #include "PairedDeviceStore.h"
 
 #include <QTemporaryDir>
@@ -44,6 +45,9 @@ private slots:
     void loadRules_data();
     void loadRules();
     void brokenFileKeptAside();
+    void refusedElements_data();
+    void refusedElements();
+    void largeFileIsNotRead();
     void failedSaveLeavesOldFile();
 };
 
@@ -135,7 +139,6 @@ void TestPairedDeviceStore::loadRules_data()
     QTest::newRow("uuid without braces") << QByteArray("[{\"mac\":\"02:5A:56:00:00:01\",\"port\":3,\"serviceUuid\":"
                                                        "\"cb6c183d-d411-4962-bae6-fa8f819fb4b6\"}]")
                                          << true << 1 << 3 << kUi.toString();
-    QTest::newRow("non-object element") << QByteArray("[7]") << true << 1 << 2 << QBluetoothUuid().toString();
 }
 
 void TestPairedDeviceStore::loadRules()
@@ -165,6 +168,78 @@ void TestPairedDeviceStore::brokenFileKeptAside()
     store.add(device(1), QDateTime::currentDateTime());
     QVERIFY(store.save());
     QCOMPARE(readFile(dir.filePath("pairedDevices.json.broken")), QByteArray("[{\"alias\":"));
+}
+
+// An element that is no device entry is left out and said, the others load, and the file as it
+// was stays beside the next save. Earlier builds made a device of defaults of every element
+// ([1,2,3] gave three nameless devices) and cut a port to 8 bits (99999 became channel 159).
+void TestPairedDeviceStore::refusedElements_data()
+{
+    QTest::addColumn<QByteArray>("elements"); // placed after one sound entry
+    QTest::addColumn<int>("refused");
+    const QByteArray uuid = "\"serviceUuid\":\"{cb6c183d-d411-4962-bae6-fa8f819fb4b6}\"";
+    QTest::newRow("numbers") << QByteArray("1,2,3") << 3;
+    QTest::newRow("array") << QByteArray("[{\"mac\":\"02:5A:56:00:00:09\"}]") << 1;
+    QTest::newRow("null") << QByteArray("null") << 1;
+    QTest::newRow("port 99999") << "{\"mac\":\"02:5A:56:00:00:09\",\"port\":99999," + uuid + "}" << 1;
+    QTest::newRow("port 0") << "{\"mac\":\"02:5A:56:00:00:09\",\"port\":0," + uuid + "}" << 1;
+    QTest::newRow("port -1") << "{\"mac\":\"02:5A:56:00:00:09\",\"port\":-1," + uuid + "}" << 1;
+    QTest::newRow("port 2.5") << "{\"mac\":\"02:5A:56:00:00:09\",\"port\":2.5," + uuid + "}" << 1;
+    QTest::newRow("port as text") << "{\"mac\":\"02:5A:56:00:00:09\",\"port\":\"2\"," + uuid + "}" << 1;
+    QTest::newRow("alias a number") << "{\"alias\":5,\"mac\":\"02:5A:56:00:00:09\"," + uuid + "}" << 1;
+    QTest::newRow("name an object") << "{\"mac\":\"02:5A:56:00:00:09\",\"name\":{}," + uuid + "}" << 1;
+    QTest::newRow("mac a number") << "{\"mac\":25," + uuid + "}" << 1;
+    QTest::newRow("mac malformed") << "{\"mac\":\"02:5A:56:00:00\"," + uuid + "}" << 1;
+    QTest::newRow("mac with a path") << "{\"mac\":\"../../x\"," + uuid + "}" << 1;
+    QTest::newRow("uuid malformed") << QByteArray("{\"mac\":\"02:5A:56:00:00:09\",\"serviceUuid\":\"abc\"}") << 1;
+    QTest::newRow("time malformed") << "{\"lastConnection\":\"yesterday\",\"mac\":\"02:5A:56:00:00:09\"," + uuid + "}"
+                                    << 1;
+    QTest::newRow("one of two") << "{\"mac\":\"02:5A:56:00:00:08\",\"port\":30," + uuid +
+                                       "},{\"mac\":\"02:5A:56:00:00:09\",\"port\":31," + uuid + "}"
+                                << 1;
+}
+
+void TestPairedDeviceStore::refusedElements()
+{
+    QFETCH(QByteArray, elements);
+    QFETCH(int, refused);
+    QTemporaryDir dir;
+    const QByteArray sound = "{\"alias\":\"Front desk\",\"lastConnection\":\"21.12.2026_09:05:07\","
+                             "\"mac\":\"02:5A:56:00:00:01\",\"port\":5,"
+                             "\"serviceUuid\":\"{cb6c183d-d411-4962-bae6-fa8f819fb4b6}\"}";
+    const QByteArray file = "[" + sound + "," + elements + "]";
+    QVERIFY(writeFile(dir.filePath("pairedDevices.json"), file));
+    PairedDeviceStore store(dir.path());
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("pairedDevices.json: %1 entries").arg(refused)));
+    QVERIFY(store.load());
+    QCOMPARE(store.refusedCount(), refused);
+    QStringList loaded;
+    for (const PairedDevice &d : store.devices())
+        loaded << d.serviceInfo.device().address().toString() + QLatin1Char('/') +
+                      QString::number(d.serviceInfo.serverChannel());
+    const QStringList expected =
+        QTest::currentDataTag() == QByteArray("one of two")
+            ? QStringList{QStringLiteral("02:5A:56:00:00:01/5"), QStringLiteral("02:5A:56:00:00:08/30")}
+            : QStringList{QStringLiteral("02:5A:56:00:00:01/5")};
+    QCOMPARE(loaded, expected);
+    QCOMPARE(store.devices().first().alias, QStringLiteral("Front desk"));
+    QCOMPARE(readFile(dir.filePath("pairedDevices.json.broken")), file);
+    QCOMPARE(fileMode(dir.filePath("pairedDevices.json.broken")), 0600);
+}
+
+// A file far beyond any list of devices is not read into memory: the list starts empty and the
+// file is kept aside.
+void TestPairedDeviceStore::largeFileIsNotRead()
+{
+    QTemporaryDir dir;
+    QByteArray file = "[" + QByteArray(int(PairedDeviceStore::MaxFileBytes), ' ') + "]";
+    QVERIFY(writeFile(dir.filePath("pairedDevices.json"), file));
+    PairedDeviceStore store(dir.path());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("pairedDevices.json is larger than")));
+    QVERIFY(!store.load());
+    QVERIFY(store.devices().isEmpty());
+    QCOMPARE(QFileInfo(dir.filePath("pairedDevices.json.broken")).size(), file.size());
 }
 
 void TestPairedDeviceStore::failedSaveLeavesOldFile()

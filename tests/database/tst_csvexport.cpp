@@ -457,6 +457,35 @@ private slots:
         m_fx.setScreeningMode(false);
     }
 
+    // The export's screening columns follow the switch as the application reads it; earlier
+    // builds took any value but "", "0" and "false" as on.
+    void screeningSwitchAsTheSettingsReadIt_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("true") << QByteArray("true") << true;
+        QTest::newRow("TRUE") << QByteArray("TRUE") << true;
+        QTest::newRow("1") << QByteArray("1") << true;
+        QTest::newRow("false") << QByteArray("false") << false;
+        QTest::newRow("maybe") << QByteArray("maybe") << false;
+        QTest::newRow("2") << QByteArray("2") << false;
+        QTest::newRow("a list") << QByteArray("true, true") << false;
+    }
+    void screeningSwitchAsTheSettingsReadIt()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(bool, on);
+        {
+            QFile f(m_fx.root() + QStringLiteral("/settings/settings.ini"));
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("[SCREENING]\nSCREENING_MODE=" + value + "\n");
+        }
+        ScriptedScreening screening;
+        QVERIFY(CsvExport::exportToCSV(m_fx.base(), {}, {}, &screening, Today));
+        QCOMPARE(screening.loaded, on);
+        m_fx.setScreeningMode(false);
+    }
+
     void agesCountToTheApplicationClock()
     {
         m_fx.setScreeningMode(true);

@@ -1,6 +1,7 @@
 // pairedDevices.json as read at start (PairedDeviceStore::load). The input is the file. Loading
-// never changes the file; a file that does not load is kept byte for byte as
-// pairedDevices.json.broken; a loaded list saved and loaded again is the same list.
+// never changes the file; a file that does not load, or some of whose elements are refused, is
+// kept byte for byte as pairedDevices.json.broken; a loaded list saved and loaded again is the
+// same list, with nothing refused.
 #include "FuzzFolder.h"
 #include "PairedDeviceStore.h"
 
@@ -41,13 +42,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fuzz::require(fuzz::readFile(broken) == input, "a file that does not load is kept aside whole");
         return 0;
     }
-    fuzz::require(!fuzz::exists(broken), "a loaded file is not kept aside");
+    if (store.refusedCount() > 0)
+        fuzz::require(fuzz::readFile(broken) == input, "a file with refused elements is kept aside whole");
+    else
+        fuzz::require(!fuzz::exists(broken), "a file loaded whole is not kept aside");
+    for (const PairedDevice &d : store.devices()) {
+        const int channel = d.serviceInfo.serverChannel();
+        fuzz::require(channel >= PairedDeviceStore::MinChannel && channel <= PairedDeviceStore::MaxChannel,
+                      "every loaded device has an RFCOMM channel");
+    }
     store.listString();
 
     const QJsonArray first = asJson(store);
     fuzz::require(store.save(), "the list is written");
     PairedDeviceStore again(fuzz::folder());
     fuzz::require(again.load(), "a written list loads");
+    fuzz::require(again.refusedCount() == 0, "a written list loads whole");
     fuzz::require(asJson(again) == first, "a written list loads as the same list");
     fuzz::require(again.listString() == store.listString(), "a written list shows as the same list");
     return 0;

@@ -1,6 +1,7 @@
 // screening.json as read at start (ZvScreening::load). The input is the file. A file that does not
-// parse is kept byte for byte as screening.json.bak before the default replaces it; a readable
-// one is used and left as it is.
+// parse, or whose known categories have the wrong shape, is kept byte for byte as
+// screening.json.bak before the default replaces it; a readable one is used and left as it is.
+#include "ScreeningConfigValidator.h"
 #include "ScreeningFuzz.h"
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -22,14 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     screening.load();
 
     const QByteArray after = fuzz::readFile(file);
-    if (status == ScreeningConfigFile::ReadStatus::Read && !read.isEmpty()) {
+    const bool valid = ScreeningConfigValidator::validate(read).isEmpty();
+    if (status == ScreeningConfigFile::ReadStatus::Read && !read.isEmpty() && valid) {
         fuzz::require(after == input, "a readable screening.json is not rewritten at start");
         fuzz::require(screening.config() == read, "a readable screening.json is the configuration in use");
         fuzz::require(!fuzz::exists(file + QStringLiteral(".bak")), "no backup of a readable file");
     } else {
         fuzz::require(screening.config() == ScreeningDefaults::builtInConfig(), "an unusable file gives the default");
         fuzz::require(after == fuzz::defaultConfigBytes(), "an unusable file is replaced by the default");
-        if (status == ScreeningConfigFile::ReadStatus::ParseError)
+        if (status == ScreeningConfigFile::ReadStatus::ParseError || (!read.isEmpty() && !valid))
             fuzz::require(fuzz::readFile(file + QStringLiteral(".bak")) == input,
                           "a damaged screening.json is kept as screening.json.bak");
     }

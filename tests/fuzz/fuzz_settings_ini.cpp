@@ -1,6 +1,7 @@
 // settings.ini as read at start (AppSettings::load). The input is the file. Loading never
-// changes the file, and what was read, saved over it as the application does on a change, reads
-// back the same.
+// changes the file; a file with a value it may not hold, or one that does not parse, is kept whole
+// as settings.ini.broken; what was read, saved over it as the application does on a change, reads
+// back the same and without a bad value.
 #include "AppSettings.h"
 #include "FuzzFolder.h"
 
@@ -56,6 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                   "a settings.ini with keys loads");
     if (!loaded)
         return 0;
+    const QString broken = file + QStringLiteral(".broken");
+    if (read.damaged())
+        fuzz::require(fuzz::readFile(broken) == input, "a damaged settings.ini is kept aside whole");
+    else
+        fuzz::require(!fuzz::exists(broken), "a sound settings.ini is not kept aside");
     read.unitDisplayJson();
     read.pdfConfigJson();
     AppSettings::buildLanguageOptions(read.languageValidationJson());
@@ -64,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     AppSettings back;
     back.applyDefaults(QStringLiteral("de_DE"));
     fuzz::require(back.load(file), "the saved settings.ini loads");
+    fuzz::require(!back.damaged(), "the saved settings.ini holds sane values only");
     fuzz::require(same(read, back), "saved settings read back the same");
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "FileMode.h"
 #include "ScreeningConfigFile.h"
 #include "ScreeningDefaults.h"
 #include "TestDataHome.h"
@@ -199,33 +200,50 @@ private slots:
         QVERIFY(bytes.startsWith("{\n    \"aberrometry\": {"));
     }
 
+    // Files that are not used keep the default in their place; those that are damaged, of the
+    // wrong shape or too large to read are also kept beside it and said.
     void loadingFiles_data()
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("keepsFile");
-        QTest::addColumn<bool>("reportsError");
-        QTest::newRow("empty object") << QByteArray("{}") << false << false;
-        QTest::newRow("array") << QByteArray("[]") << false << false;
-        QTest::newRow("zero bytes") << QByteArray() << false << true;
-        QTest::newRow("syntax error") << QByteArray("{\"refraction\": ") << false << true;
-        QTest::newRow("unknown key kept") << QByteArray("{\"extra\": {\"x\": 1}}") << true << false;
+        QTest::addColumn<QString>("error"); // the message's start, "" for none
+        const QString parse = QStringLiteral("JSON parse error in %1: ");
+        const QString invalid = QStringLiteral("Invalid screening configuration in %1: ");
+        QTest::newRow("empty object") << QByteArray("{}") << false << QString();
+        QTest::newRow("array") << QByteArray("[]") << false << QString();
+        QTest::newRow("zero bytes") << QByteArray() << false << parse;
+        QTest::newRow("syntax error") << QByteArray("{\"refraction\": ") << false << parse;
+        QTest::newRow("unknown key kept") << QByteArray("{\"extra\": {\"x\": 1}}") << true << QString();
+        // Read as they stood by earlier builds: evaluated, shown and sent to the device.
+        QTest::newRow("category an array") << QByteArray("{\"refraction\": [1, 2]}") << false << invalid;
+        QTest::newRow("active a text") << QByteArray("{\"keratometry\": {\"active\": \"yes\"}}") << false << invalid;
+        QTest::newRow("guidelines numbers")
+            << QByteArray("{\"refraction\": {\"guidelines\": [1, 2, 3]}}") << false << invalid;
+        QTest::newRow("cut-off a text") << QByteArray(
+                                               "{\"refraction\": {\"guidelines\": [{\"id\": \"g\", \"riskFactors\": "
+                                               "[{\"id\": \"myopia\", \"cutoffLower\": \"-1.5\"}]}]}}")
+                                        << false << invalid;
+        QTest::newRow("larger than 4 MB") << "{\"extra\": 1}" + QByteArray(int(ScreeningConfigFile::MaxFileBytes), ' ')
+                                          << false << parse + QStringLiteral("the file is larger than");
     }
     void loadingFiles()
     {
         QFETCH(QByteArray, content);
         QFETCH(bool, keepsFile);
-        QFETCH(bool, reportsError);
+        QFETCH(QString, error);
         writeFile(content);
         ZvScreening s;
         SignalLog log(&s);
         QVERIFY(s.load());
-        QCOMPARE(log.names.contains("errorOccurred"), reportsError);
-        if (reportsError) {
-            QVERIFY(log.errors.first().startsWith(QStringLiteral("JSON parse error in %1: ").arg(configPath())));
-            // The damaged file is kept beside the new default.
+        QCOMPARE(log.names.contains("errorOccurred"), !error.isEmpty());
+        if (!error.isEmpty()) {
+            QCOMPARE(log.errors.size(), 1);
+            QVERIFY2(log.errors.first().startsWith(error.arg(configPath())), qPrintable(log.errors.first()));
+            // The damaged file is kept beside the new default, as private as the file.
             QFile bak(configPath() + ".bak");
             QVERIFY(bak.open(QIODevice::ReadOnly));
             QCOMPARE(bak.readAll(), content);
+            QCOMPARE(fileMode(configPath() + ".bak"), 0600);
         }
         if (keepsFile) {
             QCOMPARE(log.names, (QStringList{"fileLoaded", "categoryListChanged", "configChanged(false)"}));
