@@ -80,6 +80,24 @@ Rectangle {
             panelBackground.forceActiveFocus()
     }
 
+    // While a field is open, a press anywhere on the window beside the panel takes the focus
+    // from it, which commits it, and goes on to whatever lies there (the panel's own presses
+    // are the panel's: a suggestion picked keeps the study ID open).
+    MouseArea {
+        id: pageCatcher
+        objectName: "pageCatcher"
+        parent: root.Window.contentItem ? root.Window.contentItem : root
+        anchors.fill: parent
+        z: 10000
+        enabled: root.hasInputFocus
+        onPressed: mouse => {
+            mouse.accepted = false
+            const p = root.mapFromItem(pageCatcher, mouse.x, mouse.y)
+            if (!root.contains(p))
+                root.commitOpenField()
+        }
+    }
+
     readonly property int __minGridWidth: 230
     readonly property int __maxGridWidth: 300
     readonly property int __gridHeightMobileFolded: 80
@@ -308,6 +326,7 @@ Rectangle {
                     phone: root.patientPhone
                     email: root.patientEmail
                     addressEmpty: patientAddressInfo.empty
+                    nextRow: patientAddressInfo.firstRow
                     onEthnicityUpdated: ethnicity => root.ethnicityUpdated(ethnicity)
                     onOccupationUpdated: occupation => root.occupationUpdated(occupation)
                     onStudentCurrentGradeUpdated: grade => root.studentCurrentGradeUpdated(grade)
@@ -334,6 +353,7 @@ Rectangle {
                     address: root.patientAddress
                     organizationName: root.organizationName
                     organizationSite: root.organizationSite
+                    nextRow: patientAdditionalInfo.firstRow
                     onAddressUpdated: address => root.addressUpdated(address)
                     onOrganizationNameUpdated: name => root.organizationNameUpdated(name)
                     onOrganizationSiteUpdated: site => root.organizationSiteUpdated(site)

@@ -225,7 +225,7 @@ Item {
                 Qt.callLater(restoreDisplay)
             }
 
-            onEditingFinished: {
+            function commit() {
                 if (root.__committing || !enabled)
                     return
                 root.__committing = true
@@ -235,6 +235,17 @@ Item {
                 nameTextContainer.enableNameTextInput(false)
                 root.__committing = false
                 root.nameUpdated(Rules.isEmptyMarker(fullText) ? "-" : fullText)
+            }
+
+            onEditingFinished: commit()
+
+            // Tab: the birthday menu takes the keyboard, then the name is stored (the menu
+            // holds the focus, so the page keeps the panel meanwhile).
+            Keys.onTabPressed: event => {
+                event.accepted = true
+                if (!root.__blocked)
+                    bdayFloatingMenu.open()
+                commit()
             }
 
             Keys.onEscapePressed: event => {
