@@ -127,7 +127,8 @@ TestCase {
             typeText(text)
             keyClick(Qt.Key_Tab)
         }
-        keyClick(Qt.Key_Escape)
+        // Return stores the date (Escape would leave the birthday as it was).
+        keyClick(Qt.Key_Return)
         tryCompare(page, "__patientBirthday", "07/11/2001", 10000)
 
         // Gender.

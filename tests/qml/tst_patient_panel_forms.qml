@@ -459,9 +459,10 @@ Item {
             compare(hint.visible, data.hint !== "")
             compare(hint.text, data.hint)
             // Under the row, never beside the typed text (nor over the cell next to it).
-            typeText("1.0")
-            if (data.hint !== "")
+            if (data.hint !== "") {
+                typeText("1.0")
                 verify(hint.y >= field.height, "hint at " + hint.y + " in a field " + field.height + " high")
+            }
             keyClick(Qt.Key_Return)
             verify(!hint.visible)
         }

@@ -80,9 +80,9 @@ Rectangle {
             panelBackground.forceActiveFocus()
     }
 
-    // While a field is open, a press anywhere on the window beside the panel takes the focus
-    // from it, which commits it, and goes on to whatever lies there (the panel's own presses
-    // are the panel's: a suggestion picked keeps the study ID open).
+    // While a field is open, a press anywhere on the window beside the panel's pane takes the
+    // focus from it, which commits it, and goes on to whatever lies there (the pane's own
+    // presses are the pane's: a suggestion picked keeps the study ID open).
     MouseArea {
         id: pageCatcher
         objectName: "pageCatcher"
@@ -92,8 +92,8 @@ Rectangle {
         enabled: root.hasInputFocus
         onPressed: mouse => {
             mouse.accepted = false
-            const p = root.mapFromItem(pageCatcher, mouse.x, mouse.y)
-            if (!root.contains(p))
+            const p = info.mapFromItem(pageCatcher, mouse.x, mouse.y)
+            if (!info.contains(p))
                 root.commitOpenField()
         }
     }
