@@ -104,6 +104,8 @@ Rectangle {
             focus: false
             text: root.dateText
             color: Colors.slateGray
+            selectionColor: Colors.lightGray
+            selectedTextColor: Colors.darkGray
             font.pixelSize: Sizes.b3FontSize
             font.underline: false
             horizontalAlignment: TextInput.AlignHCenter
