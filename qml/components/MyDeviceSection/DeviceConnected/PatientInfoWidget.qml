@@ -80,22 +80,9 @@ Rectangle {
             panelBackground.forceActiveFocus()
     }
 
-    // While a field is open, a press anywhere on the window beside the panel's pane takes the
-    // focus from it, which commits it, and goes on to whatever lies there (the pane's own
-    // presses are the pane's: a suggestion picked keeps the study ID open).
-    MouseArea {
-        id: pageCatcher
-        objectName: "pageCatcher"
-        parent: root.Window.contentItem ? root.Window.contentItem : root
-        anchors.fill: parent
-        z: 10000
-        enabled: root.hasInputFocus
-        onPressed: mouse => {
-            mouse.accepted = false
-            const p = info.mapFromItem(pageCatcher, mouse.x, mouse.y)
-            if (!info.contains(p))
-                root.commitOpenField()
-        }
+    // Whether a point of `item` lies on the pane (a press there is the pane's own).
+    function paneContains(item, x, y) {
+        return info.contains(info.mapFromItem(item, x, y))
     }
 
     readonly property int __minGridWidth: 230

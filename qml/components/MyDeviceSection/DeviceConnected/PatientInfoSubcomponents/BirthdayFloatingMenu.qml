@@ -91,7 +91,7 @@ Popup {
     function __pressed() {
         const inside = __pressInside
         __pressInside = false
-        if (visible && !inside)
+        if (opened && !inside)
             store()
     }
     Overlay.onPressed: Qt.callLater(__pressed)
