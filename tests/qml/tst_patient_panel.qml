@@ -691,6 +691,8 @@ Item {
         // field left is stored once.
         function test_tabToTheNextField_data() {
             return [
+                { tag: "patient's own ID to name", from: "idTextInput", signal: "idUpdated", typed: "", to: "nameTextInput",
+                  args: ["P-1", -1] },
                 { tag: "name to birthday", from: "nameTextContainer", signal: "nameUpdated", typed: "Ana", to: "day" },
                 { tag: "ethnicity to occupation", from: "ethnicityTextInput", signal: "ethnicityUpdated", typed: "e",
                   to: "occupationTextInput" },
@@ -712,7 +714,7 @@ Item {
             keyClick("7")
             compare(edits.count, 1)
             if (data.signal !== "addressUpdated")
-                compare(args(edits), [data.typed])
+                compare(args(edits), data.args || [data.typed])
             if (data.to === "day") {
                 const menu = find(panel, "bdayFloatingMenu")
                 verify(menu.visible)

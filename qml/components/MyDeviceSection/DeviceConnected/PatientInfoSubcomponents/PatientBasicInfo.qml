@@ -562,6 +562,16 @@ Item {
                             root.__committing = false
                         }
                     }
+
+                    // Tab over the patient's own ID goes on to the name; a changed ID ends its
+                    // edit as Return does, for the page to decide what it means.
+                    Keys.onTabPressed: event => {
+                        event.accepted = true
+                        if (!root.__blocked && text === root.studyID)
+                            nameTextContainer.enableNameTextInput(true)
+                        else
+                            idItem.enableIdTextInput(false)
+                    }
                 }
 
                 // Made while it can show: the panel is made anew for each patient.
