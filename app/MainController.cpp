@@ -14,6 +14,7 @@
 #include "DicomRequestMap.h"
 #include "DicomWrapperProxy.h"
 #include "ImagingModule.h"
+#include "LanguageCodes.h"
 #include "LanguageDatabase.h"
 #include "OwnerOnly.h"
 #include "PatientService.h"
@@ -28,6 +29,7 @@
 #include "UpdateJobs.h"
 #include "UploadJobs.h"
 
+#include <QCollator>
 #include <QCoreApplication>
 #include <QDebug>
 
@@ -964,6 +966,11 @@ void MainController::obtainWorldCountriesList()
         if (!common.isEmpty())
             names << common;
     }
+    // The file lists the countries by code; the user looks a name up in the order of the
+    // interface language.
+    QCollator collator(LanguageCodes::locale(m_settings.language));
+    std::stable_sort(names.begin(), names.end(),
+                     [&collator](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
     emit sendWorldCountriesListToQML(names);
 }
 

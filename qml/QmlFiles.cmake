@@ -19,6 +19,7 @@ set(ZV_QML_FILES
   # The patient information panel and its forms.
   components/MyDeviceSection/DeviceConnected/PatientInfoWidget.qml
   components/MyDeviceSection/DeviceConnected/PatientPanelRules.js
+  components/MyDeviceSection/DeviceConnected/PanelCommitArea.qml
   components/MyDeviceSection/DeviceConnected/PatientRecord.qml
   components/MyDeviceSection/DeviceConnected/AutoCompleteWidget.qml
   components/MyDeviceSection/DeviceConnected/PatientInfoSubcomponents/PatientFormRules.js

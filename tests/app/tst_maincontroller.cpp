@@ -316,16 +316,36 @@ private slots:
         QCOMPARE(failed.count(), 1);
     }
 
-    void countriesInFileOrder()
+    // The file lists the countries by their codes; the list comes in the interface language's
+    // order of the names (Swedish puts Å after Z).
+    void countriesInTheLanguagesOrder_data()
     {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("English") << "EN" << QStringList{"Afghanistan", "Åland Islands", "Albania"} << "Ukraine"
+                                 << "United Arab Emirates";
+        QTest::newRow("Swedish") << "SV" << QStringList{"Afghanistan", "Albania", "Algeria"} << "Zimbabwe"
+                                 << "Åland Islands";
+    }
+
+    void countriesInTheLanguagesOrder()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, first);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
         TestDataHome home;
         MainController c;
+        c.setCurrentLanguage(language);
         QSignalSpy spy(&c, &MainController::sendWorldCountriesListToQML);
         c.obtainWorldCountriesList();
         QCOMPARE(spy.count(), 1);
         const QStringList names = spy.takeFirst().at(0).toStringList();
         QCOMPARE(names.size(), 250);
-        QCOMPARE(names.mid(0, 3), (QStringList{"Aruba", "Afghanistan", "Angola"}));
+        QCOMPARE(names.mid(0, 3), first);
+        QCOMPARE(names.indexOf(after), names.indexOf(before) + 1);
     }
 
     void screeningConfigGoesToTheDeviceNotTheFile()

@@ -127,8 +127,11 @@ TestCase {
             typeText(text)
             keyClick(Qt.Key_Tab)
         }
-        keyClick(Qt.Key_Escape)
+        // Return stores the date (Escape would leave the birthday as it was).
+        keyClick(Qt.Key_Return)
         tryCompare(page, "__patientBirthday", "07/11/2001", 10000)
+        // Stored at once; the menu's closing animation ends before the next click.
+        tryCompare(menu, "visible", false, 3000)
 
         // Gender.
         mouseClick(find(panel(page), "genderTextContainer"))

@@ -208,6 +208,26 @@ TestCase {
         compare(step(page), pinStep)
     }
 
+    // A keyboard user types the PIN, Tab, its repetition, Return-free OK: the keys after Tab
+    // land in the repetition, Backtab goes back to the first field.
+    function test_tabToTheRepetition() {
+        const page = create("qrc:/screens/LoginPage/ResetLoginCodePage.qml")
+        const pinStep = next(page)
+        const first = find(find(pinStep, "passwordInput"), "passwordField")
+        const second = find(find(pinStep, "retypePasswordInput"), "passwordField")
+        verify(first.activeFocus)
+        keySequence("a,b,c,d")
+        keyClick(Qt.Key_Tab)
+        verify(second.activeFocus)
+        keySequence("a,b,c,d")
+        compare([first.text, second.text], ["abcd", "abcd"])
+        compare(String(find(pinStep, "okBtn").bkgColor), String(Colors.hvOrange))
+        keyClick(Qt.Key_Backtab, Qt.ShiftModifier)
+        verify(first.activeFocus)
+        keyClick(Qt.Key_E)
+        compare([first.text, second.text], ["abcde", "abcd"])
+    }
+
     function test_backClearsTheEntries() {
         const page = create("qrc:/screens/LoginPage/ResetLoginCodePage.qml")
         let pinStep = next(page)

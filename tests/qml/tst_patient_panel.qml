@@ -126,28 +126,31 @@ Item {
             verify(!Rules.isEmptyEyeHealth(va, list([]), "x", false))
         }
 
-        function test_birthdayMenuResult_data() {
+        function test_birthdayEntry_data() {
             const today = new Date(2026, 11, 27)
             return [
-                { tag: "complete", flags: [true, true, true], d: "12", m: "05", y: "1990", today: today, out: ["12", "05", "1990"] },
-                { tag: "none", flags: [false, false, false], d: "", m: "", y: "", today: today, out: ["", "", ""] },
-                { tag: "one", flags: [true, false, false], d: "12", m: "", y: "", today: today, out: null },
-                { tag: "two", flags: [true, true, false], d: "12", m: "05", y: "", today: today, out: null },
-                { tag: "31 April", flags: [true, true, true], d: "31", m: "04", y: "2001", today: today, out: null },
-                { tag: "29 Feb 2000", flags: [true, true, true], d: "29", m: "02", y: "2000", today: today, out: ["29", "02", "2000"] },
-                { tag: "29 Feb 2024", flags: [true, true, true], d: "29", m: "02", y: "2024", today: today, out: ["29", "02", "2024"] },
-                { tag: "29 Feb 1900", flags: [true, true, true], d: "29", m: "02", y: "1900", today: today, out: null },
-                { tag: "29 Feb 2023", flags: [true, true, true], d: "29", m: "02", y: "2023", today: today, out: null },
-                { tag: "today", flags: [true, true, true], d: "27", m: "12", y: "2026", today: today, out: ["27", "12", "2026"] },
-                { tag: "tomorrow", flags: [true, true, true], d: "28", m: "12", y: "2026", today: today, out: null },
-                { tag: "after 2030 from 2031", flags: [true, true, true], d: "02", m: "01", y: "2031",
-                  today: new Date(2031, 0, 3), out: ["02", "01", "2031"] },
-                { tag: "untouched parts as given", flags: [true, true, true], d: "1", m: "5", y: "1990", today: today, out: ["1", "5", "1990"] }
-            ]
+                { tag: "complete", d: "12", m: "05", y: "1990", out: { date: ["12", "05", "1990"] } },
+                { tag: "none", d: "", m: "", y: "", out: { date: ["", "", ""] } },
+                { tag: "day only", d: "12", m: "", y: "", out: { refusal: "incomplete" } },
+                { tag: "no year", d: "12", m: "05", y: "", out: { refusal: "incomplete" } },
+                { tag: "31 April", d: "31", m: "04", y: "2001", out: { refusal: "impossible" } },
+                { tag: "day 0", d: "00", m: "04", y: "2001", out: { refusal: "impossible" } },
+                { tag: "month 13", d: "01", m: "13", y: "2001", out: { refusal: "impossible" } },
+                { tag: "1899", d: "01", m: "01", y: "1899", out: { refusal: "impossible" } },
+                { tag: "not a number", d: "-", m: "01", y: "2001", out: { refusal: "impossible" } },
+                { tag: "29 Feb 2000", d: "29", m: "02", y: "2000", out: { date: ["29", "02", "2000"] } },
+                { tag: "29 Feb 2024", d: "29", m: "02", y: "2024", out: { date: ["29", "02", "2024"] } },
+                { tag: "29 Feb 1900", d: "29", m: "02", y: "1900", out: { refusal: "impossible" } },
+                { tag: "29 Feb 2023", d: "29", m: "02", y: "2023", out: { refusal: "impossible" } },
+                { tag: "today", d: "27", m: "12", y: "2026", out: { date: ["27", "12", "2026"] } },
+                { tag: "tomorrow", d: "28", m: "12", y: "2026", out: { refusal: "future" } },
+                { tag: "next year", d: "01", m: "01", y: "2027", out: { refusal: "future" } },
+                { tag: "untouched parts as given", d: "1", m: "5", y: "1990", out: { date: ["1", "5", "1990"] } }
+            ].map(c => Object.assign(c, { today: today }))
         }
 
-        function test_birthdayMenuResult(data) {
-            compare(Rules.birthdayMenuResult(data.flags, data.d, data.m, data.y, data.today), data.out)
+        function test_birthdayEntry(data) {
+            compare(Rules.birthdayEntry(data.d, data.m, data.y, data.today), data.out)
         }
 
         function test_genderText() {
@@ -596,6 +599,11 @@ Item {
             compare(tabs.count, 1)
         }
 
+        function closeMenu(menu) {
+            keyClick(Qt.Key_Escape)
+            tryCompare(menu, "visible", false)
+        }
+
         function openBirthdayMenu(panel) {
             const menu = find(panel, "bdayFloatingMenu")
             mouseClick(find(panel, "bdayTextContainer"))
@@ -603,57 +611,121 @@ Item {
             return menu
         }
 
-        function closeMenu(menu) {
-            keyClick(Qt.Key_Escape)
-            tryCompare(menu, "visible", false)
-        }
-
-        function enter(box, text) {
-            box.forceFocus = true
-            const input = find(box, "dateTextInput")
-            input.selectAll()
-            keyClick(Qt.Key_Delete)
-            typeText(text)
-            keyClick(Qt.Key_Tab)
-        }
-
+        // One key or click a step: the menu opens with the keyboard in the day box, a full box
+        // hands on to the next; OK, Return or a press outside store, Escape cancels; a date
+        // that cannot be stored is refused with a word and the menu stays open.
         function test_birthdayMenu_data() {
             const now = new Date()
             const tomorrow = new Date(now.getFullYear(), now.getMonth(), now.getDate() + 1)
             const pad = n => (n < 10 ? "0" : "") + n
+            const digits = text => text.split("")
+            const impossible = "This date does not exist."
+            const future = "The date of birth cannot be in the future."
             return [
-                { tag: "untouched", given: "12/05/1990", typed: null, out: ["12/05/1990"] },
-                { tag: "none given", given: "", typed: null, out: [""] },
-                { tag: "31 April", given: "", typed: ["31", "4", "2001"], out: [] },
-                { tag: "one digit completed", given: "", typed: ["7", "4", "2001"], out: ["07/04/2001"] },
-                { tag: "year only cleared", given: "12/05/1990", typed: [null, null, ""], out: [] },
-                { tag: "all cleared", given: "12/05/1990", typed: ["", "", ""], out: [""] },
-                { tag: "1899", given: "", typed: ["01", "01", "1899"], out: [] },
-                { tag: "next year", given: "", typed: ["01", "01", String(now.getFullYear() + 1)], out: [] },
+                { tag: "typed full moves on", given: "", keys: digits("07042001"), end: "Return", out: ["07/04/2001"] },
+                { tag: "one digit, Tab", given: "", keys: ["7", "Tab", "4", "Tab"].concat(digits("2001")), end: "Return",
+                  out: ["07/04/2001"] },
+                { tag: "untouched, OK", given: "12/05/1990", keys: [], end: "ok", out: ["12/05/1990"] },
+                { tag: "none given, OK", given: "", keys: [], end: "ok", out: [""] },
+                { tag: "typed over the given", given: "12/05/1990", keys: digits("0102"), end: "ok", out: ["01/02/1990"] },
+                { tag: "press outside stores", given: "", keys: digits("01012000"), end: "outside", out: ["01/01/2000"] },
+                { tag: "Escape cancels", given: "12/05/1990", keys: digits("0102"), end: "Escape", out: [] },
+                { tag: "all cleared", given: "12/05/1990", keys: ["Delete", "Tab", "Delete", "Tab", "Delete"], end: "Return",
+                  out: [""] },
+                { tag: "31 April", given: "", keys: digits("31042001"), end: "Return", out: [], word: impossible },
+                { tag: "29 February 2023", given: "", keys: digits("29022023"), end: "ok", out: [], word: impossible },
+                { tag: "1899", given: "", keys: digits("01011899"), end: "Return", out: [], word: impossible },
+                { tag: "no year", given: "", keys: digits("0101"), end: "outside", out: [],
+                  word: "Enter the day, the month and the year." },
+                { tag: "next year", given: "", keys: digits("0101" + (now.getFullYear() + 1)), end: "Return", out: [],
+                  word: future },
                 { tag: "a day after today", given: "", skip: tomorrow.getFullYear() !== now.getFullYear(),
-                  typed: [pad(tomorrow.getDate()), pad(tomorrow.getMonth() + 1), String(tomorrow.getFullYear())], out: [] }
+                  keys: digits(pad(tomorrow.getDate()) + pad(tomorrow.getMonth() + 1) + tomorrow.getFullYear()),
+                  end: "ok", out: [], word: future }
             ]
         }
 
-        // The menu reports a date that exists and is not in the future, three empty texts when
-        // no box holds a value, and nothing for anything else.
         function test_birthdayMenu(data) {
             if (data.skip)
                 skip("no later day this year")
             const panel = makePanel({ "patientBirthday": data.given })
             const births = spy(panel, "birthdayUpdated")
             const menu = openBirthdayMenu(panel)
-            if (data.typed) {
-                const boxes = [menu.dayInput, menu.monthInput, menu.yearInput]
-                for (let i = 0; i < 3; ++i) {
-                    if (data.typed[i] !== null)
-                        enter(boxes[i], data.typed[i])
-                }
+            verify(find(menu.dayInput, "dateTextInput").activeFocus, "the day box takes the keyboard")
+            for (const key of data.keys) {
+                if (key === "Tab")
+                    keyClick(Qt.Key_Tab)
+                else if (key === "Delete")
+                    keyClick(Qt.Key_Delete)
+                else
+                    keyClick(key)
             }
-            closeMenu(menu)
+            if (data.end === "Return")
+                keyClick(Qt.Key_Return)
+            else if (data.end === "Escape")
+                keyClick(Qt.Key_Escape)
+            else if (data.end === "ok")
+                mouseClick(findVisual(menu.contentItem, "birthdayOkBtn"))
+            else {
+                mouseClick(root, 5, 5)
+                wait(0) // the menu decides once the press has gone through
+            }
             compare(births.count, data.out.length)
             for (let i = 0; i < data.out.length; ++i)
                 compare(args(births, i), [data.out[i]])
+            const word = findVisual(menu.contentItem, "birthdayRefusal")
+            if (data.word) {
+                verify(menu.opened, "a refused date keeps the menu open")
+                verify(word.visible)
+                compare(word.text, data.word)
+                // Escape then leaves the stored birthday as it was.
+                keyClick(Qt.Key_Escape)
+                compare(births.count, 0)
+            } else {
+                verify(!word.visible)
+            }
+            tryCompare(menu, "visible", false)
+        }
+
+        // Tab hands the keyboard on to the next field: keys typed after it land there, and the
+        // field left is stored once.
+        function test_tabToTheNextField_data() {
+            return [
+                { tag: "patient's own ID to name", from: "idTextInput", signal: "idUpdated", typed: "", to: "nameTextInput",
+                  args: ["P-1", -1] },
+                { tag: "name to birthday", from: "nameTextContainer", signal: "nameUpdated", typed: "Ana", to: "day" },
+                { tag: "ethnicity to occupation", from: "ethnicityTextInput", signal: "ethnicityUpdated", typed: "e",
+                  to: "occupationTextInput" },
+                { tag: "e-mail to the address", from: "emailTextInput", signal: "emailUpdated", typed: "a@b.c",
+                  to: "addressLine1TextInput" },
+                { tag: "postal code to city", from: "postalCodeTextInput", signal: "addressUpdated", typed: "123",
+                  to: "cityTextInput" },
+                { tag: "organisation site back to ethnicity", from: "organizationSiteTextInput",
+                  signal: "organizationSiteUpdated", typed: "S", to: "ethnicityTextInput" }
+            ]
+        }
+
+        function test_tabToTheNextField(data) {
+            const panel = makePanel()
+            const edits = spy(panel, data.signal)
+            mouseClick(find(panel, data.from))
+            typeText(data.typed)
+            keyClick(Qt.Key_Tab)
+            keyClick("7")
+            compare(edits.count, 1)
+            if (data.signal !== "addressUpdated")
+                compare(args(edits), data.args || [data.typed])
+            if (data.to === "day") {
+                const menu = find(panel, "bdayFloatingMenu")
+                verify(menu.visible)
+                compare(find(menu.dayInput, "dateTextInput").text, "7")
+                keyClick(Qt.Key_Escape)
+                tryCompare(menu, "visible", false)
+            } else {
+                const next = find(panel, data.to)
+                verify(next.activeFocus)
+                compare(next.text, "7")
+            }
         }
 
         function test_genderMenu() {

@@ -359,19 +359,22 @@ Item {
         }
 
         // VA: entry in the notation, handed on as logMAR once; an untouched field reports nothing
-        // (it used to move 0.3000 to 0.3010); an entry the notation cannot read is refused whole:
-        // nothing is handed on and the stored value shows again, marked.
+        // (it used to move 0.3000 to 0.3010); an entry the notation cannot read is refused with
+        // a word: nothing is handed on, Tab stays in the field with the typed text (it used to
+        // put the stored value back in silence and move on).
         function test_vaSequence_data() {
+            const decimal = "Not a decimal acuity: type 0.01 to 2.00"
             return [
                 { tag: "decimal entry", stored: "", n: 0, typed: "0.5", reports: ["0.3010"], shown: "0.50" },
                 { tag: "feet entry", stored: "", n: 2, typed: "40", reports: ["0.3010"], shown: "40" },
                 { tag: "untouched", stored: "0.3000", n: 0, typed: null, reports: [], shown: "0.50" },
-                { tag: "zero point", stored: "", n: 0, typed: "0.", reports: [], shown: "", refused: true },
-                { tag: "incomplete metres", stored: "", n: 3, typed: "2", reports: [], shown: "", refused: true },
+                { tag: "zero point", stored: "", n: 0, typed: "0.", reports: [], word: decimal },
+                { tag: "incomplete metres", stored: "", n: 3, typed: "2", reports: [],
+                  word: "Not a Snellen acuity: type 3 to 600 after 6/" },
                 // Snellen typed into a decimal field is never read as 2.00.
-                { tag: "20/20 in decimal", stored: "0.0969", n: 0, typed: "20/20", reports: [], shown: "0.80",
-                  refused: true },
-                { tag: "20/20 in logMAR", stored: "", n: 1, typed: "20/20", reports: [], shown: "", refused: true },
+                { tag: "20/20 in decimal", stored: "0.0969", n: 0, typed: "20/20", reports: [], word: decimal },
+                { tag: "20/20 in logMAR", stored: "", n: 1, typed: "20/20", reports: [],
+                  word: "Not a logMAR acuity: type -0.30 to 2.00" },
                 { tag: "20 in feet", stored: "", n: 2, typed: "20", reports: ["0.0000"], shown: "20" }
             ]
         }
@@ -380,19 +383,49 @@ Item {
             const field = createTemporaryObject(vaComponent, root, { "vaLogMAR": data.stored, "vaNotation": data.n })
             const reports = spy(field, "editingFinished")
             const tabs = spy(field, "tabPushed")
+            const hint = find(field, "notationHint")
             mouseClick(field)
             verify(field.input.activeFocus)
             if (data.typed !== null)
-                typeText(data.typed)
+                clearAndType(field.input, data.typed)
             keyClick(Qt.Key_Tab)
             compare(reports.count, data.reports.length)
             for (let i = 0; i < data.reports.length; ++i)
                 compare(args(reports, i), [data.reports[i]])
+            compare(field.refused, data.word !== undefined)
+            if (data.word !== undefined) {
+                compare(tabs.count, 0)
+                verify(field.input.activeFocus)
+                compare(field.input.text, data.typed)
+                verify(hint.visible)
+                compare(hint.text, data.word)
+                // Escape gives the stored value back and the word goes.
+                keyClick(Qt.Key_Escape)
+                verify(!field.input.enabled)
+                verify(!hint.visible)
+                compare(reports.count, 0)
+                return
+            }
             compare(tabs.count, 1)
             verify(!field.input.enabled)
-            compare(field.refused, data.refused === true)
             if (data.reports.length === 0)
                 compare(field.input.text, data.shown)
+        }
+
+        // Left by a press elsewhere, a refused entry gives the stored value back and says why.
+        function test_vaRefusedThenLeft() {
+            const field = createTemporaryObject(vaComponent, root, { "vaLogMAR": "0.0969", "vaNotation": 0 })
+            const other = createTemporaryObject(focusTarget, root, { "x": 200 })
+            const reports = spy(field, "editingFinished")
+            mouseClick(field)
+            clearAndType(field.input, "20/20")
+            mouseClick(other)
+            verify(!field.input.enabled)
+            compare(field.input.text, "0.80")
+            compare(reports.count, 0)
+            const hint = find(field, "notationHint")
+            verify(hint.visible)
+            compare(hint.text, "Not a decimal acuity: type 0.01 to 2.00")
         }
 
         function test_vaStoredShown() {
@@ -425,6 +458,11 @@ Item {
             verify(field.input.activeFocus)
             compare(hint.visible, data.hint !== "")
             compare(hint.text, data.hint)
+            // Under the row, never beside the typed text (nor over the cell next to it).
+            if (data.hint !== "") {
+                typeText("1.0")
+                verify(hint.y >= field.height, "hint at " + hint.y + " in a field " + field.height + " high")
+            }
             keyClick(Qt.Key_Return)
             verify(!hint.visible)
         }

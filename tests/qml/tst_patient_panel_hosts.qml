@@ -129,7 +129,8 @@ Item {
             for (const host of ["connected", "patient page"]) {
                 for (const kind of Object.keys(kinds)) {
                     for (const way of ["Return", "Tab", "click into another field", "click on the background",
-                                       "fold indicator", "database update, then Return"]) {
+                                       "click on the page beside the panel", "fold indicator",
+                                       "database update, then Return"]) {
                         // Tab moves through the cells of a chain; the text fields have none.
                         if (way === "Tab" && kinds[kind].next === undefined)
                             continue
@@ -176,6 +177,10 @@ Item {
                 break
             case "click on the background":
                 mouseClick(find(shown, "panelBackground"), 3, 3)
+                verify(!shown.hasInputFocus)
+                break
+            case "click on the page beside the panel":
+                mouseClick(page, page.width - 5, page.height - 5)
                 verify(!shown.hasInputFocus)
                 break
             case "fold indicator":

@@ -886,21 +886,31 @@ TestCase {
         compare(child(c, "cardBackground").border.color, Qt.color("red"))
     }
 
+    // A card without the button says why in its place.
     function test_detailedResultsButton_data() {
+        const model = "No detailed results for this model"
+        const software = "Detailed results from software 6.0.0"
         return [
-            { tag: "K, 6.0.0", serial: "K1", version: "6.0.0", shown: true },
-            { tag: "K, 10.0", serial: "K1", version: "10.0", shown: true },
-            { tag: "K, 5.12.3", serial: "K1", version: "5.12.3", shown: false },
-            { tag: "K, no version", serial: "K1", version: "", shown: false },
-            { tag: "N, 8.1.0", serial: "N1", version: "8.1.0", shown: false },
-            { tag: "k, 8.1.0", serial: "k1", version: "8.1.0", shown: false },
-            { tag: "no serial", serial: "", version: "8.1.0", shown: false },
+            { tag: "K, 6.0.0", serial: "K1", version: "6.0.0", shown: true, word: "" },
+            { tag: "K, 10.0", serial: "K1", version: "10.0", shown: true, word: "" },
+            { tag: "K, 5.12.3", serial: "K1", version: "5.12.3", shown: false, word: software },
+            { tag: "K, no version", serial: "K1", version: "", shown: false, word: software },
+            { tag: "N, 8.1.0", serial: "N1", version: "8.1.0", shown: false, word: model },
+            { tag: "k, 8.1.0", serial: "k1", version: "8.1.0", shown: false, word: model },
+            { tag: "no serial", serial: "", version: "8.1.0", shown: false, word: model },
         ]
     }
 
     function test_detailedResultsButton(data) {
         const c = card({ "serialNumber": data.serial, "softwareVersion": data.version })
         compare(child(c, "detailedResultBtn").visible, data.shown)
+        const word = child(c, "noDetailedResultsText")
+        compare(word.visible, data.word !== "")
+        if (data.word !== "") {
+            compare(word.text, data.word)
+            verify(!word.truncated, "cut: " + word.text)
+            verify(word.x + word.width <= child(c, "copyBtn").x)
+        }
     }
 
     function test_cardActions() {

@@ -518,9 +518,10 @@ TestCase {
         createPage(0, "{}")
         page.__technicalSupportFormPopUpVisible = true
         waitForRendering(page)
-        // Page 1: name and e-mail.
+        // Page 1: name and e-mail. The message names what stops the page.
         clickInForm("nextBtn1")
         verify(find("invalidInputMsg").opened)
+        compare(find("invalidInputMsg").secondaryInfo, "Name: not filled in\nEmail: not filled in")
         closeMessages()
         const name = find("nameFieldLoader1", stackPage())
         const email = find("emailFieldLoader1", stackPage())
@@ -532,6 +533,7 @@ TestCase {
         verify(!email.validInput)
         clickInForm("nextBtn1")
         verify(find("invalidInputMsg").opened)
+        compare(find("invalidInputMsg").secondaryInfo, "Email: not an e-mail address (name@example.com)")
         closeMessages()
         page.__emailTextField = "a@b.c"
         verify(email.validInput)
@@ -541,11 +543,14 @@ TestCase {
         // Page 2: phone, address and a country.
         clickInForm("nextBtn2")
         verify(find("invalidInputMsg").opened)
+        compare(find("invalidInputMsg").secondaryInfo,
+                "Phone number: not filled in\nAddress: not filled in\nCountry: not chosen")
         closeMessages()
         page.__phoneNumberTextField = " "
         page.__addressTextField = "Street"
         clickInForm("nextBtn2")
         verify(find("invalidInputMsg").opened)
+        compare(find("invalidInputMsg").secondaryInfo, "Country: not chosen")
         closeMessages()
         const combo = find("countryComboBox", stackPage())
         compare(combo.count, 4)
@@ -571,6 +576,9 @@ TestCase {
         compare(product.currentIndex, -1)
         send()
         verify(find("invalidInputMsg").opened)
+        compare(find("invalidInputMsg").secondaryInfo,
+                "Product model: not chosen\nDevice serial number: not filled in\nProduct seller: not filled in\n"
+                + "Issue type: not chosen\nIssue description: not filled in")
         closeMessages()
         Utils.deepFindAll(stackPage(), "issueCheckBox")[2].toggle()
         Utils.deepFindAll(stackPage(), "issueCheckBox")[0].toggle()
@@ -583,6 +591,8 @@ TestCase {
         compare(product.currentIndex, -1)
         send()
         verify(find("invalidInputMsg").opened)
+        // A model not chosen is no format error.
+        compare(find("invalidInputMsg").secondaryInfo, "Product model: not chosen")
         closeMessages()
         page.__deviceSerialTextField = "N1"
         compare(page.__productModelSelected, "Zenvara One")
@@ -598,6 +608,31 @@ TestCase {
         clickInForm("backBtn3")
         tryVerify(() => Utils.deepFind(stackPage(), "nextBtn2") !== null)
         compare(find("countryComboBox", stackPage()).selectedCountryName, "Sweden")
+    }
+
+    // One click opens the country list with the keyboard in its search field.
+    function test_countrySearchTakesTheKeys() {
+        createPage(0, "{}")
+        page.__nameTextField = "Ann"
+        page.__emailTextField = "ann@example.org"
+        page.__technicalSupportFormPopUpVisible = true
+        waitForRendering(page)
+        clickInForm("nextBtn1")
+        tryVerify(() => Utils.deepFind(stackPage(), "countryComboBox") !== null)
+        tryCompare(find("supportStack"), "busy", false)
+        const combo = find("countryComboBox", stackPage())
+        // Scrolled down to the country, as the user does.
+        const flick = find("flickablePage2", stackPage())
+        flick.contentY = Math.max(0, flick.contentHeight - flick.height)
+        waitForRendering(page)
+        mouseClick(combo)
+        tryCompare(combo.popup, "opened", true)
+        const search = Utils.deepFindAll(combo.popup.contentItem, "countrySearch")[0]
+        verify(search.activeFocus, "the search field has the keyboard")
+        keyClick("s")
+        keyClick("w")
+        compare(search.text, "sw")
+        compare(combo.count, 1)
     }
 
     function test_formPanelSize_data() {

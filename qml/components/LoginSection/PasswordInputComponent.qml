@@ -13,6 +13,9 @@ Rectangle {
     readonly property bool revealed: passwordField.echoMode === TextInput.Normal
     // The keyboard goes to this field.
     readonly property bool typing: passwordField.activeFocus
+    // The field that Tab and Backtab hand the keyboard to (the PIN and its repetition); none
+    // leaves the keys to the window.
+    property Item tabTarget: null
 
     radius: 10
     color: Colors.hvWhite
@@ -50,6 +53,12 @@ Rectangle {
         onTextChanged: root.passwordEntered(text)
         Keys.onReturnPressed: root.enterPressed()
         Keys.onEnterPressed: root.enterPressed()
+        Keys.onPressed: event => {
+            if ((event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) && root.tabTarget) {
+                event.accepted = true
+                root.tabTarget.forceActiveFocus()
+            }
+        }
     }
 
     Image {

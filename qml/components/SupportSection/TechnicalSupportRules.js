@@ -30,6 +30,33 @@ function isFieldValid(text, rule) {
     return true
 }
 
+// Why a one-line field stops its page: "" when it does not, "missing" for an empty required
+// field, "email" for a text that is no e-mail address.
+function fieldProblem(text, rule) {
+    const value = text === undefined || text === null ? "" : String(text)
+    if (rule > 0 && value.length < 1)
+        return "missing"
+    if (rule > 1 && !isValidEmail(value))
+        return "email"
+    return ""
+}
+
+// The invalid-input message's text: a line "<label>: <why>" for each field that stops the page
+// (`problems`: { label, why } in the page's order, why "" for a field that does not, "missing",
+// "email" or "choose" for a choice not made); a label's trailing " *" or ":" goes.
+function invalidInputText(problems, texts) {
+    const t = texts || {}
+    const why = { "missing": t.InvalidFieldMissing, "email": t.InvalidFieldEmail, "choose": t.InvalidFieldNotChosen }
+    const lines = []
+    for (const p of problems) {
+        if (p.why === "" || p.why === undefined)
+            continue
+        const label = String(p.label === undefined || p.label === null ? "" : p.label).replace(/\s*[*:]\s*$/, "")
+        lines.push(label + ": " + (why[p.why] || ""))
+    }
+    return lines.join("\n")
+}
+
 function isSupportFirmware(version) {
     return VersionRules.isVersionAtLeast(version, minimumSupportFirmware)
 }

@@ -239,6 +239,7 @@ FocusScope {
                             id: passwordInput
                             objectName: "passwordInput"
                             onTypingChanged: if (typing) root.__typingField = passwordInput
+                            tabTarget: retypePasswordInput
                             width: root.__passwordInputWidth
                             height: root.__passwordInputHeight
                             anchors.horizontalCenter: parent.horizontalCenter
@@ -252,6 +253,7 @@ FocusScope {
                             id: retypePasswordInput
                             objectName: "retypePasswordInput"
                             onTypingChanged: if (typing) root.__typingField = retypePasswordInput
+                            tabTarget: passwordInput
                             width: root.__passwordInputWidth
                             height: root.__passwordInputHeight
                             anchors.horizontalCenter: parent.horizontalCenter

@@ -1153,4 +1153,11 @@ Page {
         }
         onCancelButtonClicked: close()
     }
+
+    // A press beside the panel, anywhere on the page and its top bar, commits its open field.
+    PanelCommitArea {
+        objectName: "panelCommitArea"
+        parent: deviceConnectedPage
+        panel: patientInfoLoader.item
+    }
 }

@@ -1200,4 +1200,11 @@ Page {
         msgType: Message.Type.Error
         onOkButtonClicked: close()
     }
+
+    // A press beside the panel, anywhere on the page and its top bar, commits its open field.
+    PanelCommitArea {
+        objectName: "panelCommitArea"
+        parent: patientPage
+        panel: patientInfoLoader.item
+    }
 }

@@ -126,6 +126,17 @@ Page {
             msg.open()
     }
 
+    // The invalid-input message naming the fields that stop the page (`problems` as
+    // Rules.invalidInputText takes them).
+    property string __invalidInputText: ""
+    function openInvalidInput(problems) {
+        __invalidInputText = Rules.invalidInputText(problems, HvLanguage.translatedText.Messages)
+        openMessage(invalidInputMsg)
+    }
+    function __fieldProblem(loader) {
+        return { "label": loader.fieldLabel, "why": Rules.fieldProblem(loader.textFieldValue, loader.mandatoryField) }
+    }
+
     function forceCloseAllMessages() {
         for (const msg of [deviceNotConnectedMsg, deviceNotConnectedMsg2, invalidInputMsg, notValidSoftwareVersion,
                            noInternetMsg, complaintFinishedMsg, logsExportedMsg, logsExportFailedMsg,
@@ -751,7 +762,8 @@ Page {
                                         if (nameFieldLoader1.validInput && emailFieldLoader1.validInput)
                                             supportStack.push(supportPage2Component)
                                         else
-                                            root.openMessage(invalidInputMsg)
+                                            root.openInvalidInput([root.__fieldProblem(nameFieldLoader1),
+                                                                   root.__fieldProblem(emailFieldLoader1)])
                                     }
                                 }
                             }
@@ -971,6 +983,7 @@ Page {
                                                         width: countryComboBox.width
                                                         height: 300
                                                         onOpened: {
+                                                            countrySearch.forceActiveFocus()
                                                             if (countryComboBox.currentIndex >= 0)
                                                                 countryList.positionViewAtIndex(
                                                                             countryComboBox.currentIndex, ListView.Beginning)
@@ -1045,15 +1058,21 @@ Page {
                                     bkgColor: Colors.hvOrange
                                     onClicked: {
                                         let valid = root.__countryFieldTextField !== ""
+                                        const problems = []
                                         for (let i = 0; i < page2Column.children.length; ++i) {
                                             const child = page2Column.children[i]
-                                            if (child instanceof Loader && child.validInput === false)
+                                            if (!(child instanceof Loader))
+                                                continue
+                                            if (child.validInput === false)
                                                 valid = false
+                                            problems.push(root.__fieldProblem(child))
                                         }
+                                        problems.push({ "label": HvLanguage.translatedText.TechnicalSupport.Country,
+                                                        "why": root.__countryFieldTextField === "" ? "choose" : "" })
                                         if (valid)
                                             supportStack.push(supportPage3Component)
                                         else
-                                            root.openMessage(invalidInputMsg)
+                                            root.openInvalidInput(problems)
                                     }
                                 }
                             }
@@ -1314,7 +1333,17 @@ Page {
                                                 && deviceSerialNumberFieldLoader.validInput
                                                 && root.__productModelSelected !== ""
                                         if (!valid) {
-                                            root.openMessage(invalidInputMsg)
+                                            const texts = HvLanguage.translatedText.TechnicalSupport
+                                            root.openInvalidInput([
+                                                { "label": texts.ProductModel,
+                                                  "why": root.__productModelSelected === "" ? "choose" : "" },
+                                                root.__fieldProblem(deviceSerialNumberFieldLoader),
+                                                root.__fieldProblem(productSellerFieldLoader),
+                                                { "label": texts.IssueType,
+                                                  "why": root.__issueSelectedIssues === "" ? "choose" : "" },
+                                                { "label": texts.IssueDescription,
+                                                  "why": root.__issueDescriptionTextField === "" ? "missing" : "" }
+                                            ])
                                             return
                                         }
                                         if (root.__sendBtnClicked || root.__ticketPending)
@@ -1716,7 +1745,8 @@ Page {
         objectName: "invalidInputMsg"
         msgType: Message.Type.Warning
         primaryInfo: HvLanguage.translatedText.Messages.InvalidInputErrorTitle
-        secondaryInfo: HvLanguage.translatedText.Messages.InvalidInputError
+        secondaryInfo: root.__invalidInputText !== "" ? root.__invalidInputText
+                                                      : HvLanguage.translatedText.Messages.InvalidInputError
         onOkButtonClicked: invalidInputMsg.close()
         onCancelButtonClicked: invalidInputMsg.close()
     }

@@ -80,6 +80,11 @@ Rectangle {
             panelBackground.forceActiveFocus()
     }
 
+    // Whether a point of `item` lies on the pane (a press there is the pane's own).
+    function paneContains(item, x, y) {
+        return info.contains(info.mapFromItem(item, x, y))
+    }
+
     readonly property int __minGridWidth: 230
     readonly property int __maxGridWidth: 300
     readonly property int __gridHeightMobileFolded: 80
@@ -308,6 +313,7 @@ Rectangle {
                     phone: root.patientPhone
                     email: root.patientEmail
                     addressEmpty: patientAddressInfo.empty
+                    nextRow: patientAddressInfo.firstRow
                     onEthnicityUpdated: ethnicity => root.ethnicityUpdated(ethnicity)
                     onOccupationUpdated: occupation => root.occupationUpdated(occupation)
                     onStudentCurrentGradeUpdated: grade => root.studentCurrentGradeUpdated(grade)
@@ -334,6 +340,7 @@ Rectangle {
                     address: root.patientAddress
                     organizationName: root.organizationName
                     organizationSite: root.organizationSite
+                    nextRow: patientAdditionalInfo.firstRow
                     onAddressUpdated: address => root.addressUpdated(address)
                     onOrganizationNameUpdated: name => root.organizationNameUpdated(name)
                     onOrganizationSiteUpdated: site => root.organizationSiteUpdated(site)

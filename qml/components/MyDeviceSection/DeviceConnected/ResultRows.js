@@ -1090,6 +1090,16 @@ function showsDetailedResults(serialNumber, versionValid) {
     return versionValid === true && String(serialNumber === undefined || serialNumber === null ? "" : serialNumber).charAt(0) === "K"
 }
 
+// What a card without the detailed-results button says in its place: the model has none
+// (no "K" serial number), or its software is older than 6.0.0.
+function noDetailedResultsText(serialNumber, versionValid, texts) {
+    if (showsDetailedResults(serialNumber, versionValid))
+        return ""
+    const keratometryModel = String(serialNumber === undefined || serialNumber === null ? "" : serialNumber).charAt(0) === "K"
+    const record = texts || {}
+    return (keratometryModel ? record.NoDetailedResultsSoftware : record.NoDetailedResultsModel) || ""
+}
+
 // Screening shows on a card only when it is switched on, the result can be screened and some
 // active category has an active risk factor.
 function screeningShown(card) {

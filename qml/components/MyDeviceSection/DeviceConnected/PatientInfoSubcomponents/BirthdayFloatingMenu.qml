@@ -3,11 +3,14 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import "../../../../global"
 import "../../../UI"
+import "../../../Messages"
 import "PatientFormRules.js" as Rules
 
-// The date-of-birth menu: day, month and year boxes. It reports only when it closes: a
-// complete date that exists and is not after today, or three empty texts when no box holds a
-// value; anything else is dropped and the stored birthday stays.
+// The date-of-birth menu: day, month and year boxes. It takes the keyboard in the day box
+// when it opens and moves on to the next box as each is typed full. OK, Return or a press
+// outside store a complete date that exists and is not after today, or clear the birthday
+// when every box is empty; any other date is refused with a word and the menu stays open.
+// Escape leaves the stored birthday as it was.
 Popup {
     id: root
 
@@ -17,19 +20,15 @@ Popup {
 
     signal dateChanged(string newDay, string newMonth, string newYear)
 
-    property bool __dayAccepted: false
-    property bool __monthAccepted: false
-    property bool __yearAccepted: false
-
     readonly property int __windowWidth: 300
-    readonly property int __windowHeight: 300
+    readonly property int __windowHeight: 360
     readonly property int __titleHeight: 90
     readonly property int __textInputSpacing: 35
     readonly property string __title: HvLanguage.translatedText.PatientRecord.DateBirth
-    // The latest year a birthday can have, taken when the menu opens.
-    property int __topYear: new Date().getFullYear()
     // Tests set a fixed day; otherwise the clock's.
     property var __today: null
+    // Why the last try to store was refused ("incomplete", "impossible", "future"), or "".
+    property string refusal: ""
 
     readonly property alias dayInput: dayText
     readonly property alias monthInput: monthText
@@ -43,11 +42,35 @@ Popup {
         return Rules.getDaysInMonth(month, year)
     }
 
-    function updateDate() {
-        const result = Rules.birthdayMenuResult([__dayAccepted, __monthAccepted, __yearAccepted], dayText.dateText,
-                                                monthText.dateText, yearText.dateText, __now())
-        if (result !== null)
-            dateChanged(result[0], result[1], result[2])
+    // The boxes' texts as the user sees them; an open box is read before it closes, which
+    // would clear a text its validator does not take.
+    function __entry() {
+        return Rules.birthdayEntry(dayText.textInput.text, monthText.textInput.text, yearText.textInput.text, __now())
+    }
+
+    function store() {
+        const entry = __entry()
+        if (entry.refusal !== undefined) {
+            refusal = entry.refusal
+            return
+        }
+        for (const box of [dayText, monthText, yearText])
+            box.enableTextInput(false)
+        // Closed boxes hold their completed texts ("7" typed is "07").
+        const parts = [dayText.textInput.text, monthText.textInput.text, yearText.textInput.text]
+        refusal = ""
+        close()
+        dateChanged(parts[0], parts[1], parts[2])
+    }
+
+    function cancel() {
+        close()
+    }
+
+    function __reset() {
+        refusal = ""
+        for (const box of [dayText, monthText, yearText])
+            box.enableTextInput(false)
         dayText.dateText = Qt.binding(() => root.day)
         monthText.dateText = Qt.binding(() => root.month)
         yearText.dateText = Qt.binding(() => root.year)
@@ -58,18 +81,28 @@ Popup {
     height: __windowHeight
     modal: true
     focus: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    // Escape and a press outside are the menu's own: one cancels, the other stores.
+    closePolicy: Popup.NoAutoClose
     Material.elevation: 24
 
-    onAboutToShow: __topYear = __now().getFullYear()
-    onVisibleChanged: {
-        if (visible && day !== "" && month !== "" && year !== "") {
-            __dayAccepted = true
-            __monthAccepted = true
-            __yearAccepted = true
-        }
+    // The overlay reports every press while the menu shows, before the menu's own items see
+    // it; a press that no item of the menu marked as its own lay beside the menu and stores.
+    property bool __pressInside: false
+    function __pressed() {
+        const inside = __pressInside
+        __pressInside = false
+        if (opened && !inside)
+            store()
     }
-    onClosed: updateDate()
+    Overlay.onPressed: Qt.callLater(__pressed)
+
+    onAboutToShow: refusal = ""
+    // The day box has the keyboard as soon as the menu shows, before its transition ends.
+    onVisibleChanged: {
+        if (visible)
+            dayText.forceFocus = true
+    }
+    onClosed: __reset()
 
     background: Rectangle {
         color: Colors.hvWhite
@@ -84,7 +117,12 @@ Popup {
         }
     }
 
-    contentItem: Item {
+    contentItem: FocusScope {
+        focus: true
+        Keys.onReturnPressed: root.store()
+        Keys.onEnterPressed: root.store()
+        Keys.onEscapePressed: root.cancel()
+
         Rectangle {
             id: titleTextContainer
             color: "transparent"
@@ -119,10 +157,12 @@ Popup {
                 dateText: root.day
                 dateValidator: IntValidator { bottom: 1; top: 31 }
                 dateMaximumLength: 2
-                onInputFocusChanged: focus => { if (focus) root.__dayAccepted = false }
-                onEditingFinished: newDate => { root.__dayAccepted = true; dateText = newDate }
+                onEditingFinished: newDate => dateText = newDate
                 onTabPushed: monthText.forceFocus = true
-                onAcceptableInput: status => root.__dayAccepted = status
+                storesOnReturn: true
+                onReturnPushed: root.store()
+                onFilled: monthText.forceFocus = true
+                onEdited: root.refusal = ""
             }
 
             DateComponent {
@@ -134,10 +174,12 @@ Popup {
                 dateText: root.month
                 dateValidator: IntValidator { bottom: 1; top: 12 }
                 dateMaximumLength: 2
-                onInputFocusChanged: focus => { if (focus) root.__monthAccepted = false }
-                onEditingFinished: newDate => { root.__monthAccepted = true; dateText = newDate }
+                onEditingFinished: newDate => dateText = newDate
                 onTabPushed: yearText.forceFocus = true
-                onAcceptableInput: status => root.__monthAccepted = status
+                storesOnReturn: true
+                onReturnPushed: root.store()
+                onFilled: yearText.forceFocus = true
+                onEdited: root.refusal = ""
             }
 
             DateComponent {
@@ -148,12 +190,53 @@ Popup {
                 placeHolder: "YYYY"
                 dateHeader: HvLanguage.translatedText.PatientRecord.Year
                 dateText: root.year
-                dateValidator: IntValidator { bottom: 1900; top: root.__topYear }
+                // Any year can be typed: one after today is refused in words.
+                dateValidator: IntValidator { bottom: 1900; top: 9999 }
                 dateMaximumLength: 4
-                onInputFocusChanged: focus => { if (focus) root.__yearAccepted = false }
-                onEditingFinished: newDate => { root.__yearAccepted = true; dateText = newDate }
+                onEditingFinished: newDate => dateText = newDate
                 onTabPushed: dayText.forceFocus = true
-                onAcceptableInput: status => root.__yearAccepted = status
+                storesOnReturn: true
+                onReturnPushed: root.store()
+                onEdited: root.refusal = ""
+            }
+
+            Text {
+                id: refusalText
+                objectName: "birthdayRefusal"
+                anchors.top: parent.top
+                anchors.topMargin: 118
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.leftMargin: 10
+                anchors.rightMargin: 10
+                visible: text !== ""
+                text: Rules.birthdayRefusalText(root.refusal, HvLanguage.translatedText.PatientRecord)
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                horizontalAlignment: Text.AlignHCenter
+                font.pixelSize: Sizes.b3FontSize
+                color: Colors.hvError
+            }
+
+            StandardButton {
+                id: okButton
+                objectName: "birthdayOkBtn"
+                width: 120
+                anchors.bottom: parent.bottom
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: HvLanguage.translatedText.PatientLog.Ok
+                onClicked: root.store()
+            }
+        }
+
+        // Over the whole menu: marks a press as the menu's own and lets it through.
+        MouseArea {
+            anchors.fill: parent
+            anchors.margins: -root.padding
+            z: 10
+            onPressed: mouse => {
+                root.__pressInside = true
+                mouse.accepted = false
             }
         }
     }

@@ -2,8 +2,9 @@ import QtQuick
 import "../../../../global"
 
 // One numeric part of a date (day, month or year) in a small box. Closed until a press or
-// forceFocus opens it; closing completes a one-character entry with a leading "0" and clears
-// an entry the validator refuses. It owns no date: the user of the signals does.
+// forceFocus opens it, with its text selected so that typing replaces it; closing completes a
+// one-character entry with a leading "0" and clears an entry the validator refuses. It owns no
+// date: the user of the signals does.
 Rectangle {
     id: root
 
@@ -13,11 +14,19 @@ Rectangle {
     required property IntValidator dateValidator
     required property int dateMaximumLength
     property bool forceFocus: false
+    // Return and Enter only report `returnPushed`, leaving the box and its text to the user
+    // of the signal (the birthday menu stores the whole date or says why not).
+    property bool storesOnReturn: false
 
     signal inputFocusChanged(bool focus)
     signal editingFinished(string newDate)
     signal tabPushed
     signal acceptableInput(bool status)
+    // The user changed the text; `filled` when the change typed the box full.
+    signal edited
+    signal filled
+    // Return or Enter, while `storesOnReturn`.
+    signal returnPushed
 
     readonly property int __textInputWidth: 60
     readonly property int __textInputHeight: 35
@@ -45,6 +54,7 @@ Rectangle {
                 dateTextInput.focus = true
                 dateTextInput.forceActiveFocus()
             }
+            dateTextInput.selectAll()
         } else {
             if (!dateTextInput.enabled)
                 return
@@ -94,6 +104,8 @@ Rectangle {
             focus: false
             text: root.dateText
             color: Colors.slateGray
+            selectionColor: Colors.lightGray
+            selectedTextColor: Colors.darkGray
             font.pixelSize: Sizes.b3FontSize
             font.underline: false
             horizontalAlignment: TextInput.AlignHCenter
@@ -115,8 +127,17 @@ Rectangle {
                 root.enableTextInput(false)
             }
 
+            onTextEdited: {
+                root.edited()
+                if (text.length === root.dateMaximumLength)
+                    root.filled()
+            }
+
             Keys.onPressed: event => {
-                if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Tab) {
+                if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && root.storesOnReturn) {
+                    event.accepted = true
+                    root.returnPushed()
+                } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Tab) {
                     event.accepted = true
                     if (!acceptableInput)
                         clear()

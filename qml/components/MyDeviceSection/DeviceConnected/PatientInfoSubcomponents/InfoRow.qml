@@ -21,6 +21,8 @@ Rectangle {
     signal committed(var newValue)
 
     readonly property alias textInput: input
+    // The row that Tab opens next (the sections chain their rows into one cycle).
+    property Item nextRow: null
     property bool __committing: false
 
     Layout.fillWidth: true
@@ -157,6 +159,11 @@ Rectangle {
             } else if (event.key === Qt.Key_Escape) {
                 event.accepted = true
                 row.cancel()
+            } else if (event.key === Qt.Key_Tab && row.nextRow) {
+                // The next row opens first: leaving this one commits it as a press elsewhere
+                // does, while the panel keeps a field with the focus.
+                event.accepted = true
+                row.nextRow.open()
             }
         }
     }

@@ -15,6 +15,9 @@ InfoSectionFrame {
     required property string phone
     required property string email
     required property bool addressEmpty
+    // Tab runs through the rows and on to `nextRow` (the section beside).
+    property Item nextRow: null
+    readonly property Item firstRow: ethnicityContainer
 
     signal ethnicityUpdated(string ethnicity)
     signal occupationUpdated(string occupation)
@@ -67,6 +70,7 @@ InfoSectionFrame {
 
         InfoRow {
             id: ethnicityContainer
+            nextRow: occupationContainer
             rowName: "ethnicity"
             labelTextId: "Ethnicity"
             value: root.ethnicity
@@ -75,6 +79,7 @@ InfoSectionFrame {
         }
         InfoRow {
             id: occupationContainer
+            nextRow: studentCurrentGradeContainer
             rowName: "occupation"
             labelTextId: "Occupation"
             value: root.occupation
@@ -83,6 +88,7 @@ InfoSectionFrame {
         }
         InfoRow {
             id: studentCurrentGradeContainer
+            nextRow: academicQualificationContainer
             rowName: "studentCurrentGrade"
             labelTextId: "StudentCurrentGrade"
             value: root.studentCurrentGrade
@@ -91,6 +97,7 @@ InfoSectionFrame {
         }
         InfoRow {
             id: academicQualificationContainer
+            nextRow: phoneContainer
             rowName: "academicQualification"
             labelTextId: "AcademicQualification"
             value: root.academicQualification
@@ -99,6 +106,7 @@ InfoSectionFrame {
         }
         InfoRow {
             id: phoneContainer
+            nextRow: emailContainer
             rowName: "phone"
             labelTextId: "PhoneNumber"
             value: root.phone
@@ -108,6 +116,7 @@ InfoSectionFrame {
         }
         InfoRow {
             id: emailContainer
+            nextRow: root.nextRow
             rowName: "email"
             labelTextId: "Email"
             value: root.email

@@ -12,6 +12,9 @@ InfoSectionFrame {
     required property var address
     required property string organizationName
     required property string organizationSite
+    // Tab runs through the rows and on to `nextRow` (the section beside).
+    property Item nextRow: null
+    readonly property Item firstRow: addressLine1Container
 
     signal addressUpdated(var address)
     signal organizationNameUpdated(string organizationName)
@@ -75,6 +78,7 @@ InfoSectionFrame {
 
         InfoRow {
             id: addressLine1Container
+            nextRow: addressLine2Container
             rowName: "addressLine1"
             labelTextId: "AddressLine1"
             value: root.__field("AddressLine1")
@@ -84,6 +88,7 @@ InfoSectionFrame {
         }
         InfoRow {
             id: addressLine2Container
+            nextRow: postalCodeContainer
             rowName: "addressLine2"
             labelTextId: "AddressLine2"
             value: root.__field("AddressLine2")
@@ -93,6 +98,7 @@ InfoSectionFrame {
         }
         InfoRow {
             id: postalCodeContainer
+            nextRow: cityContainer
             rowName: "postalCode"
             labelTextId: "PostalCode"
             value: root.__field("PostalCode")
@@ -102,6 +108,7 @@ InfoSectionFrame {
         }
         InfoRow {
             id: cityContainer
+            nextRow: countryContainer
             rowName: "city"
             labelTextId: "City"
             value: root.__field("City")
@@ -111,6 +118,7 @@ InfoSectionFrame {
         }
         InfoRow {
             id: countryContainer
+            nextRow: organizationNameContainer
             rowName: "country"
             labelTextId: "Country"
             value: root.__field("Country")
@@ -120,6 +128,7 @@ InfoSectionFrame {
         }
         InfoRow {
             id: organizationNameContainer
+            nextRow: organizationSiteContainer
             rowName: "organizationName"
             labelTextId: "OrganizationName"
             value: root.organizationName
@@ -128,6 +137,7 @@ InfoSectionFrame {
         }
         InfoRow {
             id: organizationSiteContainer
+            nextRow: root.nextRow
             rowName: "organizationSite"
             labelTextId: "OrganizationSite"
             value: root.organizationSite

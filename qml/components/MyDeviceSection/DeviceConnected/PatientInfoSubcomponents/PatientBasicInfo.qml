@@ -225,7 +225,7 @@ Item {
                 Qt.callLater(restoreDisplay)
             }
 
-            onEditingFinished: {
+            function commit() {
                 if (root.__committing || !enabled)
                     return
                 root.__committing = true
@@ -235,6 +235,17 @@ Item {
                 nameTextContainer.enableNameTextInput(false)
                 root.__committing = false
                 root.nameUpdated(Rules.isEmptyMarker(fullText) ? "-" : fullText)
+            }
+
+            onEditingFinished: commit()
+
+            // Tab: the birthday menu takes the keyboard, then the name is stored (the menu
+            // holds the focus, so the page keeps the panel meanwhile).
+            Keys.onTabPressed: event => {
+                event.accepted = true
+                if (!root.__blocked)
+                    bdayFloatingMenu.open()
+                commit()
             }
 
             Keys.onEscapePressed: event => {
@@ -550,6 +561,16 @@ Item {
                             root.__enableSignal = true
                             root.__committing = false
                         }
+                    }
+
+                    // Tab over the patient's own ID goes on to the name; a changed ID ends its
+                    // edit as Return does, for the page to decide what it means.
+                    Keys.onTabPressed: event => {
+                        event.accepted = true
+                        if (!root.__blocked && text === root.studyID)
+                            nameTextContainer.enableNameTextInput(true)
+                        else
+                            idItem.enableIdTextInput(false)
                     }
                 }
 

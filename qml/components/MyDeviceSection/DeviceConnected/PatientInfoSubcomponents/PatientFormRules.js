@@ -91,24 +91,35 @@ function getDaysInMonth(month, year) {
     return 31
 }
 
-// What the birthday menu reports when it closes, from its three acceptance flags and the
-// inputs' texts: the date when all three are accepted, the day exists and the date is not
-// after today; three empty texts when none is; nothing (null) otherwise.
-function birthdayMenuResult(flags, day, month, year, today) {
-    const accepted = flags.filter(f => f === true).length
-    if (accepted === 0)
-        return ["", "", ""]
-    if (accepted !== 3)
-        return null
-    const d = parseInt(day, 10)
-    const m = parseInt(month, 10)
-    const y = parseInt(year, 10)
-    if (isNaN(d) || isNaN(m) || isNaN(y) || d > getDaysInMonth(m, y))
-        return null
+// What the birthday menu stores from the texts of its three boxes: { date: [d, m, y] } with the
+// parts as typed (an untouched given part stays as it was), three empty texts when every box
+// is empty, else { refusal } naming why the date is refused: "incomplete" (a part missing),
+// "impossible" (a part out of range or a day the month lacks, or a year before 1900) or
+// "future" (after today).
+function birthdayEntry(day, month, year, today) {
+    const parts = [day, month, year].map(p => (p === undefined || p === null ? "" : String(p)))
+    const filled = parts.filter(p => p !== "").length
+    if (filled === 0)
+        return { "date": ["", "", ""] }
+    if (filled !== 3)
+        return { "refusal": "incomplete" }
+    if (!parts.every(p => /^[0-9]+$/.test(p)))
+        return { "refusal": "impossible" }
+    const d = parseInt(parts[0], 10)
+    const m = parseInt(parts[1], 10)
+    const y = parseInt(parts[2], 10)
+    if (m < 1 || m > 12 || y < 1900 || d < 1 || d > getDaysInMonth(m, y))
+        return { "refusal": "impossible" }
     const todayKey = today.getFullYear() * 10000 + (today.getMonth() + 1) * 100 + today.getDate()
     if (y * 10000 + m * 100 + d > todayKey)
-        return null
-    return [day, month, year]
+        return { "refusal": "future" }
+    return { "date": parts }
+}
+
+// The word the birthday menu shows for a refusal of birthdayEntry; "" for none.
+function birthdayRefusalText(refusal, texts) {
+    const keys = { "incomplete": "BirthdayIncomplete", "impossible": "BirthdayImpossible", "future": "BirthdayInFuture" }
+    return keys[refusal] !== undefined && texts ? texts[keys[refusal]] || "" : ""
 }
 
 // The birthday text the form reports for a date of the menu: "" when a part is missing.

@@ -161,6 +161,13 @@ function vaNotationName(vaNotation, texts) {
     return n === 0 ? (record.Decimal || "") : (n === 1 ? (record.LogMAR || "") : "")
 }
 
+// Why an acuity entry was refused: the range its notation reads.
+function vaRefusalText(vaNotation, texts) {
+    const record = texts && texts.PatientRecord ? texts.PatientRecord : {}
+    const keys = ["VaRefusedDecimal", "VaRefusedLogMAR", "VaRefusedFeet", "VaRefusedMetres"]
+    return record[keys[__notation(vaNotation)]] || ""
+}
+
 // What the field shows for a stored logMAR value.
 function vaShown(vaLogMAR, vaNotation) {
     if (isMissing(vaLogMAR))

@@ -1,13 +1,15 @@
 import QtQuick
+import QtQuick.Controls
 import "../../../../global"
 import "PrescriptionRules.js" as Rules
 
 // One visual acuity: the stored logMAR value shown in the chosen notation (decimal, logMAR,
 // Snellen in feet or metres), typed in that notation and handed on as logMAR with four
-// decimals. A finished edit is reported once, and only when the text changed; leaving by a
-// press elsewhere with an incomplete entry puts the stored value back and reports nothing, as
-// Escape does. Tab and Backtab hand the focus on first and report after; a stored value that
-// changes while the cell is open waits until it closes.
+// decimals. A finished edit is reported once, and only when the text changed. An entry the
+// notation cannot read is refused with a word under the field: Return, Enter, Tab and Backtab
+// leave the field open with the typed text; a press elsewhere puts the stored value back.
+// Escape cancels. Tab and Backtab hand the focus on first and report after; a stored value
+// that changes while the cell is open waits until it closes.
 Rectangle {
     id: root
 
@@ -68,44 +70,49 @@ Rectangle {
         }
     }
 
-    // The end of an edit by Return, Enter, Tab or Backtab: the logMAR value to report, null for
-    // none. An entry the notation cannot read (another notation's "20/20" in a decimal field, an
-    // incomplete number) is refused whole: the stored value comes back, marked as refused, and
-    // nothing is reported. An emptied field clears.
+    // The end of an edit by Return, Enter, Tab or Backtab: { value } to report (null for none),
+    // or { refused } for an entry the notation cannot read (another notation's "20/20" in a
+    // decimal field, an incomplete number), which stays in the open field beside its word.
     function __finished() {
         const text = visualAcuityInput.text
         if (text === __openedText)
-            return null
-        const accepted = Rules.vaAccepted(text, vaNotation)
-        refused = !accepted
-        if (!accepted)
-            __seed()
-        return accepted ? Rules.vaToLogMAR(text, vaNotation) : null
+            return { "value": null }
+        if (!Rules.vaAccepted(text, vaNotation)) {
+            refused = true
+            return { "refused": true }
+        }
+        refused = false
+        return { "value": Rules.vaToLogMAR(text, vaNotation) }
     }
 
     function checkVisualAcuityText() {
-        const value = __finished()
+        const end = __finished()
+        if (end.refused)
+            return
         enableVisualAcuityInput(false)
-        if (value !== null)
-            editingFinished(value)
+        if (end.value !== null)
+            editingFinished(end.value)
     }
 
     // Tab or Backtab: the next cell opens first, then the edit is reported.
     function __move(forward) {
-        const value = __finished()
+        const end = __finished()
+        if (end.refused)
+            return
         __closing = true
         if (forward)
             tabPushed()
         else
             backtabPushed()
         enableVisualAcuityInput(false)
-        if (value !== null)
-            editingFinished(value)
+        if (end.value !== null)
+            editingFinished(end.value)
     }
 
     function cancel() {
         if (!visualAcuityInput.enabled)
             return
+        refused = false
         enableVisualAcuityInput(false)
         __seed()
     }
@@ -204,17 +211,42 @@ Rectangle {
         }
     }
 
-    // Says which notation the field takes while it is typed in; outside the field's own width.
-    Text {
+    // Under the field, so that it never covers what is typed here or in the cell beside:
+    // while it is open, the notation it reads (a decimal and a logMAR value look alike; a
+    // Snellen field has its prefix); after a refused entry, why it was refused.
+    ToolTip {
+        id: notationHint
         objectName: "notationHint"
-        anchors.left: visualAcuityInput.right
-        anchors.leftMargin: 4
-        anchors.verticalCenter: visualAcuityInput.verticalCenter
-        visible: visualAcuityInput.enabled && text !== ""
-        text: Rules.vaNotationName(root.vaNotation, HvLanguage.translatedText)
-        textFormat: Text.PlainText
-        font.pixelSize: Sizes.b3FontSize
-        color: Colors.lightGray
+        parent: root
+        x: 0
+        y: root.height + 2
+        closePolicy: Popup.NoAutoClose
+        // Shown and gone with the field, without fading.
+        enter: null
+        exit: null
+        visible: text !== "" && (visualAcuityInput.enabled || root.refused)
+        text: root.refused ? Rules.vaRefusalText(root.vaNotation, HvLanguage.translatedText)
+                           : Rules.vaNotationName(root.vaNotation, HvLanguage.translatedText)
+        contentItem: Text {
+            text: notationHint.text
+            textFormat: Text.PlainText
+            font.pixelSize: Sizes.b3FontSize
+            color: root.refused ? Colors.hvError : Colors.darkGray
+        }
+        background: Rectangle {
+            color: Colors.backgroundGray
+            border.width: 1
+            border.color: root.refused ? Colors.hvError : Colors.lightGray
+            radius: 4
+        }
+    }
+
+    // A refusal put back by a press elsewhere is said for a while, then the field rests.
+    Timer {
+        objectName: "refusalTimer"
+        interval: 6000
+        running: root.refused && !visualAcuityInput.enabled
+        onTriggered: root.refused = false
     }
 
     MouseArea {

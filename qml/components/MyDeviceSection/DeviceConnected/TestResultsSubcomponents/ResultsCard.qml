@@ -373,6 +373,22 @@ Pane {
                                                      card.serialNumber, card.resetIndex)
         }
 
+        // Where the button would be: why this result has no detailed results.
+        Text {
+            objectName: "noDetailedResultsText"
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            width: (screeningResultBtn.visible ? screeningResultBtn.x : copyBtn.x) - 4
+            visible: !detailedResultBtn.visible
+            text: Rows.noDetailedResultsText(card.serialNumber, card.__isVersionValid, HvLanguage.translatedText.PatientRecord)
+            textFormat: Text.PlainText
+            font.pixelSize: Sizes.b4FontSize
+            color: Colors.lightGray
+            elide: Text.ElideRight
+            maximumLineCount: 2
+            wrapMode: Text.WordWrap
+        }
+
         ActionButton {
             id: screeningResultBtn
             objectName: "screeningResultBtn"
