@@ -226,14 +226,17 @@ TestCase {
         compare(firmwareReceived().result, "OK")
 
         // The application reconnects; its check asks with the version the device now reports.
+        const savedBefore = E2E.cloudQueries(savePath).length
         availableSpy.clear()
         tryCompare(MainController, "bluetoothStatus", ENUMS.CONNECTED, 30000)
         tryVerify(() => availableSpy.count > 0, 15000)
         compare(availableSpy.signalArguments[0][0], "upToDate")
         // No offer of the version it runs; the user's earlier check hears that it is up to date.
         verify(!updateMsg.visible || updateMsg.msgType === UpdateMessage.Type.UpToDate)
-        const saved = E2E.cloudQueries(savePath)
-        verify(saved[saved.length - 1].indexOf("8.2.0") >= 0, saved[saved.length - 1])
+        // The check's record of the device's version follows it.
+        tryVerify(() => E2E.cloudQueries(savePath).length > savedBefore, 10000)
+        const saved = E2E.cloudQueries(savePath).slice(savedBefore)
+        verify(saved.every(q => q.indexOf("software-version=8.2.0&") === 0), JSON.stringify(saved))
         if (updateMsg.visible) {
             click(updateMsg, "okButton")
             tryCompare(updateMsg, "visible", false)
