@@ -257,7 +257,7 @@ void MainController::initBluetoothManager()
     bluetooth = new BluetoothControl(this, bluetoothDir, std::move(hooks), lcBt().isDebugEnabled());
     connect(bluetooth, &BluetoothControl::bluetoothStatusChanged, this, &MainController::bluetoothStatusChanged);
     connect(bluetooth, &BluetoothControl::pairedDevicesListChanged, this, &MainController::pairedDevicesListChanged);
-    connect(bluetooth, &BluetoothControl::btConnectionErrorOccurred, this, &MainController::btConnectionErrorOccurred);
+    connect(bluetooth, &BluetoothControl::btConnectionErrorOccurred, this, &MainController::relayConnectionError);
     connect(bluetooth, &BluetoothControl::btScanErrorOccurred, this, &MainController::btScanErrorOccurred);
     connect(bluetooth, &BluetoothControl::newAlias, this, &MainController::newAlias);
     connect(bluetooth, &BluetoothControl::bluetoothSecurityRequested, this,
@@ -1105,6 +1105,8 @@ void MainController::createCloudJobs()
     connect(m_support, &SupportTicketJob::supportServerError, this, &MainController::supportServerError);
     connect(m_support, &SupportTicketJob::sendComplainFormToWrikeFinishedToQML, this,
             &MainController::sendComplainFormToWrikeFinishedToQML);
+    connect(m_support, &SupportTicketJob::filedWithoutAttachments, this,
+            &MainController::supportTicketFiledWithoutAttachments);
 }
 
 void MainController::languageDbCheck()
@@ -1140,6 +1142,13 @@ QVariantMap MainController::interfaceTexts(QStringList tables, QString column)
 
 void MainController::updateFirmware()
 {
+    // The check asks with the version this connection reports: until its first state arrives,
+    // the record still holds the connection before (a device restarted into new firmware).
+    if (bluetooth->status() == ProjectEnums::CONNECTED && !m_stateOnThisLink) {
+        m_firmwareCheckHeld = true;
+        return;
+    }
+    m_firmwareCheckHeld = false;
     // The job reports and compares the connected device's version and channel; without
     // them every check read as firmware older than any release.
     const DeviceShadowRecord &record = device->record();
@@ -1206,4 +1215,9 @@ void MainController::uploadPatientDbsToAWS()
 void MainController::sendComplainFormToWrike(QString formData, QString uploadedFilepaths)
 {
     m_support->sendComplainFormToWrike(formData, uploadedFilepaths);
+}
+
+bool MainController::cancelComplainForm()
+{
+    return m_support->cancel();
 }

@@ -272,6 +272,8 @@ public:
     Q_INVOKABLE void cancelLangUpdate();
     Q_INVOKABLE void uploadPatientDbsToAWS();
     Q_INVOKABLE void sendComplainFormToWrike(QString formData, QString uploadedFilepaths);
+    // Aborts the pending ticket's requests; true when its task had been filed already.
+    Q_INVOKABLE bool cancelComplainForm();
     // Installs the shipped translation database when the installed one is missing or outdated.
     void languageDbCheck();
     UpdateJobs *updateJobs() const { return m_updates; }
@@ -299,6 +301,7 @@ signals:
     void supportNetworkError();
     void supportServerError();
     void sendComplainFormToWrikeFinishedToQML();
+    void supportTicketFiledWithoutAttachments();
 
 public:
     // Whether the internet can be reached (a HEAD request to CONNECTIVITY_CHECK_URL, 3000 ms):
@@ -465,6 +468,18 @@ public:
     Q_INVOKABLE void requestLogsExport(QString filePath = QString());
 signals:
     void firmwareUpdateCancel();
+    // The update ended in a failure (after firmwareUpdateCancel): refusedByDevice with the
+    // device's own reason text, which may be empty; otherwise the link or the device's silence.
+    void firmwareUpdateFailed(bool refusedByDevice, QString reason);
+    // stage 1: bytes of the package downloaded of total (-1 unknown); stage 2: parts sent to the device.
+    void firmwareUpdateProgress(int stage, double done, double total);
+    // The device accepted the package but has not restarted within the bounded wait.
+    void firmwareRestartOverdue();
+    // The downloaded package cannot be used (too large, wrong size or digest); nothing was sent.
+    void firmwarePackageRefused();
+    // The link dropped because the device restarts into its new firmware; the link comes back
+    // by itself. Said in place of the connection error.
+    void deviceRestartingForUpdate();
     // once per export taken on or refused: true only when the file was written; the user's
     // cancel ends an export without it
     void exportFileFinished(bool ok);
@@ -533,7 +548,16 @@ public:
 
 private:
     void initPriorityTransfers();
+    // The connection error is said unless the device is restarting after its update.
+    void relayConnectionError(ProjectEnums::BluetoothConnectionError error);
+    void onBluetoothStatusForUpdates(int status);
     PriorityTransfers *transfers = nullptr;
+    // The device accepted its firmware: the next link loss is its restart.
+    bool m_restartAfterUpdate = false;
+    bool m_restartAnnounced = false;
+    // A device state arrived since the link last went down: the update check may ask with it.
+    bool m_stateOnThisLink = false;
+    bool m_firmwareCheckHeld = false;
     // The start's check of the translation database and its first read, beside the window's
     // set-up; what reads the file otherwise (the report texts) waits for the check.
     std::shared_future<void> m_languageChecked;

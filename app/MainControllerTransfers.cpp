@@ -6,6 +6,7 @@
 #include "BtManager.h"
 #include "DatabaseSync.h"
 #include "DeviceStateController.h"
+#include "LogCategories.h"
 #include "PriorityTransfers.h"
 #include "SupportArchive.h"
 #include "UpdateJobs.h"
@@ -60,6 +61,29 @@ void MainController::initPriorityTransfers()
     connect(transfers, &PriorityTransfers::importFileFinished, this, &MainController::importFileFinished);
     connect(transfers, &PriorityTransfers::firmwareUpdateCancel, this, &MainController::firmwareUpdateCancel);
     connect(transfers, &PriorityTransfers::newSettingsShadow, this, &MainController::newSettingsShadow);
+    connect(transfers, &PriorityTransfers::firmwareUpdateFailed, this, &MainController::firmwareUpdateFailed);
+    connect(transfers, &PriorityTransfers::firmwareRestartOverdue, this, [this] {
+        m_restartAfterUpdate = false;
+        emit firmwareRestartOverdue();
+    });
+    connect(transfers, &PriorityTransfers::firmwareInstalled, this, [this] {
+        m_restartAfterUpdate = true;
+        m_restartAnnounced = false;
+    });
+    connect(transfers, &PriorityTransfers::firmwareTransferProgress, this,
+            [this](int sent, int total) { emit firmwareUpdateProgress(2, sent, total); });
+    connect(m_updates, &UpdateJobs::firmwareDownloadProgress, this,
+            [this](qint64 received, qint64 total) { emit firmwareUpdateProgress(1, double(received), double(total)); });
+    connect(m_updates, &UpdateJobs::firmwarePackageRefused, this, &MainController::firmwarePackageRefused);
+
+    // The update check waits for the state of this connection; a restart after an update is no loss.
+    connect(bluetooth, &BluetoothControl::bluetoothStatusChanged, this,
+            [this](int status) { onBluetoothStatusForUpdates(status); });
+    connect(device, &DeviceStateController::deviceShadowUpdated, this, [this] {
+        m_stateOnThisLink = true;
+        if (m_firmwareCheckHeld && bluetooth->status() == ProjectEnums::CONNECTED)
+            updateFirmware();
+    });
 
     // The firmware job: its package request and its failures.
     connect(m_updates, &UpdateJobs::getFirmware, this, &MainController::getFirmware);
@@ -72,6 +96,32 @@ void MainController::initPriorityTransfers()
         m_sync->cancelPendingSyncResumeTimer();
     });
     connect(transfers, &PriorityTransfers::priorityTransferFinished, m_sync, &DatabaseSync::onPriorityTransferFinished);
+}
+
+void MainController::onBluetoothStatusForUpdates(int status)
+{
+    if (status == ProjectEnums::CONNECTED) {
+        m_restartAfterUpdate = false;
+        return;
+    }
+    m_stateOnThisLink = false;
+    if (m_restartAfterUpdate && !m_restartAnnounced) {
+        m_restartAnnounced = true;
+        emit deviceRestartingForUpdate();
+    }
+}
+
+void MainController::relayConnectionError(ProjectEnums::BluetoothConnectionError error)
+{
+    if (m_restartAfterUpdate) {
+        qCInfo(lcApp) << "[MainController] link closed while the device restarts after its update:" << error;
+        if (!m_restartAnnounced) {
+            m_restartAnnounced = true;
+            emit deviceRestartingForUpdate();
+        }
+        return;
+    }
+    emit btConnectionErrorOccurred(error);
 }
 
 void MainController::downloadFirmware()

@@ -1,6 +1,7 @@
 #include "PriorityTransfers.h"
 
 #include "Checksums.h"
+#include "LogCategories.h"
 #include "SupportArchive.h"
 #include "Timing.h"
 #include "TransferFrame.h"
@@ -78,6 +79,8 @@ void PriorityTransfers::bumpResumeGeneration()
 void PriorityTransfers::beginFirmwareUpdateSession()
 {
     firmwareUpdateOpen = true;
+    restartAwaited = false;
+    ++restartWaitGeneration;
     bumpResumeGeneration();
     emit priorityTransferStarted();
     setTransferSocket();
@@ -212,9 +215,11 @@ void PriorityTransfers::sendNextFirmwareBinaryChunk()
         firmwareTransferActive = false;
         // The dialog is told the update ended; the cancel itself sends nothing to the device.
         emit firmwareUpdateCancel();
+        emit firmwareUpdateFailed(false, QString());
         cancelFirmwareUpdate();
         return;
     }
+    emit firmwareTransferProgress(firmwareChunkIndex + 1, totalChunks(firmwarePackage.size()));
     armFirmwareWait(Wait::Ack);
 }
 
@@ -238,6 +243,7 @@ void PriorityTransfers::failFirmware(const char *why)
     // The device would otherwise keep its flag for an update that is not coming.
     markFirmwareFlagReset();
     emit firmwareUpdateCancel();
+    emit firmwareUpdateFailed(false, QString());
     endFirmwareUpdateSession();
 }
 
@@ -277,11 +283,38 @@ void PriorityTransfers::onFirmwareResult(const QJsonValue &payload)
     if (payload.isString() && payload.toString() == QLatin1String("OK")) {
         // The device restarts; the synchronisation is not resumed from here.
         clearFirmwareTransferState();
+        emit firmwareInstalled();
+        armRestartWait();
         return;
     }
+    // The device's text is shown as its reason: a string of reasonable length, nothing else.
+    static constexpr int MaxReasonLength = 200;
+    QString reason = payload.isString() ? payload.toString().simplified() : QString();
+    // Shown in a message that would take a tag for markup.
+    reason.replace(QLatin1Char('<'), QChar(0x2039)).replace(QLatin1Char('>'), QChar(0x203A));
+    if (reason.size() > MaxReasonLength)
+        reason = reason.left(MaxReasonLength) + QChar(0x2026);
+    qCWarning(lcApp) << "[PriorityTransfers] the device refused the firmware:" << reason;
     markFirmwareFlagReset();
     emit firmwareUpdateCancel();
+    emit firmwareUpdateFailed(true, reason);
     endFirmwareUpdateSession();
+}
+
+void PriorityTransfers::armRestartWait()
+{
+    restartAwaited = true;
+    const int generation = ++restartWaitGeneration;
+    Timing::singleShot(FirmwareRestartTimeoutMs, this, [this, generation] {
+        if (generation != restartWaitGeneration || !restartAwaited)
+            return;
+        restartAwaited = false;
+        if (!isConnected())
+            return;
+        qCWarning(lcApp) << "[PriorityTransfers] the device accepted its firmware but has not restarted";
+        emit firmwareRestartOverdue();
+        emit priorityTransferFinished();
+    });
 }
 
 // ---- configuration import -------------------------------------------------------------------
@@ -890,6 +923,9 @@ void PriorityTransfers::onChunkAck(const QJsonObject &payload)
 
 void PriorityTransfers::dropForLostConnection()
 {
+    // A device that restarts after its update drops the link: that is the restart awaited.
+    restartAwaited = false;
+    ++restartWaitGeneration;
     finishExport(false);
     legacyExportPending = false;
     exportWaiting = false;
@@ -923,6 +959,8 @@ void PriorityTransfers::dropForLostConnection()
 
 void PriorityTransfers::prepareUserDisconnect()
 {
+    restartAwaited = false;
+    ++restartWaitGeneration;
     const bool importing = importActive || importHandshakePending || legacyImportPending || legacyImportSent;
     if (exportActive) {
         finishExport(false);

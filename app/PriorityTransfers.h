@@ -50,6 +50,9 @@ public:
     static constexpr int ExportChunkRetries = 3;
     static constexpr int ImportResultTimeoutMs = 30000;
     static constexpr int FirmwareResultTimeoutMs = 120000;
+    // How long a device that accepted its firmware may keep the link before it counts as not
+    // restarting.
+    static constexpr int FirmwareRestartTimeoutMs = 90000;
 
     explicit PriorityTransfers(Hooks hooks, QObject *parent = nullptr);
 
@@ -118,6 +121,15 @@ signals:
     void exportFileFinished(bool ok);
     void importFileFinished(bool ok);
     void firmwareUpdateCancel();
+    // After firmwareUpdateCancel when the update ended in a failure: refusedByDevice with the
+    // device's own result text (empty when it gave none), else the link or the device's silence.
+    void firmwareUpdateFailed(bool refusedByDevice, QString reason);
+    // Chunks of the package the link took, of its total.
+    void firmwareTransferProgress(int sentChunks, int totalChunks);
+    // The device accepted the package and is to restart.
+    void firmwareInstalled();
+    // It accepted it but kept the link past the restart time-out.
+    void firmwareRestartOverdue();
     void newSettingsShadow(QJsonObject settingsShadow);
     // A transfer took over: the synchronisation stops its watchdog and cancels a pending resume.
     void priorityTransferStarted();
@@ -166,6 +178,7 @@ private:
     void armImportWait(Wait wait);
     void armExportWait();
     void onFirmwareWaitExpired(int generation);
+    void armRestartWait();
     void onImportWaitExpired(int generation);
     void onExportWaitExpired(int generation);
 
@@ -197,6 +210,8 @@ private:
     QByteArray firmwarePackage;
     quint32 firmwarePackageCrc32 = 0;
     bool firmwareFlagResetPending = false;
+    bool restartAwaited = false;
+    int restartWaitGeneration = 0;
     QString firmwareFlagResetSerial;
 
     bool resumeAfterAckPending = false;

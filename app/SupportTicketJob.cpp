@@ -1,6 +1,7 @@
 #include "SupportTicketJob.h"
 
 #include "ApiController.h"
+#include "LogCategories.h"
 #include "ProjectEnums.h"
 #include "SupportArchive.h"
 
@@ -35,9 +36,13 @@ void SupportTicketJob::sendComplainFormToWrike(QString formData, QString uploade
     m_job = CloudJobThread::create(ProjectEnums::ZVONE_PRO_KERATOMETRY, m_channel(), m_language());
     ApiController *api = m_job.api();
     connect(api, SIGNAL(authenticationFinished()), api, SLOT(obtainWrikeToken()));
-    connect(api, SIGNAL(networkError()), this, SIGNAL(supportNetworkError()));
+    m_taskFiled = std::make_shared<std::atomic_bool>(false);
+    connect(
+        api, &ApiController::uploadTaskToWrikeFinished, api, [filed = m_taskFiled] { filed->store(true); },
+        Qt::DirectConnection);
+    connect(api, SIGNAL(networkError()), this, SLOT(onJobNetworkError()));
     connect(api, SIGNAL(networkError()), this, SLOT(deleteTechnicalSupportApiCtl()));
-    connect(api, SIGNAL(serverError()), this, SIGNAL(supportServerError()));
+    connect(api, SIGNAL(serverError()), this, SLOT(onJobServerError()));
     connect(api, SIGNAL(serverError()), this, SLOT(deleteTechnicalSupportApiCtl()));
 
     const QJsonObject form = QJsonDocument::fromJson(formData.toUtf8()).object();
@@ -66,10 +71,47 @@ void SupportTicketJob::sendComplainFormToWrike(QString formData, QString uploade
     m_job.start();
 }
 
-void SupportTicketJob::deleteTechnicalSupportApiCtl()
+bool SupportTicketJob::fromOtherJob() const
 {
     const QObject *s = sender();
-    if (s && s != this && !m_job.owns(s))
+    return s && s != this && !m_job.owns(s);
+}
+
+void SupportTicketJob::deleteTechnicalSupportApiCtl()
+{
+    if (fromOtherJob())
         return;
     m_job.release();
+}
+
+bool SupportTicketJob::cancel()
+{
+    if (!m_job.exists())
+        return false;
+    // Once the thread has stopped, no answer is taken any more and the flag is final.
+    m_job.stopAndWait();
+    const bool filed = taskFiled();
+    qCInfo(lcCloud) << "[SupportTicketJob] request cancelled,"
+                    << (filed ? "its task was filed already" : "nothing filed");
+    return filed;
+}
+
+void SupportTicketJob::onJobNetworkError()
+{
+    if (fromOtherJob())
+        return;
+    if (taskFiled())
+        emit filedWithoutAttachments();
+    else
+        emit supportNetworkError();
+}
+
+void SupportTicketJob::onJobServerError()
+{
+    if (fromOtherJob())
+        return;
+    if (taskFiled())
+        emit filedWithoutAttachments();
+    else
+        emit supportServerError();
 }

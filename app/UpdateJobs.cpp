@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "LanguageCodes.h"
 #include "LanguageDatabase.h"
+#include "LogCategories.h"
 #include "ProjectEnums.h"
 #include "UpdateVersions.h"
 
@@ -71,8 +72,16 @@ void UpdateJobs::updateFirmware()
     connect(api, SIGNAL(checkVersion(QString, QString)), api, SLOT(saveSoftwareVersionAWS()));
     connect(this, SIGNAL(getFirmware()), api, SLOT(requestSoftwareUrl()));
     connect(api, SIGNAL(networkError()), this, SLOT(onFirmwareDownloadFailed()));
-    connect(api, SIGNAL(networkError()), this, SIGNAL(firmwareNetworkError()));
-    connect(api, SIGNAL(networkError()), this, SLOT(firmwareOfflineCheck()));
+    // A package cut off for its size is this side's refusal, not the network's: read in the
+    // job's thread when the error is emitted.
+    connect(
+        api, &ApiController::networkError, api,
+        [this, api]() {
+            const bool tooLarge = api->downloadTooLarge();
+            QMetaObject::invokeMethod(
+                this, [this, tooLarge]() { onFirmwareNetworkError(tooLarge); }, Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
     connect(api, SIGNAL(networkError()), this, SLOT(deleteFirmwareApiCtl()));
     connect(api, SIGNAL(serverError()), this, SLOT(onFirmwareDownloadFailed()));
     connect(api, SIGNAL(serverError()), this, SIGNAL(firmwareServerError()));
@@ -92,6 +101,10 @@ void UpdateJobs::updateFirmware()
     m_firmware.endOn(SIGNAL(softwarePkgAvailable(QByteArray)));
     m_firmware.endOn(SIGNAL(serverError()));
     m_firmware.endOn(SIGNAL(networkError()));
+    api->setDownloadProgressHook([this](qint64 received, qint64 total) {
+        QMetaObject::invokeMethod(
+            this, [this, received, total]() { emit firmwareDownloadProgress(received, total); }, Qt::QueuedConnection);
+    });
     api->setDeviceInfoValues(m_serialNumber, m_softwareVersion);
     m_firmware.start();
 }
@@ -124,6 +137,13 @@ void UpdateJobs::checkFirmwareVersion(QString latestVersion, QString newFeatures
     }
     if (m_softwareVersion.isEmpty())
         return;
+    if (!UpdateVersions::isReadableVersion(latestVersion)) {
+        // No version can be read from the reply: neither an offer nor "up to date" holds.
+        qCWarning(lcCloud) << "[UpdateJobs] unreadable firmware version reply:" << latestVersion.left(40);
+        m_firmware.release();
+        emit firmwareServerError();
+        return;
+    }
     if (UpdateVersions::firmwareIsNewer(m_softwareVersion, latestVersion)) {
         m_firmwareOffered = true;
         emit firmwareAvailable(latestVersion, newFeatures);
@@ -145,7 +165,7 @@ void UpdateJobs::onFirmwarePackage(QByteArray package)
     if (!refusal.isEmpty()) {
         qWarning() << "[UpdateJobs] Firmware package refused:" << refusal;
         onFirmwareDownloadFailed();
-        emit firmwareServerError();
+        emit firmwarePackageRefused();
         return;
     }
     emit firmwarePackageReady(package);
@@ -162,6 +182,18 @@ void UpdateJobs::firmwareOfflineCheck()
 {
     if (UpdateVersions::compareParts(m_softwareVersion, QStringLiteral("6.0.4"), 3) < 0)
         emit firmwareOfflineAvailable();
+}
+
+void UpdateJobs::onFirmwareNetworkError(bool packageTooLarge)
+{
+    if (fromOtherJob(m_firmware))
+        return;
+    if (packageTooLarge) {
+        emit firmwarePackageRefused();
+        return;
+    }
+    emit firmwareNetworkError();
+    firmwareOfflineCheck();
 }
 
 void UpdateJobs::onFirmwareDownloadFailed()

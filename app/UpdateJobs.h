@@ -81,6 +81,13 @@ signals:
     void firmwarePackageReady(QByteArray package);
     // A firmware download ended in an error: an open update session ends.
     void firmwareDownloadFailed();
+    // The downloaded package, or one cut off for its size, is not fit for the device.
+    void firmwarePackageRefused();
+    // Bytes of the package received, of the announced size (-1 when unknown).
+    void firmwareDownloadProgress(qint64 received, qint64 total);
+
+private slots:
+    void onFirmwareNetworkError(bool packageTooLarge);
 
 private:
     bool fromOtherJob(const CloudJobThread &job) const;

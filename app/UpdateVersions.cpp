@@ -44,6 +44,12 @@ QString UpdateVersions::cleanFirmwareVersion(const QString &version)
     return m.hasMatch() ? m.captured(1) : QStringLiteral("0.0.0");
 }
 
+bool UpdateVersions::isReadableVersion(const QString &version)
+{
+    static const QRegularExpression number(QStringLiteral("[0-9]"));
+    return number.match(version).hasMatch();
+}
+
 bool UpdateVersions::firmwareIsNewer(const QString &deviceVersion, const QString &latest)
 {
     return compareParts(cleanFirmwareVersion(deviceVersion), cleanFirmwareVersion(latest), 3) < 0;

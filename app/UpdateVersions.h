@@ -12,6 +12,8 @@ public:
 
     // A text with anything but digits and dots becomes its first run of them, "0.0.0" without one.
     static QString cleanFirmwareVersion(const QString &version);
+    // Whether a version can be read from the text at all: it holds a number, dotted or not.
+    static bool isReadableVersion(const QString &version);
     // True when latest is newer than the device's version (both cleaned, three parts).
     static bool firmwareIsNewer(const QString &deviceVersion, const QString &latest);
     // Three parts, no cleaning.

@@ -256,13 +256,24 @@ void ApiController::startDownload(const QString &address, ReplySlot slot, const 
     request.setTransferTimeout(Timing::scaled(m_limits.transferTimeoutMs));
     if (m_verboseLogging)
         qCDebug(lcCloud).noquote() << tagged(tag) << "GET" << m_redactor.url(url, true);
-    watchSize(manager->get(request), m_limits.maxDownloadBytes);
+    QNetworkReply *reply = manager->get(request);
+    watchSize(reply, m_limits.maxDownloadBytes);
+    m_downloadTooLarge = false;
+    if (m_downloadProgress) {
+        const qint64 announced = slot == &ApiController::packageReceived
+                                     ? m_packageAddressReply.value(QStringLiteral("size")).toInteger(-1)
+                                     : -1;
+        connect(reply, &QNetworkReply::downloadProgress, this, [this, announced](qint64 received, qint64 total) {
+            m_downloadProgress(received, announced > 0 ? announced : total);
+        });
+    }
 }
 
 bool ApiController::readDownload(QNetworkReply *reply, const char *tag, QByteArray *data)
 {
     // A cut-off or truncated transfer is no file, whatever bytes arrived.
     if (wasCutOff(reply) || isTransportFailure(reply)) {
+        m_downloadTooLarge = reply->property(kOversizeProperty).toBool();
         if (m_verboseLogging)
             qCWarning(lcCloud).noquote() << tagged(tag) << "Network error:" << m_redactor.text(reply->errorString());
         emit networkError();

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -46,6 +47,11 @@ public:
     // construction on; tests shorten them).
     void setVerboseLogging(bool on) { m_verboseLogging = on; }
     void setLimits(const CloudLimits &limits) { m_limits = limits; }
+    // Not slots either: the package download's progress (bytes received, of the size the
+    // address announced or the reply's length, -1 when neither is known), called in this
+    // object's thread; and whether the last download was cut off for being larger than allowed.
+    void setDownloadProgressHook(std::function<void(qint64, qint64)> hook) { m_downloadProgress = std::move(hook); }
+    bool downloadTooLarge() const { return m_downloadTooLarge; }
 
 signals:
     void checkVersion(QString version, QString newFeatures);
@@ -149,6 +155,8 @@ private:
     int m_attachmentIndex = 0;
 
     QJsonArray m_dbRecords;
+    std::function<void(qint64, qint64)> m_downloadProgress;
+    bool m_downloadTooLarge = false;
 
     bool m_verboseLogging = lcCloud().isDebugEnabled();
     CloudLimits m_limits;

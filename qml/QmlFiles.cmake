@@ -7,6 +7,7 @@ set(ZV_QML_FILES
   global/sizes.qml
   global/HvLanguage.qml
   global/VersionRules.js
+  global/FirmwareUpdateTexts.js
   store/qmldir
   store/viewportStore.qml
   components/Layout/PageContent.qml

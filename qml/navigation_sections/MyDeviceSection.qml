@@ -6,6 +6,7 @@ import "../screens/MyDeviceSection"
 import "../components/Screening"
 import "../components/Messages"
 import "../global/VersionRules.js" as VersionRules
+import "../global/FirmwareUpdateTexts.js" as FirmwareUpdateTexts
 
 // The My device section: a page stack that follows the Bluetooth link, and the dialogs of
 // the device's firmware update. Pages only signal; all stack changes happen here.
@@ -194,7 +195,10 @@ StackView {
         offlineUpdateMsg.open()
     }
 
+    // A failed download or transfer gives the window back: the next offer and installing
+    // message are as before the first try.
     function __firmwareJobFailed(type) {
+        __isDownloading = false
         if (!showErrorMsg)
             return
         checkMsg.close()
@@ -205,16 +209,32 @@ StackView {
         showErrorMsg = false
     }
 
+    // The update ended without installing: the installing message goes, the failure is said.
+    function __showUpdateFailure(primary, secondary) {
+        __isDownloading = false
+        checkMsg.close()
+        if (updateMsg.visible)
+            updateMsg.close()
+        failureMsg.primaryInfo = primary
+        failureMsg.secondaryInfo = secondary
+        failureMsg.close()
+        failureMsg.open()
+    }
+
     function __acceptUpdate() {
-        if (__batteryLevel > 40 && __batteryIsCharging && __availableMemory > 1.0) {
+        const missing = FirmwareUpdateTexts.missingConditions(__batteryLevel, __batteryIsCharging, __availableMemory,
+                                                              HvLanguage.translatedText.Messages)
+        if (missing.length === 0) {
             __isDownloading = true
             showErrorMsg = true
             updateMsg.forceUpdateMandatory = __forceFirmwareUpdate
+            updateMsg.progressText = ""
             updateMsg.close()
             showMsg(UpdateMessage.Type.Installing)
             MainController.updateSettings("updateFirmware", true)
             MainController.downloadFirmware()
         } else {
+            batteryMsg.secondaryInfo = missing.join("\n")
             batteryMsg.open()
         }
     }
@@ -255,6 +275,35 @@ StackView {
         }
         function onFirmwareUpdateCancel() {
             updateMsg.close()
+            myDeviceSection.__isDownloading = false
+        }
+        function onFirmwareUpdateFailed(refusedByDevice, reason) {
+            const texts = HvLanguage.translatedText.Messages
+            let secondary = refusedByDevice ? texts.FirmwareRefusedByDevice : texts.FirmwareTransferFailed
+            if (refusedByDevice && reason !== "")
+                secondary += "\n" + reason
+            myDeviceSection.__showUpdateFailure(texts.FirmwareUpdateFailed, secondary)
+        }
+        function onFirmwarePackageRefused() {
+            const texts = HvLanguage.translatedText.Messages
+            myDeviceSection.__showUpdateFailure(texts.FirmwareUpdateFailed, texts.FirmwarePackageUnusable)
+            MainController.updateSettings("updateFirmware", false)
+        }
+        function onFirmwareRestartOverdue() {
+            const texts = HvLanguage.translatedText.Messages
+            myDeviceSection.__showUpdateFailure(texts.FirmwareNoRestartTitle, texts.FirmwareNoRestart)
+        }
+        function onDeviceRestartingForUpdate() {
+            myDeviceSection.__isDownloading = false
+            if (updateMsg.visible)
+                updateMsg.close()
+            restartingMsg.close()
+            restartingMsg.open()
+        }
+        function onFirmwareUpdateProgress(stage, done, total) {
+            if (updateMsg.visible && updateMsg.msgType === UpdateMessage.Type.Installing)
+                updateMsg.progressText = FirmwareUpdateTexts.progressText(stage, done, total,
+                                                                          HvLanguage.translatedText.Messages)
         }
         function onFirmwareNetworkError() {
             myDeviceSection.__firmwareJobFailed(UpdateMessage.Type.NetworkError)
@@ -432,8 +481,27 @@ StackView {
         id: batteryMsg
         objectName: "batteryMsg"
         msgType: Message.Type.Warning
-        primaryInfo: ""
+        primaryInfo: HvLanguage.translatedText.Messages.CannotUpdate
+        // The conditions the device misses, written at each refusal.
         secondaryInfo: HvLanguage.translatedText.Messages.CannotUpdate2
+        standardButtons: Message.Buttons.Ok
+        onOkButtonClicked: close()
+    }
+
+    Message {
+        id: failureMsg
+        objectName: "firmwareFailureMsg"
+        msgType: Message.Type.Error
+        standardButtons: Message.Buttons.Ok
+        onOkButtonClicked: close()
+    }
+
+    Message {
+        id: restartingMsg
+        objectName: "firmwareRestartingMsg"
+        msgType: Message.Type.Standard
+        primaryInfo: HvLanguage.translatedText.Messages.FirmwareRestartingTitle
+        secondaryInfo: HvLanguage.translatedText.Messages.FirmwareRestarting
         standardButtons: Message.Buttons.Ok
         onOkButtonClicked: close()
     }

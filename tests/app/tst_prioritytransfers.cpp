@@ -89,6 +89,7 @@ struct Rig
                        {"settings", QJsonObject{{"screen_timeout", 2}, {"updateFirmware", true}}}};
     std::unique_ptr<PriorityTransfers> t;
     std::unique_ptr<QSignalSpy> progress, busy, exported, imported, cancelled, settings, started, finished;
+    std::unique_ptr<QSignalSpy> failed, transferProgress, installed, overdue;
 
     Rig()
     {
@@ -136,6 +137,10 @@ struct Rig
         settings = std::make_unique<QSignalSpy>(t.get(), &PriorityTransfers::newSettingsShadow);
         started = std::make_unique<QSignalSpy>(t.get(), &PriorityTransfers::priorityTransferStarted);
         finished = std::make_unique<QSignalSpy>(t.get(), &PriorityTransfers::priorityTransferFinished);
+        failed = std::make_unique<QSignalSpy>(t.get(), &PriorityTransfers::firmwareUpdateFailed);
+        transferProgress = std::make_unique<QSignalSpy>(t.get(), &PriorityTransfers::firmwareTransferProgress);
+        installed = std::make_unique<QSignalSpy>(t.get(), &PriorityTransfers::firmwareInstalled);
+        overdue = std::make_unique<QSignalSpy>(t.get(), &PriorityTransfers::firmwareRestartOverdue);
     }
 
     void deliver(const QJsonObject &response)
@@ -266,14 +271,56 @@ private slots:
         QCOMPARE(r.frames.size(), lengths.size());
         QVERIFY(r.t->firmwareSending());
 
+        // Each part the link took, of the total.
+        QCOMPARE(r.transferProgress->count(), lengths.size());
+        for (int i = 0; i < lengths.size(); ++i)
+            QCOMPARE(r.transferProgress->at(i), (QList<QVariant>{i + 1, int(lengths.size())}));
+
         const int finishedBefore = r.finished->count();
         r.deliver(QJsonObject{{"response", "firmwareUpdateResult"}, {"payload", "OK"}});
         QVERIFY(!r.t->isPriorityTransferActive());
+        QCOMPARE(r.installed->count(), 1);
         QTest::qWait(20);
         // The device restarts: nothing resumes from here, nothing is cancelled.
         QCOMPARE(r.finished->count(), finishedBefore);
         QCOMPARE(r.cancelled->count(), 0);
+        QCOMPARE(r.failed->count(), 0);
         QCOMPARE(r.settings->count(), 0);
+        // It keeps the link past the restart's time-out: said once, and the window is given back.
+        QTRY_COMPARE_WITH_TIMEOUT(r.overdue->count(), 1, 3000);
+        QCOMPARE(r.finished->count(), finishedBefore + 1);
+        QTest::qWait(30);
+        QCOMPARE(r.overdue->count(), 1);
+    }
+
+    // The restart awaited after "OK" is the link going: then, and after a user disconnect or a
+    // new update, nothing is overdue.
+    void restartAfterUpdate_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("link lost") << "lost";
+        QTest::newRow("user disconnect") << "disconnect";
+        QTest::newRow("new update") << "update";
+    }
+    void restartAfterUpdate()
+    {
+        QFETCH(QString, then);
+        Rig r;
+        r.t->requestNewFirmware(pattern(100));
+        r.sendAll(1);
+        r.deliver(QJsonObject{{"response", "firmwareUpdateResult"}, {"payload", "OK"}});
+        QCOMPARE(r.installed->count(), 1);
+        if (then == "lost") {
+            r.connected = false;
+            r.t->dropForLostConnection();
+            r.connected = true; // back, on the new firmware
+        } else if (then == "disconnect") {
+            r.t->prepareUserDisconnect();
+        } else {
+            r.t->beginFirmwareUpdateSession();
+        }
+        QTest::qWait(PriorityTransfers::FirmwareRestartTimeoutMs / 100 + 300);
+        QCOMPARE(r.overdue->count(), 0);
     }
 
     void firmwarePacingAndAckRules()
@@ -333,19 +380,26 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<bool>("settingsReset");
+        // The failure said after the cancel: refused by the device (with its text), or not.
+        QTest::addColumn<QList<QVariant>>("failure");
+        const QList<QVariant> notSent{false, QString()};
         for (const char *f : {"no ready answer", "no acknowledgement", "no result"})
-            QTest::newRow(f) << QString(f) << true;
-        QTest::newRow("binary refused") << "binary refused" << false;
-        QTest::newRow("rejected") << "rejected" << true;
-        QTest::newRow("lower-case ok") << "ok" << true;
-        QTest::newRow("boolean true") << "true" << true;
-        QTest::newRow("empty package") << "empty" << false;
+            QTest::newRow(f) << QString(f) << true << notSent;
+        QTest::newRow("binary refused") << "binary refused" << false << notSent;
+        QTest::newRow("rejected") << "rejected" << true << QList<QVariant>{true, QString("checksum mismatch")};
+        QTest::newRow("lower-case ok") << "ok" << true << QList<QVariant>{true, QString("ok")};
+        QTest::newRow("boolean true") << "true" << true << QList<QVariant>{true, QString()};
+        QTest::newRow("long text") << "long" << true << QList<QVariant>{true, QString(200, 'E') + QChar(0x2026)};
+        QTest::newRow("markup") << "markup" << true
+                                << QList<QVariant>{true, QString::fromUtf16(u"\u2039img src=x\u203A refused")};
+        QTest::newRow("empty package") << "empty" << false << QList<QVariant>{};
     }
 
     void firmwareFailures()
     {
         QFETCH(QString, fault);
         QFETCH(bool, settingsReset);
+        QFETCH(QList<QVariant>, failure);
         Rig r;
         r.binaryOk = fault != "binary refused";
         r.t->requestNewFirmware(fault == "empty" ? QByteArray() : pattern(20000));
@@ -358,11 +412,15 @@ private slots:
             if (fault == "no result" || settingsReset) {
                 r.deliver(fileTransfer(ack(1, true)));
                 if (fault == "rejected")
-                    r.deliver(QJsonObject{{"response", "firmwareUpdateResult"}, {"payload", "checksum mismatch"}});
+                    r.deliver(QJsonObject{{"response", "firmwareUpdateResult"}, {"payload", " checksum\nmismatch "}});
                 else if (fault == "ok")
                     r.deliver(QJsonObject{{"response", "firmwareUpdateResult"}, {"payload", "ok"}});
                 else if (fault == "true")
                     r.deliver(QJsonObject{{"response", "firmwareUpdateResult"}, {"payload", true}});
+                else if (fault == "markup")
+                    r.deliver(QJsonObject{{"response", "firmwareUpdateResult"}, {"payload", "<img src=x> refused"}});
+                else if (fault == "long")
+                    r.deliver(QJsonObject{{"response", "firmwareUpdateResult"}, {"payload", QString(300, 'E')}});
             }
         }
         const int sent = r.requests.size() + r.frames.size();
@@ -376,6 +434,10 @@ private slots:
         QTest::qWait(30);
         QCOMPARE(r.requests.size() + r.frames.size(), sent);
         QCOMPARE(r.cancelled->count(), 1);
+        QCOMPARE(r.failed->count(), failure.isEmpty() ? 0 : 1);
+        if (!failure.isEmpty())
+            QCOMPARE(r.failed->first(), failure);
+        QCOMPARE(r.installed->count(), 0);
     }
 
     // A timed-out update whose flag reset finds the link down sends it with the next state

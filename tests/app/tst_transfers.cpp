@@ -726,6 +726,7 @@ void TstTransfers::firmwareFromTheCloud()
     QSignalSpy serverError(c, &MainController::firmwareServerError);
     QSignalSpy networkError(c, &MainController::firmwareNetworkError);
     QSignalSpy cancelled(c, &MainController::firmwareUpdateCancel);
+    QSignalSpy refused(c, &MainController::firmwarePackageRefused);
     c->updateFirmware();
     QTRY_COMPARE_WITH_TIMEOUT(offered.count(), 1, kWaitMs);
     QCOMPARE(offered.first().first().toString(), QStringLiteral("8.2.0"));
@@ -739,12 +740,14 @@ void TstTransfers::firmwareFromTheCloud()
         QCOMPARE(r->status("firmware").value("chunks").toInt(), 3);
         QCOMPARE(serverError.count(), 0);
     } else {
-        // The cloud client takes an empty download for a network failure, anything else it refuses
-        // arrives as a server error.
-        if (package.isEmpty())
+        // The cloud client takes an empty download for a network failure; a file the application
+        // refuses itself is said to be unusable, no server's error.
+        if (package.isEmpty()) {
             QTRY_VERIFY_WITH_TIMEOUT(networkError.count() >= 1, kWaitMs);
-        else
-            QTRY_VERIFY_WITH_TIMEOUT(serverError.count() >= 1, kWaitMs);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(refused.count(), 1, kWaitMs);
+            QCOMPARE(serverError.count(), 0);
+        }
         QCOMPARE(r->sent("firmware").size(), 0);
         QCOMPARE(r->framesIn(), 0);
     }

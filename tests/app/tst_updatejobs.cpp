@@ -7,6 +7,7 @@
 #include "UpdateJobs.h"
 
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -87,6 +88,13 @@ private slots:
                               << "" << false;
         QTest::newRow("older") << QByteArray("8.0.9") << "upToDate"
                                << "" << false;
+        // No version can be read: a server error, neither an offer nor "up to date".
+        QTest::newRow("no number") << QByteArray("banana") << ""
+                                   << "" << false;
+        QTest::newRow("empty") << QByteArray("") << ""
+                               << "" << false;
+        QTest::newRow("dots only") << QByteArray("v..") << ""
+                                   << "" << false;
     }
     void firmwareComparison()
     {
@@ -100,10 +108,17 @@ private slots:
         auto j = jobs();
         j->setDevice(QStringLiteral("N0001234"), QStringLiteral("8.1.0 (b)"), QStringLiteral("Beta"));
         QSignalSpy offered(j.get(), &UpdateJobs::firmwareAvailable);
+        QSignalSpy serverError(j.get(), &UpdateJobs::firmwareServerError);
         j->updateFirmware();
-        QVERIFY(offered.wait(kWait));
-        QCOMPARE(offered.at(0).at(0).toString(), shown);
-        QCOMPARE(offered.at(0).at(1).toString(), features);
+        QTRY_VERIFY_WITH_TIMEOUT(offered.count() + serverError.count() > 0, kWait);
+        if (shown.isEmpty()) {
+            QCOMPARE(serverError.count(), 1);
+            QCOMPARE(offered.count(), 0);
+        } else {
+            QCOMPARE(serverError.count(), 0);
+            QCOMPARE(offered.at(0).at(0).toString(), shown);
+            QCOMPARE(offered.at(0).at(1).toString(), features);
+        }
         QCOMPARE(j->hasFirmwareJob(), jobKept);
         const auto versions = server->requestsTo(kVersionPathDevice);
         QCOMPARE(versions.size(), 1);
@@ -154,21 +169,35 @@ private slots:
     {
         QTest::addColumn<QByteArray>("package");
         QTest::addColumn<QByteArray>("announcedSha256");
+        QTest::addColumn<QByteArray>("maxDownloadBytes");
         QTest::addColumn<bool>("handedOver");
         const QByteArray binary("\x00\x01ZVFW\xfe\xff", 8);
-        QTest::newRow("binary") << binary << QByteArray() << true;
+        QTest::newRow("binary") << binary << QByteArray() << QByteArray() << true;
         QTest::newRow("binary, digest announced")
-            << binary << FirmwarePackageCheck::sha256Hex(binary).toLatin1() << true;
-        QTest::newRow("binary, other digest announced") << binary << QByteArray(64, 'a') << false;
+            << binary << FirmwarePackageCheck::sha256Hex(binary).toLatin1() << QByteArray() << true;
+        // Refused by the application itself: the file is unusable, which is no server's error.
+        QTest::newRow("binary, other digest announced") << binary << QByteArray(64, 'a') << QByteArray() << false;
         QTest::newRow("html error page") << QByteArray("  <html><body>Bad gateway</body></html>") << QByteArray()
-                                         << false;
-        QTest::newRow("json error") << QByteArray("{\"errorMessage\":\"nope\"}") << QByteArray() << false;
+                                         << QByteArray() << false;
+        QTest::newRow("json error") << QByteArray("{\"errorMessage\":\"nope\"}") << QByteArray() << QByteArray()
+                                    << false;
+        // Cut off for its size: no network error either.
+        QTest::newRow("larger than allowed") << QByteArray(4096, 'x') << QByteArray() << QByteArray("1024") << false;
     }
     void firmwareDownload()
     {
         QFETCH(QByteArray, package);
         QFETCH(QByteArray, announcedSha256);
+        QFETCH(QByteArray, maxDownloadBytes);
         QFETCH(bool, handedOver);
+        if (!maxDownloadBytes.isEmpty()) {
+            qputenv("ZV_CLOUD_MAX_DOWNLOAD_BYTES", maxDownloadBytes);
+            SiteConfig::reload();
+        }
+        const auto restore = qScopeGuard([] {
+            qunsetenv("ZV_CLOUD_MAX_DOWNLOAD_BYTES");
+            SiteConfig::reload();
+        });
         server->script("POST", "/release/auth", Reply::json(authOk()));
         server->script("GET", kVersionPathDevice, Reply::json(versionReply("8.2.0")));
         server->script("GET", kSavePath, Reply::json("{}"));
@@ -179,22 +208,33 @@ private slots:
         QSignalSpy offered(j.get(), &UpdateJobs::firmwareAvailable);
         QSignalSpy ready(j.get(), &UpdateJobs::firmwarePackageReady);
         QSignalSpy serverError(j.get(), &UpdateJobs::firmwareServerError);
+        QSignalSpy networkError(j.get(), &UpdateJobs::firmwareNetworkError);
+        QSignalSpy refused(j.get(), &UpdateJobs::firmwarePackageRefused);
         QSignalSpy failed(j.get(), &UpdateJobs::firmwareDownloadFailed);
+        QSignalSpy progress(j.get(), &UpdateJobs::firmwareDownloadProgress);
 
         j->downloadFirmware(); // nothing offered yet: no request
         j->updateFirmware();
         QVERIFY(offered.wait(kWait));
         j->downloadFirmware();
-        QTRY_VERIFY_WITH_TIMEOUT(ready.count() + serverError.count() > 0, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(ready.count() + refused.count() + serverError.count() + networkError.count() > 0,
+                                 kWait);
         QTRY_VERIFY(!j->hasFirmwareJob());
+        QCoreApplication::processEvents();
+        QCOMPARE(serverError.count(), 0);
+        QCOMPARE(networkError.count(), 0);
         if (handedOver) {
             QCOMPARE(ready.count(), 1);
             QCOMPARE(ready.at(0).at(0).toByteArray(), package);
-            QCOMPARE(serverError.count(), 0);
+            QCOMPARE(refused.count(), 0);
+            // The bytes as they came, of the reply's announced length.
+            QVERIFY(!progress.isEmpty());
+            QCOMPARE(progress.last().at(0).toLongLong(), qint64(package.size()));
+            QCOMPARE(progress.last().at(1).toLongLong(), qint64(package.size()));
         } else {
             QCOMPARE(ready.count(), 0);
-            QVERIFY(serverError.count() >= 1);
-            QCOMPARE(failed.count(), serverError.count());
+            QCOMPARE(refused.count(), 1);
+            QCOMPARE(failed.count(), 1);
         }
         QCOMPARE(server->requestsTo(kPackagePathDevice).size(), 1);
     }
@@ -204,10 +244,10 @@ private slots:
         auto j = jobs();
         j->setDevice(QStringLiteral("N1"), QStringLiteral("8.1.0"));
         QSignalSpy ready(j.get(), &UpdateJobs::firmwarePackageReady);
-        QSignalSpy serverError(j.get(), &UpdateJobs::firmwareServerError);
+        QSignalSpy refused(j.get(), &UpdateJobs::firmwarePackageRefused);
         j->onFirmwarePackage(QByteArray());
         QCOMPARE(ready.count(), 0);
-        QCOMPARE(serverError.count(), 1);
+        QCOMPARE(refused.count(), 1);
     }
 
     void packageBoundToTheAnnouncedDigest()
@@ -215,11 +255,11 @@ private slots:
         auto j = jobs();
         const QByteArray package("\x00\x01ZVFW", 6);
         QSignalSpy ready(j.get(), &UpdateJobs::firmwarePackageReady);
-        QSignalSpy serverError(j.get(), &UpdateJobs::firmwareServerError);
+        QSignalSpy refused(j.get(), &UpdateJobs::firmwarePackageRefused);
         j->onFirmwarePackageAddress(QJsonObject{{"url", "x"}, {"sha256", QString(64, QLatin1Char('a'))}});
         j->onFirmwarePackage(package);
         QCOMPARE(ready.count(), 0);
-        QCOMPARE(serverError.count(), 1);
+        QCOMPARE(refused.count(), 1);
         j->onFirmwarePackageAddress(
             QJsonObject{{"sha256", FirmwarePackageCheck::sha256Hex(package)}, {"size", double(package.size())}});
         j->onFirmwarePackage(package);

@@ -50,6 +50,21 @@ void E2EControl::scriptHttp(const QString &method, const QString &path, int stat
         m_http->script(method.toUtf8(), path.toUtf8(), ScriptedHttpServer::Reply::json(body.toUtf8(), status));
 }
 
+void E2EControl::scriptHttpReply(const QVariantMap &reply)
+{
+    if (!m_http)
+        return;
+    const int status = reply.value(QStringLiteral("status"), 200).toInt();
+    ScriptedHttpServer::Reply r =
+        reply.contains(QStringLiteral("base64"))
+            ? ScriptedHttpServer::Reply::bytes(
+                  QByteArray::fromBase64(reply.value(QStringLiteral("base64")).toString().toLatin1()), status)
+            : ScriptedHttpServer::Reply::json(reply.value(QStringLiteral("body")).toString().toUtf8(), status);
+    r.delayMs = reply.value(QStringLiteral("delayMs"), 0).toInt();
+    m_http->script(reply.value(QStringLiteral("method")).toString().toUtf8(),
+                   reply.value(QStringLiteral("path")).toString().toUtf8(), r);
+}
+
 void E2EControl::stopHttp()
 {
     m_http.reset();

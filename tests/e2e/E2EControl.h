@@ -71,6 +71,9 @@ public:
     Q_INVOKABLE QString startHttp();
     // Appends a reply to the sequence of method + path (the last one repeats).
     Q_INVOKABLE void scriptHttp(const QString &method, const QString &path, int status, const QString &body);
+    // The same with the reply's details: {method, path, status (200), body (JSON text) or base64
+    // (binary bytes), delayMs (0)}.
+    Q_INVOKABLE void scriptHttpReply(const QVariantMap &reply);
     // Stops listening and closes its connections: the next requests are refused.
     Q_INVOKABLE void stopHttp();
     // The bodies of the requests that reached the path, as UTF-8 text.

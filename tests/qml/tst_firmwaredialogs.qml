@@ -110,13 +110,21 @@ TestCase {
         compare(MainController.calls, ["cancelFirmwareUpdate()"])
     }
 
+    // The refusal names each condition the device misses, and only those.
     function test_readiness_data() {
+        const battery = "Battery at 40%: more than 40% is needed."
+        const power = "Connect your Zenvara One to a power source."
+        const storage = "1.0 GB of storage available: more than 1.0 GB is needed."
         return [
-            { tag: "battery at 40", battery: 40, charging: true, memory: 4096, ready: false },
-            { tag: "not charging", battery: 90, charging: false, memory: 4096, ready: false },
-            { tag: "exactly 1.0 GB", battery: 90, charging: true, memory: 1024, ready: false },
-            { tag: "500 MB", battery: 90, charging: true, memory: 500, ready: false },
-            { tag: "41, charging, 1.01 GB", battery: 41, charging: true, memory: 1034.24, ready: true },
+            { tag: "battery at 40", battery: 40, charging: true, memory: 4096, missing: [battery] },
+            { tag: "not charging", battery: 90, charging: false, memory: 4096, missing: [power] },
+            { tag: "exactly 1.0 GB", battery: 90, charging: true, memory: 1024, missing: [storage] },
+            { tag: "500 MB", battery: 90, charging: true, memory: 500,
+              missing: ["0.5 GB of storage available: more than 1.0 GB is needed."] },
+            { tag: "all three", battery: 12, charging: false, memory: 100,
+              missing: ["Battery at 12%: more than 40% is needed.", power,
+                        "0.1 GB of storage available: more than 1.0 GB is needed."] },
+            { tag: "41, charging, 1.01 GB", battery: 41, charging: true, memory: 1034.24, missing: [] },
         ]
     }
 
@@ -129,7 +137,7 @@ TestCase {
         MainController.firmwareAvailable("8.3.1", "x")
         MainController.clearCalls()
         updateMsg.okButtonClicked()
-        if (data.ready) {
+        if (data.missing.length === 0) {
             tryCompare(batteryMsg, "visible", false)
             tryCompare(updateMsg, "visible", true)
             compare(updateMsg.msgType, UpdateMessage.Type.Installing)
@@ -140,7 +148,8 @@ TestCase {
             tryCompare(batteryMsg, "visible", true)
             tryCompare(updateMsg, "visible", true) // the offer stays under the refusal
             compare(updateMsg.msgType, UpdateMessage.Type.Update)
-            compare(batteryMsg.secondaryInfo, HvLanguage.translatedText.Messages.CannotUpdate2)
+            compare(batteryMsg.primaryInfo, "Cannot update")
+            compare(batteryMsg.secondaryInfo, data.missing.join("\n"))
             compare(MainController.calls, [])
         }
         // The device reports megabytes; the section holds gigabytes.
@@ -173,6 +182,94 @@ TestCase {
         compare(section.showErrorMsg, false)
         updateMsg.okButtonClicked()
         tryCompare(updateMsg, "visible", false)
+        // The next offer is as before the first try.
+        compare(section.__isDownloading, false)
+        MainController.firmwareAvailable("8.3.1", "x")
+        tryCompare(updateMsg, "visible", true)
+        verify(Utils.deepFind(updateMsg, "cancelButton").visible) // "Remind me later"
+    }
+
+    // An update that ends without installing takes the installing message away and says why;
+    // the next offer has its "Remind me later" again.
+    function test_updateEndsWithItsCause_data() {
+        const t = "Update not installed"
+        return [
+            { tag: "refused with a reason", signal: "failed", refused: true, reason: "ERROR: low battery",
+              primary: t, secondary: "Your Zenvara One refused the update.\nERROR: low battery" },
+            { tag: "refused without one", signal: "failed", refused: true, reason: "",
+              primary: t, secondary: "Your Zenvara One refused the update." },
+            { tag: "transfer failed", signal: "failed", refused: false, reason: "",
+              primary: t, secondary: "The update could not be sent to your Zenvara One. Try again." },
+            { tag: "package unusable", signal: "refused", primary: t,
+              secondary: "The update file could not be used. Try again later." },
+            { tag: "no restart", signal: "overdue", primary: "Device has not restarted",
+              secondary: "Your Zenvara One accepted the update but has not restarted. Restart it to finish the installation." },
+        ]
+    }
+
+    function test_updateEndsWithItsCause(data) {
+        const updateMsg = dialog("updateMsg")
+        const failure = dialog("firmwareFailureMsg")
+        connect("8.2.0", 90, true, 4096)
+        MainController.firmwareAvailable("8.3.1", "x")
+        updateMsg.okButtonClicked()
+        compare(updateMsg.msgType, UpdateMessage.Type.Installing)
+        if (data.signal === "failed") {
+            MainController.firmwareUpdateCancel()
+            MainController.firmwareUpdateFailed(data.refused, data.reason)
+        } else if (data.signal === "refused") {
+            MainController.firmwarePackageRefused()
+        } else {
+            MainController.firmwareRestartOverdue()
+        }
+        tryCompare(failure, "visible", true)
+        verify(!updateMsg.visible)
+        compare(failure.primaryInfo, data.primary)
+        compare(failure.secondaryInfo, data.secondary)
+        compare(section.__isDownloading, false)
+        mouseClick(Utils.deepFind(failure, "okButton"))
+        tryCompare(failure, "visible", false)
+        MainController.firmwareAvailable("8.3.1", "x")
+        tryCompare(updateMsg, "visible", true)
+        verify(Utils.deepFind(updateMsg, "cancelButton").visible)
+    }
+
+    // The installing message says where the update is; the restart after it is no lost link.
+    function test_installingProgressAndRestart() {
+        const updateMsg = dialog("updateMsg")
+        connect("8.2.0", 90, true, 4096)
+        MainController.firmwareAvailable("8.3.1", "x")
+        updateMsg.okButtonClicked()
+        const progress = Utils.deepFind(updateMsg, "progressText")
+        verify(!progress.visible)
+        const steps = [
+            [1, 3 * 1048576, 10 * 1048576, "Downloading the update: 3.0 of 10.0 MB"],
+            [1, 524288, -1, "Downloading the update: 0.5 MB"],
+            [2, 2, 5, "Sending to your Zenvara One: part 2 of 5"],
+        ]
+        for (const s of steps) {
+            MainController.firmwareUpdateProgress(s[0], s[1], s[2])
+            compare(progress.text, s[3])
+            verify(progress.visible)
+        }
+        verify(!Utils.deepFind(updateMsg, "okButton").visible)
+        MainController.bluetoothStatus = ENUMS.BTON
+        MainController.bluetoothStatusChanged(ENUMS.BTON, "", "", "")
+        MainController.deviceRestartingForUpdate()
+        const restarting = dialog("firmwareRestartingMsg")
+        tryCompare(restarting, "visible", true)
+        verify(!updateMsg.visible)
+        compare(restarting.primaryInfo, "Restarting to finish the update")
+        compare(restarting.secondaryInfo,
+                "Your Zenvara One restarts to finish the update. The application reconnects to it.")
+        // The next installing message starts without the last one's progress.
+        MainController.bluetoothStatus = ENUMS.CONNECTED
+        MainController.bluetoothStatusChanged(ENUMS.CONNECTED, "", "", "")
+        mouseClick(Utils.deepFind(restarting, "okButton"))
+        MainController.firmwareAvailable("8.3.1", "x")
+        tryCompare(updateMsg, "visible", true)
+        updateMsg.okButtonClicked()
+        compare(updateMsg.progressText, "")
     }
 
     function test_userCheckNetworkError() {

@@ -43,7 +43,8 @@ TestCase {
     function openMessages() {
         return ["deviceNotConnectedMsg", "deviceNotConnectedMsg2", "invalidInputMsg", "notValidSoftwareVersion",
                 "noInternetMsg", "complaintFinishedMsg", "serverErrorMsg", "logsExportedMsg", "logsExportFailedMsg",
-                "configImportedMsg", "configImportFailedMsg"].filter(n => find(n).opened)
+                "configImportedMsg", "configImportFailedMsg", "requestAlreadyFiledMsg",
+                "filedWithoutAttachmentsMsg"].filter(n => find(n).opened)
     }
     function closeMessages() {
         for (const n of openMessages())
@@ -317,7 +318,8 @@ TestCase {
         tryVerify(() => MainController.complaints.length === 1)
         verify(page.__loadingPageEnabled)
         compare(page.__technicalSupportProgressPercent, 0)
-        compare(find("loadingPdfText").text, "Obtaining device information ... (0%)")
+        // The ticket is with the tracker: the wait is for it.
+        compare(find("loadingPdfText").text, "Sending the service request ...")
         compare(calls("requestLogsExport").length, 0)
         compare(MainController.complaints[0].files, "[]")
         MainController.sendComplainFormToWrikeFinishedToQML()
@@ -364,6 +366,7 @@ TestCase {
         compare(find("loadingPdfText").text, "Obtaining device information ... (42%)")
         MainController.exportFileFinished(data.ok)
         compare(MainController.complaints.length, 1)
+        compare(find("loadingPdfText").text, "Sending the service request ...")
         const files = JSON.parse(MainController.complaints[0].files)
         const expected = [{ "path": "file:///tmp/my%20photo.png" }]
         if (data.ok) {
@@ -387,7 +390,10 @@ TestCase {
     function test_requestFailures_data() {
         return [
             { tag: "server error", signal: "supportServerError", msg: "serverErrorMsg" },
-            { tag: "network error", signal: "supportNetworkError", msg: "noInternetMsg" }
+            { tag: "network error", signal: "supportNetworkError", msg: "noInternetMsg" },
+            // The task stands without its attachment: said, and not to be sent again.
+            { tag: "attachment refused", signal: "supportTicketFiledWithoutAttachments",
+              msg: "filedWithoutAttachmentsMsg" }
         ]
     }
 
@@ -425,21 +431,27 @@ TestCase {
         compare(MainController.complaints.length, 0)
         compare(openMessages(), [])
 
-        // A ticket already with the controller is still filed, and said so.
-        page.__technicalSupportFormPopUpVisible = true
-        page.__deviceConnected = false
-        MainController.bluetoothStatus = 4
+        // A ticket with the controller is withdrawn; one the tracker filed already is said to stand.
         MainController.deviceShadow = oldShadow
         page.loadShadow()
-        verify(page.sendRequest())
-        compare(MainController.complaints.length, 1)
-        mouseClick(find("cancelBtn"))
-        verify(!page.__loadingPageEnabled)
-        verify(!page.sendRequest()) // the controller takes one ticket at a time
-        MainController.sendComplainFormToWrikeFinishedToQML()
-        compare(openMessages(), ["complaintFinishedMsg"])
-        closeMessages()
-        verify(page.sendRequest())
+        for (const filed of [false, true]) {
+            page.__technicalSupportFormPopUpVisible = true
+            MainController.ticketFiled = filed
+            verify(page.sendRequest())
+            tryVerify(() => MainController.complaints.length === (filed ? 2 : 1))
+            MainController.clearCalls()
+            mouseClick(find("cancelBtn"))
+            compare(MainController.calls, ["cancelLogsExportRequest()", "cancelComplainForm()"])
+            verify(!page.__loadingPageEnabled)
+            verify(!page.requestPending)
+            compare(openMessages(), filed ? ["requestAlreadyFiledMsg"] : [])
+            closeMessages()
+            // A late answer of the withdrawn request says nothing.
+            MainController.sendComplainFormToWrikeFinishedToQML()
+            MainController.supportServerError()
+            compare(openMessages(), [])
+        }
+        MainController.ticketFiled = false
     }
 
     // ---- transfers from the ".enc" dialog -------------------------------------------------------

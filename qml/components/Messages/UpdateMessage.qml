@@ -33,6 +33,8 @@ Popup {
     property int msgTarget: UpdateMessage.Target.Firmware
     property bool isDownloading: false
     property bool forceUpdateMandatory: false
+    // Where the installation is (download, transfer to the device); shown while installing.
+    property string progressText: ""
 
     signal okButtonClicked
     signal cancelButtonClicked
@@ -196,6 +198,19 @@ Popup {
             font.family: Sizes.fontBold.font.family
             font.weight: Sizes.fontBold.font.weight
             verticalAlignment: Text.AlignBottom
+            horizontalAlignment: Text.AlignHCenter
+        }
+        Text {
+            id: progress
+            objectName: "progressText"
+            width: parent.width
+            topPadding: 10
+            visible: root.msgType === UpdateMessage.Type.Installing && root.progressText !== ""
+            text: root.progressText
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            color: Colors.slateGray
+            font.pixelSize: Sizes.b2FontSize
             horizontalAlignment: Text.AlignHCenter
         }
         Item {

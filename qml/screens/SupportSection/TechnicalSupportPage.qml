@@ -139,7 +139,8 @@ Page {
 
     function forceCloseAllMessages() {
         for (const msg of [deviceNotConnectedMsg, deviceNotConnectedMsg2, invalidInputMsg, notValidSoftwareVersion,
-                           noInternetMsg, complaintFinishedMsg, logsExportedMsg, logsExportFailedMsg,
+                           noInternetMsg, complaintFinishedMsg, requestAlreadyFiledMsg,
+                           filedWithoutAttachmentsMsg, logsExportedMsg, logsExportFailedMsg,
                            configImportedMsg, configImportFailedMsg]) {
             if (msg.visible || msg.opened)
                 msg.visible = false
@@ -259,15 +260,15 @@ Page {
         }
     }
 
-    // Cancel ends the transfer and the request; a ticket already with the controller is still
-    // filed, and its outcome still shown.
+    // Cancel ends the transfer and the request: a ticket with the controller is withdrawn, and
+    // one the tracker had filed already is said to stand.
     function cancelOverlay() {
         MainController.cancelLogsExportRequest()
+        const filed = __ticketPending && MainController.cancelComplainForm()
         __transferPending = 0
-        __loadingPageEnabled = false
-        __technicalSupportProgressPercent = -1
-        __sendBtnClicked = false
-        __awaitingLogs = false
+        endRequest()
+        if (filed)
+            openMessage(requestAlreadyFiledMsg)
     }
 
     Component.onCompleted: {
@@ -353,6 +354,12 @@ Page {
                 return
             root.endRequest()
             root.openMessage(complaintFinishedMsg)
+        }
+        function onSupportTicketFiledWithoutAttachments() {
+            if (!root.__ticketPending)
+                return
+            root.endRequest()
+            root.openMessage(filedWithoutAttachmentsMsg)
         }
         function onSupportNetworkError() {
             if (!root.__ticketPending)
@@ -542,9 +549,12 @@ Page {
                     id: loadingPdfText
                     objectName: "loadingPdfText"
                     anchors.centerIn: parent
-                    text: HvLanguage.translatedText.Messages.ObtainingDeviceInformation
-                          + (root.__technicalSupportProgressPercent >= 0
-                             ? " (" + root.__technicalSupportProgressPercent + "%)" : "")
+                    // Once the ticket is with the tracker, the wait is for its answer alone.
+                    text: root.__ticketPending
+                          ? HvLanguage.translatedText.Messages.SendingServiceRequest
+                          : HvLanguage.translatedText.Messages.ObtainingDeviceInformation
+                            + (root.__technicalSupportProgressPercent >= 0
+                               ? " (" + root.__technicalSupportProgressPercent + "%)" : "")
                     color: Colors.slateGray
                     font.pixelSize: Sizes.h3FontSize
                 }
@@ -1784,6 +1794,22 @@ Page {
         secondaryInfo: HvLanguage.translatedText.Messages.UpdateMsg5_2
         onOkButtonClicked: serverErrorMsg.close()
         onCancelButtonClicked: serverErrorMsg.close()
+    }
+    Message {
+        id: requestAlreadyFiledMsg
+        objectName: "requestAlreadyFiledMsg"
+        msgType: Message.Type.Standard
+        secondaryInfo: HvLanguage.translatedText.Messages.ServiceRequestAlreadyFiled
+        onOkButtonClicked: requestAlreadyFiledMsg.close()
+        onCancelButtonClicked: requestAlreadyFiledMsg.close()
+    }
+    Message {
+        id: filedWithoutAttachmentsMsg
+        objectName: "filedWithoutAttachmentsMsg"
+        msgType: Message.Type.Warning
+        secondaryInfo: HvLanguage.translatedText.Messages.ServiceRequestFiledWithoutAttachments
+        onOkButtonClicked: filedWithoutAttachmentsMsg.close()
+        onCancelButtonClicked: filedWithoutAttachmentsMsg.close()
     }
     Message {
         id: logsExportedMsg

@@ -94,7 +94,8 @@ QStringList FakeMainController::testControls()
             QStringLiteral("lastConnectivityId"),
             QStringLiteral("supportAnswersChanged"),
             QStringLiteral("countries"),
-            QStringLiteral("complaints")};
+            QStringLiteral("complaints"),
+            QStringLiteral("ticketFiled")};
 }
 
 void FakeMainController::clearCalls()
@@ -977,6 +978,12 @@ void FakeMainController::requestConfigurationImport(QString filePath)
 void FakeMainController::cancelLogsExportRequest()
 {
     log(QStringLiteral("cancelLogsExportRequest()"));
+}
+
+bool FakeMainController::cancelComplainForm()
+{
+    log(QStringLiteral("cancelComplainForm()"));
+    return m_ticketFiled;
 }
 
 void FakeMainController::sendComplainFormToWrike(QString formData, QString uploadedFilepaths)

@@ -269,6 +269,9 @@ public:
     Q_INVOKABLE void requestConfigurationImport(QString filePath);
     Q_INVOKABLE void cancelLogsExportRequest();
     Q_INVOKABLE void sendComplainFormToWrike(QString formData, QString uploadedFilepaths);
+    // Logs "cancelComplainForm()" and answers ticketFiled.
+    Q_INVOKABLE bool cancelComplainForm();
+    Q_PROPERTY(bool ticketFiled MEMBER m_ticketFiled NOTIFY supportAnswersChanged)
 
 signals:
     void newAlias(QString alias);
@@ -298,6 +301,7 @@ signals:
     void sendComplainFormToWrikeFinishedToQML();
     void supportNetworkError();
     void supportServerError();
+    void supportTicketFiledWithoutAttachments();
     void appNetworkError();
     void appServerError();
     // Emitted by the tests (signals are callable from QML) in place of the back end.
@@ -315,6 +319,11 @@ signals:
     void firmwareNetworkError();
     void firmwareServerError();
     void firmwareOfflineAvailable();
+    void firmwareUpdateFailed(bool refusedByDevice, QString reason);
+    void firmwareUpdateProgress(int stage, double done, double total);
+    void firmwareRestartOverdue();
+    void firmwarePackageRefused();
+    void deviceRestartingForUpdate();
     void dbStatusChanged(int status, QString lastSync);
     void syncProgressChanged(QVariantMap progress);
     void databaseUpdated();
@@ -395,4 +404,5 @@ private:
     int m_lastConnectivityId = 0;
     QStringList m_countries;
     QVariantList m_complaints;
+    bool m_ticketFiled = false;
 };

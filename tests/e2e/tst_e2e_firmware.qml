@@ -1,0 +1,247 @@
+import QtQuick
+import QtTest
+import ZenvaraOne.Cpp.Extensions 1.0
+import ZenvaraOne.Test 1.0
+import "qrc:/global/."
+import "qrc:/components/Messages"
+import "../qml/ShellTestUtils.js" as Utils
+
+// The firmware update of the My device section on the real controller against a simulated 8.1.0
+// device, the cloud on the scripted server offering 8.2.0: a failed download leaves the offer and
+// the installing message as before the first try; the device's refusal is said with its reason;
+// a device that accepts but does not restart is said to; a device that restarts is no lost link,
+// and the check after it asks with the version the device now reports.
+TestCase {
+    id: testCase
+    name: "E2EFirmware"
+    when: windowShown
+    width: 1000
+    height: 880
+
+    readonly property string addressPath: "/release/software-package/zenvara-one"
+    readonly property string packagePath: "/download/fw.tar"
+    readonly property string savePath: "/release/save-software-version-records-companion-app"
+    // Three parts of 8192 bytes and fewer.
+    readonly property string packageText: "ZVFW" + "0123456789abcdef".repeat(1300)
+    property var section: null
+    // What the installing message showed, and the version to report after the next link loss.
+    property var progressTexts: []
+    property string versionAfterLoss: ""
+    property var statuses: []
+
+    ListModel { id: languageOptions }
+    SignalSpy { id: availableSpy; target: MainController; signalName: "firmwareAvailable" }
+    SignalSpy { id: loadedSpy; target: MainController; signalName: "databaseUpdated" }
+    SignalSpy { id: errorSpy; target: MainController; signalName: "btConnectionErrorOccurred" }
+
+    Connections {
+        target: MainController
+        function onBluetoothStatusChanged(status, name, mac, error) {
+            testCase.statuses.push(status)
+            if (status !== ENUMS.CONNECTED && testCase.versionAfterLoss !== "") {
+                // The device comes back on its new firmware.
+                E2E.control({ "cmd": "setState", "state": { "softwareVersion": testCase.versionAfterLoss } })
+                testCase.versionAfterLoss = ""
+            }
+        }
+    }
+    Connections {
+        id: progressWatch
+        target: null
+        function onProgressTextChanged() {
+            const text = progressWatch.target.progressText
+            if (text !== "")
+                testCase.progressTexts.push(text)
+        }
+    }
+
+    function find(root, name) {
+        const found = Utils.deepFind(root, name)
+        verify(found !== null, "no " + name)
+        return found
+    }
+    function dialog(name) {
+        return find(section, name)
+    }
+    function click(popup, button) {
+        waitForRendering(section)
+        mouseClick(find(popup, button))
+    }
+    function firmwareReceived() {
+        return E2E.control({ "cmd": "transfers" }).transfers.firmware
+    }
+
+    function settingsPage() {
+        tryVerify(() => section.currentItem && section.currentItem.__title === "DeviceSettingsPage", 5000)
+        tryCompare(section, "busy", false, 5000)
+        waitForRendering(section.currentItem)
+        return section.currentItem
+    }
+
+    // The user's check: the firmware row's button on the settings page.
+    function checkFromSettings() {
+        if (section.currentItem.__title !== "DeviceSettingsPage")
+            section.currentItem.header.settingsBtnClicked()
+        const page = settingsPage()
+        page.searchSettings("zenvara one firmware")
+        waitForRendering(page)
+        mouseClick(find(find(find(page, "firmwareManagementOptions"), "settingsBtn"), "itemBtn"))
+        tryCompare(dialog("checkMsg"), "visible", true)
+    }
+
+    function connectDevice() {
+        const discovery = section.currentItem
+        tryCompare(discovery.__nearbyDevices, "count", 1, 10000)
+        const mac = discovery.__nearbyDevices.get(0).devMAC
+        let row = null
+        tryVerify(() => {
+            row = Utils.deepFind(find(discovery, "nearbyDevicesList"), "device_" + mac)
+            return row !== null && row.index >= 0
+        }, 10000)
+        mouseClick(row)
+        tryVerify(() => section.currentItem && section.currentItem.__title === "DeviceConnectedPage", 10000)
+    }
+
+    function initTestCase() {
+        verify(E2E.startCloud("8.2.0"))
+        E2E.scriptHttp("GET", savePath, 200, "{}")
+        // The package address, in the order the cases ask for it: refused, refused late, then given.
+        E2E.scriptHttp("GET", addressPath, 500, "{\"errorMessage\":\"unavailable\"}")
+        E2E.scriptHttpReply({ "method": "GET", "path": addressPath, "status": 500, "delayMs": 1500,
+                              "body": "{\"errorMessage\":\"slow\"}" })
+        E2E.scriptHttp("GET", addressPath, 200, "{\"url\":\"{{BASE}}" + packagePath + "?X-Amz-Signature=sig0ab12\"}")
+        E2E.scriptHttpReply({ "method": "GET", "path": packagePath, "base64": Qt.btoa(packageText) })
+        HvLanguage.updateLanguage("EN")
+        loadedSpy.clear()
+        MainController.loadDatabase()
+        loadedSpy.wait(10000)
+        const component = Qt.createComponent("qrc:/navigation_sections/MyDeviceSection.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        section = component.createObject(testCase.parent, {
+            "width": 1000, "height": 880, "backPressed": false, "refresh": false, "language": "EN",
+            "languageOptions": languageOptions, "active": true, "dataUsagePolicy": 0 })
+        verify(section !== null)
+        progressWatch.target = dialog("updateMsg")
+        connectDevice()
+        // On its charger.
+        E2E.control({ "cmd": "setState", "state": { "battery": { "batteryLevel": 87, "isCharging": true } } })
+        tryCompare(section, "__batteryIsCharging", true, 10000)
+    }
+
+    function test_1_failedDownloadLeavesAWayOut() {
+        const updateMsg = dialog("updateMsg")
+        // The connected page's own check offers 8.2.0, with "Remind me later".
+        tryCompare(updateMsg, "visible", true, 15000)
+        compare(updateMsg.msgType, UpdateMessage.Type.Update)
+        compare(updateMsg.version, "8.2.0")
+        verify(find(updateMsg, "cancelButton").visible)
+        click(updateMsg, "okButton")
+        compare(updateMsg.msgType, UpdateMessage.Type.Installing)
+        tryCompare(updateMsg, "msgType", UpdateMessage.Type.ServerError, 15000)
+        click(updateMsg, "okButton")
+        tryCompare(updateMsg, "visible", false)
+
+        // Asked again: the offer is as before the first try, "Remind me later" with it.
+        checkFromSettings()
+        tryCompare(updateMsg, "visible", true, 15000)
+        compare(updateMsg.msgType, UpdateMessage.Type.Update)
+        verify(find(updateMsg, "cancelButton").visible, "no Remind me later after a failed download")
+        // Accepted again, it fails again (late) and is said again.
+        click(updateMsg, "okButton")
+        compare(updateMsg.msgType, UpdateMessage.Type.Installing)
+        tryCompare(updateMsg, "msgType", UpdateMessage.Type.ServerError, 15000)
+        click(updateMsg, "okButton")
+        tryCompare(updateMsg, "visible", false)
+        compare(section.__isDownloading, false)
+        // Nothing reached the device.
+        compare(E2E.httpRequestCount(addressPath), 2)
+        compare(E2E.httpRequestCount(packagePath), 0)
+        const fw = firmwareReceived()
+        compare(fw.chunks || 0, 0)
+        compare(fw.result || "", "")
+        compare(E2E.violations(), [])
+    }
+
+    function test_2_deviceRefusalIsSaid() {
+        const updateMsg = dialog("updateMsg")
+        const failure = dialog("firmwareFailureMsg")
+        E2E.control({ "cmd": "fault", "fault": "rejectFirmware", "text": "ERROR: battery temperature too high" })
+        progressTexts = []
+        checkFromSettings()
+        tryCompare(updateMsg, "visible", true, 15000)
+        click(updateMsg, "okButton")
+        compare(updateMsg.msgType, UpdateMessage.Type.Installing)
+        tryCompare(failure, "opened", true, 30000)
+        verify(!updateMsg.visible)
+        compare(failure.primaryInfo, HvLanguage.translatedText.Messages.FirmwareUpdateFailed)
+        compare(failure.secondaryInfo, HvLanguage.translatedText.Messages.FirmwareRefusedByDevice
+                + "\nERROR: battery temperature too high")
+        const fw = firmwareReceived()
+        compare(fw.bytesReceived, packageText.length)
+        compare(fw.result, "ERROR: battery temperature too high")
+        // The wait showed where it was: the download's megabytes, then each part sent.
+        verify(progressTexts.some(t => t.indexOf("Downloading the update:") === 0), JSON.stringify(progressTexts))
+        compare(progressTexts[progressTexts.length - 1], "Sending to your Zenvara One: part 3 of 3")
+        // The device's flag goes back.
+        tryVerify(() => E2E.control({ "cmd": "getState" }).state.settings.updateFirmware === false, 10000)
+        click(failure, "okButton")
+        tryCompare(failure, "visible", false)
+        compare(E2E.violations(), [])
+    }
+
+    function test_3_noRestartIsSaid() {
+        const updateMsg = dialog("updateMsg")
+        const failure = dialog("firmwareFailureMsg")
+        checkFromSettings()
+        tryCompare(updateMsg, "visible", true, 15000)
+        click(updateMsg, "okButton")
+        tryVerify(() => firmwareReceived().result === "OK", 30000)
+        // The device keeps its link: within the bounded wait the window comes back with the news.
+        verify(updateMsg.visible)
+        tryCompare(failure, "opened", true, 20000)
+        verify(!updateMsg.visible)
+        compare(failure.primaryInfo, HvLanguage.translatedText.Messages.FirmwareNoRestartTitle)
+        compare(failure.secondaryInfo, HvLanguage.translatedText.Messages.FirmwareNoRestart)
+        click(failure, "okButton")
+        tryCompare(failure, "visible", false)
+        compare(MainController.bluetoothStatus, ENUMS.CONNECTED)
+    }
+
+    function test_4_restartIsNoLoss() {
+        const updateMsg = dialog("updateMsg")
+        const restarting = dialog("firmwareRestartingMsg")
+        E2E.control({ "cmd": "transferConfig", "restartAfterFirmware": true })
+        checkFromSettings()
+        tryCompare(updateMsg, "visible", true, 15000)
+        click(updateMsg, "okButton")
+        versionAfterLoss = "8.2.0"
+        errorSpy.clear()
+        statuses = []
+        tryCompare(restarting, "opened", true, 30000)
+        verify(!updateMsg.visible)
+        compare(errorSpy.count, 0)
+        // No "Connection lost" on the discovery page.
+        const lost = Utils.deepFind(section.currentItem, "msg")
+        verify(lost === null || !lost.visible, lost ? lost.primaryInfo + " / " + lost.secondaryInfo : "")
+        compare(firmwareReceived().result, "OK")
+
+        // The application reconnects; its check asks with the version the device now reports.
+        const savedBefore = E2E.cloudQueries(savePath).length
+        availableSpy.clear()
+        tryCompare(MainController, "bluetoothStatus", ENUMS.CONNECTED, 30000)
+        tryVerify(() => availableSpy.count > 0, 15000)
+        compare(availableSpy.signalArguments[0][0], "upToDate")
+        // No offer of the version it runs; the user's earlier check hears that it is up to date.
+        verify(!updateMsg.visible || updateMsg.msgType === UpdateMessage.Type.UpToDate)
+        // The check's record of the device's version follows it.
+        tryVerify(() => E2E.cloudQueries(savePath).length > savedBefore, 10000)
+        const saved = E2E.cloudQueries(savePath).slice(savedBefore)
+        verify(saved.every(q => q.indexOf("software-version=8.2.0&") === 0), JSON.stringify(saved))
+        if (updateMsg.visible) {
+            click(updateMsg, "okButton")
+            tryCompare(updateMsg, "visible", false)
+        }
+        click(restarting, "okButton")
+        tryCompare(restarting, "visible", false)
+    }
+}
