@@ -117,6 +117,8 @@ signals:
     // the file was written. The user's cancel ends an export without one.
     void exportFileFinished(bool ok);
     void importFileFinished(bool ok);
+    // The chosen file is no configuration (or cannot be read as one); importFileFinished(false) follows.
+    void importFileNotConfiguration();
     void firmwareUpdateCancel();
     void newSettingsShadow(QJsonObject settingsShadow);
     // A transfer took over: the synchronisation stops its watchdog and cancels a pending resume.
