@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -64,7 +65,23 @@ inline QVariantMap state()
             {QStringLiteral("acceptEnabled"), accept && accept->isEnabled()}};
 }
 
-// Types `text` over the name field's content (selected first, as a user's select-all does).
+// Shows `folder` in the dialog, as the user's walk through the folders ends there; the name
+// field keeps its text.
+inline bool goToFolder(const QString &folder)
+{
+    QFileDialog *dialog = openDialog();
+    QLineEdit *field = nameField(dialog);
+    if (!dialog || !field || !QFileInfo(folder).isDir())
+        return false;
+    const QString name = field->text();
+    dialog->setDirectory(folder);
+    field->setText(name);
+    return QFileInfo(dialog->directory().absolutePath()) == QFileInfo(folder);
+}
+
+// Types `text` over the name field's content (selected first, as a user's select-all does), one
+// key a character. The suggestions the field then lists for the typed path close with Escape,
+// as a user closes them before reaching for the button.
 inline bool typeName(const QString &text)
 {
     QLineEdit *field = nameField(openDialog());
@@ -72,7 +89,15 @@ inline bool typeName(const QString &text)
         return false;
     field->setFocus();
     field->selectAll();
-    QTest::keyClicks(field, text);
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(field, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    QTest::qWait(50);
+    if (QWidget *popup = QApplication::activePopupWidget())
+        QTest::keyClick(popup, Qt::Key_Escape);
     return true;
 }
 

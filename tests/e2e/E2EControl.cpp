@@ -251,7 +251,10 @@ bool E2EControl::clickFileDialog(bool accept, bool replace)
 
 QString E2EControl::documentsFolder()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QDir().mkpath(folder);
-    return QDir(folder).absolutePath();
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).absolutePath();
+}
+
+bool E2EControl::goToFolder(const QString &path)
+{
+    return FileDialogDriver::goToFolder(path);
 }

@@ -717,6 +717,16 @@ Item {
             compare(c.exportDialog.defaultSuffix, "json")
             compare(c.importDialog.title, "Load Screening Settings")
             compare(c.exportDialog.title, "Save Screening Settings")
+            // The controller's dialogs: saving proposes a file name, loading opens a file.
+            c.exportDialog.open()
+            compare(MainController.lastFileChoice.mode, "save")
+            compare(MainController.lastFileChoice.name, "screening.json")
+            compare(MainController.lastFileChoice.folder, folder)
+            MainController.answerFileChoice("")
+            c.importDialog.open()
+            compare(MainController.lastFileChoice.mode, "open")
+            MainController.answerFileChoice("")
+            verify(!c.importDialog.opened && !c.exportDialog.opened)
         }
 
         function test_refusedFilesAreShown_data() {
@@ -863,6 +873,8 @@ Item {
             verify(!find(off, "loadMsg").visible)
 
             const page = makePage({ "screeningEnabled": true })
+            // Save says that it saves the guidelines to a file.
+            compare(find(page, "saveButton").text, "Save to file")
             mouseClick(find(page, "saveButton"))
             compare(events, ["save"])
             const msg = find(page, "loadMsg")

@@ -1,8 +1,8 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import "../../global/."
 import "../Messages"
+import "../UI"
 import "ScreeningRules.js" as Rules
 
 // The screening area of the top-bar menu: a stack with the screening main page and, on top of
@@ -150,21 +150,21 @@ Item {
         }
     }
 
-    FileDialog {
+    FileChooser {
         id: importDialog
         objectName: "importDialog"
         title: HvLanguage.translatedText.Screening.LoadHint
-        fileMode: FileDialog.OpenFile
+        fileMode: FileChooser.Mode.Open
         nameFilters: ["JSON files (*.json)", "All files (*)"]
         currentFolder: Rules.folderUrl(ZvScreening.documentsPath())
         onAccepted: root.importFile(selectedFile)
     }
 
-    FileDialog {
+    FileChooser {
         id: exportDialog
         objectName: "exportDialog"
         title: HvLanguage.translatedText.Screening.SaveHint
-        fileMode: FileDialog.SaveFile
+        proposedName: "screening.json"
         nameFilters: ["JSON files (*.json)"]
         defaultSuffix: "json"
         currentFolder: Rules.folderUrl(ZvScreening.documentsPath())
