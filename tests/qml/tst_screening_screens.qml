@@ -755,16 +755,25 @@ Item {
             tryCompare(msg, "visible", false)
         }
 
-        function test_goodImportAndExportShowNothing() {
+        // A good export says where the file went; a good import shows nothing.
+        function test_goodImportAndExport() {
+            HvLanguage.updateLanguage("EN")
             const c = makeController()
-            const url = "file:///tmp/zv-screening-screens-" + Date.now() + ".json"
+            const name = "zv-screening-screens-" + Date.now() + ".json"
+            const url = "file:///tmp/" + name
             ZvScreening.setCategoryActive("aberrometry", true)
             const saved = JSON.stringify(ZvScreening.config)
             verify(c.exportFile(url))
+            const said = find(c, "screeningSavedMsg")
+            tryCompare(said, "opened", true)
+            compare(said.secondaryInfo, "Exported to /tmp/" + name)
+            said.okButtonClicked()
+            tryCompare(said, "opened", false)
             ZvScreening.setCategoryActive("aberrometry", false)
             verify(c.importFile(url))
             compare(JSON.stringify(ZvScreening.config), saved)
             verify(!c.errorMsg.visible)
+            verify(!said.opened)
         }
     }
 

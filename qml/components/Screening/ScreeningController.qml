@@ -3,6 +3,7 @@ import QtQuick.Controls
 import "../../global/."
 import "../Messages"
 import "../UI"
+import "../UI/FileChoiceRules.js" as FileChoiceRules
 import "ScreeningRules.js" as Rules
 
 // The screening area of the top-bar menu: a stack with the screening main page and, on top of
@@ -65,8 +66,14 @@ Item {
         return __runFileAction("import", url)
     }
 
+    // A saved file says where it went.
     function exportFile(url) {
-        return __runFileAction("export", url)
+        const ok = __runFileAction("export", url)
+        if (ok) {
+            savedMsg.secondaryInfo = FileChoiceRules.exportedText(HvLanguage.translatedText.Messages.ExportedToMsg, url)
+            savedMsg.open()
+        }
+        return ok
     }
 
     onBackButtonChanged: {
@@ -169,6 +176,14 @@ Item {
         defaultSuffix: "json"
         currentFolder: Rules.folderUrl(ZvScreening.documentsPath())
         onAccepted: root.exportFile(selectedFile)
+    }
+
+    Message {
+        id: savedMsg
+        objectName: "screeningSavedMsg"
+        msgType: Message.Type.Standard
+        standardButtons: Message.Buttons.Ok
+        onOkButtonClicked: close()
     }
 
     Message {
