@@ -64,5 +64,5 @@ QString FileChoice::resultUrl(const QString &localPath)
 {
     if (localPath.isEmpty())
         return QString();
-    return QUrl::fromLocalFile(localPath).toString();
+    return QUrl::fromLocalFile(localPath).toString(QUrl::FullyEncoded);
 }

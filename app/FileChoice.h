@@ -25,7 +25,7 @@ public:
     // into the next proposal.
     static QString proposedName(const QString &name);
 
-    // The dialog's chosen path as the URL the interface receives ("" for none).
+    // The dialog's chosen path as the URL the interface receives, percent-encoded ("" for none).
     static QString resultUrl(const QString &localPath);
 
     bool isValid() const { return mode != Mode::Invalid; }

@@ -70,19 +70,24 @@ int FileChooser::open(const FileChoice &choice)
         break;
     }
     m_dialog = dialog;
-    connect(dialog, &QFileDialog::finished, this, [this, dialog, id](int result) {
+    // The window the dialog stands over takes the keyboard again once it closes.
+    QPointer<QWindow> owner = QGuiApplication::focusWindow();
+    connect(dialog, &QFileDialog::finished, this, [this, dialog, id, owner](int result) {
         const QStringList files = dialog->selectedFiles();
         const QString path = result == QDialog::Accepted && !files.isEmpty() ? files.constFirst() : QString();
         if (m_dialog == dialog)
             m_dialog = nullptr;
+        dialog->hide();
         dialog->deleteLater();
+        if (owner)
+            owner->requestActivate();
         finish(id, FileChoice::resultUrl(path));
     });
     dialog->setWindowModality(Qt::ApplicationModal);
-    if (QWindow *window = QGuiApplication::focusWindow()) {
+    if (owner) {
         dialog->winId();
         if (QWindow *handle = dialog->windowHandle())
-            handle->setTransientParent(window);
+            handle->setTransientParent(owner);
     }
     dialog->open();
     return id;

@@ -144,6 +144,8 @@ void TestFileChooser::savesOnOneClick_data()
     QTest::newRow("typed with its suffix") << ""
                                            << "april.csv"
                                            << "april.csv";
+    QTest::newRow("a blank and an accent")
+        << "patientDB.csv" << QStringLiteral("m\u00e4r z") << QStringLiteral("m\u00e4r z.csv");
 }
 
 void TestFileChooser::savesOnOneClick()
@@ -172,7 +174,11 @@ void TestFileChooser::savesOnOneClick()
     QVERIFY(FileDialogDriver::click(true));
     QTRY_COMPARE(chosen.count(), 1);
     QCOMPARE(chosen.at(0).at(0).toInt(), id);
-    QCOMPARE(chosen.at(0).at(1).toString(), QUrl::fromLocalFile(m_documents + "/" + saved).toString());
+    const QString url = chosen.at(0).at(1).toString();
+    QCOMPARE(url, QUrl::fromLocalFile(m_documents + "/" + saved).toString(QUrl::FullyEncoded));
+    // A URL as URLs are written: nothing in it needs escaping again.
+    QCOMPARE(QString::fromLatin1(url.toLatin1()), url);
+    QVERIFY(!url.contains(QLatin1Char(' ')));
     QTRY_VERIFY(!FileDialogDriver::openDialog());
 }
 
@@ -189,7 +195,8 @@ void TestFileChooser::nextDialogProposesAfresh()
         QTRY_VERIFY(!FileDialogDriver::openDialog());
     }
     QCOMPARE(chosen.count(), 2);
-    QCOMPARE(chosen.at(1).at(1).toString(), QUrl::fromLocalFile(m_documents + "/second.txt").toString());
+    QCOMPARE(chosen.at(1).at(1).toString(),
+             QUrl::fromLocalFile(m_documents + "/second.txt").toString(QUrl::FullyEncoded));
 }
 
 void TestFileChooser::folderDialogTakesTheFolderItShows()
@@ -201,7 +208,7 @@ void TestFileChooser::folderDialogTakesTheFolderItShows()
     QCOMPARE(FileDialogDriver::state().value("folder").toString(), empty.path());
     QVERIFY(FileDialogDriver::click(true));
     QTRY_COMPARE(chosen.count(), 1);
-    QCOMPARE(chosen.at(0).at(1).toString(), QUrl::fromLocalFile(empty.path()).toString());
+    QCOMPARE(chosen.at(0).at(1).toString(), QUrl::fromLocalFile(empty.path()).toString(QUrl::FullyEncoded));
 }
 
 void TestFileChooser::cancelAndReplacedRequests()
