@@ -13,6 +13,7 @@
 #include "DeviceShadowKeys.h"
 #include "DicomRequestMap.h"
 #include "DicomWrapperProxy.h"
+#include "FileChooser.h"
 #include "ImagingModule.h"
 #include "LanguageCodes.h"
 #include "LanguageDatabase.h"
@@ -1050,6 +1051,15 @@ QStringList MainController::existingFiles(QStringList urls)
             existing << url;
     }
     return existing;
+}
+
+int MainController::chooseFile(QVariantMap request)
+{
+    if (!m_fileChooser) {
+        m_fileChooser = new FileChooser(this);
+        connect(m_fileChooser, &FileChooser::chosen, this, &MainController::fileChosen);
+    }
+    return m_fileChooser->open(FileChoice::fromRequest(request));
 }
 
 int MainController::reportPageCount(QVariantList componentList, QVariantMap selectedResultsOD,

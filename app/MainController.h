@@ -38,6 +38,7 @@ class UploadJobs;
 class SupportTicketJob;
 class ConnectivityCheck;
 class PriorityTransfers;
+class FileChooser;
 
 // The one back-end object behind the user interface (the QML singleton "MainController").
 // It owns the local data folders, the long-lived worker threads and the settings, and
@@ -109,6 +110,15 @@ public:
                                     QVariantMap selectedResultsOS);
     ReportController *reportController() const { return m_reports; }
 
+    // ---- file and folder dialogs (FileChooser) ----
+    // Opens the dialog a FileChoice request map describes; the id fileChosen answers (0 for a
+    // refused request, which nothing answers).
+    Q_INVOKABLE int chooseFile(QVariantMap request);
+signals:
+    // The chosen file or folder of a request as a file URL, "" when the dialog was cancelled.
+    void fileChosen(int requestId, QString url);
+
+public:
     // ---- Bluetooth control (forwarded to BluetoothControl) ----
     Q_PROPERTY(int bluetoothStatus READ bluetoothStatus NOTIFY bluetoothStatusChanged)
     Q_PROPERTY(QString pairedDevicesList READ pairedDevicesList NOTIFY pairedDevicesListChanged)
@@ -406,6 +416,7 @@ private:
     AppSettings m_settings;
     std::unique_ptr<PinLock> pinLock;
     ReportController *m_reports = nullptr;
+    FileChooser *m_fileChooser = nullptr;
 
     // ---- database synchronisation (forwarded to DatabaseSync, MainControllerSync.cpp) ----
     Q_PROPERTY(int databaseStatus READ currentDatabaseStatus NOTIFY dbStatusChanged)
@@ -485,6 +496,7 @@ signals:
     void exportFileFinished(bool ok);
     // true only when the device answered "OK"
     void importFileFinished(bool ok);
+    void importFileNotConfiguration();
     void technicalSupportProgressChanged(int progressPercent);
     void technicalSupportBusyChanged(bool busy);
     void getFirmware();

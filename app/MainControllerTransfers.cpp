@@ -59,6 +59,8 @@ void MainController::initPriorityTransfers()
             &MainController::technicalSupportBusyChanged);
     connect(transfers, &PriorityTransfers::exportFileFinished, this, &MainController::exportFileFinished);
     connect(transfers, &PriorityTransfers::importFileFinished, this, &MainController::importFileFinished);
+    connect(transfers, &PriorityTransfers::importFileNotConfiguration, this,
+            &MainController::importFileNotConfiguration);
     connect(transfers, &PriorityTransfers::firmwareUpdateCancel, this, &MainController::firmwareUpdateCancel);
     connect(transfers, &PriorityTransfers::newSettingsShadow, this, &MainController::newSettingsShadow);
     connect(transfers, &PriorityTransfers::firmwareUpdateFailed, this, &MainController::firmwareUpdateFailed);

@@ -337,6 +337,7 @@ void PriorityTransfers::requestConfigurationImport(const QString &filePath)
             usable = false;
         }
         if (!usable) {
+            emit importFileNotConfiguration();
             emit importFileFinished(false);
             emit priorityTransferFinished();
             return;

@@ -120,6 +120,8 @@ signals:
     // the file was written. The user's cancel ends an export without one.
     void exportFileFinished(bool ok);
     void importFileFinished(bool ok);
+    // The chosen file is no configuration (or cannot be read as one); importFileFinished(false) follows.
+    void importFileNotConfiguration();
     void firmwareUpdateCancel();
     // After firmwareUpdateCancel when the update ended in a failure: refusedByDevice with the
     // device's own result text (empty when it gave none), else the link or the device's silence.

@@ -73,6 +73,8 @@ set(ZV_QML_FILES
   components/UI/AndroidToast.qml
   components/UI/BatteryLevelIndicator.qml
   components/UI/ElevationShadow.qml
+  components/UI/FileChooser.qml
+  components/UI/FileChoiceRules.js
   # The device settings page and its sections.
   components/MyDeviceSection/DeviceSettings/DeviceSettingsRules.js
   components/MyDeviceSection/DeviceSettings/SettingsButton.qml

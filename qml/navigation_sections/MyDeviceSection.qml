@@ -107,8 +107,13 @@ StackView {
                 updateMsg.close()
             break
         case ENUMS.CONNECTED:
-            if (__topTitle() !== "DeviceConnectedPage")
+            if (__topTitle() !== "DeviceConnectedPage") {
+                // The lost link came back without the user: the warning's page goes, the word stays.
+                const reconnected = currentItem && currentItem.connectionLostShown === true
                 __replaceTop(devConnectedPage)
+                if (reconnected)
+                    reconnectedMsg.open()
+            }
             __mandatoryFirmwarePromptShown = false
             break
         default:
@@ -445,6 +450,16 @@ StackView {
             onLanguageSelectedChanged: newLanguageID => myDeviceSection.languageSelectedChanged(newLanguageID)
             onSignOutBtnClicked: myDeviceSection.signOutBtnClicked()
         }
+    }
+
+    Message {
+        id: reconnectedMsg
+        objectName: "reconnectedMsg"
+        msgType: Message.Type.Standard
+        primaryInfo: HvLanguage.translatedText.Messages.ReconnectedMsg
+        secondaryInfo: HvLanguage.translatedText.Messages.ReconnectedMsg_2
+        standardButtons: Message.Buttons.Ok
+        onOkButtonClicked: close()
     }
 
     UpdateMessage {

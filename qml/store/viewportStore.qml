@@ -16,6 +16,9 @@ QtObject {
     // Set by the window once its first frame is shown: what the first screen does not show is
     // made from then on.
     property bool firstFrameShown: false
+    // The report wizard's last sections and formats ({} before the first report), kept while the
+    // application runs.
+    property var reportChoices: ({})
 
     function updateScreenType(nWidth, nHeight) {
         viewportWidth = nWidth

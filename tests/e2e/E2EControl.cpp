@@ -1,6 +1,7 @@
 #include "E2EControl.h"
 
 #include "CloudTestFixture.h"
+#include "FileDialogDriver.h"
 #include "MainController.h"
 #include "PdfGenerator.h"
 #include "ScriptedHttpServer.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 E2EControl::E2EControl(SimDeviceProcess *sim, QObject *parent)
@@ -245,4 +247,29 @@ QString E2EControl::fileBase64(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().toBase64()) : QString();
+}
+
+QVariantMap E2EControl::fileDialog()
+{
+    return FileDialogDriver::state();
+}
+
+bool E2EControl::typeInFileDialog(const QString &text)
+{
+    return FileDialogDriver::typeName(text);
+}
+
+bool E2EControl::clickFileDialog(bool accept, bool replace)
+{
+    return FileDialogDriver::click(accept, replace);
+}
+
+QString E2EControl::documentsFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).absolutePath();
+}
+
+bool E2EControl::goToFolder(const QString &path)
+{
+    return FileDialogDriver::goToFolder(path);
 }

@@ -66,6 +66,17 @@ public:
     // What a controller created afresh on the same data folder answers for the login lock.
     Q_INVOKABLE int lockSecondsOfANewController();
 
+    // The open file dialog of the controller, driven as a user does (tests/common/FileDialogDriver.h):
+    // its state {open, title, folder, name, acceptText, acceptEnabled}, a name typed over its
+    // name field, one click on its accept (true) or cancel button (false when there is none or
+    // it is disabled). documentsFolder() is the user's Documents folder (the run's own);
+    // goToFolder(path) shows another folder in the dialog, as a user's walk through the folders.
+    Q_INVOKABLE QVariantMap fileDialog();
+    Q_INVOKABLE bool typeInFileDialog(const QString &text);
+    Q_INVOKABLE bool clickFileDialog(bool accept, bool replace = false);
+    Q_INVOKABLE QString documentsFolder();
+    Q_INVOKABLE bool goToFolder(const QString &path);
+
     // Starts the server and points the cloud site values and CONNECTIVITY_CHECK_URL
     // ("<base>/connectivity") at it; the base URL, or "" when it could not listen.
     Q_INVOKABLE QString startHttp();

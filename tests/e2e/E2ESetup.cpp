@@ -15,6 +15,7 @@
 #include "ZvScreening.h"
 
 #include <QDir>
+#include <QFile>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQml>
@@ -32,6 +33,17 @@ E2ESetup::~E2ESetup()
 void E2ESetup::applicationAvailable()
 {
     m_home = std::make_unique<TestDataHome>();
+    // A Documents folder of the run's own, where the file dialogs open.
+    const QString config = m_home->path() + QStringLiteral("/config");
+    const QString documents = m_home->path() + QStringLiteral("/Documents");
+    QDir().mkpath(config);
+    QDir().mkpath(documents);
+    QFile dirs(config + QStringLiteral("/user-dirs.dirs"));
+    if (!dirs.open(QIODevice::WriteOnly) ||
+        dirs.write(QStringLiteral("XDG_DOCUMENTS_DIR=\"%1\"\n").arg(documents).toUtf8()) < 0)
+        qFatal("[E2ESetup] cannot write %s", qPrintable(dirs.fileName()));
+    dirs.close();
+    qputenv("XDG_CONFIG_HOME", config.toUtf8());
     const QString env = m_simDir.filePath(QStringLiteral("environment.json"));
     m_sim = std::make_unique<SimDeviceProcess>();
     if (!m_sim->start(m_simArgs + QStringList{QStringLiteral("--announce"), env}))

@@ -96,20 +96,33 @@ TestCase {
         tryCompare(MainController, "databaseStatus", ENUMS.SYNCED, 60000)
         tryCompare(records.__myDeviceRecords, "count", 3, 10000)
 
-        // The menu's whole export: no notice about assigned results, a dialog titled for the
-        // export; the file lands where chosen, with one study_ID column and acuity named logMAR.
+        // The menu's whole export: no notice about assigned results; the controller's dialog,
+        // titled, reading "Save", in the Documents folder with the export's name; one typed name
+        // and one click save it, and the page says where. The file has one study_ID column and
+        // acuity named logMAR.
         const dialog = find(records, "exportCSVFileDialog")
         find(records, "topNavBar").exportCSV()
         tryVerify(() => savedSpy.count === 1, 20000, "the export did not finish")
         verify(!find(records, "warningExportingCsvMsg").opened)
-        tryCompare(dialog, "visible", true, 5000)
-        compare(dialog.title, texts.PatientLog.ExportCSV)
+        tryVerify(() => E2E.fileDialog().open, 5000, "no save dialog")
+        verify(dialog.opened)
+        let state = E2E.fileDialog()
+        compare(state.title, texts.PatientLog.CSVFileTitle)
+        compare(state.acceptText, "Save")
+        compare(state.folder, E2E.documentsFolder())
+        compare(state.name, "patientDB.csv")
         compare(csvInPatientsFolder(), [])
-        const path = E2E.temporaryPath("whole.csv")
-        // What the dialog's choice does (the test platform's dialog picks no file of its own).
-        records.saveExportTo("file://" + path)
-        dialog.close()
+        const path = E2E.documentsFolder() + "/whole.csv"
+        verify(E2E.typeInFileDialog("whole"))
+        verify(E2E.fileDialog().acceptEnabled, "the save button stays grey after a typed name")
+        verify(E2E.clickFileDialog(true))
+        tryVerify(() => !dialog.opened, 5000, "one click did not save")
+        verify(!E2E.fileDialog().open)
         verify(!find(records, "exportErrorMsg").opened)
+        const done = find(records, "exportedMsg")
+        verify(done.opened)
+        compare(done.secondaryInfo, texts.Messages.ExportedToMsg.replace("%1", path))
+        done.okButtonClicked()
         const all = csvRecords(E2E.readFile(path))
         verify(all.length > 1, "no rows in the export")
         const header = all[0]
@@ -118,13 +131,21 @@ TestCase {
             verify(name.endsWith("_logMAR"), name)
         compare(csvInPatientsFolder(), [])
 
-        // A cancelled dialog leaves no export behind.
+        // A ticked export: the ticks stay while its dialog is open, which proposes the export's
+        // name afresh (not the last one); a cancel leaves no export behind and ends the ticks.
         records.checkboxAction(0, 0)
         mouseClick(find(records, "exportBtn"))
         find(records, "msg").okButtonClicked()
         tryVerify(() => savedSpy.count === 2, 20000, "the ticked export did not finish")
-        tryCompare(dialog, "visible", true, 5000)
-        dialog.reject()
+        tryVerify(() => E2E.fileDialog().open, 5000, "no save dialog")
+        state = E2E.fileDialog()
+        compare(state.name, "patientDB.csv")
+        compare(state.folder, E2E.documentsFolder())
+        compare(records.__nChecked, 1)
+        verify(records.__myDeviceRecords.get(0).checked)
+        verify(E2E.clickFileDialog(false))
+        tryVerify(() => !dialog.opened, 5000, "the cancel did not end the dialog")
+        compare(records.__nChecked, 0)
         compare(csvInPatientsFolder(), [])
         const savedAfterCancel = E2E.temporaryPath("after-cancel.csv")
         verify(!MainController.saveDatabase("file://" + savedAfterCancel))
@@ -143,7 +164,8 @@ TestCase {
         verify(notice.opened)
         compare(notice.secondaryInfo, texts.Messages.ExportNothingSelectedMsg)
         notice.close()
-        verify(!dialog.visible)
+        verify(!dialog.opened)
+        verify(!E2E.fileDialog().open)
         compare(csvInPatientsFolder(), [])
 
         // Deleting a series the connected device still holds says it will come back.

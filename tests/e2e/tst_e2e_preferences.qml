@@ -99,12 +99,24 @@ TestCase {
         // The page stands where the menu's pane would float over the page: press its button directly.
         find(exportPage, "generateBtn").clicked()
         const dialog = find(exportPage, "exportTextFileDialog")
-        tryCompare(dialog, "visible", true, 5000)
-        // The user picks a name with a blank and an accent in the test's folder and saves.
-        const path = E2E.temporaryPath("export résumé.txt")
-        dialog.selectedFile = fileUrl(path)
-        dialog.accepted()
-        dialog.close()
+        tryVerify(() => E2E.fileDialog().open, 5000, "no save dialog")
+        verify(dialog.opened)
+        const state = E2E.fileDialog()
+        compare(state.title, HvLanguage.translatedText.PatientRecord.ExportToText)
+        compare(state.acceptText, "Save")
+        compare(state.folder, E2E.documentsFolder())
+        compare(state.name, "results.txt")
+        // The user types a name with a blank and an accent, without its suffix, and saves with
+        // one click.
+        const path = E2E.documentsFolder() + "/export résumé.txt"
+        verify(E2E.typeInFileDialog("export résumé"))
+        verify(E2E.fileDialog().acceptEnabled, "the save button stays grey after a typed name")
+        verify(E2E.clickFileDialog(true))
+        tryVerify(() => !dialog.opened, 5000, "one click did not save")
+        const done = find(page, "exportedMsg")
+        tryCompare(done, "opened", true, 5000)
+        compare(done.secondaryInfo, HvLanguage.translatedText.Messages.ExportedToMsg.replace("%1", path))
+        done.okButtonClicked()
 
         // The file holds what the builder makes of the first test of each eye.
         const g = menu.resultsGrouped[0]
@@ -124,11 +136,8 @@ TestCase {
         verify(!find(page, "errorMsg").opened)
 
         // Into a folder that does not exist: nothing is written and the page says so.
-        find(exportPage, "generateBtn").clicked()
-        tryCompare(dialog, "visible", true, 5000)
-        dialog.selectedFile = fileUrl(E2E.temporaryPath("missing") + "/export.txt")
-        dialog.accepted()
-        dialog.close()
+        // (The dialog's choice, as the dialog hands it on.)
+        exportPage.exportedToTextFile(fileUrl(E2E.temporaryPath("missing") + "/export.txt"), exportPage.__content)
         const error = find(page, "errorMsg")
         tryCompare(error, "opened", true, 5000)
         compare(error.secondaryInfo, HvLanguage.translatedText.Messages.ExportFailedMsg)

@@ -144,14 +144,24 @@ TestCase {
         compare(find(screen, "inputFileButton").value, "Load")
         mouseClick(find(screen, "inputFileMouseArea"))
         const dialog = find(screen, "fileDialog")
-        tryCompare(dialog, "visible", true)
+        tryVerify(() => E2E.fileDialog().open, 5000, "no file dialog")
+        compare(E2E.fileDialog().title, HvLanguage.translatedText.PatientReportMenu.StoreLogo)
+        compare(E2E.fileDialog().acceptText, "Open")
         // Cancelled, the dialog changes nothing.
-        dialog.reject()
+        verify(E2E.clickFileDialog(false))
+        tryVerify(() => !dialog.opened, 5000)
         compare(find(screen, "inputFileButton").value, "Load")
         compare(screen.configStoreLogoDir, "")
-        // The dialog's answer for the picture (its own file view cannot be driven offscreen).
-        dialog.selectedFile = logoUrl
-        dialog.accepted()
+        // The picture chosen: its folder, its name, one click.
+        mouseClick(find(screen, "inputFileMouseArea"))
+        tryVerify(() => E2E.fileDialog().open, 5000, "no file dialog")
+        verify(E2E.goToFolder(logoPath.substring(0, logoPath.lastIndexOf("/"))))
+        verify(E2E.typeInFileDialog("shop logo.png"))
+        verify(E2E.clickFileDialog(true))
+        tryVerify(() => !dialog.opened, 5000, "one click did not open the picture")
+        // The window has the keyboard again.
+        tryVerify(() => screen.Window.window && screen.Window.window.active, 5000, "the window did not come back")
+        compare(screen.configStoreLogoDir, logoUrl)
         compare(find(screen, "fileNameText").text, "shop logo.png")
         compare(find(screen, "inputFileButton").value, "Remove")
         const threshold = find(screen, "visualExamResultsInput")

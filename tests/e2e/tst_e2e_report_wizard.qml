@@ -109,17 +109,29 @@ TestCase {
             sections.pdfCheckBox.clicked()
     }
 
-    // A pick in a save dialog, announced as the dialog announces it.
+    // The controller's dialog for `dialog`: the user goes to the folder of `path` (to `path`
+    // itself for a folder), types its name and accepts with one click.
+    function typeAndAccept(dialog, path, acceptText, replace) {
+        tryVerify(() => E2E.fileDialog().open, 10000, "no file dialog")
+        verify(dialog.opened)
+        const state = E2E.fileDialog()
+        verify(state.title !== "", "a dialog without a title")
+        compare(state.acceptText, acceptText)
+        const folder = acceptText === "Choose"
+        const slash = path.lastIndexOf("/")
+        verify(E2E.goToFolder(folder ? path : path.substring(0, slash)), "no folder " + path)
+        if (!folder)
+            verify(E2E.typeInFileDialog(path.substring(slash + 1)))
+        verify(E2E.clickFileDialog(true, replace === true), "the accept button is disabled")
+        tryVerify(() => !dialog.opened, 5000, "one click did not accept")
+    }
+
     function pickFile(sections, name, path) {
-        const dialog = find(sections, name)
-        dialog.selectedFile = fileUrl(path)
-        dialog.accepted()
+        typeAndAccept(find(sections, name), path, "Save")
     }
 
     function pickFolder(sections, path) {
-        const dialog = find(sections, "jpgFolderDialog")
-        dialog.selectedFolder = fileUrl(path)
-        dialog.accept()
+        typeAndAccept(find(sections, "jpgFolderDialog"), path, "Choose")
     }
 
     function waitForEnd(wizard, ends) {

@@ -99,15 +99,34 @@ TestCase {
         MainController.getBluetoothStatus()
     }
 
-    function chooseEncFile(row, url) {
+    // The controller's dialog for `dialog`: the user goes to the folder of `path` (to `path`
+    // itself for a folder), types its name and accepts with one click.
+    function typeAndAccept(dialog, path, acceptText, replace) {
+        tryVerify(() => E2E.fileDialog().open, 10000, "no file dialog")
+        verify(dialog.opened)
+        const state = E2E.fileDialog()
+        verify(state.title !== "", "a dialog without a title")
+        compare(state.acceptText, acceptText)
+        const folder = acceptText === "Choose"
+        const slash = path.lastIndexOf("/")
+        verify(E2E.goToFolder(folder ? path : path.substring(0, slash)), "no folder " + path)
+        if (!folder)
+            verify(E2E.typeInFileDialog(path.substring(slash + 1)))
+        verify(E2E.clickFileDialog(true, replace === true), "the accept button is disabled")
+        tryVerify(() => !dialog.opened, 5000, "one click did not accept")
+    }
+
+    function chooseEncFile(row, url, replace) {
         page.__advancedSettingsVisible = true
         clickRow(row)
-        const dialog = find("encFileDialog")
-        tryCompare(dialog, "visible", true, 10000)
-        compare(page.__exportMode, row === "exportLogsButton")
-        // The dialog's choice, as its accepted handler hands it on.
-        dialog.close()
-        page.encFileChosen(url)
+        const exporting = row === "exportLogsButton"
+        tryVerify(() => E2E.fileDialog().open, 10000, "no file dialog")
+        compare(page.__exportMode, exporting)
+        const state = E2E.fileDialog()
+        compare(state.folder, E2E.documentsFolder())
+        compare(state.name, exporting ? "fileExport.enc" : "")
+        typeAndAccept(find("encFileDialog"), decodeURI(url.substring("file://".length)), exporting ? "Save" : "Open",
+                      replace)
     }
 
     function initTestCase() {
@@ -181,6 +200,8 @@ TestCase {
         chooseEncFile("exportLogsButton", "file://" + encodeURI(target))
         verify(page.__loadingPageEnabled)
         tryCompare(find("logsExportedMsg"), "opened", true, 20000)
+        compare(find("logsExportedMsg").secondaryInfo,
+                HvLanguage.translatedText.Messages.ExportedToMsg.replace("%1", target))
         verify(!page.__loadingPageEnabled)
         const archive = E2E.readSupportArchive(target)
         compare(archive.files.length, 1)
@@ -197,7 +218,8 @@ TestCase {
         // The device stops answering: the request and every re-request go unanswered.
         for (let i = 0; i < 6; ++i)
             E2E.control({ "cmd": "fault", "fault": "drop:exportChunk" })
-        chooseEncFile("exportLogsButton", "file://" + encodeURI(target))
+        // The dialog asks before the earlier file is replaced: Yes.
+        chooseEncFile("exportLogsButton", "file://" + encodeURI(target), true)
         verify(page.__loadingPageEnabled)
         tryCompare(find("logsExportFailedMsg"), "opened", true, 30000)
         verify(!page.__loadingPageEnabled)
@@ -209,8 +231,9 @@ TestCase {
     function test_5_import_data() {
         return [
             { tag: "valid archive", valid: true, msg: "configImportedMsg" },
-            { tag: "corrupt file", valid: false, msg: "configImportFailedMsg" },
-            { tag: "exported device logs", valid: false, logs: true, msg: "configImportFailedMsg" }
+            // A file that is no configuration says so.
+            { tag: "corrupt file", valid: false, msg: "notConfigurationMsg" },
+            { tag: "exported device logs", valid: false, logs: true, msg: "notConfigurationMsg" }
         ]
     }
 
@@ -226,6 +249,8 @@ TestCase {
         chooseEncFile("importConfigurationButton", "file://" + encodeURI(path))
         tryCompare(find(data.msg), "opened", true, 30000)
         verify(!page.__loadingPageEnabled)
+        if (!data.valid)
+            compare(find(data.msg).secondaryInfo, HvLanguage.translatedText.Messages.NotConfigurationFileMsg)
         closeMessage(data.msg)
         const transfers = E2E.control({ "cmd": "transfers" }).transfers["import"]
         const entries = E2E.control({ "cmd": "transcript", "since": "import" }).entries || []

@@ -636,11 +636,25 @@ Item {
             compare(menu.pdfSucceeded, false)
         }
 
-        function test_exportFailure() {
+        // A written text export says where it went; a failed one says that it failed.
+        function test_textExportOutcome_data() {
+            return [
+                { tag: "written", ok: true, url: "file:///home/u/Documents/my%20results.txt",
+                  shown: "/home/u/Documents/my results.txt" },
+                { tag: "failed", ok: false, url: "file:///nowhere/x.txt" }
+            ]
+        }
+
+        function test_textExportOutcome(data) {
             const page = createPage()
-            MainController.exportSucceeds = false
-            page.header.exportedToTextFile("/nowhere/x.txt", "text")
-            verify(Utils.deepFind(page, "errorMsg").opened)
+            MainController.exportSucceeds = data.ok
+            page.header.exportedToTextFile(data.url, "text")
+            compare(Utils.deepFind(page, "errorMsg").opened, !data.ok)
+            const done = Utils.deepFind(page, "exportedMsg")
+            compare(done.opened, data.ok)
+            if (data.ok)
+                compare(done.secondaryInfo, HvLanguage.translatedText.Messages.ExportedToMsg.replace("%1", data.shown))
+            MainController.exportSucceeds = true
         }
 
         function test_disconnectOnce() {

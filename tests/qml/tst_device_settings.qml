@@ -248,6 +248,29 @@ Item {
             compare(Utils.deepFind(section, "diopterPrecisionMenu").value, "0.25 D")
         }
 
+        // A chooser marks the value in use, and none when the device's value is none of its choices.
+        function test_menuMarksTheCurrentValue_data() {
+            return [
+                { tag: "diopter 0.25 D", row: "diopterPrecisionMenu", props: { "diopterPrecision": 0 }, marked: 0 },
+                { tag: "diopter 0.01 D", row: "diopterPrecisionMenu", props: { "diopterPrecision": 2 }, marked: 2 },
+                { tag: "cylinder plus", row: "cylinderNotationMenu", props: { "cylinderNotation": 1 }, marked: 1 },
+                { tag: "cylinder unknown", row: "cylinderNotationMenu", props: { "cylinderNotation": 7 }, marked: -1 }
+            ]
+        }
+
+        function test_menuMarksTheCurrentValue(data) {
+            const section = createTemporaryObject(prescriptionComponent, root, data.props)
+            mouseClick(rowButton(section, data.row))
+            const menu = menuOf(section)
+            tryCompare(menu, "opened", true)
+            const count = menu.optionsList.count
+            verify(count >= 2)
+            for (let i = 0; i < count; ++i)
+                compare(option(menu, i).btnCurrent, i === data.marked, "option " + i)
+            menu.close()
+            tryCompare(menu, "visible", false)
+        }
+
         // The index row warns first: Cancel sends nothing; Ok opens the five indexes.
         function test_keratometricIndexWarning() {
             const section = createTemporaryObject(prescriptionComponent, root)
@@ -707,12 +730,23 @@ Item {
             compare(find(page, "screenTimeoutMenu").value, "1 minute")
         }
 
-        function test_outOfTableValues() {
-            MainController.deviceShadow = shadow({}, { "screen_timeout": 4, "language": "da", "cyl_notation": 2 })
+        // A timeout that is none of the choices shows as the minutes it is; a value that names
+        // nothing reads "Unknown".
+        function test_outOfTableValues_data() {
+            return [
+                { tag: "shutdown 10", settings: { "shutdown_time": 10 }, row: "shutdownTimeMenu", shown: "10 minutes" },
+                { tag: "screen 4", settings: { "screen_timeout": 4 }, row: "screenTimeoutMenu", shown: "4 minutes" },
+                { tag: "screen -1", settings: { "screen_timeout": -1 }, row: "screenTimeoutMenu", shown: "Unknown" },
+                { tag: "screen index", settings: { "screen_timeout": 3 }, row: "screenTimeoutMenu", shown: "5 minutes" },
+                { tag: "language", settings: { "language": "da" }, row: "languageMenu", shown: "Unknown" },
+                { tag: "cylinder", settings: { "cyl_notation": 2 }, row: "cylinderNotationMenu", shown: "Unknown" }
+            ]
+        }
+
+        function test_outOfTableValues(data) {
+            MainController.deviceShadow = shadow({}, data.settings)
             const page = createPage()
-            compare(find(page, "screenTimeoutMenu").value, "Unknown")
-            compare(find(page, "languageMenu").value, "Unknown")
-            compare(find(page, "cylinderNotationMenu").value, "Unknown")
+            compare(find(page, data.row).value, data.shown)
         }
 
         function test_aliasThroughController() {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import ZenvaraOne.Cpp.Extensions 1.0
+import "qrc:/global"
 import "ShellTestUtils.js" as Utils
 
 // The My device section's page stack against the Bluetooth status and its pages' signals.
@@ -260,6 +261,41 @@ TestCase {
         tryCompare(section, "busy", false)
         wait(0)
         compare(flags(), ["isDeviceNotConnectedPageActive(false)", "isDeviceNotConnectedPageActive(true)"])
+    }
+
+    // A lost link that comes back by itself says so over the connected page; an error that is no
+    // lost link, or a warning already closed, says nothing of a reconnection.
+    function test_reconnectionSaysSo_data() {
+        return [
+            { tag: "lost, back by itself", error: ENUMS.HOST_CLOSED_CONNECTION, closed: false, said: true },
+            { tag: "lost, warning closed first", error: ENUMS.HOST_CLOSED_CONNECTION, closed: true, said: false },
+            { tag: "another error", error: ENUMS.READ_WRITE_ERROR, closed: false, said: false }
+        ]
+    }
+
+    function test_reconnectionSaysSo(data) {
+        HvLanguage.updateLanguage("EN")
+        fire("CONNECTED")
+        fire("BTON")
+        tryCompare(section, "busy", false)
+        const discovery = section.currentItem
+        compare(discovery.__title, "DeviceNotConnectedPage")
+        MainController.btConnectionErrorOccurred(data.error)
+        const warning = Utils.deepFind(discovery, "msg")
+        tryCompare(warning, "opened", true)
+        if (data.closed) {
+            warning.okButtonClicked()
+            tryCompare(warning, "opened", false)
+        }
+        fire("CONNECTED")
+        compare(section.currentItem.__title, "DeviceConnectedPage")
+        const said = Utils.deepFind(section, "reconnectedMsg")
+        compare(said.opened, data.said)
+        if (data.said) {
+            compare(said.primaryInfo, "Reconnected")
+            said.okButtonClicked()
+            tryCompare(said, "opened", false)
+        }
     }
 
     Component {

@@ -921,13 +921,27 @@ Item {
             compare([a[0], a[1], a[2], a[3]], data.args)
         }
 
-        function test_exportFailure() {
+        // A written text export says where it went; a failed one says that it failed.
+        function test_textExportOutcome_data() {
+            return [
+                { tag: "written", ok: true, url: "file:///tmp/x.txt", shown: "/tmp/x.txt" },
+                { tag: "failed", ok: false, url: "file:///tmp/x.txt" }
+            ]
+        }
+
+        function test_textExportOutcome(data) {
             const page = createPage()
-            MainController.exportSucceeds = false
-            Utils.deepFind(page, "topNavBarPatient").menu.exportedToTextFile("/tmp/x.txt", "text")
+            MainController.exportSucceeds = data.ok
+            Utils.deepFind(page, "topNavBarPatient").menu.exportedToTextFile(data.url, "text")
             const error = Utils.deepFind(page, "errorMsg")
-            verify(error.opened)
-            compare(error.msgType, 2)
+            compare(error.opened, !data.ok)
+            if (!data.ok)
+                compare(error.msgType, 2)
+            const done = Utils.deepFind(page, "exportedMsg")
+            compare(done.opened, data.ok)
+            if (data.ok)
+                compare(done.secondaryInfo, HvLanguage.translatedText.Messages.ExportedToMsg.replace("%1", data.shown))
+            MainController.exportSucceeds = true
         }
 
         // A logo the settings screen could not copy opens its message, and the settings that

@@ -837,6 +837,36 @@ Item {
             compare(noneEyes.conditionsPopup.height, 0)
         }
 
+        // The button lists the chosen conditions, in list order, and asks to select when none is.
+        function test_conditionsListedOnTheirButton_data() {
+            return [
+                { tag: "none", ticked: [], shown: "Select" },
+                { tag: "one", ticked: ["Glaucoma"], shown: "Glaucoma" },
+                { tag: "two in list order", ticked: ["Glaucoma", "Cataracts"], shown: "Cataracts, Glaucoma" }
+            ]
+        }
+
+        function test_conditionsListedOnTheirButton(data) {
+            const model = conditions(data.ticked)
+            const panel = makePanel({ "eyeHealthConditions": model })
+            const eyes = find(panel, "eyesHealthForm")
+            const text = find(eyes, "eyeConditionsButtonText")
+            const texts = HvLanguage.translatedText.PatientRecord
+            const named = data.shown.split(", ").map(k => k === "Select" ? texts.Select : texts[k]).join(", ")
+            compare(text.text, named)
+            // A tick in the list shows on the button at once.
+            mouseClick(find(eyes, "eyeConditionsButton"))
+            tryCompare(eyes.conditionsPopup, "opened", true)
+            mouseClick(findVisual(eyes.conditionsPopup.contentItem, "conditionBox_Cataracts"))
+            closeMenu(eyes.conditionsPopup)
+            const after = []
+            for (let i = 0; i < model.count; ++i) {
+                if (model.get(i).checked)
+                    after.push(texts[model.get(i).key])
+            }
+            compare(text.text, after.length > 0 ? after.join(", ") : texts.Select)
+        }
+
         // A button near the window's bottom edge opens its list upwards, inside the window.
         function test_conditionsPopupStaysInTheWindow() {
             const panel = makePanel({ "eyeHealthConditions": conditions([]) })

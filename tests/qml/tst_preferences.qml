@@ -46,12 +46,13 @@ Item {
         return model
     }
 
-    // What the platform dialog does when the user picks `url` and saves (the offscreen dialog's
-    // own file list cannot be driven from here).
+    // The controller's dialog answers the page's request with the chosen file.
     function acceptDialog(dialog, url) {
-        dialog.selectedFile = url
-        dialog.accepted()
-        dialog.close()
+        if (!dialog.opened)
+            throw new Error("the dialog is not open")
+        MainController.answerFileChoice(url)
+        if (dialog.opened)
+            throw new Error("the dialog stayed open")
     }
 
     // A list's delegate once the list has laid it out.
@@ -492,18 +493,24 @@ Item {
         function test_workedExampleAndTheDialog() {
             const page = openPage([root.group([root.exampleOd, root.exampleOdOlder], [root.exampleOs])])
             const dialog = findChild(page, "exportTextFileDialog")
-            compare(dialog.nameFilters, ["Text Files (*.txt)"])
-            compare(dialog.defaultSuffix, "txt")
-            compare(dialog.title, HvLanguage.translatedText.PatientRecord.ExportToText)
             mouseClick(findChild(page, "generateBtn"))
-            verify(dialog.visible)
+            verify(dialog.opened)
+            // Titled, in the Documents folder, proposing a name of its own.
+            const request = MainController.lastFileChoice
+            compare(request.mode, "save")
+            compare(request.title, HvLanguage.translatedText.PatientRecord.ExportToText)
+            verify(request.title !== "")
+            compare(request.folder, "")
+            compare(request.name, "results.txt")
+            compare(request.suffix, "txt")
+            compare(request.filters, ["Text Files (*.txt)"])
             compare(page.__content, TestSupport.readDataText("text_export_worked_example.txt"))
             // The dialog's URL goes upward unchanged.
             root.acceptDialog(dialog, "file:///tmp/my%20exports/od%C3%A9.txt")
             compare(exportSpy.count, 1)
-            compare(Array.from(exportSpy.signalArguments[0])[0], String(dialog.selectedFile))
+            compare(Array.from(exportSpy.signalArguments[0])[0], "file:///tmp/my%20exports/od%C3%A9.txt")
             compare(Array.from(exportSpy.signalArguments[0])[1], page.__content)
-            compare(page.fileNameText, String(dialog.selectedFile))
+            compare(page.fileNameText, "file:///tmp/my%20exports/od%C3%A9.txt")
             compare(decodeURIComponent(page.fileNameText), "file:///tmp/my exports/od\u00e9.txt")
         }
 
@@ -547,7 +554,7 @@ Item {
             const btn = findChild(page, "generateBtn")
             verify(btn.disabled)
             mouseClick(btn)
-            verify(!findChild(page, "exportTextFileDialog").visible)
+            verify(!findChild(page, "exportTextFileDialog").opened)
             compare(page.__content, "")
         }
 

@@ -1048,6 +1048,7 @@ Item {
         }
 
         function test_exportOfResults() {
+            HvLanguage.updateLanguage("EN")
             createPage()
             exportTicked([3, 1])
             compare(MainController.lastExportSelection, [
@@ -1057,13 +1058,54 @@ Item {
             verify(!find("warningExportingCsvMsg").opened)
             tryCompare(page, "__screeningLoading", false)
             const dialog = find("exportCSVFileDialog")
-            verify(dialog.visible)
-            compare(dialog.title, HvLanguage.translatedText.PatientLog.ExportCSV)
-            compare(dialog.nameFilters, ["CSV files (*.csv)"])
-            // A cancelled dialog removes the waiting export.
+            verify(dialog.opened)
+            // The controller's dialog: titled, in the Documents folder, proposing the export's name.
+            const request = MainController.lastFileChoice
+            compare(request.mode, "save")
+            compare(request.title, HvLanguage.translatedText.PatientLog.CSVFileTitle)
+            verify(request.title !== "")
+            compare(request.folder, "")
+            compare(request.name, "patientDB.csv")
+            compare(request.suffix, "csv")
+            compare(request.filters, ["CSV files (*.csv)"])
+            // The ticks stay while the dialog is open; a cancel removes the waiting export and them.
+            compare(page.__nChecked, 2)
+            verify(page.__myDeviceRecords.get(3).checked && page.__myDeviceRecords.get(1).checked)
             MainController.clearCalls()
-            dialog.reject()
-            compare(MainController.calls, ["discardExport()"])
+            MainController.answerFileChoice("")
+            compare(MainController.calls.filter(c => c.startsWith("discardExport") || c.startsWith("saveDatabase")),
+                    ["discardExport()"])
+            verify(!dialog.opened)
+            compare(page.__nChecked, 0)
+            verify(!find("exportedMsg").opened)
+        }
+
+        // A saved export says where it went, its path as the user reads it; the ticks go with it.
+        function test_exportSavedSaysWhere_data() {
+            return [
+                { tag: "plain", url: "file:///home/u/Documents/patientDB.csv", shown: "/home/u/Documents/patientDB.csv" },
+                { tag: "escaped", url: "file:///home/u/My%20Exports/r%C3%A9sum%C3%A9.csv",
+                  shown: "/home/u/My Exports/résumé.csv" }
+            ]
+        }
+
+        function test_exportSavedSaysWhere(data) {
+            HvLanguage.updateLanguage("EN")
+            createPage()
+            exportTicked([0])
+            tryCompare(page, "__screeningLoading", false)
+            verify(find("exportCSVFileDialog").opened)
+            compare(page.__nChecked, 1)
+            MainController.clearCalls()
+            MainController.answerFileChoice(data.url)
+            verify(MainController.calls.indexOf("saveDatabase(" + data.url + ")") >= 0)
+            const done = find("exportedMsg")
+            verify(done.opened)
+            compare(done.secondaryInfo, HvLanguage.translatedText.Messages.ExportedToMsg.replace("%1", data.shown))
+            verify(done.secondaryInfo.indexOf(data.shown) >= 0)
+            compare(page.__nChecked, 0)
+            done.okButtonClicked()
+            verify(!done.opened)
         }
 
         // Ticked series that no longer hold a stored result: the back end writes nothing, the page says so.
@@ -1076,7 +1118,7 @@ Item {
             verify(notice.opened)
             compare(notice.msgType, 2)
             compare(notice.secondaryInfo, HvLanguage.translatedText.Messages.ExportNothingSelectedMsg)
-            verify(!find("exportCSVFileDialog").visible)
+            verify(!find("exportCSVFileDialog").opened)
             verify(!find("exportErrorMsg").opened)
             notice.close()
             MainController.csvExportMatchesNothing = false
@@ -1108,12 +1150,15 @@ Item {
                 compare(item.serialNumber, "%")
                 compare(item.resetIndex, 0)
             }
-            compare(page.__nChecked, 0)
+            // Ticks of an export that goes stay until its save dialog has ended.
+            compare(page.__nChecked, data.exported.length > 0 ? data.ticks.length : 0)
             notice.close()
             tryCompare(page, "__screeningLoading", false)
             const dialog = find("exportCSVFileDialog")
-            if (dialog.visible)
-                dialog.reject()
+            compare(dialog.opened, data.exported.length > 0)
+            if (dialog.opened)
+                MainController.answerFileChoice("")
+            compare(page.__nChecked, 0)
         }
 
         function test_exportFailures() {
@@ -1124,7 +1169,7 @@ Item {
             const error = find("exportErrorMsg")
             verify(error.opened)
             compare(error.msgType, 2)
-            verify(!find("exportCSVFileDialog").visible)
+            verify(!find("exportCSVFileDialog").opened)
             error.okButtonClicked()
             verify(!error.opened)
             // The dialog's URL goes to the copy as it is; a failed copy is shown.
@@ -1145,7 +1190,7 @@ Item {
             // Every result is written, assigned or not: no notice about assigned results.
             verify(!find("warningExportingCsvMsg").opened)
             compare(MainController.calls, ["dbDownload()"])
-            tryCompare(find("exportCSVFileDialog"), "visible", true)
+            tryCompare(find("exportCSVFileDialog"), "opened", true)
             find("exportCSVFileDialog").reject()
         }
 

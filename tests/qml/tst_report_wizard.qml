@@ -1,6 +1,5 @@
 import QtQuick
 import QtTest
-import QtQuick.Dialogs
 import ZenvaraOne.Cpp.Extensions 1.0
 import ZenvaraOne.Test 1.0
 import "qrc:/global"
@@ -256,6 +255,7 @@ Item {
         function init() {
             HvLanguage.updateLanguage("EN")
             ViewportStore.platformOs = "windows"
+            ViewportStore.reportChoices = ({})
             MainController.clearCalls()
             MainController.existingFileList = []
             MainController.reportPages = 3
@@ -498,16 +498,17 @@ Item {
             return d
         }
 
-        // The file the user picked: the Quick dialog takes its own text field's name on accept(),
-        // so the pick is announced as the dialog announces it.
+        // The file or folder the user picked in the controller's dialog that `d` opened.
         function acceptFile(d, url) {
-            d.selectedFile = url
-            d.accepted()
+            verify(d.opened)
+            verify(MainController.lastFileChoice.title !== "", "a dialog without a title")
+            MainController.answerFileChoice(url)
+            verify(!d.opened)
         }
 
         function acceptFolder(d, url) {
-            d.selectedFolder = url
-            d.accept()
+            compare(MainController.lastFileChoice.mode, "folder")
+            acceptFile(d, url)
         }
 
         function setFormats(sections, pdf, jpg, dicom, jpgInDicom) {
@@ -525,11 +526,13 @@ Item {
         function test_chains_data() {
             return [
                 { tag: "windows all", os: "windows", f: [1, 1, 1, 0], steps: ["pdf", "folder", "dicom"],
-                  pdf: "file:///out/p.pdf", jpgs: 3, dicom: "file:///out/r.dcm" },
+                  pdf: "file:///out/p.pdf", jpgs: 3, dicom: "file:///out/r.dcm", page3: "p_page_3.jpg" },
                 { tag: "windows DICOM with JPG", os: "windows", f: [0, 0, 1, 1], steps: ["dicom"], pdf: "", jpgs: 0,
                   dicom: "file:///out/r.dcm" },
-                { tag: "windows JPG", os: "windows", f: [0, 1, 0, 0], steps: ["folder"], pdf: "", jpgs: 3, dicom: "" },
-                { tag: "macOS JPG", os: "osx", f: [0, 1, 0, 0], steps: ["pdf", "folder"], pdf: "", jpgs: 3, dicom: "" },
+                { tag: "windows JPG", os: "windows", f: [0, 1, 0, 0], steps: ["folder"], pdf: "", jpgs: 3, dicom: "",
+                  page3: "A17_03-05-2025_page_3.jpg" },
+                { tag: "macOS JPG", os: "osx", f: [0, 1, 0, 0], steps: ["pdf", "folder"], pdf: "", jpgs: 3, dicom: "",
+                  page3: "A17_03-05-2025_page_3.jpg" },
                 { tag: "macOS PDF and DICOM", os: "osx", f: [1, 0, 1, 0], steps: ["pdf", "dicom"],
                   pdf: "file:///out/p.pdf", jpgs: 0, dicom: "file:///out/r.dcm" },
                 { tag: "android JPG and DICOM", os: "android", f: [0, 1, 1, 0], steps: ["pdf", "page", "page", "page",
@@ -550,18 +553,19 @@ Item {
                 compare(requests.count, 0)
                 if (step === "pdf") {
                     const d = dialog(sections, "pdfSaveDialog")
-                    proposals.push(Rules.fileName(d.selectedFile))
+                    proposals.push(MainController.lastFileChoice.name)
+                    compare(MainController.lastFileChoice.folder, sections.__startFolder)
                     acceptFile(d, data.os === "android" ? "content://d/p.pdf" : "file:///out/p.pdf")
                 } else if (step === "folder") {
                     acceptFolder(dialog(sections, "jpgFolderDialog"), "file:///out/my%20dir")
                 } else if (step === "page") {
                     const d = sections.__pageDialog
                     verify(d !== null)
-                    proposals.push(d.suggestedName)
+                    proposals.push(MainController.lastFileChoice.name)
                     acceptFile(d, "content://d/page" + d.pageIndex + ".jpg")
                 } else {
                     const d = dialog(sections, "dicomSaveDialog")
-                    proposals.push(Rules.fileName(d.selectedFile))
+                    proposals.push(MainController.lastFileChoice.name)
                     acceptFile(d, data.dicom)
                 }
             }
@@ -574,7 +578,7 @@ Item {
             compare(a[4], data.pdf)
             compare(a[5].length, data.jpgs)
             if (data.jpgs > 0 && data.os !== "android")
-                compare(a[5][2], "file:///out/my dir/A17_03-05-2025_page_3.jpg")
+                compare(a[5][2], "file:///out/my%20dir/" + encodeURIComponent(data.page3))
             if (data.os === "android")
                 compare(a[5], ["content://d/page1.jpg", "content://d/page2.jpg", "content://d/page3.jpg"])
             compare(a[6], data.dicom)
@@ -628,7 +632,8 @@ Item {
                 }
             }
             compare(requests.count, 1)
-            compare(requests.signalArguments[0][4], "file:///out/f0.pdf") // the dialog adds its suffix
+            // The dialog's answer as it came (the dialog itself adds a missing suffix).
+            compare(requests.signalArguments[0][4], "file:///out/f0")
         }
 
         // Pages of an earlier report in the chosen folder: named, replaced on OK, kept on Cancel.
@@ -675,10 +680,8 @@ Item {
             const sections = sectionsOf(wizard)
             const requests = spy(wizard, "generatePdfReport")
             setFormats(sections, !!data.f[0], !!data.f[1], !!data.f[2], false)
-            compare(dialog(sections, "pdfSaveDialog").options & FileDialog.DontConfirmOverwrite,
-                    FileDialog.DontConfirmOverwrite)
-            compare(dialog(sections, "dicomSaveDialog").options & FileDialog.DontConfirmOverwrite,
-                    FileDialog.DontConfirmOverwrite)
+            compare(dialog(sections, "pdfSaveDialog").request().confirmOverwrite, false)
+            compare(dialog(sections, "dicomSaveDialog").request().confirmOverwrite, false)
             MainController.existingFileList = data.existing
             const msg = find(sections, "replaceFilesMsg")
             for (const answer of ["cancel", "ok"]) {
@@ -722,8 +725,73 @@ Item {
             const sections = sectionsOf(wizard)
             setFormats(sections, true, false, false, false)
             clickIn(sections, "generateBtn")
-            compare(decodeURIComponent(Rules.fileName(dialog(sections, "pdfSaveDialog").selectedFile)), data.expected)
+            compare(MainController.lastFileChoice.name, data.expected)
             dialog(sections, "pdfSaveDialog").reject()
+        }
+
+        // The "Report settings" label beside the gear opens the settings as the gear does, on each
+        // screen that shows the two.
+        function test_settingsLabel_data() {
+            return [{ tag: "measurements", screen: 2 }, { tag: "subjective", screen: 0 }, { tag: "sections", screen: 1 }]
+        }
+
+        function test_settingsLabel(data) {
+            const wizard = makeWizard({ "subjectiveRefraction": subjective({ "OD": "-1.00", "OS": "-" },
+                                                                           { "OD": "0.00", "OS": "-" },
+                                                                           { "OD": "-", "OS": "-" }) })
+            if (data.screen !== 2)
+                clickIn(current(wizard), "nextBtn")
+            if (data.screen === 1)
+                clickIn(current(wizard), "noBtn")
+            compare(wizard.stackView.indexScreen, data.screen)
+            const label = find(current(wizard), "settingsLabelButton")
+            verify(label !== null)
+            mouseClick(label)
+            compare(wizard.stackView.indexScreen, 3)
+            verify(current(wizard).isSettingsScreenPage)
+        }
+
+        // The sections and formats of a report are those of the next one while the application
+        // runs; a section the next record cannot show stays off without losing the earlier tick.
+        function test_choicesKeptForTheNextReport() {
+            const first = makeWizard()
+            let sections = sectionsOf(first)
+            compare(first.componentList.get(2).checked, true)
+            mouseClick(Utils.deepFindAll(find(sections, "sectionsList"), "selectionCheckBox")[2])
+            compare(first.componentList.get(2).checked, false)
+            setFormats(sections, false, true, true, true)
+            clickIn(sections, "generateBtn")
+            acceptFolder(dialog(sections, "jpgFolderDialog"), "file:///out")
+            acceptFile(dialog(sections, "dicomSaveDialog"), "file:///out/r.dcm")
+
+            const next = makeWizard()
+            sections = sectionsOf(next)
+            compare(next.componentList.get(2).checked, false)
+            compare(next.componentList.get(3).checked, true)
+            compare(next.componentList.get(1).checked, true)
+            compare([sections.pdfCheckBox.checked, sections.jpgCheckBox.checked, sections.dicomCheckBox.checked,
+                     sections.pdfDicomCheckBox.checked, sections.jpgDicomCheckBox.checked],
+                    [false, true, true, false, true])
+        }
+
+        // JPG pages go under the name the PDF was saved as.
+        function test_pagesNamedAfterThePdf_data() {
+            return [
+                { tag: "a chosen name", pdf: "file:///out/Mrs%20Ann.pdf", page: "file:///pages/Mrs%20Ann_page_1.jpg" },
+                { tag: "upper-case suffix", pdf: "file:///out/visit.PDF", page: "file:///pages/visit_page_1.jpg" }
+            ]
+        }
+
+        function test_pagesNamedAfterThePdf(data) {
+            const wizard = makeWizard()
+            const sections = sectionsOf(wizard)
+            const requests = spy(wizard, "generatePdfReport")
+            setFormats(sections, true, true, false, false)
+            clickIn(sections, "generateBtn")
+            acceptFile(dialog(sections, "pdfSaveDialog"), data.pdf)
+            acceptFolder(dialog(sections, "jpgFolderDialog"), "file:///pages")
+            compare(requests.count, 1)
+            compare(requests.signalArguments[0][5][0], data.page)
         }
 
         // The end of the job through the connected page's top bar: only its own job, ready or failed.

@@ -717,6 +717,16 @@ Item {
             compare(c.exportDialog.defaultSuffix, "json")
             compare(c.importDialog.title, "Load Screening Settings")
             compare(c.exportDialog.title, "Save Screening Settings")
+            // The controller's dialogs: saving proposes a file name, loading opens a file.
+            c.exportDialog.open()
+            compare(MainController.lastFileChoice.mode, "save")
+            compare(MainController.lastFileChoice.name, "screening.json")
+            compare(MainController.lastFileChoice.folder, folder)
+            MainController.answerFileChoice("")
+            c.importDialog.open()
+            compare(MainController.lastFileChoice.mode, "open")
+            MainController.answerFileChoice("")
+            verify(!c.importDialog.opened && !c.exportDialog.opened)
         }
 
         function test_refusedFilesAreShown_data() {
@@ -745,16 +755,25 @@ Item {
             tryCompare(msg, "visible", false)
         }
 
-        function test_goodImportAndExportShowNothing() {
+        // A good export says where the file went; a good import shows nothing.
+        function test_goodImportAndExport() {
+            HvLanguage.updateLanguage("EN")
             const c = makeController()
-            const url = "file:///tmp/zv-screening-screens-" + Date.now() + ".json"
+            const name = "zv-screening-screens-" + Date.now() + ".json"
+            const url = "file:///tmp/" + name
             ZvScreening.setCategoryActive("aberrometry", true)
             const saved = JSON.stringify(ZvScreening.config)
             verify(c.exportFile(url))
+            const said = find(c, "screeningSavedMsg")
+            tryCompare(said, "opened", true)
+            compare(said.secondaryInfo, "Exported to /tmp/" + name)
+            said.okButtonClicked()
+            tryCompare(said, "opened", false)
             ZvScreening.setCategoryActive("aberrometry", false)
             verify(c.importFile(url))
             compare(JSON.stringify(ZvScreening.config), saved)
             verify(!c.errorMsg.visible)
+            verify(!said.opened)
         }
     }
 
@@ -863,6 +882,8 @@ Item {
             verify(!find(off, "loadMsg").visible)
 
             const page = makePage({ "screeningEnabled": true })
+            // Save says that it saves the guidelines to a file.
+            compare(find(page, "saveButton").text, "Save to file")
             mouseClick(find(page, "saveButton"))
             compare(events, ["save"])
             const msg = find(page, "loadMsg")

@@ -44,7 +44,7 @@ TestCase {
         return ["deviceNotConnectedMsg", "deviceNotConnectedMsg2", "invalidInputMsg", "notValidSoftwareVersion",
                 "noInternetMsg", "complaintFinishedMsg", "serverErrorMsg", "logsExportedMsg", "logsExportFailedMsg",
                 "configImportedMsg", "configImportFailedMsg", "requestAlreadyFiledMsg",
-                "filedWithoutAttachmentsMsg"].filter(n => find(n).opened)
+                "filedWithoutAttachmentsMsg", "notConfigurationMsg"].filter(n => find(n).opened)
     }
     function closeMessages() {
         for (const n of openMessages())
@@ -221,22 +221,31 @@ TestCase {
         page.__advancedSettingsVisible = true
         MainController.clearCalls()
         clickRow(data.row)
-        // Only the service request asks for the network.
+        // Only the service request asks for the network; a dialog is the controller's.
         tryCompare(MainController, "calls", data.row === "serviceRequestLoader"
-                   ? ["checkConnectivity()", "getBluetoothStatus()"] : ["getBluetoothStatus()"])
+                   ? ["checkConnectivity()", "getBluetoothStatus()"]
+                   : data.dialog ? ["getBluetoothStatus()", data.exportMode ? "chooseFile(save)" : "chooseFile(open)"]
+                                 : ["getBluetoothStatus()"])
         compare(page.__buttonIndexClicked, -1)
         compare(page.__deviceConnected, data.status === 4)
         compare(openMessages(), data.msg ? [data.msg] : [])
         compare(page.__technicalSupportFormPopUpVisible, data.form === true)
         const dialog = find("encFileDialog")
-        compare(dialog.visible, data.dialog === true)
+        compare(dialog.opened, data.dialog === true)
         if (data.dialog) {
             compare(page.__exportMode, data.exportMode)
-            // Saving is titled for the logs it saves; the dialog that opens a configuration for opening.
-            compare(dialog.title, data.exportMode ? "Export logs" : "Import configuration")
-            compare(dialog.fileMode, data.exportMode ? FileDialog.SaveFile : FileDialog.OpenFile)
-            compare(dialog.nameFilters, ["Enc Archives (*.enc)"])
-            dialog.reject()
+            // Saving is titled for the logs it saves and proposes a name in the Documents folder;
+            // the dialog that opens a configuration is titled for opening.
+            const request = MainController.lastFileChoice
+            compare(request.title, data.exportMode ? "Export logs" : "Import configuration")
+            compare(request.mode, data.exportMode ? "save" : "open")
+            compare(request.name, data.exportMode ? "fileExport.enc" : "")
+            compare(request.folder, "")
+            compare(request.suffix, "enc")
+            compare(request.filters, ["Enc Archives (*.enc)"])
+            MainController.answerFileChoice("")
+            verify(!dialog.opened)
+            verify(!page.__loadingPageEnabled)
         }
         if (data.msg === "deviceNotConnectedMsg") {
             // Its OK still opens the form; the request then goes without device logs.
@@ -265,11 +274,11 @@ TestCase {
         if (data.msg) {
             tryCompare(find("noInternetMsg"), "opened", true)
             compare(MainController.calls, ["checkConnectivity()"])
-            verify(!dialog.visible)
+            verify(!dialog.opened)
         } else {
-            compare(MainController.calls, ["getBluetoothStatus()"])
+            compare(MainController.calls, ["getBluetoothStatus()", data.exportMode ? "chooseFile(save)" : "chooseFile(open)"])
             compare(openMessages(), [])
-            verify(dialog.visible)
+            verify(dialog.opened)
             compare(page.__exportMode, data.exportMode)
             dialog.reject()
         }
@@ -461,19 +470,24 @@ TestCase {
             { tag: "export written", exportMode: true, ok: true, msg: "logsExportedMsg" },
             { tag: "export failed", exportMode: true, ok: false, msg: "logsExportFailedMsg" },
             { tag: "import done", exportMode: false, ok: true, msg: "configImportedMsg" },
-            { tag: "import refused", exportMode: false, ok: false, msg: "configImportFailedMsg" }
+            { tag: "import refused", exportMode: false, ok: false, msg: "configImportFailedMsg" },
+            { tag: "import of no configuration", exportMode: false, ok: false, notConfiguration: true,
+              msg: "notConfigurationMsg" }
         ]
     }
 
     function test_transferOutcomes(data) {
         createPage(4, modernShadow)
         page.__exportMode = data.exportMode
+        find("encFileDialog").open()
         MainController.clearCalls()
-        page.encFileChosen("file:///tmp/dir%20x/logs.enc")
+        MainController.answerFileChoice("file:///tmp/dir%20x/logs.enc")
         compare(MainController.calls, [(data.exportMode ? "requestLogsExport" : "requestConfigurationImport")
                                        + "(file:///tmp/dir%20x/logs.enc)"])
         verify(page.__loadingPageEnabled)
         compare(page.__technicalSupportProgressPercent, 0)
+        if (data.notConfiguration)
+            MainController.importFileNotConfiguration()
         if (data.exportMode)
             MainController.exportFileFinished(data.ok)
         else
@@ -481,6 +495,11 @@ TestCase {
         verify(!page.__loadingPageEnabled)
         compare(page.__technicalSupportProgressPercent, -1)
         compare(openMessages(), [data.msg])
+        const texts = HvLanguage.translatedText.Messages
+        if (data.msg === "logsExportedMsg")
+            compare(find(data.msg).secondaryInfo, texts.ExportedToMsg.replace("%1", "/tmp/dir x/logs.enc"))
+        if (data.notConfiguration)
+            compare(find(data.msg).secondaryInfo, texts.NotConfigurationFileMsg)
         closeMessages()
         // An empty choice starts nothing.
         MainController.clearCalls()

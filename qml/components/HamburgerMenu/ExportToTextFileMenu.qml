@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import "../../global/."
 import "../Messages"
 import "../UI"
@@ -340,15 +339,15 @@ Item {
     }
 
     // The dialog's URL goes upward as it is: the controller resolves it to a local path.
-    FileDialog {
+    FileChooser {
         id: fileDialog
         objectName: "exportTextFileDialog"
         title: HvLanguage.translatedText.PatientRecord.ExportToText
-        fileMode: FileDialog.SaveFile
+        proposedName: "results.txt"
         nameFilters: ["Text Files (*.txt)"]
         defaultSuffix: "txt"
         onAccepted: {
-            root.fileNameText = selectedFile.toString()
+            root.fileNameText = selectedFile
             root.exportedToTextFile(root.fileNameText, root.__content)
         }
     }

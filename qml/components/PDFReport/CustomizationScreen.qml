@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import ZenvaraOne.Cpp.Extensions 1.0
 import "../../global/."
 import "../../store/."
@@ -75,7 +74,37 @@ Item {
     readonly property alias pdfDicomCheckBox: pdfDicomCheckBox
     readonly property alias jpgDicomCheckBox: jpgDicomCheckBox
 
-    Component.onCompleted: __platformOs = ViewportStore.platformOs
+    Component.onCompleted: {
+        __platformOs = ViewportStore.platformOs
+        __restoreFormats()
+    }
+
+    // The formats of the last report of this run (the DICOM box first: ticking it resets its contents).
+    function __restoreFormats() {
+        const f = (ViewportStore.reportChoices || {}).formats
+        if (!f)
+            return
+        dicomCheckBox.checked = !!f.dicom
+        jpgCheckBox.checked = !!f.jpg
+        pdfCheckBox.checked = !!f.pdf
+        pdfDicomCheckBox.checked = !!f.dicom && !!f.pdfInDicom
+        jpgDicomCheckBox.checked = !!f.dicom && !!f.jpgInDicom
+    }
+
+    function __keepChoices() {
+        const sections = []
+        for (let i = 0; i < componentList.count; ++i) {
+            const row = componentList.get(i)
+            sections.push({ "key": row.key, "checked": row.checked, "valid": row.valid })
+        }
+        ViewportStore.reportChoices = Rules.keptChoices(ViewportStore.reportChoices, sections, {
+                                                            "pdf": pdfCheckBox.checked,
+                                                            "jpg": jpgCheckBox.checked,
+                                                            "dicom": dicomCheckBox.checked,
+                                                            "pdfInDicom": pdfDicomCheckBox.checked,
+                                                            "jpgInDicom": jpgDicomCheckBox.checked
+                                                        })
+    }
 
     Connections {
         target: root.componentList
@@ -104,8 +133,9 @@ Item {
                               __now())
     }
 
-    function __proposal(name) {
-        return __startFolder + "/" + encodeURIComponent(name)
+    // The pages take the name the PDF was saved under, else the report's own.
+    function __pageBaseName() {
+        return Rules.pageBaseName(pdfCheckBox.checked ? __pdfPath : "", __getDateBaseName())
     }
 
     // A click on the generate button while a section is ticked.
@@ -133,7 +163,7 @@ Item {
         }
         switch (__steps[__stepIndex]) {
         case "pdf":
-            pdfSaveDialog.selectedFile = __proposal(__getDateBaseName() + ".pdf")
+            pdfSaveDialog.proposedName = __getDateBaseName() + ".pdf"
             pdfSaveDialog.open()
             break
         case "jpgFolder":
@@ -144,7 +174,7 @@ Item {
             __openNextJpgSaveDialog()
             break
         case "dicom":
-            dicomSaveDialog.selectedFile = __proposal(__getDateBaseName() + ".dcm")
+            dicomSaveDialog.proposedName = __getDateBaseName() + ".dcm"
             dicomSaveDialog.open()
             break
         }
@@ -156,12 +186,11 @@ Item {
             __nextStep()
             return
         }
-        const name = __getDateBaseName() + "_page_" + __jpgCurrentPage + ".jpg"
+        const name = __pageBaseName() + "_page_" + __jpgCurrentPage + ".jpg"
         const dialog = jpgPageSaveDialogComponent.createObject(root, {
                                                                    "pageIndex": __jpgCurrentPage,
-                                                                   "suggestedName": name
+                                                                   "proposedName": name
                                                                })
-        dialog.selectedFile = __proposal(name)
         __pageDialog = dialog
         dialog.open()
     }
@@ -193,6 +222,7 @@ Item {
 
     function __emitGenerateSignal() {
         __cancelChain()
+        __keepChoices()
         generatePdfReport(pdfCheckBox.checked ? __pdfPath : "", jpgCheckBox.checked ? __jpgPaths : [],
                           dicomCheckBox.checked ? __dicomPath : "", pdfCheckBox.checked, jpgCheckBox.checked,
                           dicomCheckBox.checked, pdfDicomCheckBox.checked, jpgDicomCheckBox.checked,
@@ -335,6 +365,13 @@ Item {
                         textFormat: Text.PlainText
                         color: Colors.slateGray
                         font.pixelSize: Sizes.b1FontSize
+                        // The label opens the settings as the gear beside it does.
+                        MouseArea {
+                            objectName: "settingsLabelButton"
+                            anchors.fill: parent
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: root.goToSettingsScreen()
+                        }
                     }
                 }
 
@@ -516,13 +553,13 @@ Item {
         }
     }
 
-    FileDialog {
+    FileChooser {
         id: pdfSaveDialog
         objectName: "pdfSaveDialog"
-        fileMode: FileDialog.SaveFile
+        title: HvLanguage.translatedText.PatientReportMenu.PdfFileTitle
         nameFilters: ["PDF files (*.pdf)"]
         defaultSuffix: "pdf"
-        options: FileDialog.DontConfirmOverwrite
+        confirmOverwrite: false
         currentFolder: root.__startFolder
         onAccepted: {
             root.__pdfPath = String(selectedFile)
@@ -533,12 +570,11 @@ Item {
 
     Component {
         id: jpgPageSaveDialogComponent
-        FileDialog {
+        FileChooser {
             id: pageDialog
-            property string suggestedName: ""
             property int pageIndex: 1
             objectName: "jpgPageSaveDialog"
-            fileMode: FileDialog.SaveFile
+            title: HvLanguage.translatedText.PatientReportMenu.JpgPageTitle.replace("%1", pageIndex)
             nameFilters: ["JPG files (*.jpg)"]
             defaultSuffix: "jpg"
             currentFolder: root.__startFolder
@@ -559,27 +595,27 @@ Item {
         }
     }
 
-    FolderDialog {
+    FileChooser {
         id: jpgFolderDialog
         objectName: "jpgFolderDialog"
+        fileMode: FileChooser.Mode.Folder
         title: HvLanguage.translatedText.PatientReportMenu.JpgFolderTitle
         currentFolder: root.__startFolder
         onAccepted: {
-            root.__jpgPaths = Rules.jpgPagePaths(String(selectedFolder), root.__getDateBaseName(),
-                                                 root.__jpgPageCount)
+            root.__jpgPaths = Rules.jpgPagePaths(selectedFile, root.__pageBaseName(), root.__jpgPageCount)
             root.__jpgFromFolder = true
             root.__nextStep()
         }
         onRejected: root.__cancelChain()
     }
 
-    FileDialog {
+    FileChooser {
         id: dicomSaveDialog
         objectName: "dicomSaveDialog"
-        fileMode: FileDialog.SaveFile
+        title: HvLanguage.translatedText.PatientReportMenu.DicomFileTitle
         nameFilters: ["DICOM files (*.dcm)"]
         defaultSuffix: "dcm"
-        options: FileDialog.DontConfirmOverwrite
+        confirmOverwrite: false
         currentFolder: root.__startFolder
         onAccepted: {
             root.__dicomPath = String(selectedFile)

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import "../../global/."
+import "../../store/."
 import "../Messages"
 import "PDFReportRules.js" as Rules
 
@@ -119,8 +120,9 @@ Item {
         __componentList.clear()
         const available = Rules.availability(__row(__rightResults, __odSelection), __row(__leftResults, __osSelection),
                                              studyId, screeningEnabled, __useSubjRefr)
+        const ticks = Rules.sectionTicks(available, (ViewportStore.reportChoices || {}).sections)
         for (let i = 0; i < Rules.sectionKeys.length; ++i)
-            __componentList.append({ "key": Rules.sectionKeys[i], "checked": available[i], "visible": true,
+            __componentList.append({ "key": Rules.sectionKeys[i], "checked": ticks[i], "visible": true,
                                      "valid": available[i] })
     }
 

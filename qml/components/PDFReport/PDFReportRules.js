@@ -154,6 +154,38 @@ function fileName(urlOrPath) {
     }
 }
 
+// The section ticks of a new report: what can be shown, as the last report had it (ticked when
+// that report did not offer the section). Refraction is always part of the report.
+function sectionTicks(available, remembered) {
+    const ticks = []
+    const last = remembered && typeof remembered === "object" ? remembered : {}
+    for (let i = 0; i < sectionKeys.length; ++i) {
+        const key = sectionKeys[i]
+        ticks.push(!!available[i] && (i === 1 || last[key] !== false))
+    }
+    return ticks
+}
+
+// What a generated report keeps for the next one: the ticks of the sections it offered (those it
+// could not show keep their earlier tick) and its five format boxes.
+function keptChoices(earlier, sections, formats) {
+    const kept = {}
+    const before = earlier && earlier.sections ? earlier.sections : {}
+    for (const key in before)
+        kept[key] = before[key]
+    for (const s of sections) {
+        if (s.valid)
+            kept[s.key] = !!s.checked
+    }
+    return { "sections": kept, "formats": formats }
+}
+
+// The name the JPG pages start with: the chosen PDF's name without its ".pdf", else `fallback`.
+function pageBaseName(pdfUrlOrPath, fallback) {
+    const name = fileName(pdfUrlOrPath).replace(/\.pdf$/i, "")
+    return name.trim() !== "" ? name : String(fallback)
+}
+
 // The destinations a save chain asks for, in order: "pdf", "jpgFolder" or "jpgPages", "dicom".
 // On macOS and Android the PDF destination comes first whatever is checked, and the JPG
 // destinations are asked also for a DICOM file that carries the pages.

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Dialogs
 import "../../global/."
 import "../../store/."
 import "../Messages"
@@ -612,9 +611,11 @@ Item {
         }
     }
 
-    FileDialog {
+    FileChooser {
         id: fileDialog
         objectName: "fileDialog"
+        fileMode: FileChooser.Mode.Open
+        title: HvLanguage.translatedText.PatientReportMenu.StoreLogo
         nameFilters: ["Images (*.png *.jpg *.jpeg)"]
         onAccepted: root.__logoChosen(selectedFile)
     }

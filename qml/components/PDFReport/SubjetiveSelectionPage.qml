@@ -70,6 +70,13 @@ Item {
                 textFormat: Text.PlainText
                 color: Colors.slateGray
                 font.pixelSize: Sizes.b1FontSize
+                // The label opens the settings as the gear beside it does.
+                MouseArea {
+                    objectName: "settingsLabelButton"
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: root.goToSettingsScreen()
+                }
             }
         }
 

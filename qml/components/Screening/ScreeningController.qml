@@ -1,8 +1,9 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import "../../global/."
 import "../Messages"
+import "../UI"
+import "../UI/FileChoiceRules.js" as FileChoiceRules
 import "ScreeningRules.js" as Rules
 
 // The screening area of the top-bar menu: a stack with the screening main page and, on top of
@@ -65,8 +66,14 @@ Item {
         return __runFileAction("import", url)
     }
 
+    // A saved file says where it went.
     function exportFile(url) {
-        return __runFileAction("export", url)
+        const ok = __runFileAction("export", url)
+        if (ok) {
+            savedMsg.secondaryInfo = FileChoiceRules.exportedText(HvLanguage.translatedText.Messages.ExportedToMsg, url)
+            savedMsg.open()
+        }
+        return ok
     }
 
     onBackButtonChanged: {
@@ -150,25 +157,33 @@ Item {
         }
     }
 
-    FileDialog {
+    FileChooser {
         id: importDialog
         objectName: "importDialog"
         title: HvLanguage.translatedText.Screening.LoadHint
-        fileMode: FileDialog.OpenFile
+        fileMode: FileChooser.Mode.Open
         nameFilters: ["JSON files (*.json)", "All files (*)"]
         currentFolder: Rules.folderUrl(ZvScreening.documentsPath())
         onAccepted: root.importFile(selectedFile)
     }
 
-    FileDialog {
+    FileChooser {
         id: exportDialog
         objectName: "exportDialog"
         title: HvLanguage.translatedText.Screening.SaveHint
-        fileMode: FileDialog.SaveFile
+        proposedName: "screening.json"
         nameFilters: ["JSON files (*.json)"]
         defaultSuffix: "json"
         currentFolder: Rules.folderUrl(ZvScreening.documentsPath())
         onAccepted: root.exportFile(selectedFile)
+    }
+
+    Message {
+        id: savedMsg
+        objectName: "screeningSavedMsg"
+        msgType: Message.Type.Standard
+        standardButtons: Message.Buttons.Ok
+        onOkButtonClicked: close()
     }
 
     Message {

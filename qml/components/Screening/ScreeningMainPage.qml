@@ -210,7 +210,7 @@ Item {
                 objectName: "saveButton"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                text: HvLanguage.translatedText.Screening.Save
+                text: HvLanguage.translatedText.Screening.SaveToFile
                 bkgColor: Colors.hvOrange
                 onClicked: root.saveScreeningConfig()
             }

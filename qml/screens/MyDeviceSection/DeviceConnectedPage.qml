@@ -8,6 +8,7 @@ import "../../global/."
 import "../../components/MyDeviceSection/DeviceConnected"
 import "../../components/Messages"
 import "../../components/UI"
+import "../../components/UI/FileChoiceRules.js" as FileChoiceRules
 import "../../global/VersionRules.js" as VersionRules
 import "../../components/MyDeviceSection/DeviceConnected/ResultRows.js" as Rows
 import "../../components/MyDeviceSection/DeviceConnected/PatientPanelRules.js" as PanelRules
@@ -813,8 +814,13 @@ Page {
         onDisconnectBtnClicked: deviceConnectedPage.showConfirmDisconnectionMessage()
         onLanguageSelectedChanged: newLanguageID => deviceConnectedPage.languageSelectedChanged(newLanguageID)
         onExportedToTextFile: (filename, content) => {
-            if (!MainController.exportToTextFile(filename, content))
+            if (!MainController.exportToTextFile(filename, content)) {
                 deviceConnectedPage.__showError(HvLanguage.translatedText.Messages.ExportFailedMsg)
+                return
+            }
+            exportedMsg.secondaryInfo = FileChoiceRules.exportedText(HvLanguage.translatedText.Messages.ExportedToMsg,
+                                                                     filename)
+            exportedMsg.open()
         }
         onSignOutBtnClicked: deviceConnectedPage.signOutBtnClicked()
         onScreeningConfigurationChanged: screeningEnabled => {
@@ -1140,6 +1146,14 @@ Page {
         id: errorMsg
         objectName: "errorMsg"
         msgType: Message.Type.Error
+        onOkButtonClicked: close()
+    }
+
+    Message {
+        id: exportedMsg
+        objectName: "exportedMsg"
+        msgType: Message.Type.Standard
+        standardButtons: Message.Buttons.Ok
         onOkButtonClicked: close()
     }
 

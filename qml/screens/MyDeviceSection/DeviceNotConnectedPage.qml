@@ -117,9 +117,15 @@ Page {
         return Discovery.columnCount(__largeScreen, __bluetoothOn)
     }
 
+    // The "Connection lost" warning is open: a reconnection the controller makes by itself
+    // then says so (the section shows it over the connected page).
+    readonly property bool connectionLostShown: msg.opened && __shownMessagePrimary === "BTError4"
+    property string __shownMessagePrimary: ""
+
     function __openMessage(message) {
         if (!message)
             return
+        __shownMessagePrimary = message.primary
         msg.msgType = __messageTypes[message.type]
         msg.primaryInfo = HvLanguage.translatedText.Messages[message.primary]
         msg.secondaryInfo = HvLanguage.translatedText.Messages[message.secondary]

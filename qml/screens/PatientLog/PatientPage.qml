@@ -8,6 +8,7 @@ import "../../components/MyDeviceSection/DeviceConnected"
 import "../../components/PatientLogSection"
 import "../../components/Messages"
 import "../../components/UI"
+import "../../components/UI/FileChoiceRules.js" as FileChoiceRules
 import "../../global/VersionRules.js" as VersionRules
 import "../../components/MyDeviceSection/DeviceConnected/ResultRows.js" as Rows
 import "../../components/PDFReport/ReportSettingsHost.js" as ReportSettingsHost
@@ -917,8 +918,13 @@ Page {
                                             keratometryUnit, keratometryIndex, matchCurrentDevice, vaNotation])
         onLanguageSelectedChanged: newLanguageID => patientPage.languageSelectedChanged(newLanguageID)
         onExportedToTextFile: (fileName, content) => {
-            if (!MainController.exportToTextFile(fileName, content))
+            if (!MainController.exportToTextFile(fileName, content)) {
                 patientPage.__showError(HvLanguage.translatedText.Messages.ExportFailedMsg)
+                return
+            }
+            exportedMsg.secondaryInfo = FileChoiceRules.exportedText(HvLanguage.translatedText.Messages.ExportedToMsg,
+                                                                     fileName)
+            exportedMsg.open()
         }
         onSignOutBtnClicked: patientPage.signOutBtnClicked()
         onScreeningConfigurationChanged: screeningEnabled => patientPage.__screeningSwitched(screeningEnabled)
@@ -1206,5 +1212,13 @@ Page {
         objectName: "panelCommitArea"
         parent: patientPage
         panel: patientInfoLoader.item
+    }
+
+    Message {
+        id: exportedMsg
+        objectName: "exportedMsg"
+        msgType: Message.Type.Standard
+        standardButtons: Message.Buttons.Ok
+        onOkButtonClicked: close()
     }
 }

@@ -1,13 +1,12 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Dialogs
-import QtCore
 import ZenvaraOne.Cpp.Extensions 1.0
 import "../../global/."
 import "../../store/."
 import "../../components/Messages"
 import "../../components/UI"
+import "../../components/UI/FileChoiceRules.js" as FileChoiceRules
 import "../../components/PatientLogSection"
 import "../../components/PatientLogSection/RecordRules.js" as Rules
 import "../../global/VersionRules.js" as VersionRules
@@ -80,6 +79,8 @@ Page {
     property string __softwareVersion: ""
     property bool __screeningVersionValid: false
     property bool __screeningLoading: false
+    // A ticked export waits for its save dialog before the ticks go.
+    property bool __exportHoldsTicks: false
     property string __snFilter: ""
     property string __dateFrom: ""
     property string __dateTo: ""
@@ -553,11 +554,13 @@ Page {
             }
             if (proceed && items.length > 0) {
                 __screeningLoading = true
+                __exportHoldsTicks = true
                 MainController.exportSelectionToCSV(__exportList)
             }
             __exportList = []
         }
-        deselectAllItems()
+        if (!__exportHoldsTicks)
+            deselectAllItems()
         msg.close()
     }
 
@@ -573,8 +576,20 @@ Page {
 
     // The save dialog's choice (a file URL, passed on as it is): the export is copied there.
     function saveExportTo(fileUrl) {
-        if (!MainController.saveDatabase(String(fileUrl)))
+        if (MainController.saveDatabase(String(fileUrl))) {
+            exportedMsg.secondaryInfo = FileChoiceRules.exportedText(HvLanguage.translatedText.Messages.ExportedToMsg,
+                                                                     fileUrl)
+            exportedMsg.open()
+        } else
             __showExportError()
+    }
+
+    // The ticks of an export stay until its save dialog has ended, so that the user sees what goes.
+    function __endExportSelection() {
+        if (!__exportHoldsTicks)
+            return
+        __exportHoldsTicks = false
+        deselectAllItems()
     }
 
     // ---------------------------------------------------------------------------------------
@@ -654,11 +669,13 @@ Page {
 
         function onExportFailed() {
             recordsPage.__screeningLoading = false
+            recordsPage.__endExportSelection()
             recordsPage.__showExportError()
         }
 
         function onExportNothingSelected() {
             recordsPage.__screeningLoading = false
+            recordsPage.__endExportSelection()
             recordsPage.__showNotice(Message.Type.Error, HvLanguage.translatedText.Messages.ExportNothingSelectedMsg)
         }
 
@@ -1554,6 +1571,15 @@ Page {
     }
 
     Message {
+        id: exportedMsg
+        objectName: "exportedMsg"
+        msgType: Message.Type.Standard
+        primaryInfo: ""
+        standardButtons: Message.Buttons.Ok
+        onOkButtonClicked: exportedMsg.close()
+    }
+
+    Message {
         id: screeningVersionBlockedMsg
         objectName: "screeningVersionBlockedMsg"
         msgType: Message.Type.Warning
@@ -1564,15 +1590,21 @@ Page {
         onCancelButtonClicked: screeningVersionBlockedMsg.close()
     }
 
-    FileDialog {
+    FileChooser {
         id: exportCSVFileDialog
         objectName: "exportCSVFileDialog"
-        title: HvLanguage.translatedText.PatientLog.ExportCSV
-        fileMode: FileDialog.SaveFile
-        currentFolder: StandardPaths.writableLocation(StandardPaths.DesktopLocation)
+        title: HvLanguage.translatedText.PatientLog.CSVFileTitle
+        proposedName: "patientDB.csv"
         nameFilters: ["CSV files (*.csv)"]
-        onAccepted: recordsPage.saveExportTo(selectedFile)
+        defaultSuffix: "csv"
+        onAccepted: {
+            recordsPage.saveExportTo(selectedFile)
+            recordsPage.__endExportSelection()
+        }
         // The export holds deciphered patient data: it goes unless saved.
-        onRejected: MainController.discardExport()
+        onRejected: {
+            MainController.discardExport()
+            recordsPage.__endExportSelection()
+        }
     }
 }

@@ -4,7 +4,6 @@ import QtQuick.Controls.Material
 import QtQuick.Controls.Material.impl
 import QtQuick.Controls.Fusion
 import QtQuick.Layouts
-import QtQuick.Dialogs
 import QtCore
 import ZenvaraOne.Cpp.Extensions 1.0
 import "../../global/."
@@ -13,6 +12,7 @@ import "../../components/Layout"
 import "../../components/Messages"
 import "../../components/SupportSection"
 import "../../components/UI"
+import "../../components/UI/FileChoiceRules.js" as FileChoiceRules
 import "../../components/SupportSection/Connectivity.js" as Connectivity
 import "../../components/SupportSection/TechnicalSupportRules.js" as Rules
 
@@ -61,6 +61,10 @@ Page {
     property bool __ticketPending: false
     // The transfer the ".enc" dialog started: 0 none, 1 log export, 2 configuration import.
     property int __transferPending: 0
+    // The file of the export under way, named by its confirmation; whether the import's file was
+    // refused as no configuration.
+    property string __exportUrl: ""
+    property bool __importNotConfiguration: false
     // Open connectivity checks by request id.
     property var __pendingChecks: ({})
     // A service request is under way, from Send until it is filed or has failed: the page must
@@ -141,7 +145,7 @@ Page {
         for (const msg of [deviceNotConnectedMsg, deviceNotConnectedMsg2, invalidInputMsg, notValidSoftwareVersion,
                            noInternetMsg, complaintFinishedMsg, requestAlreadyFiledMsg,
                            filedWithoutAttachmentsMsg, logsExportedMsg, logsExportFailedMsg,
-                           configImportedMsg, configImportFailedMsg]) {
+                           configImportedMsg, configImportFailedMsg, notConfigurationMsg]) {
             if (msg.visible || msg.opened)
                 msg.visible = false
         }
@@ -248,9 +252,11 @@ Page {
         }
         if (__exportMode) {
             __transferPending = 1
+            __exportUrl = text
             MainController.requestLogsExport(text)
         } else {
             __transferPending = 2
+            __importNotConfiguration = false
             MainController.requestConfigurationImport(text)
         }
         // The outcome may have come within the call (a refused start).
@@ -334,6 +340,10 @@ Page {
                 root.openMessage(ok ? logsExportedMsg : logsExportFailedMsg)
             }
         }
+        function onImportFileNotConfiguration() {
+            if (root.__transferPending === 2)
+                root.__importNotConfiguration = true
+        }
         function onImportFileFinished(ok) {
             if (root.__sendBtnClicked)
                 return
@@ -341,7 +351,9 @@ Page {
             root.__technicalSupportProgressPercent = -1
             if (root.__transferPending === 2) {
                 root.__transferPending = 0
-                root.openMessage(ok ? configImportedMsg : configImportFailedMsg)
+                const refused = root.__importNotConfiguration
+                root.__importNotConfiguration = false
+                root.openMessage(ok ? configImportedMsg : refused ? notConfigurationMsg : configImportFailedMsg)
             }
         }
         function onSendWorldCountriesListToQML(countryList) {
@@ -1717,9 +1729,11 @@ Page {
                 }
             }
 
-            FileDialog {
+            FileChooser {
                 id: fileDialog
                 objectName: "attachmentDialog"
+                fileMode: FileChooser.Mode.Open
+                title: HvLanguage.translatedText.TechnicalSupport.AttachFileTitle
                 nameFilters: ["All Files (*)"]
                 onAccepted: filePickerContainer.addAttachment(selectedFile)
             }
@@ -1815,7 +1829,8 @@ Page {
         id: logsExportedMsg
         objectName: "logsExportedMsg"
         msgType: Message.Type.Standard
-        secondaryInfo: HvLanguage.translatedText.Messages.LogsExportedMsg
+        primaryInfo: HvLanguage.translatedText.Messages.LogsExportedMsg
+        secondaryInfo: FileChoiceRules.exportedText(HvLanguage.translatedText.Messages.ExportedToMsg, root.__exportUrl)
         onOkButtonClicked: logsExportedMsg.close()
         onCancelButtonClicked: logsExportedMsg.close()
     }
@@ -1836,6 +1851,14 @@ Page {
         onCancelButtonClicked: configImportedMsg.close()
     }
     Message {
+        id: notConfigurationMsg
+        objectName: "notConfigurationMsg"
+        msgType: Message.Type.Error
+        secondaryInfo: HvLanguage.translatedText.Messages.NotConfigurationFileMsg
+        onOkButtonClicked: notConfigurationMsg.close()
+        onCancelButtonClicked: notConfigurationMsg.close()
+    }
+    Message {
         id: configImportFailedMsg
         objectName: "configImportFailedMsg"
         msgType: Message.Type.Error
@@ -1844,23 +1867,15 @@ Page {
         onCancelButtonClicked: configImportFailedMsg.close()
     }
 
-    FileDialog {
+    FileChooser {
         id: fileDialog
         objectName: "encFileDialog"
         title: root.__exportMode ? HvLanguage.translatedText.TechnicalSupport.ExportLogs
                                  : HvLanguage.translatedText.TechnicalSupport.ImportConfiguration
-        fileMode: root.__exportMode ? FileDialog.SaveFile : FileDialog.OpenFile
+        fileMode: root.__exportMode ? FileChooser.Mode.Save : FileChooser.Mode.Open
+        proposedName: root.__exportMode ? "fileExport.enc" : ""
         nameFilters: ["Enc Archives (*.enc)"]
         defaultSuffix: "enc"
-        // Only Android proposes a name; elsewhere the dialog proposes none.
-        Component.onCompleted: {
-            if (Qt.platform.os === "android")
-                currentFile = "fileExport.enc"
-        }
-        onAccepted: {
-            const chosen = selectedFile.toString() !== "" ? selectedFile : currentFile
-            root.encFileChosen(chosen)
-        }
-        onRejected: console.log("Save File canceled.")
+        onAccepted: root.encFileChosen(selectedFile)
     }
 }

@@ -95,7 +95,11 @@ QStringList FakeMainController::testControls()
             QStringLiteral("supportAnswersChanged"),
             QStringLiteral("countries"),
             QStringLiteral("complaints"),
-            QStringLiteral("ticketFiled")};
+            QStringLiteral("ticketFiled"),
+            QStringLiteral("lastFileChoice"),
+            QStringLiteral("lastFileChoiceId"),
+            QStringLiteral("answerFileChoice"),
+            QStringLiteral("fileChoiceAnswersChanged")};
 }
 
 void FakeMainController::clearCalls()
@@ -932,6 +936,20 @@ bool FakeMainController::saveDatabase(QString path)
 void FakeMainController::discardExport()
 {
     log(QStringLiteral("discardExport()"));
+}
+
+int FakeMainController::chooseFile(QVariantMap request)
+{
+    log(QStringLiteral("chooseFile(%1)").arg(request.value(QStringLiteral("mode")).toString()));
+    m_lastFileChoice = request;
+    ++m_lastFileChoiceId;
+    emit fileChoiceAnswersChanged();
+    return m_lastFileChoiceId;
+}
+
+void FakeMainController::answerFileChoice(QString url)
+{
+    emit fileChosen(m_lastFileChoiceId, url);
 }
 
 void FakeMainController::updateApp()

@@ -103,6 +103,10 @@ class FakeMainController : public QObject
     // the transfers' and the ticket's signals themselves.
     Q_PROPERTY(QStringList countries MEMBER m_countries NOTIFY supportAnswersChanged)
     Q_PROPERTY(QVariantList complaints MEMBER m_complaints NOTIFY supportAnswersChanged)
+    // File dialogs: the request map of the last chooseFile call ({} before one) and its id;
+    // answerFileChoice(url) answers it as the dialog would ("" a cancel).
+    Q_PROPERTY(QVariantMap lastFileChoice MEMBER m_lastFileChoice NOTIFY fileChoiceAnswersChanged)
+    Q_PROPERTY(int lastFileChoiceId MEMBER m_lastFileChoiceId NOTIFY fileChoiceAnswersChanged)
 
 public:
     explicit FakeMainController(QObject *parent = nullptr);
@@ -260,6 +264,8 @@ public:
     Q_INVOKABLE bool dbRestore();
     Q_INVOKABLE bool saveDatabase(QString path);
     Q_INVOKABLE void discardExport();
+    Q_INVOKABLE int chooseFile(QVariantMap request);
+    Q_INVOKABLE void answerFileChoice(QString url);
     Q_INVOKABLE void updateApp();
     Q_INVOKABLE void cancelAppUpdate();
     Q_INVOKABLE int checkConnectivity();
@@ -292,6 +298,9 @@ signals:
     void databaseSaved();
     void exportFailed();
     void exportNothingSelected();
+    void fileChosen(int requestId, QString url);
+    void importFileNotConfiguration();
+    void fileChoiceAnswersChanged();
     void supportAnswersChanged();
     void connectivityChecked(int requestId, bool online);
     void sendWorldCountriesListToQML(QStringList countryList);
@@ -396,6 +405,8 @@ private:
     bool m_saveSucceeds = true;
     bool m_csvExportMatchesNothing = false;
     QVariantList m_lastExportSelection;
+    QVariantMap m_lastFileChoice;
+    int m_lastFileChoiceId = 0;
     int m_generatedIds = 0; // study IDs addPatient() hands out
     bool m_dbSynced = true;
     bool m_restoreSent = true;

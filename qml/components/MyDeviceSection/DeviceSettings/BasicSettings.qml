@@ -44,7 +44,8 @@ Item {
         __fill(shutdownTimeMenu.options, Rules.shutdownTimeOptions(HvLanguage.translatedText))
     }
 
-    function showMenu(options, title, type) {
+    function showMenu(options, title, type, current) {
+        floatingMenu.currentValue = current === undefined ? "" : String(current)
         floatingMenu.title = title
         floatingMenu.optionsList = options
         floatingMenu.type = type
@@ -102,7 +103,8 @@ Item {
             sourceComponent: menuComponent
             property int type: 1
             property string key: HvLanguage.translatedText.Settings.ScreenTimeout
-            property string value: Rules.optionText(Rules.screenTimeoutOptions(HvLanguage.translatedText), root.screenTimeout)
+            property string value: Rules.timeoutText(HvLanguage.translatedText, Rules.screenTimeoutOptions(HvLanguage.translatedText),
+                                                     root.screenTimeout)
             property ListModel options: ListModel {}
         }
 
@@ -115,7 +117,8 @@ Item {
             sourceComponent: menuComponent
             property int type: 2
             property string key: HvLanguage.translatedText.Settings.ShutdownTime
-            property string value: Rules.optionText(Rules.shutdownTimeOptions(HvLanguage.translatedText), root.shutdownTime)
+            property string value: Rules.timeoutText(HvLanguage.translatedText, Rules.shutdownTimeOptions(HvLanguage.translatedText),
+                                                     root.shutdownTime)
             property ListModel options: ListModel {}
         }
 
@@ -151,7 +154,7 @@ Item {
         SettingsComponent {
             onClicked: {
                 if (type !== 4)
-                    root.showMenu(options, key, type)
+                    root.showMenu(options, key, type, value)
                 else
                     root.sync()
             }

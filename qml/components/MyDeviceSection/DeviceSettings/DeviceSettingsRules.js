@@ -54,6 +54,16 @@ function shutdownTimeOptions(t) {
     return ["5 " + minutes, "15 " + minutes, "30 " + minutes, __text(t, "Settings", "Timeout_4")]
 }
 
+// A timeout row's text: its option for an index, else a device value that is a whole number of
+// minutes as that many minutes ("10 minutes"); anything else is "Unknown".
+function timeoutText(t, options, value) {
+    if (typeof value === "number" && Number.isInteger(value) && value >= 0 && value < options.length)
+        return options[value]
+    if (typeof value === "number" && Number.isInteger(value) && value > 0)
+        return value + " " + __text(t, "Settings", "Timeout_2")
+    return UNKNOWN
+}
+
 function cylinderNotationOptions(t) {
     return [__text(t, "Settings", "CylinderNotation_Minus"), __text(t, "Settings", "CylinderNotation_Plus")]
 }

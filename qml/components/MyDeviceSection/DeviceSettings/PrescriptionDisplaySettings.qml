@@ -68,7 +68,8 @@ Item {
         __fill(vaNotationMenu.options, Rules.vaNotationOptions(HvLanguage.translatedText))
     }
 
-    function showMenu(options, title, type) {
+    function showMenu(options, title, type, current) {
+        floatingMenu.currentValue = current === undefined ? "" : String(current)
         floatingMenu.title = title
         floatingMenu.optionsList = options
         floatingMenu.type = type
@@ -236,7 +237,7 @@ Item {
                 if (type === 6)
                     root.showMsg(secondaryInfo, type)
                 else
-                    root.showMenu(options, key, type)
+                    root.showMenu(options, key, type, value)
             }
         }
     }
@@ -247,7 +248,8 @@ Item {
         standardButtons: Message.Buttons.Ok | Message.Buttons.Cancel
         onOkButtonClicked: {
             close()
-            root.showMenu(keratometricIdxMenu.options, keratometricIdxMenu.key, keratometricIdxMenu.type)
+            root.showMenu(keratometricIdxMenu.options, keratometricIdxMenu.key, keratometricIdxMenu.type,
+                          keratometricIdxMenu.value)
         }
         onCancelButtonClicked: close()
     }

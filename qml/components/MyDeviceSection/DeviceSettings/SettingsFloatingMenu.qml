@@ -14,6 +14,9 @@ Popup {
     required property string title
     required property int type
 
+    // The text of the value in use: its option is marked.
+    property string currentValue: ""
+
     signal optionClicked(int opt, int type)
 
     readonly property int __windowWidth: 300
@@ -104,6 +107,7 @@ Popup {
                     anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
                     btnDarkMode: true
                     btnFloatingMenu: true
+                    btnCurrent: root.currentValue !== "" && value === root.currentValue
                     width: root.__optionButtonWidth
                     btnWidth: root.__optionButtonWidth
                     height: root.__optionButtonHeight

@@ -358,14 +358,37 @@ Item {
                     onClicked: eyeConditionsPopup.open()
                 }
 
+                // The chosen conditions name themselves on the button; none chosen asks to select.
                 Text {
+                    id: eyeConditionsButtonText
+                    objectName: "eyeConditionsButtonText"
+                    property int revision: 0
                     anchors.fill: parent
+                    anchors.leftMargin: 4
+                    anchors.rightMargin: 4
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
-                    text: HvLanguage.translatedText.PatientRecord.Select
+                    elide: Text.ElideRight
+                    text: {
+                        revision
+                        const rows = []
+                        for (let i = 0; root.eyeConditions && i < root.eyeConditions.count; ++i)
+                            rows.push(root.eyeConditions.get(i))
+                        return Rules.chosenConditionsText(rows, HvLanguage.translatedText.PatientRecord)
+                    }
                     textFormat: Text.PlainText
                     font.pixelSize: Sizes.b3FontSize
                     color: Colors.darkGray
+                }
+
+                Connections {
+                    target: root.eyeConditions
+                    function onDataChanged() {
+                        ++eyeConditionsButtonText.revision
+                    }
+                    function onCountChanged() {
+                        ++eyeConditionsButtonText.revision
+                    }
                 }
 
                 Popup {

@@ -172,3 +172,16 @@ function highlightMatch(text, search, index) {
     }
     return result + escapeHtml(raw.slice(from))
 }
+
+// The text of the ocular conditions button: the ticked conditions' names in list order, or the
+// "Select" prompt when none is ticked.
+function chosenConditionsText(rows, texts) {
+    const names = []
+    for (const row of rows || []) {
+        if (row && row.checked) {
+            const name = texts ? texts[row.key] : ""
+            names.push(name ? String(name) : String(row.key))
+        }
+    }
+    return names.length > 0 ? names.join(", ") : String(texts && texts.Select ? texts.Select : "")
+}

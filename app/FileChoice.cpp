@@ -1,0 +1,68 @@
+#include "FileChoice.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+FileChoice FileChoice::fromRequest(const QVariantMap &request)
+{
+    FileChoice choice;
+    const QString mode = request.value(QStringLiteral("mode")).toString();
+    const QString title = request.value(QStringLiteral("title")).toString().trimmed();
+    if (title.isEmpty())
+        return choice;
+    if (mode == QLatin1String("save"))
+        choice.mode = Mode::Save;
+    else if (mode == QLatin1String("open"))
+        choice.mode = Mode::Open;
+    else if (mode == QLatin1String("folder"))
+        choice.mode = Mode::Folder;
+    else
+        return choice;
+    choice.title = title;
+    QString folder = request.value(QStringLiteral("folder")).toString().trimmed();
+    const QUrl folderUrl(folder);
+    if (folderUrl.isLocalFile())
+        folder = folderUrl.toLocalFile();
+    choice.folder = folder;
+    if (choice.mode == Mode::Save)
+        choice.name = proposedName(request.value(QStringLiteral("name")).toString());
+    for (const QVariant &filter : request.value(QStringLiteral("filters")).toList()) {
+        const QString text = filter.toString().trimmed();
+        if (!text.isEmpty())
+            choice.filters << text;
+    }
+    QString suffix = request.value(QStringLiteral("suffix")).toString().trimmed();
+    while (suffix.startsWith(QLatin1Char('.')))
+        suffix.remove(0, 1);
+    choice.suffix = suffix;
+    const QVariant confirm = request.value(QStringLiteral("confirmOverwrite"));
+    choice.confirmOverwrite = !confirm.isValid() || confirm.toBool();
+    return choice;
+}
+
+QString FileChoice::startFolder(const QString &requested, const QString &documents, const QString &home)
+{
+    for (const QString &folder : {requested, documents}) {
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return QDir::cleanPath(folder);
+    }
+    return home;
+}
+
+QString FileChoice::proposedName(const QString &name)
+{
+    QString text = name.trimmed();
+    const QUrl url(text);
+    if (url.isLocalFile())
+        text = url.toLocalFile();
+    text.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return text.section(QLatin1Char('/'), -1).trimmed();
+}
+
+QString FileChoice::resultUrl(const QString &localPath)
+{
+    if (localPath.isEmpty())
+        return QString();
+    return QUrl::fromLocalFile(localPath).toString(QUrl::FullyEncoded);
+}

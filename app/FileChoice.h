@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+// One request for a file or folder dialog as the interface asks for it: what it is for, its
+// title, where it opens and what it proposes. Built from the request map of
+// MainController::chooseFile; a map with an unknown mode or no title is refused.
+class FileChoice
+{
+public:
+    enum class Mode { Invalid, Save, Open, Folder };
+
+    // {"mode": "save"|"open"|"folder", "title", "folder" (a file URL or a path; "" for the
+    //  Documents folder), "name" (the proposed file name), "filters" (name filters),
+    //  "suffix" (added to a saved name typed without one), "confirmOverwrite" (default true)}
+    static FileChoice fromRequest(const QVariantMap &request);
+
+    // The folder the dialog opens in: the requested one when it exists, else the user's
+    // Documents folder when it exists, else the home folder.
+    static QString startFolder(const QString &requested, const QString &documents, const QString &home);
+
+    // A proposed name is a name: folders in it are dropped, so an earlier choice never leaks
+    // into the next proposal.
+    static QString proposedName(const QString &name);
+
+    // The dialog's chosen path as the URL the interface receives, percent-encoded ("" for none).
+    static QString resultUrl(const QString &localPath);
+
+    bool isValid() const { return mode != Mode::Invalid; }
+
+    Mode mode = Mode::Invalid;
+    QString title;
+    QString folder;
+    QString name;
+    QStringList filters;
+    QString suffix;
+    bool confirmOverwrite = true;
+};

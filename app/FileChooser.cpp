@@ -1,0 +1,101 @@
+#include "FileChooser.h"
+
+#include "LogCategories.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QStandardPaths>
+#include <QWindow>
+
+FileChooser::FileChooser(QObject *parent)
+    : QObject(parent)
+{}
+
+FileChooser::~FileChooser()
+{
+    if (m_dialog) {
+        m_dialog->disconnect(this);
+        delete m_dialog;
+    }
+}
+
+int FileChooser::open(const FileChoice &choice)
+{
+    if (!choice.isValid()) {
+        qCWarning(lcUi) << "file dialog request refused: no title or an unknown mode";
+        return 0;
+    }
+    if (m_dialog) {
+        // The earlier request ends as cancelled before its dialog goes.
+        QFileDialog *earlier = m_dialog;
+        const int earlierId = m_current;
+        earlier->disconnect(this);
+        earlier->deleteLater();
+        m_dialog = nullptr;
+        finish(earlierId, QString());
+    }
+    const int id = ++m_lastId;
+    m_current = id;
+
+    // A new dialog each time: nothing of an earlier choice stays in its name field.
+    auto *dialog = new QFileDialog();
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    dialog->setWindowTitle(choice.title);
+    dialog->setDirectory(FileChoice::startFolder(
+        choice.folder, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath()));
+    if (!choice.filters.isEmpty())
+        dialog->setNameFilters(choice.filters);
+    switch (choice.mode) {
+    case FileChoice::Mode::Save:
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        if (!choice.suffix.isEmpty())
+            dialog->setDefaultSuffix(choice.suffix);
+        dialog->setOption(QFileDialog::DontConfirmOverwrite, !choice.confirmOverwrite);
+        if (!choice.name.isEmpty())
+            dialog->selectFile(choice.name);
+        break;
+    case FileChoice::Mode::Open:
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        break;
+    case FileChoice::Mode::Folder:
+        // With nothing selected, accepting takes the folder the dialog shows, also an empty one.
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly, true);
+        break;
+    case FileChoice::Mode::Invalid:
+        break;
+    }
+    m_dialog = dialog;
+    // The window the dialog stands over takes the keyboard again once it closes.
+    QPointer<QWindow> owner = QGuiApplication::focusWindow();
+    connect(dialog, &QFileDialog::finished, this, [this, dialog, id, owner](int result) {
+        const QStringList files = dialog->selectedFiles();
+        const QString path = result == QDialog::Accepted && !files.isEmpty() ? files.constFirst() : QString();
+        if (m_dialog == dialog)
+            m_dialog = nullptr;
+        dialog->hide();
+        dialog->deleteLater();
+        if (owner)
+            owner->requestActivate();
+        finish(id, FileChoice::resultUrl(path));
+    });
+    dialog->setWindowModality(Qt::ApplicationModal);
+    if (owner) {
+        dialog->winId();
+        if (QWindow *handle = dialog->windowHandle())
+            handle->setTransientParent(owner);
+    }
+    dialog->open();
+    return id;
+}
+
+void FileChooser::finish(int requestId, const QString &url)
+{
+    if (m_current == requestId)
+        m_current = 0;
+    emit chosen(requestId, url);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "FileChoice.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QFileDialog;
+
+// Opens the file and folder dialogs of the interface: the widgets' QFileDialog (or the
+// platform's own where the platform offers one), which saves on one click and speaks the
+// language of the installed Qt translations. One dialog at a time: a new request ends the
+// earlier one as cancelled. Every accepted request is answered once by chosen().
+class FileChooser : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit FileChooser(QObject *parent = nullptr);
+    ~FileChooser() override;
+
+    // The id of the request (above 0), or 0 for a refused request (answered by nothing).
+    int open(const FileChoice &choice);
+
+signals:
+    // The chosen file or folder as a file URL, "" when the dialog was cancelled.
+    void chosen(int requestId, const QString &url);
+
+private:
+    void finish(int requestId, const QString &url);
+
+    QPointer<QFileDialog> m_dialog;
+    int m_current = 0;
+    int m_lastId = 0;
+};

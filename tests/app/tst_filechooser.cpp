@@ -1,0 +1,233 @@
+#include "FileChoice.h"
+#include "FileChooser.h"
+#include "FileDialogDriver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+// The file dialogs of the interface: the request rules, and the real widgets dialog driven as a
+// user does, one typed name and one click.
+class TestFileChooser : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void requests_data();
+    void requests();
+    void startFolder_data();
+    void startFolder();
+    void savesOnOneClick_data();
+    void savesOnOneClick();
+    void nextDialogProposesAfresh();
+    void folderDialogTakesTheFolderItShows();
+    void cancelAndReplacedRequests();
+
+private:
+    QString m_documents;
+    QTemporaryDir m_home;
+    int open(const QVariantMap &request) { return m_chooser.open(FileChoice::fromRequest(request)); }
+    FileChooser m_chooser;
+};
+
+void TestFileChooser::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", m_home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", m_home.filePath(QStringLiteral(".config")).toUtf8());
+    m_documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY(m_documents.startsWith(m_home.path()));
+    QVERIFY(QDir().mkpath(m_documents));
+}
+
+void TestFileChooser::requests_data()
+{
+    QTest::addColumn<QVariantMap>("request");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<bool>("confirm");
+    const auto mode = [](FileChoice::Mode m) {
+        return int(m);
+    };
+    QTest::newRow("save") << QVariantMap{{"mode", "save"},
+                                         {"title", "Save"},
+                                         {"name", "patientDB.csv"},
+                                         {"suffix", "csv"}}
+                          << mode(FileChoice::Mode::Save) << ""
+                          << "patientDB.csv"
+                          << "csv" << true;
+    QTest::newRow("folder URL, dotted suffix, no overwrite question") << QVariantMap{{"mode", "save"},
+                                                                                     {"title", "T"},
+                                                                                     {"folder", "file:///tmp/my%20dir"},
+                                                                                     {"suffix", ".pdf"},
+                                                                                     {"confirmOverwrite", false}}
+                                                                      << mode(FileChoice::Mode::Save) << "/tmp/my dir"
+                                                                      << ""
+                                                                      << "pdf" << false;
+    QTest::newRow("an earlier path as the name keeps only its name")
+        << QVariantMap{{"mode", "save"}, {"title", "T"}, {"name", "file:///home/u/Documents/old.txt"}}
+        << mode(FileChoice::Mode::Save) << ""
+        << "old.txt"
+        << "" << true;
+    QTest::newRow("open proposes no name")
+        << QVariantMap{{"mode", "open"}, {"title", "T"}, {"name", "x.enc"}} << mode(FileChoice::Mode::Open) << ""
+        << ""
+        << "" << true;
+    QTest::newRow("folder") << QVariantMap{{"mode", "folder"}, {"title", "T"}} << mode(FileChoice::Mode::Folder) << ""
+                            << ""
+                            << "" << true;
+    QTest::newRow("no title") << QVariantMap{{"mode", "save"}, {"title", "  "}} << mode(FileChoice::Mode::Invalid) << ""
+                              << ""
+                              << "" << true;
+    QTest::newRow("unknown mode") << QVariantMap{{"mode", "saveAs"}, {"title", "T"}} << mode(FileChoice::Mode::Invalid)
+                                  << ""
+                                  << ""
+                                  << "" << true;
+}
+
+void TestFileChooser::requests()
+{
+    QFETCH(QVariantMap, request);
+    QFETCH(int, mode);
+    const FileChoice choice = FileChoice::fromRequest(request);
+    QCOMPARE(int(choice.mode), mode);
+    if (!choice.isValid())
+        return;
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QFETCH(QString, suffix);
+    QFETCH(bool, confirm);
+    QCOMPARE(choice.folder, folder);
+    QCOMPARE(choice.name, name);
+    QCOMPARE(choice.suffix, suffix);
+    QCOMPARE(choice.confirmOverwrite, confirm);
+}
+
+void TestFileChooser::startFolder_data()
+{
+    QTest::addColumn<QString>("requested");
+    QTest::addColumn<QString>("documents");
+    QTest::addColumn<QString>("expected");
+    const QString home = m_home.path();
+    QTest::newRow("the requested folder") << home << m_documents << home;
+    QTest::newRow("a missing one: Documents") << home + "/gone" << m_documents << m_documents;
+    QTest::newRow("none: Documents") << "" << m_documents << m_documents;
+    QTest::newRow("no Documents: home") << "" << home + "/NoDocuments" << home;
+}
+
+void TestFileChooser::startFolder()
+{
+    QFETCH(QString, requested);
+    QFETCH(QString, documents);
+    QFETCH(QString, expected);
+    QCOMPARE(FileChoice::startFolder(requested, documents, m_home.path()), expected);
+}
+
+void TestFileChooser::savesOnOneClick_data()
+{
+    QTest::addColumn<QString>("proposed");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("proposed name kept") << "patientDB.csv"
+                                        << ""
+                                        << "patientDB.csv";
+    QTest::newRow("a typed name") << "patientDB.csv"
+                                  << "march"
+                                  << "march.csv";
+    QTest::newRow("typed with its suffix") << ""
+                                           << "april.csv"
+                                           << "april.csv";
+    QTest::newRow("a blank and an accent")
+        << "patientDB.csv" << QStringLiteral("m\u00e4r z") << QStringLiteral("m\u00e4r z.csv");
+}
+
+void TestFileChooser::savesOnOneClick()
+{
+    QFETCH(QString, proposed);
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    QSignalSpy chosen(&m_chooser, &FileChooser::chosen);
+    const int id = open({{"mode", "save"},
+                         {"title", "Save records as CSV file"},
+                         {"name", proposed},
+                         {"filters", QStringList{"CSV files (*.csv)"}},
+                         {"suffix", "csv"}});
+    QVERIFY(id > 0);
+    QTRY_VERIFY(FileDialogDriver::openDialog());
+    QVariantMap state = FileDialogDriver::state();
+    QCOMPARE(state.value("title").toString(), QStringLiteral("Save records as CSV file"));
+    QCOMPARE(state.value("folder").toString(), m_documents);
+    QCOMPARE(state.value("name").toString(), proposed);
+    QCOMPARE(state.value("acceptText").toString(), QStringLiteral("Save"));
+    if (!typed.isEmpty()) {
+        QVERIFY(FileDialogDriver::typeName(typed));
+        QCOMPARE(FileDialogDriver::state().value("name").toString(), typed);
+    }
+    QVERIFY(FileDialogDriver::state().value("acceptEnabled").toBool());
+    QVERIFY(FileDialogDriver::click(true));
+    QTRY_COMPARE(chosen.count(), 1);
+    QCOMPARE(chosen.at(0).at(0).toInt(), id);
+    const QString url = chosen.at(0).at(1).toString();
+    QCOMPARE(url, QUrl::fromLocalFile(m_documents + "/" + saved).toString(QUrl::FullyEncoded));
+    // A URL as URLs are written: nothing in it needs escaping again.
+    QCOMPARE(QString::fromLatin1(url.toLatin1()), url);
+    QVERIFY(!url.contains(QLatin1Char(' ')));
+    QTRY_VERIFY(!FileDialogDriver::openDialog());
+}
+
+// A second dialog proposes its own name, not the earlier choice with the new name added.
+void TestFileChooser::nextDialogProposesAfresh()
+{
+    QSignalSpy chosen(&m_chooser, &FileChooser::chosen);
+    for (const QString &typed : {QStringLiteral("first"), QStringLiteral("second")}) {
+        open({{"mode", "save"}, {"title", "Export to text file"}, {"name", "results.txt"}, {"suffix", "txt"}});
+        QTRY_VERIFY(FileDialogDriver::openDialog());
+        QCOMPARE(FileDialogDriver::state().value("name").toString(), QStringLiteral("results.txt"));
+        QVERIFY(FileDialogDriver::typeName(typed));
+        QVERIFY(FileDialogDriver::click(true));
+        QTRY_VERIFY(!FileDialogDriver::openDialog());
+    }
+    QCOMPARE(chosen.count(), 2);
+    QCOMPARE(chosen.at(1).at(1).toString(),
+             QUrl::fromLocalFile(m_documents + "/second.txt").toString(QUrl::FullyEncoded));
+}
+
+void TestFileChooser::folderDialogTakesTheFolderItShows()
+{
+    QTemporaryDir empty(m_home.filePath(QStringLiteral("pagesXXXXXX")));
+    QSignalSpy chosen(&m_chooser, &FileChooser::chosen);
+    open({{"mode", "folder"}, {"title", "Choose a folder for the JPG pages"}, {"folder", empty.path()}});
+    QTRY_VERIFY(FileDialogDriver::openDialog());
+    QCOMPARE(FileDialogDriver::state().value("folder").toString(), empty.path());
+    QVERIFY(FileDialogDriver::click(true));
+    QTRY_COMPARE(chosen.count(), 1);
+    QCOMPARE(chosen.at(0).at(1).toString(), QUrl::fromLocalFile(empty.path()).toString(QUrl::FullyEncoded));
+}
+
+void TestFileChooser::cancelAndReplacedRequests()
+{
+    QSignalSpy chosen(&m_chooser, &FileChooser::chosen);
+    QCOMPARE(open({{"mode", "open"}}), 0);
+    const int first = open({{"mode", "open"}, {"title", "Import configuration"}});
+    QTRY_VERIFY(FileDialogDriver::openDialog());
+    // A second request ends the first as cancelled; its own cancel answers "" once.
+    const int second = open({{"mode", "save"}, {"title", "Export logs"}, {"name", "fileExport.enc"}});
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(chosen.at(0).at(0).toInt(), first);
+    QCOMPARE(chosen.at(0).at(1).toString(), QString());
+    QTRY_COMPARE(FileDialogDriver::state().value("title").toString(), QStringLiteral("Export logs"));
+    QVERIFY(FileDialogDriver::click(false));
+    QTRY_COMPARE(chosen.count(), 2);
+    QCOMPARE(chosen.at(1).at(0).toInt(), second);
+    QCOMPARE(chosen.at(1).at(1).toString(), QString());
+}
+
+QTEST_MAIN(TestFileChooser)
+#include "tst_filechooser.moc"

@@ -1,0 +1,60 @@
+import QtQuick
+import QtTest
+import ZenvaraOne.Cpp.Extensions 1.0
+import ZenvaraOne.Test 1.0
+import "qrc:/global/."
+import "../qml/ShellTestUtils.js" as Utils
+
+// A link lost and brought back by the controller's own reconnection (time scaled by a tenth):
+// the lost connection's warning does not just vanish with its page, the connected page says
+// "Reconnected".
+TestCase {
+    id: testCase
+    name: "E2EReconnected"
+    when: windowShown
+    width: 1000
+    height: 880
+
+    ListModel { id: languageOptions }
+
+    property var section: null
+
+    function find(root, name) {
+        const found = Utils.deepFind(root, name)
+        verify(found !== null, "no " + name)
+        return found
+    }
+
+    function page() {
+        return section.currentItem
+    }
+
+    function test_linkBackByItself() {
+        HvLanguage.updateLanguage("EN")
+        const component = Qt.createComponent("qrc:/navigation_sections/MyDeviceSection.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        section = createTemporaryObject(component, testCase.parent, {
+            "width": 1000, "height": 880, "backPressed": false, "refresh": false, "language": "EN",
+            "languageOptions": languageOptions, "active": true, "dataUsagePolicy": 0 })
+        compare(page().__title, "DeviceNotConnectedPage")
+        tryCompare(page().__nearbyDevices, "count", 1, 10000)
+        const mac = page().__nearbyDevices.get(0).devMAC
+        let row = null
+        tryVerify(() => (row = Utils.deepFind(find(page(), "nearbyDevicesList"), "device_" + mac)) !== null
+                  && row.index >= 0, 10000, "no row of the device")
+        mouseClick(row)
+        tryVerify(() => page() && page().__title === "DeviceConnectedPage", 10000)
+
+        compare(E2E.control({ "cmd": "close", "socket": "ui" }).event, "ok")
+        tryVerify(() => page() && page().__title === "DeviceNotConnectedPage", 5000)
+        tryCompare(page(), "connectionLostShown", true, 5000)
+        compare(find(page(), "msg").primaryInfo, "Connection lost")
+        tryVerify(() => page() && page().__title === "DeviceConnectedPage", 15000)
+        const said = find(section, "reconnectedMsg")
+        tryCompare(said, "opened", true, 5000)
+        compare(said.primaryInfo, "Reconnected")
+        mouseClick(find(said, "okButton"))
+        tryCompare(said, "opened", false, 2000)
+        compare(E2E.violations(), [])
+    }
+}
