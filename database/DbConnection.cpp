@@ -4,7 +4,9 @@
 #include "NativeStatement.h"
 #include "Timing.h"
 
+#include <QDir>
 #include <QMutex>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -34,6 +36,18 @@ Generations &generations()
     return g;
 }
 
+struct Refusals
+{
+    QMutex mutex;
+    QSet<QString> files;
+};
+
+Refusals &refusals()
+{
+    static Refusals r;
+    return r;
+}
+
 void bumpGeneration(const QString &filePath)
 {
     Generations &g = generations();
@@ -41,6 +55,23 @@ void bumpGeneration(const QString &filePath)
     ++g.byFile[filePath];
 }
 } // namespace
+
+void DbConnection::setWritesRefused(const QString &filePath, bool refused)
+{
+    Refusals &r = refusals();
+    const QMutexLocker lock(&r.mutex);
+    if (refused)
+        r.files.insert(QDir::cleanPath(filePath));
+    else
+        r.files.remove(QDir::cleanPath(filePath));
+}
+
+bool DbConnection::writesRefused(const QString &filePath)
+{
+    Refusals &r = refusals();
+    const QMutexLocker lock(&r.mutex);
+    return !r.files.isEmpty() && r.files.contains(QDir::cleanPath(filePath));
+}
 
 quint64 DbConnection::connectionGeneration(const QString &filePath)
 {
@@ -56,7 +87,7 @@ DbConnection::DbConnection(const QString &filePath, const QString &operationName
 {
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     m_db.setDatabaseName(m_filePath);
-    if (m_options & ReadOnly)
+    if ((m_options & ReadOnly) || writesRefused(m_filePath))
         m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
 }
 

@@ -41,6 +41,11 @@ public:
     static void applyConnectionPragmas(QSqlDatabase db);
     // The busy timeout every connection gets, in milliseconds (scaled in tests).
     static int busyTimeoutMs();
+    // Files the loader found unfit to be written (damaged, of a newer version, read-only, in use
+    // or not brought to the current schema): for the rest of the session every connection to one
+    // opens read-only, so no operation can write to it. The next initialisation decides again.
+    static void setWritesRefused(const QString &filePath, bool refused);
+    static bool writesRefused(const QString &filePath);
     // Counts the connections to `filePath` (as given) opened or closed, in any thread, other than
     // shared read ones: a shared read connection is not used across a change of it, so that no
     // read can follow a write it did not open after.

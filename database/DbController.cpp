@@ -494,6 +494,8 @@ void DbController::initializeDatabase()
         if (outcome.status.isEmpty())
             LegacyImport::run(m_basePath, m_verbose);
     }
+    if (outcome.problem != DatabaseInitializer::Problem::None)
+        emit databaseProblem(DatabaseInitializer::problemName(outcome.problem), outcome.file, outcome.backupPath);
     emit finished(outcome.status);
 }
 
