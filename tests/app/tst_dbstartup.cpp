@@ -210,17 +210,11 @@ private slots:
             return;
         }
 
-        QTRY_VERIFY_WITH_TIMEOUT(!c->databaseProblem().isEmpty(), 15000);
-        const QVariantMap problem = c->databaseProblem();
-        QCOMPARE(problem.value("cause").toString(), cause);
-        QCOMPARE(problem.value("file").toString(), existed ? QDir::toNativeSeparators(file) : QString());
-        QCOMPARE(problem.value("folder").toString(), QDir::toNativeSeparators(folder));
-        QCOMPARE(problem.value("backup").toString(),
-                 trouble == Trouble::DamagedWithBackup ? QDir::toNativeSeparators(backup) : QString());
-        QTRY_COMPARE(status.size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(status.size() + updated.size() > 0, 15000);
+        QCOMPARE(updated.size(), 0);
+        QCOMPARE(status.size(), 1);
         QCOMPARE(status.first().at(0).toInt(), int(ProjectEnums::DB_ERROR));
         QCOMPARE(c->property("databaseStatus").toInt(), int(ProjectEnums::DB_ERROR));
-        QCOMPARE(updated.size(), 0);
 
         holder.reset();
         // An edit after the start, the other program gone: refused as well.
@@ -229,6 +223,14 @@ private slots:
         QCOMPARE(readFile(file), before);
         QCOMPARE(QFile::exists(file), existed);
         QCOMPARE(keptFiles(folder), filesBefore);
+
+        // What the window's message tells.
+        const QVariantMap problem = c->databaseProblem();
+        QCOMPARE(problem.value("cause").toString(), cause);
+        QCOMPARE(problem.value("file").toString(), existed ? QDir::toNativeSeparators(file) : QString());
+        QCOMPARE(problem.value("folder").toString(), QDir::toNativeSeparators(folder));
+        QCOMPARE(problem.value("backup").toString(),
+                 trouble == Trouble::DamagedWithBackup ? QDir::toNativeSeparators(backup) : QString());
         if (trouble == Trouble::NewerWithoutPatients)
             QCOMPARE(dbtest::objects(file, QStringLiteral("table")),
                      (QStringList{QStringLiteral("__migrations"), QStringLiteral("people")}));
