@@ -247,8 +247,10 @@ DatabaseInitializer::Outcome DatabaseInitializer::run(const QString &basePath, b
     // Each start decides afresh; the loader's own connection must be able to migrate.
     DbConnection::setWritesRefused(file, false);
     Outcome out = runSteps(basePath, verbose);
-    if (out.status.isEmpty())
+    if (out.status.isEmpty()) {
+        DbConnection::setWritesRefused(file, false);
         return out;
+    }
     if (out.problem == Problem::None)
         out.problem = Problem::NotMigrated;
     out.file = QFileInfo::exists(file) ? file : QString();
@@ -279,6 +281,9 @@ DatabaseInitializer::Outcome DatabaseInitializer::runSteps(const QString &basePa
         return out;
     }
     DbConnection conn(file, QStringLiteral("initDB"));
+    // Until the file has passed and reached the current schema, the copy and the pages write
+    // nothing to it; this connection alone may.
+    DbConnection::setWritesRefused(file, true);
     if (!conn.open()) {
         if (verbose)
             qDebug() << (existed ? "[DbController - initializeDatabase] Cannot open DB:"

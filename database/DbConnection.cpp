@@ -87,7 +87,8 @@ DbConnection::DbConnection(const QString &filePath, const QString &operationName
 {
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     m_db.setDatabaseName(m_filePath);
-    if ((m_options & ReadOnly) || writesRefused(m_filePath))
+    m_readOnly = (m_options & ReadOnly) || writesRefused(m_filePath);
+    if (m_readOnly)
         m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
 }
 

@@ -53,6 +53,8 @@ public:
 
     bool open();
     bool isOpen() const { return m_open; }
+    // Opened (or to be opened) read-only: asked for, or the file's writes were refused.
+    bool readOnly() const { return m_readOnly; }
     QSqlDatabase db() const { return m_db; }
     QString connectionName() const { return m_name; }
     QString lastError() const { return m_error; }
@@ -82,6 +84,7 @@ private:
     int m_options;
     QSqlDatabase m_db;
     bool m_open = false;
+    bool m_readOnly = false;
     bool m_inTransaction = false;
     QString m_error;
     QSqlError m_sqlError;
