@@ -24,6 +24,7 @@ enum class Trouble {
     DamagedPage,
     DamagedWithBackup,
     NewerVersion,
+    UnknownVersionText,
     NewerWithoutPatients,
     NewerUserVersion,
     NotADatabase,
@@ -114,6 +115,7 @@ private slots:
         QTest::newRow("a damaged page") << Trouble::DamagedPage << "damaged";
         QTest::newRow("damaged, with the copy of its migration") << Trouble::DamagedWithBackup << "damaged";
         QTest::newRow("__migrations holds 007") << Trouble::NewerVersion << "newer";
+        QTest::newRow("__migrations holds no version number") << Trouble::UnknownVersionText << "newer";
         QTest::newRow("newer, without a patients table") << Trouble::NewerWithoutPatients << "newer";
         QTest::newRow("user_version above this build's") << Trouble::NewerUserVersion << "newer";
         QTest::newRow("not a database") << Trouble::NotADatabase << "notADatabase";
@@ -156,6 +158,10 @@ private slots:
         case Trouble::NewerVersion:
             QVERIFY(makeCurrent(patientsDir));
             QVERIFY(dbtest::execSql(file, QStringLiteral("UPDATE __migrations SET last_migration = '007';")));
+            break;
+        case Trouble::UnknownVersionText:
+            QVERIFY(makeCurrent(patientsDir));
+            QVERIFY(dbtest::execSql(file, QStringLiteral("UPDATE __migrations SET last_migration = '2b';")));
             break;
         case Trouble::NewerWithoutPatients:
             QVERIFY(
