@@ -544,6 +544,16 @@ void MainController::loadDatabase()
     connect(dbLoaderThread, SIGNAL(started()), dbLoader, SLOT(initializeDatabase()));
     connect(dbLoader, SIGNAL(finished(QString)), this, SLOT(deleteDbInitCtl()));
     connect(dbLoader, SIGNAL(finished(QString)), this, SLOT(onDbInitFinished(QString)));
+    // Sent just before finished(), so the problem is known when the status shows.
+    connect(dbLoader, &DbController::databaseProblem, this,
+            [this](const QString &cause, const QString &file, const QString &backup) {
+                m_databaseProblem = {
+                    {QStringLiteral("cause"), cause},
+                    {QStringLiteral("file"), QDir::toNativeSeparators(file)},
+                    {QStringLiteral("folder"), QDir::toNativeSeparators(patientsDir + QStringLiteral("/Databases"))},
+                    {QStringLiteral("backup"), QDir::toNativeSeparators(backup)}};
+                emit databaseProblemChanged();
+            });
     // The loader lives on its thread: it is deleted there as the thread ends.
     connect(dbLoaderThread, &QThread::finished, dbLoader, &QObject::deleteLater);
     dbLoaderThread->start(QThread::InheritPriority);

@@ -196,10 +196,17 @@ public:
     void handleBtFramesResponse(const QJsonObject &response, const FrameChunk &frames);
 
     // Patient database initialisation: one loader at a time on a thread of its own.
+    // Why the loader left the file unused, for the window's message: {"cause" (as
+    // DatabaseInitializer::problemName), "file" (kept as it was; "" when there was none),
+    // "folder" (the file's), "backup" (the copy taken before a migration, or "")}; empty while
+    // there is none.
+    Q_PROPERTY(QVariantMap databaseProblem READ databaseProblem NOTIFY databaseProblemChanged)
 public:
     Q_INVOKABLE void loadDatabase();
+    QVariantMap databaseProblem() const { return m_databaseProblem; }
 signals:
     void databaseUpdated();
+    void databaseProblemChanged();
 private slots:
     void deleteDbInitCtl();
     void onDbInitFinished(QString status);
@@ -207,6 +214,7 @@ private slots:
 private:
     DbController *dbLoader = nullptr;
     QThread *dbLoaderThread = nullptr;
+    QVariantMap m_databaseProblem;
 
     // Patient and result operations (PatientService): forwarders with the patients folder.
 public:

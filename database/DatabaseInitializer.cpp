@@ -3,12 +3,16 @@
 
 #include "ScreeningIndexes.h"
 
+#include "DatabaseFileCheck.h"
 #include "DbConnection.h"
 #include "FieldCipher.h"
 #include "MigrationRunner.h"
 
+#include "LogCategories.h"
+
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -21,6 +25,11 @@ const QString CannotCreate = QStringLiteral("initializeDatabase: cannot create D
 const QString CannotOpen = QStringLiteral("initializeDatabase: cannot open DB");
 const QString MigrationFailed = QStringLiteral("initializeDatabase: migration failed: ");
 const QString BackupFailed = QStringLiteral("initializeDatabase: backup failed: ");
+const QString InUse = QStringLiteral("initializeDatabase: DB in use by another program");
+const QString Damaged = QStringLiteral("initializeDatabase: damaged DB: ");
+const QString Newer = QStringLiteral("initializeDatabase: DB of a newer version: ");
+const QString ReadOnly = QStringLiteral("initializeDatabase: read-only DB");
+const QString ReadOnlyFolder = QStringLiteral("initializeDatabase: read-only folder");
 
 // -1 when the query fails.
 qint64 scalar(QSqlDatabase db, const QString &statement)
@@ -210,7 +219,52 @@ QString DatabaseInitializer::pathName(Path path)
     return QString();
 }
 
+QString DatabaseInitializer::problemName(Problem problem)
+{
+    switch (problem) {
+    case Problem::None:
+        return QString();
+    case Problem::NotOpened:
+        return QStringLiteral("notOpened");
+    case Problem::NotADatabase:
+        return QStringLiteral("notADatabase");
+    case Problem::InUse:
+        return QStringLiteral("inUse");
+    case Problem::Damaged:
+        return QStringLiteral("damaged");
+    case Problem::Newer:
+        return QStringLiteral("newer");
+    case Problem::ReadOnly:
+        return QStringLiteral("readOnly");
+    case Problem::NotMigrated:
+        return QStringLiteral("notMigrated");
+    }
+    return QString();
+}
+
 DatabaseInitializer::Outcome DatabaseInitializer::run(const QString &basePath, bool verbose)
+{
+    const QString file = DbConnection::patientDatabaseFile(basePath);
+    // Each start decides afresh; the loader's own connection must be able to migrate.
+    DbConnection::setWritesRefused(file, false);
+    Outcome out = runSteps(basePath, verbose);
+    if (out.status.isEmpty()) {
+        DbConnection::setWritesRefused(file, false);
+        return out;
+    }
+    if (out.problem == Problem::None)
+        out.problem = Problem::NotMigrated;
+    out.file = QFileInfo::exists(file) ? file : QString();
+    if (out.backupPath.isEmpty() && QFile::exists(MigrationRunner::backupPath(file, QStringLiteral("002"))))
+        out.backupPath = MigrationRunner::backupPath(file, QStringLiteral("002"));
+    DbConnection::setWritesRefused(file, true);
+    qCWarning(lcDb).noquote() << "patient database not in use:" << out.status
+                              << "file kept:" << (out.file.isEmpty() ? QStringLiteral("none") : out.file)
+                              << (out.backupPath.isEmpty() ? QString() : QStringLiteral("backup: ") + out.backupPath);
+    return out;
+}
+
+DatabaseInitializer::Outcome DatabaseInitializer::runSteps(const QString &basePath, bool verbose)
 {
     Outcome out;
     const QString passphrase = FieldCipher::passphrase();
@@ -221,16 +275,61 @@ DatabaseInitializer::Outcome DatabaseInitializer::run(const QString &basePath, b
     const QString encEncrypted = FieldCipher::encryptField(QLatin1String(EncryptedMarker), passphrase);
 
     const bool existed = QFile::exists(file);
+    const QFileInfo folder(QFileInfo(file).absolutePath());
+    if (!existed && folder.exists() && !folder.isWritable()) {
+        out.problem = Problem::ReadOnly;
+        out.status = ReadOnlyFolder;
+        return out;
+    }
     DbConnection conn(file, QStringLiteral("initDB"));
+    // Until the file has passed and reached the current schema, the copy and the pages write
+    // nothing to it; this connection alone may.
+    DbConnection::setWritesRefused(file, true);
     if (!conn.open()) {
         if (verbose)
             qCWarning(lcDb) << (existed ? "[DbController - initializeDatabase] Cannot open DB:"
                                         : "[DbController - initializeDatabase] Cannot create DB:")
                             << conn.lastError();
+        out.problem = Problem::NotOpened;
         out.status = existed ? CannotOpen : CannotCreate;
         return out;
     }
     QSqlDatabase db = conn.db();
+
+    if (existed) {
+        // Nothing is written before the file has passed.
+        const DatabaseFileCheck::Result check = DatabaseFileCheck::check(db, file);
+        switch (check.verdict) {
+        case DatabaseFileCheck::Verdict::Fit:
+            break;
+        case DatabaseFileCheck::Verdict::NotADatabase:
+            out.problem = Problem::NotADatabase;
+            out.status = CannotOpen;
+            return out;
+        case DatabaseFileCheck::Verdict::InUse:
+            out.problem = Problem::InUse;
+            out.status = InUse;
+            return out;
+        case DatabaseFileCheck::Verdict::Damaged:
+            out.problem = Problem::Damaged;
+            out.status = Damaged + check.detail;
+            return out;
+        case DatabaseFileCheck::Verdict::Newer:
+            out.problem = Problem::Newer;
+            out.status = Newer + check.detail;
+            return out;
+        case DatabaseFileCheck::Verdict::ReadOnly:
+            out.problem = Problem::ReadOnly;
+            out.status = ReadOnly;
+            return out;
+        case DatabaseFileCheck::Verdict::CannotOpen:
+            if (verbose)
+                qDebug() << "[DbController - initializeDatabase] Cannot open DB:" << check.detail;
+            out.problem = Problem::NotOpened;
+            out.status = CannotOpen;
+            return out;
+        }
+    }
 
     if (!existed) {
         out.path = Path::Fresh;
@@ -260,7 +359,8 @@ DatabaseInitializer::Outcome DatabaseInitializer::run(const QString &basePath, b
     bool queried = false;
     const bool hasPatients = tableExists(db, QStringLiteral("patients"), &queried);
     if (!queried) {
-        // Not a database (or unreadable): leave the file alone.
+        // Unreadable after all: leave the file alone.
+        out.problem = Problem::NotOpened;
         out.status = CannotOpen;
         return out;
     }

@@ -5,8 +5,10 @@
 #include "OwnerOnly.h"
 #include "Timing.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMutex>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -36,6 +38,18 @@ Generations &generations()
     return g;
 }
 
+struct Refusals
+{
+    QMutex mutex;
+    QSet<QString> files;
+};
+
+Refusals &refusals()
+{
+    static Refusals r;
+    return r;
+}
+
 void bumpGeneration(const QString &filePath)
 {
     Generations &g = generations();
@@ -43,6 +57,23 @@ void bumpGeneration(const QString &filePath)
     ++g.byFile[filePath];
 }
 } // namespace
+
+void DbConnection::setWritesRefused(const QString &filePath, bool refused)
+{
+    Refusals &r = refusals();
+    const QMutexLocker lock(&r.mutex);
+    if (refused)
+        r.files.insert(QDir::cleanPath(filePath));
+    else
+        r.files.remove(QDir::cleanPath(filePath));
+}
+
+bool DbConnection::writesRefused(const QString &filePath)
+{
+    Refusals &r = refusals();
+    const QMutexLocker lock(&r.mutex);
+    return !r.files.isEmpty() && r.files.contains(QDir::cleanPath(filePath));
+}
 
 quint64 DbConnection::connectionGeneration(const QString &filePath)
 {
@@ -58,7 +89,8 @@ DbConnection::DbConnection(const QString &filePath, const QString &operationName
 {
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     m_db.setDatabaseName(m_filePath);
-    if (m_options & ReadOnly)
+    m_readOnly = (m_options & ReadOnly) || writesRefused(m_filePath);
+    if (m_readOnly)
         m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
 }
 

@@ -41,6 +41,11 @@ public:
     static void applyConnectionPragmas(QSqlDatabase db);
     // The busy timeout every connection gets, in milliseconds (scaled in tests).
     static int busyTimeoutMs();
+    // Files the loader found unfit to be written (damaged, of a newer version, read-only, in use
+    // or not brought to the current schema): for the rest of the session every connection to one
+    // opens read-only, so no operation can write to it. The next initialisation decides again.
+    static void setWritesRefused(const QString &filePath, bool refused);
+    static bool writesRefused(const QString &filePath);
     // Counts the connections to `filePath` (as given) opened or closed, in any thread, other than
     // shared read ones: a shared read connection is not used across a change of it, so that no
     // read can follow a write it did not open after.
@@ -48,6 +53,8 @@ public:
 
     bool open();
     bool isOpen() const { return m_open; }
+    // Opened (or to be opened) read-only: asked for, or the file's writes were refused.
+    bool readOnly() const { return m_readOnly; }
     QSqlDatabase db() const { return m_db; }
     QString connectionName() const { return m_name; }
     QString lastError() const { return m_error; }
@@ -77,6 +84,7 @@ private:
     int m_options;
     QSqlDatabase m_db;
     bool m_open = false;
+    bool m_readOnly = false;
     bool m_inTransaction = false;
     QString m_error;
     QSqlError m_sqlError;

@@ -371,8 +371,11 @@ DbConnection *DbController::heldConnection()
         m_held.reset();
         return nullptr;
     }
+    const QString file = DbConnection::patientDatabaseFile(m_basePath);
+    // Opened while the loader still checked the file, or before it refused it.
+    if (m_held && m_held->readOnly() != DbConnection::writesRefused(file))
+        m_held.reset();
     if (!m_held) {
-        const QString file = DbConnection::patientDatabaseFile(m_basePath);
         if (!QFile::exists(file)) // never create the file before its initialisation
             return nullptr;
         m_held = std::make_unique<DbConnection>(file, QStringLiteral("workerHeld"), DbConnection::BulkPragmas);
@@ -496,6 +499,8 @@ void DbController::initializeDatabase()
         if (outcome.status.isEmpty())
             LegacyImport::run(m_basePath, m_verbose);
     }
+    if (outcome.problem != DatabaseInitializer::Problem::None)
+        emit databaseProblem(DatabaseInitializer::problemName(outcome.problem), outcome.file, outcome.backupPath);
     emit finished(outcome.status);
 }
 

@@ -146,6 +146,10 @@ public:
 
 signals:
     void finished(QString status);
+    // The loader's run ended with the file unfit for use, just before finished(): cause as
+    // DatabaseInitializer::problemName, the file kept as it was ("" when there was none) and the
+    // copy taken before a migration ("" when there is none).
+    void databaseProblem(QString cause, QString file, QString backup);
     // framesRead: the frames the batch read, which the writer deletes once the batch is accepted.
     void sendDatabaseToUploadToMainController(QJsonArray database, QList<int> resultIds, UploadFramesRead framesRead);
     void markUploadedPatientResultsFinished();

@@ -62,6 +62,7 @@ set(ZV_QML_FILES
   components/Messages/StandardButton.qml
   components/Messages/Message.qml
   components/Messages/DeferredMessage.qml
+  components/Messages/DatabaseProblem.js
   components/Messages/BtSecurityMessage.qml
   components/Messages/UpdateMessage.qml
   components/Messages/QuickStartMessage.qml

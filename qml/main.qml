@@ -4,6 +4,7 @@ import "global/."
 import "store/."
 import "navigation_sections"
 import "components/Messages"
+import "components/Messages/DatabaseProblem.js" as DatabaseProblem
 
 // The application window: the login section or the main page with the three sections and
 // the two navigation bars. A logout replaces the main page, so no page state survives it.
@@ -107,6 +108,8 @@ Window {
         __callController("uploadPatientDbsToAWS")
         __loadLanguage(__companionLanguage)
         ViewportStore.updateScreenType(width, height)
+        if (DatabaseProblem.shown(MainController.databaseProblem))
+            databaseProblemMsg.open()
     }
 
     onWidthChanged: ViewportStore.updateScreenType(width, height)
@@ -131,6 +134,11 @@ Window {
         // The window shows it over the login and the main page alike, as any setter may fail.
         function onSettingsSaveFailed() {
             settingsSaveFailedMsg.open()
+        }
+        // Found by the loader at start, shown over whichever page is open by then.
+        function onDatabaseProblemChanged() {
+            if (DatabaseProblem.shown(MainController.databaseProblem))
+                databaseProblemMsg.open()
         }
     }
 
@@ -174,6 +182,16 @@ Window {
         msgType: DeferredMessage.Type.Warning
         primaryInfo: ""
         secondaryInfo: HvLanguage.translatedText.Messages.LogoutTimerPopUpMessage
+        standardButtons: DeferredMessage.Buttons.Ok
+        onOkButtonClicked: close()
+    }
+
+    DeferredMessage {
+        id: databaseProblemMsg
+        objectName: "databaseProblemMsg"
+        msgType: DeferredMessage.Type.Error
+        primaryInfo: DatabaseProblem.causeText(MainController.databaseProblem, HvLanguage.translatedText.Messages)
+        secondaryInfo: DatabaseProblem.detailText(MainController.databaseProblem, HvLanguage.translatedText.Messages)
         standardButtons: DeferredMessage.Buttons.Ok
         onOkButtonClicked: close()
     }

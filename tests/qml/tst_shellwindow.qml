@@ -72,6 +72,7 @@ TestCase {
         MainController.dataUsagePolicy = 1
         MainController.loginFileExists = true
         MainController.bluetoothStatus = ENUMS.BTOFF
+        MainController.databaseProblem = ({})
         ShellTestSupport.setOsName("Debian GNU/Linux 12 (bookworm)")
         ShellTestSupport.setMakerWebSiteUrl("https://maker.test/")
         ShellTestSupport.clearOpenedUrls()
@@ -309,6 +310,63 @@ TestCase {
         logIn()
         MainController.settingsSaveFailed()
         tryCompare(msg, "opened", true)
+    }
+
+    // The loader's finding shows over the login and over the main page: the cause, that nothing
+    // is written, the file kept (or, without one, its folder) and the copy of its last migration.
+    function test_databaseProblemShows_data() {
+        const folder = "/home/u/.local/share/zenvara-companion/patients/Databases"
+        const file = folder + "/1fc772e13bdba3fa5e142a8e26d9c21c.sqlite"
+        const notWritten = "Nothing is written to it: results are not copied and changes are not saved until the "
+                + "application is started again with a usable database."
+        return [
+            { tag: "damaged, with its backup", loggedIn: false,
+              problem: { cause: "damaged", file: file, folder: folder, backup: file + ".pre_002.bak" },
+              primary: "The patient database is damaged.",
+              secondary: notWritten + "\nThe file was kept as it is: " + file
+                         + "\nThe copy made before its last update: " + file + ".pre_002.bak" },
+            { tag: "newer, on the main page", loggedIn: true,
+              problem: { cause: "newer", file: file, folder: folder, backup: "" },
+              primary: "The patient database was made by a newer version of the Companion App.",
+              secondary: notWritten + "\nThe file was kept as it is: " + file },
+            { tag: "read-only folder, no file", loggedIn: false,
+              problem: { cause: "readOnly", file: "", folder: folder, backup: "" },
+              primary: "The patient database or its folder is read-only.",
+              secondary: notWritten + "\nFolder: " + folder },
+            { tag: "in use", loggedIn: true,
+              problem: { cause: "inUse", file: file, folder: folder, backup: "" },
+              primary: "The patient database is in use by another program.",
+              secondary: notWritten + "\nThe file was kept as it is: " + file },
+            { tag: "not a database", loggedIn: false,
+              problem: { cause: "notADatabase", file: file, folder: folder, backup: "" },
+              primary: "The patient database file is not a database.",
+              secondary: notWritten + "\nThe file was kept as it is: " + file },
+            { tag: "not migrated", loggedIn: false,
+              problem: { cause: "notMigrated", file: file, folder: folder, backup: file + ".pre_002.bak" },
+              primary: "The patient database could not be opened or brought up to date.",
+              secondary: notWritten + "\nThe file was kept as it is: " + file
+                         + "\nThe copy made before its last update: " + file + ".pre_002.bak" }
+        ]
+    }
+
+    function test_databaseProblemShows(data) {
+        const msg = find("databaseProblemMsg")
+        compare(msg.opened, false)
+        if (data.loggedIn)
+            logIn()
+        MainController.databaseProblem = data.problem
+        tryCompare(msg, "opened", true)
+        compare(msg.primaryInfo, data.primary)
+        compare(msg.secondaryInfo, data.secondary)
+    }
+
+    // A problem found before the window was made shows as it opens; none shows nothing.
+    function test_databaseProblemFoundBeforeTheWindow() {
+        compare(find("databaseProblemMsg").opened, false)
+        window.destroy()
+        MainController.databaseProblem = { cause: "damaged", file: "/f.sqlite", folder: "/", backup: "" }
+        window = createWindow(1080)
+        tryCompare(find("databaseProblemMsg"), "opened", true)
     }
 
     function test_quickStartGuide_data() {

@@ -121,7 +121,8 @@ Popup {
             width: parent.width
             visible: root.secondaryInfo.length > 0
             text: root.secondaryInfo
-            wrapMode: Text.WordWrap
+            // A file path is one long word: it breaks where it must rather than run out of the box.
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             color: Colors.slateGray
             font.pixelSize: Sizes.h2FontSize
             verticalAlignment: Text.AlignVCenter

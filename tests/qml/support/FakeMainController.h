@@ -78,6 +78,7 @@ class FakeMainController : public QObject
     // the exports, whose result signals come queued.
     Q_PROPERTY(int databaseStatus READ databaseStatus WRITE setDatabaseStatus NOTIFY dbStatusChanged)
     Q_PROPERTY(QVariantMap syncProgress READ syncProgress WRITE setSyncProgress NOTIFY syncProgressChanged)
+    Q_PROPERTY(QVariantMap databaseProblem READ databaseProblem WRITE setDatabaseProblem NOTIFY databaseProblemChanged)
     Q_PROPERTY(QVariantList logResults MEMBER m_logResults NOTIFY recordsAnswersChanged)
     Q_PROPERTY(QVariantList logPatients MEMBER m_logPatients NOTIFY recordsAnswersChanged)
     Q_PROPERTY(QStringList logSerialNumbers MEMBER m_logSerialNumbers NOTIFY recordsAnswersChanged)
@@ -126,6 +127,12 @@ public:
         emit syncProgressChanged(progress);
     }
     void setBluetoothStatus(int status) { m_bluetoothStatus = status; }
+    QVariantMap databaseProblem() const { return m_databaseProblem; }
+    void setDatabaseProblem(const QVariantMap &problem)
+    {
+        m_databaseProblem = problem;
+        emit databaseProblemChanged();
+    }
     QString pairedDevicesList() const { return m_pairedDevicesList; }
     void setPairedDevicesList(const QString &list) { m_pairedDevicesList = list; }
     Q_INVOKABLE void clearCalls();
@@ -339,6 +346,7 @@ signals:
     void technicalSupportBusyChanged(bool busy);
     void inactivityLogout();
     void settingsSaveFailed();
+    void databaseProblemChanged();
     void getLanguageValidationConfigurationResults(QJsonObject results);
     void noLocalAdapterChanged();
     void quickstartChanged();
@@ -394,6 +402,7 @@ private:
     int m_lastDetailedResultsId = 0;
     int m_databaseStatus = ProjectEnums::SYNCED;
     QVariantMap m_syncProgress;
+    QVariantMap m_databaseProblem;
     QVariantList m_logResults;
     PatientLogModel *m_patientLogModel = nullptr;
     QVariantList m_logPatients;

@@ -1,0 +1,272 @@
+// Patient database files of each kind of trouble in place before the start: the controller's
+// loader reports the cause, the file, and the copy taken before a migration; the status is the
+// database error; nothing writes to the file, neither the start nor a later edit.
+#include "DatabaseInitializer.h"
+#include "DbController.h"
+#include "DbTestSupport.h"
+#include "MainController.h"
+#include "NoFileOverride.h"
+#include "ProjectEnums.h"
+#include "TestDataHome.h"
+#include "Timing.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+enum class Trouble {
+    None,
+    DamagedPage,
+    DamagedWithBackup,
+    NewerVersion,
+    UnknownVersionText,
+    NewerWithoutPatients,
+    NewerUserVersion,
+    NotADatabase,
+    InUseRollbackJournal,
+    InUseWriteAheadLog,
+    ReadOnlyFile,
+    ReadOnlyFolder,
+    ReadOnlyFolderNoFile,
+};
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// The patient database's files in the folder (the file and its backups) other than SQLite's own
+// log and index beside it; the translation database lies there too.
+QStringList keptFiles(const QString &folder)
+{
+    QStringList out;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        if (name.startsWith(DbConnection::patientDatabaseFileName()) && !name.endsWith(QLatin1String("-wal")) &&
+            !name.endsWith(QLatin1String("-shm")))
+            out << name;
+    }
+    return out;
+}
+
+// A database of this version with a patient and enough results for pages of their own.
+bool makeCurrent(const QString &patientsDir)
+{
+    if (!DatabaseInitializer::run(patientsDir).status.isEmpty())
+        return false;
+    if (DbController::createPatient(patientsDir, QStringLiteral("P-1")).isEmpty())
+        return false;
+    const QString file = DbConnection::patientDatabaseFile(patientsDir);
+    for (int i = 0; i < 200; ++i) {
+        if (dbtest::insertResult(file, i, QStringLiteral("ZV000001"), 1, QStringLiteral("01/02/2026 10:00:00")) < 0)
+            return false;
+    }
+    return true;
+}
+
+// Garbles the header of the results table's first page.
+bool damageResultsPage(const QString &file)
+{
+    const int root =
+        dbtest::scalar(file, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name='results'")).toInt();
+    const int pageSize = dbtest::scalar(file, QStringLiteral("PRAGMA page_size")).toInt();
+    if (root < 2 || pageSize < 512)
+        return false;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadWrite) || !f.seek(qint64(root - 1) * pageSize))
+        return false;
+    return f.write(QByteArray(24, '\x7f')) == 24;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Trouble)
+
+class TstDbStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // Root passes over file modes; the read-only rows need them to bind.
+        if (::geteuid() == 0)
+            QVERIFY(dropFileOverrides());
+    }
+    void cleanup() { Timing::setScale(1.0); }
+
+    void troubledFilesAreReportedAndNeverWritten_data()
+    {
+        QTest::addColumn<Trouble>("trouble");
+        QTest::addColumn<QString>("cause");
+
+        QTest::newRow("a current file is used") << Trouble::None << QString();
+        QTest::newRow("a damaged page") << Trouble::DamagedPage << "damaged";
+        QTest::newRow("damaged, with the copy of its migration") << Trouble::DamagedWithBackup << "damaged";
+        QTest::newRow("__migrations holds 007") << Trouble::NewerVersion << "newer";
+        QTest::newRow("__migrations holds no version number") << Trouble::UnknownVersionText << "newer";
+        QTest::newRow("newer, without a patients table") << Trouble::NewerWithoutPatients << "newer";
+        QTest::newRow("user_version above this build's") << Trouble::NewerUserVersion << "newer";
+        QTest::newRow("not a database") << Trouble::NotADatabase << "notADatabase";
+        QTest::newRow("locked elsewhere, rollback journal") << Trouble::InUseRollbackJournal << "inUse";
+        QTest::newRow("locked elsewhere, write-ahead log") << Trouble::InUseWriteAheadLog << "inUse";
+        QTest::newRow("read-only file") << Trouble::ReadOnlyFile << "readOnly";
+        QTest::newRow("read-only folder") << Trouble::ReadOnlyFolder << "readOnly";
+        QTest::newRow("read-only folder, no file yet") << Trouble::ReadOnlyFolderNoFile << "readOnly";
+    }
+
+    void troubledFilesAreReportedAndNeverWritten()
+    {
+        QFETCH(Trouble, trouble);
+        QFETCH(QString, cause);
+        TestDataHome home;
+        Timing::setScale(0.02);
+        auto c = std::make_unique<MainController>();
+        const QString patientsDir = c->getPatientsDir();
+        const QString folder = patientsDir + QStringLiteral("/Databases");
+        const QString file = DbConnection::patientDatabaseFile(patientsDir);
+        const QString backup = MigrationRunner::backupPath(file, QStringLiteral("002"));
+        QVERIFY(QDir().mkpath(folder));
+
+        std::unique_ptr<DbConnection> holder;
+        switch (trouble) {
+        case Trouble::None:
+        case Trouble::ReadOnlyFile:
+        case Trouble::ReadOnlyFolder:
+            QVERIFY(makeCurrent(patientsDir));
+            break;
+        case Trouble::DamagedPage:
+            QVERIFY(makeCurrent(patientsDir));
+            QVERIFY(damageResultsPage(file));
+            break;
+        case Trouble::DamagedWithBackup:
+            QVERIFY(makeCurrent(patientsDir));
+            QVERIFY(QFile::copy(file, backup));
+            QVERIFY(damageResultsPage(file));
+            break;
+        case Trouble::NewerVersion:
+            QVERIFY(makeCurrent(patientsDir));
+            QVERIFY(dbtest::execSql(file, QStringLiteral("UPDATE __migrations SET last_migration = '007';")));
+            break;
+        case Trouble::UnknownVersionText:
+            QVERIFY(makeCurrent(patientsDir));
+            QVERIFY(dbtest::execSql(file, QStringLiteral("UPDATE __migrations SET last_migration = '2b';")));
+            break;
+        case Trouble::NewerWithoutPatients:
+            QVERIFY(
+                dbtest::execSql(file, QStringLiteral("CREATE TABLE __migrations (last_migration VARCHAR(10) NOT NULL, "
+                                                     "last_update DATE);\n"
+                                                     "INSERT INTO __migrations (last_migration) VALUES ('003');\n"
+                                                     "CREATE TABLE people (id INTEGER PRIMARY KEY, study_ID TEXT);\n"
+                                                     "INSERT INTO people (study_ID) VALUES ('kept');")));
+            break;
+        case Trouble::NewerUserVersion:
+            QVERIFY(makeCurrent(patientsDir));
+            QVERIFY(dbtest::execSql(file, QStringLiteral("PRAGMA user_version = 3;")));
+            break;
+        case Trouble::NotADatabase:
+            QVERIFY(writeFile(file, QByteArray("Study ID;Name\nP-1;someone\n").repeated(200)));
+            break;
+        case Trouble::InUseRollbackJournal:
+        case Trouble::InUseWriteAheadLog:
+            QVERIFY(makeCurrent(patientsDir));
+            if (trouble == Trouble::InUseWriteAheadLog)
+                QVERIFY(dbtest::execSql(file, QStringLiteral("PRAGMA journal_mode = WAL;")));
+            holder = std::make_unique<DbConnection>(file, QStringLiteral("otherProgram"));
+            QVERIFY(holder->open());
+            QVERIFY(holder->exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            break;
+        case Trouble::ReadOnlyFolderNoFile:
+            break;
+        }
+        if (trouble == Trouble::ReadOnlyFile)
+            QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        if (trouble == Trouble::ReadOnlyFolder || trouble == Trouble::ReadOnlyFolderNoFile)
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const auto restoreModes = qScopeGuard([&] {
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        });
+        const bool existed = QFile::exists(file);
+        const QByteArray before = readFile(file);
+        const QStringList filesBefore = keptFiles(folder);
+
+        QSignalSpy updated(c.get(), &MainController::databaseUpdated);
+        QSignalSpy status(c.get(), &MainController::dbStatusChanged);
+        c->loadDatabase();
+
+        if (cause.isEmpty()) {
+            QVERIFY(updated.wait(10000));
+            QCOMPARE(c->databaseProblem(), QVariantMap());
+            QVERIFY(c->property("databaseStatus").toInt() != int(ProjectEnums::DB_ERROR));
+            // The control: this file takes edits.
+            QVERIFY(!c->createPatient(QStringLiteral("P-2")).isEmpty());
+            QVERIFY(DbController::studyIdExistsInPatients(patientsDir, QStringLiteral("P-2")));
+            return;
+        }
+
+        QTRY_VERIFY_WITH_TIMEOUT(status.size() + updated.size() > 0, 15000);
+        QCOMPARE(updated.size(), 0);
+        QCOMPARE(status.size(), 1);
+        QCOMPARE(status.first().at(0).toInt(), int(ProjectEnums::DB_ERROR));
+        QCOMPARE(c->property("databaseStatus").toInt(), int(ProjectEnums::DB_ERROR));
+
+        holder.reset();
+        // An edit after the start, the other program gone: refused as well.
+        c->createPatient(QStringLiteral("P-2"));
+        c->updatePatientField(QStringLiteral("patient_name"), QStringLiteral("changed"), QStringLiteral("P-1"));
+        QCOMPARE(readFile(file), before);
+        QCOMPARE(QFile::exists(file), existed);
+        QCOMPARE(keptFiles(folder), filesBefore);
+
+        // What the window's message tells.
+        const QVariantMap problem = c->databaseProblem();
+        QCOMPARE(problem.value("cause").toString(), cause);
+        QCOMPARE(problem.value("file").toString(), existed ? QDir::toNativeSeparators(file) : QString());
+        QCOMPARE(problem.value("folder").toString(), QDir::toNativeSeparators(folder));
+        QCOMPARE(problem.value("backup").toString(),
+                 trouble == Trouble::DamagedWithBackup ? QDir::toNativeSeparators(backup) : QString());
+        if (trouble == Trouble::NewerWithoutPatients)
+            QCOMPARE(dbtest::objects(file, QStringLiteral("table")),
+                     (QStringList{QStringLiteral("__migrations"), QStringLiteral("people")}));
+    }
+
+    // The next start decides afresh: once the other program has let go, the file is used.
+    void aFileInUseIsUsedAtTheNextStart()
+    {
+        TestDataHome home;
+        Timing::setScale(0.02);
+        QString patientsDir;
+        {
+            MainController c;
+            patientsDir = c.getPatientsDir();
+            QVERIFY(QDir().mkpath(patientsDir + QStringLiteral("/Databases")));
+            QVERIFY(makeCurrent(patientsDir));
+            DbConnection holder(DbConnection::patientDatabaseFile(patientsDir), QStringLiteral("otherProgram"));
+            QVERIFY(holder.open());
+            QVERIFY(holder.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            c.loadDatabase();
+            QTRY_VERIFY_WITH_TIMEOUT(!c.databaseProblem().isEmpty(), 15000);
+        }
+        MainController c;
+        QSignalSpy updated(&c, &MainController::databaseUpdated);
+        c.loadDatabase();
+        QVERIFY(updated.wait(10000));
+        QCOMPARE(c.databaseProblem(), QVariantMap());
+        QVERIFY(!c.createPatient(QStringLiteral("P-2")).isEmpty());
+    }
+};
+
+QTEST_MAIN(TstDbStartup)
+#include "tst_dbstartup.moc"
