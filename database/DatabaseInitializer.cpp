@@ -324,7 +324,7 @@ DatabaseInitializer::Outcome DatabaseInitializer::runSteps(const QString &basePa
             return out;
         case DatabaseFileCheck::Verdict::CannotOpen:
             if (verbose)
-                qDebug() << "[DbController - initializeDatabase] Cannot open DB:" << check.detail;
+                qCWarning(lcDb) << "[DbController - initializeDatabase] Cannot open DB:" << check.detail;
             out.problem = Problem::NotOpened;
             out.status = CannotOpen;
             return out;
