@@ -268,9 +268,19 @@ struct Fixture
         rec.rightEye = QJsonArray();
         rec.leftEye = QJsonArray();
         for (int i = 0; i < right; ++i)
-            rec.rightEye << QJsonObject{{"display", true}, {"dateTime", newest}};
+            rec.rightEye << good(i, newest);
         for (int i = 0; i < left; ++i)
-            rec.leftEye << QJsonObject{{"display", true}, {"dateTime", newest}};
+            rec.leftEye << good(i, newest);
+    }
+    // A good element of the state as the device sends it (shortened), and a failed one.
+    static QJsonObject good(int number, const QString &dateTime)
+    {
+        return {{"display", true}, {"resultNumber", number + 1}, {"goodResultNumber", number}, {"errorType", 0},
+                {"s", -0.5},       {"dateTime", dateTime}};
+    }
+    static QJsonObject failed(int number, const QString &dateTime)
+    {
+        return {{"display", true}, {"resultNumber", number + 1}, {"errorType", 2}, {"dateTime", dateTime}};
     }
 };
 
@@ -430,6 +440,8 @@ void TstDatabaseSync::recordIdsAndLogRows()
     QCOMPARE(b.value("resetIndex").toInt(), 2);
     QCOMPARE(b.value("serialNumber").toString(), QStringLiteral("ZV9"));
     QCOMPARE(SyncRules::countDisplayTrue({QJsonObject{{"display", true}}, QJsonObject{{"display", 1}}}), 1);
+    const QJsonObject good = Fixture::good(0, "2026-03-01 10:00:00");
+    QCOMPARE(SyncRules::goodResults({Fixture::failed(0, "2026-03-01 10:00:00"), good, 5}), QJsonArray{good});
 }
 
 void TstDatabaseSync::requestShapes()
@@ -805,6 +817,18 @@ void TstDatabaseSync::completionOutcomes()
         f.sync->uiConnected(); // a new connection may try again
         f.sync->runCompletionCheck();
         QTRY_COMPARE_WITH_TIMEOUT(f.resets, 3, 2000);
+    }
+    // A failed measurement is no record of the device's database: newest on the device, it
+    // neither counts nor dates the device ahead of the copy.
+    {
+        Fixture f;
+        f.setDeviceResults(1, 1, 1, "2026-03-01 10:00:00");
+        f.rec.leftEye << Fixture::failed(1, "2026-03-01 10:05:00");
+        f.store.addStored(1, 1, "OD", 1, 0, 0);
+        f.store.addStored(2, 1, "OS", 1, 0, 0);
+        f.sync->runCompletionCheck();
+        QVERIFY(f.sync->isDbSynced());
+        QVERIFY(!f.delays.contains(20000));
     }
     // A reset whose copy stored new results uses up nothing; two that store nothing end it.
     {
