@@ -603,6 +603,11 @@ bool MainController::dbDeleteRecord(int patientId, QString serialNumber, int res
     return patientService()->dbDeleteRecord(patientId, serialNumber, resetIndex);
 }
 
+QVariantList MainController::patientsCopiedAgain(QString serialNumber, int resetIndex, QVariantList deleted)
+{
+    return patientService()->patientsCopiedAgain(serialNumber, resetIndex, deleted);
+}
+
 bool MainController::dbRestore()
 {
     return patientService()->dbRestore();

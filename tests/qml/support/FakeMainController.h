@@ -79,6 +79,8 @@ class FakeMainController : public QObject
     Q_PROPERTY(int databaseStatus READ databaseStatus WRITE setDatabaseStatus NOTIFY dbStatusChanged)
     Q_PROPERTY(QVariantMap syncProgress READ syncProgress WRITE setSyncProgress NOTIFY syncProgressChanged)
     Q_PROPERTY(QVariantList logResults MEMBER m_logResults NOTIFY recordsAnswersChanged)
+    // The device patients patientsCopiedAgain answers with, of those it is asked about.
+    Q_PROPERTY(QVariantList copiedAgain MEMBER m_copiedAgain NOTIFY recordsAnswersChanged)
     Q_PROPERTY(QVariantList logPatients MEMBER m_logPatients NOTIFY recordsAnswersChanged)
     Q_PROPERTY(QStringList logSerialNumbers MEMBER m_logSerialNumbers NOTIFY recordsAnswersChanged)
     Q_PROPERTY(QString connectedSerial MEMBER m_connectedSerial NOTIFY recordsAnswersChanged)
@@ -252,6 +254,7 @@ public:
     Q_INVOKABLE QStringList getDistinctSerialNumbers(QString dateFrom, QString dateTo);
     Q_INVOKABLE QString connectedDatabase();
     Q_INVOKABLE int getConnectedResetIndex(QString serialNumber);
+    Q_INVOKABLE QVariantList patientsCopiedAgain(QString serialNumber, int resetIndex, QVariantList deleted);
     Q_INVOKABLE QString addPatient();
     Q_INVOKABLE bool isStudyResultAssignedToPatient(QString studyId);
     Q_INVOKABLE void updateOldDB();
@@ -377,6 +380,7 @@ private:
     int m_databaseStatus = ProjectEnums::SYNCED;
     QVariantMap m_syncProgress;
     QVariantList m_logResults;
+    QVariantList m_copiedAgain;
     PatientLogModel *m_patientLogModel = nullptr;
     QVariantList m_logPatients;
     QStringList m_logSerialNumbers;
