@@ -78,6 +78,7 @@ QStringList FakeMainController::testControls()
             QStringLiteral("detailedAnswersChanged"),
             QStringLiteral("recordsAnswersChanged"),
             QStringLiteral("logResults"),
+            QStringLiteral("copiedAgain"),
             QStringLiteral("logPatients"),
             QStringLiteral("logSerialNumbers"),
             QStringLiteral("connectedSerial"),
