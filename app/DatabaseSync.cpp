@@ -329,6 +329,16 @@ bool DatabaseSync::newResultRule()
     return false;
 }
 
+void DatabaseSync::copyAgainAfterErase()
+{
+    if (m_databaseFailed || !connected() || record().serialNumber.isEmpty() || !modern())
+        return; // nothing to copy now; the next connection copies from the first record
+    if (syncRunning())
+        clearSyncState(); // its watermark lies past the records just erased
+    m_dbIdIgnored = true;
+    requestDatabase();
+}
+
 void DatabaseSync::uiConnected()
 {
     m_completionResets = 0;

@@ -610,7 +610,12 @@ QVariantList MainController::patientsCopiedAgain(QString serialNumber, int reset
 
 bool MainController::dbRestore()
 {
-    return patientService()->dbRestore();
+    const bool ok = patientService()->dbRestore();
+    // The device still holds its results: the log shows them again at once, not only after the
+    // next measurement.
+    if (ok && m_sync)
+        m_sync->copyAgainAfterErase();
+    return ok;
 }
 
 void MainController::updateOldDB()

@@ -305,6 +305,8 @@ private slots:
     // ---- engine ----
     void firstRequestOnEmptyDatabase();
     void watermarkRisesOnlyWithSuccessfulSaves();
+    void erasedCopyStartsAgainFromTheFirst_data();
+    void erasedCopyStartsAgainFromTheFirst();
     void failedSaveRetriedThenPhaseAEndsUnfinished();
     void missingHasMoreAndEmptyAnswer();
     void duplicatedRecordsAnswerDrivesNothing();
@@ -475,6 +477,49 @@ void TstDatabaseSync::firstRequestOnEmptyDatabase()
     QCOMPARE(f.sync->phase(), 1);
     QCOMPARE(status.first().at(0).toInt(), int(ProjectEnums::SYNCING));
     QVERIFY(!f.sync->isDbSynced());
+}
+
+// "Erase all logs" while connected: the device's records are asked for again from the first at
+// once, also when a copy was running past them; without a link, or below firmware 8.1.0, nothing.
+void TstDatabaseSync::erasedCopyStartsAgainFromTheFirst_data()
+{
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<QString>("firmware");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("idle") << false << true << "8.1.0" << true;
+    QTest::newRow("a copy running") << true << true << "8.1.0" << true;
+    QTest::newRow("not connected") << false << false << "8.1.0" << false;
+    QTest::newRow("firmware 8.0.9") << false << true << "8.0.9" << false;
+}
+
+void TstDatabaseSync::erasedCopyStartsAgainFromTheFirst()
+{
+    QFETCH(bool, running);
+    QFETCH(bool, connected);
+    QFETCH(QString, firmware);
+    QFETCH(bool, asks);
+    Fixture f;
+    f.rec.softwareVersion = firmware;
+    if (running) {
+        f.sync->startSequentialSync(0);
+        f.sync->recordsArrived(recordsAnswer({recordOf(7, 1, "OD", 1)}, true));
+        QVERIFY(f.waitSent(2));
+        QCOMPARE(f.lastId(), 7);
+    }
+    f.store.rows.clear(); // erased
+    f.connected = connected;
+    const int before = f.sent.size();
+    f.sync->copyAgainAfterErase();
+    if (!asks) {
+        QTest::qWait(50);
+        QCOMPARE(f.sent.size(), before);
+        return;
+    }
+    QVERIFY(f.waitSent(before + 1));
+    QCOMPARE(f.lastKind(), QStringLiteral("database"));
+    QCOMPARE(f.lastId(), 0);
+    QCOMPARE(f.sync->phase(), 1);
 }
 
 void TstDatabaseSync::watermarkRisesOnlyWithSuccessfulSaves()

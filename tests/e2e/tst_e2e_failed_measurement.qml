@@ -9,7 +9,8 @@ import "ConnectedRoad.js" as Road
 // A device whose last measurement failed (profile "modern": OD, OD, OS, OS failed): the connected
 // page shows the failed card, while the patient database, the Log and the CSV export hold the
 // three good results only, also after another failed measurement; the copy ends matched with
-// the device, without resetting the DB link.
+// the device, without resetting the DB link; after "Erase all logs" the device is copied again
+// at once.
 TestCase {
     id: testCase
     name: "E2EFailedMeasurement"
@@ -145,6 +146,18 @@ TestCase {
         wait(3000)
         compare(dbAccepts(), accepts)
         compare(MainController.getResultsForEye("OD", patient, serial, reset).length, 2)
+        compare(exportedResults(records), ["OD #1", "OD #2", "OS #1"])
+
+        // "Erase all logs" while the device keeps its results: the copy starts again at once, with
+        // no new measurement, and brings back the good results only.
+        find(records, "topNavBar").deleteDB()
+        compare(MainController.getResultsForEye("OS", patient, serial, reset).length, 0)
+        tryCompare(MainController, "databaseStatus", ENUMS.SYNCING, 10000)
+        tryVerify(() => MainController.getResultsForEye("OD", patient, serial, reset).length === 2
+                  && MainController.getResultsForEye("OS", patient, serial, reset).length === 1, 30000,
+                  "the device is copied again")
+        tryCompare(MainController, "databaseStatus", ENUMS.SYNCED, 30000)
+        tryCompare(records.__myDeviceRecords, "count", 1, 10000)
         compare(exportedResults(records), ["OD #1", "OD #2", "OS #1"])
         compare(E2E.violations(), [])
     }
