@@ -373,6 +373,38 @@ Item {
             compare(error.msgType, 2) // Error
         }
 
+        // Firmware below 8.1.0 has no result copied: creating or choosing a patient says that its
+        // results cannot be tied, and makes no patient; 8.1.0 and later tie as before.
+        function test_tieNeedsTheCopyFirmware_data() {
+            return [
+                { tag: "create, 8.0.9", version: "8.0.9", typed: "", newId: "Create patient", index: 0, ties: false },
+                { tag: "create with an id, 7.9.9", version: "7.9.9", typed: "N-9", newId: "Create patient", index: 0,
+                  ties: false },
+                { tag: "a known patient, 8.0.0", version: "8.0.0", typed: "", newId: "P-2", index: 1, ties: false },
+                { tag: "create, 8.1.0", version: "8.1.0", typed: "", newId: "Create patient", index: 0, ties: true },
+                { tag: "a known patient, 8.2.3", version: "8.2.3", typed: "", newId: "P-2", index: 1, ties: true }
+            ]
+        }
+        function test_tieNeedsTheCopyFirmware(data) {
+            MainController.addFakePatient({ "study_ID": "P-2" })
+            MainController.deviceShadow = shadow({ "softwareVersion": data.version })
+            const page = createPage()
+            compare(page.__softwareVersion, data.version)
+            Utils.deepFind(page, "idTextInput").text = data.typed
+            MainController.clearCalls()
+            page.updateStudyId(data.newId, data.index)
+            const notice = Utils.deepFind(page, "legacyNoTieMsg")
+            compare(notice.opened, !data.ties)
+            compare(calls("createPatient(").length, data.ties && data.index === 0 ? 1 : 0)
+            compare(calls("assignResultToPatient(").length, data.ties ? 1 : 0)
+            if (!data.ties) {
+                compare(notice.secondaryInfo, HvLanguage.translatedText.Messages.LegacyNoTieMsg)
+                compare(MainController.getAllPatients().map(p => p.StudyId), ["P-2"])
+                compare(page.__studyID, "-")
+                notice.close()
+            }
+        }
+
         // Reassign question: each answer runs its own handler once.
         function test_reassign() {
             MainController.addFakePatient({ "study_ID": "P-1" })

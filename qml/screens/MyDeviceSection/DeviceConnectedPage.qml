@@ -489,6 +489,14 @@ Page {
         const typed = input ? String(input.text) : ""
         const decision = Rules.studyIdDecision(__studyID, typed, newId, index,
                                                id => MainController.studyIdExistsInPatients(id))
+        // Firmware that answers no database requests: none of its results is copied, so none can
+        // be tied; no empty patient is made for them.
+        if ((decision.action === "change" || decision.action === "ask")
+                && Rules.tooOldToCopy(__softwareVersion, VersionRules.isVersionAtLeast)) {
+            legacyNoTieMsg.open()
+            reload()
+            return
+        }
         switch (decision.action) {
         case "keep":
             if (input) {
@@ -1084,6 +1092,14 @@ Page {
         objectName: "createPatientMsg"
         msgType: Message.Type.Warning
         primaryInfo: HvLanguage.translatedText.Messages.InvalidIDMsg
+        onOkButtonClicked: close()
+    }
+
+    Message {
+        id: legacyNoTieMsg
+        objectName: "legacyNoTieMsg"
+        msgType: Message.Type.Warning
+        secondaryInfo: HvLanguage.translatedText.Messages.LegacyNoTieMsg
         onOkButtonClicked: close()
     }
 
