@@ -405,6 +405,45 @@ Item {
             }
         }
 
+        // The page follows the device's display settings, whatever the application's options say:
+        // its results header says so, and the panel beside the cards labels the eyes as the
+        // cards do. An empty Snellen acuity cell reads "-", not "20/-".
+        function test_notationAsSetOnTheDevice_data() {
+            return [
+                { tag: "device OD/OS, options R/L", device: 0, options: 1 },
+                { tag: "device R/L, options OD/OS", device: 1, options: 0 }
+            ]
+        }
+        function test_notationAsSetOnTheDevice(data) {
+            HvLanguage.updateLanguage("EN")
+            MainController.unitDisplayOptions = { "DiopterPrecision": 2, "CylinderNotation": 1, "EyeNotation": data.options,
+                                                  "VaNotation": 0, "MatchCurrentDevice": 0 }
+            const record = JSON.parse(shadow())
+            record.settings.eye_notation = data.device
+            record.settings.va_notation = 2
+            MainController.deviceShadow = JSON.stringify(record)
+            const page = createPage()
+            const note = Utils.deepFind(page, "notationNote")
+            verify(note !== null && note.visible)
+            compare(note.text, HvLanguage.translatedText.PatientRecord.UnitsAsSetOnDevice)
+            const t = HvLanguage.translatedText
+            const od = data.device === 0 ? t.PatientRecord.OD : t.Settings.R
+            const os = data.device === 0 ? t.PatientRecord.OS : t.Settings.L
+            verify(od !== t.PatientRecord.OD || os !== t.Settings.L)
+            tryVerify(() => Utils.deepFindAll(page, "testText").length === 3)
+            const titles = Utils.deepFindAll(page, "testText").map(c => String(c.text))
+            compare(titles.filter(c => c.startsWith(od + " ")).length, 2, titles.join(" | "))
+            compare(titles.filter(c => c.startsWith(os + " ")).length, 1, titles.join(" | "))
+            for (const form of ["subjectiveRefractionForm", "currentGlassesForm"]) {
+                const panel = Utils.deepFind(page, form)
+                verify(panel !== null, form)
+                compare(Utils.deepFind(panel, "odHeader").text, od, form)
+                compare(Utils.deepFind(panel, "osHeader").text, os, form)
+                for (const cell of Utils.deepFindAll(panel, "notationText"))
+                    compare(cell.text, "", form + ": an empty acuity shows no prefix")
+            }
+        }
+
         // Reassign question: each answer runs its own handler once.
         function test_reassign() {
             MainController.addFakePatient({ "study_ID": "P-1" })

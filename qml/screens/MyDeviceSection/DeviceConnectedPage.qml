@@ -943,6 +943,9 @@ Page {
                     resultsGrouped: deviceConnectedPage.__orderedResults
                     patientAge: Rows.getPatientAgeMonths(deviceConnectedPage.__patientBirthday, new Date())
                     screeningEnabled: deviceConnectedPage.__screeningEnabled
+                    // The cards and the panel follow the device's display settings, not the
+                    // application's unit display options.
+                    notationNote: HvLanguage.translatedText.PatientRecord.UnitsAsSetOnDevice || ""
 
                     onDetailedResultBtnPressed: (eye, test, date, patientId, serialNumber, resetIndex) => {
                         const page = deviceConnectedPage
