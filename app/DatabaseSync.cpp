@@ -332,6 +332,16 @@ bool DatabaseSync::newResultRule()
     return false;
 }
 
+void DatabaseSync::copyAgainAfterErase()
+{
+    if (m_databaseFailed || !connected() || record().serialNumber.isEmpty() || !modern())
+        return; // nothing to copy now; the next connection copies from the first record
+    if (syncRunning())
+        clearSyncState(); // its watermark lies past the records just erased
+    m_dbIdIgnored = true;
+    requestDatabase();
+}
+
 void DatabaseSync::uiConnected()
 {
     m_completionResets = 0;
@@ -997,7 +1007,9 @@ void DatabaseSync::runCompletionCheck()
 {
     const DeviceShadowRecord &rec = record();
     SyncRules::CompletionInput in;
-    in.deviceTotal = rec.rightEye.size() + rec.leftEye.size();
+    const QJsonArray right = SyncRules::goodResults(rec.rightEye);
+    const QJsonArray left = SyncRules::goodResults(rec.leftEye);
+    in.deviceTotal = right.size() + left.size();
     in.devicePatientId = rec.patientID;
     const LastIds ids = m_store->lastIds(rec.serialNumber, rec.resetIndex);
     in.lastPatientId = ids.lastPatientId;
@@ -1011,7 +1023,7 @@ void DatabaseSync::runCompletionCheck()
     in.storedCount = m_store->countPatientMeasurements(rec.patientID, rec.serialNumber, rec.resetIndex) +
                      refusedOfPatient(rec.serialNumber, rec.resetIndex, rec.patientID);
     const QString lastDateDB = m_store->lastMeasurementDateTime(rec.patientID, rec.serialNumber, rec.resetIndex);
-    compareLastDate(lastDateDB, SyncRules::getLastTimeShadow(rec.rightEye), SyncRules::getLastTimeShadow(rec.leftEye));
+    compareLastDate(lastDateDB, SyncRules::getLastTimeShadow(right), SyncRules::getLastTimeShadow(left));
     in.shadowDBTime = m_shadowDBTime;
     if (!syncRunning())
         m_store->holdOpen(false); // the copy's last reads are done

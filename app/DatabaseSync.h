@@ -110,6 +110,9 @@ public:
     bool newResultRule();
     // The dispatcher saw a "database" answer: SYNCING shown.
     void showSyncing();
+    // The local copy was erased ("Erase all logs") while the device keeps its records: they are
+    // copied again at once, from the first, as a new measurement would start it.
+    void copyAgainAfterErase();
     // The UI link came up: a new connection, new completion-reset allowance.
     void uiConnected();
     // The link went down: nothing runs any more (the packet queue stays).

@@ -625,9 +625,19 @@ bool MainController::dbDeleteRecord(int patientId, QString serialNumber, int res
     return patientService()->dbDeleteRecord(patientId, serialNumber, resetIndex);
 }
 
+QVariantList MainController::patientsCopiedAgain(QString serialNumber, int resetIndex, QVariantList deleted)
+{
+    return patientService()->patientsCopiedAgain(serialNumber, resetIndex, deleted);
+}
+
 bool MainController::dbRestore()
 {
-    return patientService()->dbRestore();
+    const bool ok = patientService()->dbRestore();
+    // The device still holds its results: the log shows them again at once, not only after the
+    // next measurement.
+    if (ok && m_sync)
+        m_sync->copyAgainAfterErase();
+    return ok;
 }
 
 void MainController::updateOldDB()

@@ -228,6 +228,9 @@ public:
     Q_INVOKABLE QVariantList getAllPatients();
     Q_INVOKABLE int getAndUpdateQuickstart();
     Q_INVOKABLE int getConnectedResetIndex(QString serialNumber);
+    // Of the device patients about to be deleted from the series of the connected device, those
+    // the next copy brings back (their results are newer than every one kept).
+    Q_INVOKABLE QVariantList patientsCopiedAgain(QString serialNumber, int resetIndex, QVariantList deleted);
     Q_INVOKABLE QStringList getDistinctSerialNumbers(QString dateFrom = QString(), QString dateTo = QString());
     Q_INVOKABLE QVariantList getFilteredRecords(bool patientsTab, QString filter, QString connectedSN,
                                                 int connectedResetIdx, QString snFilter = QString(),

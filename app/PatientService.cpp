@@ -147,6 +147,22 @@ int PatientService::getAndUpdateQuickstart()
     return DbController::getAndUpdateQuickstart(m_patientsDir);
 }
 
+QVariantList PatientService::patientsCopiedAgain(const QString &serialNumber, int resetIndex,
+                                                 const QVariantList &deleted)
+{
+    QList<int> ids;
+    for (const QVariant &v : deleted) {
+        bool ok = false;
+        const int id = v.toInt(&ok);
+        if (ok)
+            ids << id;
+    }
+    QVariantList out;
+    for (int id : DbController::patientsCopiedAgain(m_patientsDir, serialNumber, resetIndex, ids))
+        out << id;
+    return out;
+}
+
 int PatientService::getConnectedResetIndex(const QString &serialNumber)
 {
     return DbController::getConnectedResetIndex(m_patientsDir, serialNumber);

@@ -44,6 +44,7 @@ public:
     QVariantList getAllPatients();
     int getAndUpdateQuickstart();
     int getConnectedResetIndex(const QString &serialNumber);
+    QVariantList patientsCopiedAgain(const QString &serialNumber, int resetIndex, const QVariantList &deleted);
     QStringList getDistinctSerialNumbers(const QString &dateFrom, const QString &dateTo);
     QVariantList getFilteredRecords(bool patientsTab, const QString &filter, const QString &connectedSN,
                                     int connectedResetIdx, const QString &snFilter, const QString &dateFrom,

@@ -92,6 +92,15 @@ int SyncRules::countDisplayTrue(const QJsonArray &results)
     return n;
 }
 
+QJsonArray SyncRules::goodResults(const QJsonArray &results)
+{
+    QJsonArray good;
+    for (const QJsonValue &v : results)
+        if (v.isObject() && v.toObject().size() > 4)
+            good.append(v);
+    return good;
+}
+
 SyncRules::Completion SyncRules::completion(const CompletionInput &in)
 {
     if (in.lastPatientId >= in.devicePatientId - 1 && in.deviceTotal == in.storedCount)

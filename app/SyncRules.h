@@ -23,6 +23,10 @@ public:
     static int compareLastDate(const QString &storedDate, const QString &deviceTimeOD, const QString &deviceTimeOS);
     // Elements whose "display" is the boolean true.
     static int countDisplayTrue(const QJsonArray &results);
+    // The elements of a device result array that are good measurements: a failed one (an
+    // object of four keys or fewer) is no record of the device's database, so the completion
+    // check neither counts it nor takes its time.
+    static QJsonArray goodResults(const QJsonArray &results);
 
     enum Completion { Matched, MatchedByDate, LocalAhead, DeviceAhead };
     struct CompletionInput

@@ -466,6 +466,12 @@ int DbController::getConnectedResetIndex(const QString &basePath, const QString 
     return SyncQueries::getConnectedResetIndex(basePath, serialNumber);
 }
 
+QList<int> DbController::patientsCopiedAgain(const QString &basePath, const QString &serialNumber, int resetIndex,
+                                             const QList<int> &deleted)
+{
+    return SyncQueries::patientsCopiedAgain(basePath, serialNumber, resetIndex, deleted);
+}
+
 LastIds DbController::getLastIds(const QString &basePath, const QString &serialNumber, int resetIndex)
 {
     return SyncQueries::getLastIds(basePath, serialNumber, resetIndex);

@@ -62,6 +62,8 @@ public:
     // What the synchronisation asks of the local database.
     static int getConnectedResetIndex(const QString &basePath, const QString &serialNumber);
     static LastIds getLastIds(const QString &basePath, const QString &serialNumber, int resetIndex);
+    static QList<int> patientsCopiedAgain(const QString &basePath, const QString &serialNumber, int resetIndex,
+                                          const QList<int> &deleted);
     static int countPatientMeasurements(const QString &basePath, int patientId, const QString &serialNumber,
                                         int resetIndex);
     static QString getLastMeasurementDateTime(const QString &basePath, int patientId, const QString &serialNumber,

@@ -3,8 +3,12 @@
 #include "DbConnection.h"
 #include "StoredDateTime.h"
 
+#include <QMap>
+#include <QSet>
 #include <QSqlQuery>
 #include <QVariant>
+
+#include <algorithm>
 
 int SyncQueries::getConnectedResetIndex(const QString &basePath, const QString &serialNumber)
 {
@@ -39,6 +43,40 @@ LastIds SyncQueries::getLastIds(const QString &basePath, const QString &serialNu
     ids.lastResultId = q.value(0).toInt();
     ids.lastPatientId = q.value(1).toInt();
     return ids;
+}
+
+QList<int> SyncQueries::patientsCopiedAgain(const QString &basePath, const QString &serialNumber, int resetIndex,
+                                            const QList<int> &deleted)
+{
+    QList<int> out;
+    if (serialNumber.isEmpty() || deleted.isEmpty())
+        return out;
+    DbConnection conn(DbConnection::patientDatabaseFile(basePath), QStringLiteral("patientDB_copiedAgain"));
+    if (!conn.open())
+        return out;
+    QSqlQuery q(conn.db());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT patient_id, MAX(device_result_id) FROM results WHERE device_serial_number = :sn "
+                             "AND reset_index = :ridx GROUP BY patient_id"));
+    q.bindValue(QStringLiteral(":sn"), serialNumber);
+    q.bindValue(QStringLiteral(":ridx"), resetIndex);
+    if (!q.exec())
+        return out;
+    const QSet<int> gone(deleted.cbegin(), deleted.cend());
+    QMap<int, qint64> newestDeleted;
+    qint64 newestKept = 0;
+    while (q.next()) {
+        const int patient = q.value(0).toInt();
+        const qint64 newest = q.value(1).toLongLong();
+        if (gone.contains(patient))
+            newestDeleted.insert(patient, newest);
+        else
+            newestKept = std::max(newestKept, newest);
+    }
+    for (auto it = newestDeleted.cbegin(); it != newestDeleted.cend(); ++it)
+        if (it.value() > newestKept)
+            out << it.key();
+    return out;
 }
 
 int SyncQueries::countPatientMeasurements(const QString &basePath, int patientId, const QString &serialNumber,

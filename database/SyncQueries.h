@@ -41,6 +41,11 @@ public:
 
     static int getConnectedResetIndex(const QString &basePath, const QString &serialNumber);
     static LastIds getLastIds(const QString &basePath, const QString &serialNumber, int resetIndex);
+    // Of the device patients `deleted` of one device series, those whose results the next copy
+    // brings back once they are deleted: it takes the records after the newest one kept, so a
+    // patient comes back when it holds a record newer than every record of the rest. Ascending.
+    static QList<int> patientsCopiedAgain(const QString &basePath, const QString &serialNumber, int resetIndex,
+                                          const QList<int> &deleted);
     static int countPatientMeasurements(const QString &basePath, int patientId, const QString &serialNumber,
                                         int resetIndex);
     static QString getLastMeasurementDateTime(const QString &basePath, int patientId, const QString &serialNumber,

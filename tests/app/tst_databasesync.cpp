@@ -268,9 +268,19 @@ struct Fixture
         rec.rightEye = QJsonArray();
         rec.leftEye = QJsonArray();
         for (int i = 0; i < right; ++i)
-            rec.rightEye << QJsonObject{{"display", true}, {"dateTime", newest}};
+            rec.rightEye << good(i, newest);
         for (int i = 0; i < left; ++i)
-            rec.leftEye << QJsonObject{{"display", true}, {"dateTime", newest}};
+            rec.leftEye << good(i, newest);
+    }
+    // A good element of the state as the device sends it (shortened), and a failed one.
+    static QJsonObject good(int number, const QString &dateTime)
+    {
+        return {{"display", true}, {"resultNumber", number + 1}, {"goodResultNumber", number}, {"errorType", 0},
+                {"s", -0.5},       {"dateTime", dateTime}};
+    }
+    static QJsonObject failed(int number, const QString &dateTime)
+    {
+        return {{"display", true}, {"resultNumber", number + 1}, {"errorType", 2}, {"dateTime", dateTime}};
     }
 };
 
@@ -295,6 +305,8 @@ private slots:
     // ---- engine ----
     void firstRequestOnEmptyDatabase();
     void watermarkRisesOnlyWithSuccessfulSaves();
+    void erasedCopyStartsAgainFromTheFirst_data();
+    void erasedCopyStartsAgainFromTheFirst();
     void failedSaveRetriedThenPhaseAEndsUnfinished();
     void missingHasMoreAndEmptyAnswer();
     void duplicatedRecordsAnswerDrivesNothing();
@@ -430,6 +442,8 @@ void TstDatabaseSync::recordIdsAndLogRows()
     QCOMPARE(b.value("resetIndex").toInt(), 2);
     QCOMPARE(b.value("serialNumber").toString(), QStringLiteral("ZV9"));
     QCOMPARE(SyncRules::countDisplayTrue({QJsonObject{{"display", true}}, QJsonObject{{"display", 1}}}), 1);
+    const QJsonObject good = Fixture::good(0, "2026-03-01 10:00:00");
+    QCOMPARE(SyncRules::goodResults({Fixture::failed(0, "2026-03-01 10:00:00"), good, 5}), QJsonArray{good});
 }
 
 void TstDatabaseSync::requestShapes()
@@ -463,6 +477,49 @@ void TstDatabaseSync::firstRequestOnEmptyDatabase()
     QCOMPARE(f.sync->phase(), 1);
     QCOMPARE(status.first().at(0).toInt(), int(ProjectEnums::SYNCING));
     QVERIFY(!f.sync->isDbSynced());
+}
+
+// "Erase all logs" while connected: the device's records are asked for again from the first at
+// once, also when a copy was running past them; without a link, or below firmware 8.1.0, nothing.
+void TstDatabaseSync::erasedCopyStartsAgainFromTheFirst_data()
+{
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<QString>("firmware");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("idle") << false << true << "8.1.0" << true;
+    QTest::newRow("a copy running") << true << true << "8.1.0" << true;
+    QTest::newRow("not connected") << false << false << "8.1.0" << false;
+    QTest::newRow("firmware 8.0.9") << false << true << "8.0.9" << false;
+}
+
+void TstDatabaseSync::erasedCopyStartsAgainFromTheFirst()
+{
+    QFETCH(bool, running);
+    QFETCH(bool, connected);
+    QFETCH(QString, firmware);
+    QFETCH(bool, asks);
+    Fixture f;
+    f.rec.softwareVersion = firmware;
+    if (running) {
+        f.sync->startSequentialSync(0);
+        f.sync->recordsArrived(recordsAnswer({recordOf(7, 1, "OD", 1)}, true));
+        QVERIFY(f.waitSent(2));
+        QCOMPARE(f.lastId(), 7);
+    }
+    f.store.rows.clear(); // erased
+    f.connected = connected;
+    const int before = f.sent.size();
+    f.sync->copyAgainAfterErase();
+    if (!asks) {
+        QTest::qWait(50);
+        QCOMPARE(f.sent.size(), before);
+        return;
+    }
+    QVERIFY(f.waitSent(before + 1));
+    QCOMPARE(f.lastKind(), QStringLiteral("database"));
+    QCOMPARE(f.lastId(), 0);
+    QCOMPARE(f.sync->phase(), 1);
 }
 
 void TstDatabaseSync::watermarkRisesOnlyWithSuccessfulSaves()
@@ -805,6 +862,18 @@ void TstDatabaseSync::completionOutcomes()
         f.sync->uiConnected(); // a new connection may try again
         f.sync->runCompletionCheck();
         QTRY_COMPARE_WITH_TIMEOUT(f.resets, 3, 2000);
+    }
+    // A failed measurement is no record of the device's database: newest on the device, it
+    // neither counts nor dates the device ahead of the copy.
+    {
+        Fixture f;
+        f.setDeviceResults(1, 1, 1, "2026-03-01 10:00:00");
+        f.rec.leftEye << Fixture::failed(1, "2026-03-01 10:05:00");
+        f.store.addStored(1, 1, "OD", 1, 0, 0);
+        f.store.addStored(2, 1, "OS", 1, 0, 0);
+        f.sync->runCompletionCheck();
+        QVERIFY(f.sync->isDbSynced());
+        QVERIFY(!f.delays.contains(20000));
     }
     // A reset whose copy stored new results uses up nothing; two that store nothing end it.
     {

@@ -152,8 +152,13 @@ struct Rig
         rec.patientID = last.patientId;
         for (const FakeDevice::Result &r : device.results)
             if (r.patientId == last.patientId)
+                // A good element as the device sends it (shortened; a failed one has four keys).
                 (r.eye == QLatin1String("OD") ? rec.rightEye : rec.leftEye) << QJsonObject{
                     {"display", true},
+                    {"resultNumber", r.id},
+                    {"goodResultNumber", r.id - 1},
+                    {"errorType", 0},
+                    {"s", -0.5},
                     {"dateTime", QStringLiteral("2026-02-01 10:%1:00").arg(r.id % 60, 2, 10, QChar('0'))}};
         DatabaseSync::Link link;
         link.connected = [] {

@@ -72,6 +72,7 @@ class TstDeviceSim : public QObject
     Q_OBJECT
 private slots:
     void resultsDeriveFromTheStore();
+    void failedMeasurementIsNoRecord();
     void goodResultNumbersCountGoodMeasurementsPerEye();
     void newPatientStartsEmptyResults();
     void lookupsFollowTheStore();
@@ -163,8 +164,83 @@ void TstDeviceSim::resultsDeriveFromTheStore()
     QCOMPARE(failed.value("errorType").toInt(), 3);
 
     for (const SimRecordStore::Entry &e : store.entries())
-        QCOMPARE(e.record.value("reset_index").toInt(), store.resetIndex());
+        if (e.errorType == 0)
+            QCOMPARE(e.record.value("reset_index").toInt(), store.resetIndex());
     QCOMPARE(record.keys().size(), 42 + 21); // the record's fields and zk1..zk21
+}
+
+// The device's database holds good measurements only: a failed one shows in the state and
+// nowhere on the DB port; it takes no record id and no measurement number, so the next good
+// measurement of its eye takes the number it would have had, and a dump read back keeps it so.
+void TstDeviceSim::failedMeasurementIsNoRecord()
+{
+    DeviceSim::Profile profile = loadProfile("modern"); // OD, OD, OS, OS failed
+    DeviceSim sim(profile);
+    QString error;
+    QVERIFY2(sim.listen(0, 0, 0, &error), qPrintable(error));
+    const QJsonArray left = sim.state().value("results").toObject().value("leftEye").toArray();
+    QCOMPARE(left.size(), 2);
+    QCOMPARE(left.at(1).toObject().keys(), (QStringList{"dateTime", "display", "errorType", "resultNumber"}));
+    QCOMPARE(left.at(1).toObject().value("resultNumber").toInt(), 2);
+
+    SimAppClient db;
+    QVERIFY(db.connectTo(sim.dbPort(), profile.pairingKey));
+    auto road = [&db] {
+        QList<QPair<QString, int>> out; // (eye, measurement_number) of every record, in id order
+        qint64 after = 0;
+        for (int guard = 0; guard < 10; ++guard) {
+            const QJsonObject payload = db.ask("database", recordRequest(after)).value("payload").toObject();
+            const QJsonArray records = payload.value("database").toArray();
+            if (records.isEmpty())
+                break;
+            const QJsonObject r = records.at(0).toObject();
+            out << qMakePair(r.value("eye").toString(), int(r.value("measurement_number").toInteger()));
+            after = r.value("id").toInteger();
+        }
+        return out;
+    };
+    using Road = QList<QPair<QString, int>>;
+    QCOMPARE(road(), (Road{{"OD", 1}, {"OD", 2}, {"OS", 1}}));
+    QJsonObject failedFrames{{"patient_id", 1}, {"eye", "OS"}, {"measurement_number", 2}};
+    QVERIFY(db.ask("databaseAbe", abeRequest(failedFrames, 0))
+                .value("payload")
+                .toObject()
+                .value("aberrometry_frames")
+                .toArray()
+                .isEmpty());
+
+    // Measured on the device: a failed one is an element only, the good one after it is OS #2.
+    const QJsonObject failed = sim.runCommand({{"cmd", "newMeasurement"}, {"eye", "OS"}, {"failed", true}});
+    QCOMPARE(failed.value("event").toString(), QStringLiteral("ok"));
+    QVERIFY(!failed.contains("id"));
+    QVERIFY(!failed.contains("record"));
+    QCOMPARE(failed.value("element").toObject().value("resultNumber").toInt(), 3);
+    const QJsonObject good = sim.runCommand({{"cmd", "newMeasurement"}, {"eye", "OS"}});
+    QCOMPARE(good.value("id").toInt(), 4);
+    QCOMPARE(good.value("record").toObject().value("measurement_number").toInt(), 2);
+    QCOMPARE(good.value("element").toObject().value("goodResultNumber").toInt(), 1);
+    QCOMPARE(good.value("element").toObject().value("resultNumber").toInt(), 4);
+    QCOMPARE(road(), (Road{{"OD", 1}, {"OD", 2}, {"OS", 1}, {"OS", 2}}));
+    QCOMPARE(sim.runCommand({{"cmd", "fault"}, {"fault", "fewerFrames"}}).value("id").toInt(), 4);
+
+    // The dump holds the failed ones without a record id or frames; read back, the same state.
+    const QJsonObject dumped = sim.dataSet();
+    int failedEntries = 0;
+    for (const QJsonValue &v : dumped.value("results").toArray()) {
+        const QJsonObject e = v.toObject();
+        if (e.value("errorType").toInt() == 0)
+            continue;
+        ++failedEntries;
+        QVERIFY(!e.value("record").toObject().contains("id"));
+        QVERIFY(!e.value("record").toObject().contains("measurement_number"));
+        QVERIFY(!e.contains("aberrometry_frames"));
+    }
+    QCOMPARE(failedEntries, 2);
+    DeviceSim::Profile fromFile = loadProfile("modern");
+    fromFile.dataSet = dumped;
+    DeviceSim reread(fromFile);
+    QCOMPARE(reread.state().value("results"), sim.state().value("results"));
+    QCOMPARE(reread.dataSet(), dumped);
 }
 
 // The device numbers the good measurements of each eye of a patient from 0; a failed one takes

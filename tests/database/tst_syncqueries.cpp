@@ -136,8 +136,41 @@ private slots:
         QCOMPARE(DbController::getConnectedResetIndex(t->base(), "K555"), 0);
     }
 
+    // The copy takes the records after the newest one kept: of the patients deleted, those with a
+    // record newer than every kept record of the series come back. Patients 1..3 hold records
+    // 1-2, 3-4 and 5-6 of K100, reset index 1; patient 9 of reset index 2 holds record 50.
+    void patientsCopiedAgain_data()
+    {
+        QTest::addColumn<QList<int>>("deleted");
+        QTest::addColumn<QList<int>>("back");
+        QTest::newRow("the newest") << QList<int>{3} << QList<int>{3};
+        QTest::newRow("the oldest") << QList<int>{1} << QList<int>{};
+        QTest::newRow("the middle one") << QList<int>{2} << QList<int>{};
+        QTest::newRow("the two newest") << QList<int>{2, 3} << QList<int>{2, 3};
+        QTest::newRow("oldest and newest") << QList<int>{1, 3} << QList<int>{3};
+        QTest::newRow("all of them") << QList<int>{3, 1, 2} << QList<int>{1, 2, 3};
+        QTest::newRow("a patient without records") << QList<int>{7} << QList<int>{};
+        QTest::newRow("none") << QList<int>{} << QList<int>{};
+    }
+
+    void patientsCopiedAgain()
+    {
+        QFETCH(QList<int>, deleted);
+        QFETCH(QList<int>, back);
+        auto t = freshDatabase();
+        QVERIFY(t);
+        for (int patient = 1; patient <= 3; ++patient)
+            for (int k = 0; k < 2; ++k)
+                QVERIFY(addResult(t->file(), patient, k ? "OS" : "OD", 1, 2 * patient - 1 + k, 0, 0, 0, 0) > 0);
+        QVERIFY(addResult(t->file(), 9, "OD", 1, 50, 0, 0, 0, 0) > 0);
+        QVERIFY(execSql(t->file(), QStringLiteral("UPDATE results SET reset_index = 2 WHERE patient_id = 9;")));
+        QCOMPARE(DbController::patientsCopiedAgain(t->base(), "K100", 1, deleted), back);
+        QCOMPARE(DbController::patientsCopiedAgain(t->base(), "K200", 1, deleted), QList<int>{});
+    }
+
     void failureValuesWithoutDatabase()
     {
+        QVERIFY(DbController::patientsCopiedAgain(TempPatients(false).base(), "K100", 1, {1}).isEmpty());
         TempPatients t(false);
         QCOMPARE(DbController::getLastIds(t.base(), "K100", 1).lastResultId, 0);
         QCOMPARE(DbController::countPatientMeasurements(t.base(), 1, "K100", 1), 0);

@@ -7,8 +7,8 @@ import "../qml/ShellTestUtils.js" as Utils
 
 // The records page on the real controller after a copy of twelve results (three series): what
 // its exports write and where (the chosen file, nothing left in the patients folder), a ticked
-// series deleted meanwhile exporting nothing, and the deletion of a series the device still holds
-// saying it will be copied again.
+// series deleted meanwhile exporting nothing, and the deletion of the newest series the device
+// still holds saying it will be copied again.
 TestCase {
     id: testCase
     name: "E2EPatientData"
@@ -168,15 +168,25 @@ TestCase {
         verify(!E2E.fileDialog().open)
         compare(csvInPatientsFolder(), [])
 
-        // Deleting a series the connected device still holds says it will come back.
+        // Deleting the newest series the connected device still holds says it will come back,
+        // naming it; an older one, behind a series kept, does not come back and is not named.
         records.refreshRecordsFromDb()
         tryCompare(records.__myDeviceRecords, "count", 2, 10000)
-        records.checkboxAction(0, 0)
-        mouseClick(find(records, "deleteBtn"))
+        const rowsNow = [0, 1].map(i => records.__myDeviceRecords.get(i))
+        const newest = rowsNow[0].patientId > rowsNow[1].patientId ? 0 : 1
         const question = find(records, "msg")
-        verify(question.opened)
-        compare(question.secondaryInfo, texts.Messages.EraseSelectedMsg + "\n\n" + texts.Messages.DeleteCopiedAgainMsg)
-        question.cancelButtonClicked()
+        for (const [at, back] of [[newest, true], [1 - newest, false]]) {
+            records.checkboxAction(at, 0)
+            mouseClick(find(records, "deleteBtn"))
+            verify(question.opened)
+            const row = records.__myDeviceRecords.get(at)
+            const named = ("000" + row.patientId).slice(-4) + " (" + row.date + ")"
+            compare(question.secondaryInfo, back
+                    ? texts.Messages.EraseSelectedMsg + "\n\n" + texts.Messages.DeleteCopiedAgainMsg.replace("%1", named)
+                    : texts.Messages.EraseSelectedMsg)
+            question.cancelButtonClicked()
+            records.checkboxAction(at, 0)
+        }
         compare(E2E.violations(), [])
     }
 }

@@ -373,6 +373,77 @@ Item {
             compare(error.msgType, 2) // Error
         }
 
+        // Firmware below 8.1.0 has no result copied: creating or choosing a patient says that its
+        // results cannot be tied, and makes no patient; 8.1.0 and later tie as before.
+        function test_tieNeedsTheCopyFirmware_data() {
+            return [
+                { tag: "create, 8.0.9", version: "8.0.9", typed: "", newId: "Create patient", index: 0, ties: false },
+                { tag: "create with an id, 7.9.9", version: "7.9.9", typed: "N-9", newId: "Create patient", index: 0,
+                  ties: false },
+                { tag: "a known patient, 8.0.0", version: "8.0.0", typed: "", newId: "P-2", index: 1, ties: false },
+                { tag: "create, 8.1.0", version: "8.1.0", typed: "", newId: "Create patient", index: 0, ties: true },
+                { tag: "a known patient, 8.2.3", version: "8.2.3", typed: "", newId: "P-2", index: 1, ties: true }
+            ]
+        }
+        function test_tieNeedsTheCopyFirmware(data) {
+            MainController.addFakePatient({ "study_ID": "P-2" })
+            MainController.deviceShadow = shadow({ "softwareVersion": data.version })
+            const page = createPage()
+            compare(page.__softwareVersion, data.version)
+            Utils.deepFind(page, "idTextInput").text = data.typed
+            MainController.clearCalls()
+            page.updateStudyId(data.newId, data.index)
+            const notice = Utils.deepFind(page, "legacyNoTieMsg")
+            compare(notice.opened, !data.ties)
+            compare(calls("createPatient(").length, data.ties && data.index === 0 ? 1 : 0)
+            compare(calls("assignResultToPatient(").length, data.ties ? 1 : 0)
+            if (!data.ties) {
+                compare(notice.secondaryInfo, HvLanguage.translatedText.Messages.LegacyNoTieMsg)
+                compare(MainController.getAllPatients().map(p => p.StudyId), ["P-2"])
+                compare(page.__studyID, "-")
+                notice.close()
+            }
+        }
+
+        // The page follows the device's display settings, whatever the application's options say:
+        // its results header says so, and the panel beside the cards labels the eyes as the
+        // cards do. An empty Snellen acuity cell reads "-", not "20/-".
+        function test_notationAsSetOnTheDevice_data() {
+            return [
+                { tag: "device OD/OS, options R/L", device: 0, options: 1 },
+                { tag: "device R/L, options OD/OS", device: 1, options: 0 }
+            ]
+        }
+        function test_notationAsSetOnTheDevice(data) {
+            HvLanguage.updateLanguage("EN")
+            MainController.unitDisplayOptions = { "DiopterPrecision": 2, "CylinderNotation": 1, "EyeNotation": data.options,
+                                                  "VaNotation": 0, "MatchCurrentDevice": 0 }
+            const record = JSON.parse(shadow())
+            record.settings.eye_notation = data.device
+            record.settings.va_notation = 2
+            MainController.deviceShadow = JSON.stringify(record)
+            const page = createPage()
+            const note = Utils.deepFind(page, "notationNote")
+            verify(note !== null && note.visible)
+            compare(note.text, HvLanguage.translatedText.PatientRecord.UnitsAsSetOnDevice)
+            const t = HvLanguage.translatedText
+            const od = data.device === 0 ? t.PatientRecord.OD : t.Settings.R
+            const os = data.device === 0 ? t.PatientRecord.OS : t.Settings.L
+            verify(od !== t.PatientRecord.OD || os !== t.Settings.L)
+            tryVerify(() => Utils.deepFindAll(page, "testText").length === 3)
+            const titles = Utils.deepFindAll(page, "testText").map(c => String(c.text))
+            compare(titles.filter(c => c.startsWith(od + " ")).length, 2, titles.join(" | "))
+            compare(titles.filter(c => c.startsWith(os + " ")).length, 1, titles.join(" | "))
+            for (const form of ["subjectiveRefractionForm", "currentGlassesForm"]) {
+                const panel = Utils.deepFind(page, form)
+                verify(panel !== null, form)
+                compare(Utils.deepFind(panel, "odHeader").text, od, form)
+                compare(Utils.deepFind(panel, "osHeader").text, os, form)
+                for (const cell of Utils.deepFindAll(panel, "notationText"))
+                    compare(cell.text, "", form + ": an empty acuity shows no prefix")
+            }
+        }
+
         // Reassign question: each answer runs its own handler once.
         function test_reassign() {
             MainController.addFakePatient({ "study_ID": "P-1" })

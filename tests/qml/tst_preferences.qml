@@ -120,6 +120,25 @@ Item {
             compare(Rules.valueLine("S", data.v, "D"), data.e === null ? "S: -" : "S: " + data.e + "D")
         }
 
+        // A cylinder above zero carries its sign, in the refraction and the keratometry lines
+        // alike; no other value does.
+        function test_plusCylinderKeepsItsSign_data() {
+            return [
+                { tag: "plus cylinder", s: -1, c: 0.5, k: 0.84, e: ["S: -1.00D", "C: +0.50D", "C: +0.84D"] },
+                { tag: "minus cylinder", s: 1.25, c: -0.5, k: -0.84, e: ["S: 1.25D", "C: -0.50D", "C: -0.84D"] },
+                { tag: "no cylinder", s: 0.5, c: 0, k: 0, e: ["S: 0.50D", "C: 0.00D", "C: 0.00D"] },
+                { tag: "a cylinder that rounds to zero", s: 0, c: 0.004, k: "0.001", e: ["S: 0.00D", "C: 0.00D", "C: 0.00D"] },
+                { tag: "text", s: "-0.25", c: "+0.125", k: "1.5", e: ["S: -0.25D", "C: +0.13D", "C: +1.50D"] }
+            ]
+        }
+        function test_plusCylinderKeepsItsSign(data) {
+            const r = Object.assign({}, row, { "measureMode": 0, "kErrorType": 0, "s": data.s, "c": data.c,
+                                               "kCylDiopter": data.k })
+            const lines = Rules.buildText({ "row": r, "label": "Test 1/1\n" + r.dateTime }, null, 0, 1, 0,
+                                          HvLanguage.translatedText).split("\n")
+            compare([lines[6], lines[7], lines[16]], data.e)
+        }
+
         function test_entryLabels() {
             compare(Rules.entryLabel("Test", 2, 3, "14/03/2025 10:22:31"), "Test 2/3\n14/03/2025 10:22:31")
             compare(Rules.shownLabel("Test 2/3\n14/03/2025 10:22:31"), "Test 2/3\n14/03/2025")

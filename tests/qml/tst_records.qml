@@ -989,28 +989,38 @@ Item {
             compare(page.__nChecked, 1)
         }
 
-        // Deleting a series the connected device still holds says it will be copied again.
+        // Deleting series the connected device still holds warns, naming them, of those the next
+        // copy brings back (the controller tells which), and of no other.
         function test_deleteWarnsOfTheNextCopy_data() {
             return [
-                { tag: "on the device", serial: "ZV1", reset: 4, warns: true },
-                { tag: "erased on the device since", serial: "ZV1", reset: 3, warns: false },
-                { tag: "another device", serial: "ZV2", reset: 4, warns: false }
+                { tag: "newest on the device", serial: "ZV1", reset: 4, ticked: [0], back: [12], named: ["0012 (02/01/2025)"] },
+                { tag: "older than one kept", serial: "ZV1", reset: 4, ticked: [1], back: [12], named: [] },
+                { tag: "two of three come back", serial: "ZV1", reset: 4, ticked: [0, 1, 2], back: [12, 11],
+                  named: ["0012 (02/01/2025)", "0011 (01/01/2025)"] },
+                { tag: "erased on the device since", serial: "ZV1", reset: 3, ticked: [0], back: [12], named: [] },
+                { tag: "another device", serial: "ZV2", reset: 4, ticked: [0], back: [12], named: [] }
             ]
         }
         function test_deleteWarnsOfTheNextCopy(data) {
             connect()
-            const row = result(1, data.serial)
-            row.resetIndex = data.reset
-            MainController.logResults = [row]
+            MainController.connectedReset = 4
+            const rows = [result(12, data.serial), result(11, data.serial), result(10, data.serial)]
+            for (const row of rows)
+                row.resetIndex = data.reset
+            MainController.logResults = rows
+            MainController.copiedAgain = data.back
             createPage()
-            compare(page.__myDeviceRecords.count, 1)
-            page.checkboxAction(0, 0)
+            compare(page.__myDeviceRecords.count, 3)
+            for (const i of data.ticked)
+                page.checkboxAction(i, 0)
             clickButton("deleteBtn")
             const texts = HvLanguage.translatedText.Messages
             verify(find("msg").opened)
             compare(find("msg").msgType, 4)
-            compare(find("msg").secondaryInfo, data.warns ? texts.EraseSelectedMsg + "\n\n" + texts.DeleteCopiedAgainMsg
-                                                          : texts.EraseSelectedMsg)
+            const named = data.named.map(n => n)
+            compare(find("msg").secondaryInfo, named.length > 0
+                    ? texts.EraseSelectedMsg + "\n\n" + texts.DeleteCopiedAgainMsg.replace("%1", named.join(", "))
+                    : texts.EraseSelectedMsg)
             find("msg").cancelButtonClicked()
         }
 

@@ -173,10 +173,13 @@ QJsonObject DeviceSim::addMeasurement(const QJsonObject &cmd)
     SimDataSet::quantize(m_store, m_profile.dbEncoding, m_store.entries().size() - 1);
     dataSetChanged();
     pushState();
-    const SimRecordStore::Entry &e = m_store.entries().last();
+    const qsizetype at = m_store.entries().size() - 1;
+    const SimRecordStore::Entry &e = m_store.entries().at(at);
+    if (e.failed()) // no record: only the state element
+        return {{"event", "ok"}, {"element", m_store.elementOf(at)}};
     return {{"event", "ok"},
             {"id", e.record.value("id")},
-            {"element", SimRecordStore::element(e, m_store.goodIndexOf(m_store.entries().size() - 1))},
+            {"element", m_store.elementOf(at)},
             {"record", SimDataSet::encodedRecord(e, m_profile.dbEncoding)}};
 }
 
@@ -426,8 +429,7 @@ QJsonObject DeviceSim::runCommand(const QJsonObject &cmd)
     }
     if (name == QLatin1String("fault") && cmd.value("fault").toString() == QLatin1String("fewerFrames")) {
         const bool both = !cmd.contains("abe") && !cmd.contains("ker");
-        const int id = cmd.value("id").toInt(
-            m_store.entries().isEmpty() ? 0 : m_store.entries().last().record.value("id").toInt());
+        const int id = cmd.value("id").toInt(int(m_store.lastRecordId()));
         if (!m_store.holdFewer(id, both ? 10 : cmd.value("abe").toInt(), both ? 10 : cmd.value("ker").toInt()))
             return {{"event", "error"}, {"error", QStringLiteral("no record %1").arg(id)}};
         dataSetChanged();
@@ -488,7 +490,9 @@ QString DeviceSim::helpText()
   state            object answered to "shadowState"
   ackTimeoutMs     wait for an acknowledgement before a violation (default 5000)
   measurements     [{eye "OD"|"OS", failed?}] stored at start; "results" of the state derive
-                   from the store (the current patient's records), "resetIndex" too
+                   from the store (the current patient's records), "resetIndex" too; a
+                   failed measurement is no record (no id, no measurement_number): it shows
+                   only in the state
   results, seed    a data set of that many seeded measurements instead of "measurements"
   dataSet          a data set object (the dump format below) instead of "measurements"
   abeFrames, kerFrames  frames per measurement: N or "MIN-MAX" (default 80 and 170)
@@ -517,7 +521,8 @@ Data set: records with ids from 1, patients from 1 with one to three measurement
 Dump format (--dump, "dump"; also read by --dataset), values as the encoding carries them:
   {"serialNumber", "resetIndex", "patientID", "encoding",
    "results": [{"record": {id, patient_id, datetime, eye, ... all record keys},
-                "errorType": 0 | the failed element's errorType,
+                "errorType": 0 | the failed element's errorType (its record only
+                             {patient_id, datetime, eye}, no frames),
                 "aberrometry_frames": [{nframe, pupil, ...}],   the frames the device holds
                 "keratometry_frames": [{nframe, distance, ...}]}]}
 
@@ -592,7 +597,8 @@ Control commands (JSON lines on the control port; replies {"event":"ok"|"error",
   getState | setState {state} | pushShadow {socket} | send {socket, message, messageId?}
   newMeasurement {eye, failed?, errorType?, abeFrames?, kerFrames?}
                                a record at the device's clock (after the newest), its frames,
-                               the state element; replies {id, element, record}
+                               the state element; replies {id, element, record} (a failed one:
+                               {element} alone, it is no record)
   newPatient                   (both push "shadowAvailable", as does a setState that changes
                                battery, temperature or currentState)
   dump {file?}                 the data set: {dataSet} or written to file ({file, results})

@@ -68,6 +68,8 @@ void quantize(SimRecordStore &store, SimDbEncoder::Encoding encoding, qsizetype 
     auto &entries = store.entries();
     for (qsizetype at = std::max<qsizetype>(from, 0); at < entries.size(); ++at) {
         SimRecordStore::Entry &e = entries[at];
+        if (e.failed())
+            continue; // no record to encode
         const QJsonObject encoded = encodedRecord(e, encoding);
         for (auto it = encoded.begin(); it != encoded.end(); ++it)
             e.record.insert(it.key(), it.value());
@@ -90,11 +92,16 @@ QJsonArray frames(SimDbEncoder::Kind kind, const SimRecordStore::Entry &entry, S
 QJsonObject toJson(const SimRecordStore &store, SimDbEncoder::Encoding encoding, const QString &serialNumber)
 {
     QJsonArray results;
-    for (const SimRecordStore::Entry &e : store.entries())
+    for (const SimRecordStore::Entry &e : store.entries()) {
+        if (e.failed()) {
+            results << QJsonObject{{"record", e.record}, {"errorType", e.errorType}};
+            continue;
+        }
         results << QJsonObject{{"record", encodedRecord(e, encoding)},
                                {"errorType", e.errorType},
                                {"aberrometry_frames", frames(SimDbEncoder::Aberrometry, e, encoding)},
                                {"keratometry_frames", frames(SimDbEncoder::Keratometry, e, encoding)}};
+    }
     return {{"serialNumber", serialNumber},
             {"resetIndex", store.resetIndex()},
             {"patientID", store.patientId()},
@@ -114,13 +121,22 @@ bool fromJson(SimRecordStore &store, const QJsonObject &json, QString *error)
         const QJsonObject o = v.toObject();
         SimRecordStore::Entry e;
         e.record = o.value("record").toObject();
+        e.errorType = o.value("errorType").toInt();
+        if (e.failed()) {
+            // Only the state holds a failed measurement: whatever else its entry carries, it is
+            // no record and has no frames.
+            e.record = QJsonObject{{"patient_id", e.record.value("patient_id")},
+                                   {"datetime", e.record.value("datetime")},
+                                   {"eye", e.record.value("eye")}};
+            entries << e;
+            continue;
+        }
         const qint64 id = e.record.value("id").toInteger();
         if (id <= lastId) {
             *error = QStringLiteral("record ids must rise from 1: %1 after %2").arg(id).arg(lastId);
             return false;
         }
         lastId = id;
-        e.errorType = o.value("errorType").toInt();
         e.abe = rowsFromJson(SimDbEncoder::aberrometryFields(), o.value("aberrometry_frames").toArray());
         e.ker = rowsFromJson(SimDbEncoder::keratometryFields(), o.value("keratometry_frames").toArray());
         entries << e;

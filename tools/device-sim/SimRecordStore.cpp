@@ -60,8 +60,16 @@ bool SimRecordStore::addMeasurement(const QString &eye, bool failed, const QDate
     if (eye != QLatin1String("OD") && eye != QLatin1String("OS"))
         return false;
     ensureIndex();
+    const QString datetime = when.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    if (failed) {
+        // A failed measurement is no database record: it takes neither a record id nor a
+        // measurement number and lives only in the state report.
+        m_entries.append(
+            Entry{{{"patient_id", m_patientId}, {"datetime", datetime}, {"eye", eye}}, qMax(1, errorType), {}, {}});
+        return true;
+    }
     const int number = m_lastNumber.value(QString::number(m_patientId) + QLatin1Char('|') + eye, 0) + 1;
-    const int id = m_entries.isEmpty() ? 1 : m_entries.last().record.value("id").toInt() + 1;
+    const int id = int(lastRecordId()) + 1;
     QRandomGenerator own(quint32(id) * 2654435761u);
     QRandomGenerator &g = rng ? *rng : own;
     const double sphere =
@@ -72,7 +80,7 @@ bool SimRecordStore::addMeasurement(const QString &eye, bool failed, const QDate
     const int ker = kerFrames >= 0 ? kerFrames : drawCount(g, m_counts.kerMin, m_counts.kerMax);
     QJsonObject r{{"id", id},
                   {"patient_id", m_patientId},
-                  {"datetime", when.toString(QStringLiteral("dd/MM/yyyy HH:mm"))},
+                  {"datetime", datetime},
                   {"eye", eye},
                   {"measurement_number", number},
                   {"acq_time", 10},
@@ -114,7 +122,7 @@ bool SimRecordStore::addMeasurement(const QString &eye, bool failed, const QDate
                   {"temporal_ker_count", ker}};
     for (int n = 1; n <= 21; ++n)
         r.insert(QStringLiteral("zk%1").arg(n), rng ? rounded(uniform(*rng, -0.3, 0.3)) : n == 4 ? 0.12 : 0.0);
-    Entry entry{r, failed ? qMax(1, errorType) : 0, {}, {}};
+    Entry entry{r, 0, {}, {}};
     fillFrames(entry, g, abe, ker);
     m_entries.append(entry);
     indexEntry(m_entries.size() - 1);
@@ -128,6 +136,8 @@ QString SimRecordStore::keyOf(int patientId, const QString &eye, int measurement
 
 void SimRecordStore::indexEntry(qsizetype at) const
 {
+    if (m_entries.at(at).failed())
+        return; // no record: nothing to look up
     const QJsonObject &r = m_entries.at(at).record;
     const int patient = r.value("patient_id").toInt();
     const QString eye = r.value("eye").toString();
@@ -171,10 +181,18 @@ const SimRecordStore::Entry *SimRecordStore::nextAfter(qint64 id, bool *more) co
     return it == m_byId.cend() ? nullptr : &m_entries.at(it->second);
 }
 
+qint64 SimRecordStore::lastRecordId() const
+{
+    for (auto it = m_entries.crbegin(); it != m_entries.crend(); ++it)
+        if (!it->failed())
+            return it->record.value("id").toInteger();
+    return 0;
+}
+
 bool SimRecordStore::holdFewer(int id, int fewerAbe, int fewerKer)
 {
     for (Entry &e : m_entries) {
-        if (e.record.value("id").toInt() != id)
+        if (e.failed() || e.record.value("id").toInt() != id)
             continue;
         const qsizetype abeStride = SimDbEncoder::aberrometryFields().size();
         const qsizetype kerStride = SimDbEncoder::keratometryFields().size();
@@ -201,13 +219,12 @@ void SimRecordStore::overrideLast(const QJsonObject &fields)
         record.insert(it.key(), it.value());
 }
 
-QJsonObject SimRecordStore::element(const Entry &entry, int goodIndex)
+QJsonObject SimRecordStore::element(const Entry &entry, int goodIndex, int number)
 {
     const QJsonObject &r = entry.record;
     const QString dateTime = QDateTime::fromString(r.value("datetime").toString(), QStringLiteral("dd/MM/yyyy HH:mm"))
                                  .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    const int number = r.value("measurement_number").toInt();
-    if (entry.errorType != 0)
+    if (entry.failed())
         return {{"display", true}, {"resultNumber", number}, {"errorType", entry.errorType}, {"dateTime", dateTime}};
     QJsonObject e{{"display", true},
                   {"resultNumber", number},
@@ -243,34 +260,42 @@ QJsonObject SimRecordStore::element(const Entry &entry, int goodIndex)
     return e;
 }
 
-int SimRecordStore::goodIndexOf(qsizetype at) const
+QPair<int, int> SimRecordStore::numbersOf(qsizetype at) const
 {
     const QJsonObject &r = m_entries.at(at).record;
     const int patient = r.value("patient_id").toInt();
     const QString eye = r.value("eye").toString();
     int good = 0;
+    int all = 0;
     for (qsizetype i = 0; i < at; ++i) {
         const Entry &e = m_entries.at(i);
-        if (e.errorType == 0 && e.record.value("patient_id").toInt() == patient &&
-            e.record.value("eye").toString() == eye)
+        if (e.record.value("patient_id").toInt() != patient || e.record.value("eye").toString() != eye)
+            continue;
+        ++all;
+        if (!e.failed())
             ++good;
     }
-    return good;
+    return {good, all + 1};
+}
+
+QJsonObject SimRecordStore::elementOf(qsizetype at) const
+{
+    const QPair<int, int> numbers = numbersOf(at);
+    return element(m_entries.at(at), numbers.first, numbers.second);
 }
 
 QJsonObject SimRecordStore::results() const
 {
     QJsonArray right, left;
-    int goodRight = 0;
-    int goodLeft = 0;
+    int good[2] = {0, 0};
+    int all[2] = {0, 0};
     for (const Entry &e : m_entries) {
         if (e.record.value("patient_id").toInt() != m_patientId)
             continue;
-        const bool isRight = e.record.value("eye").toString() == QLatin1String("OD");
-        int &good = isRight ? goodRight : goodLeft;
-        (isRight ? right : left).append(element(e, good));
-        if (e.errorType == 0)
-            ++good;
+        const int side = e.record.value("eye").toString() == QLatin1String("OD") ? 0 : 1;
+        (side == 0 ? right : left).append(element(e, good[side], ++all[side]));
+        if (!e.failed())
+            ++good[side];
     }
     return {{"patientID", m_patientId}, {"rightEye", right}, {"leftEye", left}};
 }

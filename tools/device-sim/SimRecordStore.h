@@ -11,13 +11,18 @@ class QRandomGenerator;
 
 // The device's measurement store: records with the fields of the binary measurement record, and
 // the "results" object of the state report derived from them (the current patient's records).
+// The device's database holds good measurements only: a failed one is an entry of the state
+// report with no record id, no measurement number and no frames, never answered on the DB port.
 class SimRecordStore
 {
 public:
     struct Entry
     {
-        QJsonObject record; // keys of the measurement record (id, patient_id, datetime, eye, ...)
-        int errorType = 0;  // 0: a good measurement; otherwise the failed element's errorType
+        // Keys of the measurement record (id, patient_id, datetime, eye, ...); of a failed
+        // measurement only patient_id, datetime and eye.
+        QJsonObject record;
+        int errorType = 0; // 0: a good measurement; otherwise the failed element's errorType
+        bool failed() const { return errorType != 0; }
         // The frames the device holds, flat rows in the order of the encoder's fields. The record's
         // "temporal_rxs_count"/"temporal_ker_count" announce how many there should be.
         QVector<double> abe, ker;
@@ -47,15 +52,18 @@ public:
     const FrameCounts &frameCounts() const { return m_counts; }
 
     // Adds the next measurement of the current patient on "OD" or "OS"; false for another eye.
+    // A good one takes the id after lastRecordId() and the next measurement number of its eye.
     // Values vary with `rng` when given (else they follow the measurement number); frame counts
     // come from the arguments when not negative, else from frameCounts().
     bool addMeasurement(const QString &eye, bool failed, const QDateTime &when, int errorType = 1,
                         QRandomGenerator *rng = nullptr, int abeFrames = -1, int kerFrames = -1);
     // Overrides record columns of the last measurement added (a profile's "record" object).
     void overrideLast(const QJsonObject &fields);
-    // The entry of one measurement, or null.
+    // The record id of the newest good measurement (0 when none).
+    qint64 lastRecordId() const;
+    // The record of one measurement, or null.
     const Entry *find(int patientId, const QString &eye, int measurementNumber) const;
-    // The entry with the lowest record id above `id`, or null; `more` tells whether others follow.
+    // The record with the lowest id above `id`, or null; `more` tells whether others follow.
     const Entry *nextAfter(qint64 id, bool *more) const;
     // Drops frames from the end of a record's held frames (its record still announces all).
     bool holdFewer(int id, int fewerAbe, int fewerKer);
@@ -66,10 +74,13 @@ public:
 
     QJsonObject results() const;
     // The state element of an entry; `goodIndex` is its place among the good measurements of
-    // its patient and eye, from 0, as the device numbers them (failed ones take no number).
-    static QJsonObject element(const Entry &entry, int goodIndex);
-    // That place for the entry at `at`.
-    int goodIndexOf(qsizetype at) const;
+    // its patient and eye, from 0, as the device numbers them (failed ones take no number), and
+    // `resultNumber` its place among all of them, from 1.
+    static QJsonObject element(const Entry &entry, int goodIndex, int resultNumber);
+    // Both places of the entry at `at`, and its state element.
+    QPair<int, int> numbersOf(qsizetype at) const;
+    QJsonObject elementOf(qsizetype at) const;
+    int goodIndexOf(qsizetype at) const { return numbersOf(at).first; }
 
 private:
     // Lookups by measurement key and by record id, so that a request costs the same at any size.

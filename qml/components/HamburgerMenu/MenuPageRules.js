@@ -95,15 +95,17 @@ function formatNumber(value) {
     return (d.negative && !zero ? "-" : "") + kept.substring(0, kept.length - 2) + "." + kept.substring(kept.length - 2)
 }
 
-// "Label: <number><unit>", or "Label: -" for a value the row does not hold as a number.
-function valueLine(label, value, unit) {
+// "Label: <number><unit>", or "Label: -" for a value the row does not hold as a number. A
+// `signed` value above zero carries its "+" (a plus cylinder reads "C: +0.50D").
+function valueLine(label, value, unit, signed) {
     const number = formatNumber(value)
     if (number === null)
         return label + ": -"
     // Axes are whole degrees.
     if (unit === DEGREE)
         return label + ": " + Math.round(Number(value)) + unit
-    return label + ": " + number + unit
+    const plus = signed === true && !number.startsWith("-") && !/^0\.00$/.test(number) ? "+" : ""
+    return label + ": " + plus + number + unit
 }
 
 function __text(texts, table, id) {
@@ -128,7 +130,7 @@ function keraErrorText(code, texts) {
 
 function __refractionLines(row, texts, withValues) {
     const rows = [["Sph", "s", "D"], ["Cyl", "c", "D"], ["Axis", "a", DEGREE], ["SE", "se", "D"]]
-    return rows.map(r => withValues ? valueLine(__text(texts, "PatientRecord", r[0]), row[r[1]], r[2])
+    return rows.map(r => withValues ? valueLine(__text(texts, "PatientRecord", r[0]), row[r[1]], r[2], r[0] === "Cyl")
                                     : __text(texts, "PatientRecord", r[0]) + ": -")
 }
 
@@ -138,7 +140,7 @@ function __keratometryLines(row, texts, keratometryUnit, withValues) {
                   ["K2", mm ? "k2Mm" : "k2Diopter", mm ? "mm" : "D"], ["A2", "k2Axis", DEGREE],
                   ["Kmean", mm ? "kAvgMm" : "kAvgDiopter", mm ? "mm" : "D"], ["Cyl", "kCylDiopter", "D"],
                   ["Axis", "kCylAxis", DEGREE]]
-    return rows.map(r => withValues ? valueLine(__text(texts, "PatientRecord", r[0]), row[r[1]], r[2])
+    return rows.map(r => withValues ? valueLine(__text(texts, "PatientRecord", r[0]), row[r[1]], r[2], r[0] === "Cyl")
                                     : __text(texts, "PatientRecord", r[0]) + ": -")
 }
 

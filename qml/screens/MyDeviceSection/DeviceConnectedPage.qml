@@ -490,6 +490,14 @@ Page {
         const typed = input ? String(input.text) : ""
         const decision = Rules.studyIdDecision(__studyID, typed, newId, index,
                                                id => MainController.studyIdExistsInPatients(id))
+        // Firmware that answers no database requests: none of its results is copied, so none can
+        // be tied; no empty patient is made for them.
+        if ((decision.action === "change" || decision.action === "ask")
+                && Rules.tooOldToCopy(__softwareVersion, VersionRules.isVersionAtLeast)) {
+            legacyNoTieMsg.open()
+            reload()
+            return
+        }
         switch (decision.action) {
         case "keep":
             if (input) {
@@ -941,6 +949,9 @@ Page {
                     resultsGrouped: deviceConnectedPage.__orderedResults
                     patientAge: Rows.getPatientAgeMonths(deviceConnectedPage.__patientBirthday, new Date())
                     screeningEnabled: deviceConnectedPage.__screeningEnabled
+                    // The cards and the panel follow the device's display settings, not the
+                    // application's unit display options.
+                    notationNote: HvLanguage.translatedText.PatientRecord.UnitsAsSetOnDevice || ""
 
                     onDetailedResultBtnPressed: (eye, test, date, patientId, serialNumber, resetIndex) => {
                         const page = deviceConnectedPage
@@ -1090,6 +1101,14 @@ Page {
         objectName: "createPatientMsg"
         msgType: Message.Type.Warning
         primaryInfo: HvLanguage.translatedText.Messages.InvalidIDMsg
+        onOkButtonClicked: close()
+    }
+
+    Message {
+        id: legacyNoTieMsg
+        objectName: "legacyNoTieMsg"
+        msgType: Message.Type.Warning
+        secondaryInfo: HvLanguage.translatedText.Messages.LegacyNoTieMsg
         onOkButtonClicked: close()
     }
 

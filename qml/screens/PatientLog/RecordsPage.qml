@@ -493,19 +493,25 @@ Page {
         msg.open()
     }
 
-    // A ticked series the connected device still holds (its serial number and its current reset
-    // index): deleted here, it is copied again at the next connection unless erased on the device.
-    function __tickedStillOnDevice() {
+    // The ticked series that the next copy of the connected device brings back once deleted, as
+    // their device ID and date ("0012 (14/03/2025)"): the copy takes the records after the newest
+    // one kept, so only series newer than every series of the device kept come back.
+    function __tickedCopiedAgain() {
         if (patientsHeader.active || !__deviceConnected || __connectedSerialNumber === "")
-            return false
+            return []
+        const onDevice = {}
         for (const i of __indexArray) {
             if (i < 0 || i >= __myDeviceRecords.count)
                 continue
             const r = __myDeviceRecords.get(i)
             if (String(r.serialNumber) === __connectedSerialNumber && Number(r.resetIndex) === __connectedResetIndex)
-                return true
+                onDevice[Number(r.patientId)] = Rules.deviceIdText(r.patientId) + " (" + String(r.date) + ")"
         }
-        return false
+        const ids = Object.keys(onDevice).map(Number)
+        if (ids.length === 0)
+            return []
+        const back = MainController.patientsCopiedAgain(__connectedSerialNumber, __connectedResetIndex, ids)
+        return back.map(id => onDevice[Number(id)]).filter(text => text !== undefined)
     }
 
     function __exportItem(row) {
@@ -1327,8 +1333,10 @@ Page {
                 onActivated: {
                     msg.type = 0
                     const texts = HvLanguage.translatedText.Messages
-                    recordsPage.showMsg(recordsPage.__tickedStillOnDevice()
-                                        ? texts.EraseSelectedMsg + "\n\n" + texts.DeleteCopiedAgainMsg
+                    const back = recordsPage.__tickedCopiedAgain()
+                    recordsPage.showMsg(back.length > 0
+                                        ? texts.EraseSelectedMsg + "\n\n"
+                                          + String(texts.DeleteCopiedAgainMsg).replace("%1", back.join(", "))
                                         : texts.EraseSelectedMsg, 2)
                 }
             }

@@ -78,6 +78,7 @@ QStringList FakeMainController::testControls()
             QStringLiteral("detailedAnswersChanged"),
             QStringLiteral("recordsAnswersChanged"),
             QStringLiteral("logResults"),
+            QStringLiteral("copiedAgain"),
             QStringLiteral("logPatients"),
             QStringLiteral("logSerialNumbers"),
             QStringLiteral("connectedSerial"),
@@ -812,6 +813,19 @@ int FakeMainController::getConnectedResetIndex(QString serialNumber)
 {
     log(QStringLiteral("getConnectedResetIndex(%1)").arg(serialNumber));
     return serialNumber.isEmpty() ? 0 : m_connectedReset;
+}
+
+QVariantList FakeMainController::patientsCopiedAgain(QString serialNumber, int resetIndex, QVariantList deleted)
+{
+    QStringList ids;
+    for (const QVariant &v : deleted)
+        ids << QString::number(v.toInt());
+    log(QStringLiteral("patientsCopiedAgain(%1, %2, [%3])").arg(serialNumber).arg(resetIndex).arg(ids.join(',')));
+    QVariantList out;
+    for (const QVariant &v : m_copiedAgain)
+        if (ids.contains(QString::number(v.toInt())))
+            out << v.toInt();
+    return out;
 }
 
 QString FakeMainController::addPatient()

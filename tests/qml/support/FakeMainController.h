@@ -80,6 +80,8 @@ class FakeMainController : public QObject
     Q_PROPERTY(QVariantMap syncProgress READ syncProgress WRITE setSyncProgress NOTIFY syncProgressChanged)
     Q_PROPERTY(QVariantMap databaseProblem READ databaseProblem WRITE setDatabaseProblem NOTIFY databaseProblemChanged)
     Q_PROPERTY(QVariantList logResults MEMBER m_logResults NOTIFY recordsAnswersChanged)
+    // The device patients patientsCopiedAgain answers with, of those it is asked about.
+    Q_PROPERTY(QVariantList copiedAgain MEMBER m_copiedAgain NOTIFY recordsAnswersChanged)
     Q_PROPERTY(QVariantList logPatients MEMBER m_logPatients NOTIFY recordsAnswersChanged)
     Q_PROPERTY(QStringList logSerialNumbers MEMBER m_logSerialNumbers NOTIFY recordsAnswersChanged)
     Q_PROPERTY(QString connectedSerial MEMBER m_connectedSerial NOTIFY recordsAnswersChanged)
@@ -263,6 +265,7 @@ public:
     Q_INVOKABLE QStringList getDistinctSerialNumbers(QString dateFrom, QString dateTo);
     Q_INVOKABLE QString connectedDatabase();
     Q_INVOKABLE int getConnectedResetIndex(QString serialNumber);
+    Q_INVOKABLE QVariantList patientsCopiedAgain(QString serialNumber, int resetIndex, QVariantList deleted);
     Q_INVOKABLE QString addPatient();
     Q_INVOKABLE bool isStudyResultAssignedToPatient(QString studyId);
     Q_INVOKABLE void updateOldDB();
@@ -404,6 +407,7 @@ private:
     QVariantMap m_syncProgress;
     QVariantMap m_databaseProblem;
     QVariantList m_logResults;
+    QVariantList m_copiedAgain;
     PatientLogModel *m_patientLogModel = nullptr;
     QVariantList m_logPatients;
     QStringList m_logSerialNumbers;

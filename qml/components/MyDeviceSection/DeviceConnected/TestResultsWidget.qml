@@ -22,6 +22,9 @@ Item {
     required property var resultsGrouped
     required property int patientAge
     required property bool screeningEnabled
+    // Where the values follow other display settings than the application's (the connected
+    // device's own), the header says so; "" shows nothing.
+    property string notationNote: ""
 
     signal detailedResultBtnPressed(string eye, int test, string date, string patientId, string serialNumber, string resetIndex)
     signal screeningResultBtnPressed(string eye, int test, string date, string patientId, string serialNumber, string resetIndex)
@@ -119,6 +122,17 @@ Item {
                         radius: 10
                     }
                 }
+            }
+
+            Text {
+                objectName: "notationNote"
+                height: parent.height
+                verticalAlignment: Text.AlignVCenter
+                visible: text !== ""
+                text: testResultsWidget.notationNote
+                textFormat: Text.PlainText
+                font.pixelSize: Sizes.b3FontSize
+                color: Colors.slateGray
             }
         }
     }

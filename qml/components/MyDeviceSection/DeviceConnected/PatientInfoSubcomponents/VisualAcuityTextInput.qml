@@ -153,7 +153,8 @@ Rectangle {
         objectName: "notationText"
         anchors.top: parent.top
         anchors.left: parent.left
-        text: Rules.vaPrefix(root.vaNotation)
+        // An empty cell reads "-", not "20/-": the prefix shows with a value or while typing.
+        text: visualAcuityInput.text !== "" || visualAcuityInput.enabled ? Rules.vaPrefix(root.vaNotation) : ""
         color: Colors.slateGray
         font.pixelSize: root.__textInputFontSize
         font.underline: false
