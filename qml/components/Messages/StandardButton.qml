@@ -23,6 +23,26 @@ Item {
 
     signal clicked
 
+    // A word wider than the pill (a long translation in a fixed-width button) takes the label to
+    // a smaller size instead of running out of it; lines still break between words.
+    readonly property int __labelSize: {
+        const room = width - 2 * __padding
+        // Read so that the size follows the metrics' font (their function is no dependency).
+        const measured = fullSize.font.pixelSize === fontSize && fullSize.font.family !== ""
+        let widest = 0
+        for (const word of text.split(/\s+/))
+            widest = Math.max(widest, fullSize.advanceWidth(word))
+        if (!measured || room <= 0 || widest <= room)
+            return fontSize
+        // Widths do not scale exactly with the size: a pixel to spare keeps the word on one line.
+        return Math.max(Math.min(fontSize, 10), Math.floor(fontSize * (room - 2) / widest))
+    }
+
+    FontMetrics {
+        id: fullSize
+        font.pixelSize: root.fontSize
+    }
+
     implicitWidth: Math.max(label.implicitWidth + 2 * __padding, 48)
     implicitHeight: Math.max(label.implicitHeight + 2 * __padding, 48)
     opacity: (down || disabled) ? 0.6 : 1
@@ -73,7 +93,7 @@ Item {
         height: root.height - 2 * root.__padding
         text: root.text
         color: Colors.hvWhite
-        font.pixelSize: root.fontSize
+        font.pixelSize: root.__labelSize
         verticalAlignment: Text.AlignVCenter
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
