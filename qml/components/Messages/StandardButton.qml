@@ -43,7 +43,18 @@ Item {
         font.pixelSize: root.fontSize
     }
 
-    implicitWidth: Math.max(label.implicitWidth + 2 * __padding, 48)
+    // The text's own width at the full size, line by line: the label's would follow its size,
+    // which follows the width.
+    readonly property real __fullWidth: {
+        if (fullSize.font.pixelSize !== fontSize)
+            return 0
+        let widest = 0
+        for (const line of text.split("\n"))
+            widest = Math.max(widest, fullSize.advanceWidth(line))
+        return Math.ceil(widest)
+    }
+
+    implicitWidth: Math.max(__fullWidth + 2 * __padding, 48)
     implicitHeight: Math.max(label.implicitHeight + 2 * __padding, 48)
     opacity: (down || disabled) ? 0.6 : 1
     activeFocusOnTab: true
