@@ -45,7 +45,7 @@ TestCase {
         // The shipped rows and the project's own (assets/languages/texts-additions.jsonl).
         const counts = {
             "Languages": 17, "Device": 8 + 1, "PatientLog": 23 + 12, "PatientRecord": 94 + 1, "PatientReportMenu": 27 + 1,
-            "QuickStart": 8, "Settings": 55, "Support": 8, "Messages": 81 + 17, "DetailedResults": 60 + 1,
+            "QuickStart": 8, "Settings": 55 + 2, "Support": 8, "Messages": 81 + 17, "DetailedResults": 60 + 1,
             "TechnicalSupport": 48 + 1, "Login": 29 + 1, "Screening": 39 + 2
         }
         compare(Object.keys(HvLanguage.translatedText), Object.keys(counts))

@@ -11,6 +11,8 @@ Rectangle {
 
     property bool btnDarkMode: false
     property bool btnFloatingMenu: false
+    // The option in use, in a floating menu: orange while not pressed.
+    property bool btnSelected: false
     property int btnWidth: 160
     property int btnHeight: 40
     property int btnRadius: 12
@@ -38,7 +40,9 @@ Rectangle {
         Material.background: __fill
         text: ""
 
-        readonly property color __fill: Rules.buttonColor(itemBtn.down, root.btnDarkMode, root.btnFloatingMenu, Colors)
+        readonly property color __fill: root.btnSelected && !itemBtn.down
+                                        ? Colors.hvOrange
+                                        : Rules.buttonColor(itemBtn.down, root.btnDarkMode, root.btnFloatingMenu, Colors)
 
         // Drawn here: the style's fill lives in its shadow layer, which offscreen drawing can drop;
         // the light look keeps a faint edge, so that it shows on a white page without its shadow.

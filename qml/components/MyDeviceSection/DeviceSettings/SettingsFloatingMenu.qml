@@ -14,6 +14,9 @@ Popup {
     required property string title
     required property int type
 
+    // The row of the value in use, drawn orange; -1 marks none.
+    property int currentIndex: -1
+
     signal optionClicked(int opt, int type)
 
     readonly property int __windowWidth: 300
@@ -104,6 +107,7 @@ Popup {
                     anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
                     btnDarkMode: true
                     btnFloatingMenu: true
+                    btnSelected: index === root.currentIndex
                     width: root.__optionButtonWidth
                     btnWidth: root.__optionButtonWidth
                     height: root.__optionButtonHeight
