@@ -467,9 +467,11 @@ QVariantList AppSettings::buildLanguageOptions(const QJsonObject &validationJson
     QVariantList out;
     for (const auto &l : LanguageCodes::all()) {
         const QJsonValue v = validationJson.value(QLatin1String(l.code));
+        // English is the texts' own language: nothing of it was machine translated.
+        const bool source = qstrcmp(l.code, "EN") == 0;
         out.append(QVariantMap{
             {QStringLiteral("value"), QString::fromUtf8(l.shownName)},
-            {QStringLiteral("valid"), v.isBool() && v.toBool()},
+            {QStringLiteral("valid"), source || (v.isBool() && v.toBool())},
         });
     }
     return out;

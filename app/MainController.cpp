@@ -15,6 +15,7 @@
 #include "DicomWrapperProxy.h"
 #include "FileChooser.h"
 #include "ImagingModule.h"
+#include "InterfaceTexts.h"
 #include "LanguageCodes.h"
 #include "LanguageDatabase.h"
 #include "OwnerOnly.h"
@@ -933,8 +934,24 @@ void MainController::setCurrentLanguage(QString newLanguage)
     // Every start sets the stored language again: settings.ini already holds an unchanged one.
     if (newLanguage != m_settings.language && m_settings.setLanguage(newLanguage))
         saveSettings();
-    // Qt's own dialogs and buttons follow the interface language.
-    QtTranslations::install(m_settings.language);
+    // Qt's own dialogs and buttons follow the interface language; the texts Qt has no
+    // translation of come from the interface texts of that language.
+    const int index = LanguageCodes::indexOf(m_settings.language);
+    const QString column = index >= 0 ? QString::fromLatin1(LanguageCodes::all()[index].column) : QString();
+    const QString database = LanguageDatabase::databaseFile(patientsDir + QStringLiteral("/Databases/"));
+    QtTranslations::install(m_settings.language, [database, column] {
+        const QStringList table{QStringLiteral("Settings")};
+        const QVariantMap read = InterfaceTexts::forColumn(InterfaceTexts::read(database, table), table, column);
+        QHash<QString, QString> texts;
+        const QVariantList rows = read.value(QStringLiteral("tables")).toMap().value(table.first()).toList();
+        for (const QVariant &row : rows) {
+            const QVariantList cells = row.toList();
+            const QString text = cells.value(1).toString();
+            if (!text.isEmpty())
+                texts.insert(cells.value(0).toString(), text);
+        }
+        return texts;
+    });
     emit languageValuesSet();
 }
 

@@ -1,19 +1,64 @@
 #include "QtTranslations.h"
 
+#include "LanguageCodes.h"
+
 #include <QCoreApplication>
-#include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QTranslator>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
-std::unique_ptr<QTranslator> &installed()
+// The Quick file dialog's texts from the interface texts: Qt's catalogues for our languages have
+// none for its "FileDialog" context. Read once, when the first of them is asked for (translators
+// are asked from any thread).
+class OwnFileDialogTexts : public QTranslator
 {
-    static std::unique_ptr<QTranslator> translator;
-    return translator;
+public:
+    explicit OwnFileDialogTexts(QtTranslations::TextSource source)
+        : m_source(std::move(source))
+    {}
+
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (qstrcmp(context, "FileDialog") != 0 || !sourceText)
+            return {};
+        const QString id = QtTranslations::fileDialogTextIds().value(QString::fromUtf8(sourceText));
+        if (id.isEmpty())
+            return {};
+        QMutexLocker lock(&m_mutex);
+        if (m_source) {
+            m_texts = m_source();
+            m_source = nullptr;
+        }
+        return m_texts.value(id);
+    }
+
+    bool isEmpty() const override { return false; }
+
+private:
+    mutable QMutex m_mutex;
+    mutable QtTranslations::TextSource m_source;
+    mutable QHash<QString, QString> m_texts;
+};
+
+std::vector<std::unique_ptr<QTranslator>> &installed()
+{
+    static std::vector<std::unique_ptr<QTranslator>> translators;
+    return translators;
+}
+
+bool installOne(std::unique_ptr<QTranslator> translator)
+{
+    if (!QCoreApplication::installTranslator(translator.get()))
+        return false;
+    installed().push_back(std::move(translator));
+    return true;
 }
 
 } // namespace
@@ -33,22 +78,37 @@ QString QtTranslations::localeName(const QString &languageCode)
     return names.value(languageCode.toUpper());
 }
 
-bool QtTranslations::install(const QString &languageCode)
+const QHash<QString, QString> &QtTranslations::fileDialogTextIds()
 {
-    if (installed()) {
-        QCoreApplication::removeTranslator(installed().get());
-        installed().reset();
-    }
+    static const QHash<QString, QString> ids{{QStringLiteral("File name"), QStringLiteral("FileDialogFileName")},
+                                             {QStringLiteral("Filter"), QStringLiteral("FileDialogFilter")}};
+    return ids;
+}
+
+bool QtTranslations::install(const QString &languageCode, TextSource ownTexts)
+{
+    for (const auto &translator : installed())
+        QCoreApplication::removeTranslator(translator.get());
+    installed().clear();
+    // The dates of the file dialog's list follow the language; an unknown code is English, as its
+    // texts are. Taken from the system's locale each time, so that its regional formats stay.
+    QLocale::setDefault(QLocale::system());
+    QLocale::setDefault(
+        LanguageCodes::locale(LanguageCodes::indexOf(languageCode) >= 0 ? languageCode : QStringLiteral("EN")));
     const QString name = localeName(languageCode);
     if (name.isEmpty() || name == QLatin1String("en"))
         return false;
-    auto translator = std::make_unique<QTranslator>();
-    // "qt_<locale>" gathers the modules' catalogues (qtbase, qtdeclarative, ...).
-    if (!translator->load(QLocale(name), QStringLiteral("qt"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        return false;
-    if (!QCoreApplication::installTranslator(translator.get()))
-        return false;
-    installed() = std::move(translator);
-    return true;
+    bool found = false;
+    // "qt_<locale>" gathers Qt's base catalogues (qtbase, ...); Qt Quick's, with its controls and
+    // dialogs, come apart.
+    for (const char *catalogue : {"qt", "qtdeclarative"}) {
+        auto translator = std::make_unique<QTranslator>();
+        if (translator->load(QLocale(name), QString::fromLatin1(catalogue), QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            found = installOne(std::move(translator)) || found;
+    }
+    // Installed last, asked first.
+    if (ownTexts)
+        installOne(std::make_unique<OwnFileDialogTexts>(std::move(ownTexts)));
+    return found;
 }

@@ -19,7 +19,7 @@ const std::array<LanguageCode, LanguageCodes::Count> &LanguageCodes::all()
         {"PL", "Polish", "Polski"},
         {"EL", "Greek", "Ελληνικά"},
         {"TR", "Turkish", "Türkçe"},
-        {"DK", "Danish", "Danish"},
+        {"DK", "Danish", "Dansk"},
     }};
     return table;
 }

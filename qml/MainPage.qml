@@ -135,6 +135,8 @@ Item {
         type: 0
         optionsList: root.__languageOptions
         title: HvLanguage.translatedText.Settings.Language
+        // The language whose texts show: English for a code no row has.
+        currentIndex: Math.max(0, root.__languageCodes.indexOf(root.__companionLanguage))
         onOptionClicked: (opt, type) => {
             const row = (opt >= 0 && opt < root.__languageOptions.count) ? root.__languageOptions.get(opt) : null
             if (row && row.valid === false)

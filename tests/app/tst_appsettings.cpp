@@ -409,17 +409,25 @@ private slots:
 
     void languageOptions()
     {
+        // Without validation flags only English, the texts' own language, counts as validated.
         QVariantList empty = AppSettings::buildLanguageOptions({});
         QCOMPARE(empty.size(), 17);
-        for (const QVariant &v : empty)
-            QCOMPARE(v.toMap().value(QStringLiteral("valid")).toBool(), false);
+        for (int i = 0; i < empty.size(); ++i)
+            QCOMPARE(empty[i].toMap().value(QStringLiteral("valid")).toBool(), i == 0);
+        // Each language by its own name.
+        QCOMPARE(empty[0].toMap().value(QStringLiteral("value")).toString(), QStringLiteral("English"));
         QCOMPARE(empty[9].toMap().value(QStringLiteral("value")).toString(), QStringLiteral("中文 (简体)"));
-        QCOMPARE(empty[16].toMap().value(QStringLiteral("value")).toString(), QStringLiteral("Danish"));
+        QCOMPARE(empty[16].toMap().value(QStringLiteral("value")).toString(), QStringLiteral("Dansk"));
 
-        const QVariantList some = AppSettings::buildLanguageOptions(
-            QJsonObject{{QStringLiteral("ES"), true}, {QStringLiteral("FR"), 1}, {QStringLiteral("DK"), false}});
+        const QVariantList some = AppSettings::buildLanguageOptions(QJsonObject{{QStringLiteral("EN"), false},
+                                                                                {QStringLiteral("ES"), true},
+                                                                                {QStringLiteral("FR"), 1},
+                                                                                {QStringLiteral("DK"), false}});
+        QCOMPARE(some[0].toMap().value(QStringLiteral("valid")).toBool(),
+                 true); // a flag cannot make English machine-made
         QCOMPARE(some[1].toMap().value(QStringLiteral("valid")).toBool(), true);
         QCOMPARE(some[3].toMap().value(QStringLiteral("valid")).toBool(), false); // a number is not a boolean
+        QCOMPARE(some[16].toMap().value(QStringLiteral("valid")).toBool(), false);
     }
 };
 

@@ -187,7 +187,7 @@ TestCase {
         compare(flags[0].usageReminder, true)
         compare(flags[1].language, "DK")
         tryVerify(() => deviceSettings().language === "DK", 5000)
-        tryCompare(find(page, "languageMenu"), "value", "Danish", 5000)
+        tryCompare(find(page, "languageMenu"), "value", "Dansk", 5000)
         compare(E2E.violations(), [])
 
         // The device ignores changes: the row keeps its text and a flipped switch returns to

@@ -78,7 +78,7 @@ Item {
             compare(Rules.languageCode(-1), "EN")
             compare(Rules.languageName("ZHT"), "中文 (繁體)")
             compare(Rules.languageName("ZH"), "中文 (简体)")
-            compare(Rules.languageName("DK"), "Danish")
+            compare(Rules.languageName("DK"), "Dansk")
             for (const code of ["da", "DA", ""])
                 compare(Rules.languageName(code), "Unknown", code)
             compare(Rules.languageNames().length, 17)

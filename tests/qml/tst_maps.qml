@@ -379,14 +379,38 @@ TestCase {
         verify(fg.contentWidth <= Math.max(data.width, 440) + 0.5, "tabs end at " + fg.contentWidth)
     }
 
-    // Every tab label stays inside its tab, in full, at the narrowest tab width.
-    function test_tabLabelsFit() {
-        const r = retinal({ "width": 440 })
-        for (const name of ["UncCorr", "AutoCorr", "SubCorr", "GlassCorr"]) {
-            const text = findChild(r.card, "foreground" + name + "Text")
-            verify(text.contentWidth <= text.width + 0.5, name + " " + text.contentWidth + " in " + text.width)
-            verify(!text.truncated, name + " elided")
-            verify(text.width <= text.parent.width)
+    // In every language the eight tab labels (the faces and the raised panes) take one size and
+    // stay inside their tabs, in full: at the narrowest tabs, at a 1080-pixel window's card and at
+    // full size.
+    function test_tabLabelsFit_data() {
+        const rows = []
+        for (const code of ["EN", "ES", "NL", "FR", "DE", "IT", "NO", "PT", "SV", "ZH", "ZHT", "JA", "AR", "PL", "EL", "TR", "DK"])
+            for (const width of [440, 510, 900])
+                rows.push({ tag: code + " " + width, language: code, width: width })
+        return rows
+    }
+    function test_tabLabelsFit(data) {
+        HvLanguage.updateLanguage(data.language)
+        try {
+            const r = retinal({ "width": data.width })
+            const names = ["UncCorr", "AutoCorr", "SubCorr", "GlassCorr"]
+            const labels = names.map(n => findChild(r.card, "foreground" + n + "Text"))
+                .concat(names.map(n => findChild(r.card, "background" + n + "Text")))
+            const lineHeight = labels[0].contentHeight
+            for (const text of labels) {
+                verify(text.text.length > 0, text.objectName)
+                verify(text.contentWidth <= text.width + 0.5, text.text + " " + text.contentWidth + " in " + text.width)
+                verify(!text.truncated, text.text + " elided")
+                verify(text.width <= text.parent.width)
+                compare(text.lineCount, 1, text.text)
+                fuzzyCompare(text.contentHeight, lineHeight, 0.5, text.text + " in another size")
+                // Drawn in the middle of its tab.
+                const offset = text.verticalAlignment === Text.AlignVCenter ? (text.height - text.contentHeight) / 2
+                             : text.verticalAlignment === Text.AlignBottom ? text.height - text.contentHeight : 0
+                fuzzyCompare(text.y + offset, (text.parent.height - text.contentHeight) / 2, 1, text.text + " off centre")
+            }
+        } finally {
+            HvLanguage.updateLanguage("EN")
         }
     }
 

@@ -20,7 +20,7 @@ Item {
 
     readonly property var names: ["English", "Español", "Nederlands", "Français", "Deutsch", "Italiano", "Norsk",
                                   "Português", "Svenska", "中文 (简体)", "中文 (繁體)", "日本語", "العربية", "Polski",
-                                  "Ελληνικά", "Türkçe", "Danish"]
+                                  "Ελληνικά", "Türkçe", "Dansk"]
 
     // Every language validated except Japanese (11) and Turkish (15).
     // The TestCase running now: the shared helpers below use its checks.
@@ -752,69 +752,90 @@ Item {
             compare(Rules.languageCode(17), "Unknown")
         }
 
-        // A choice low in the list leaves the list where it was scrolled.
-        function test_chooseKeepsScroll() {
+        // A change of the language made elsewhere while the page shows rebuilds the rows and
+        // leaves the list where it was scrolled.
+        function test_outsideChangeKeepsScroll() {
             const m = createMenu({ "page": ENUMS.LOGIN_PAGE, "language": "EN" })
             const page = openLanguage(m)
             settle(m)
             const list = find(page, "optionsView")
-            clickRow(page, 16)
+            list.positionViewAtIndex(16, ListView.Contain)
+            waitForRendering(page)
             verify(list.contentY > 0)
             const scrolled = list.contentY
+            m.language = "DK"
             waitForRendering(page)
             compare(list.contentY, scrolled)
             compare(page.selectedLanguage, 16)
+            compare(rowColor(page, 16), Colors.hvOrange)
+            verify(m.paneOpen)
         }
 
-        function test_chooseAndWarn() {
+        // A choice reports its code (nothing for the language in use) and closes the menu; a
+        // language not validated warns first once the page shows, and the menu closes with the
+        // warning's Ok.
+        function test_choiceClosesMenu_data() {
+            return [
+                { tag: "validated", row: 10, code: "ZHT", warns: false, slidingIn: false },
+                { tag: "the language in use", row: 4, code: "", warns: false, slidingIn: false },
+                { tag: "not validated", row: 15, code: "TR", warns: true, slidingIn: false },
+                { tag: "not validated, chosen while the page slides in", row: 11, code: "JA", warns: false, slidingIn: true },
+            ]
+        }
+
+        function test_choiceClosesMenu(data) {
             const m = createMenu({ "page": ENUMS.LOGIN_PAGE, "language": "DE" })
             const chosen = spy(m, "languageSelectedChanged")
             const page = openLanguage(m)
             compare(m.stackView.height, 380)
-            // The language in use at opening is no choice.
+            // The language in use at opening is marked, and is no choice.
             compare(page.selectedLanguage, 4)
             compare(chosen.count, 0)
-            // A not validated language chosen while the page slides in: switched, no warning.
-            verify(m.stackView.busy)
-            page.__selectRow(11)
-            compare(chosen.signalArguments[0][0], "JA")
-            verify(!page.translationMsg.opened && !page.translationMsg.visible)
-            settle(m)
-            verify(page.__stackActivated)
-            waitForRendering(page)
-            compare(rowColor(page, 11), Colors.hvOrange)
-            compare(rowColor(page, 4), Colors.darkGray)
-            // A validated one: reported, no warning.
-            clickRow(page, 10)
-            compare(chosen.count, 2)
-            compare(chosen.signalArguments[1][0], "ZHT")
-            verify(!page.translationMsg.visible)
-            // The row in use again: nothing reported.
-            clickRow(page, 10)
-            compare(chosen.count, 2)
-            // Once shown, a not validated one warns; its Ok only closes the warning.
-            clickRow(page, 15)
-            compare(chosen.signalArguments[2][0], "TR")
-            tryCompare(page.translationMsg, "visible", true)
-            compare(page.translationMsg.secondaryInfo, HvLanguage.translatedText.Messages.TranslationMsg)
-            mouseClick(find(page.translationMsg, "okButton"))
-            tryCompare(page.translationMsg, "visible", false)
-            compare(chosen.count, 3)
-            compare(page.newLanguageID, "TR")
+            if (data.slidingIn) {
+                verify(m.stackView.busy)
+                page.__selectRow(data.row)
+            } else {
+                settle(m)
+                verify(page.__stackActivated)
+                waitForRendering(page)
+                compare(rowColor(page, 4), Colors.hvOrange)
+                clickRow(page, data.row)
+            }
+            compare(chosen.count, data.code === "" ? 0 : 1)
+            if (data.code !== "")
+                compare(chosen.signalArguments[0][0], data.code)
+            if (data.warns) {
+                tryCompare(page.translationMsg, "visible", true)
+                compare(page.translationMsg.secondaryInfo, HvLanguage.translatedText.Messages.TranslationMsg)
+                wait(50)
+                verify(m.paneOpen, "the menu waits for the warning to be read")
+                mouseClick(find(page.translationMsg, "okButton"))
+            } else {
+                verify(!page.translationMsg.opened && !page.translationMsg.visible)
+            }
+            tryCompare(m, "paneOpen", false)
+            compare(m.stackView.depth, 1)
+            compare(chosen.count, data.code === "" ? 0 : 1)
+            // Opened again, the menu starts on its entry list.
+            openMenu(m)
+            verify(topPage(m).isLanguageSettingsPage !== true)
         }
 
-        function test_unknownCodeSelectsNoRow_data() {
+        // A code no row has (the empty one of a first start, a system locale of no row) shows
+        // the English texts: English is the row marked.
+        function test_unknownCodeMarksEnglish_data() {
             return [ { tag: "empty", code: "" }, { tag: "unknown", code: "XX" } ]
         }
 
-        function test_unknownCodeSelectsNoRow(data) {
+        function test_unknownCodeMarksEnglish(data) {
             const m = createMenu({ "page": ENUMS.SUPPORT_PAGE, "language": data.code })
             const chosen = spy(m, "languageSelectedChanged")
             const page = openLanguage(m)
             settle(m)
-            compare(page.selectedLanguage, -1)
+            compare(page.selectedLanguage, 0)
             waitForRendering(page)
-            for (let i = 0; i < 6; ++i)
+            compare(rowColor(page, 0), Colors.hvOrange)
+            for (let i = 1; i < 6; ++i)
                 compare(rowColor(page, i), Colors.darkGray)
             compare(chosen.count, 0)
             // Until the first click the page follows the host's language.

@@ -799,6 +799,43 @@ TestCase {
         compare(child(c, "timeText").text, "10:20")
     }
 
+    // A title too long for the card's header shortens its word; the eye and the count stay whole,
+    // and the copy keeps the whole title.
+    function test_cardTitleKeepsCount_data() {
+        return [
+            { tag: "English", language: "EN", fields: {}, shortened: false },
+            { tag: "English with the fogging mark", language: "EN", fields: { "isFoggingResult": true }, shortened: false },
+            { tag: "Greek", language: "EL", fields: {}, shortened: true },
+            { tag: "Greek with the fogging mark", language: "EL", fields: { "isFoggingResult": true }, shortened: true },
+            { tag: "Greek, R and L, two-digit count", language: "EL", fields: { "eyeNotation": 1, "test": 12, "nTests": 12 },
+              shortened: true },
+            { tag: "German with the fogging mark", language: "DE", fields: { "isFoggingResult": true }, shortened: true },
+        ]
+    }
+
+    function test_cardTitleKeepsCount(data) {
+        HvLanguage.updateLanguage(data.language)
+        try {
+            const c = card(data.fields)
+            const title = child(c, "testText")
+            const t = HvLanguage.translatedText
+            const eye = Rows.eyeLabel(c.eye, c.eyeNotation, t)
+            const count = c.test + "/" + c.nTests
+            const whole = eye + " " + t.PatientRecord.Test + " " + count
+            verify(!title.truncated, title.text)
+            verify(title.text.startsWith(eye + " "), title.text)
+            verify(title.text.endsWith(" " + count), title.text)
+            compare(title.text !== whole, data.shortened, title.text)
+            if (data.shortened)
+                verify(title.text.indexOf("\u2026") > 0, title.text)
+            // The title ends before the time.
+            verify(title.x + title.contentWidth <= child(c, "timeText").x, title.text)
+            compare(Rows.copyLines(c, t, "")[1], whole)
+        } finally {
+            HvLanguage.updateLanguage("EN")
+        }
+    }
+
     function test_cardLinesByMeasureMode() {
         let c = card({ "keratometry": true, "measureMode": ENUMS.K_MODE, "keratometryMm": true })
         compare(lineValue(c, "sResult"), "-")

@@ -211,6 +211,39 @@ TestCase {
         compare(find("myDeviceSection").language, data.code)
     }
 
+    // The window's language menu marks the language whose texts show (English for a code no
+    // row has); English, the texts' own language, never warns of machine translation, whatever
+    // the validation answer says.
+    function test_languageMenuMarksAndEnglishNeverWarns_data() {
+        return [
+            { tag: "German in use", language: "DE", marked: 4 },
+            { tag: "no language yet", language: "", marked: 0 },
+            { tag: "a code of no row", language: "DA", marked: 0 },
+        ]
+    }
+
+    function test_languageMenuMarksAndEnglishNeverWarns(data) {
+        const flags = {}
+        MainController.getLanguageValidationConfigurationResults(flags)
+        compare(window.__languageOptions.get(0).valid, true)
+        compare(window.__languageOptions.get(16).value, "Dansk")
+        window.__companionLanguage = data.language
+        logIn()
+        setWidth(1200)
+        const menu = find("floatingMenu")
+        mouseClick(findChild(find("sideNavBar"), "languageBtn"))
+        tryCompare(menu, "opened", true)
+        waitForRendering(menu.contentItem)
+        for (let i = 0; i < 5; ++i) {
+            const fill = findChild(findChild(menu.contentItem, "optionBtn" + i), "itemBtn").__fill
+            compare(Qt.colorEqual(fill, Colors.hvOrange), i === data.marked, "row " + i)
+        }
+        mouseClick(findChild(findChild(menu.contentItem, "optionBtn0"), "itemBtn"))
+        tryCompare(menu, "opened", false)
+        compare(window.__companionLanguage, "EN")
+        compare(find("translationMsg").visible, false)
+    }
+
     function test_secondValidationAnswerRebuildsOptions() {
         compare(window.__languageOptions.count, 17)
         const flags = Object.assign({}, allValid)

@@ -20,6 +20,7 @@
 #include "DeviceShadowKeys.h"
 #include "FakeMainController.h"
 #include "FixtureScreening.h"
+#include "LanguageCodes.h"
 #include "ProjectEnums.h"
 #include "QmlTestSupport.h"
 #include "ScenePreview.h"
@@ -39,6 +40,16 @@
 #include <QtDebug>
 
 namespace {
+
+// A code the language menu does not offer would show the English texts under its name.
+bool knownLanguage(const QString &code)
+{
+    if (LanguageCodes::indexOf(code) >= 0)
+        return true;
+    qWarning().noquote() << "[shell-preview] unknown language:" << code << "(one of"
+                         << LanguageCodes::codes().join(QLatin1Char(' ')) + QLatin1Char(')');
+    return false;
+}
 
 void settle(int ms)
 {
@@ -134,6 +145,8 @@ int runScenes(const QStringList &args)
             outDir = args.at(++i);
         } else if (arg == QLatin1String("--language") && hasValue) {
             options.language = args.at(++i).toUpper();
+            if (!knownLanguage(options.language))
+                return 2;
         } else if (arg == QLatin1String("--layout") && hasValue) {
             options.layoutAllowList = args.at(++i);
         } else if (arg == QLatin1String("--part") && hasValue) {
@@ -173,8 +186,10 @@ int main(int argc, char **argv)
     QString language;
     int first = 1;
     if (args.size() > 2 && args.at(1) == QLatin1String("--language")) {
-        language = args.at(2);
+        language = args.at(2).toUpper();
         first = 3;
+        if (!knownLanguage(language))
+            return 2;
     }
     const QString outDir = args.size() > first ? args.at(first) : QStringLiteral(".");
     // Each size is a width (800 high) or WxH.

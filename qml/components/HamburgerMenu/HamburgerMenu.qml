@@ -138,6 +138,11 @@ Item {
             pageStack.pop(null, StackView.Immediate)
     }
 
+    function __closeAfterChoice() {
+        if (moreOptionsPane.visible)
+            menuClicked()
+    }
+
     // The back control: inside the wizard or the screening settings it steps back there; on
     // their first page, and on every other page, it returns to the entry list.
     function backClicked() {
@@ -527,8 +532,11 @@ Item {
             readonly property bool isLanguageSettingsPage: true
             objectName: "languageSettingsPage"
             languageOptions: root.languageOptions
-            selectedLanguage: Rules.languageIndex(root.language)
+            selectedLanguage: Rules.shownLanguageIndex(root.language)
             onLanguageSelectedChanged: newLanguageID => root.languageSelectedChanged(newLanguageID)
+            // The choice made, the menu closes (and starts on its entry list next time); after
+            // the click's handling, which the page's closing would otherwise cut short.
+            onChosen: Qt.callLater(root.__closeAfterChoice)
         }
     }
 

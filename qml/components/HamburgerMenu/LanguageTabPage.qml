@@ -7,7 +7,8 @@ import "MenuRules.js" as Rules
 
 // The menu's language page: the 17 languages by name, the one in use in orange. A click on
 // another reports its code; a language whose translation is not validated is switched all the
-// same, with a warning that its texts are machine translated.
+// same, with a warning that its texts are machine translated. Once the choice is made (and its
+// warning read) the page says `chosen`, and its menu closes.
 Item {
     id: root
 
@@ -18,6 +19,7 @@ Item {
     property bool __stackActivated: false
 
     signal languageSelectedChanged(string newLanguageID)
+    signal chosen
 
     readonly property int __optionButtonSpacing: 15
     readonly property int __headerHeight: 30
@@ -30,9 +32,13 @@ Item {
 
     function __selectRow(index) {
         const row = languageOptions && index >= 0 && index < languageOptions.count ? languageOptions.get(index) : null
-        if ((!row || row.valid !== true) && __stackActivated)
+        const warned = (!row || row.valid !== true) && __stackActivated
+        if (warned)
             translationMsg.open()
         selectedLanguage = index
+        // A warning is read before the page goes: it says `chosen` as it closes.
+        if (!warned)
+            chosen()
     }
 
     onSelectedLanguageChanged: {
@@ -140,5 +146,6 @@ Item {
         secondaryInfo: HvLanguage.translatedText.Messages.TranslationMsg
         standardButtons: Message.Buttons.Ok
         onOkButtonClicked: close()
+        onClosed: root.chosen()
     }
 }

@@ -213,6 +213,12 @@ function languageIndex(code) {
     return languageCodes.indexOf(code)
 }
 
+// The row of the language whose texts show: an unknown code (the empty one of a first start, a
+// system locale no row speaks) shows English.
+function shownLanguageIndex(code) {
+    return Math.max(0, languageIndex(code))
+}
+
 function languageCode(index) {
     return index >= 0 && index < languageCodes.length ? languageCodes[index] : "Unknown"
 }

@@ -23,7 +23,38 @@ Item {
 
     signal clicked
 
-    implicitWidth: Math.max(label.implicitWidth + 2 * __padding, 48)
+    // A word wider than the pill (a long translation in a fixed-width button) takes the label to
+    // a smaller size instead of running out of it; lines still break between words.
+    readonly property int __labelSize: {
+        const room = width - 2 * __padding
+        // Read so that the size follows the metrics' font (their function is no dependency).
+        const measured = fullSize.font.pixelSize === fontSize && fullSize.font.family !== ""
+        let widest = 0
+        for (const word of text.split(/\s+/))
+            widest = Math.max(widest, fullSize.advanceWidth(word))
+        if (!measured || room <= 0 || widest <= room)
+            return fontSize
+        // Widths do not scale exactly with the size: a pixel to spare keeps the word on one line.
+        return Math.max(Math.min(fontSize, 10), Math.floor(fontSize * (room - 2) / widest))
+    }
+
+    FontMetrics {
+        id: fullSize
+        font.pixelSize: root.fontSize
+    }
+
+    // The text's own width at the full size, line by line: the label's would follow its size,
+    // which follows the width.
+    readonly property real __fullWidth: {
+        if (fullSize.font.pixelSize !== fontSize)
+            return 0
+        let widest = 0
+        for (const line of text.split("\n"))
+            widest = Math.max(widest, fullSize.advanceWidth(line))
+        return Math.ceil(widest)
+    }
+
+    implicitWidth: Math.max(__fullWidth + 2 * __padding, 48)
     implicitHeight: Math.max(label.implicitHeight + 2 * __padding, 48)
     opacity: (down || disabled) ? 0.6 : 1
     activeFocusOnTab: true
@@ -73,7 +104,7 @@ Item {
         height: root.height - 2 * root.__padding
         text: root.text
         color: Colors.hvWhite
-        font.pixelSize: root.fontSize
+        font.pixelSize: root.__labelSize
         verticalAlignment: Text.AlignVCenter
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap

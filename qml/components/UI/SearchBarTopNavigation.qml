@@ -65,13 +65,17 @@ Rectangle {
             objectName: "placeholder"
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
+            // A hint longer than the field takes a smaller size rather than being cut at its end.
+            width: parent.width
             leftPadding: root.__rectRadius
             rightPadding: root.__rectRadius
             visible: searchBarText.text.length === 0 && !searchBarText.activeFocus
             text: root.placeHolderText
             font.pixelSize: root.__placeholderFontSize
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: Math.min(root.__placeholderFontSize, 9)
+            elide: Text.ElideRight
             color: Colors.lightGray
-            clip: true
         }
 
         HoverHandler {

@@ -38,9 +38,23 @@ Item {
     readonly property int __foregroundHeight: 30
     readonly property int __backgroundHeight: 25
     readonly property int __TabBarwidthSide: 150
-    // The four tabs share the card's width up to their full size; below 100 pixels each the bar
-    // scrolls instead. Their labels shrink to fit rather than run past the tab.
-    readonly property real __tabWidth: Math.max(100, Math.min(__TabBarwidthSide, (width - 4 * __TabBarleftMargin) / 4))
+    // The four tabs share the card's width up to their full size; below 100 pixels each, or below
+    // the width their longest label needs at the smallest size, the bar scrolls instead. Their
+    // labels take one size, the largest at which the longest fits its tab.
+    readonly property int __tabLabelMinimum: 9
+    readonly property real __tabWidth: Math.max(100, Math.ceil(__widestTabLabel * __tabLabelMinimum / Sizes.b2FontSize) + 8,
+                                                Math.min(__TabBarwidthSide, (width - 4 * __TabBarleftMargin) / 4))
+    readonly property real __widestTabLabel: Math.max(uncorrectedMetrics.advanceWidth, autorefractionMetrics.advanceWidth,
+                                                      subjectiveMetrics.advanceWidth, glassesMetrics.advanceWidth)
+    readonly property var __tabLabels: [HvLanguage.translatedText.DetailedResults.Uncorrected,
+                                        HvLanguage.translatedText.DetailedResults.Autorefraction,
+                                        HvLanguage.translatedText.DetailedResults.Subjective,
+                                        HvLanguage.translatedText.PatientRecord.CurrentGlasses].map(
+                                           t => String(t || "").toUpperCase())
+    readonly property int __tabLabelSize: Rules.sharedLabelSize(
+                                              [uncorrectedMetrics.advanceWidth, autorefractionMetrics.advanceWidth,
+                                               subjectiveMetrics.advanceWidth, glassesMetrics.advanceWidth],
+                                              __tabWidth - 8, Sizes.b2FontSize, __tabLabelMinimum)
     readonly property int __TabBarRadius: 5
     readonly property int __TabBarleftMargin: 10
     readonly property int __ArcMinMargin: 3
@@ -74,6 +88,27 @@ Item {
         root.__uncorrectedVisible = correction === 0
         root.__currentGlassesVisible = correction === 3
         __reloadConvolvedImage()
+    }
+
+    component TabLabelMetrics: TextMetrics {
+        font.pixelSize: Sizes.b2FontSize
+        font.family: Sizes.fontBold.font.family
+    }
+    TabLabelMetrics { id: uncorrectedMetrics; text: root.__tabLabels[0] }
+    TabLabelMetrics { id: autorefractionMetrics; text: root.__tabLabels[1] }
+    TabLabelMetrics { id: subjectiveMetrics; text: root.__tabLabels[2] }
+    TabLabelMetrics { id: glassesMetrics; text: root.__tabLabels[3] }
+
+    // A tab's label, on its face and on the raised pane alike; its user gives the size (an inline
+    // component sees no id of the card).
+    component TabLabel: Text {
+        anchors.centerIn: parent
+        width: parent.width - 8
+        height: parent.height
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        font.family: Sizes.fontBold.font.family
     }
 
     Component.onCompleted: __reloadConvolvedImage()
@@ -197,17 +232,11 @@ Item {
                 antialiasing: true
                 Material.background: Colors.lightGray
                 color: Material.backgroundColor
-                Text {
+                TabLabel {
                     id: backgroundUncCorrText
-                    anchors.centerIn: parent
-                    width: parent.width - 8
-                    horizontalAlignment: Text.AlignHCenter
-                    fontSizeMode: Text.HorizontalFit
-                    minimumPixelSize: 8
-                    elide: Text.ElideRight
-                    text: String(HvLanguage.translatedText.DetailedResults.Uncorrected || "").toUpperCase()
-                    font.pixelSize: Sizes.b2FontSize
-                    font.family: Sizes.fontBold.font.family
+                    objectName: "backgroundUncCorrText"
+                    font.pixelSize: root.__tabLabelSize
+                    text: root.__tabLabels[0]
                     color: Colors.hvWhite
                 }
             }
@@ -221,17 +250,11 @@ Item {
                 antialiasing: true
                 Material.background: Colors.lightGray
                 color: Material.backgroundColor
-                Text {
+                TabLabel {
                     id: backgroundAutoCorrText
-                    anchors.centerIn: parent
-                    width: parent.width - 8
-                    horizontalAlignment: Text.AlignHCenter
-                    fontSizeMode: Text.HorizontalFit
-                    minimumPixelSize: 8
-                    elide: Text.ElideRight
-                    text: String(HvLanguage.translatedText.DetailedResults.Autorefraction || "").toUpperCase()
-                    font.pixelSize: Sizes.b2FontSize
-                    font.family: Sizes.fontBold.font.family
+                    objectName: "backgroundAutoCorrText"
+                    font.pixelSize: root.__tabLabelSize
+                    text: root.__tabLabels[1]
                     color: Colors.hvWhite
                 }
             }
@@ -249,17 +272,11 @@ Item {
                 color: Material.backgroundColor
                 border.width: 2
                 border.color: root.__subjectiveVisible ? Colors.darkGray : Colors.lightGray
-                Text {
+                TabLabel {
                     id: backgroundSubCorrText
-                    anchors.centerIn: parent
-                    width: parent.width - 8
-                    horizontalAlignment: Text.AlignHCenter
-                    fontSizeMode: Text.HorizontalFit
-                    minimumPixelSize: 8
-                    elide: Text.ElideRight
-                    text: String(HvLanguage.translatedText.DetailedResults.Subjective || "").toUpperCase()
-                    font.pixelSize: Sizes.b2FontSize
-                    font.family: Sizes.fontBold.font.family
+                    objectName: "backgroundSubCorrText"
+                    font.pixelSize: root.__tabLabelSize
+                    text: root.__tabLabels[2]
                     color: root.subjectiveGlassesAvailable ? Colors.hvWhite : Colors.lightGray
                 }
             }
@@ -277,17 +294,11 @@ Item {
                 color: Material.backgroundColor
                 border.width: 2
                 border.color: root.__currentGlassesVisible ? Colors.darkGray : Colors.lightGray
-                Text {
+                TabLabel {
                     id: backgroundGlassCorrText
-                    anchors.centerIn: parent
-                    width: parent.width - 8
-                    horizontalAlignment: Text.AlignHCenter
-                    fontSizeMode: Text.HorizontalFit
-                    minimumPixelSize: 8
-                    elide: Text.ElideRight
-                    text: String(HvLanguage.translatedText.PatientRecord.CurrentGlasses || "").toUpperCase()
-                    font.pixelSize: Sizes.b2FontSize
-                    font.family: Sizes.fontBold.font.family
+                    objectName: "backgroundGlassCorrText"
+                    font.pixelSize: root.__tabLabelSize
+                    text: root.__tabLabels[3]
                     color: root.currentGlassesAvailable ? Colors.hvWhite : Colors.lightGray
                 }
             }
@@ -714,19 +725,11 @@ Item {
                                 elevation: pane.Material.elevation
                             }
                         }
-                        Text {
+                        TabLabel {
                             objectName: "foreground" + tab.modelData.name + "Text"
-                            anchors.centerIn: parent
-                            width: parent.width - 8
-                            horizontalAlignment: Text.AlignHCenter
-                            fontSizeMode: Text.HorizontalFit
-                            minimumPixelSize: 8
-                            elide: Text.ElideRight
-                            text: String(HvLanguage.translatedText[tab.modelData.table][tab.modelData.text] || "").toUpperCase()
-                            font.pixelSize: Sizes.b2FontSize
-                            font.family: Sizes.fontBold.font.family
+                            font.pixelSize: root.__tabLabelSize
+                    text: root.__tabLabels[tab.index]
                             color: tab.available ? Colors.hvWhite : Colors.lightGray
-                            verticalAlignment: Text.AlignVCenter
                         }
                     }
 

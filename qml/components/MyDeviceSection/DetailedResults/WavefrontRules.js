@@ -141,3 +141,12 @@ function letterImageUrl(folder, correction) {
         return ""
     return (base.endsWith("/") ? base : base + "/") + letterImages[correction]
 }
+
+// One pixel size for a row of tab labels: the largest whole size up to `size` at which the widest
+// label (`widths`, measured at `size`) fits `room`, and not below `minimum`.
+function sharedLabelSize(widths, room, size, minimum) {
+    const widest = Math.max.apply(null, [0].concat(widths.filter(isFinite)))
+    if (widest <= room)
+        return size
+    return Math.max(minimum, Math.min(size, Math.floor(size * room / widest)))
+}

@@ -973,8 +973,19 @@ function cardCount(nTests, failed) {
     return (__int(nTests) || 0) + (Array.isArray(failed) ? failed.length : 0)
 }
 
+// The card title in its three parts: the eye label, the word for a test and the count.
+function cardTitleParts(eye, test, nTests, eyeNotation, texts) {
+    return { "eye": eyeLabel(eye, eyeNotation, texts), "word": texts.PatientRecord.Test, "count": test + "/" + nTests }
+}
+
+// The title of those parts with `word` in place of theirs (the word shortened to make room).
+function joinCardTitle(parts, word) {
+    return parts.eye + " " + word + " " + parts.count
+}
+
 function cardTitle(eye, test, nTests, eyeNotation, texts) {
-    return eyeLabel(eye, eyeNotation, texts) + " " + texts.PatientRecord.Test + " " + test + "/" + nTests
+    const parts = cardTitleParts(eye, test, nTests, eyeNotation, texts)
+    return joinCardTitle(parts, parts.word)
 }
 
 // "HH:mm" of a date "<date> HH:mm:ss"; "" without a time.

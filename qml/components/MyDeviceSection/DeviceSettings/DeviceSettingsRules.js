@@ -13,7 +13,7 @@ const LANGUAGE_CODES = ["EN", "ES", "NL", "FR", "DE", "IT", "NO", "PT", "SV", "Z
 // The names shown, each in its own language (the same in every interface language).
 const LANGUAGE_NAMES = ["English", "Español", "Nederlands", "Français", "Deutsch", "Italiano", "Norsk",
                         "Português", "Svenska", "中文 (简体)", "中文 (繁體)", "日本語", "العربية", "Polski",
-                        "Ελληνικά", "Türkçe", "Danish"]
+                        "Ελληνικά", "Türkçe", "Dansk"]
 const KERATOMETRIC_INDEXES = ["1.3315", "1.332", "1.336", "1.3375", "1.338"]
 
 function __text(t, table, id) {

@@ -11,7 +11,7 @@ Rectangle {
 
     property bool btnDarkMode: false
     property bool btnFloatingMenu: false
-    // The option in use, marked in the highlight colour.
+    // The option in use, marked in the highlight colour while not pressed.
     property bool btnCurrent: false
     property int btnWidth: 160
     property int btnHeight: 40

@@ -16,6 +16,8 @@ Popup {
 
     // The text of the value in use: its option is marked.
     property string currentValue: ""
+    // The row of the value in use, drawn orange; -1 marks none.
+    property int currentIndex: -1
 
     signal optionClicked(int opt, int type)
 
@@ -107,7 +109,7 @@ Popup {
                     anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
                     btnDarkMode: true
                     btnFloatingMenu: true
-                    btnCurrent: root.currentValue !== "" && value === root.currentValue
+                    btnCurrent: index === root.currentIndex || (root.currentValue !== "" && value === root.currentValue)
                     width: root.__optionButtonWidth
                     btnWidth: root.__optionButtonWidth
                     height: root.__optionButtonHeight

@@ -24,7 +24,7 @@ Rectangle {
 
     readonly property var __names: ["English", "Español", "Nederlands", "Français", "Deutsch", "Italiano", "Norsk",
                                     "Português", "Svenska", "中文 (简体)", "中文 (繁體)", "日本語", "العربية", "Polski",
-                                    "Ελληνικά", "Türkçe", "Danish"]
+                                    "Ελληνικά", "Türkçe", "Dansk"]
 
     ListModel { id: languageOptions }
     ListModel { id: currentGlasses }

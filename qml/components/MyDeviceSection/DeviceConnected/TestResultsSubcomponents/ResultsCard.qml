@@ -163,21 +163,39 @@ Pane {
         width: parent.width
         height: 40
 
+        readonly property var __titleParts: Rows.cardTitleParts(card.eye, card.test, card.nTests, card.eyeNotation,
+                                                                 HvLanguage.translatedText)
+
         Text {
             id: testText
             objectName: "testText"
+            // The title gives way to the time and the fogging mark beside it.
+            readonly property real __room: parent.width - timeText.implicitWidth - 6
+                                           - (foggingIcon.visible ? foggingIcon.width + foggingIcon.anchors.leftMargin : 0)
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
-            // The title gives way to the time and the fogging mark beside it.
-            width: Math.min(implicitWidth, parent.width - timeText.implicitWidth - 6
-                            - (foggingIcon.visible ? foggingIcon.width + foggingIcon.anchors.leftMargin : 0))
+            width: Math.min(implicitWidth, __room)
             elide: Text.ElideRight
-            text: Rows.cardTitle(card.eye, card.test, card.nTests, card.eyeNotation, HvLanguage.translatedText)
+            // Where the whole title does not fit, its word is shortened: the eye and the count stay.
+            text: Rows.joinCardTitle(testTextContainer.__titleParts, titleWord.elidedText)
             textFormat: Text.PlainText
             font.pixelSize: Sizes.b3FontSize
             font.family: Sizes.fontBold.font.family
             font.bold: true
             color: Colors.darkGray
+        }
+
+        TextMetrics {
+            id: titleRest
+            font: testText.font
+            text: Rows.joinCardTitle(testTextContainer.__titleParts, "")
+        }
+        TextMetrics {
+            id: titleWord
+            font: testText.font
+            text: testTextContainer.__titleParts.word
+            elide: Qt.ElideRight
+            elideWidth: Math.max(0, testText.__room - Math.ceil(titleRest.advanceWidth) - 1)
         }
 
         Image {
