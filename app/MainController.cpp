@@ -818,7 +818,7 @@ bool MainController::exportToTextFile(QString filename, QString content)
 
 void MainController::applyDefaultConfiguration()
 {
-    m_settings.applyDefaults(QLocale().name());
+    m_settings.applyDefaults(QLocale::system().name());
 }
 
 void MainController::loadSettings()

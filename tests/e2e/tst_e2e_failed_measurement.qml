@@ -74,13 +74,17 @@ TestCase {
 
     // The exported results as "eye #measurement number", sorted.
     function exportedResults(records) {
-        const path = E2E.temporaryPath("log-" + savedSpy.count + ".csv")
+        const name = "log-" + savedSpy.count
+        const path = E2E.documentsFolder() + "/" + name + ".csv"
         const before = savedSpy.count
         find(records, "topNavBar").exportCSV()
         tryVerify(() => savedSpy.count > before, 20000, "the export did not finish")
-        tryCompare(find(records, "exportCSVFileDialog"), "visible", true, 5000)
-        records.saveExportTo("file://" + path)
-        find(records, "exportCSVFileDialog").close()
+        tryVerify(() => E2E.fileDialog().open, 5000, "no save dialog")
+        verify(E2E.typeInFileDialog(name))
+        verify(E2E.clickFileDialog(true))
+        tryVerify(() => !E2E.fileDialog().open, 5000, "one click did not save")
+        tryVerify(() => find(records, "exportedMsg").opened, 5000, "no confirmation")
+        find(records, "exportedMsg").okButtonClicked()
         const all = csvRecords(E2E.readFile(path))
         verify(all.length > 0, "no export written")
         const header = all[0]

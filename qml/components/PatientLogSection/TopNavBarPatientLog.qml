@@ -128,6 +128,10 @@ ToolBar {
                     textFormat: Text.PlainText
                     color: Colors.darkGray
                     font.pixelSize: Sizes.b3FontSize
+                    // The refused records' line can wrap once more on a narrow window: the text
+                    // takes a smaller size rather than lose a line.
+                    fontSizeMode: Text.Fit
+                    minimumPixelSize: 9
                     verticalAlignment: Text.AlignVCenter
                     wrapMode: Text.WordWrap
                     clip: true
