@@ -1,5 +1,6 @@
 #include "PatientService.h"
 #include "LogCategories.h"
+#include "OwnerOnly.h"
 
 #include "DbController.h"
 #include "SupportArchive.h"
@@ -347,6 +348,8 @@ bool PatientService::saveDatabase(const QString &path)
         if (source.open(QIODevice::ReadOnly)) {
             QSaveFile out(target);
             if (out.open(QIODevice::WriteOnly)) {
+                // The export holds the deciphered patient fields: the user's alone, as the database is.
+                out.setPermissions(OwnerOnly::FilePermissions);
                 const QByteArray bytes = source.readAll();
                 // commit() alone may answer true after a failed flush (a full disk): flush first.
                 ok = out.write(bytes) == bytes.size() && out.flush() && out.commit();
@@ -374,6 +377,7 @@ bool PatientService::exportToTextFile(const QString &filename, const QString &co
             qCWarning(lcApp) << "Could not open the file for writing:" << file.errorString();
         return false;
     }
+    file.setPermissions(OwnerOnly::FilePermissions);
     QTextStream stream(&file);
     stream.setEncoding(QStringConverter::Utf8);
     stream.setGenerateByteOrderMark(false);

@@ -1,5 +1,6 @@
 #include "CsvExport.h"
 #include "DbConnection.h"
+#include "FileMode.h"
 #include "FileSizeLimit.h"
 #include "MainController.h"
 #include "PatientFixture.h"
@@ -99,6 +100,7 @@ private slots:
         const QString target = home.path() + "/chosen.csv";
         QVERIFY(c.saveDatabase(QUrl::fromLocalFile(target).toString()));
         QCOMPARE(readAll(target), exported);
+        QCOMPARE(fileMode(target), 0600);
         QVERIFY(!QFile::exists(csv)); // the deciphered copy goes once saved
         QCOMPARE(failed.size(), 2);
     }
@@ -308,6 +310,8 @@ private slots:
         const QString target = home.path() + "/out.txt";
         QVERIFY(c.exportToTextFile(QUrl::fromLocalFile(target).toString(), QString::fromUtf8("Ω line\nsecond")));
         QCOMPARE(readAll(target), QString::fromUtf8("Ω line\nsecond").toUtf8());
+        // A patient's results: the user's alone, whatever the umask.
+        QCOMPARE(fileMode(target), 0600);
     }
 
     // The worked example of the export page, as the page hands it over: written byte for byte
