@@ -240,8 +240,11 @@ void LanguageDatabase::startupCheck(const QString &databasesDir, const Resources
     }
     if (!QFile::exists(iniFile(databasesDir)))
         QFile::copy(resources.ini, iniFile(databasesDir));
-    // Also files an earlier version installed writable by every account.
-    OwnerOnly::restrictFile(target, kInstalled);
-    OwnerOnly::restrictFile(iniFile(databasesDir), kInstalled);
+    // Exactly 0644: copies of the resources come read-only, and an earlier version installed them
+    // writable by every account.
+    for (const QString &installed : {target, iniFile(databasesDir)}) {
+        if (QFileInfo::exists(installed) && !QFileInfo(installed).isSymLink())
+            QFile::setPermissions(installed, kInstalled);
+    }
     QFile::remove(old);
 }

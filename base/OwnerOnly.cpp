@@ -6,29 +6,36 @@
 #include <QFile>
 #include <QFileInfo>
 
-bool OwnerOnly::makeFolder(const QString &path)
-{
-    if (!QDir().mkpath(path))
-        return false;
-    if (!QFile::setPermissions(path, FolderPermissions))
-        qCWarning(lcApp) << "Cannot make the folder private:" << path;
-    return true;
-}
-
 namespace {
 constexpr QFileDevice::Permissions ModeBits = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                               QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
                                               QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+
+// Takes away the bits `allowed` lacks and adds none: a file or folder the user made read-only
+// stays read-only (the database start-up reports it so), a new one ends with `allowed`.
+bool narrow(const QString &path, QFileDevice::Permissions allowed)
+{
+    const QFileDevice::Permissions current = QFileInfo(path).permissions() & ModeBits;
+    const QFileDevice::Permissions wanted = current & allowed;
+    return current == wanted || QFile::setPermissions(path, wanted);
+}
 } // namespace
+
+bool OwnerOnly::makeFolder(const QString &path)
+{
+    if (!QDir().mkpath(path))
+        return false;
+    if (!narrow(path, FolderPermissions))
+        qCWarning(lcApp) << "Cannot make the folder private:" << path;
+    return true;
+}
 
 bool OwnerOnly::restrictFile(const QString &path, QFileDevice::Permissions permissions)
 {
     const QFileInfo info(path);
     if (info.isSymLink() || !info.isFile())
         return true;
-    if ((info.permissions() & ModeBits) == permissions)
-        return true;
-    if (QFile::setPermissions(path, permissions))
+    if (narrow(path, permissions))
         return true;
     qCWarning(lcApp) << "Cannot make the file private:" << path;
     return false;
@@ -39,7 +46,7 @@ void OwnerOnly::restrictFolder(const QString &path, const QStringList &except)
     const QDir dir(path);
     if (!dir.exists())
         return;
-    if (!QFile::setPermissions(path, FolderPermissions))
+    if (!narrow(path, FolderPermissions))
         qCWarning(lcApp) << "Cannot make the folder private:" << path;
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         if (!except.contains(name))

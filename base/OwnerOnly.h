@@ -17,11 +17,12 @@ public:
         FilePermissions | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 
     // Creates the folder with its missing parents and makes it (not the parents) 0700; an
-    // existing folder gets 0700 too. False when it does not exist afterwards.
+    // existing folder loses every bit beyond 0700 (none is added). False when it does not exist
+    // afterwards.
     static bool makeFolder(const QString &path);
-    // Gives an existing file these permissions (0600 by default); true when there is none. A
-    // symbolic link is left alone: its target is not ours to change.
+    // Takes from an existing file every bit beyond these permissions (0600 by default), adding
+    // none; true when there is none. A symbolic link is left alone: its target is not ours to change.
     static bool restrictFile(const QString &path, QFileDevice::Permissions permissions = FilePermissions);
-    // The folder 0700 and every file directly in it 0600, but those named in `except`.
+    // The folder narrowed to 0700 and every file directly in it to 0600, but those named in `except`.
     static void restrictFolder(const QString &path, const QStringList &except = {});
 };

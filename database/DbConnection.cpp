@@ -6,6 +6,7 @@
 #include "Timing.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QSet>
@@ -138,7 +139,15 @@ bool DbConnection::open()
 {
     if (m_open)
         return true;
-    const bool creates = !(m_options & ReadOnly) && !QFileInfo::exists(m_filePath);
+    const bool creates = !m_readOnly && !QFileInfo::exists(m_filePath);
+    if (creates) {
+        // Made 0600 before SQLite sees it (an empty file is a new database to SQLite), so no
+        // other thread ever finds it readable by other accounts; another connection that made it
+        // first wins and this one opens it.
+        QFile file(m_filePath);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, OwnerOnly::FilePermissions))
+            file.close();
+    }
     if (!m_db.open()) {
         m_sqlError = m_db.lastError();
         m_error = m_sqlError.text();

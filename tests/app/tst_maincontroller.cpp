@@ -517,7 +517,7 @@ private slots:
             if (!name.startsWith(LanguageDatabase::baseName()))
                 QVERIFY2(fileMode(databases.filePath(name)) == 0600, qPrintable(name));
         }
-        QCOMPARE(m_firstStartOpenFiles, QStringList());
+        QVERIFY2(m_firstStartOpenFiles.isEmpty(), qPrintable(m_firstStartOpenFiles.join(QLatin1Char('\n'))));
         // Files were there to be seen: settings.ini's checked copy and the database's journal (the
         // staging files of the replacing writes have no name until they replace).
         for (const char *staging : {"^settings\\.ini\\.written-", "\\.sqlite-journal$"})

@@ -16,6 +16,7 @@ TestCase {
     height: 880
 
     ListModel { id: languageOptions }
+    SignalSpy { id: databaseReady; target: MainController; signalName: "databaseUpdated" }
 
     property var section: null
 
@@ -30,6 +31,10 @@ TestCase {
     }
 
     function test_linkBackByItself() {
+        // As the main document does once it has loaded: the patient database is made first, so
+        // the copy of the connection has its tables.
+        MainController.loadDatabase()
+        tryVerify(() => databaseReady.count > 0, 10000, "the patient database is ready")
         HvLanguage.updateLanguage("EN")
         const component = Qt.createComponent("qrc:/navigation_sections/MyDeviceSection.qml")
         compare(component.status, Component.Ready, component.errorString())
