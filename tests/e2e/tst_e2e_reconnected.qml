@@ -19,6 +19,25 @@ TestCase {
     SignalSpy { id: databaseReady; target: MainController; signalName: "databaseUpdated" }
 
     property var section: null
+    // The pages and warnings as they come: at a tenth of the time the lost page may last less
+    // than one poll of a loaded machine, so it is recorded, not polled.
+    property var seen: []
+
+    Connections {
+        target: testCase.section
+        function onCurrentItemChanged() {
+            const item = testCase.section.currentItem
+            if (!item)
+                return
+            testCase.seen.push(item.__title)
+            if (item.__title !== "DeviceNotConnectedPage")
+                return
+            item.connectionLostShownChanged.connect(() => {
+                if (item.connectionLostShown)
+                    testCase.seen.push("shown: " + Utils.deepFind(item, "msg").primaryInfo)
+            })
+        }
+    }
 
     function find(root, name) {
         const found = Utils.deepFind(root, name)
@@ -50,11 +69,11 @@ TestCase {
         mouseClick(row)
         tryVerify(() => page() && page().__title === "DeviceConnectedPage", 10000)
 
+        seen = []
         compare(E2E.control({ "cmd": "close", "socket": "ui" }).event, "ok")
-        tryVerify(() => page() && page().__title === "DeviceNotConnectedPage", 5000)
-        tryCompare(page(), "connectionLostShown", true, 5000)
-        compare(find(page(), "msg").primaryInfo, "Connection lost")
-        tryVerify(() => page() && page().__title === "DeviceConnectedPage", 15000)
+        tryVerify(() => seen.length >= 3, 15000, "pages and warnings: " + JSON.stringify(seen))
+        compare(seen.slice(0, 3), ["DeviceNotConnectedPage", "shown: Connection lost", "DeviceConnectedPage"])
+        compare(page().__title, "DeviceConnectedPage")
         const said = find(section, "reconnectedMsg")
         tryCompare(said, "opened", true, 5000)
         compare(said.primaryInfo, "Reconnected")
