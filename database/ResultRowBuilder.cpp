@@ -147,18 +147,23 @@ bool isFiniteNumber(const QJsonValue &v)
 // Why the value cannot stand in its column, "" when it can.
 QString columnRefusal(const ColumnRule &rule, const QJsonValue &v)
 {
-    const QString key = QLatin1String(rule.key);
+    // Every record of a copy comes through here: the key stays a C string until a refusal names it.
+    const QLatin1String key(rule.key);
     switch (rule.conv) {
-    case Conv::Text:
+    case Conv::Text: {
         if (!v.isString())
             return QStringLiteral("%1 is not a text").arg(key);
-        if (key == QLatin1String("eye") && v.toString() != QLatin1String("OD") && v.toString() != QLatin1String("OS"))
-            return QStringLiteral("eye is neither OD nor OS");
-        if (key == QLatin1String("datetime") && !StoredDateTime::read(v.toString()).isValid())
+        if (qstrcmp(rule.key, "eye") == 0) {
+            const QString eye = v.toString();
+            if (eye != QLatin1String("OD") && eye != QLatin1String("OS"))
+                return QStringLiteral("eye is neither OD nor OS");
+        } else if (qstrcmp(rule.key, "datetime") == 0 && !StoredDateTime::read(v.toString()).isValid()) {
             return QStringLiteral("datetime is not a date and time");
-        if (key == QLatin1String("softwareVersion") && !DeviceText::isValid(v.toString()))
+        } else if (qstrcmp(rule.key, "softwareVersion") == 0 && !DeviceText::isValid(v.toString())) {
             return QStringLiteral("softwareVersion is not a device text");
+        }
         return QString();
+    }
     case Conv::Flag:
         return v.isBool() || isFiniteNumber(v) ? QString() : QStringLiteral("%1 is not a flag").arg(key);
     case Conv::NullableInt:

@@ -101,6 +101,48 @@ private slots:
         QVERIFY(!StoredDateTime::isLater(earlier, later));
     }
 
+    // The device's own shapes are read without the format parser: they must give what it gives,
+    // a moment or none, for the shapes, near misses and times the local clock skips.
+    void storedDateTimeReadsAsTheParser_data()
+    {
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<QString>("text");
+        const QStringList texts{
+            "29/12/2026 14:05",    "29/12/2026 14:05:59", "2026-12-29 14:05:59", "29/02/2024 00:00",
+            "29/02/2025 10:00",    "31/04/2026 10:00",    "00/01/2026 10:00",    "01/13/2026 10:00",
+            "01/01/0000 10:00",    "01/01/2026 24:00",    "01/01/2026 23:60",    "01/01/2026 23:59:60",
+            "1/01/2026 10:00",     "01/01/2026 10:0",     "01/01/2026  10:00",   " 01/01/2026 10:00",
+            "01/01/2026 10:00 ",   "01-01-2026 10:00",    "2026/12/29 14:05:59", "2026-12-29 14:05",
+            "2026-12-29T14:05:59", "+1/01/2026 10:00",    "01/01/2026 10:00:5x", "",
+            "29/03/2026 02:30",    "29/03/2026 03:30",    "25/10/2026 02:30",    "١٢/01/2026 10:00"};
+        for (const char *zone : {"UTC", "Europe/Berlin"})
+            for (const QString &text : texts)
+                QTest::newRow(qPrintable(QStringLiteral("%1 [%2]").arg(QLatin1String(zone), text)))
+                    << QString::fromLatin1(zone) << text;
+    }
+    void storedDateTimeReadsAsTheParser()
+    {
+        QFETCH(QString, zone);
+        QFETCH(QString, text);
+        const QByteArray before = qgetenv("TZ");
+        const bool had = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", zone.toLatin1());
+        QDateTime parsed;
+        for (const char *format : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "yyyy-MM-dd HH:mm:ss"}) {
+            parsed = QDateTime::fromString(text, QLatin1String(format));
+            if (parsed.isValid())
+                break;
+        }
+        const QDateTime read = StoredDateTime::read(text);
+        if (had)
+            qputenv("TZ", before);
+        else
+            qunsetenv("TZ");
+        QCOMPARE(read.isValid(), parsed.isValid());
+        if (parsed.isValid())
+            QCOMPARE(read, parsed);
+    }
+
     void valueOrDash()
     {
         const QVariantList list{QVariantMap{{"OD", ""}, {"OS", -1.25}, {"Bino", "20/20"}}};
