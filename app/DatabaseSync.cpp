@@ -347,8 +347,8 @@ void DatabaseSync::uiConnected()
     m_completionResets = 0;
     m_completionResetOutstanding = false;
     // A new connection's copy counts afresh; what an earlier one left is found in its first batch.
-    m_runExpected.clear();
-    m_runMissing.clear();
+    m_run.clear();
+    m_runFrames = m_runGap = m_runLacking = 0;
     publishProgress();
 }
 
@@ -431,15 +431,27 @@ QJsonArray DatabaseSync::takeStorable(const QJsonArray &records)
     const DeviceShadowRecord &rec = record();
     if (!rec.serialNumber.isEmpty())
         m_copySerial = rec.serialNumber;
+    // Built only once a record is refused: an answer of good records travels on as it came.
     QJsonArray storable;
+    qsizetype good = 0;
+    bool refusedOne = false;
     bool counted = false;
-    for (const QJsonValue &value : records) {
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const QJsonValue value = records.at(i);
         const QJsonObject r = value.toObject();
         const QString why =
             value.isObject() ? ResultRowBuilder::refusalOf(r) : QStringLiteral("the record is not an object");
         if (why.isEmpty()) {
-            storable.append(value);
+            if (refusedOne)
+                storable.append(value);
+            else
+                ++good;
             continue;
+        }
+        if (!refusedOne) {
+            refusedOne = true;
+            for (qsizetype k = 0; k < good; ++k)
+                storable.append(records.at(k));
         }
         const QString id = r.value(QLatin1String("id")).toVariant().toString();
         const QString key = QStringLiteral("%1|%2|%3").arg(rec.serialNumber).arg(rec.resetIndex).arg(id);
@@ -453,7 +465,7 @@ QJsonArray DatabaseSync::takeStorable(const QJsonArray &records)
     }
     if (counted)
         publishProgress();
-    return storable;
+    return refusedOne ? storable : records;
 }
 
 int DatabaseSync::recordsRefused() const
@@ -479,9 +491,9 @@ void DatabaseSync::recordsArrived(const QJsonObject &answer)
     const QJsonArray records = answer.value(QLatin1String("database")).toArray();
     // The watermark passes refused records too: the device is not asked for them again.
     QJsonObject payload = answer;
-    if (!records.isEmpty())
-        payload.insert(QStringLiteral("database"), takeStorable(records));
-    const QJsonArray storable = payload.value(QLatin1String("database")).toArray();
+    const QJsonArray storable = records.isEmpty() ? records : takeStorable(records);
+    if (storable.size() != records.size())
+        payload.insert(QStringLiteral("database"), storable);
     bool drives = false;
     if (m_owed[Records] > 0) {
         --m_owed[Records];

@@ -178,6 +178,9 @@ private:
     void markPhaseADone();
     // Takes the batch's frame counts into the connection's tally and reports a changed one.
     void noteBatchProgress(bool rebuilt);
+    // The frames announced and still missing of one result of the run, the totals kept with them.
+    void noteRunCounts(int resultsId, int expected, int missing);
+    void noteEntryProgress(const PendingFrameEntry &e);
     void publishProgress();
     // The records of an answer that can be stored; the others are logged and counted once.
     QJsonArray takeStorable(const QJsonArray &records);
@@ -254,9 +257,18 @@ private:
     bool m_completionResetOutstanding = false;
     int m_completionResetBaseline = 0;
 
-    // Frames announced and still missing per result of this connection's copy.
-    QHash<int, int> m_runExpected;
-    QHash<int, int> m_runMissing;
+    // Frames announced and still missing per result of this connection's copy, and their sums
+    // (a chunk's progress changes one result: the totals follow it without a walk of all).
+    struct RunCounts
+    {
+        int expected = 0;
+        int missing = 0;
+        int gap() const { return qMin(missing, expected); }
+    };
+    QHash<int, RunCounts> m_run;
+    int m_runFrames = 0;  // frames announced
+    int m_runGap = 0;     // frames still missing, at most the announced ones of each result
+    int m_runLacking = 0; // results still missing frames
     // Refused records by "serial number|reset index|id", with their patient (-1 unknown).
     QHash<QString, int> m_refused;
     QString m_copySerial; // the device of the last records answer

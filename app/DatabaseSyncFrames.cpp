@@ -30,32 +30,44 @@ void DatabaseSync::rebuildSyncBatchFromLocalDb()
 void DatabaseSync::noteBatchProgress(bool rebuilt)
 {
     // A result missing from a new batch has all its frames.
-    if (rebuilt)
-        for (auto it = m_runMissing.begin(); it != m_runMissing.end(); ++it)
-            it.value() = 0;
-    for (const PendingFrameEntry &e : std::as_const(m_batch)) {
-        m_runExpected[e.resultsId] = qMax(0, e.expectedAbe) + qMax(0, e.expectedKer);
-        m_runMissing[e.resultsId] = qMax(0, e.expectedAbe - e.storedAbe) + qMax(0, e.expectedKer - e.storedKer);
+    if (rebuilt) {
+        for (auto it = m_run.begin(); it != m_run.end(); ++it)
+            it->missing = 0;
+        m_runGap = m_runLacking = 0;
     }
+    for (const PendingFrameEntry &e : std::as_const(m_batch))
+        noteEntryProgress(e);
     publishProgress();
+}
+
+void DatabaseSync::noteEntryProgress(const PendingFrameEntry &e)
+{
+    noteRunCounts(e.resultsId, qMax(0, e.expectedAbe) + qMax(0, e.expectedKer),
+                  qMax(0, e.expectedAbe - e.storedAbe) + qMax(0, e.expectedKer - e.storedKer));
+}
+
+void DatabaseSync::noteRunCounts(int resultsId, int expected, int missing)
+{
+    RunCounts &c = m_run[resultsId];
+    m_runFrames -= c.expected;
+    m_runGap -= c.gap();
+    m_runLacking -= c.gap() > 0;
+    c.expected = expected;
+    c.missing = missing;
+    m_runFrames += c.expected;
+    m_runGap += c.gap();
+    m_runLacking += c.gap() > 0;
 }
 
 QVariantMap DatabaseSync::syncProgress() const
 {
-    int lacking = 0;
-    int frames = 0;
-    int missing = 0;
-    for (auto it = m_runExpected.cbegin(); it != m_runExpected.cend(); ++it) {
-        const int gap = qMin(m_runMissing.value(it.key()), it.value());
-        frames += it.value();
-        missing += gap;
-        if (gap > 0)
-            ++lacking;
-    }
-    const int results = int(m_runExpected.size());
-    return {{QStringLiteral("copying"), syncRunning()},           {QStringLiteral("resultsAnnounced"), results},
-            {QStringLiteral("resultsCopied"), results - lacking}, {QStringLiteral("resultsLackingFrames"), lacking},
-            {QStringLiteral("framesAnnounced"), frames},          {QStringLiteral("framesCopied"), frames - missing},
+    const int results = int(m_run.size());
+    return {{QStringLiteral("copying"), syncRunning()},
+            {QStringLiteral("resultsAnnounced"), results},
+            {QStringLiteral("resultsCopied"), results - m_runLacking},
+            {QStringLiteral("resultsLackingFrames"), m_runLacking},
+            {QStringLiteral("framesAnnounced"), m_runFrames},
+            {QStringLiteral("framesCopied"), m_runFrames - m_runGap},
             {QStringLiteral("recordsRefused"), recordsRefused()}};
 }
 
@@ -261,7 +273,8 @@ void DatabaseSync::framesSaved(const QString &status)
         const int now = aberrometry ? counts.abe : counts.ker;
         const bool grew = now > stored;
         stored = now;
-        noteBatchProgress(false);
+        noteEntryProgress(e);
+        publishProgress();
         if (grew)
             m_passStoredFrames = true;
         done = !(aberrometry ? m_abeHasMore : m_kerHasMore) || !grew;
