@@ -38,6 +38,12 @@ DatabaseSync::DatabaseSync(SyncStore *store, Link link, std::function<const Devi
         if (m_afterPause)
             std::exchange(m_afterPause, {})();
     });
+    m_watchdogTimer.setSingleShot(true);
+    connect(&m_watchdogTimer, &QTimer::timeout, this, [this] {
+        m_watchdogArmed = false;
+        if (m_watchdogExpiry)
+            std::exchange(m_watchdogExpiry, {})();
+    });
 }
 
 DatabaseSync::~DatabaseSync() = default;
@@ -744,13 +750,13 @@ void DatabaseSync::armWatchdogTimer(int ms, std::function<void()> onExpiry)
 {
     stopDatabaseWatchdog();
     m_watchdogArmed = true;
-    const quint64 gen = m_watchdogGen;
-    Timing::singleShot(ms, this, [this, gen, onExpiry = std::move(onExpiry)] {
-        if (gen != m_watchdogGen)
-            return;
-        m_watchdogArmed = false;
-        onExpiry();
-    });
+    // One timer restarted by every request: a timer made for each would outlive its answer and
+    // still fire, to no purpose, for every request of the copy.
+    Timing::noteDelay(ms, this);
+    m_watchdogExpiry = std::move(onExpiry);
+    const int scaled = Timing::scaled(ms);
+    m_watchdogTimer.setTimerType(scaled >= 2000 ? Qt::CoarseTimer : Qt::PreciseTimer);
+    m_watchdogTimer.start(scaled);
 }
 
 void DatabaseSync::armDatabaseWatchdog(int ms)
@@ -763,7 +769,8 @@ void DatabaseSync::stopDatabaseWatchdog()
     if (m_watchdogArmed && m_verbose)
         qCDebug(lcSync) << "[DatabaseSync - dbSavePatientFinished] stop db timer ";
     m_watchdogArmed = false;
-    ++m_watchdogGen;
+    m_watchdogTimer.stop();
+    m_watchdogExpiry = {};
 }
 
 void DatabaseSync::replaceWatchdogWithResetTimer()

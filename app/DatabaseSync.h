@@ -289,7 +289,8 @@ private:
     std::function<void()> m_afterPause;
 
     bool m_watchdogArmed = false;
-    quint64 m_watchdogGen = 0;
+    QTimer m_watchdogTimer;
+    std::function<void()> m_watchdogExpiry;
     quint64 m_runGen = 0;
 
     bool m_syncPausedForTransfer = false;
