@@ -4,6 +4,7 @@
 #include "DbConnection.h"
 #include "FrameRows.h"
 #include "LogCategories.h"
+#include "NativeStatement.h"
 #include "ResultRowBuilder.h"
 
 #include <QJsonArray>
@@ -11,6 +12,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+
+#include <sqlite3.h>
 
 #include <optional>
 
@@ -70,6 +73,69 @@ BusyRetry::Attempt adoptImportedRow(DbConnection &conn, const QJsonObject &recor
     return {};
 }
 
+// Binds a value as Qt's SQLite driver binds it; false for a type this does not cover.
+bool bindAsQt(sqlite3_stmt *stmt, int position, const QVariant &value)
+{
+    if (value.isNull())
+        return sqlite3_bind_null(stmt, position) == SQLITE_OK;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+        return sqlite3_bind_int(stmt, position, value.toInt()) == SQLITE_OK;
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(stmt, position, value.toLongLong()) == SQLITE_OK;
+    case QMetaType::Double:
+        return sqlite3_bind_double(stmt, position, value.toDouble()) == SQLITE_OK;
+    case QMetaType::QString: {
+        const QString text = value.toString();
+        return sqlite3_bind_text16(stmt, position, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT) ==
+               SQLITE_OK;
+    }
+    default:
+        return false;
+    }
+}
+
+QSqlError stepError(sqlite3 *handle, int code, const char *what)
+{
+    return QSqlError(QLatin1String(what), QString(reinterpret_cast<const QChar *>(sqlite3_errmsg16(handle))),
+                     QSqlError::ConnectionError, QString::number(code));
+}
+
+// The new results row of a record, inserted on the SQLite connection itself: Qt's binding of the
+// 64 values cost a copy several times SQLite's own work for the row. True when it was stored
+// (its id in *rowId); false with *error on a failure, and false with `handled` false when the
+// statement or a value's type is left to Qt.
+bool insertNative(DbConnection &conn, const BoundStatement &insert, qint64 *rowId, bool *handled, QSqlError *error)
+{
+    *handled = false;
+    sqlite3 *handle = NativeStatement::handleOf(conn.db());
+    if (!handle)
+        return false;
+    int rc = SQLITE_OK;
+    sqlite3_stmt *stmt = conn.cachedStatement(insert.statement.toUtf8(), &rc);
+    if (!stmt)
+        return false; // Qt's own preparation says why
+    for (int i = 0; i < insert.values.size(); ++i) {
+        if (!bindAsQt(stmt, i + 1, insert.values.at(i))) {
+            sqlite3_clear_bindings(stmt);
+            return false;
+        }
+    }
+    *handled = true;
+    rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) {
+        rc = sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        *error = stepError(handle, rc, "Unable to fetch row");
+        return false;
+    }
+    *rowId = sqlite3_last_insert_rowid(handle);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return true;
+}
+
 // Rolls back what an attempt left open on a connection that outlives it.
 struct RollbackGuard
 {
@@ -125,15 +191,21 @@ BusyRetry::Attempt storeOnce(DbConnection *held, const QString &basePath, const 
         }
         if (rowId < 0) {
             const BoundStatement insert = ResultRowBuilder::buildResultsInsert(record, serialNumber, resetIndex);
-            QSqlQuery *q = conn.cachedQuery(insert.statement, &prepareError);
-            if (!q)
-                return BusyRetry::failure(prepareError, QString());
-            // Every position is bound again: nothing of the previous record stays.
-            for (int i = 0; i < insert.values.size(); ++i)
-                q->bindValue(i, insert.values.at(i));
-            if (!q->exec())
-                return BusyRetry::failure(q->lastError(), QString());
-            rowId = q->lastInsertId().toLongLong();
+            bool handled = false;
+            QSqlError insertError;
+            if (!insertNative(conn, insert, &rowId, &handled, &insertError) && handled)
+                return BusyRetry::failure(insertError, QString());
+            if (!handled) {
+                QSqlQuery *q = conn.cachedQuery(insert.statement, &prepareError);
+                if (!q)
+                    return BusyRetry::failure(prepareError, QString());
+                // Every position is bound again: nothing of the previous record stays.
+                for (int i = 0; i < insert.values.size(); ++i)
+                    q->bindValue(i, insert.values.at(i));
+                if (!q->exec())
+                    return BusyRetry::failure(q->lastError(), QString());
+                rowId = q->lastInsertId().toLongLong();
+            }
         }
 
         // A record re-sent without frames (a header after a reconnect) keeps what was fetched.
