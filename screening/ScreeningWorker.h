@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NativeStatement.h"
+#include "ScreeningMeasurement.h"
 #include <QDate>
 #include <QElapsedTimer>
 #include <QList>
@@ -50,10 +51,22 @@ public slots:
 private:
     void report(int index, bool passed);
     void flushResults();
-    QVariantMap fetchLastRecord(const QString &encStudyId);
-    QVariantMap fetchPatientInfo(const QString &encStudyId);
-    // The newest measurement of each eye of one series (an empty list for an eye without one).
-    void loadResults(int patientId, const QString &serialNumber, int resetIndex, QVariantList &od, QVariantList &os);
+    struct SeriesKey
+    {
+        int patientId = -1; // -1: no series
+        QString serialNumber;
+        int resetIndex = -1;
+    };
+    struct PatientInfo
+    {
+        double ageMonths = 60.0;
+        double prismOD = 0.0;
+        double prismOS = 0.0;
+    };
+    SeriesKey fetchLastRecord(const QString &encStudyId);
+    PatientInfo fetchPatientInfo(const QString &encStudyId);
+    // The newest measurement of each eye of one series into m_newest; false for an eye without one.
+    void loadResults(int patientId, const QString &serialNumber, int resetIndex, bool found[2]);
 
     QString m_connectionName;
     QString m_passphrase;
@@ -61,9 +74,14 @@ private:
     QList<int> m_pendingIndexes;
     QList<bool> m_pendingPassed;
     QElapsedTimer m_sinceFlush;
-    QList<int> m_columnIndexes; // per measurement-map column: its position in the results query, or -1
+    struct Column
+    {
+        int position; // in the results query
+        int key;      // ScreeningMeasurement key, or SerialNumberKey
+    };
+    QList<Column> m_columns; // the measurement's columns the table has; the others stay 0
     int m_eyeColumn = 0;
-    QVariantList m_rowValues[2]; // the newest row of each eye (OD, OS) of the current record
+    ScreeningMeasurement m_newest[2]; // of each eye (OD, OS) of the current record
     // Prepared once per batch on the batch's connection and run once per row.
     NativeStatement m_lastRecordQuery;
     NativeStatement m_studyRowsQuery;
