@@ -91,12 +91,19 @@ void CsvFormat::appendField(QString &line, const QString &text)
         line += f;
         return;
     }
+    // The runs between double quotes go in whole, each double quote doubled: a character at a
+    // time cost more than the rest of the line.
     line += QLatin1Char('"');
-    for (const QChar c : f) {
-        if (c == QLatin1Char('"'))
+    const QChar *run = f.constData();
+    const QChar *const end = run + f.size();
+    for (const QChar *p = run; p < end; ++p) {
+        if (*p == QLatin1Char('"')) {
+            line.append(run, p + 1 - run);
             line += QLatin1Char('"');
-        line += c;
+            run = p + 1;
+        }
     }
+    line.append(run, end - run);
     line += QLatin1Char('"');
 }
 

@@ -89,6 +89,8 @@ private slots:
                                << "";
         QTest::newRow("comma and quotes") << "a, \"b\""
                                           << "\"a, \"\"b\"\"\"";
+        QTest::newRow("quotes first, doubled and last") << "\"\"x\""
+                                                        << "\"\"\"\"\"x\"\"\"";
         QTest::newRow("line break") << "one\ntwo"
                                     << "\"one\ntwo\"";
         QTest::newRow("carriage return") << "one\rtwo"
