@@ -33,10 +33,10 @@ const char *kStudyRowsSql = "SELECT patient_id, device_serial_number, reset_inde
                             "WHERE study_ID = ?";
 const char *kPatientSql = "SELECT patient_birthday, subjective_prism_right, subjective_prism_left FROM patients "
                           "WHERE study_ID = ? LIMIT 1";
-// Both eyes in one statement: each execution of a prepared statement costs as much again in
-// column descriptions as a row.
-const char *kResultsWhere = " FROM results WHERE patient_id = ? AND device_serial_number = ? AND reset_index = ? "
-                            "AND eye IN ('OD', 'OS')";
+// The newest row of each eye (the last stored: the highest rowid), both in one statement: SQLite
+// decodes every selected column of each row it returns, and older rows are not screened.
+const char *kEyeRowSql = "SELECT * FROM (SELECT %1 FROM results WHERE patient_id = ?1 AND device_serial_number = ?2 "
+                         "AND reset_index = ?3 AND eye = '%2' ORDER BY rowid DESC LIMIT 1)";
 
 struct ColumnKey
 {
@@ -129,8 +129,10 @@ void ScreeningWorker::run()
         }
         m_eyeColumn = static_cast<int>(select.size());
         select << QStringLiteral("eye");
-        if (!m_resultsQuery.prepare(db, QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) +
-                                            QLatin1String(kResultsWhere)))
+        const QString columns = select.join(QStringLiteral(", "));
+        const QString eyeRows = QLatin1String(kEyeRowSql);
+        if (!m_resultsQuery.prepare(db, eyeRows.arg(columns, QLatin1String("OD")) + QStringLiteral(" UNION ALL ") +
+                                            eyeRows.arg(columns, QLatin1String("OS"))))
             qWarning() << "ScreeningWorker: results query:" << m_resultsQuery.error();
         // One read transaction for the whole batch, not one per statement (WAL: writers go on).
         const bool reading = db.transaction();
@@ -341,8 +343,7 @@ void ScreeningWorker::loadResults(int patientId, const QString &serialNumber, in
     q.bind(1, serialNumber);
     q.bind(2, resetIndex);
     // Only the newest stored measurement of each eye is screened: the derived values of the first
-    // element depend on the first element of each eye alone. Each row is read into its eye's
-    // measurement, the last one read stays.
+    // element depend on the first element of each eye alone.
     using M = ScreeningMeasurement;
     while (q.next()) {
         const int eye = q.toString(m_eyeColumn) == QLatin1String("OD") ? 0 : 1;
