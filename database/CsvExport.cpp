@@ -329,21 +329,21 @@ CsvExport::Outcome CsvExport::exportClaimedTo(const QString &basePath, const QSt
     if (screeningOn)
         header << QStringLiteral("screening_result");
     // Lines are gathered into blocks: one conversion and one write per block.
-    QString block;
+    std::u16string block;
     auto flush = [&file, &block] {
-        file.write(block.toUtf8());
-        block.resize(0);
+        file.write(QStringView(block).toUtf8());
+        block.clear();
     };
-    auto appendFields = [](QString &line, const QStringList &fields, bool first) {
+    auto appendFields = [](std::u16string &line, const QStringList &fields, bool first) {
         for (qsizetype i = 0; i < fields.size(); ++i) {
             if (i > 0 || !first)
-                line += QLatin1Char(',');
+                line.push_back(u',');
             CsvFormat::appendField(line, fields.at(i));
         }
     };
     auto writeLine = [&block, &flush, &appendFields](const QStringList &fields) {
         appendFields(block, fields, true);
-        block += QLatin1Char('\n');
+        block.push_back(u'\n');
         if (block.size() >= 1 << 16)
             flush();
     };
@@ -427,7 +427,7 @@ CsvExport::Outcome CsvExport::exportClaimedTo(const QString &basePath, const QSt
     QList<ScreeningRows::Row> heldRows;
     QByteArray heldText; // the held lines, UTF-8, without their screening columns
     QList<qsizetype> heldEnds;
-    QString line;
+    std::u16string line;
     QStringList fields; // reused: clear() keeps its capacity
     fields.reserve(header.size());
     const auto writeRows = [&](auto &q) {
@@ -521,9 +521,9 @@ CsvExport::Outcome CsvExport::exportClaimedTo(const QString &basePath, const QSt
             ScreeningRows::Row row = mainColumns.read(q);
             row.birthday = deciphered(birthdayAt >= 0 ? lastTexts[birthdayAt] : lastBirthday, row.birthday);
             heldRows << std::move(row);
-            line.resize(0);
+            line.clear();
             appendFields(line, fields, true);
-            heldText += line.toUtf8();
+            heldText += QStringView(line).toUtf8();
             heldEnds << heldText.size();
         }
     };
@@ -549,11 +549,11 @@ CsvExport::Outcome CsvExport::exportClaimedTo(const QString &basePath, const QSt
             fields.clear();
             appendScreeningFields(fields, categories, *screening, measurement, age, pre, ScreeningRows::seriesText(row),
                                   outcome);
-            line.resize(0);
+            line.clear();
             appendFields(line, fields, false);
-            line += QLatin1Char('\n');
+            line.push_back(u'\n');
             bytes.append(heldText.constData() + start, heldEnds.at(i) - start);
-            bytes += line.toUtf8();
+            bytes += QStringView(line).toUtf8();
             start = heldEnds.at(i);
             if (bytes.size() >= 1 << 16) {
                 file.write(bytes);
