@@ -31,6 +31,7 @@ const char *kLastRecordSql =
     "substr(datetime, 12, 5)) DESC LIMIT 1";
 const char *kStudyRowsSql = "SELECT patient_id, device_serial_number, reset_index, datetime FROM results "
                             "WHERE study_ID = ?";
+const char *kAllStudyRowsSql = "SELECT study_ID, patient_id, device_serial_number, reset_index, datetime FROM results";
 const char *kPatientSql = "SELECT patient_birthday, subjective_prism_right, subjective_prism_left FROM patients "
                           "WHERE study_ID = ? LIMIT 1";
 // The newest row of each eye (the last stored: the highest rowid), both in one statement: SQLite
@@ -136,6 +137,8 @@ void ScreeningWorker::run()
             qWarning() << "ScreeningWorker: results query:" << m_resultsQuery.error();
         // One read transaction for the whole batch, not one per statement (WAL: writers go on).
         const bool reading = db.transaction();
+        if (!allRecordsMode)
+            scanStudies(db);
 
         for (int index = 0; index < records.size(); ++index) {
             if (cancelFlag->load())
@@ -224,6 +227,68 @@ QString sortKey(const QString &dateTime)
 
 } // namespace
 
+bool ScreeningWorker::addStudyRow(std::vector<StudySeries> &series, const NativeStatement &rows, int first)
+{
+    const int dateType = rows.columnType(first + 3);
+    if (rows.columnType(first) != NativeStatement::Integer || rows.columnType(first + 1) != NativeStatement::Text ||
+        rows.columnType(first + 2) != NativeStatement::Integer ||
+        (dateType != NativeStatement::Text && dateType != NativeStatement::Null))
+        return false;
+    const qint64 patientId = rows.value(first).toLongLong();
+    const QString serialNumber = rows.value(first + 1).toString();
+    const qint64 resetIndex = rows.value(first + 2).toLongLong();
+    const QString dateTime = dateType == NativeStatement::Text ? rows.value(first + 3).toString() : QString();
+    if (!isAscii(serialNumber) || !isAscii(dateTime))
+        return false;
+    auto it = std::find_if(series.begin(), series.end(), [&](const StudySeries &s) {
+        return s.patientId == patientId && s.resetIndex == resetIndex && s.serialNumber == serialNumber;
+    });
+    if (it == series.end())
+        it = series.insert(series.end(), StudySeries{patientId, serialNumber, resetIndex, false, QString()});
+    if (dateType == NativeStatement::Text) {
+        const QString key = sortKey(dateTime);
+        if (!it->dated || it->newest < key) {
+            it->dated = true;
+            it->newest = key;
+        }
+    }
+    return true;
+}
+
+void ScreeningWorker::scanStudies(const QSqlDatabase &db)
+{
+    m_studiesScanned = false;
+    m_studies.clear();
+    // A record's statement seeks its study's rows, each seek the price of some rows read in
+    // order: a table of more rows than that for each record is left to the statements.
+    const qint64 limit = qint64(records.size()) * 16;
+    NativeStatement scan;
+    if (!scan.prepare(db, QLatin1String(kAllStudyRowsSql)))
+        return;
+    qint64 read = 0;
+    while (scan.next()) {
+        if (++read > limit) {
+            m_studies.clear();
+            return;
+        }
+        const int studyType = scan.columnType(0);
+        if (studyType == NativeStatement::Null)
+            continue; // never equal to a study ID
+        if (studyType != NativeStatement::Text) {
+            m_studies.clear(); // compared as the statement compares it: left to the statement
+            return;
+        }
+        Study &study = m_studies[scan.toString(0)];
+        if (study.plain && !addStudyRow(study.series, scan, 1))
+            study.plain = false;
+    }
+    if (!scan.error().isEmpty()) {
+        m_studies.clear();
+        return;
+    }
+    m_studiesScanned = true;
+}
+
 ScreeningWorker::SeriesKey ScreeningWorker::fetchLastRecord(const QString &encStudyId)
 {
     SeriesKey result;
@@ -232,67 +297,45 @@ ScreeningWorker::SeriesKey ScreeningWorker::fetchLastRecord(const QString &encSt
     // The study's rows (a few) grouped here as kLastRecordSql groups them: that statement builds
     // two temporary trees per execution, which cost more than the row's screening. Rows of other
     // storage classes or characters than the SQL's ordering here assumes go to the statement.
-    struct Series
-    {
-        qint64 patientId;
-        QString serialNumber;
-        qint64 resetIndex;
-        bool dated = false; // false: no row with a date (the SQL's NULL maximum)
-        QString newest;
-    };
-    std::vector<Series> series;
-    NativeStatement &rows = m_studyRowsQuery;
-    bool plain = rows.isPrepared();
-    rows.reset();
-    rows.bind(0, encStudyId);
-    while (plain && rows.next()) {
-        const int dateType = rows.columnType(3);
-        if (rows.columnType(0) != NativeStatement::Integer || rows.columnType(1) != NativeStatement::Text ||
-            rows.columnType(2) != NativeStatement::Integer ||
-            (dateType != NativeStatement::Text && dateType != NativeStatement::Null)) {
+    std::vector<StudySeries> read;
+    const std::vector<StudySeries> *series = &read;
+    bool plain = true;
+    if (m_studiesScanned) {
+        const auto it = m_studies.constFind(encStudyId);
+        if (it == m_studies.cend())
+            return result;
+        plain = it->plain;
+        series = &it->series;
+    } else {
+        NativeStatement &rows = m_studyRowsQuery;
+        plain = rows.isPrepared();
+        rows.reset();
+        rows.bind(0, encStudyId);
+        while (plain && rows.next())
+            plain = addStudyRow(read, rows, 0);
+        if (!rows.error().isEmpty())
             plain = false;
-            break;
-        }
-        const qint64 patientId = rows.value(0).toLongLong();
-        const QString serialNumber = rows.value(1).toString();
-        const qint64 resetIndex = rows.value(2).toLongLong();
-        const QString dateTime = dateType == NativeStatement::Text ? rows.value(3).toString() : QString();
-        if (!isAscii(serialNumber) || !isAscii(dateTime)) {
-            plain = false;
-            break;
-        }
-        auto it = std::find_if(series.begin(), series.end(), [&](const Series &s) {
-            return s.patientId == patientId && s.resetIndex == resetIndex && s.serialNumber == serialNumber;
-        });
-        if (it == series.end())
-            it = series.insert(series.end(), Series{patientId, serialNumber, resetIndex, false, QString()});
-        if (dateType == NativeStatement::Text) {
-            const QString key = sortKey(dateTime);
-            if (!it->dated || it->newest < key) {
-                it->dated = true;
-                it->newest = key;
-            }
-        }
+        rows.reset();
     }
-    if (!rows.error().isEmpty())
-        plain = false;
-    rows.reset();
 
     if (plain) {
-        if (series.empty())
+        if (series->empty())
             return result;
         // Groups in the GROUP BY's order; the first of equal newest dates holds, as in the SQL.
-        std::sort(series.begin(), series.end(), [](const Series &a, const Series &b) {
-            if (a.patientId != b.patientId)
-                return a.patientId < b.patientId;
-            if (a.serialNumber != b.serialNumber)
-                return a.serialNumber < b.serialNumber;
-            return a.resetIndex < b.resetIndex;
+        std::vector<const StudySeries *> ordered;
+        for (const StudySeries &s : *series)
+            ordered.push_back(&s);
+        std::sort(ordered.begin(), ordered.end(), [](const StudySeries *a, const StudySeries *b) {
+            if (a->patientId != b->patientId)
+                return a->patientId < b->patientId;
+            if (a->serialNumber != b->serialNumber)
+                return a->serialNumber < b->serialNumber;
+            return a->resetIndex < b->resetIndex;
         });
-        const Series *best = &series.front();
-        for (const Series &s : series)
-            if (s.dated && (!best->dated || best->newest < s.newest))
-                best = &s;
+        const StudySeries *best = ordered.front();
+        for (const StudySeries *s : ordered)
+            if (s->dated && (!best->dated || best->newest < s->newest))
+                best = s;
         result.patientId = int(best->patientId);
         result.serialNumber = best->serialNumber;
         result.resetIndex = int(best->resetIndex);

@@ -4,6 +4,7 @@
 #include "ScreeningMeasurement.h"
 #include <QDate>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 
 #include <QObject>
@@ -14,6 +15,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 // One batch screening run on a thread of its own: per row the patient's age and prisms, one
 // result series of both eyes, the derived screening values and one pass/fail per row index.
@@ -63,6 +65,26 @@ private:
         double prismOD = 0.0;
         double prismOS = 0.0;
     };
+    // One series of a study as fetchLastRecord groups its rows.
+    struct StudySeries
+    {
+        qint64 patientId;
+        QString serialNumber;
+        qint64 resetIndex;
+        bool dated = false; // false: no row with a date (the SQL's NULL maximum)
+        QString newest;
+    };
+    struct Study
+    {
+        bool plain = true; // false: a row the grouping does not take; the statement decides
+        std::vector<StudySeries> series;
+    };
+    // Adds the current row (patient_id, device_serial_number, reset_index, datetime from column
+    // first on); false for a row of other storage classes or characters than the grouping takes.
+    static bool addStudyRow(std::vector<StudySeries> &series, const NativeStatement &rows, int first);
+    // Every study's series from one read of the table, when that reads fewer rows than the
+    // per-record statements would.
+    void scanStudies(const QSqlDatabase &db);
     SeriesKey fetchLastRecord(const QString &encStudyId);
     PatientInfo fetchPatientInfo(const QString &encStudyId);
     // The newest measurement of each eye of one series into m_newest; false for an eye without one.
@@ -82,6 +104,8 @@ private:
     QList<Column> m_columns; // the measurement's columns the table has; the others stay 0
     int m_eyeColumn = 0;
     ScreeningMeasurement m_newest[2]; // of each eye (OD, OS) of the current record
+    bool m_studiesScanned = false;
+    QHash<QString, Study> m_studies; // by enciphered study ID
     // Prepared once per batch on the batch's connection and run once per row.
     NativeStatement m_lastRecordQuery;
     NativeStatement m_studyRowsQuery;
