@@ -219,8 +219,9 @@ private slots:
         controller.setDbPath(m_dbPath);
         Collected c;
         collect(&controller, &c);
+        // Long enough to be still running at the restart, on a loaded machine too.
         QVariantList many;
-        for (int i = 0; i < 3000; ++i)
+        for (int i = 0; i < 30000; ++i)
             many << row("00001");
         const int first = controller.startScreening(many, false, 0, 0, 0, 0);
         QTRY_VERIFY(!c.runIds.isEmpty()); // the first run is passing rows on
@@ -241,8 +242,9 @@ private slots:
         controller.setDbPath(m_dbPath);
         Collected c;
         collect(&controller, &c);
+        // Long enough to be still running at the restart, on a loaded machine too.
         QVariantList many;
-        for (int i = 0; i < 3000; ++i)
+        for (int i = 0; i < 30000; ++i)
             many << row("00001");
         const int id = controller.startScreening(many, false, 0, 0, 0, 0);
         controller.cancel();
@@ -254,8 +256,9 @@ private slots:
     {
         auto *controller = new ScreeningController(m_screening.get());
         controller->setDbPath(m_dbPath);
+        // Long enough to be still running at the restart, on a loaded machine too.
         QVariantList many;
-        for (int i = 0; i < 3000; ++i)
+        for (int i = 0; i < 30000; ++i)
             many << row("00001");
         controller->startScreening(many, false, 0, 0, 0, 0);
         QTest::qWait(10);
