@@ -159,24 +159,6 @@ QString quotedIdentifier(const QString &name)
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
-// Column names of a query, read once: QSqlQuery::record() copies the whole current row.
-QStringList columnNames(const NativeStatement &q)
-{
-    QStringList names;
-    for (int i = 0; i < q.columnCount(); ++i)
-        names << q.columnName(i);
-    return names;
-}
-
-QStringList fieldNames(const QSqlQuery &q)
-{
-    QStringList names;
-    const QSqlRecord record = q.record();
-    for (int i = 0; i < record.count(); ++i)
-        names << record.fieldName(i);
-    return names;
-}
-
 // CsvFormat::valueText of a column of the current row.
 QString columnText(const NativeStatement &q, int column)
 {
@@ -282,13 +264,22 @@ CsvExport::Outcome CsvExport::exportClaimedTo(const QString &basePath, const QSt
     }
     QSqlDatabase db = conn.db();
     const QString passphrase = FieldCipher::passphrase();
-    // A patient's fields repeat on each of its results: each enciphered text is deciphered once.
-    QHash<QString, QString> plainTexts;
-    auto deciphered = [&plainTexts, &passphrase](const QString &text) {
-        auto it = plainTexts.constFind(text);
-        if (it == plainTexts.cend())
-            it = plainTexts.insert(text, FieldCipher::decryptField(text, passphrase));
-        return *it;
+    // A patient's fields repeat on each of its results, which mostly follow one another: each
+    // column keeps its last enciphered text with its plain text (a table of every text cost more
+    // to fill than the deciphering it saved).
+    struct LastText
+    {
+        bool held = false;
+        QString cipher;
+        QString plain;
+    };
+    auto deciphered = [&passphrase](LastText &last, const QString &text) -> const QString & {
+        if (!last.held || last.cipher != text) {
+            last.held = true;
+            last.cipher = text;
+            last.plain = FieldCipher::decryptField(text, passphrase);
+        }
+        return last.plain;
     };
 
     bool ok = false;
@@ -338,18 +329,21 @@ CsvExport::Outcome CsvExport::exportClaimedTo(const QString &basePath, const QSt
     if (screeningOn)
         header << QStringLiteral("screening_result");
     // Lines are gathered into blocks: one conversion and one write per block.
-    QString block;
+    std::u16string block;
     auto flush = [&file, &block] {
-        file.write(block.toUtf8());
-        block.resize(0);
+        file.write(QStringView(block).toUtf8());
+        block.clear();
     };
-    auto writeLine = [&block, &flush](const QStringList &fields) {
+    auto appendFields = [](std::u16string &line, const QStringList &fields, bool first) {
         for (qsizetype i = 0; i < fields.size(); ++i) {
-            if (i > 0)
-                block += QLatin1Char(',');
-            CsvFormat::appendField(block, fields.at(i));
+            if (i > 0 || !first)
+                line.push_back(u',');
+            CsvFormat::appendField(line, fields.at(i));
         }
-        block += QLatin1Char('\n');
+    };
+    auto writeLine = [&block, &flush, &appendFields](const QStringList &fields) {
+        appendFields(block, fields, true);
+        block.push_back(u'\n');
         if (block.size() >= 1 << 16)
             flush();
     };
@@ -387,47 +381,6 @@ CsvExport::Outcome CsvExport::exportClaimedTo(const QString &basePath, const QSt
 
     ScreeningRows rowsHelper(ScreeningRows::Options{options.cylinderNotation, options.diopterPrecision,
                                                     options.axisPrecision, options.keratometryIndex});
-    ScreeningRows::PrePass pre;
-    if (screeningOn) {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        // Only the columns screening reads; a results column shadows a patients one of its name.
-        QStringList select;
-        for (const QString &c : ScreeningRows::Columns::names() + QStringList{QStringLiteral("study_ID")}) {
-            if (allResultColumns.contains(c))
-                select << QStringLiteral("r.") + quotedIdentifier(c);
-        }
-        select << QStringLiteral("p.subjective_prism_right") << QStringLiteral("p.subjective_prism_left")
-               << QStringLiteral("p.patient_birthday");
-        const QString sql = QStringLiteral("SELECT %1 FROM results r LEFT JOIN patients p ON p.study_ID = r.study_ID")
-                                .arg(select.join(QStringLiteral(", ")));
-        const auto readRows = [&](auto &query, const QStringList &names) {
-            const ScreeningRows::Columns columns(names);
-            const int serialAt = static_cast<int>(names.indexOf(QStringLiteral("device_serial_number")));
-            const int resetAt = static_cast<int>(names.indexOf(QStringLiteral("reset_index")));
-            const int studyAt = static_cast<int>(names.indexOf(QStringLiteral("study_ID")));
-            const int patientAt = static_cast<int>(names.indexOf(QStringLiteral("patient_id")));
-            auto value = [&query](int index) {
-                return index < 0 ? QVariant() : query.value(index);
-            };
-            QList<ScreeningRows::Row> rows;
-            while (query.next()) {
-                if (!accepted(value(serialAt), value(resetAt), value(studyAt), value(patientAt)))
-                    continue;
-                ScreeningRows::Row row = columns.read(query);
-                row.birthday = deciphered(row.birthday);
-                rows << row;
-            }
-            pre = rowsHelper.prePass(rows, activeCategories, *screening, today.isValid() ? today : Timing::today());
-        };
-        NativeStatement native;
-        if (native.prepare(db, sql)) {
-            readRows(native, columnNames(native));
-        } else if (q.exec(sql)) {
-            readRows(q, fieldNames(q));
-        }
-    }
-
     // Main query: result columns, reset_index, patient columns (study_ID is the result's).
     QStringList select;
     for (const QString &c : resultColumns)
@@ -467,7 +420,14 @@ CsvExport::Outcome CsvExport::exportClaimedTo(const QString &basePath, const QSt
     const ScreeningRows::Columns mainColumns(resultColumns + QStringList{QStringLiteral("reset_index")} +
                                              patientColumns);
 
-    ScreeningOutcome outcome;
+    QList<LastText> lastTexts(patientColumns.size());
+    LastText lastBirthday;
+    // The row's birthday is its patient column's text: deciphered there already.
+    const int birthdayAt = static_cast<int>(patientColumns.indexOf(QStringLiteral("patient_birthday")));
+    QList<ScreeningRows::Row> heldRows;
+    QByteArray heldText; // the held lines, UTF-8, without their screening columns
+    QList<qsizetype> heldEnds;
+    std::u16string line;
     QStringList fields; // reused: clear() keeps its capacity
     fields.reserve(header.size());
     const auto writeRows = [&](auto &q) {
@@ -550,16 +510,21 @@ CsvExport::Outcome CsvExport::exportClaimedTo(const QString &basePath, const QSt
             }
             for (int j = 0; j < patientColumns.size(); ++j) {
                 const QString text = columnText(q, resetAt + 1 + j);
-                fields << (patientEnciphered.at(j) ? deciphered(text) : text);
+                fields << (patientEnciphered.at(j) ? deciphered(lastTexts[j], text) : text);
             }
-            if (screeningOn) {
-                const ScreeningRows::Row row = mainColumns.read(q);
-                int age = 60;
-                const ScreeningMeasurement measurement = rowsHelper.rowMeasurement(row, pre, &age);
-                appendScreeningFields(fields, categories, *screening, measurement, age, pre,
-                                      ScreeningRows::seriesText(row), outcome);
+            if (!screeningOn) {
+                writeLine(fields);
+                continue;
             }
-            writeLine(fields);
+            // The verdicts need every row of the series first: the line waits, its screening
+            // columns still to come, with what screening reads of its row.
+            ScreeningRows::Row row = mainColumns.read(q);
+            row.birthday = deciphered(birthdayAt >= 0 ? lastTexts[birthdayAt] : lastBirthday, row.birthday);
+            heldRows << std::move(row);
+            line.clear();
+            appendFields(line, fields, true);
+            heldText += QStringView(line).toUtf8();
+            heldEnds << heldText.size();
         }
     };
     if (onNative) {
@@ -570,5 +535,32 @@ CsvExport::Outcome CsvExport::exportClaimedTo(const QString &basePath, const QSt
         q.finish();
     }
     flush();
+
+    if (screeningOn) {
+        const ScreeningRows::PrePass pre =
+            rowsHelper.prePass(heldRows, activeCategories, *screening, today.isValid() ? today : Timing::today());
+        ScreeningOutcome outcome;
+        QByteArray bytes;
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < heldRows.size(); ++i) {
+            const ScreeningRows::Row &row = heldRows.at(i);
+            int age = 60;
+            const ScreeningMeasurement measurement = rowsHelper.rowMeasurement(row, pre, &age);
+            fields.clear();
+            appendScreeningFields(fields, categories, *screening, measurement, age, pre, ScreeningRows::seriesText(row),
+                                  outcome);
+            line.clear();
+            appendFields(line, fields, false);
+            line.push_back(u'\n');
+            bytes.append(heldText.constData() + start, heldEnds.at(i) - start);
+            bytes += QStringView(line).toUtf8();
+            start = heldEnds.at(i);
+            if (bytes.size() >= 1 << 16) {
+                file.write(bytes);
+                bytes.resize(0);
+            }
+        }
+        file.write(bytes);
+    }
     return file.commit() ? Outcome::Written : Failed;
 }

@@ -91,13 +91,63 @@ void CsvFormat::appendField(QString &line, const QString &text)
         line += f;
         return;
     }
+    // The runs between double quotes go in whole, each double quote doubled: a character at a
+    // time cost more than the rest of the line.
     line += QLatin1Char('"');
-    for (const QChar c : f) {
-        if (c == QLatin1Char('"'))
+    const QChar *run = f.constData();
+    const QChar *const end = run + f.size();
+    for (const QChar *p = run; p < end; ++p) {
+        if (*p == QLatin1Char('"')) {
+            line.append(run, p + 1 - run);
             line += QLatin1Char('"');
-        line += c;
+            run = p + 1;
+        }
     }
+    line.append(run, end - run);
     line += QLatin1Char('"');
+}
+
+namespace {
+
+bool risky(QChar first)
+{
+    return first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-') ||
+           first == QLatin1Char('@') || first == QLatin1Char('\t') || first == QLatin1Char('\r');
+}
+
+void appendQuoted(std::u16string &line, QStringView f)
+{
+    const char16_t *p = f.utf16();
+    const char16_t *const end = p + f.size();
+    bool quote = false;
+    for (const char16_t *c = p; c < end && !quote; ++c)
+        quote = *c == u',' || *c == u'"' || *c == u'\n' || *c == u'\r';
+    if (!quote) {
+        line.append(p, end);
+        return;
+    }
+    line.push_back(u'"');
+    const char16_t *run = p;
+    for (const char16_t *c = p; c < end; ++c) {
+        if (*c == u'"') {
+            line.append(run, c + 1);
+            line.push_back(u'"');
+            run = c + 1;
+        }
+    }
+    line.append(run, end);
+    line.push_back(u'"');
+}
+
+} // namespace
+
+void CsvFormat::appendField(std::u16string &line, const QString &text)
+{
+    // Only a field whose first character a spreadsheet reads as a formula may change.
+    if (!text.isEmpty() && risky(text.front()))
+        appendQuoted(line, neutralizeFormula(text));
+    else
+        appendQuoted(line, text);
 }
 
 QString CsvFormat::general6(double value)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <string>
+
 // Field forms of patientDB.csv.
 class CsvFormat
 {
@@ -18,6 +20,9 @@ public:
     static QString field(const QString &text);
     // field(text) appended to a line.
     static void appendField(QString &line, const QString &text);
+    // The same on a plain buffer, whose appends are inline: an export appends a line's fields by
+    // the hundred.
+    static void appendField(std::u16string &line, const QString &text);
 
     // General format, six significant digits, no trailing zeros.
     static QString general6(double value);

@@ -17,7 +17,10 @@ const QStringList &keyNames()
             n << QStringLiteral("zk%1").arg(i);
         n << QStringLiteral("anisometropia") << QStringLiteral("anisometropiaAvailable")
           << QStringLiteral("kAnisometropia") << QStringLiteral("kAnisometropiaAvailable") << QStringLiteral("rmshoa")
-          << QStringLiteral("rmshoaAvailable") << QStringLiteral("strabismus");
+          << QStringLiteral("rmshoaAvailable") << QStringLiteral("strabismus") << QStringLiteral("k1Mm")
+          << QStringLiteral("k2Mm") << QStringLiteral("kCylAxis") << QStringLiteral("goodResultNumber")
+          << QStringLiteral("patientId") << QStringLiteral("resetIndex") << QStringLiteral("display")
+          << QStringLiteral("screeningAvailable");
         Q_ASSERT(n.size() == ScreeningMeasurement::KeyCount);
         return n;
     }();
@@ -32,7 +35,8 @@ bool isInteger(int key)
 bool isFlag(int key)
 {
     return key == ScreeningMeasurement::AnisometropiaAvailable ||
-           key == ScreeningMeasurement::KAnisometropiaAvailable || key == ScreeningMeasurement::RmsHoaAvailable;
+           key == ScreeningMeasurement::KAnisometropiaAvailable || key == ScreeningMeasurement::RmsHoaAvailable ||
+           key == ScreeningMeasurement::Display || key == ScreeningMeasurement::ScreeningAvailable;
 }
 
 } // namespace
@@ -68,7 +72,7 @@ QVariantMap ScreeningMeasurement::toMap() const
 {
     QVariantMap m;
     const QStringList &names = keyNames();
-    for (int i = 0; i < KeyCount; ++i) {
+    for (int i = 0; i < MapKeyCount; ++i) {
         if (isInteger(i))
             m.insert(names.at(i), static_cast<int>(values[i]));
         else if (isFlag(i))

@@ -40,8 +40,20 @@ public:
         RmsHoa,
         RmsHoaAvailable,
         Strabismus,
+        // Keys of the batch's measurement maps that the export's map lacks (toMap() leaves them
+        // out): stored columns the batch hands on, and its two flags.
+        K1Mm,
+        K2Mm,
+        KCylAxis,
+        GoodResultNumber,
+        PatientId,
+        ResetIndex,
+        Display,
+        ScreeningAvailable,
         KeyCount
     };
+    // The keys of the export's map: those before K1Mm.
+    static constexpr int MapKeyCount = K1Mm;
     // The index of a map key: SerialNumberKey for "serialNumber", -1 for a key the map lacks.
     static constexpr int SerialNumberKey = KeyCount;
     static int keyIndex(const QString &key);
@@ -57,6 +69,7 @@ public:
     // The value of a key index as QVariant::toBool() reads it (false without it).
     bool flagAt(int index) const;
 
+    // The export's map (MapKeyCount keys and "serialNumber").
     QVariantMap toMap() const;
 };
 

@@ -311,16 +311,18 @@ ScreeningRows::PrePass ScreeningRows::prePass(const QList<Row> &rows, const QStr
                                               const CsvScreeningSource &screening, const QDate &today) const
 {
     PrePass out;
-    // series -> measurement number -> eye -> row (a later row replaces an earlier one)
-    QMap<QString, QMap<int, QMap<QString, Row>>> series;
-    for (const Row &row : rows)
-        series[seriesText(row)][row.measurementNumber][row.eye] = row;
+    // series -> measurement number -> eye -> row index (a later row replaces an earlier one)
+    QMap<QString, QMap<int, QMap<QString, qsizetype>>> series;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const Row &row = rows.at(i);
+        series[seriesText(row)][row.measurementNumber][row.eye] = i;
+    }
 
     for (auto s = series.cbegin(); s != series.cend(); ++s) {
         const QString &key = s.key();
         const auto &byNumber = s.value();
         // Age from the lowest measurement number, the eye that sorts first.
-        const Row &ageRow = byNumber.cbegin().value().cbegin().value();
+        const Row &ageRow = rows.at(byNumber.cbegin().value().cbegin().value());
         out.ageMonths.insert(key, PatientAge::screeningMonths(ageRow.birthday, today));
 
         QList<int> od, os;
@@ -330,8 +332,8 @@ ScreeningRows::PrePass ScreeningRows::prePass(const QList<Row> &rows, const QStr
             if (n.value().contains(QStringLiteral("OS")))
                 os << n.key();
         }
-        auto rowOf = [&](int number, const QString &eye) {
-            return byNumber.value(number).value(eye);
+        auto rowOf = [&](int number, const QString &eye) -> const Row & {
+            return rows.at(byNumber.value(number).value(eye));
         };
         auto measurementOf = [&](const Row &row) {
             ScreeningMeasurement m = measurement(row);
@@ -347,8 +349,8 @@ ScreeningRows::PrePass ScreeningRows::prePass(const QList<Row> &rows, const QStr
         bool hasOD = false, hasOS = false;
         const qsizetype pairs = std::min(od.size(), os.size());
         for (qsizetype k = 0; k < pairs; ++k) {
-            const Row rowOD = rowOf(od.at(k), QStringLiteral("OD"));
-            const Row rowOS = rowOf(os.at(k), QStringLiteral("OS"));
+            const Row &rowOD = rowOf(od.at(k), QStringLiteral("OD"));
+            const Row &rowOS = rowOf(os.at(k), QStringLiteral("OS"));
             M mOD = measurementOf(rowOD);
             M mOS = measurementOf(rowOS);
             const int modeOD = rowOD.measureMode;

@@ -367,6 +367,15 @@ bool ScreeningEvaluator::passesAll(const QList<Category> &active, const QVariant
     return passed;
 }
 
+bool ScreeningEvaluator::passesAll(const QList<Category> &active, const ScreeningMeasurement &measurement,
+                                   int patientAgeMonths)
+{
+    bool passed = true;
+    for (const Category &c : active)
+        passed = evaluate(c, measurement, patientAgeMonths, nullptr) && passed;
+    return passed;
+}
+
 QVariantMap ScreeningEvaluator::evaluate(const QVariantMap &config, const QString &category,
                                          const QVariantMap &measurements, int patientAgeMonths)
 {

@@ -64,4 +64,5 @@ public:
                          ScreeningOutcome *outcome);
     // The "passed" of evaluateAll() alone.
     static bool passesAll(const QList<Category> &active, const QVariantMap &measurements, int patientAgeMonths);
+    static bool passesAll(const QList<Category> &active, const ScreeningMeasurement &measurement, int patientAgeMonths);
 };

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -206,4 +207,75 @@ void ScreeningMetrics::deriveAll(QVariantList &od, QVariantList &os, double pris
     calculatekAnisometropia(os, od);
     calculateRmsHoa(od);
     calculateRmsHoa(os);
+}
+
+void ScreeningMetrics::deriveAll(ScreeningMeasurement *od, ScreeningMeasurement *os, double prismOD,
+                                 double prismOS) const
+{
+    using M = ScreeningMeasurement;
+    const auto modeOf = [](const M &m) {
+        return static_cast<int>(m.value(M::MeasureMode));
+    };
+    const auto keratometry = [&modeOf](const M &m) {
+        return modeOf(m) != 1 && static_cast<int>(m.value(M::KErrorType)) == 0;
+    };
+    for (M *m : {od, os}) {
+        if (!m)
+            continue;
+        double s = m->value(M::S);
+        double c = m->value(M::C);
+        double a = m->value(M::A);
+        DisplayRounding::transposeCylinderMap(s, c, a, m_cylinderNotation);
+        s = DisplayRounding::roundDiopterMap(s, m_diopterPrecision);
+        c = DisplayRounding::roundDiopterMap(c, m_diopterPrecision);
+        m->set(M::S, s);
+        m->set(M::C, c);
+        m->set(M::A, DisplayRounding::roundAxisMap(a, m_axisPrecision));
+        m->set(M::Se, DisplayRounding::roundDiopterMap(m->value(M::Se), m_diopterPrecision));
+        const bool noRefraction = modeOf(*m) == 2;
+        m->set(M::Hyperopia, noRefraction ? 0.0 : (m_cylinderNotation != 0 ? s + c : s));
+        m->set(M::Myopia, noRefraction ? 0.0 : (m_cylinderNotation == 0 ? s + c : s));
+        m->set(M::Astigmatism, noRefraction ? 0.0 : std::fabs(c));
+        m->set(M::Anisometropia, 0.0);
+        m->set(M::AnisometropiaAvailable, false);
+        m->set(M::KAnisometropia, 0.0);
+        m->set(M::KAnisometropiaAvailable, false);
+        m->set(M::KAstigmatism, keratometry(*m) ? std::fabs(m->value(M::KCylDiopter)) : 0.0);
+    }
+    if (od && os) {
+        if (modeOf(*od) != 2 && modeOf(*os) != 2) {
+            const double sOd = od->value(M::S), cOd = od->value(M::C);
+            const double sOs = os->value(M::S), cOs = os->value(M::C);
+            const double v = std::max(std::fabs((sOd + cOd) - (sOs + cOs)), std::fabs(sOd - sOs));
+            for (M *m : {od, os}) {
+                m->set(M::Anisometropia, v);
+                m->set(M::AnisometropiaAvailable, true);
+            }
+        }
+        if (keratometry(*od) && keratometry(*os)) {
+            const double v = std::fabs(os->value(M::KAvgDiopter) - od->value(M::KAvgDiopter));
+            if (!std::isnan(v)) {
+                for (M *m : {od, os}) {
+                    m->set(M::KAnisometropia, v);
+                    m->set(M::KAnisometropiaAvailable, true);
+                }
+            }
+        }
+    }
+    if (os)
+        os->set(M::Strabismus, std::isnan(prismOS) ? 0.0 : prismOS);
+    if (od)
+        od->set(M::Strabismus, std::isnan(prismOD) ? 0.0 : prismOD);
+    for (M *m : {od, os}) {
+        if (!m)
+            continue;
+        bool available = false;
+        double rms = 0.0;
+        if (modeOf(*m) != 2) {
+            const QList<double> coefficients(m->values.cbegin() + M::Zk0, m->values.cbegin() + M::Zk20 + 1);
+            rms = ZernikeCoefficients::rmsHoa3mm(coefficients, m->value(M::SpotSize), &available);
+        }
+        m->set(M::RmsHoa, rms);
+        m->set(M::RmsHoaAvailable, available);
+    }
 }

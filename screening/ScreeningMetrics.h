@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScreeningMeasurement.h"
+
 #include <QVariantList>
 
 // The screening values derived from the measurements of one result series (both eyes): the
@@ -23,6 +25,9 @@ public:
 
     // All of the above in the batch's order.
     void deriveAll(QVariantList &od, QVariantList &os, double prismOD, double prismOS) const;
+    // deriveAll() on lists of at most one measurement each, held by key index (null: an eye
+    // without one), every key of the list's map present.
+    void deriveAll(ScreeningMeasurement *od, ScreeningMeasurement *os, double prismOD, double prismOS) const;
 
 private:
     int m_cylinderNotation;

@@ -31,17 +31,13 @@ const char *kLastRecordSql =
     "substr(datetime, 12, 5)) DESC LIMIT 1";
 const char *kStudyRowsSql = "SELECT patient_id, device_serial_number, reset_index, datetime FROM results "
                             "WHERE study_ID = ?";
+const char *kAllStudyRowsSql = "SELECT study_ID, patient_id, device_serial_number, reset_index, datetime FROM results";
 const char *kPatientSql = "SELECT patient_birthday, subjective_prism_right, subjective_prism_left FROM patients "
                           "WHERE study_ID = ? LIMIT 1";
-// Both eyes in one statement: each execution of a prepared statement costs as much again in
-// column descriptions as a row.
-const char *kResultsWhere = " FROM results WHERE patient_id = ? AND device_serial_number = ? AND reset_index = ? "
-                            "AND eye IN ('OD', 'OS')";
-
-QVariantMap notFound()
-{
-    return QVariantMap{{kPatientId, -1}, {kSerialNumber, QString()}, {kResetIndex, -1}};
-}
+// The newest row of each eye (the last stored: the highest rowid), both in one statement: SQLite
+// decodes every selected column of each row it returns, and older rows are not screened.
+const char *kEyeRowSql = "SELECT * FROM (SELECT %1 FROM results WHERE patient_id = ?1 AND device_serial_number = ?2 "
+                         "AND reset_index = ?3 AND eye = '%2' ORDER BY rowid DESC LIMIT 1)";
 
 struct ColumnKey
 {
@@ -81,66 +77,6 @@ const QList<ColumnKey> &columnKeys()
         return t;
     }();
     return table;
-}
-
-// The measurement map's keys in the map's own order, each with the columnKeys() entry it comes
-// from or -1 for a constant: the maps are built by appending, without a search per key.
-struct MapSlot
-{
-    QString key;
-    int source = -1;
-    QVariant constant;
-};
-
-const std::vector<MapSlot> &mapSlots()
-{
-    static const std::vector<MapSlot> table = [] {
-        // In the order the keys were once inserted: of equal keys the last one holds.
-        std::vector<MapSlot> s{{QStringLiteral("display"), -1, true},
-                               {QStringLiteral("screeningAvailable"), -2, QVariant()}, // the row's flag
-                               {QStringLiteral("anisometropiaAvailable"), -1, false},
-                               {QStringLiteral("kAnisometropiaAvailable"), -1, false},
-                               {QStringLiteral("rmshoaAvailable"), -1, false}};
-        const QList<ColumnKey> &keys = columnKeys();
-        for (int i = 0; i < keys.size(); ++i)
-            s.push_back({keys.at(i).key, i, QVariant()});
-        for (const char *key : {"hyperopia", "myopia", "astigmatism", "anisometropia", "strabismus", "kAnisometropia",
-                                "kAstigmatism", "rmshoa"})
-            s.push_back({QLatin1String(key), -1, 0.0});
-        std::stable_sort(s.begin(), s.end(), [](const MapSlot &a, const MapSlot &b) { return a.key < b.key; });
-        std::vector<MapSlot> unique;
-        for (const MapSlot &m : s) {
-            if (!unique.empty() && unique.back().key == m.key)
-                unique.back() = m;
-            else
-                unique.push_back(m);
-        }
-        return unique;
-    }();
-    return table;
-}
-
-// values: one per columnKeys() entry; a column the row lacks gives an invalid value.
-QVariantMap measurementFromValues(const QVariantList &values, bool first)
-{
-    std::map<QString, QVariant> m;
-    for (const MapSlot &slot : mapSlots()) {
-        const QVariant &value = slot.source >= 0    ? values.at(slot.source)
-                                : slot.source == -2 ? QVariant(first)
-                                                    : slot.constant;
-        m.emplace_hint(m.end(), slot.key, value);
-    }
-    return QVariantMap(std::move(m));
-}
-
-QVariantMap firstAvailable(const QVariantList &list)
-{
-    for (const QVariant &v : list) {
-        const QVariantMap m = v.toMap();
-        if (m.value(QStringLiteral("screeningAvailable")).toBool())
-            return m;
-    }
-    return {};
 }
 
 } // namespace
@@ -185,22 +121,24 @@ void ScreeningWorker::run()
             }
         }
         QStringList select;
-        m_columnIndexes.clear();
+        m_columns.clear();
         for (const ColumnKey &ck : columnKeys()) {
             if (tableColumns.contains(ck.column, Qt::CaseInsensitive)) {
-                m_columnIndexes.append(static_cast<int>(select.size()));
+                m_columns.append({static_cast<int>(select.size()), ScreeningMeasurement::keyIndex(ck.key)});
                 select << ck.column;
-            } else {
-                m_columnIndexes.append(-1);
             }
         }
         m_eyeColumn = static_cast<int>(select.size());
         select << QStringLiteral("eye");
-        if (!m_resultsQuery.prepare(db, QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) +
-                                            QLatin1String(kResultsWhere)))
+        const QString columns = select.join(QStringLiteral(", "));
+        const QString eyeRows = QLatin1String(kEyeRowSql);
+        if (!m_resultsQuery.prepare(db, eyeRows.arg(columns, QLatin1String("OD")) + QStringLiteral(" UNION ALL ") +
+                                            eyeRows.arg(columns, QLatin1String("OS"))))
             qWarning() << "ScreeningWorker: results query:" << m_resultsQuery.error();
         // One read transaction for the whole batch, not one per statement (WAL: writers go on).
         const bool reading = db.transaction();
+        if (!allRecordsMode)
+            scanStudies(db);
 
         for (int index = 0; index < records.size(); ++index) {
             if (cancelFlag->load())
@@ -209,35 +147,33 @@ void ScreeningWorker::run()
             const QString studyId = row.value(QStringLiteral("studyID")).toString();
             const QString encStudyId = studyId.isEmpty() ? QString() : FieldCipher::encryptField(studyId, m_passphrase);
 
-            const QVariantMap info = fetchPatientInfo(encStudyId);
-            const double ageMonths = info.value(QStringLiteral("ageMonths"), 60).toDouble();
-            const double prismOD = info.value(QStringLiteral("prismOD"), 0).toDouble();
-            const double prismOS = info.value(QStringLiteral("prismOS"), 0).toDouble();
-
-            QVariantMap series = row;
-            if (!allRecordsMode) {
+            const PatientInfo info = fetchPatientInfo(encStudyId);
+            SeriesKey series;
+            if (allRecordsMode) {
+                series.patientId = row.value(kPatientId).toInt();
+                series.serialNumber = row.value(kSerialNumber).toString();
+                series.resetIndex = row.value(kResetIndex).toInt();
+            } else {
                 series = fetchLastRecord(encStudyId);
-                if (series.value(kPatientId).toInt() == -1) {
+                if (series.patientId == -1) {
                     report(index, true);
                     continue;
                 }
             }
-            const int patientId = series.value(kPatientId).toInt();
-            const QString serialNumber = series.value(kSerialNumber).toString();
-            const int resetIndex = series.value(kResetIndex).toInt();
 
-            QVariantList od, os;
-            loadResults(patientId, serialNumber, resetIndex, od, os);
-            metrics.deriveAll(od, os, prismOD, prismOS);
+            bool found[2] = {false, false};
+            loadResults(series.patientId, series.serialNumber, series.resetIndex, found);
+            ScreeningMeasurement *od = found[0] ? &m_newest[0] : nullptr;
+            ScreeningMeasurement *os = found[1] ? &m_newest[1] : nullptr;
+            metrics.deriveAll(od, os, info.prismOD, info.prismOS);
 
             bool evaluated = false;
             bool passed = true;
-            for (const QVariantList *eye : {&od, &os}) {
-                const QVariantMap measurement = firstAvailable(*eye);
-                if (measurement.isEmpty())
+            for (const ScreeningMeasurement *eye : {od, os}) {
+                if (!eye)
                     continue;
                 evaluated = true;
-                if (!ScreeningEvaluator::passesAll(active, measurement, static_cast<int>(ageMonths)))
+                if (!ScreeningEvaluator::passesAll(active, *eye, static_cast<int>(info.ageMonths)))
                     passed = false;
             }
             report(index, evaluated ? passed : true);
@@ -291,78 +227,118 @@ QString sortKey(const QString &dateTime)
 
 } // namespace
 
-QVariantMap ScreeningWorker::fetchLastRecord(const QString &encStudyId)
+bool ScreeningWorker::addStudyRow(std::vector<StudySeries> &series, const NativeStatement &rows, int first)
 {
-    QVariantMap result = notFound();
+    const int dateType = rows.columnType(first + 3);
+    if (rows.columnType(first) != NativeStatement::Integer || rows.columnType(first + 1) != NativeStatement::Text ||
+        rows.columnType(first + 2) != NativeStatement::Integer ||
+        (dateType != NativeStatement::Text && dateType != NativeStatement::Null))
+        return false;
+    const qint64 patientId = rows.value(first).toLongLong();
+    const QString serialNumber = rows.value(first + 1).toString();
+    const qint64 resetIndex = rows.value(first + 2).toLongLong();
+    const QString dateTime = dateType == NativeStatement::Text ? rows.value(first + 3).toString() : QString();
+    if (!isAscii(serialNumber) || !isAscii(dateTime))
+        return false;
+    auto it = std::find_if(series.begin(), series.end(), [&](const StudySeries &s) {
+        return s.patientId == patientId && s.resetIndex == resetIndex && s.serialNumber == serialNumber;
+    });
+    if (it == series.end())
+        it = series.insert(series.end(), StudySeries{patientId, serialNumber, resetIndex, false, QString()});
+    if (dateType == NativeStatement::Text) {
+        const QString key = sortKey(dateTime);
+        if (!it->dated || it->newest < key) {
+            it->dated = true;
+            it->newest = key;
+        }
+    }
+    return true;
+}
+
+void ScreeningWorker::scanStudies(const QSqlDatabase &db)
+{
+    m_studiesScanned = false;
+    m_studies.clear();
+    // A record's statement seeks its study's rows, each seek the price of some rows read in
+    // order: a table of more rows than that for each record is left to the statements.
+    const qint64 limit = qint64(records.size()) * 16;
+    NativeStatement scan;
+    if (!scan.prepare(db, QLatin1String(kAllStudyRowsSql)))
+        return;
+    qint64 read = 0;
+    while (scan.next()) {
+        if (++read > limit) {
+            m_studies.clear();
+            return;
+        }
+        const int studyType = scan.columnType(0);
+        if (studyType == NativeStatement::Null)
+            continue; // never equal to a study ID
+        if (studyType != NativeStatement::Text) {
+            m_studies.clear(); // compared as the statement compares it: left to the statement
+            return;
+        }
+        Study &study = m_studies[scan.toString(0)];
+        if (study.plain && !addStudyRow(study.series, scan, 1))
+            study.plain = false;
+    }
+    if (!scan.error().isEmpty()) {
+        m_studies.clear();
+        return;
+    }
+    m_studiesScanned = true;
+}
+
+ScreeningWorker::SeriesKey ScreeningWorker::fetchLastRecord(const QString &encStudyId)
+{
+    SeriesKey result;
     if (encStudyId.isEmpty())
         return result;
     // The study's rows (a few) grouped here as kLastRecordSql groups them: that statement builds
     // two temporary trees per execution, which cost more than the row's screening. Rows of other
     // storage classes or characters than the SQL's ordering here assumes go to the statement.
-    struct Series
-    {
-        qint64 patientId;
-        QString serialNumber;
-        qint64 resetIndex;
-        bool dated = false; // false: no row with a date (the SQL's NULL maximum)
-        QString newest;
-    };
-    std::vector<Series> series;
-    NativeStatement &rows = m_studyRowsQuery;
-    bool plain = rows.isPrepared();
-    rows.reset();
-    rows.bind(0, encStudyId);
-    while (plain && rows.next()) {
-        const int dateType = rows.columnType(3);
-        if (rows.columnType(0) != NativeStatement::Integer || rows.columnType(1) != NativeStatement::Text ||
-            rows.columnType(2) != NativeStatement::Integer ||
-            (dateType != NativeStatement::Text && dateType != NativeStatement::Null)) {
+    std::vector<StudySeries> read;
+    const std::vector<StudySeries> *series = &read;
+    bool plain = true;
+    if (m_studiesScanned) {
+        const auto it = m_studies.constFind(encStudyId);
+        if (it == m_studies.cend())
+            return result;
+        plain = it->plain;
+        series = &it->series;
+    } else {
+        NativeStatement &rows = m_studyRowsQuery;
+        plain = rows.isPrepared();
+        rows.reset();
+        rows.bind(0, encStudyId);
+        while (plain && rows.next())
+            plain = addStudyRow(read, rows, 0);
+        if (!rows.error().isEmpty())
             plain = false;
-            break;
-        }
-        const qint64 patientId = rows.value(0).toLongLong();
-        const QString serialNumber = rows.value(1).toString();
-        const qint64 resetIndex = rows.value(2).toLongLong();
-        const QString dateTime = dateType == NativeStatement::Text ? rows.value(3).toString() : QString();
-        if (!isAscii(serialNumber) || !isAscii(dateTime)) {
-            plain = false;
-            break;
-        }
-        auto it = std::find_if(series.begin(), series.end(), [&](const Series &s) {
-            return s.patientId == patientId && s.resetIndex == resetIndex && s.serialNumber == serialNumber;
-        });
-        if (it == series.end())
-            it = series.insert(series.end(), Series{patientId, serialNumber, resetIndex, false, QString()});
-        if (dateType == NativeStatement::Text) {
-            const QString key = sortKey(dateTime);
-            if (!it->dated || it->newest < key) {
-                it->dated = true;
-                it->newest = key;
-            }
-        }
+        rows.reset();
     }
-    if (!rows.error().isEmpty())
-        plain = false;
-    rows.reset();
 
     if (plain) {
-        if (series.empty())
+        if (series->empty())
             return result;
         // Groups in the GROUP BY's order; the first of equal newest dates holds, as in the SQL.
-        std::sort(series.begin(), series.end(), [](const Series &a, const Series &b) {
-            if (a.patientId != b.patientId)
-                return a.patientId < b.patientId;
-            if (a.serialNumber != b.serialNumber)
-                return a.serialNumber < b.serialNumber;
-            return a.resetIndex < b.resetIndex;
+        std::vector<const StudySeries *> ordered;
+        for (const StudySeries &s : *series)
+            ordered.push_back(&s);
+        std::sort(ordered.begin(), ordered.end(), [](const StudySeries *a, const StudySeries *b) {
+            if (a->patientId != b->patientId)
+                return a->patientId < b->patientId;
+            if (a->serialNumber != b->serialNumber)
+                return a->serialNumber < b->serialNumber;
+            return a->resetIndex < b->resetIndex;
         });
-        const Series *best = &series.front();
-        for (const Series &s : series)
-            if (s.dated && (!best->dated || best->newest < s.newest))
-                best = &s;
-        result.insert(kPatientId, int(best->patientId));
-        result.insert(kSerialNumber, best->serialNumber);
-        result.insert(kResetIndex, int(best->resetIndex));
+        const StudySeries *best = ordered.front();
+        for (const StudySeries *s : ordered)
+            if (s->dated && (!best->dated || best->newest < s->newest))
+                best = s;
+        result.patientId = int(best->patientId);
+        result.serialNumber = best->serialNumber;
+        result.resetIndex = int(best->resetIndex);
         return result;
     }
 
@@ -370,9 +346,9 @@ QVariantMap ScreeningWorker::fetchLastRecord(const QString &encStudyId)
     q.reset();
     q.bind(0, encStudyId);
     if (q.next()) {
-        result.insert(kPatientId, q.value(0).toInt());
-        result.insert(kSerialNumber, q.value(1).toString());
-        result.insert(kResetIndex, q.value(2).toInt());
+        result.patientId = q.value(0).toInt();
+        result.serialNumber = q.value(1).toString();
+        result.resetIndex = q.value(2).toInt();
     } else if (!q.error().isEmpty()) {
         qWarning() << "[fetchLastRecord] query FAILED:" << q.error();
     }
@@ -380,10 +356,9 @@ QVariantMap ScreeningWorker::fetchLastRecord(const QString &encStudyId)
     return result;
 }
 
-QVariantMap ScreeningWorker::fetchPatientInfo(const QString &encStudyId)
+ScreeningWorker::PatientInfo ScreeningWorker::fetchPatientInfo(const QString &encStudyId)
 {
-    QVariantMap info{
-        {QStringLiteral("ageMonths"), 60.0}, {QStringLiteral("prismOD"), 0.0}, {QStringLiteral("prismOS"), 0.0}};
+    PatientInfo info;
     if (encStudyId.isEmpty())
         return info;
     NativeStatement &q = m_patientQuery;
@@ -391,20 +366,19 @@ QVariantMap ScreeningWorker::fetchPatientInfo(const QString &encStudyId)
     q.bind(0, encStudyId);
     if (!q.next())
         return info;
-    const QString birthday = q.value(0).toString();
+    const QString birthday = q.toString(0);
     if (!birthday.isEmpty()) {
         const QString plain = FieldCipher::decryptField(birthday, m_passphrase);
-        info.insert(QStringLiteral("ageMonths"), double(PatientAge::screeningMonths(plain, m_today)));
+        info.ageMonths = double(PatientAge::screeningMonths(plain, m_today));
     }
     // The prism columns default to "-": text that is not a number reads as 0.
-    info.insert(QStringLiteral("prismOD"), q.value(1).toDouble());
-    info.insert(QStringLiteral("prismOS"), q.value(2).toDouble());
+    info.prismOD = q.toDouble(1);
+    info.prismOS = q.toDouble(2);
     q.reset();
     return info;
 }
 
-void ScreeningWorker::loadResults(int patientId, const QString &serialNumber, int resetIndex, QVariantList &od,
-                                  QVariantList &os)
+void ScreeningWorker::loadResults(int patientId, const QString &serialNumber, int resetIndex, bool found[2])
 {
     NativeStatement &q = m_resultsQuery;
     q.reset();
@@ -412,25 +386,30 @@ void ScreeningWorker::loadResults(int patientId, const QString &serialNumber, in
     q.bind(1, serialNumber);
     q.bind(2, resetIndex);
     // Only the newest stored measurement of each eye is screened: the derived values of the first
-    // element depend on the first element of each eye alone, so older rows are not made maps.
-    // The rows' values go into lists kept across rows and records: no allocation per row.
-    const qsizetype columns = m_columnIndexes.size();
-    bool seen[2] = {false, false};
+    // element depend on the first element of each eye alone.
+    using M = ScreeningMeasurement;
     while (q.next()) {
-        const int eye = q.value(m_eyeColumn).toString() == QLatin1String("OD") ? 0 : 1;
-        QVariantList &values = m_rowValues[eye];
-        values.resize(columns);
-        for (qsizetype i = 0; i < columns; ++i) {
-            const int index = m_columnIndexes.at(i);
-            values[i] = index < 0 ? QVariant() : q.value(index);
+        const int eye = q.toString(m_eyeColumn) == QLatin1String("OD") ? 0 : 1;
+        M &m = m_newest[eye];
+        m = M();
+        for (const Column &c : std::as_const(m_columns)) {
+            switch (c.key) {
+            case M::SerialNumberKey:
+                m.serialNumber = q.toString(c.position);
+                break;
+            case M::MeasureMode:
+            case M::KErrorType:
+                m.values[c.key] = q.toInt(c.position);
+                break;
+            default:
+                m.values[c.key] = q.toDouble(c.position);
+            }
         }
-        seen[eye] = true;
+        m.set(M::Display, true);
+        m.set(M::ScreeningAvailable, true);
+        found[eye] = true;
     }
     if (!q.error().isEmpty())
         qWarning() << "loadResults error:" << q.error();
     q.reset();
-    if (seen[0] && columns > 0)
-        od = QVariantList{measurementFromValues(m_rowValues[0], true)};
-    if (seen[1] && columns > 0)
-        os = QVariantList{measurementFromValues(m_rowValues[1], true)};
 }

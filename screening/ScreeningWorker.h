@@ -1,8 +1,10 @@
 #pragma once
 
 #include "NativeStatement.h"
+#include "ScreeningMeasurement.h"
 #include <QDate>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 
 #include <QObject>
@@ -13,6 +15,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 // One batch screening run on a thread of its own: per row the patient's age and prisms, one
 // result series of both eyes, the derived screening values and one pass/fail per row index.
@@ -50,10 +53,42 @@ public slots:
 private:
     void report(int index, bool passed);
     void flushResults();
-    QVariantMap fetchLastRecord(const QString &encStudyId);
-    QVariantMap fetchPatientInfo(const QString &encStudyId);
-    // The newest measurement of each eye of one series (an empty list for an eye without one).
-    void loadResults(int patientId, const QString &serialNumber, int resetIndex, QVariantList &od, QVariantList &os);
+    struct SeriesKey
+    {
+        int patientId = -1; // -1: no series
+        QString serialNumber;
+        int resetIndex = -1;
+    };
+    struct PatientInfo
+    {
+        double ageMonths = 60.0;
+        double prismOD = 0.0;
+        double prismOS = 0.0;
+    };
+    // One series of a study as fetchLastRecord groups its rows.
+    struct StudySeries
+    {
+        qint64 patientId;
+        QString serialNumber;
+        qint64 resetIndex;
+        bool dated = false; // false: no row with a date (the SQL's NULL maximum)
+        QString newest;
+    };
+    struct Study
+    {
+        bool plain = true; // false: a row the grouping does not take; the statement decides
+        std::vector<StudySeries> series;
+    };
+    // Adds the current row (patient_id, device_serial_number, reset_index, datetime from column
+    // first on); false for a row of other storage classes or characters than the grouping takes.
+    static bool addStudyRow(std::vector<StudySeries> &series, const NativeStatement &rows, int first);
+    // Every study's series from one read of the table, when that reads fewer rows than the
+    // per-record statements would.
+    void scanStudies(const QSqlDatabase &db);
+    SeriesKey fetchLastRecord(const QString &encStudyId);
+    PatientInfo fetchPatientInfo(const QString &encStudyId);
+    // The newest measurement of each eye of one series into m_newest; false for an eye without one.
+    void loadResults(int patientId, const QString &serialNumber, int resetIndex, bool found[2]);
 
     QString m_connectionName;
     QString m_passphrase;
@@ -61,9 +96,16 @@ private:
     QList<int> m_pendingIndexes;
     QList<bool> m_pendingPassed;
     QElapsedTimer m_sinceFlush;
-    QList<int> m_columnIndexes; // per measurement-map column: its position in the results query, or -1
+    struct Column
+    {
+        int position; // in the results query
+        int key;      // ScreeningMeasurement key, or SerialNumberKey
+    };
+    QList<Column> m_columns; // the measurement's columns the table has; the others stay 0
     int m_eyeColumn = 0;
-    QVariantList m_rowValues[2]; // the newest row of each eye (OD, OS) of the current record
+    ScreeningMeasurement m_newest[2]; // of each eye (OD, OS) of the current record
+    bool m_studiesScanned = false;
+    QHash<QString, Study> m_studies; // by enciphered study ID
     // Prepared once per batch on the batch's connection and run once per row.
     NativeStatement m_lastRecordQuery;
     NativeStatement m_studyRowsQuery;

@@ -89,6 +89,8 @@ private slots:
                                << "";
         QTest::newRow("comma and quotes") << "a, \"b\""
                                           << "\"a, \"\"b\"\"\"";
+        QTest::newRow("quotes first, doubled and last") << "\"\"x\""
+                                                        << "\"\"\"\"\"x\"\"\"";
         QTest::newRow("line break") << "one\ntwo"
                                     << "\"one\ntwo\"";
         QTest::newRow("carriage return") << "one\rtwo"
@@ -140,6 +142,9 @@ private slots:
         QString line = QStringLiteral("a,");
         CsvFormat::appendField(line, field);
         QCOMPARE(line, QStringLiteral("a,") + written);
+        std::u16string raw = u"a,";
+        CsvFormat::appendField(raw, field);
+        QCOMPARE(QString::fromStdU16String(raw), QStringLiteral("a,") + written);
         // The plain-number rule as the regular expression states it.
         static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
         QCOMPARE(CsvFormat::isPlainNumber(field), number.match(field).hasMatch());

@@ -117,6 +117,10 @@ private slots:
         db.addResult("00006", 40, "K600", 0, "OD", "01/01/2024 10:00:00", {{"sphere", 5.0}});
         // Unassigned series with a big hyperopia.
         db.addResult("", 9, "K900", 0, "OD", "05/05/2024 08:00:00", {{"sphere", 4.0}});
+        // Unassigned rows that make the table too large, for a batch of three patients, to be
+        // read whole for the latest series (55 rows beside 16 for each record).
+        for (int i = 0; i < 40; ++i)
+            db.addResult("", 100 + i, "K990", 0, "OD", "05/05/2024 08:00:00", {{"sphere", 0.0}});
         QVERIFY(db.ok());
         m_screening = std::make_unique<ZvScreening>();
         m_screening->adoptConfig(ageSensitiveConfig());
@@ -148,10 +152,25 @@ private slots:
         QCOMPARE(c.order.count("finished"), 1);
     }
 
+    void patientsTabLatestSeriesTies_data()
+    {
+        QTest::addColumn<int>("padding");
+        // Rows passing at once make the batch large enough to read the table once for every
+        // record's latest series instead of once per record; the choice is the same.
+        QTest::newRow("a statement per record") << 0;
+        QTest::newRow("one read of the table") << 2;
+    }
     void patientsTabLatestSeriesTies()
     {
+        QFETCH(int, padding);
         Timing::setToday(QDate(2025, 6, 15));
-        QCOMPARE(runBatch({row("00004"), row("00005"), row("00006")}, false), (QList<bool>{false, true, false}));
+        QVariantList records{row("00004"), row("00005"), row("00006")};
+        QList<bool> expected{false, true, false};
+        for (int i = 0; i < padding; ++i) {
+            records << row("");
+            expected << true;
+        }
+        QCOMPARE(runBatch(records, false), expected);
     }
 
     void resultsTab()
@@ -200,8 +219,9 @@ private slots:
         controller.setDbPath(m_dbPath);
         Collected c;
         collect(&controller, &c);
+        // Long enough to be still running at the restart, on a loaded machine too.
         QVariantList many;
-        for (int i = 0; i < 3000; ++i)
+        for (int i = 0; i < 30000; ++i)
             many << row("00001");
         const int first = controller.startScreening(many, false, 0, 0, 0, 0);
         QTRY_VERIFY(!c.runIds.isEmpty()); // the first run is passing rows on
@@ -222,8 +242,9 @@ private slots:
         controller.setDbPath(m_dbPath);
         Collected c;
         collect(&controller, &c);
+        // Long enough to be still running at the restart, on a loaded machine too.
         QVariantList many;
-        for (int i = 0; i < 3000; ++i)
+        for (int i = 0; i < 30000; ++i)
             many << row("00001");
         const int id = controller.startScreening(many, false, 0, 0, 0, 0);
         controller.cancel();
@@ -235,8 +256,9 @@ private slots:
     {
         auto *controller = new ScreeningController(m_screening.get());
         controller->setDbPath(m_dbPath);
+        // Long enough to be still running at the restart, on a loaded machine too.
         QVariantList many;
-        for (int i = 0; i < 3000; ++i)
+        for (int i = 0; i < 30000; ++i)
             many << row("00001");
         controller->startScreening(many, false, 0, 0, 0, 0);
         QTest::qWait(10);

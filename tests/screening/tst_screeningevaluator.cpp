@@ -215,7 +215,7 @@ private slots:
         for (int n = 0; n < 300; ++n) {
             using M = ScreeningMeasurement;
             M m;
-            for (int k = 0; k < M::KeyCount; ++k)
+            for (int k = 0; k < M::MapKeyCount; ++k)
                 m.values[k] = uniform(-3.0, 3.0);
             m.set(M::K2Axis, uniform(0.0, 180.0));
             m.set(M::MeasureMode, double(n % 3));
@@ -225,7 +225,7 @@ private slots:
             m.serialNumber = serials.at(n % serials.size());
             const int age = QList<int>{0, 30, 60, 70}.at(n % 4);
             const QVariantMap map = m.toMap();
-            QCOMPARE(map.size(), M::KeyCount + 1);
+            QCOMPARE(map.size(), M::MapKeyCount + 1);
             for (const ScreeningEvaluator::Category &c : categories) {
                 QVariantList results;
                 const bool passed = ScreeningEvaluator::evaluate(c, map, age, &results);

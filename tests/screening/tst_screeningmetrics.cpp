@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -243,6 +244,102 @@ private slots:
         QCOMPARE(m.value("rmshoaAvailable").toBool(), available);
         QVERIFY2(std::fabs(m.value("rmshoa").toDouble() - expected) < 1e-12,
                  qPrintable(QString::number(m.value("rmshoa").toDouble(), 'g', 17)));
+    }
+
+    // The batch derives on measurements held by key index: every key ends as the maps' does, over
+    // notations, precisions, modes, keratometry errors, pupils and series with one eye or both.
+    void measurementsDeriveAsMaps()
+    {
+        using M = ScreeningMeasurement;
+        QStringList keys{"display",
+                         "screeningAvailable",
+                         "goodResultNumber",
+                         "s",
+                         "c",
+                         "a",
+                         "se",
+                         "measureMode",
+                         "kErrorType",
+                         "k1Mm",
+                         "k2Mm",
+                         "k1Diopter",
+                         "k2Diopter",
+                         "k1Axis",
+                         "k2Axis",
+                         "kAvgMm",
+                         "kAvgDiopter",
+                         "kCylDiopter",
+                         "kCylAxis",
+                         "spotSize",
+                         "patientId",
+                         "resetIndex"};
+        for (int j = 0; j <= 20; ++j)
+            keys << QStringLiteral("zk%1").arg(j);
+        const QStringList derived{"hyperopia",  "myopia",         "astigmatism",  "anisometropia",
+                                  "strabismus", "kAnisometropia", "kAstigmatism", "rmshoa"};
+        const QStringList flags{"anisometropiaAvailable", "kAnisometropiaAvailable", "rmshoaAvailable"};
+        QCOMPARE(keys.size() + derived.size() + flags.size(), M::KeyCount);
+
+        std::mt19937 random(11);
+        auto uniform = [&random](double from, double to) {
+            return std::uniform_real_distribution<double>(from, to)(random);
+        };
+        for (int n = 0; n < 400; ++n) {
+            const ScreeningMetrics metrics(n % 2, (n / 2) % 3, (n / 6) % 3);
+            QVariantList lists[2];
+            M measurements[2];
+            for (int eye = 0; eye < 2; ++eye) {
+                M &m = measurements[eye];
+                for (const QString &key : keys)
+                    m.values[M::keyIndex(key)] = uniform(-4.0, 4.0);
+                m.set(M::A, std::round(uniform(0.0, 180.0)));
+                m.set(M::SpotSize, uniform(2.0, 7.0));
+                m.set(M::MeasureMode, double((n / 18 + eye) % 3));
+                m.set(M::KErrorType, double(n % 7 == eye ? 1 : 0));
+                m.set(M::Display, true);
+                m.set(M::ScreeningAvailable, true);
+                m.serialNumber = QStringLiteral("K%1").arg(n);
+                QVariantMap map{{"serialNumber", m.serialNumber}};
+                for (const QString &key : keys) {
+                    const int k = M::keyIndex(key);
+                    if (k == M::MeasureMode || k == M::KErrorType)
+                        map.insert(key, int(m.values[k]));
+                    else if (k == M::Display || k == M::ScreeningAvailable)
+                        map.insert(key, true);
+                    else
+                        map.insert(key, m.values[k]);
+                }
+                for (const QString &key : derived)
+                    map.insert(key, 0.0);
+                for (const QString &key : flags)
+                    map.insert(key, false);
+                lists[eye] = QVariantList{map};
+            }
+            const int eyes = n % 5; // 0, 1: OD alone, OS alone; otherwise both
+            if (eyes == 0)
+                lists[1].clear();
+            if (eyes == 1)
+                lists[0].clear();
+            const double prismOD = n % 11 == 0 ? std::nan("") : uniform(0.0, 3.0), prismOS = uniform(0.0, 3.0);
+            metrics.deriveAll(lists[0], lists[1], prismOD, prismOS);
+            metrics.deriveAll(lists[0].isEmpty() ? nullptr : &measurements[0],
+                              lists[1].isEmpty() ? nullptr : &measurements[1], prismOD, prismOS);
+            for (int eye = 0; eye < 2; ++eye) {
+                if (lists[eye].isEmpty())
+                    continue;
+                const QVariantMap map = lists[eye].first().toMap();
+                QCOMPARE(map.size(), M::KeyCount + 1);
+                for (auto it = map.cbegin(); it != map.cend(); ++it) {
+                    const int k = M::keyIndex(it.key());
+                    QVERIFY2(k >= 0, qPrintable(it.key()));
+                    if (k == M::SerialNumberKey)
+                        QCOMPARE(measurements[eye].serialNumber, it.value().toString());
+                    else
+                        QVERIFY2(measurements[eye].values[k] == it.value().toDouble(),
+                                 qPrintable(QStringLiteral("%1 case %2").arg(it.key()).arg(n)));
+                }
+            }
+        }
     }
 
     void coefficientIndex()
