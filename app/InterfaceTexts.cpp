@@ -14,9 +14,15 @@ QString quotedName(QString name)
     return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
+// A column name in backticks: a double-quoted name that no column has would read as a text.
+QString quotedColumn(QString name)
+{
+    return QLatin1Char('`') + name.replace(QLatin1Char('`'), QStringLiteral("``")) + QLatin1Char('`');
+}
+
 } // namespace
 
-InterfaceTexts::Read InterfaceTexts::read(const QString &databaseFile, const QStringList &tables)
+InterfaceTexts::Read InterfaceTexts::read(const QString &databaseFile, const QStringList &tables, const QString &column)
 {
     static QAtomicInt serial;
     const QString connection = QStringLiteral("interfaceTexts%1").arg(serial.fetchAndAddRelaxed(1));
@@ -28,9 +34,11 @@ InterfaceTexts::Read InterfaceTexts::read(const QString &databaseFile, const QSt
         if (!db.open()) {
             read.error = QStringLiteral("the translation database cannot be opened: ") + databaseFile;
         } else {
+            const QString selected =
+                column.isEmpty() ? QStringLiteral("*") : QStringLiteral("TextID, ") + quotedColumn(column);
             for (const QString &name : tables) {
                 NativeStatement statement;
-                if (!statement.prepare(db, QStringLiteral("SELECT * FROM ") + quotedName(name))) {
+                if (!statement.prepare(db, QStringLiteral("SELECT %1 FROM %2").arg(selected, quotedName(name)))) {
                     read.error = statement.error();
                     break;
                 }

@@ -24,7 +24,9 @@ public:
         QString error; // the first failing table's, which ends the read
     };
 
-    static Read read(const QString &databaseFile, const QStringList &tables);
+    // With a `column`, only TextID and that column are read (a table lacking one fails the read):
+    // the start reads the stored language's texts alone, a seventeenth of the file.
+    static Read read(const QString &databaseFile, const QStringList &tables, const QString &column = QString());
 
     // One language column of a read, for the interface: {"tables": {name: [[TextID, text], ...]}}
     // in the tables' row order, or {"error": message} for a failed read, a table the read lacks

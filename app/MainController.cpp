@@ -1164,9 +1164,13 @@ void MainController::languageDbCheck()
     QDir().mkpath(databases);
     m_languageChecked =
         std::async(std::launch::async, [databases] { LanguageDatabase::startupCheck(databases); }).share();
-    m_textsAhead = std::async(std::launch::async, [databases, checked = m_languageChecked] {
+    // The stored language's column alone (English for a code no column has, as the interface
+    // takes it): the interface asks for no other at start.
+    const int index = LanguageCodes::indexOf(m_settings.language);
+    m_textsAheadColumn = QString::fromLatin1(LanguageCodes::all()[index >= 0 ? index : 0].column);
+    m_textsAhead = std::async(std::launch::async, [databases, checked = m_languageChecked, c = m_textsAheadColumn] {
         checked.wait();
-        return InterfaceTexts::read(LanguageDatabase::databaseFile(databases), LanguageDatabase::requiredTables());
+        return InterfaceTexts::read(LanguageDatabase::databaseFile(databases), LanguageDatabase::requiredTables(), c);
     });
 }
 
@@ -1180,8 +1184,9 @@ QVariantMap MainController::interfaceTexts(QStringList tables, QString column)
     const QStringList aheadTables = LanguageDatabase::requiredTables();
     const bool covered = std::all_of(tables.cbegin(), tables.cend(),
                                      [&aheadTables](const QString &t) { return aheadTables.contains(t); });
+    // Another column, or a read that failed (its error is the full read's to give), reads anew.
     const InterfaceTexts::Read read =
-        hadAhead && covered
+        hadAhead && covered && column == m_textsAheadColumn && ahead.error.isEmpty()
             ? ahead
             : InterfaceTexts::read(LanguageDatabase::databaseFile(patientsDir + QStringLiteral("/Databases/")), tables);
     return InterfaceTexts::forColumn(read, tables, column);

@@ -585,6 +585,7 @@ private:
     // set-up; what reads the file otherwise (the report texts) waits for the check.
     std::shared_future<void> m_languageChecked;
     std::future<InterfaceTexts::Read> m_textsAhead;
+    QString m_textsAheadColumn; // the language column that read holds
 
     // Published with no behaviour of their own.
 signals:

@@ -1,7 +1,7 @@
 // startup_bench [runs]: wall time from starting the application (offscreen) to its first frame,
 // which it logs under the developer setting DEV_FIRST_FRAME_EXIT, beside a minimal Qt Quick window
 // built in the tree (startup_min_window), interleaved runs after one warm-up of each. Prints the
-// medians and their ratio (target <= 2).
+// medians and their ratio (target <= 1.3).
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -74,7 +74,7 @@ int main(int argc, char **argv)
     const double a = median(appMs), b = median(baseMs);
     const double ratio = b > 0 ? a / b : 0.0;
     std::printf("start to first frame (offscreen), median of %d runs: application %.0f ms, minimal Qt Quick "
-                "window %.0f ms, ratio %.2f (target <= 2) %s\n",
-                runs, a, b, ratio, ratio <= 2.0 ? "ok" : "OVER TARGET");
+                "window %.0f ms, ratio %.2f (target <= 1.3) %s\n",
+                runs, a, b, ratio, ratio <= 1.3 ? "ok" : "OVER TARGET");
     return 0;
 }

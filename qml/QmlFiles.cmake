@@ -167,6 +167,7 @@ set(ZV_QML_FILES
   screens/LoginPage/LoginRules.js
   components/LoginSection/PasswordInputComponent.qml
   components/LoginSection/RecoveryCodeComponent.qml
+  components/LoginSection/RecoveryCodeCopyButton.qml
   components/LoginSection/TopNavBarLoginPage.qml
   # The developer settings page.
   screens/MyDeviceSection/DevelSettingsPage.qml

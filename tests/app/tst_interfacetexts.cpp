@@ -78,6 +78,29 @@ private slots:
         QVERIFY(german.at(0).toList().at(1).toString().isEmpty());
     }
 
+    // The start's read of one language: that column's rows as a read of every column has them,
+    // and a read that fails where the column is missing.
+    void oneColumnRead()
+    {
+        const QString path =
+            fixture({QStringLiteral("INSERT INTO Device (TextID, English, German) VALUES ('Add', 'Add device', 'Neu')"),
+                     QStringLiteral("ALTER TABLE Login DROP COLUMN German")});
+        QVERIFY(!path.isEmpty());
+        const QStringList device{QStringLiteral("Device")};
+        const InterfaceTexts::Read german = InterfaceTexts::read(path, device, QStringLiteral("German"));
+        QCOMPARE(german.error, QString());
+        QCOMPARE(german.tables.value(0).columns, (QStringList{QStringLiteral("TextID"), QStringLiteral("German")}));
+        const QVariantMap fromAll =
+            InterfaceTexts::forColumn(InterfaceTexts::read(path, device), device, QStringLiteral("German"));
+        QCOMPARE(InterfaceTexts::forColumn(german, device, QStringLiteral("German")), fromAll);
+        QVERIFY(InterfaceTexts::forColumn(german, device, QStringLiteral("English")).contains(QStringLiteral("error")));
+
+        const QStringList both{QStringLiteral("Device"), QStringLiteral("Login")};
+        const InterfaceTexts::Read lacking = InterfaceTexts::read(path, both, QStringLiteral("German"));
+        QVERIFY(!lacking.error.isEmpty());
+        QVERIFY(lacking.tables.isEmpty());
+    }
+
     void errorsInsteadOfPartialTexts_data()
     {
         QTest::addColumn<QStringList>("statements");

@@ -1,6 +1,7 @@
 #include "DbTestSupport.h"
 #include "FileMode.h"
 #include "FileSizeLimit.h"
+#include "InterfaceTexts.h"
 #include "KillPoint.h"
 #include "LanguageDatabase.h"
 #include "MainController.h"
@@ -157,6 +158,34 @@ private slots:
         QCOMPARE(ini.value(QStringLiteral("DISPLAY_CONFIGURATION/AXIS_PRECISION")).toInt(), 1);
         QCOMPARE(ini.value(QStringLiteral("LANGUAGE_VALIDATION/languageVersion")).toString(), QStringLiteral("0.0"));
         QCOMPARE(c.settings().display.keratometryIndex, 3);
+    }
+
+    // The start reads the stored language's texts ahead; the interface's first ask gets the
+    // column it names, whichever that is.
+    void firstTextsInTheColumnAskedFor_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("stored language") << QStringLiteral("DE") << QStringLiteral("German");
+        QTest::newRow("another language") << QStringLiteral("DE") << QStringLiteral("English");
+        QTest::newRow("unknown code stored") << QStringLiteral("XX") << QStringLiteral("English");
+    }
+
+    void firstTextsInTheColumnAskedFor()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, column);
+        TestDataHome home;
+        {
+            MainController first;
+            first.setCurrentLanguage(stored);
+        }
+        MainController c;
+        const QStringList tables{QStringLiteral("Login"), QStringLiteral("Settings")};
+        const QVariantMap texts = c.interfaceTexts(tables, column);
+        const QString file = LanguageDatabase::databaseFile(c.getPatientsDir() + QStringLiteral("/Databases/"));
+        QVERIFY(!texts.contains(QStringLiteral("error")));
+        QCOMPARE(texts, InterfaceTexts::forColumn(InterfaceTexts::read(file, tables), tables, column));
     }
 
     void existingFolderIsNotReDefaulted()

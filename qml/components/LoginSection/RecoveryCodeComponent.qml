@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import "../../global/."
 
 // The framed recovery code: typed in (editable) or shown selectable but unchangeable
@@ -67,34 +66,18 @@ Rectangle {
         onActivated: root.copyCode()
     }
 
-    Button {
+    // The copy button brings the Qt Quick Controls, made only where the code is shown: the first
+    // screen (the editable code or a notice not yet shown) is drawn before they are loaded.
+    Loader {
         id: copyBtn
-        objectName: "copyBtn"
-        visible: root.readOnlyMode
-        width: root.readOnlyMode ? 40 : 0
+        active: root.readOnlyMode
+        width: active ? 40 : 0
         height: 40
         anchors.right: parent.right
         anchors.rightMargin: 6
         anchors.verticalCenter: parent.verticalCenter
-        padding: 0
-        flat: true
-        Accessible.name: HvLanguage.translatedText.PatientRecord.Copy
-        background: Rectangle {
-            color: "transparent"
-        }
-        contentItem: Image {
-            fillMode: Image.PreserveAspectFit
-            sourceSize: Qt.size(24, 24)
-            source: "qrc:/assets/images/CopyOrange.svg"
-            opacity: copyBtn.down ? 0.6 : 1
-        }
-        HoverHandler {
-            cursorShape: Qt.PointingHandCursor
-        }
-        ToolTip.visible: hovered
-        ToolTip.delay: 500
-        ToolTip.text: HvLanguage.translatedText.PatientRecord.Copy
-        onClicked: root.copyCode()
+        source: "RecoveryCodeCopyButton.qml"
+        onLoaded: item.clicked.connect(root.copyCode)
     }
 
     TextInput {
