@@ -6,6 +6,7 @@
 #include "DicomWrapperProxy.h"
 #include "FontFallback.h"
 #include "MainController.h"
+#include "PatientResultsController.h"
 #include "ProjectEnums.h"
 #include "ScreeningController.h"
 #include "SiteConfig.h"
@@ -106,6 +107,7 @@ int AppStartup::run(int argc, char **argv)
     WavefrontAngleFormatter::registerQmlType();
     DetailedSurfaces::registerQmlType();
     DeviceRecordReader::registerQmlType();
+    PatientResultsController::registerQmlType();
     auto controllerInstance = std::make_shared<MainController *>(nullptr);
     qmlRegisterSingletonType<MainController>("ZenvaraOne.Cpp.Extensions", 1, 0, "MainController",
                                              [controllerInstance](QQmlEngine *, QJSEngine *) -> QObject * {

@@ -8,6 +8,7 @@
 #include "DeviceShadowKeys.h"
 #include "FakeMainController.h"
 #include "OneCore.h"
+#include "PatientResultsController.h"
 #include "ProjectEnums.h"
 
 #include <QElapsedTimer>
@@ -199,6 +200,7 @@ int main(int argc, char **argv)
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", &enums);
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", &keys);
     DeviceRecordReader::registerQmlType();
+    PatientResultsController::registerQmlType();
     controller.setBluetoothStatus(ProjectEnums::CONNECTED);
     controller.setProperty("deviceShadow", shadow(perEye, 80));
 

@@ -9,6 +9,7 @@
 #include "DeviceShadowKeys.h"
 #include "FakeMainController.h"
 #include "OneCore.h"
+#include "PatientResultsController.h"
 #include "ProjectEnums.h"
 #include "QmlTestSupport.h"
 #include "WavefrontAngleFormatter.h"
@@ -131,6 +132,7 @@ int main(int argc, char **argv)
     WavefrontAngleFormatter::registerQmlType();
     DetailedSurfaces::registerQmlType();
     DeviceRecordReader::registerQmlType();
+    PatientResultsController::registerQmlType();
     controller.setProperty("unitDisplayOptions", QJsonObject{{"DiopterPrecision", 0},
                                                              {"AxisPrecision", 0},
                                                              {"CylinderNotation", 0},

@@ -29,6 +29,14 @@ double truncateToInt32(double count)
     return static_cast<double>(static_cast<int>(count));
 }
 
+// A whole number of steps back to diopters: the double nearest to the quotient at 1/100 D.
+double diopterOfSteps(double count, int scale)
+{
+    if (scale == 100)
+        return count / 100.0;
+    return count * (scale == 8 ? 0.125 : 0.25);
+}
+
 } // namespace
 
 int DisplayRounding::diopterScale(int diopterPrecision)
@@ -43,12 +51,20 @@ int DisplayRounding::diopterScale(int diopterPrecision)
 double DisplayRounding::roundDiopter(double &value, int diopterPrecision)
 {
     const int scale = diopterScale(diopterPrecision);
-    const double count = std::round(value * scale); // std::round is half away from zero
-    if (scale == 100)
-        value = count / 100.0;
-    else
-        value = count * (scale == 8 ? 0.125 : 0.25);
+    value = diopterOfSteps(std::round(value * scale), scale); // std::round is half away from zero
     return value;
+}
+
+double DisplayRounding::roundDiopterShown(double value, int diopterPrecision)
+{
+    const int scale = diopterScale(diopterPrecision);
+    double scaled = value * scale;
+    // A decimal half such as 1.005 at 1/100 D lies a rounding error below the half in binary;
+    // the user reads the decimal, so it goes away from zero as the half it is.
+    const double halves = std::round(scaled * 2.0);
+    if (std::fabs(scaled * 2.0 - halves) < 1e-9)
+        scaled = halves / 2.0;
+    return diopterOfSteps(std::round(scaled), scale);
 }
 
 void DisplayRounding::roundAxis(int &axis, int axisPrecision)

@@ -5,6 +5,7 @@
 #include "DeviceShadowKeys.h"
 #include "E2EControl.h"
 #include "MainController.h"
+#include "PatientResultsController.h"
 #include "ProjectEnums.h"
 #include "ScreeningController.h"
 #include "SimDeviceProcess.h"
@@ -67,6 +68,7 @@ void E2ESetup::applicationAvailable()
     WavefrontAngleFormatter::registerQmlType();
     DetailedSurfaces::registerQmlType();
     DeviceRecordReader::registerQmlType();
+    PatientResultsController::registerQmlType();
 }
 
 void E2ESetup::qmlEngineAvailable(QQmlEngine *engine)

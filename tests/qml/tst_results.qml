@@ -390,6 +390,81 @@ TestCase {
         compare(out.rmshoaAvailable, data.available)
     }
 
+    // --- the controller's rows beside the rules' -----------------------------------------------
+
+    DisplayOptions {
+        id: comparedOptions
+    }
+
+    PatientResultsController {
+        id: comparedController
+        options: comparedOptions
+    }
+
+    // Values as the device sends them and as the rules read them: halves, decimal halves, a
+    // negative zero, texts, no number, and whole and fractional axes.
+    readonly property var comparedValues: [0, -0, 0.125, -0.125, 1.125, -1.125, -0.0625, 0.0625, 0.375, -0.1,
+                                           "2.675", -2.675, "1.005", -1.3, " 7.87 ", 13.04, "", "x", 0.005,
+                                           -0.005, 1e-9, 180, 92.5, "87.9", 4, 5, 95, 178, 2]
+
+    function test_controllerStepsAsTheRules() {
+        for (const p of [0, 1, 2, -1, 7]) {
+            for (const v of comparedValues) {
+                compare(comparedController.diopterText(v, p),
+                        Rows.decimalText(Rows.applyDiopterPrecision(v, p)), "diopter " + v + " at " + p)
+                compare(comparedController.axisText(v, p),
+                        Rows.decimalText(Rows.applyAxisPrecision(v, p)), "axis " + v + " at " + p)
+            }
+        }
+    }
+
+    // The same table of rows grouped with the rules' rounding and metrics and with the
+    // controller's: every field of every row the same.
+    function test_controllerRowsAsTheRules() {
+        const rightRows = [], leftRows = []
+        for (let i = 0; i < comparedValues.length; ++i) {
+            const v = comparedValues[i]
+            const w = comparedValues[(i * 7 + 3) % comparedValues.length]
+            const fields = { "goodResultNumber": i + 1, "s": String(v), "c": w, "a": comparedValues[(i + 5) % 29],
+                             "se": v, "measureMode": i % 3, "kErrorType": i % 5 === 4 ? 2 : 0,
+                             "k1Mm": 7.4 + i / 50, "k2Mm": i % 6 === 0 ? 0 : 7.6, "kAvgMm": "7.5",
+                             "kCylAxis": i * 7 % 181, "spotSize": String(2.5 + (i % 8) * 0.5),
+                             "zk6": "0.1", "zk7": -0.02 * i, "zk12": "0.2", "zk16": i % 4 === 0 ? "x" : "0.04" }
+            rightRows.push(row(fields))
+            leftRows.push(row(Object.assign({}, fields, { "s": w, "c": String(v), "goodResultNumber": 40 - i })))
+        }
+        const prism = prescription("1.5", "x")
+        for (const notation of [0, 1, -1]) {
+            for (const p of [0, 1, 2]) {
+                for (const model of [0, 1]) {
+                    const options = { "cylinderNotation": notation, "diopterPrecision": p, "axisPrecision": p,
+                                      "keratometryIndex": p + 1, "deviceModel": model }
+                    comparedOptions.cylinderNotation = notation
+                    comparedOptions.diopterPrecision = p
+                    comparedOptions.axisPrecision = p
+                    comparedOptions.keratometryIndex = p + 1
+                    comparedController.deviceModel = model
+                    const page = { "patientId": 7, "resetIndex": 2, "options": options, "subjectiveRefraction": prism,
+                                   "createListModel": function () { return list([]) } }
+                    const rules = only(Rows.groupResults(leftRows, rightRows, page))
+                    const shown = only(Rows.groupResults(leftRows, rightRows, Object.assign({}, page, {
+                        "shownFields": (rows, eyePrism) => comparedController.shownFields(rows, eyePrism) })))
+                    const tag = " notation " + notation + " precision " + p + " model " + model
+                    for (const name of ["rightRows", "leftRows"]) {
+                        compare(shown[name].length, rules[name].length, name + tag)
+                        for (let i = 0; i < rules[name].length; ++i) {
+                            const a = rules[name][i], b = shown[name][i]
+                            for (const key of Object.keys(a)) {
+                                const same = a[key] === b[key] || (a[key] !== a[key] && b[key] !== b[key])
+                                verify(same, name + " " + i + " " + key + ": " + a[key] + " / " + b[key] + tag)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
     Component {
         id: fixedListComponent
         ListModel {}

@@ -6,6 +6,7 @@
 #include "DeviceShadowKeys.h"
 #include "LoginDriver.h"
 #include "MainController.h"
+#include "PatientResultsController.h"
 #include "PreviewSettle.h"
 #include "ProjectEnums.h"
 #include "SimDeviceProcess.h"
@@ -99,6 +100,7 @@ int DevicePreview::run(const QString &outDir, const QString &profile)
         WavefrontAngleFormatter::registerQmlType();
         DetailedSurfaces::registerQmlType();
         DeviceRecordReader::registerQmlType();
+        PatientResultsController::registerQmlType();
         qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", &enums);
         qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", &shadowKeys);
 

@@ -8,6 +8,7 @@
 #include "FakeScreeningController.h"
 #include "FixtureScreening.h"
 #include "LayoutCheck.h"
+#include "PatientResultsController.h"
 #include "PreviewSettle.h"
 #include "ProjectEnums.h"
 #include "QmlTestSupport.h"
@@ -231,6 +232,7 @@ int ScenePreview::run(const QStringList &scenes, const QList<int> &widths, const
     WavefrontAngleFormatter::registerQmlType();
     DetailedSurfaces::registerQmlType();
     DeviceRecordReader::registerQmlType();
+    PatientResultsController::registerQmlType();
 
     QStringList qmlWarnings;
     g_qmlWarnings = &qmlWarnings;

@@ -21,6 +21,7 @@
 #include "FakeMainController.h"
 #include "FixtureScreening.h"
 #include "LanguageCodes.h"
+#include "PatientResultsController.h"
 #include "ProjectEnums.h"
 #include "QmlTestSupport.h"
 #include "ScenePreview.h"
@@ -222,6 +223,7 @@ int main(int argc, char **argv)
     WavefrontAngleFormatter::registerQmlType();
     DetailedSurfaces::registerQmlType();
     DeviceRecordReader::registerQmlType();
+    PatientResultsController::registerQmlType();
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", &enums);
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", &shadowKeys);
 

@@ -58,17 +58,19 @@ Page {
     property bool __batteryIsCharging: false
     property real __availableMemory: 0
     property string __softwareVersion: ""
-    property bool __screeningVersionValid: false
-    property bool __screeningEnabled: false
-    property bool __screeningShowPopUp: false
-    property int __diopterPrecision: -1
-    property int __axisPrecision: -1
-    property int __cylinderNotation: -1
-    property int __eyeNotation: -1
-    property int __keratometryUnit: -1
-    property int __keratometryIndex: -1
-    property int __matchCurrentDevice: -1
-    property int __vaNotation: -1
+    // The display options and screening flags the results are shown with, kept in
+    // `displayOptions` where the controller of the result rows reads them.
+    property alias __screeningVersionValid: displayOptions.screeningVersionValid
+    property alias __screeningEnabled: displayOptions.screeningEnabled
+    property alias __screeningShowPopUp: displayOptions.screeningShowPopUp
+    property alias __diopterPrecision: displayOptions.diopterPrecision
+    property alias __axisPrecision: displayOptions.axisPrecision
+    property alias __cylinderNotation: displayOptions.cylinderNotation
+    property alias __eyeNotation: displayOptions.eyeNotation
+    property alias __keratometryUnit: displayOptions.keratometryUnit
+    property alias __keratometryIndex: displayOptions.keratometryIndex
+    property alias __matchCurrentDevice: displayOptions.matchCurrentDevice
+    property alias __vaNotation: displayOptions.vaNotation
     property int __patientId: 0
     // The patient record the panel shows, kept in `patientRecord`.
     property alias __studyID: patientRecord.studyID
@@ -144,6 +146,17 @@ Page {
                                                                 : ViewportStore.viewportWidth - Sizes.sideNavBarWidth
     height: ViewportStore.screenType !== Sizes.ScreenSize.Large ? ViewportStore.viewportHeight + Sizes.itemNavBarHeight
                                                                  : ViewportStore.viewportHeight
+
+    DisplayOptions {
+        id: displayOptions
+    }
+
+    // Steps the result rows and gives them their own metrics in C++.
+    PatientResultsController {
+        id: resultsController
+        options: displayOptions
+        deviceModel: deviceConnectedPage.__deviceModel
+    }
 
     // The patient's small lists of varying keys.
     Component {
@@ -354,6 +367,7 @@ Page {
             "options": options,
             "subjectiveRefraction": __subjectiveRefraction,
             "createListModel": __createResultList,
+            "shownFields": (rows, prism) => resultsController.shownFields(rows, prism),
             "previous": topNavBar.menu.paneOpen ? undefined : __resultsGrouped
         })
         const ordered = Rows.orderResults(grouped)

@@ -12,6 +12,7 @@
 #include "TestDataHome.h"
 
 #include "DeviceRecordReader.h"
+#include "PatientResultsController.h"
 #include "SiteConfig.h"
 #include "Timing.h"
 #include "WavefrontAngleFormatter.h"
@@ -102,6 +103,7 @@ private slots:
             WavefrontAngleFormatter::registerQmlType();
             DetailedSurfaces::registerQmlType();
             DeviceRecordReader::registerQmlType();
+            PatientResultsController::registerQmlType();
             qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", &enums);
             qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", &shadowKeys);
             QSignalSpy updated(&controller, &MainController::deviceShadowUpdated);

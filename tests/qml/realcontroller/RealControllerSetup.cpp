@@ -5,6 +5,7 @@
 #include "DeviceShadowKeys.h"
 #include "MainController.h"
 #include "PatientFixture.h"
+#include "PatientResultsController.h"
 #include "ProjectEnums.h"
 #include "TestDataHome.h"
 #include "WavefrontAngleFormatter.h"
@@ -58,6 +59,7 @@ void RealControllerSetup::applicationAvailable()
     WavefrontAngleFormatter::registerQmlType();
     DetailedSurfaces::registerQmlType();
     DeviceRecordReader::registerQmlType();
+    PatientResultsController::registerQmlType();
 }
 
 void RealControllerSetup::qmlEngineAvailable(QQmlEngine *engine)

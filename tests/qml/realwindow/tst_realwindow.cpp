@@ -3,6 +3,7 @@
 #include "DeviceShadowKeys.h"
 #include "LoginDriver.h"
 #include "MainController.h"
+#include "PatientResultsController.h"
 #include "ProjectEnums.h"
 #include "TestDataHome.h"
 #include "WavefrontAngleFormatter.h"
@@ -49,6 +50,7 @@ private slots:
             WavefrontAngleFormatter::registerQmlType();
             DetailedSurfaces::registerQmlType();
             DeviceRecordReader::registerQmlType();
+            PatientResultsController::registerQmlType();
             qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "ENUMS", &enums);
             qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", &shadowKeys);
 

@@ -6,6 +6,7 @@
 #include "FakeMainController.h"
 #include "FakeScreeningController.h"
 #include "FixtureScreening.h"
+#include "PatientResultsController.h"
 #include "ProjectEnums.h"
 #include "QmlTestSupport.h"
 #include "ShellTestSupport.h"
@@ -39,6 +40,7 @@ void QmlTestSetup::applicationAvailable()
     WavefrontAngleFormatter::registerQmlType();
     DetailedSurfaces::registerQmlType();
     DeviceRecordReader::registerQmlType();
+    PatientResultsController::registerQmlType();
     m_shell = std::make_unique<ShellTestSupport>();
     qmlRegisterSingletonInstance("ZenvaraOne.Test", 1, 0, "ShellTestSupport", m_shell.get());
 }

@@ -703,12 +703,20 @@ function __defineRawList(series, made, name, rows, createListModel) {
     })
 }
 
+// Every row of `list` takes the fields of its entry in `fields`.
+function __takeFields(list, fields) {
+    for (let i = 0; i < list.rows.length; ++i)
+        Object.assign(list.rows[i], fields[i])
+}
+
 // The result series of two raw row lists (arrays of rows or list models): an object from
 // series key to series, each with its processed lists and counts, raw copies of its rows and
 // its screening metrics; its lists are new list models of fixed roles, and `rightRows` and
 // `leftRows` hold the processed rows as plain objects. `page` holds patientId, resetIndex,
 // options (setDisplayConfiguration), subjectiveRefraction (8-row prescription model, for the
-// prism) and createListModel (a function returning a new list). The raw lists are made when
+// prism), createListModel (a function returning a new list) and, optionally, shownFields (the
+// fields each of an array of rows takes to be shown, with its eye's prism: the controller's, in
+// place of the rules here). The raw lists are made when
 // first read. With `page.previous` (the series of the last call), a series found there again
 // keeps its shown lists, brought to the new rows in place (updateList), so its cards stay; a
 // row of an array that the last call processed with the same options (the same object) is not
@@ -796,22 +804,28 @@ function groupResults(leftResults, rightResults, page) {
 
         const freshRight = copy(right)
         const freshLeft = copy(left)
-        setDisplayConfiguration(freshRight, options)
-        setDisplayConfiguration(freshLeft, options)
-        calculateHyperopia(freshLeft, options.cylinderNotation)
-        calculateHyperopia(freshRight, options.cylinderNotation)
-        calculateMyopia(freshLeft, options.cylinderNotation)
-        calculateMyopia(freshRight, options.cylinderNotation)
-        calculateAstigmatism(freshLeft)
-        calculateAstigmatism(freshRight)
+        if (page.shownFields !== undefined) {
+            // The rows stepped and given their own metrics by the page's controller.
+            __takeFields(freshRight, page.shownFields(freshRight.rows, prismOD))
+            __takeFields(freshLeft, page.shownFields(freshLeft.rows, prismOS))
+        } else {
+            setDisplayConfiguration(freshRight, options)
+            setDisplayConfiguration(freshLeft, options)
+            calculateHyperopia(freshLeft, options.cylinderNotation)
+            calculateHyperopia(freshRight, options.cylinderNotation)
+            calculateMyopia(freshLeft, options.cylinderNotation)
+            calculateMyopia(freshRight, options.cylinderNotation)
+            calculateAstigmatism(freshLeft)
+            calculateAstigmatism(freshRight)
+            calculateStrabismus(freshLeft, prismOS)
+            calculateStrabismus(freshRight, prismOD)
+            calculatekAstigmatism(freshLeft)
+            calculatekAstigmatism(freshRight)
+            calculateRmsHoa(freshLeft)
+            calculateRmsHoa(freshRight)
+        }
         calculateAnisometropia(left, right)
-        calculateStrabismus(freshLeft, prismOS)
-        calculateStrabismus(freshRight, prismOD)
-        calculatekAstigmatism(freshLeft)
-        calculatekAstigmatism(freshRight)
         calculatekAnisometropia(left, right)
-        calculateRmsHoa(freshLeft)
-        calculateRmsHoa(freshRight)
 
         series.rightRows = right.rows
         series.leftRows = left.rows

@@ -1,0 +1,5 @@
+#include "DisplayOptions.h"
+
+DisplayOptions::DisplayOptions(QObject *parent)
+    : QObject(parent)
+{}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+
+#include "DisplayOptions.h"
+
+// The result rows of a patient page made ready to show in C++ (ResultDisplayRules): each row
+// stepped by the page's display options and given its own screening metrics. Published to QML
+// as PatientResultsController of ZenvaraOne.Cpp.Extensions 1.0, with DisplayOptions beside it.
+class PatientResultsController : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(DisplayOptions *options READ options WRITE setOptions NOTIFY optionsChanged)
+    // Keratometry is recomputed from the radii only on a keratometry device (model not 0).
+    Q_PROPERTY(int deviceModel MEMBER m_deviceModel NOTIFY deviceModelChanged)
+
+public:
+    explicit PatientResultsController(QObject *parent = nullptr);
+
+    DisplayOptions *options() const { return m_options; }
+    void setOptions(DisplayOptions *options);
+
+    // For each row (a plain object of a result's fields) the fields it takes to be shown: s, c,
+    // a, se as texts, the keratometry of a keratometry device, and the row's own metrics, with
+    // `prism` the eye's subjective prism. The pair metrics need both eyes' lists and stay with
+    // the series.
+    Q_INVOKABLE QVariantList shownFields(const QVariantList &rows, double prism) const;
+
+    // One value as the result lists show it, for the pages' own texts and the comparison with
+    // the files' rounding.
+    Q_INVOKABLE QString diopterText(const QVariant &value, int diopterPrecision) const;
+    Q_INVOKABLE QString axisText(const QVariant &value, int axisPrecision) const;
+
+    // Registers both types; every engine that may create a patient page calls it.
+    static void registerQmlType();
+
+signals:
+    void optionsChanged();
+    void deviceModelChanged();
+
+private:
+    QPointer<DisplayOptions> m_options;
+    int m_deviceModel = 0;
+};

@@ -1,0 +1,209 @@
+#include "ResultDisplayRules.h"
+
+#include "DisplayRounding.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QString>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+
+bool isNumberType(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Plus cylinder turns the axis by 90 degrees the display form's way (90 becomes 180), on the
+// axis as the row holds it, before it is stepped.
+double turnedAxis(double axis)
+{
+    return axis + 90 > 180 ? axis - 90 : axis + 90;
+}
+
+double field(const QVariantMap &row, const char *key)
+{
+    return ResultDisplayRules::numberOf(row.value(QLatin1String(key)));
+}
+
+} // namespace
+
+double ResultDisplayRules::numberOf(const QVariant &value)
+{
+    if (isNumberType(value))
+        return value.toDouble();
+    if (value.typeId() != QMetaType::QString)
+        return notANumber;
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    const QString text = value.toString().trimmed();
+    if (!decimal.match(text).hasMatch())
+        return notANumber;
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    return ok ? number : notANumber;
+}
+
+double ResultDisplayRules::integerOf(const QVariant &value)
+{
+    if (isNumberType(value))
+        return std::trunc(value.toDouble());
+    if (value.typeId() != QMetaType::QString)
+        return notANumber;
+    static const QRegularExpression leading(QStringLiteral("^\\s*([+-]?\\d+)"));
+    const QRegularExpressionMatch match = leading.match(value.toString());
+    if (!match.hasMatch())
+        return notANumber;
+    return match.captured(1).toDouble();
+}
+
+QString ResultDisplayRules::decimalText(double value)
+{
+    if (value == 0.0)
+        return QStringLiteral("0");
+    if (std::isnan(value))
+        return QStringLiteral("NaN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    const double magnitude = std::fabs(value);
+    if (magnitude >= 1e-6 && magnitude < 1e21)
+        return QString::number(value, 'f', QLocale::FloatingPointShortest);
+    // Exponent form as JavaScript writes it: 1e-7, 1.5e+21.
+    QString text = QString::number(value, 'e', QLocale::FloatingPointShortest);
+    const qsizetype e = text.indexOf(QLatin1Char('e'));
+    qsizetype digits = e + 2;
+    while (digits < text.size() - 1 && text.at(digits) == QLatin1Char('0'))
+        text.remove(digits, 1);
+    return text;
+}
+
+double ResultDisplayRules::shownDiopter(double value, int diopterPrecision)
+{
+    return DisplayRounding::roundDiopterShown(value, diopterPrecision);
+}
+
+double ResultDisplayRules::shownAxis(double value, int axisPrecision)
+{
+    const double whole = std::trunc(value);
+    if (!std::isfinite(whole) || std::fabs(whole) > 1e9)
+        return whole;
+    int axis = static_cast<int>(whole);
+    DisplayRounding::roundAxis(axis, axisPrecision);
+    return axisPrecision == 0 ? whole : axis;
+}
+
+double ResultDisplayRules::cornealPower(double radiusMm, int keratometryIndex)
+{
+    return DisplayRounding::keratometricConstant(keratometryIndex) / radiusMm;
+}
+
+QVariantMap ResultDisplayRules::displayFields(const QVariantMap &row, const Options &options)
+{
+    double s = field(row, "s");
+    double c = field(row, "c");
+    double a = field(row, "a");
+    if (options.cylinderNotation == 1 && c != 0.0) {
+        s = s + c;
+        c = -c;
+        a = turnedAxis(a);
+    }
+    QVariantMap out;
+    out.insert(QStringLiteral("s"), decimalText(shownDiopter(s, options.diopterPrecision)));
+    out.insert(QStringLiteral("c"), decimalText(shownDiopter(c, options.diopterPrecision)));
+    out.insert(QStringLiteral("a"), decimalText(shownAxis(a, options.axisPrecision)));
+    out.insert(QStringLiteral("se"), decimalText(shownDiopter(field(row, "se"), options.diopterPrecision)));
+    if (options.deviceModel == 0)
+        return out;
+    // Recomputed from the radii and not stepped, as the device's own display shows them.
+    const double k1 = cornealPower(field(row, "k1Mm"), options.keratometryIndex);
+    const double k2 = cornealPower(field(row, "k2Mm"), options.keratometryIndex);
+    const double kAvg = cornealPower(field(row, "kAvgMm"), options.keratometryIndex);
+    double kCyl = k1 - k2;
+    double kAxis = field(row, "kCylAxis");
+    if (options.cylinderNotation == 1 && kCyl != 0.0) {
+        kCyl = -kCyl;
+        kAxis = turnedAxis(kAxis);
+    }
+    out.insert(QStringLiteral("k1Diopter"), k1);
+    out.insert(QStringLiteral("k2Diopter"), k2);
+    out.insert(QStringLiteral("kAvgDiopter"), kAvg);
+    out.insert(QStringLiteral("kCylDiopter"), kCyl);
+    out.insert(QStringLiteral("kCylAxis"), kAxis);
+    return out;
+}
+
+bool ResultDisplayRules::hasRefraction(const QVariantMap &row)
+{
+    return integerOf(row.value(QStringLiteral("measureMode"))) != 2;
+}
+
+bool ResultDisplayRules::hasKeratometry(const QVariantMap &row)
+{
+    return integerOf(row.value(QStringLiteral("measureMode"))) != 1 &&
+           integerOf(row.value(QStringLiteral("kErrorType"))) == 0;
+}
+
+QVariantMap ResultDisplayRules::rowMetrics(const QVariantMap &row, int cylinderNotation, double prism)
+{
+    const bool refraction = hasRefraction(row);
+    const double s = field(row, "s");
+    const double c = field(row, "c");
+    const bool readable = refraction && !std::isnan(s) && !std::isnan(c);
+    // The more positive principal meridian is S in minus cylinder, S + C in plus cylinder.
+    const double hyperopia = readable ? (cylinderNotation == 0 ? s : s + c) : 0.0;
+    const double myopia = readable ? (cylinderNotation == 0 ? s + c : s) : 0.0;
+    const double astigmatism = refraction && !std::isnan(c) ? std::fabs(c) : 0.0;
+    const double k = field(row, "kCylDiopter");
+    const double kAstigmatism = hasKeratometry(row) && !std::isnan(k) ? std::fabs(k) : 0.0;
+    const double rms = rmsHoa3mm(row);
+    return QVariantMap{{QStringLiteral("hyperopia"), hyperopia},
+                       {QStringLiteral("myopia"), myopia},
+                       {QStringLiteral("astigmatism"), astigmatism},
+                       {QStringLiteral("strabismus"), std::isnan(prism) ? 0.0 : prism},
+                       {QStringLiteral("kAstigmatism"), kAstigmatism},
+                       {QStringLiteral("rmshoa"), std::isnan(rms) ? 0.0 : rms},
+                       {QStringLiteral("rmshoaAvailable"), !std::isnan(rms)}};
+}
+
+double ResultDisplayRules::rmsHoa3mm(const QVariantMap &row)
+{
+    if (!hasRefraction(row))
+        return notANumber;
+    const double pupil = field(row, "spotSize");
+    if (std::isnan(pupil) || pupil < 3.0)
+        return notANumber;
+    const auto z = [&row](int index) {
+        const QVariant value = row.value(QStringLiteral("zk%1").arg(index));
+        return value.isNull() ? 0.0 : numberOf(value);
+    };
+    // The rescaling to the 3 mm pupil written out for these orders, its operations in the
+    // screens' order so that every value is the same to the bit: order 3 takes order 5 of its
+    // frequency into it with the factor sqrt(6 * 4) * (eps^2 - 1); order 4 has none beyond 5.
+    const double epsilon = (3.0 / 2) / (pupil / 2);
+    const double y = -1 + std::pow(epsilon, 2);
+    const double third = std::pow(epsilon, 3);
+    const double fourth = std::pow(epsilon, 4);
+    const auto order3 = [&](double a3, double a5) {
+        return third * (a3 + (0 + std::sqrt(24.0) * y * a5));
+    };
+    const double b[9] = {order3(z(6), z(16)),  order3(z(7), z(17)),  order3(z(8), z(18)),
+                         order3(z(9), z(19)),  fourth * (z(10) + 0), fourth * (z(11) + 0),
+                         fourth * (z(12) + 0), fourth * (z(13) + 0), fourth * (z(14) + 0)};
+    double sumSquares = 0;
+    for (const double term : b)
+        sumSquares += term * term;
+    return std::sqrt(sumSquares);
+}

@@ -1,0 +1,245 @@
+#include "DisplayRounding.h"
+#include "ResultDisplayRules.h"
+
+#include <QtTest>
+
+#include <cmath>
+
+// The result rows as the patient pages show them: the steps, the texts the rows keep, the
+// conversions of a row and its own screening metrics; and the screens' steps beside the files'.
+class TstResultDisplayRules : public QObject
+{
+    Q_OBJECT
+
+    using Rules = ResultDisplayRules;
+
+    static QVariantMap row(const QVariantMap &fields)
+    {
+        QVariantMap r{{"s", "-1.00"},         {"c", "-0.50"},   {"a", "90"},      {"se", "-1.25"}, {"measureMode", 0},
+                      {"kErrorType", 0},      {"k1Mm", 7.8},    {"k2Mm", 7.6},    {"kAvgMm", 7.7}, {"k1Diopter", 43.27},
+                      {"kCylDiopter", -1.14}, {"kCylAxis", 90}, {"spotSize", "5"}};
+        for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+            r.insert(it.key(), it.value());
+        return r;
+    }
+
+private slots:
+    void diopterSteps_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("precision");
+        QTest::addColumn<double>("shown");
+        QTest::newRow("0.25: 0.125 up") << QVariant(0.125) << 0 << 0.25;
+        QTest::newRow("0.25: -0.125 away from zero") << QVariant(-0.125) << 0 << -0.25;
+        QTest::newRow("0.25: 1.125") << QVariant(1.125) << 0 << 1.25;
+        QTest::newRow("0.25: -0.0625 to zero") << QVariant(-0.0625) << 0 << 0.0;
+        QTest::newRow("0.25: text") << QVariant("-1.30") << 0 << -1.25;
+        QTest::newRow("0.125: -0.0625") << QVariant(-0.0625) << 1 << -0.125;
+        QTest::newRow("0.01: 0.125") << QVariant(0.125) << 2 << 0.13;
+        QTest::newRow("0.01: -0.125") << QVariant(-0.125) << 2 << -0.13;
+        QTest::newRow("0.01: decimal half 2.675") << QVariant("2.675") << 2 << 2.68;
+        QTest::newRow("0.01: decimal half -2.675") << QVariant(-2.675) << 2 << -2.68;
+        QTest::newRow("0.01: decimal half 1.005 below the half in binary") << QVariant("1.005") << 2 << 1.01;
+        QTest::newRow("unknown precision -1 is 0.25") << QVariant(0.3) << -1 << 0.25;
+        QTest::newRow("unknown precision 7 is 0.25") << QVariant(0.13) << 7 << 0.25;
+    }
+
+    void diopterSteps()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(int, precision);
+        QFETCH(double, shown);
+        QCOMPARE(Rules::shownDiopter(Rules::numberOf(value), precision), shown);
+    }
+
+    void axisSteps_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("precision");
+        QTest::addColumn<double>("shown");
+        QTest::newRow("5: 92") << QVariant(92) << 1 << 90.0;
+        QTest::newRow("5: 93") << QVariant(93) << 1 << 95.0;
+        QTest::newRow("5: 88") << QVariant(88) << 1 << 90.0;
+        QTest::newRow("5: 87.9 truncated first") << QVariant("87.9") << 1 << 85.0;
+        QTest::newRow("5: 92.5 truncated first") << QVariant(92.5) << 1 << 90.0;
+        QTest::newRow("5: 178 no wrap") << QVariant(178) << 1 << 180.0;
+        QTest::newRow("5: 2 to 0") << QVariant(2) << 1 << 0.0;
+        QTest::newRow("10: 95 half up") << QVariant(95) << 2 << 100.0;
+        QTest::newRow("10: 175") << QVariant(175) << 2 << 180.0;
+        QTest::newRow("10: 4") << QVariant(4) << 2 << 0.0;
+        QTest::newRow("10: 5") << QVariant(5) << 2 << 10.0;
+        QTest::newRow("1: 92.7") << QVariant(92.7) << 0 << 92.0;
+        QTest::newRow("unknown -1 is 5") << QVariant(93) << -1 << 95.0;
+    }
+
+    void axisSteps()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(int, precision);
+        QFETCH(double, shown);
+        QCOMPARE(Rules::shownAxis(Rules::numberOf(value), precision), shown);
+    }
+
+    void readingAndTexts()
+    {
+        QCOMPARE(Rules::numberOf(QVariant(" 1.5 ")), 1.5);
+        QCOMPARE(Rules::numberOf(QVariant("+.5e1")), 5.0);
+        for (const QVariant &none : {QVariant(), QVariant(""), QVariant("1,5"), QVariant("abc"), QVariant(true)})
+            QVERIFY2(std::isnan(Rules::numberOf(none)), qPrintable(none.toString()));
+        QCOMPARE(Rules::integerOf(QVariant("2abc")), 2.0);
+        QCOMPARE(Rules::integerOf(QVariant(2.9)), 2.0);
+        QVERIFY(std::isnan(Rules::integerOf(QVariant())));
+
+        const QList<std::pair<double, QString>> texts{{-1.25, "-1.25"},       {2.0, "2"},
+                                                      {0.5, "0.5"},           {-0.0, "0"},
+                                                      {0.13, "0.13"},         {180.0, "180"},
+                                                      {1e-7, "1e-7"},         {NAN, "NaN"},
+                                                      {INFINITY, "Infinity"}, {-INFINITY, "-Infinity"}};
+        for (const auto &[value, text] : texts)
+            QCOMPARE(Rules::decimalText(value), text);
+    }
+
+    void rowTexts_data()
+    {
+        QTest::addColumn<QVariantMap>("given");
+        QTest::addColumn<QStringList>("shown"); // s, c, a, se
+        QTest::newRow("plus cylinder turns 90 to 180") << row({}) << QStringList{"-1.5", "0.5", "180", "-1.25"};
+        QTest::newRow("negative zero reads 0, axis truncated")
+            << row({{"s", "-0.0625"}, {"c", "0"}, {"a", "92.7"}, {"se", "0.125"}})
+            << QStringList{"0", "0", "92", "0.25"};
+        // A bad sphere spoils only the sphere; an empty equivalent is no number.
+        QTest::newRow("no numbers") << row({{"s", "abc"}, {"c", "-0.25"}, {"a", "10"}, {"se", ""}})
+                                    << QStringList{"NaN", "0.25", "100", "NaN"};
+    }
+
+    void rowTexts()
+    {
+        QFETCH(QVariantMap, given);
+        QFETCH(QStringList, shown);
+        const QVariantMap out = Rules::displayFields(given, {0, 0, 1, 3, 0});
+        QCOMPARE((QStringList{out["s"].toString(), out["c"].toString(), out["a"].toString(), out["se"].toString()}),
+                 shown);
+        // Model 0 keeps the device's keratometry.
+        QVERIFY(!out.contains("k1Diopter"));
+    }
+
+    void rowKeratometry()
+    {
+        const QVariantMap given = row({{"k1Mm", 7.5}, {"k2Mm", 7.4}, {"kAvgMm", 7.45}, {"kCylAxis", 90}});
+        const QVariantMap out = Rules::displayFields(given, {2, 2, 1, 3, 1});
+        QCOMPARE(out["k1Diopter"].toDouble(), 45.0);
+        QCOMPARE(out["k2Diopter"].toDouble(), 337.5 / 7.4);
+        // The mean power is that of the mean radius, unstepped.
+        QCOMPARE(out["kAvgDiopter"].toDouble(), 337.5 / 7.45);
+        // K1 - K2 is negative; plus cylinder turns it and its axis.
+        QCOMPARE(out["kCylDiopter"].toDouble(), -(45 - 337.5 / 7.4));
+        QCOMPARE(out["kCylAxis"].toDouble(), 180.0);
+        QCOMPARE(Rules::cornealPower(7.5, 0), 44.2);
+        QCOMPARE(Rules::cornealPower(7.5, -1), 45.0);
+        QVERIFY(std::isinf(Rules::cornealPower(0, 3)));
+        // Minus cylinder keeps the sign and the axis.
+        const QVariantMap kept = Rules::displayFields(given, {2, 2, 0, 3, 1});
+        QCOMPARE(kept["kCylDiopter"].toDouble(), 45 - 337.5 / 7.4);
+        QCOMPARE(kept["kCylAxis"].toDouble(), 90.0);
+    }
+
+    void rowMetrics_data()
+    {
+        QTest::addColumn<QVariantMap>("shown");
+        QTest::addColumn<int>("notation");
+        QTest::addColumn<double>("prism");
+        QTest::addColumn<QList<double>>("metrics"); // hyperopia, myopia, astigmatism, strabismus, kAstigmatism
+        QTest::newRow("minus cylinder") << row({{"s", "-1"}, {"c", "-0.5"}}) << 0 << 2.0
+                                        << QList<double>{-1, -1.5, 0.5, 2, 1.14};
+        QTest::newRow("plus cylinder") << row({{"s", "-1.5"}, {"c", "0.5"}}) << 1 << 0.0
+                                       << QList<double>{-1, -1.5, 0.5, 0, 1.14};
+        QTest::newRow("unknown notation reads as plus")
+            << row({{"s", "-1.5"}, {"c", "0.5"}}) << -1 << 0.0 << QList<double>{-1, -1.5, 0.5, 0, 1.14};
+        QTest::newRow("keratometry only")
+            << row({{"measureMode", 2}, {"s", "3"}}) << 0 << double(NAN) << QList<double>{0, 0, 0, 0, 1.14};
+        QTest::newRow("refraction only") << row({{"measureMode", "1"}}) << 0 << 0.0
+                                         << QList<double>{-1, -1.5, 0.5, 0, 0};
+        QTest::newRow("keratometry error")
+            << row({{"kErrorType", 3}}) << 0 << 0.0 << QList<double>{-1, -1.5, 0.5, 0, 0};
+        QTest::newRow("sphere no number") << row({{"s", "x"}}) << 0 << 0.0 << QList<double>{0, 0, 0.5, 0, 1.14};
+    }
+
+    void rowMetrics()
+    {
+        QFETCH(QVariantMap, shown);
+        QFETCH(int, notation);
+        QFETCH(double, prism);
+        QFETCH(QList<double>, metrics);
+        const QVariantMap out = Rules::rowMetrics(shown, notation, prism);
+        const QList<double> got{out["hyperopia"].toDouble(), out["myopia"].toDouble(), out["astigmatism"].toDouble(),
+                                out["strabismus"].toDouble(), out["kAstigmatism"].toDouble()};
+        QCOMPARE(got, metrics);
+    }
+
+    void rmsAtThreeMillimetres_data()
+    {
+        QTest::addColumn<QString>("pupil");
+        QTest::addColumn<double>("rms");
+        QTest::addColumn<bool>("available");
+        QTest::newRow("2.9 mm not available") << "2.9" << 0.0 << false;
+        QTest::newRow("3.0 mm unscaled") << "3.0" << std::sqrt(0.1 * 0.1 + 0.2 * 0.2 + 0.05 * 0.05) << true;
+        // Order 3 becomes (a3 - 0.75 * sqrt(24) * a5) / 8, order 4 a4 / 16.
+        QTest::newRow("6.0 mm rescaled") << "6.0"
+                                         << std::sqrt(std::pow((0.1 - 0.75 * std::sqrt(24) * 0.04) / 8, 2) +
+                                                      std::pow(0.2 / 16, 2) + std::pow(0.05 / 8, 2))
+                                         << true;
+        QTest::newRow("no number") << "" << 0.0 << false;
+    }
+
+    void rmsAtThreeMillimetres()
+    {
+        QFETCH(QString, pupil);
+        QFETCH(double, rms);
+        QFETCH(bool, available);
+        // zk6 (3, -3) with its order-5 partner zk16 (5, -3); zk12 (4, 0); zk8 (3, 1) alone;
+        // zk2 (order 1) takes no part.
+        const QVariantMap r = row(
+            {{"spotSize", pupil}, {"zk6", "0.1"}, {"zk16", "0.04"}, {"zk12", "0.2"}, {"zk8", "0.05"}, {"zk2", "9"}});
+        const QVariantMap out = Rules::rowMetrics(r, 0, 0);
+        QVERIFY(std::fabs(out["rmshoa"].toDouble() - rms) < 1e-12);
+        QCOMPARE(out["rmshoaAvailable"].toBool(), available);
+        // Without refraction there is no RMS whatever the pupil.
+        QCOMPARE(Rules::rowMetrics(row({{"measureMode", 2}, {"spotSize", pupil}}), 0, 0)["rmshoaAvailable"].toBool(),
+                 false);
+    }
+
+    // The screens step with the files' rule: the same number for every value of the table but
+    // the decimal halves that lie below the half in binary, which the screens take as halves.
+    // A negative value that steps to zero is negative zero in both; the screens write it 0.
+    void screensAndFilesStepAlike()
+    {
+        const QList<double> values{0.125, -0.125, 1.125, -1.125, 0.375, -0.375, -0.0625, 0.0625,
+                                   -0.1,  -1.3,   2.49,  -7.87,  13.04, -3.3,   -0.01};
+        for (int precision : {0, 1, 2, 7}) {
+            for (const double value : values) {
+                double file = value;
+                DisplayRounding::roundDiopter(file, precision);
+                const double shown = Rules::shownDiopter(value, precision);
+                const QString row = QStringLiteral("%1 at %2").arg(value).arg(precision);
+                QVERIFY2(shown == file && std::signbit(shown) == std::signbit(file), qPrintable(row));
+            }
+        }
+        double file = 1.005;
+        DisplayRounding::roundDiopter(file, 2);
+        QCOMPARE(file, 1.0);
+        QCOMPARE(Rules::shownDiopter(1.005, 2), 1.01);
+        QVERIFY(std::signbit(Rules::shownDiopter(-0.1, 0)));
+        QCOMPARE(Rules::decimalText(Rules::shownDiopter(-0.1, 0)), QStringLiteral("0"));
+        // Whole-degree axes step alike too.
+        for (int axis = 0; axis <= 180; ++axis) {
+            for (int precision : {0, 1, 2, 5}) {
+                int file = axis;
+                DisplayRounding::roundAxis(file, precision);
+                QCOMPARE(Rules::shownAxis(axis, precision), double(file));
+            }
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TstResultDisplayRules)
+#include "tst_resultdisplayrules.moc"
