@@ -97,19 +97,21 @@ bool PatientLogModel::outcomeAt(int row, int at) const
 
 void PatientLogModel::foldRunOutcomes()
 {
-    const int n = std::min<int>(m_runOutcomes.size(), m_runKeys.size());
+    const int n = m_runEntries ? std::min<int>(m_runOutcomes.size(), m_runMatches.size()) : 0;
     for (int i = 0; i < n; ++i) {
         if (m_runOutcomes.at(i) >= 0)
-            m_outcomes.insert(m_runKeys.at(i), m_runOutcomes.at(i) != 0);
+            m_outcomes.insert(m_runEntries->key(m_runMatches.at(i), m_runPatients), m_runOutcomes.at(i) != 0);
     }
     m_runOutcomes.fill(char(-1));
 }
 
-void PatientLogModel::takeRunKeys(const QStringList &keys)
+void PatientLogModel::takeRun()
 {
     foldRunOutcomes();
-    m_runKeys = keys;
-    m_runOutcomes = QByteArray(keys.size(), char(-1));
+    m_runEntries = m_entries;
+    m_runMatches = m_entries ? m_matches : QVector<int>();
+    m_runPatients = m_entriesPatients;
+    m_runOutcomes = QByteArray(m_runMatches.size(), char(-1));
     m_runAligned = true;
     m_runOffset = 0;
 }
@@ -395,62 +397,20 @@ void PatientLogModel::scheduleOutcomeRefresh(int row)
         Qt::QueuedConnection);
 }
 
-QVariantList PatientLogModel::screeningInput()
+ScreeningRecords PatientLogModel::screeningRows()
 {
-    QVariantList out;
-    QStringList keys;
-    if (!m_entries) {
-        takeRunKeys(keys);
-        return out;
-    }
-    out.reserve(m_matches.size());
-    keys.reserve(m_matches.size());
-    for (int at : std::as_const(m_matches)) {
-        const PatientLogEntry e = m_entries->entry(at);
-        QVariantMap m;
-        m.insert(QStringLiteral("patientId"), e.patientId);
-        m.insert(QStringLiteral("resetIndex"), e.resetIndex);
-        m.insert(QStringLiteral("serialNumber"), e.serialNumber);
-        m.insert(QStringLiteral("studyID"), e.studyId);
-        out << m;
-        keys << PatientLogIndex::key(e, m_entriesPatients);
-    }
-    takeRunKeys(keys);
-    return out;
-}
-
-void PatientLogModel::prepareScreeningInput()
-{
-    const Entries entries = m_entries;
-    const QVector<int> matches = m_matches;
-    const bool patients = m_entriesPatients;
-    const int generation = m_generation->load();
-    m_pool.start([this, entries, matches, patients, generation]() {
-        QVariantList input;
-        QStringList keys;
-        if (entries) {
-            input.reserve(matches.size());
-            keys.reserve(matches.size());
-            for (int at : matches) {
-                const PatientLogEntry e = entries->entry(at);
-                QVariantMap m;
-                m.insert(QStringLiteral("patientId"), e.patientId);
-                m.insert(QStringLiteral("resetIndex"), e.resetIndex);
-                m.insert(QStringLiteral("serialNumber"), e.serialNumber);
-                m.insert(QStringLiteral("studyID"), e.studyId);
-                input << m;
-                keys << PatientLogIndex::key(e, patients);
-            }
-        }
-        QMetaObject::invokeMethod(
-            this,
-            [this, input, keys, generation]() {
-                if (generation != m_generation->load())
-                    return;
-                takeRunKeys(keys);
-                emit screeningInputReady(input);
-            },
-            Qt::QueuedConnection);
+    takeRun();
+    if (!m_runEntries)
+        return ScreeningRecords();
+    // The index is kept as it is (a newer read is another block), so the run's thread may read it.
+    const Entries entries = m_runEntries;
+    const QVector<int> matches = m_runMatches;
+    return ScreeningRecords(matches.size(), [entries, matches](int i) {
+        const PatientLogEntry e = entries->entry(matches.at(i));
+        return QVariantMap{{QStringLiteral("patientId"), e.patientId},
+                           {QStringLiteral("resetIndex"), e.resetIndex},
+                           {QStringLiteral("serialNumber"), e.serialNumber},
+                           {QStringLiteral("studyID"), e.studyId}};
     });
 }
 
@@ -459,8 +419,8 @@ void PatientLogModel::watchScreeningRun(QObject *runner, int runId)
     disconnect(m_runConnection);
     m_runId = runId;
     // A report is one byte at its index: no table by key grows while the reports arrive.
-    if (m_runOutcomes.size() != m_runKeys.size())
-        m_runOutcomes = QByteArray(m_runKeys.size(), char(-1));
+    if (m_runOutcomes.size() != m_runMatches.size())
+        m_runOutcomes = QByteArray(m_runMatches.size(), char(-1));
     if (runner)
         m_runConnection =
             connect(runner, SIGNAL(resultReady(int, bool, int)), this, SLOT(onScreeningResult(int, bool, int)));
@@ -468,14 +428,14 @@ void PatientLogModel::watchScreeningRun(QObject *runner, int runId)
 
 void PatientLogModel::onScreeningResult(int index, bool passed, int runId)
 {
-    if (runId != m_runId || index < 0 || index >= m_runKeys.size())
+    if (runId != m_runId || !m_runEntries || index < 0 || index >= m_runMatches.size())
         return;
     if (m_runAligned && index < m_runOutcomes.size()) {
         m_runOutcomes[index] = passed ? 1 : 0;
         scheduleOutcomeRefresh(index + m_runOffset);
         return;
     }
-    m_outcomes.insert(m_runKeys.at(index), passed);
+    m_outcomes.insert(m_runEntries->key(m_runMatches.at(index), m_runPatients), passed);
     scheduleOutcomeRefresh(-1);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PatientLogIndex.h"
+#include "ScreeningRecords.h"
 
 #include <QAbstractListModel>
 #include <QHash>
@@ -94,11 +95,10 @@ public:
     Q_INVOKABLE int prependArrivals(const QVariantList &records, bool connected = false);
     // Every match of the query in the model (a selection of all rows).
     Q_INVOKABLE void fetchAll();
-    // The batch screening's input over every match of the query, in list order; the run's rows
-    // are kept by key, so a report finds its row wherever it stands when it is shown.
-    Q_INVOKABLE QVariantList screeningInput();
-    // The same built off the GUI thread; screeningInputReady brings it.
-    Q_INVOKABLE void prepareScreeningInput();
+    // The batch screening's rows over every match of the query, in list order, each read when the
+    // run gets to it: the list is handed over as it stands, whatever its length. The run's rows
+    // are kept, so a report finds its row wherever it stands when it is shown.
+    Q_INVOKABLE ScreeningRecords screeningRows();
     // Takes the reports of run `runId` of `runner` (resultReady(int index, bool passed, int runId)).
     Q_INVOKABLE void watchScreeningRun(QObject *runner, int runId);
 
@@ -118,7 +118,6 @@ signals:
     void firstRowsReady();
     // Every match of the query is known.
     void queryFinished();
-    void screeningInputReady(const QVariantList &input);
 
 private slots:
     void onScreeningResult(int index, bool passed, int runId);
@@ -130,7 +129,8 @@ private:
     // Moves the run's reported outcomes into the table by key (the rows no longer line up with
     // the run, or an outcome by key is to be newer than them).
     void foldRunOutcomes();
-    void takeRunKeys(const QStringList &keys);
+    // The shown query becomes the run's rows.
+    void takeRun();
     using Entries = std::shared_ptr<const PatientLogIndex::Data>;
     void start();
     void receive(int generation, int dbVersion, bool patientsTab, const Entries &entries, const QVector<int> &matches,
@@ -163,7 +163,10 @@ private:
     // index in one number (a set of strings would take several times the index).
     QHash<QString, QSet<quint64>> m_keys;
     QSet<QString> m_connectedArrivals;
-    QStringList m_runKeys;
+    // The rows the run was given (their keys are made only for the outcomes moved by key).
+    Entries m_runEntries;
+    QVector<int> m_runMatches;
+    bool m_runPatients = false;
     // The run's reports by its index: -1 none yet, else passed. Newer than m_outcomes for the
     // same key. While aligned, index + m_runOffset is the row.
     QByteArray m_runOutcomes;

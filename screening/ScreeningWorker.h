@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NativeStatement.h"
+#include "ScreeningRecords.h"
 #include <QDate>
 #include <QElapsedTimer>
 #include <QList>
@@ -26,7 +27,7 @@ public:
 
     // Set by the controller before the worker moves to its thread.
     QVariantMap config;
-    QVariantList records;
+    ScreeningRecords records;
     bool allRecordsMode = false;
     QString dbPath;
     int cylinderNotation = 0;

@@ -12,6 +12,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <memory>
 
 class Runner : public QObject
 {
@@ -195,12 +198,23 @@ private slots:
         m.setBasePath(m_dir.path());
         m.query(false, QString(), QString(), QString(), QString(), QString());
         QVERIFY(waitFinished(m));
-        const QVariantList input = m.screeningInput();
-        QCOMPARE(input.size(), kSeries);
-        QSignalSpy prepared(&m, &PatientLogModel::screeningInputReady);
-        m.prepareScreeningInput();
-        QVERIFY(prepared.wait(10000));
-        QCOMPARE(prepared.first().first().toList(), input);
+        const ScreeningRecords rows = m.screeningRows();
+        QCOMPARE(rows.size(), kSeries);
+        // The run's thread reads the rows as this one does, the list's in its order.
+        QVariantList readThere;
+        std::unique_ptr<QThread> run(QThread::create([&] { readThere = rows.toList(); }));
+        run->start();
+        QVERIFY(run->wait(10000));
+        const QVariantList input = rows.toList();
+        QCOMPARE(readThere, input);
+        for (int row : {0, 1, m.count() - 1}) {
+            const QVariantMap shown = m.get(row);
+            QCOMPARE(input.at(row).toMap(), (QVariantMap{{"patientId", shown.value("patientId")},
+                                                         {"resetIndex", shown.value("resetIndex")},
+                                                         {"serialNumber", shown.value("serialNumber")},
+                                                         {"studyID", shown.value("studyID")}}));
+        }
+        QVERIFY(rows.at(kSeries).isEmpty());
         Runner runner;
         m.watchScreeningRun(&runner, 7);
         emit runner.resultReady(0, true, 7);
@@ -220,6 +234,7 @@ private slots:
         m.query(false, QString(), lastKey, QString(), QString(), QString());
         QVERIFY(waitFinished(m));
         fetchAll(m);
+        QCOMPARE(rows.toList(), input); // the run's rows stay those it was given
         const QString key =
             PatientLogIndex::key(PatientLogEntry{QString(), QString(), lastKey, QString(), QString(),
                                                  input.last().toMap().value(QStringLiteral("patientId")).toInt(),
@@ -240,7 +255,7 @@ private slots:
         m.setBasePath(m_dir.path());
         m.query(false, QString(), QString(), QString(), QString(), QString());
         QVERIFY(waitFinished(m));
-        m.screeningInput();
+        m.screeningRows();
         Runner runner;
         m.watchScreeningRun(&runner, 3);
         QSignalSpy changed(&m, &QAbstractItemModel::dataChanged);

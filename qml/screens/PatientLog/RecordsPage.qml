@@ -389,9 +389,9 @@ Page {
             __screeningLoading = false
             return
         }
-        const input = __myDeviceRecords.screeningInput()
-        __runId = screeningRunner.startScreening(input, resultsTab, __cylinderNotation, __diopterPrecision,
-                                                 __axisPrecision, __keratometryIndex)
+        // The rows go over as the list holds them: the run reads each as it gets to it.
+        __runId = screeningRunner.startScreeningRows(__myDeviceRecords.screeningRows(), resultsTab, __cylinderNotation,
+                                                     __diopterPrecision, __axisPrecision, __keratometryIndex)
         __myDeviceRecords.watchScreeningRun(screeningRunner, __runId)
     }
 
