@@ -340,8 +340,116 @@ void PatientLogModel::setChecked(int row, bool checked)
     emit checkedCountChanged();
 }
 
+void PatientLogModel::setAnchorRow(int row)
+{
+    if (row == m_anchorRow)
+        return;
+    m_anchorRow = row;
+    emit anchorRowChanged();
+}
+
+bool PatientLogModel::hiddenAt(int row) const
+{
+    if (m_passFilter == QLatin1String("all"))
+        return false;
+    const int at = indexAt(row);
+    return at >= 0 && hiddenByPassFilter(outcomeAt(row, at));
+}
+
+int PatientLogModel::visibleCount() const
+{
+    if (m_passFilter == QLatin1String("all"))
+        return m_shown;
+    int n = 0;
+    for (int row = 0; row < m_shown; ++row)
+        n += hiddenAt(row) ? 0 : 1;
+    return n;
+}
+
+bool PatientLogModel::toggleChecked(int row)
+{
+    const QString key = keyAt(row);
+    if (key.isNull())
+        return false;
+    const bool checked = !m_checked.contains(key);
+    setChecked(row, checked);
+    setAnchorRow(row);
+    return checked;
+}
+
+int PatientLogModel::checkRange(int from, int to)
+{
+    const int start = std::min(from, to), end = std::max(from, to);
+    if (start < 0 || end >= m_shown)
+        return -1;
+    int marked = 0;
+    for (int row = start; row <= end; ++row) {
+        if (hiddenAt(row))
+            continue;
+        const QString key = keyAt(row);
+        if (m_checked.contains(key))
+            continue;
+        m_checked.insert(key);
+        ++marked;
+    }
+    if (marked > 0) {
+        emit dataChanged(index(start), index(end), {CheckedRole});
+        emit checkedCountChanged();
+    }
+    setAnchorRow(to);
+    return marked;
+}
+
+int PatientLogModel::checkAllVisible()
+{
+    fetchAll();
+    int visible = 0;
+    const int before = m_checked.size();
+    for (int row = 0; row < m_shown; ++row) {
+        if (hiddenAt(row))
+            continue;
+        ++visible;
+        m_checked.insert(keyAt(row));
+    }
+    if (m_checked.size() != before) {
+        emit dataChanged(index(0), index(m_shown - 1), {CheckedRole});
+        emit checkedCountChanged();
+    }
+    return visible;
+}
+
+int PatientLogModel::uncheckHidden()
+{
+    if (m_checked.isEmpty() || m_passFilter == QLatin1String("all"))
+        return 0;
+    int unmarked = 0;
+    for (int row = 0; row < m_shown; ++row) {
+        if (hiddenAt(row) && m_checked.remove(keyAt(row))) {
+            const QModelIndex i = index(row);
+            emit dataChanged(i, i, {CheckedRole});
+            ++unmarked;
+        }
+    }
+    if (unmarked > 0)
+        emit checkedCountChanged();
+    return unmarked;
+}
+
+QVariantList PatientLogModel::checkedIndexes() const
+{
+    QVariantList out;
+    if (m_checked.isEmpty() || !m_entries)
+        return out;
+    for (int row = 0; row < m_shown && out.size() < m_checked.size(); ++row) {
+        if (m_checked.contains(keyAt(row)))
+            out << row;
+    }
+    return out;
+}
+
 void PatientLogModel::clearChecks()
 {
+    setAnchorRow(-1);
     if (m_checked.isEmpty())
         return;
     m_checked.clear();

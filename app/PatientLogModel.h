@@ -28,6 +28,8 @@ class PatientLogModel : public QAbstractListModel
     Q_PROPERTY(int total READ total NOTIFY totalChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(int checkedCount READ checkedCount NOTIFY checkedCountChanged)
+    // The row a Shift range extends from: the row ticked or unticked last, -1 once cleared.
+    Q_PROPERTY(int anchorRow READ anchorRow NOTIFY anchorRowChanged)
     Q_PROPERTY(int searchDelay READ searchDelay WRITE setSearchDelay NOTIFY searchDelayChanged)
 
 public:
@@ -64,6 +66,7 @@ public:
     int total() const { return m_matches.size() + (m_complete ? 0 : 1); }
     bool loading() const { return !m_complete || m_searchTimer.isActive(); }
     int checkedCount() const { return m_checked.size(); }
+    int anchorRow() const { return m_anchorRow; }
     int searchDelay() const { return m_searchTimer.interval(); }
     void setSearchDelay(int ms);
 
@@ -78,9 +81,23 @@ public:
     Q_INVOKABLE QVariantMap get(int row) const;
     Q_INVOKABLE QString keyAt(int row) const;
     Q_INVOKABLE void setChecked(int row, bool checked);
+    // Unticks every row; no anchor is left.
     Q_INVOKABLE void clearChecks();
-    // The ticked rows as get() gives them, in list order.
+    // The ticked rows as get() gives them, in list order, and their rows.
     Q_INVOKABLE QVariantList checkedRows() const;
+    Q_INVOKABLE QVariantList checkedIndexes() const;
+    // A click on a row's box: its tick flips and it becomes the anchor. Answers the new tick.
+    Q_INVOKABLE bool toggleChecked(int row);
+    // A Shift click: ticks the shown rows from `from` to `to` that are neither ticked nor hidden,
+    // and `to` becomes the anchor. A range reaching past the list changes nothing and answers -1;
+    // else the number of rows newly ticked.
+    Q_INVOKABLE int checkRange(int from, int to);
+    // Check-all: every match in the model, each row not hidden ticked. Answers how many those are.
+    Q_INVOKABLE int checkAllVisible();
+    // Unticks the rows the pass filter hides (the user cannot see them); answers how many.
+    Q_INVOKABLE int uncheckHidden();
+    // The shown rows the pass filter does not hide.
+    Q_INVOKABLE int visibleCount() const;
 
     // Screening outcomes by row key; the pass filter ("all", "pass", "fail") hides by them.
     Q_INVOKABLE void setScreeningOutcome(const QString &key, bool passed);
@@ -110,6 +127,7 @@ signals:
     void totalChanged();
     void loadingChanged();
     void checkedCountChanged();
+    void anchorRowChanged();
     void searchDelayChanged();
     // A query begins to run (after the quiet time of a search).
     void queryStarted(bool patientsTab, const QString &search, const QString &serialNumber, const QString &dateFrom,
@@ -138,6 +156,8 @@ private:
     // The index position of a shown row, -1 for none.
     int indexAt(int row) const;
     bool hiddenByPassFilter(bool passed) const;
+    bool hiddenAt(int row) const;
+    void setAnchorRow(int row);
 
     QString m_basePath;
     Source m_source;
@@ -156,6 +176,7 @@ private:
     bool m_firstRowsSent = true;
 
     QSet<QString> m_checked;
+    int m_anchorRow = -1;
     QHash<QString, bool> m_outcomes;
     QString m_passFilter = QStringLiteral("all");
     bool m_outcomesPending = false;

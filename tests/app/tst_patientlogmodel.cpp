@@ -171,6 +171,56 @@ private slots:
         QCOMPARE(m.data(m.index(row), PatientLogModel::CheckedRole).toBool(), false);
     }
 
+    // The page's selection: a Shift range ticks the rows between the anchor and the click that
+    // are neither ticked nor hidden, in either direction, and the click becomes the anchor; a
+    // range past the list changes nothing; check-all ticks every row not hidden; rows the pass
+    // filter hides lose their ticks.
+    void selectionCalls()
+    {
+        PatientLogModel m;
+        m.setBasePath(m_dir.path());
+        m.query(false, QString(), QString(), QString(), QString(), QString());
+        QVERIFY(waitFinished(m));
+        m.setScreeningOutcome(m.keyAt(4), true);
+        m.setPassFilter(QStringLiteral("fail")); // hides row 4 alone
+        QCOMPARE(m.visibleCount(), m.count() - 1);
+
+        struct Case
+        {
+            int from, to, marked;
+            QVariantList ticked;
+            int anchor;
+        };
+        const int past = m.count();
+        for (const Case &c : {Case{1, 6, 3, {1, 2, 3, 5, 6}, 6}, Case{6, 1, 3, {1, 2, 3, 5, 6}, 1},
+                              Case{2, past, -1, {2, 5}, 5}, Case{-1, 3, -1, {2, 5}, 5}}) {
+            m.clearChecks();
+            QCOMPARE(m.anchorRow(), -1);
+            QVERIFY(m.toggleChecked(2));
+            QVERIFY(m.toggleChecked(5));
+            QCOMPARE(m.checkRange(c.from, c.to), c.marked);
+            QCOMPARE(m.checkedIndexes(), c.ticked);
+            QCOMPARE(m.checkedCount(), int(c.ticked.size()));
+            QCOMPARE(m.anchorRow(), c.anchor);
+        }
+        // Unticking a row makes it the anchor too.
+        QVERIFY(!m.toggleChecked(5));
+        QCOMPARE(m.anchorRow(), 5);
+        QCOMPARE(m.checkedIndexes(), QVariantList{2});
+
+        m.clearChecks();
+        QCOMPARE(m.checkAllVisible(), kSeries - 1);
+        QCOMPARE(m.count(), kSeries);
+        QCOMPARE(m.checkedCount(), kSeries - 1);
+        QCOMPARE(m.data(m.index(4), PatientLogModel::CheckedRole).toBool(), false);
+        m.setChecked(4, true);
+        QCOMPARE(m.uncheckHidden(), 1);
+        QCOMPARE(m.checkedCount(), kSeries - 1);
+        m.setPassFilter(QStringLiteral("all"));
+        QCOMPARE(m.visibleCount(), kSeries);
+        QCOMPARE(m.uncheckHidden(), 0);
+    }
+
     void newerSearchSupersedes()
     {
         PatientLogModel m;
