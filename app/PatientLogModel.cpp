@@ -97,19 +97,21 @@ bool PatientLogModel::outcomeAt(int row, int at) const
 
 void PatientLogModel::foldRunOutcomes()
 {
-    const int n = std::min<int>(m_runOutcomes.size(), m_runKeys.size());
+    const int n = m_runEntries ? std::min<int>(m_runOutcomes.size(), m_runMatches.size()) : 0;
     for (int i = 0; i < n; ++i) {
         if (m_runOutcomes.at(i) >= 0)
-            m_outcomes.insert(m_runKeys.at(i), m_runOutcomes.at(i) != 0);
+            m_outcomes.insert(m_runEntries->key(m_runMatches.at(i), m_runPatients), m_runOutcomes.at(i) != 0);
     }
     m_runOutcomes.fill(char(-1));
 }
 
-void PatientLogModel::takeRunKeys(const QStringList &keys)
+void PatientLogModel::takeRun()
 {
     foldRunOutcomes();
-    m_runKeys = keys;
-    m_runOutcomes = QByteArray(keys.size(), char(-1));
+    m_runEntries = m_entries;
+    m_runMatches = m_entries ? m_matches : QVector<int>();
+    m_runPatients = m_entriesPatients;
+    m_runOutcomes = QByteArray(m_runMatches.size(), char(-1));
     m_runAligned = true;
     m_runOffset = 0;
 }
@@ -338,8 +340,116 @@ void PatientLogModel::setChecked(int row, bool checked)
     emit checkedCountChanged();
 }
 
+void PatientLogModel::setAnchorRow(int row)
+{
+    if (row == m_anchorRow)
+        return;
+    m_anchorRow = row;
+    emit anchorRowChanged();
+}
+
+bool PatientLogModel::hiddenAt(int row) const
+{
+    if (m_passFilter == QLatin1String("all"))
+        return false;
+    const int at = indexAt(row);
+    return at >= 0 && hiddenByPassFilter(outcomeAt(row, at));
+}
+
+int PatientLogModel::visibleCount() const
+{
+    if (m_passFilter == QLatin1String("all"))
+        return m_shown;
+    int n = 0;
+    for (int row = 0; row < m_shown; ++row)
+        n += hiddenAt(row) ? 0 : 1;
+    return n;
+}
+
+bool PatientLogModel::toggleChecked(int row)
+{
+    const QString key = keyAt(row);
+    if (key.isNull())
+        return false;
+    const bool checked = !m_checked.contains(key);
+    setChecked(row, checked);
+    setAnchorRow(row);
+    return checked;
+}
+
+int PatientLogModel::checkRange(int from, int to)
+{
+    const int start = std::min(from, to), end = std::max(from, to);
+    if (start < 0 || end >= m_shown)
+        return -1;
+    int marked = 0;
+    for (int row = start; row <= end; ++row) {
+        if (hiddenAt(row))
+            continue;
+        const QString key = keyAt(row);
+        if (m_checked.contains(key))
+            continue;
+        m_checked.insert(key);
+        ++marked;
+    }
+    if (marked > 0) {
+        emit dataChanged(index(start), index(end), {CheckedRole});
+        emit checkedCountChanged();
+    }
+    setAnchorRow(to);
+    return marked;
+}
+
+int PatientLogModel::checkAllVisible()
+{
+    fetchAll();
+    int visible = 0;
+    const int before = m_checked.size();
+    for (int row = 0; row < m_shown; ++row) {
+        if (hiddenAt(row))
+            continue;
+        ++visible;
+        m_checked.insert(keyAt(row));
+    }
+    if (m_checked.size() != before) {
+        emit dataChanged(index(0), index(m_shown - 1), {CheckedRole});
+        emit checkedCountChanged();
+    }
+    return visible;
+}
+
+int PatientLogModel::uncheckHidden()
+{
+    if (m_checked.isEmpty() || m_passFilter == QLatin1String("all"))
+        return 0;
+    int unmarked = 0;
+    for (int row = 0; row < m_shown; ++row) {
+        if (hiddenAt(row) && m_checked.remove(keyAt(row))) {
+            const QModelIndex i = index(row);
+            emit dataChanged(i, i, {CheckedRole});
+            ++unmarked;
+        }
+    }
+    if (unmarked > 0)
+        emit checkedCountChanged();
+    return unmarked;
+}
+
+QVariantList PatientLogModel::checkedIndexes() const
+{
+    QVariantList out;
+    if (m_checked.isEmpty() || !m_entries)
+        return out;
+    for (int row = 0; row < m_shown && out.size() < m_checked.size(); ++row) {
+        if (m_checked.contains(keyAt(row)))
+            out << row;
+    }
+    return out;
+}
+
 void PatientLogModel::clearChecks()
 {
+    setAnchorRow(-1);
     if (m_checked.isEmpty())
         return;
     m_checked.clear();
@@ -395,62 +505,20 @@ void PatientLogModel::scheduleOutcomeRefresh(int row)
         Qt::QueuedConnection);
 }
 
-QVariantList PatientLogModel::screeningInput()
+ScreeningRecords PatientLogModel::screeningRows()
 {
-    QVariantList out;
-    QStringList keys;
-    if (!m_entries) {
-        takeRunKeys(keys);
-        return out;
-    }
-    out.reserve(m_matches.size());
-    keys.reserve(m_matches.size());
-    for (int at : std::as_const(m_matches)) {
-        const PatientLogEntry e = m_entries->entry(at);
-        QVariantMap m;
-        m.insert(QStringLiteral("patientId"), e.patientId);
-        m.insert(QStringLiteral("resetIndex"), e.resetIndex);
-        m.insert(QStringLiteral("serialNumber"), e.serialNumber);
-        m.insert(QStringLiteral("studyID"), e.studyId);
-        out << m;
-        keys << PatientLogIndex::key(e, m_entriesPatients);
-    }
-    takeRunKeys(keys);
-    return out;
-}
-
-void PatientLogModel::prepareScreeningInput()
-{
-    const Entries entries = m_entries;
-    const QVector<int> matches = m_matches;
-    const bool patients = m_entriesPatients;
-    const int generation = m_generation->load();
-    m_pool.start([this, entries, matches, patients, generation]() {
-        QVariantList input;
-        QStringList keys;
-        if (entries) {
-            input.reserve(matches.size());
-            keys.reserve(matches.size());
-            for (int at : matches) {
-                const PatientLogEntry e = entries->entry(at);
-                QVariantMap m;
-                m.insert(QStringLiteral("patientId"), e.patientId);
-                m.insert(QStringLiteral("resetIndex"), e.resetIndex);
-                m.insert(QStringLiteral("serialNumber"), e.serialNumber);
-                m.insert(QStringLiteral("studyID"), e.studyId);
-                input << m;
-                keys << PatientLogIndex::key(e, patients);
-            }
-        }
-        QMetaObject::invokeMethod(
-            this,
-            [this, input, keys, generation]() {
-                if (generation != m_generation->load())
-                    return;
-                takeRunKeys(keys);
-                emit screeningInputReady(input);
-            },
-            Qt::QueuedConnection);
+    takeRun();
+    if (!m_runEntries)
+        return ScreeningRecords();
+    // The index is kept as it is (a newer read is another block), so the run's thread may read it.
+    const Entries entries = m_runEntries;
+    const QVector<int> matches = m_runMatches;
+    return ScreeningRecords(matches.size(), [entries, matches](int i) {
+        const PatientLogEntry e = entries->entry(matches.at(i));
+        return QVariantMap{{QStringLiteral("patientId"), e.patientId},
+                           {QStringLiteral("resetIndex"), e.resetIndex},
+                           {QStringLiteral("serialNumber"), e.serialNumber},
+                           {QStringLiteral("studyID"), e.studyId}};
     });
 }
 
@@ -459,8 +527,8 @@ void PatientLogModel::watchScreeningRun(QObject *runner, int runId)
     disconnect(m_runConnection);
     m_runId = runId;
     // A report is one byte at its index: no table by key grows while the reports arrive.
-    if (m_runOutcomes.size() != m_runKeys.size())
-        m_runOutcomes = QByteArray(m_runKeys.size(), char(-1));
+    if (m_runOutcomes.size() != m_runMatches.size())
+        m_runOutcomes = QByteArray(m_runMatches.size(), char(-1));
     if (runner)
         m_runConnection =
             connect(runner, SIGNAL(resultReady(int, bool, int)), this, SLOT(onScreeningResult(int, bool, int)));
@@ -468,14 +536,14 @@ void PatientLogModel::watchScreeningRun(QObject *runner, int runId)
 
 void PatientLogModel::onScreeningResult(int index, bool passed, int runId)
 {
-    if (runId != m_runId || index < 0 || index >= m_runKeys.size())
+    if (runId != m_runId || !m_runEntries || index < 0 || index >= m_runMatches.size())
         return;
     if (m_runAligned && index < m_runOutcomes.size()) {
         m_runOutcomes[index] = passed ? 1 : 0;
         scheduleOutcomeRefresh(index + m_runOffset);
         return;
     }
-    m_outcomes.insert(m_runKeys.at(index), passed);
+    m_outcomes.insert(m_runEntries->key(m_runMatches.at(index), m_runPatients), passed);
     scheduleOutcomeRefresh(-1);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PatientLogIndex.h"
+#include "ScreeningRecords.h"
 
 #include <QAbstractListModel>
 #include <QHash>
@@ -27,6 +28,8 @@ class PatientLogModel : public QAbstractListModel
     Q_PROPERTY(int total READ total NOTIFY totalChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(int checkedCount READ checkedCount NOTIFY checkedCountChanged)
+    // The row a Shift range extends from: the row ticked or unticked last, -1 once cleared.
+    Q_PROPERTY(int anchorRow READ anchorRow NOTIFY anchorRowChanged)
     Q_PROPERTY(int searchDelay READ searchDelay WRITE setSearchDelay NOTIFY searchDelayChanged)
 
 public:
@@ -63,6 +66,7 @@ public:
     int total() const { return m_matches.size() + (m_complete ? 0 : 1); }
     bool loading() const { return !m_complete || m_searchTimer.isActive(); }
     int checkedCount() const { return m_checked.size(); }
+    int anchorRow() const { return m_anchorRow; }
     int searchDelay() const { return m_searchTimer.interval(); }
     void setSearchDelay(int ms);
 
@@ -77,9 +81,23 @@ public:
     Q_INVOKABLE QVariantMap get(int row) const;
     Q_INVOKABLE QString keyAt(int row) const;
     Q_INVOKABLE void setChecked(int row, bool checked);
+    // Unticks every row; no anchor is left.
     Q_INVOKABLE void clearChecks();
-    // The ticked rows as get() gives them, in list order.
+    // The ticked rows as get() gives them, in list order, and their rows.
     Q_INVOKABLE QVariantList checkedRows() const;
+    Q_INVOKABLE QVariantList checkedIndexes() const;
+    // A click on a row's box: its tick flips and it becomes the anchor. Answers the new tick.
+    Q_INVOKABLE bool toggleChecked(int row);
+    // A Shift click: ticks the shown rows from `from` to `to` that are neither ticked nor hidden,
+    // and `to` becomes the anchor. A range reaching past the list changes nothing and answers -1;
+    // else the number of rows newly ticked.
+    Q_INVOKABLE int checkRange(int from, int to);
+    // Check-all: every match in the model, each row not hidden ticked. Answers how many those are.
+    Q_INVOKABLE int checkAllVisible();
+    // Unticks the rows the pass filter hides (the user cannot see them); answers how many.
+    Q_INVOKABLE int uncheckHidden();
+    // The shown rows the pass filter does not hide.
+    Q_INVOKABLE int visibleCount() const;
 
     // Screening outcomes by row key; the pass filter ("all", "pass", "fail") hides by them.
     Q_INVOKABLE void setScreeningOutcome(const QString &key, bool passed);
@@ -94,11 +112,10 @@ public:
     Q_INVOKABLE int prependArrivals(const QVariantList &records, bool connected = false);
     // Every match of the query in the model (a selection of all rows).
     Q_INVOKABLE void fetchAll();
-    // The batch screening's input over every match of the query, in list order; the run's rows
-    // are kept by key, so a report finds its row wherever it stands when it is shown.
-    Q_INVOKABLE QVariantList screeningInput();
-    // The same built off the GUI thread; screeningInputReady brings it.
-    Q_INVOKABLE void prepareScreeningInput();
+    // The batch screening's rows over every match of the query, in list order, each read when the
+    // run gets to it: the list is handed over as it stands, whatever its length. The run's rows
+    // are kept, so a report finds its row wherever it stands when it is shown.
+    Q_INVOKABLE ScreeningRecords screeningRows();
     // Takes the reports of run `runId` of `runner` (resultReady(int index, bool passed, int runId)).
     Q_INVOKABLE void watchScreeningRun(QObject *runner, int runId);
 
@@ -110,6 +127,7 @@ signals:
     void totalChanged();
     void loadingChanged();
     void checkedCountChanged();
+    void anchorRowChanged();
     void searchDelayChanged();
     // A query begins to run (after the quiet time of a search).
     void queryStarted(bool patientsTab, const QString &search, const QString &serialNumber, const QString &dateFrom,
@@ -118,7 +136,6 @@ signals:
     void firstRowsReady();
     // Every match of the query is known.
     void queryFinished();
-    void screeningInputReady(const QVariantList &input);
 
 private slots:
     void onScreeningResult(int index, bool passed, int runId);
@@ -130,7 +147,8 @@ private:
     // Moves the run's reported outcomes into the table by key (the rows no longer line up with
     // the run, or an outcome by key is to be newer than them).
     void foldRunOutcomes();
-    void takeRunKeys(const QStringList &keys);
+    // The shown query becomes the run's rows.
+    void takeRun();
     using Entries = std::shared_ptr<const PatientLogIndex::Data>;
     void start();
     void receive(int generation, int dbVersion, bool patientsTab, const Entries &entries, const QVector<int> &matches,
@@ -138,6 +156,8 @@ private:
     // The index position of a shown row, -1 for none.
     int indexAt(int row) const;
     bool hiddenByPassFilter(bool passed) const;
+    bool hiddenAt(int row) const;
+    void setAnchorRow(int row);
 
     QString m_basePath;
     Source m_source;
@@ -156,6 +176,7 @@ private:
     bool m_firstRowsSent = true;
 
     QSet<QString> m_checked;
+    int m_anchorRow = -1;
     QHash<QString, bool> m_outcomes;
     QString m_passFilter = QStringLiteral("all");
     bool m_outcomesPending = false;
@@ -163,7 +184,10 @@ private:
     // index in one number (a set of strings would take several times the index).
     QHash<QString, QSet<quint64>> m_keys;
     QSet<QString> m_connectedArrivals;
-    QStringList m_runKeys;
+    // The rows the run was given (their keys are made only for the outcomes moved by key).
+    Entries m_runEntries;
+    QVector<int> m_runMatches;
+    bool m_runPatients = false;
     // The run's reports by its index: -1 none yet, else passed. Newer than m_outcomes for the
     // same key. While aligned, index + m_runOffset is the row.
     QByteArray m_runOutcomes;

@@ -21,6 +21,7 @@
 #include "PatientLogModel.h"
 #include "ProjectEnums.h"
 #include "ResultGenerator.h"
+#include "ScreeningRecords.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -36,6 +37,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 #include <QTimer>
 #include <QtQml>
 
@@ -43,6 +45,7 @@
 #include <functional>
 #include <memory>
 #include <sqlite3.h>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -55,6 +58,14 @@ template <typename T> T median(std::vector<T> v)
 double msSince(const QElapsedTimer &t)
 {
     return t.nsecsElapsed() / 1e6;
+}
+
+// The calling thread's CPU time: what a step cost it, whatever else the machine runs.
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
 // Runs `call` and waits for `signal` unless the call itself sent it (a list in memory answers at once).
@@ -166,7 +177,13 @@ struct LogFigures
     double baseline = 0, filter = 0, keystroke = 0;
     qint64 filterGap = 0, coldGap = 0, scrollGap = 0, scrollBackGap = 0, outcomesGap = 0;
     qint64 inputGap = 0;
+    double inputCpu = 0; // ms of the GUI thread
+    double rowRead = 0;  // ms of the run's thread for all its rows
     qint64 idleGap = 0;
+    // GUI-thread CPU of one scroll step (its move, layout, rows, frame and what the turn
+    // cleans up), over both directions of every run: mean and longest.
+    double stepCpu = 0, stepCpuLongest = 0;
+    int steps = 0;
 };
 
 class Reports : public QObject
@@ -263,12 +280,18 @@ bool measureLog(QQmlEngine &engine, const QString &basePath, int runs, LogFigure
     // Each step runs in the event loop, so the rows the view lets go are kept for reuse or
     // deleted between steps (processEvents() alone would keep them all for the JS heap's
     // collector to walk).
+    std::vector<double> stepCpu;
     const auto scrollTo = [&](bool toEnd) {
         QEventLoop scroll;
         QTimer step;
         step.setInterval(0);
         bool laidOut = false;
+        double stepStart = -1;
         QObject::connect(&step, &QTimer::timeout, [&] {
+            const double now = threadCpuMs();
+            if (stepStart >= 0)
+                stepCpu.push_back(now - stepStart);
+            stepStart = now;
             const double top = item->property("originY").toDouble();
             const double end = top + item->property("contentHeight").toDouble() - item->height();
             const double y = item->property("contentY").toDouble();
@@ -307,13 +330,20 @@ bool measureLog(QQmlEngine &engine, const QString &basePath, int runs, LogFigure
     }
     f->scrollGap = median(scrollGaps);
     f->scrollBackGap = median(backGaps);
+    f->steps = int(stepCpu.size());
+    if (!stepCpu.empty()) {
+        double sum = 0;
+        for (const double c : stepCpu)
+            sum += c;
+        f->stepCpu = sum / stepCpu.size();
+        f->stepCpuLongest = *std::max_element(stepCpu.begin(), stepCpu.end());
+    }
 
     // A screening run's reports, arriving in bursts as the run's worker sends them, under a pass
-    // filter as the page runs it: its rows held hidden from the filter's refill (the input is
-    // read meanwhile) until the run ends, then shown by outcome.
+    // filter as the page runs it: its rows held hidden from the filter's refill until the run
+    // ends, then shown by outcome.
     Reports reports;
-    QVariantList input;
-    QObject::connect(&model, &PatientLogModel::screeningInputReady, [&input](const QVariantList &v) { input = v; });
+    std::vector<double> rowReads, inputCpu;
     for (int r = 0; r < runs; ++r) {
         // As the page's filter change begins a run: the list held, the rows read anew.
         item->setProperty("held", true);
@@ -323,22 +353,40 @@ bool measureLog(QQmlEngine &engine, const QString &basePath, int runs, LogFigure
         if (!callAndWait(&model, SIGNAL(queryFinished()),
                          [&] { model.query(false, QString(), QString(), QString(), QString(), QString()); }))
             return fail(8);
+        // The run's input: the page hands the query's rows to the run as they stand (the
+        // refill's own turn, the held list taking the new rows, done before).
+        QCoreApplication::processEvents();
         gap.start();
-        model.prepareScreeningInput();
-        if (!waitFor(&model, SIGNAL(screeningInputReady(QVariantList))))
-            return fail(9);
+        const double cpuBefore = threadCpuMs();
+        ScreeningRecords rows = model.screeningRows();
+        QCoreApplication::processEvents();
+        inputCpu.push_back(threadCpuMs() - cpuBefore);
         inputGaps.push_back(gap.stop());
+        if (rows.size() != model.total())
+            return fail(9);
         // The run's worker screens before it reports: 100 ms is what 1,000 series take it
-        // (bench/screening_batch).
+        // (bench/screening_batch). Its thread reads each row as it gets to it (here all of them
+        // at once, in that time).
         {
+            double readMs = 0;
+            std::unique_ptr<QThread> runThread(QThread::create([&rows, &readMs] {
+                const double start = threadCpuMs();
+                qint64 fields = 0;
+                for (int i = 0; i < rows.size(); ++i)
+                    fields += rows.at(i).size();
+                readMs = fields > 0 ? threadCpuMs() - start : 0;
+            }));
+            runThread->start();
             QEventLoop screened;
             QTimer::singleShot(100, &screened, &QEventLoop::quit);
             screened.exec();
+            runThread->wait();
+            rowReads.push_back(readMs);
         }
         const int runId = r + 1;
         model.watchScreeningRun(&reports, runId);
         gap.start();
-        const int n = input.size();
+        const int n = rows.size();
         int sent = 0;
         QEventLoop loop;
         QTimer burst;
@@ -364,9 +412,11 @@ bool measureLog(QQmlEngine &engine, const QString &basePath, int runs, LogFigure
         outcomesGaps.push_back(gap.stop());
         if (n != model.total() || item->property("count").toInt() != model.count())
             return fail(10);
-        input.clear(); // as the run lets go of its input, before the next run
+        rows = ScreeningRecords(); // as the run lets go of its rows, before the next run
     }
     f->inputGap = median(inputGaps);
+    f->rowRead = median(rowReads);
+    f->inputCpu = median(inputCpu);
     f->outcomesGap = median(outcomesGaps);
 
     // The same timer with nothing to do for a second: what the machine's load alone gives.
@@ -396,8 +446,11 @@ void printLog(int series, const LogFigures &f)
                 static_cast<long long>(f.scrollGap));
     std::printf("log of %d series: scroll back to the top, longest GUI gap %lld ms\n", series,
                 static_cast<long long>(f.scrollBackGap));
-    std::printf("log of %d series: screening run's input, longest GUI gap %lld ms\n", series,
-                static_cast<long long>(f.inputGap));
+    std::printf("log of %d series: scroll, GUI-thread CPU a step %.2f ms, longest %.2f ms (%d steps)\n", series,
+                f.stepCpu, f.stepCpuLongest, f.steps);
+    std::printf("log of %d series: screening run's input, longest GUI gap %lld ms, GUI-thread CPU %.2f ms; the run's "
+                "thread reads all its rows in %.1f ms as it goes\n",
+                series, static_cast<long long>(f.inputGap), f.inputCpu, f.rowRead);
     std::printf("log of %d series: screening run's outcomes, longest GUI gap %lld ms\n", series,
                 static_cast<long long>(f.outcomesGap));
     std::printf("log of %d series: an idle second (the machine's baseline), longest GUI gap %lld ms\n", series,
@@ -469,7 +522,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    std::vector<double> query, fill, call, reports;
+    std::vector<double> query, fill, call, start, reports;
     for (int r = 0; r < runs; ++r) {
         QElapsedTimer t;
         t.start();
@@ -491,7 +544,9 @@ int main(int argc, char *argv[])
         if (model->property("loading").toBool())
             waitFor(model, SIGNAL(queryFinished()));
 
+        t.restart();
         QMetaObject::invokeMethod(page.get(), "computeScreeningForRecords");
+        start.push_back(msSince(t));
         const int runId = screening.lastRunId();
         t.restart();
         for (int i = 0; i < series; ++i)
@@ -507,6 +562,8 @@ int main(int argc, char *argv[])
                .arg(median(fill), 0, 'f', 1)
                .arg(median(fill) / std::max(0.001, median(query)), 0, 'f', 2)
                .arg(median(call), 0, 'f', 1);
+    out << QStringLiteral("a screening run's start (computeScreeningForRecords): %1 ms\n")
+               .arg(median(start), 0, 'f', 2);
     out << QStringLiteral("%1 screening reports and the end: %2 ms\n").arg(series).arg(median(reports), 0, 'f', 1);
     out.flush();
 

@@ -24,6 +24,13 @@ ScreeningController::~ScreeningController()
 int ScreeningController::startScreening(const QVariantList &records, bool allRecordsMode, int cylinderNotation,
                                         int diopterPrecision, int axisPrecision, int keratometryIndex)
 {
+    return startScreeningRows(ScreeningRecords(records), allRecordsMode, cylinderNotation, diopterPrecision,
+                              axisPrecision, keratometryIndex);
+}
+
+int ScreeningController::startScreeningRows(const ScreeningRecords &records, bool allRecordsMode, int cylinderNotation,
+                                            int diopterPrecision, int axisPrecision, int keratometryIndex)
+{
     cancel();
 
     const int runId = ++m_runId;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScreeningRecords.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -38,6 +40,9 @@ public:
     // once; a batch still running is asked to stop, without waiting for it.
     Q_INVOKABLE int startScreening(const QVariantList &records, bool allRecordsMode, int cylinderNotation,
                                    int diopterPrecision, int axisPrecision, int keratometryIndex);
+    // The same over rows the run reads as it gets to them (a list model's whole query).
+    Q_INVOKABLE int startScreeningRows(const ScreeningRecords &records, bool allRecordsMode, int cylinderNotation,
+                                       int diopterPrecision, int axisPrecision, int keratometryIndex);
     Q_INVOKABLE void cancel();
     Q_INVOKABLE void setDbPath(const QString &path);
 

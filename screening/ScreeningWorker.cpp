@@ -143,7 +143,7 @@ void ScreeningWorker::run()
         for (int index = 0; index < records.size(); ++index) {
             if (cancelFlag->load())
                 break;
-            const QVariantMap row = records.at(index).toMap();
+            const QVariantMap row = records.at(index);
             const QString studyId = row.value(QStringLiteral("studyID")).toString();
             const QString encStudyId = studyId.isEmpty() ? QString() : FieldCipher::encryptField(studyId, m_passphrase);
 

@@ -2,6 +2,7 @@
 
 #include "NativeStatement.h"
 #include "ScreeningMeasurement.h"
+#include "ScreeningRecords.h"
 #include <QDate>
 #include <QElapsedTimer>
 #include <QHash>
@@ -29,7 +30,7 @@ public:
 
     // Set by the controller before the worker moves to its thread.
     QVariantMap config;
-    QVariantList records;
+    ScreeningRecords records;
     bool allRecordsMode = false;
     QString dbPath;
     int cylinderNotation = 0;

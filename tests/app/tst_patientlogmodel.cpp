@@ -12,6 +12,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <memory>
 
 class Runner : public QObject
 {
@@ -168,6 +171,56 @@ private slots:
         QCOMPARE(m.data(m.index(row), PatientLogModel::CheckedRole).toBool(), false);
     }
 
+    // The page's selection: a Shift range ticks the rows between the anchor and the click that
+    // are neither ticked nor hidden, in either direction, and the click becomes the anchor; a
+    // range past the list changes nothing; check-all ticks every row not hidden; rows the pass
+    // filter hides lose their ticks.
+    void selectionCalls()
+    {
+        PatientLogModel m;
+        m.setBasePath(m_dir.path());
+        m.query(false, QString(), QString(), QString(), QString(), QString());
+        QVERIFY(waitFinished(m));
+        m.setScreeningOutcome(m.keyAt(4), true);
+        m.setPassFilter(QStringLiteral("fail")); // hides row 4 alone
+        QCOMPARE(m.visibleCount(), m.count() - 1);
+
+        struct Case
+        {
+            int from, to, marked;
+            QVariantList ticked;
+            int anchor;
+        };
+        const int past = m.count();
+        for (const Case &c : {Case{1, 6, 3, {1, 2, 3, 5, 6}, 6}, Case{6, 1, 3, {1, 2, 3, 5, 6}, 1},
+                              Case{2, past, -1, {2, 5}, 5}, Case{-1, 3, -1, {2, 5}, 5}}) {
+            m.clearChecks();
+            QCOMPARE(m.anchorRow(), -1);
+            QVERIFY(m.toggleChecked(2));
+            QVERIFY(m.toggleChecked(5));
+            QCOMPARE(m.checkRange(c.from, c.to), c.marked);
+            QCOMPARE(m.checkedIndexes(), c.ticked);
+            QCOMPARE(m.checkedCount(), int(c.ticked.size()));
+            QCOMPARE(m.anchorRow(), c.anchor);
+        }
+        // Unticking a row makes it the anchor too.
+        QVERIFY(!m.toggleChecked(5));
+        QCOMPARE(m.anchorRow(), 5);
+        QCOMPARE(m.checkedIndexes(), QVariantList{2});
+
+        m.clearChecks();
+        QCOMPARE(m.checkAllVisible(), kSeries - 1);
+        QCOMPARE(m.count(), kSeries);
+        QCOMPARE(m.checkedCount(), kSeries - 1);
+        QCOMPARE(m.data(m.index(4), PatientLogModel::CheckedRole).toBool(), false);
+        m.setChecked(4, true);
+        QCOMPARE(m.uncheckHidden(), 1);
+        QCOMPARE(m.checkedCount(), kSeries - 1);
+        m.setPassFilter(QStringLiteral("all"));
+        QCOMPARE(m.visibleCount(), kSeries);
+        QCOMPARE(m.uncheckHidden(), 0);
+    }
+
     void newerSearchSupersedes()
     {
         PatientLogModel m;
@@ -195,12 +248,23 @@ private slots:
         m.setBasePath(m_dir.path());
         m.query(false, QString(), QString(), QString(), QString(), QString());
         QVERIFY(waitFinished(m));
-        const QVariantList input = m.screeningInput();
-        QCOMPARE(input.size(), kSeries);
-        QSignalSpy prepared(&m, &PatientLogModel::screeningInputReady);
-        m.prepareScreeningInput();
-        QVERIFY(prepared.wait(10000));
-        QCOMPARE(prepared.first().first().toList(), input);
+        const ScreeningRecords rows = m.screeningRows();
+        QCOMPARE(rows.size(), kSeries);
+        // The run's thread reads the rows as this one does, the list's in its order.
+        QVariantList readThere;
+        std::unique_ptr<QThread> run(QThread::create([&] { readThere = rows.toList(); }));
+        run->start();
+        QVERIFY(run->wait(10000));
+        const QVariantList input = rows.toList();
+        QCOMPARE(readThere, input);
+        for (int row : {0, 1, m.count() - 1}) {
+            const QVariantMap shown = m.get(row);
+            QCOMPARE(input.at(row).toMap(), (QVariantMap{{"patientId", shown.value("patientId")},
+                                                         {"resetIndex", shown.value("resetIndex")},
+                                                         {"serialNumber", shown.value("serialNumber")},
+                                                         {"studyID", shown.value("studyID")}}));
+        }
+        QVERIFY(rows.at(kSeries).isEmpty());
         Runner runner;
         m.watchScreeningRun(&runner, 7);
         emit runner.resultReady(0, true, 7);
@@ -220,6 +284,7 @@ private slots:
         m.query(false, QString(), lastKey, QString(), QString(), QString());
         QVERIFY(waitFinished(m));
         fetchAll(m);
+        QCOMPARE(rows.toList(), input); // the run's rows stay those it was given
         const QString key =
             PatientLogIndex::key(PatientLogEntry{QString(), QString(), lastKey, QString(), QString(),
                                                  input.last().toMap().value(QStringLiteral("patientId")).toInt(),
@@ -240,7 +305,7 @@ private slots:
         m.setBasePath(m_dir.path());
         m.query(false, QString(), QString(), QString(), QString(), QString());
         QVERIFY(waitFinished(m));
-        m.screeningInput();
+        m.screeningRows();
         Runner runner;
         m.watchScreeningRun(&runner, 3);
         QSignalSpy changed(&m, &QAbstractItemModel::dataChanged);

@@ -128,14 +128,8 @@ Item {
             compare(Rules.dateWarning(data.d), data.d.length === 10 && !data.v)
         }
 
+        // The range itself is the list model's (its C++ test).
         function test_selectionRules() {
-            const rows = [false, false, true, false, false, true, false, false].map(
-                        (checked, i) => ({ "checked": checked, "hidden": i === 4 }))
-            // Marked and hidden rows are left out; the direction does not matter.
-            compare(Rules.rangeToMark(rows, 1, 6), [1, 3, 6])
-            compare(Rules.rangeToMark(rows, 6, 1), [1, 3, 6])
-            compare(Rules.rangeToMark(rows, 2, 8), null)
-            compare(Rules.visibleIndexes(rows), [0, 1, 2, 3, 5, 6, 7])
             verify(Rules.isRangeClick(Qt.ShiftModifier, 2, 7, Qt.ShiftModifier))
             verify(!Rules.isRangeClick(Qt.ShiftModifier, -1, 7, Qt.ShiftModifier))
             verify(!Rules.isRangeClick(Qt.ShiftModifier, 7, 7, Qt.ShiftModifier))

@@ -149,36 +149,6 @@ function isRangeClick(modifiers, anchor, index, shiftFlag) {
     return (modifiers & shiftFlag) !== 0 && anchor >= 0 && anchor !== index
 }
 
-// Rows a Shift range from `fromIndex` to `toIndex` marks: the unmarked visible ones between
-// them, ascending; null when the range reaches past the list. `rows` are objects with
-// `checked` and `hidden`.
-function rangeToMark(rows, fromIndex, toIndex) {
-    const start = Math.min(fromIndex, toIndex), end = Math.max(fromIndex, toIndex)
-    if (start < 0 || end >= rows.length)
-        return null
-    const out = []
-    for (let i = start; i <= end; ++i) {
-        if (!rows[i].checked && !rows[i].hidden)
-            out.push(i)
-    }
-    return out
-}
-
-// Rows check-all marks: every visible row, ascending.
-function visibleIndexes(rows) {
-    const out = []
-    for (let i = 0; i < rows.length; ++i) {
-        if (!rows[i].hidden)
-            out.push(i)
-    }
-    return out
-}
-
-// `list` without `value` (a copy).
-function without(list, value) {
-    return list.filter(v => v !== value)
-}
-
 // Whether any of the four filters differs from its neutral value.
 function hasFilter(snFilter, dateFrom, dateTo, passFilter) {
     return snFilter !== "" || dateFrom !== "" || dateTo !== "" || passFilter !== "all"

@@ -54,11 +54,13 @@ Page {
     property int __btStatus: MainController.bluetoothStatus
     property string __connectedSerialNumber: ""
     property int __connectedResetIndex: 1
-    property int __nChecked: 0
+    // The selection is the list model's: its ticks by row key, their count and the anchor of a
+    // Shift range. The ticked rows' indexes are read only where asked for.
+    readonly property int __nChecked: __myDeviceRecords.checkedCount
     readonly property bool __anyChecked: __nChecked > 0
-    property var __indexArray: []
+    readonly property var __indexArray: __nChecked > 0 ? __myDeviceRecords.checkedIndexes() : []
     property var __exportList: []
-    property int __lastCheckedIndex: -1
+    readonly property int __lastCheckedIndex: __myDeviceRecords.anchorRow
     readonly property real __itemHeight: 45
     readonly property real __iconHeight: __itemHeight * 0.7
     readonly property real __checkHeight: __itemHeight * 0.35
@@ -258,33 +260,12 @@ Page {
 
     function __resetSelectionState() {
         __myDeviceRecords.clearChecks()
-        __indexArray = []
-        __lastCheckedIndex = -1
         checkAllBtn.checked = false
-        __nChecked = 0
     }
 
     // Unmarks every row without a reload.
     function __clearSelection() {
         __resetSelectionState()
-    }
-
-    function __rows() {
-        const out = []
-        for (let i = 0; i < __myDeviceRecords.count; ++i) {
-            const r = __myDeviceRecords.get(i)
-            out.push({ "checked": r.checked, "hidden": r.hidden })
-        }
-        return out
-    }
-
-    function __visibleCount() {
-        let n = 0
-        for (let i = 0; i < __myDeviceRecords.count; ++i) {
-            if (!__myDeviceRecords.get(i).hidden)
-                ++n
-        }
-        return n
     }
 
     function checkboxAction(index, modifiers) {
@@ -294,47 +275,21 @@ Page {
             selectRange(__lastCheckedIndex, index)
             return
         }
-        const marked = !__myDeviceRecords.get(index).checked
-        __myDeviceRecords.setChecked(index, marked)
-        __indexArray = marked ? __indexArray.concat([index]) : Rules.without(__indexArray, index)
-        __lastCheckedIndex = index
-        __nChecked = __nChecked + (marked ? 1 : -1)
+        __myDeviceRecords.toggleChecked(index)
     }
 
     function selectRange(fromIndex, toIndex) {
-        const marks = Rules.rangeToMark(__rows(), fromIndex, toIndex)
-        if (marks === null)
-            return
-        for (const i of marks)
-            __myDeviceRecords.setChecked(i, true)
-        __indexArray = __indexArray.concat(marks)
-        __lastCheckedIndex = toIndex
-        __nChecked = __nChecked + marks.length
+        __myDeviceRecords.checkRange(fromIndex, toIndex)
     }
 
     // Marks every row the user can see; rows hidden by the pass filter stay unmarked.
     function selectAllItems() {
-        __myDeviceRecords.fetchAll()
-        const marks = Rules.visibleIndexes(__rows())
-        const seen = {}
-        for (const i of __indexArray)
-            seen[i] = true
-        const indexes = __indexArray.slice()
-        for (const i of marks) {
-            __myDeviceRecords.setChecked(i, true)
-            if (!seen[i])
-                indexes.push(i)
-        }
-        __indexArray = indexes
-        __nChecked = marks.length
+        __myDeviceRecords.checkAllVisible()
     }
 
     function deselectAllItems() {
         __myDeviceRecords.clearChecks()
         __refreshPending = false
-        __indexArray = []
-        __nChecked = 0
-        __lastCheckedIndex = -1
         loadDatabase()
         getConnectedResetIndex()
     }
@@ -351,7 +306,7 @@ Page {
     }
 
     on__NCheckedChanged: {
-        if (__nChecked !== __visibleCount())
+        if (__nChecked !== __myDeviceRecords.visibleCount())
             checkAllBtn.checked = false
         if (__nChecked === 0 && __refreshPending)
             Qt.callLater(__runPendingRefresh)
@@ -389,9 +344,9 @@ Page {
             __screeningLoading = false
             return
         }
-        const input = __myDeviceRecords.screeningInput()
-        __runId = screeningRunner.startScreening(input, resultsTab, __cylinderNotation, __diopterPrecision,
-                                                 __axisPrecision, __keratometryIndex)
+        // The rows go over as the list holds them: the run reads each as it gets to it.
+        __runId = screeningRunner.startScreeningRows(__myDeviceRecords.screeningRows(), resultsTab, __cylinderNotation,
+                                                     __diopterPrecision, __axisPrecision, __keratometryIndex)
         __myDeviceRecords.watchScreeningRun(screeningRunner, __runId)
     }
 
@@ -399,18 +354,8 @@ Page {
         __myDeviceRecords.setOutcomesPending(false)
         __myDeviceRecords.setPassFilter(__screeningPassFilter)
         __outcomesHeld = false
-        const unmarked = []
-        for (const i of __indexArray) {
-            // A row the user cannot see is never marked.
-            if (i >= 0 && i < __myDeviceRecords.count && __myDeviceRecords.get(i).hidden) {
-                __myDeviceRecords.setChecked(i, false)
-                unmarked.push(i)
-            }
-        }
-        if (unmarked.length > 0) {
-            __indexArray = __indexArray.filter(i => unmarked.indexOf(i) < 0)
-            __nChecked = __indexArray.length
-        }
+        // A row the user cannot see is never marked.
+        __myDeviceRecords.uncheckHidden()
     }
 
     function __pickPassFilter(index, other) {
@@ -500,10 +445,7 @@ Page {
         if (patientsHeader.active || !__deviceConnected || __connectedSerialNumber === "")
             return []
         const onDevice = {}
-        for (const i of __indexArray) {
-            if (i < 0 || i >= __myDeviceRecords.count)
-                continue
-            const r = __myDeviceRecords.get(i)
+        for (const r of __myDeviceRecords.checkedRows()) {
             if (String(r.serialNumber) === __connectedSerialNumber && Number(r.resetIndex) === __connectedResetIndex)
                 onDevice[Number(r.patientId)] = Rules.deviceIdText(r.patientId) + " (" + String(r.date) + ")"
         }
@@ -526,14 +468,11 @@ Page {
     function __confirmSelection() {
         const exporting = msg.type === 1
         const patientsTab = patientsHeader.active
-        const indexes = __indexArray.slice().sort((a, b) => b - a)
-        __indexArray = indexes
+        // The last row first, as a delete takes rows away.
+        const ticked = Array.from(__myDeviceRecords.checkedRows()).reverse()
         let unassigned = 0
         const items = []
-        for (const i of indexes) {
-            if (i < 0 || i >= __myDeviceRecords.count)
-                continue
-            const r = __myDeviceRecords.get(i)
+        for (const r of ticked) {
             if (!exporting) {
                 if (patientsTab)
                     deletePatient(r.studyID)

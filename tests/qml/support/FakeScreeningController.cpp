@@ -7,6 +7,14 @@ FakeScreeningController::FakeScreeningController(QObject *parent)
 int FakeScreeningController::startScreening(const QVariantList &records, bool allRecordsMode, int cylinderNotation,
                                             int diopterPrecision, int axisPrecision, int keratometryIndex)
 {
+    return startScreeningRows(ScreeningRecords(records), allRecordsMode, cylinderNotation, diopterPrecision,
+                              axisPrecision, keratometryIndex);
+}
+
+int FakeScreeningController::startScreeningRows(const ScreeningRecords &records, bool allRecordsMode,
+                                                int cylinderNotation, int diopterPrecision, int axisPrecision,
+                                                int keratometryIndex)
+{
     ++m_runs;
     ++m_lastRunId;
     m_lastRecords = records;
@@ -19,7 +27,7 @@ int FakeScreeningController::startScreening(const QVariantList &records, bool al
 void FakeScreeningController::reset()
 {
     m_runs = 0;
-    m_lastRecords.clear();
+    m_lastRecords = ScreeningRecords();
     m_lastOptions.clear();
     emit runsChanged();
 }

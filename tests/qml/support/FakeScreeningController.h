@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScreeningRecords.h"
+
 #include <QObject>
 #include <QVariantList>
 
@@ -20,12 +22,14 @@ public:
 
     int runs() const { return m_runs; }
     int lastRunId() const { return m_lastRunId; }
-    QVariantList lastRecords() const { return m_lastRecords; }
+    QVariantList lastRecords() const { return m_lastRecords.toList(); }
     bool lastAllRecordsMode() const { return m_lastAllRecordsMode; }
     QVariantList lastOptions() const { return m_lastOptions; }
 
     Q_INVOKABLE int startScreening(const QVariantList &records, bool allRecordsMode, int cylinderNotation,
                                    int diopterPrecision, int axisPrecision, int keratometryIndex);
+    Q_INVOKABLE int startScreeningRows(const ScreeningRecords &records, bool allRecordsMode, int cylinderNotation,
+                                       int diopterPrecision, int axisPrecision, int keratometryIndex);
     Q_INVOKABLE void reset();
 
 signals:
@@ -37,7 +41,7 @@ signals:
 private:
     int m_runs = 0;
     int m_lastRunId = 0;
-    QVariantList m_lastRecords;
+    ScreeningRecords m_lastRecords;
     bool m_lastAllRecordsMode = false;
     QVariantList m_lastOptions;
 };
