@@ -16,7 +16,12 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 class QPainter;
+class ReportJpgPages;
 class ZvScreening;
 
 // One patient report: the input of one request, drawn page by page into an A4 PDF (and
@@ -97,6 +102,10 @@ public:
     // drawn; the painter's font is left as it was.
     static qreal drawFittedText(QPainter &painter, const QRectF &rect, Qt::Alignment alignment, const QString &text);
     void drawCheckbox(QPainter &painter, const QRect &square, const QString &labelKey, bool checked);
+    // Draws a picture; on a JPG page on whole pixels, as a PDF reader lays a picture: smoothed
+    // edges would let a line under the picture's edge show through.
+    void drawPicture(QPainter &painter, const QRectF &target, const QImage &image);
+    void drawPicture(QPainter &painter, const QPointF &topLeft, const QImage &image);
     // Starts a results box: rows then run from its top with a 0.3 mm "#272727" pen.
     void beginResultBox(QPainter &painter, const QRectF &box, const QVariantMap &measurement);
     void drawResultRow(const QString &label, const QString &value1, const QString &value2, qreal height, bool rule,
@@ -110,6 +119,9 @@ public:
     // Device units of a length in millimetres, exact and truncated to whole units.
     qreal mm(double millimetres) const { return millimetres * dotsPerMm; }
     int mmInt(double millimetres) const { return static_cast<int>(millimetres * dotsPerMm); }
+
+    // The resolution of the JPG pages.
+    static constexpr int JpgDpi = 300;
 
     // ---- state shared by the drawers
     ReportTextTable::Texts detailedResultsTexts;
@@ -184,7 +196,10 @@ private slots:
 private:
     void applySubjectiveRefraction(QVariantMap &measurement, const QVariantList &subjective);
     bool writePdf();
+    // Draws a page into the PDF and, when JPG pages are wanted, onto its JPG page.
     void drawPage(QPainter &painter, const ReportPagePlan::Page &page, bool first);
+    void drawPageContent(QPainter &painter, const ReportPagePlan::Page &page, bool first);
+    QStringList jpgOutputPaths() const;
     void finish(bool ok, const QString &error);
     void releaseScreening();
     void drawRowText(QPainter &painter, qreal x, qreal top, const QString &labelKey, const QString &value);
@@ -196,6 +211,9 @@ private:
     void queueImages(const QList<ReportPagePlan::Page> &pages);
     void queueWavefrontMaps(int pageNumber);
     void queueLetterImages();
+    // The picture of key for the page being drawn: from the queue when the page is drawn for the
+    // PDF, the same picture again when it is drawn once more for its JPG page.
+    QImage pageImage(const QString &key, const ReportImageQueue::Maker &make);
     static QImage wavefrontMapImage(const QString &path, int heightPixels);
     static QImage letterImage(const QString &path, int slotPixels);
     void drawChart(QPainter &painter, const QRectF &rect, const QVariantMap &measurement, bool highOrder);
@@ -205,6 +223,13 @@ private:
 
     ResultBoxContext box;
     ReportImageQueue m_images;
+    // The pictures the current page took, in order, and the next one its JPG drawing takes.
+    std::vector<std::pair<QString, QImage>> m_pageImages;
+    size_t m_pageImageReplay = 0;
+    bool m_drawingJpgPage = false;
+    // The JPG pages being drawn and encoded with the PDF, when they are wanted; the PDF's pages.
+    std::unique_ptr<ReportJpgPages> m_jpgPages;
+    int m_pdfPageCount = 0;
     // The header's and the footer's logos, made once a document.
     QImage m_storeLogo;
     bool m_storeLogoRead = false;

@@ -151,11 +151,11 @@ void ReportDocument::drawWavefrontMapRow(QPainter &painter, qreal x, qreal y, in
 
     const QString path = wavefrontMapPath(mapIndex);
     const int height = mmInt(60);
-    const QImage image = m_images.take(path, [&path, height] { return wavefrontMapImage(path, height); });
+    const QImage image = pageImage(path, [&path, height] { return wavefrontMapImage(path, height); });
     if (image.isNull())
         return; // the image area stays blank
     const QRectF target(x + mm(60), y, mm(72), mm(60));
-    painter.drawImage(target, image);
+    drawPicture(painter, target, image);
     if (!image.text(QLatin1String(onWhiteKey)).isEmpty()) {
         // The part of the separator line that the white of the map now covers.
         painter.save();

@@ -123,10 +123,10 @@ void ReportDocument::drawVisualAcuitySimulation(QPainter &painter, qreal x0, qre
             if (i == 1 && !eye.glassesGiven)
                 continue;
             const QString path = detailedResultsDir + names[i] + QLatin1String(eye.suffix) + QStringLiteral(".png");
-            const QImage scaled = m_images.take(path, [&path, slotPixels] { return letterImage(path, slotPixels); });
+            const QImage scaled = pageImage(path, [&path, slotPixels] { return letterImage(path, slotPixels); });
             if (scaled.isNull())
                 continue; // a missing image leaves its slot blank
-            painter.drawImage(QRectF(slotX[i], eye.rowTop, slot, slot), scaled);
+            drawPicture(painter, QRectF(slotX[i], eye.rowTop, slot, slot), scaled);
         }
     }
 
