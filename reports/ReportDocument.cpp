@@ -299,6 +299,7 @@ bool ReportDocument::writePdf()
     if (m_jpgPages && pages.isEmpty())
         m_jpgPages->add(m_jpgPages->blankPage());
     m_images.clear();
+    m_jpgImages.clear();
     if (!painter.end() && ok) {
         ok = false;
         m_errorText = QStringLiteral("[PDF] Cannot finish the PDF file: ") + pdfPath;
@@ -335,7 +336,6 @@ void ReportDocument::drawPage(QPainter &painter, const ReportPagePlan::Page &pag
     const QBrush brush = painter.brush();
     const QFont font = painter.font();
     const int counter = pageCounter;
-    m_pageImages.clear();
     drawPageContent(painter, page, first);
     if (m_jpgPages) {
         // The same drawers once more, onto the JPG page: what the PDF's page shows, without
@@ -350,26 +350,26 @@ void ReportDocument::drawPage(QPainter &painter, const ReportPagePlan::Page &pag
             const int next = pageCounter;
             pageCounter = counter;
             m_drawingJpgPage = true;
-            m_pageImageReplay = 0;
             drawPageContent(jpgPainter, page, first);
             m_drawingJpgPage = false;
             pageCounter = next;
         }
         m_jpgPages->add(std::move(image));
     }
-    m_pageImages.clear();
 }
 
-QImage ReportDocument::pageImage(const QString &key, const ReportImageQueue::Maker &make)
+void ReportDocument::queuePicture(const QString &key, const PictureMaker &make)
 {
-    if (m_drawingJpgPage) {
-        if (m_pageImageReplay < m_pageImages.size() && m_pageImages[m_pageImageReplay].first == key)
-            return m_pageImages[m_pageImageReplay++].second;
-        return make();
-    }
-    QImage image = m_images.take(key, make);
-    m_pageImages.emplace_back(key, image);
-    return image;
+    m_images.add(key, [make] { return make(1.0); });
+    if (m_jpgPages)
+        m_jpgImages.add(key, [make, scale = m_jpgPages->pictureScale()] { return make(scale); });
+}
+
+QImage ReportDocument::pageImage(const QString &key, const PictureMaker &make)
+{
+    if (m_drawingJpgPage)
+        return m_jpgImages.take(key, [&make, scale = m_jpgPages->pictureScale()] { return make(scale); });
+    return m_images.take(key, [&make] { return make(1.0); });
 }
 
 void ReportDocument::drawPageContent(QPainter &painter, const ReportPagePlan::Page &page, bool first)

@@ -16,9 +16,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
-#include <utility>
-#include <vector>
 
 class QPainter;
 class ReportJpgPages;
@@ -211,9 +210,14 @@ private:
     void queueImages(const QList<ReportPagePlan::Page> &pages);
     void queueWavefrontMaps(int pageNumber);
     void queueLetterImages();
-    // The picture of key for the page being drawn: from the queue when the page is drawn for the
-    // PDF, the same picture again when it is drawn once more for its JPG page.
-    QImage pageImage(const QString &key, const ReportImageQueue::Maker &make);
+    // A picture made at `scale` times its size in the PDF (device units to pixels).
+    using PictureMaker = std::function<QImage(double scale)>;
+    // Queues a picture the pages will draw: for the PDF and, when there are JPG pages, at their
+    // resolution for them (what a reader shows of the PDF's copy, without its detour through a
+    // picture four times as large).
+    void queuePicture(const QString &key, const PictureMaker &make);
+    // The picture of key for the page being drawn, for the PDF or for the JPG page.
+    QImage pageImage(const QString &key, const PictureMaker &make);
     static QImage wavefrontMapImage(const QString &path, int heightPixels);
     static QImage letterImage(const QString &path, int slotPixels);
     void drawChart(QPainter &painter, const QRectF &rect, const QVariantMap &measurement, bool highOrder);
@@ -223,9 +227,7 @@ private:
 
     ResultBoxContext box;
     ReportImageQueue m_images;
-    // The pictures the current page took, in order, and the next one its JPG drawing takes.
-    std::vector<std::pair<QString, QImage>> m_pageImages;
-    size_t m_pageImageReplay = 0;
+    ReportImageQueue m_jpgImages;
     bool m_drawingJpgPage = false;
     // The JPG pages being drawn and encoded with the PDF, when they are wanted; the PDF's pages.
     std::unique_ptr<ReportJpgPages> m_jpgPages;

@@ -78,7 +78,7 @@ void ReportDocument::queueWavefrontMaps(int pageNumber)
     const int height = mmInt(60);
     for (int i = 0; i < 3; ++i) {
         const QString path = wavefrontMapPath(firstMap + i);
-        m_images.add(path, [path, height] { return wavefrontMapImage(path, height); });
+        queuePicture(path, [path, height](double scale) { return wavefrontMapImage(path, qRound(height * scale)); });
     }
 }
 
@@ -151,7 +151,8 @@ void ReportDocument::drawWavefrontMapRow(QPainter &painter, qreal x, qreal y, in
 
     const QString path = wavefrontMapPath(mapIndex);
     const int height = mmInt(60);
-    const QImage image = pageImage(path, [&path, height] { return wavefrontMapImage(path, height); });
+    const QImage image =
+        pageImage(path, [&path, height](double scale) { return wavefrontMapImage(path, qRound(height * scale)); });
     if (image.isNull())
         return; // the image area stays blank
     const QRectF target(x + mm(60), y, mm(72), mm(60));

@@ -27,6 +27,8 @@ public:
     ReportJpgPages &operator=(const ReportJpgPages &) = delete;
 
     QSize pixelSize() const { return m_pixels; }
+    // Pixels of the JPG page a device unit of the writer.
+    double pictureScale() const { return m_toPixels.m22(); }
     // A white page to draw the next one on: its fonts resolve at the writer's resolution.
     QImage blankPage() const;
     // Readies a painter begun on a blank page: smooth drawing and the device units' scale.
