@@ -58,7 +58,7 @@ QImage ReportDocument::wavefrontMapImage(const QString &path, int heightPixels)
         return scaled;
     // The map laid on the white page here, on a worker thread: the PDF writer then stores its
     // colours alone instead of compressing a soft mask of every pixel on the report thread, and
-    // the page renderer has no mask to decode and blend. Only the separator line over the top
+    // a reader has no mask to decode and blend. Only the separator line over the top
     // edge lies under the map's rect; the row draws it again over the map (onWhiteKey).
     QImage onWhite(scaled.size(), QImage::Format_RGB32);
     onWhite.fill(Qt::white);
