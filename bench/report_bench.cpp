@@ -3,7 +3,7 @@
 // eyes' image jobs: fixture jobs (the chain alone) and the result-imaging jobs, whose pictures
 // then make the PDF with its JPG pages once more. Budgets on one core: 0.5 s, 2 s and 4 s.
 // Then the PDF with its JPG pages beside `pdftoppm -r 300 -jpeg` of the same PDF, interleaved
-// in the same run (median of 5), printed as a ratio (target 1.5). Through generatePdfReport it
+// in the same run (median of 5), printed as a ratio (target 0.75). Through generatePdfReport it
 // also prints the longest gap of a 10 ms GUI-thread timer while the report is made.
 #include "MainController.h"
 #include "PdfGenerator.h"
@@ -231,7 +231,7 @@ int main(int argc, char **argv)
     };
     out << "PDF + JPG pages, " << pageCount << " pages (median of 5): " << QString::number(median(ours), 'f', 3)
         << " s; pdftoppm -r 300 -jpeg of the same PDF: " << QString::number(median(poppler), 'f', 3) << " s; ratio "
-        << QString::number(median(ours) / median(poppler), 'f', 2) << " (target <= 1.5)" << Qt::endl;
+        << QString::number(median(ours) / median(poppler), 'f', 2) << " (target <= 0.75)" << Qt::endl;
     keepOutputs(dir);
     return imaging < 0 || chain < 0 ? 1 : 0;
 }

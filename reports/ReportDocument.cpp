@@ -3,8 +3,8 @@
 #include "AtomicFile.h"
 #include "FontFallback.h"
 #include "PatientAge.h"
-#include "PdfPageRenderer.h"
 #include "PdfTextLayer.h"
+#include "ReportJpgPages.h"
 #include "ReportValues.h"
 #include "Timing.h"
 #include "ZvScreening.h"
@@ -19,6 +19,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -210,27 +212,41 @@ void ReportDocument::doReportPdf()
     if (!needJPG)
         return finish(true, QString());
 
-    QStringList paths;
-    for (const QVariant &p : jpgPaths) {
-        const QString path = p.toString();
-        if (!path.isEmpty())
-            paths << path;
-    }
+    const QStringList paths = jpgOutputPaths();
     if (paths.isEmpty()) {
         const QString message = QStringLiteral("[PDF] No JPG output paths provided");
         qWarning().noquote() << message;
         return finish(false, message);
     }
+    if (paths.size() < m_pdfPageCount) {
+        const QString message = QStringLiteral("[PDF] Not enough output paths provided: %1 paths for %2 pages")
+                                    .arg(paths.size())
+                                    .arg(m_pdfPageCount);
+        qWarning().noquote() << message;
+        return finish(false, message);
+    }
     QString error;
-    if (!PdfPageRenderer::renderPdfToJpg(pdfPath, paths, 300, &error, &m_writtenJpgs))
+    if (!m_jpgPages || !m_jpgPages->write(paths, &m_writtenJpgs, &error))
         return finish(false, error);
     if (!needPDF && QFile::remove(pdfPath))
         m_writtenPdf.clear();
     finish(true, QString());
 }
 
+QStringList ReportDocument::jpgOutputPaths() const
+{
+    QStringList paths;
+    for (const QVariant &p : jpgPaths) {
+        const QString path = p.toString();
+        if (!path.isEmpty())
+            paths << path;
+    }
+    return paths;
+}
+
 void ReportDocument::finish(bool ok, const QString &error)
 {
+    m_jpgPages.reset();
     m_errorText = ok ? QString() : (error.isEmpty() ? QStringLiteral("[PDF] The report could not be written") : error);
     emit pdfFinished(ok);
 }
@@ -257,6 +273,13 @@ bool ReportDocument::writePdf()
     pageCounter = 0;
     pageTotal = static_cast<int>(pages.size());
     dotsPerMm = writer.resolution() / 25.4;
+    // The writer always makes a page, an empty one when nothing is drawn.
+    m_pdfPageCount = std::max(1, pageTotal);
+    // The JPG pages are drawn with the PDF's when every page has a path (else none is written).
+    m_jpgPages.reset();
+    if (needJPG && jpgOutputPaths().size() >= m_pdfPageCount)
+        m_jpgPages =
+            std::make_unique<ReportJpgPages>(writer.pageLayout().fullRectPoints().size(), writer.resolution(), JpgDpi);
 
     QPainter painter;
     if (!painter.begin(&writer)) {
@@ -273,7 +296,10 @@ bool ReportDocument::writePdf()
         }
         drawPage(painter, pages.at(i), i == 0);
     }
+    if (m_jpgPages && pages.isEmpty())
+        m_jpgPages->add(m_jpgPages->blankPage());
     m_images.clear();
+    m_jpgImages.clear();
     if (!painter.end() && ok) {
         ok = false;
         m_errorText = QStringLiteral("[PDF] Cannot finish the PDF file: ") + pdfPath;
@@ -304,6 +330,49 @@ void ReportDocument::queueImages(const QList<ReportPagePlan::Page> &pages)
 }
 
 void ReportDocument::drawPage(QPainter &painter, const ReportPagePlan::Page &page, bool first)
+{
+    // What the page starts from: the PDF painter carries it over from the page before.
+    const QPen pen = painter.pen();
+    const QBrush brush = painter.brush();
+    const QFont font = painter.font();
+    const int counter = pageCounter;
+    drawPageContent(painter, page, first);
+    if (m_jpgPages) {
+        // The same drawers once more, onto the JPG page: what the PDF's page shows, without
+        // reading the PDF back.
+        QImage image = m_jpgPages->blankPage();
+        {
+            QPainter jpgPainter(&image);
+            m_jpgPages->preparePainter(jpgPainter);
+            jpgPainter.setPen(pen);
+            jpgPainter.setBrush(brush);
+            jpgPainter.setFont(font);
+            const int next = pageCounter;
+            pageCounter = counter;
+            m_drawingJpgPage = true;
+            drawPageContent(jpgPainter, page, first);
+            m_drawingJpgPage = false;
+            pageCounter = next;
+        }
+        m_jpgPages->add(std::move(image));
+    }
+}
+
+void ReportDocument::queuePicture(const QString &key, const PictureMaker &make)
+{
+    m_images.add(key, [make] { return make(1.0); });
+    if (m_jpgPages)
+        m_jpgImages.add(key, [make, scale = m_jpgPages->pictureScale()] { return make(scale); });
+}
+
+QImage ReportDocument::pageImage(const QString &key, const PictureMaker &make)
+{
+    if (m_drawingJpgPage)
+        return m_jpgImages.take(key, [&make, scale = m_jpgPages->pictureScale()] { return make(scale); });
+    return m_images.take(key, [&make] { return make(1.0); });
+}
+
+void ReportDocument::drawPageContent(QPainter &painter, const ReportPagePlan::Page &page, bool first)
 {
     drawPageHeader(painter, mm(19), mm(8), first);
     switch (page.kind) {

@@ -16,7 +16,11 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
+#include <memory>
+
 class QPainter;
+class ReportJpgPages;
 class ZvScreening;
 
 // One patient report: the input of one request, drawn page by page into an A4 PDF (and
@@ -97,6 +101,10 @@ public:
     // drawn; the painter's font is left as it was.
     static qreal drawFittedText(QPainter &painter, const QRectF &rect, Qt::Alignment alignment, const QString &text);
     void drawCheckbox(QPainter &painter, const QRect &square, const QString &labelKey, bool checked);
+    // Draws a picture; on a JPG page on whole pixels, as a PDF reader lays a picture: smoothed
+    // edges would let a line under the picture's edge show through.
+    void drawPicture(QPainter &painter, const QRectF &target, const QImage &image);
+    void drawPicture(QPainter &painter, const QPointF &topLeft, const QImage &image);
     // Starts a results box: rows then run from its top with a 0.3 mm "#272727" pen.
     void beginResultBox(QPainter &painter, const QRectF &box, const QVariantMap &measurement);
     void drawResultRow(const QString &label, const QString &value1, const QString &value2, qreal height, bool rule,
@@ -110,6 +118,9 @@ public:
     // Device units of a length in millimetres, exact and truncated to whole units.
     qreal mm(double millimetres) const { return millimetres * dotsPerMm; }
     int mmInt(double millimetres) const { return static_cast<int>(millimetres * dotsPerMm); }
+
+    // The resolution of the JPG pages.
+    static constexpr int JpgDpi = 300;
 
     // ---- state shared by the drawers
     ReportTextTable::Texts detailedResultsTexts;
@@ -184,7 +195,10 @@ private slots:
 private:
     void applySubjectiveRefraction(QVariantMap &measurement, const QVariantList &subjective);
     bool writePdf();
+    // Draws a page into the PDF and, when JPG pages are wanted, onto its JPG page.
     void drawPage(QPainter &painter, const ReportPagePlan::Page &page, bool first);
+    void drawPageContent(QPainter &painter, const ReportPagePlan::Page &page, bool first);
+    QStringList jpgOutputPaths() const;
     void finish(bool ok, const QString &error);
     void releaseScreening();
     void drawRowText(QPainter &painter, qreal x, qreal top, const QString &labelKey, const QString &value);
@@ -196,6 +210,14 @@ private:
     void queueImages(const QList<ReportPagePlan::Page> &pages);
     void queueWavefrontMaps(int pageNumber);
     void queueLetterImages();
+    // A picture made at `scale` times its size in the PDF (device units to pixels).
+    using PictureMaker = std::function<QImage(double scale)>;
+    // Queues a picture the pages will draw: for the PDF and, when there are JPG pages, at their
+    // resolution for them (what a reader shows of the PDF's copy, without its detour through a
+    // picture four times as large).
+    void queuePicture(const QString &key, const PictureMaker &make);
+    // The picture of key for the page being drawn, for the PDF or for the JPG page.
+    QImage pageImage(const QString &key, const PictureMaker &make);
     static QImage wavefrontMapImage(const QString &path, int heightPixels);
     static QImage letterImage(const QString &path, int slotPixels);
     void drawChart(QPainter &painter, const QRectF &rect, const QVariantMap &measurement, bool highOrder);
@@ -205,6 +227,11 @@ private:
 
     ResultBoxContext box;
     ReportImageQueue m_images;
+    ReportImageQueue m_jpgImages;
+    bool m_drawingJpgPage = false;
+    // The JPG pages being drawn and encoded with the PDF, when they are wanted; the PDF's pages.
+    std::unique_ptr<ReportJpgPages> m_jpgPages;
+    int m_pdfPageCount = 0;
     // The header's and the footer's logos, made once a document.
     QImage m_storeLogo;
     bool m_storeLogoRead = false;

@@ -58,7 +58,7 @@ QImage ReportDocument::wavefrontMapImage(const QString &path, int heightPixels)
         return scaled;
     // The map laid on the white page here, on a worker thread: the PDF writer then stores its
     // colours alone instead of compressing a soft mask of every pixel on the report thread, and
-    // the page renderer has no mask to decode and blend. Only the separator line over the top
+    // a reader has no mask to decode and blend. Only the separator line over the top
     // edge lies under the map's rect; the row draws it again over the map (onWhiteKey).
     QImage onWhite(scaled.size(), QImage::Format_RGB32);
     onWhite.fill(Qt::white);
@@ -78,7 +78,7 @@ void ReportDocument::queueWavefrontMaps(int pageNumber)
     const int height = mmInt(60);
     for (int i = 0; i < 3; ++i) {
         const QString path = wavefrontMapPath(firstMap + i);
-        m_images.add(path, [path, height] { return wavefrontMapImage(path, height); });
+        queuePicture(path, [path, height](double scale) { return wavefrontMapImage(path, qRound(height * scale)); });
     }
 }
 
@@ -151,11 +151,12 @@ void ReportDocument::drawWavefrontMapRow(QPainter &painter, qreal x, qreal y, in
 
     const QString path = wavefrontMapPath(mapIndex);
     const int height = mmInt(60);
-    const QImage image = m_images.take(path, [&path, height] { return wavefrontMapImage(path, height); });
+    const QImage image =
+        pageImage(path, [&path, height](double scale) { return wavefrontMapImage(path, qRound(height * scale)); });
     if (image.isNull())
         return; // the image area stays blank
     const QRectF target(x + mm(60), y, mm(72), mm(60));
-    painter.drawImage(target, image);
+    drawPicture(painter, target, image);
     if (!image.text(QLatin1String(onWhiteKey)).isEmpty()) {
         // The part of the separator line that the white of the map now covers.
         painter.save();

@@ -61,7 +61,7 @@ void ReportDocument::drawPageHeader(QPainter &painter, qreal x, qreal y, bool wi
     if (m_storeLogo.isNull())
         return;
     const qreal boxHeight = mmInt(30);
-    painter.drawImage(QPointF(x, y + (boxHeight - m_storeLogo.height()) / 2.0), m_storeLogo);
+    drawPicture(painter, QPointF(x, y + (boxHeight - m_storeLogo.height()) / 2.0), m_storeLogo);
 }
 
 QRectF ReportDocument::storeNameBox(qreal x, qreal y) const
@@ -129,6 +129,6 @@ void ReportDocument::drawPageFooter(QPainter &painter, qreal x, qreal y)
     }
     const QSize natural = m_makerLogo.size();
     const qreal unitsPerPixel = 3.75;
-    painter.drawImage(QRectF(x, y + mm(7.5), natural.width() * unitsPerPixel, natural.height() * unitsPerPixel),
-                      m_makerLogo);
+    drawPicture(painter, QRectF(x, y + mm(7.5), natural.width() * unitsPerPixel, natural.height() * unitsPerPixel),
+                m_makerLogo);
 }

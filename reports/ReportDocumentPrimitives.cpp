@@ -97,7 +97,7 @@ void ReportDocument::drawResultRow(const QString &label, const QString &value1, 
         if (!icon.isNull()) {
             const QRectF target(value1Cell.left() - 0.045 * w, box.y + 0.02 * box.box.height(), 0.03 * w,
                                 height - 0.04 * box.box.height());
-            painter.drawImage(target, icon);
+            drawPicture(painter, target, icon);
         }
     }
     box.y += height;
@@ -167,6 +167,8 @@ void ReportDocument::drawCheckbox(QPainter &painter, const QRect &square, const 
 {
     const int radius = mmInt(1);
     QPen outline(checked ? QColor(Qt::transparent) : TextColour, 1, Qt::SolidLine);
+    // A PDF reader draws this hairline one pixel wide, its thinnest line; a JPG page does too.
+    outline.setCosmetic(m_drawingJpgPage);
     painter.setPen(outline);
     painter.setBrush(QBrush(QColor(checked ? QStringLiteral("#FF6C00") : QStringLiteral("#FFFFFF")), Qt::SolidPattern));
     painter.drawRoundedRect(square, radius, radius, Qt::AbsoluteSize);
@@ -179,6 +181,7 @@ void ReportDocument::drawCheckbox(QPainter &painter, const QRect &square, const 
     }
     QPen pen = painter.pen();
     pen.setWidth(mmInt(1));
+    pen.setCosmetic(false);
     pen.setColor(TextColour);
     painter.setPen(pen);
     reportFontBold.setPointSizeF(8.5);
@@ -186,4 +189,24 @@ void ReportDocument::drawCheckbox(QPainter &painter, const QRect &square, const 
     const QRectF label(square.right() + mm(1.5), square.top() + (square.height() - mm(15)) / 2.0, mm(25), mm(15));
     painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
                      reportText(detailedResultsTexts, labelKey));
+}
+
+void ReportDocument::drawPicture(QPainter &painter, const QRectF &target, const QImage &image)
+{
+    const bool smoothEdges = m_drawingJpgPage && painter.testRenderHint(QPainter::Antialiasing);
+    if (smoothEdges)
+        painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.drawImage(target, image);
+    if (smoothEdges)
+        painter.setRenderHint(QPainter::Antialiasing, true);
+}
+
+void ReportDocument::drawPicture(QPainter &painter, const QPointF &topLeft, const QImage &image)
+{
+    const bool smoothEdges = m_drawingJpgPage && painter.testRenderHint(QPainter::Antialiasing);
+    if (smoothEdges)
+        painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.drawImage(topLeft, image);
+    if (smoothEdges)
+        painter.setRenderHint(QPainter::Antialiasing, true);
 }

@@ -239,7 +239,7 @@ void ReportDocument::drawRefractionComparison(QPainter &painter, qreal x, qreal 
     for (const Column &column : columns) {
         const QImage icon(agreementState(column.code).icon);
         if (!icon.isNull())
-            painter.drawImage(QRectF(column.left + mm(3), y + mm(3), mm(10), mm(10)), icon);
+            drawPicture(painter, QRectF(column.left + mm(3), y + mm(3), mm(10), mm(10)), icon);
         painter.drawText(QRectF(column.left + mm(16), y, mm(68), mm(16)), textFlags,
                          column.eyeLabel + QStringLiteral("\n\n"));
     }

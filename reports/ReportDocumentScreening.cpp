@@ -59,7 +59,7 @@ void ReportDocument::drawScreeningSummaryBand(QPainter &painter, qreal x, qreal 
     painter.drawRect(QRectF(x, y, mm(172), mm(16)));
     const QImage icon(fail ? WarningIcon : CheckIcon);
     if (!icon.isNull())
-        painter.drawImage(QRectF(x + mm(2), y + mm(3), mm(10), mm(10)), icon);
+        drawPicture(painter, QRectF(x + mm(2), y + mm(3), mm(10), mm(10)), icon);
 
     painter.setPen(QPen(TextColour, mmInt(0.3), Qt::SolidLine));
     reportFontExtraBold.setPointSizeF(11);
@@ -179,7 +179,7 @@ void ReportDocument::drawScreeningDetailPage(QPainter &painter, qreal x, qreal y
                 painter.drawText(valueCell, Qt::AlignRight | vCentre, value);
                 // In the 5.3 mm kept free right of the value: placed further left it covers the value.
                 if (triggered && !redIcon.isNull())
-                    painter.drawImage(QRectF(valueCell.right() + mm(2), y + (row - icon) / 2, icon, icon), redIcon);
+                    drawPicture(painter, QRectF(valueCell.right() + mm(2), y + (row - icon) / 2, icon, icon), redIcon);
             }
             y += row;
             if (r + 1 < rows.size()) {

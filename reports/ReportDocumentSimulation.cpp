@@ -68,7 +68,8 @@ void ReportDocument::queueLetterImages()
             if (i == 1 && !hasCurrentGlasses(eye.glasses))
                 continue;
             const QString path = detailedResultsDir + names[i] + QLatin1String(eye.suffix) + QStringLiteral(".png");
-            m_images.add(path, [path, slotPixels] { return letterImage(path, slotPixels); });
+            queuePicture(path,
+                         [path, slotPixels](double scale) { return letterImage(path, qRound(slotPixels * scale)); });
         }
     }
 }
@@ -123,10 +124,11 @@ void ReportDocument::drawVisualAcuitySimulation(QPainter &painter, qreal x0, qre
             if (i == 1 && !eye.glassesGiven)
                 continue;
             const QString path = detailedResultsDir + names[i] + QLatin1String(eye.suffix) + QStringLiteral(".png");
-            const QImage scaled = m_images.take(path, [&path, slotPixels] { return letterImage(path, slotPixels); });
+            const QImage scaled = pageImage(
+                path, [&path, slotPixels](double scale) { return letterImage(path, qRound(slotPixels * scale)); });
             if (scaled.isNull())
                 continue; // a missing image leaves its slot blank
-            painter.drawImage(QRectF(slotX[i], eye.rowTop, slot, slot), scaled);
+            drawPicture(painter, QRectF(slotX[i], eye.rowTop, slot, slot), scaled);
         }
     }
 

@@ -10,12 +10,14 @@
 #include <QImageReader>
 #include <QLocale>
 #include <QPainter>
+#include <QPdfDocument>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -328,6 +330,94 @@ private slots:
         const QColor blue = page.pixelColor(px(115), px(105));
         QVERIFY2(blue.blue() > 190 && blue.red() < 60, qPrintable(blue.name()));
         QCOMPARE(page.pixelColor(px(85), px(100)), QColor(Qt::white));
+    }
+
+    // The JPG pages are drawn apart from the PDF: each shows what a reader shows of the PDF's page
+    // (every section, both eyes' maps and letters, the logos, the checkboxes' hairlines, the page
+    // numbers). Both at 50 dpi, every pixel within a shade of grey of the reader's, but for the
+    // few on the edges of glyphs and lines.
+    void jpgPagesShowThePdfPages()
+    {
+        const QString dir = out + "/jpgLikePdf";
+        QVERIFY(QDir().mkpath(dir));
+        ReportDocument doc;
+        QVERIFY(QDir().mkpath(doc.detailedResultsDir));
+        QImage map(300, 260, QImage::Format_ARGB32);
+        map.fill(Qt::transparent);
+        {
+            QPainter p(&map);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(Qt::black, 3));
+            p.setBrush(QColor(30, 140, 90));
+            p.drawEllipse(QRectF(40, 20, 220, 220));
+            p.fillRect(QRect(120, 60, 50, 120), QColor(230, 200, 20));
+        }
+        QImage letters(200, 200, QImage::Format_Grayscale8);
+        letters.fill(40); // inverted on the page: light grey
+        {
+            QPainter p(&letters);
+            p.fillRect(QRect(60, 50, 80, 100), Qt::white);
+        }
+        for (const char *eye : {"OS", "OD"}) {
+            for (const char *name : {"wavefrontMap_LOAHOA_", "wavefrontMap_LOA_", "wavefrontMap_HOA_"})
+                QVERIFY(map.save(doc.detailedResultsDir + name + eye + ".png"));
+            for (const char *name : {"LetterConvUncorrected", "LetterConvCurrentGlasses", "LetterConvAutorrefraction",
+                                     "LetterConvSubjectiveRefraction"})
+                QVERIFY(letters.save(doc.detailedResultsDir + name + eye + ".png"));
+        }
+        doc.storeLogoPath = dir + "/storeLogo.png";
+        QImage logo(200, 100, QImage::Format_RGB32);
+        logo.fill(QColor(220, 20, 40));
+        QVERIFY(logo.save(doc.storeLogoPath));
+
+        Request r;
+        r.componentList = components({1, 1, 1, 1, 1, 1, 1});
+        r.od = measurement("K1");
+        r.os = measurement("K2");
+        r.pdfPath = dir + "/report.pdf";
+        r.needJPG = true;
+        for (int i = 1; i <= 8; ++i)
+            r.jpgPaths << QString("%1/page%2.jpg").arg(dir).arg(i);
+        QVERIFY(produce(doc, r));
+        const int pages = pageCount(r.pdfPath);
+        QVERIFY(pages >= 6);
+        QCOMPARE(doc.writtenJpgs().size(), pages);
+
+        QPdfDocument pdf;
+        QCOMPARE(pdf.load(r.pdfPath), QPdfDocument::Error::None);
+        for (int i = 1; i <= pages; ++i) {
+            const QImage jpgPage(QString("%1/page%2.jpg").arg(dir).arg(i));
+            QImage readerPage(jpgPage.size(), QImage::Format_RGB32);
+            readerPage.fill(Qt::white);
+            {
+                QPainter p(&readerPage);
+                p.drawImage(0, 0, pdf.render(i - 1, jpgPage.size()));
+            }
+            const QSize blocks = jpgPage.size() / 8;
+            const auto blocksOf = [&blocks](const QImage &page) {
+                return page.convertToFormat(QImage::Format_RGB32)
+                    .scaled(blocks, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            };
+            const QImage reader = blocksOf(readerPage);
+            const QImage jpg = blocksOf(jpgPage);
+            int worst = 0;
+            qint64 total = 0;
+            for (int y = 0; y < reader.height(); ++y) {
+                const QRgb *a = reinterpret_cast<const QRgb *>(reader.constScanLine(y));
+                const QRgb *b = reinterpret_cast<const QRgb *>(jpg.constScanLine(y));
+                for (int x = 0; x < reader.width(); ++x) {
+                    const int d = std::max({qAbs(qRed(a[x]) - qRed(b[x])), qAbs(qGreen(a[x]) - qGreen(b[x])),
+                                            qAbs(qBlue(a[x]) - qBlue(b[x]))});
+                    total += d;
+                    worst = std::max(worst, d);
+                }
+            }
+            // About 0.2 to 0.5 and 35 to 50 as drawn: glyph and picture edges, a reader's text a
+            // shade heavier. A missing or moved text, line or picture differs by far more.
+            const double mean = double(total) / (reader.width() * reader.height());
+            QVERIFY2(mean < 1.5 && worst < 100,
+                     qPrintable(QString("page %1: mean %2, worst %3").arg(i).arg(mean).arg(worst)));
+        }
     }
 
     // One page that cannot be saved fails the whole output and keeps the PDF.
