@@ -34,6 +34,7 @@
 #include <QSysInfo>
 #include <QUrl>
 
+#include "LogCategories.h"
 #include <algorithm>
 #include <future>
 #include <memory>
@@ -197,7 +198,7 @@ int AppStartup::run(int argc, char **argv)
             [once, controller, engine, firstFrameExit, sinceStart]() {
                 QObject::disconnect(*once);
                 if (firstFrameExit) {
-                    qInfo().noquote() << "[startup] first frame" << sinceStart.elapsed() << "ms after main";
+                    qCInfo(lcApp).noquote() << "[startup] first frame" << sinceStart.elapsed() << "ms after main";
                     QCoreApplication::quit();
                     return;
                 }

@@ -183,7 +183,7 @@ void DatabaseSync::requestDatabase()
 void DatabaseSync::startSequentialSync(int fromRecordId)
 {
     if (m_databaseFailed) {
-        qWarning() << "[SYNC] not started: the patient database is not usable";
+        qCWarning(lcSync) << "[SYNC] not started: the patient database is not usable";
         return;
     }
     ++m_runGen;
@@ -598,7 +598,7 @@ void DatabaseSync::recordsSaved(const QString &status)
         return;
     if (!status.isEmpty()) {
         QueuedPacket &head = m_queue.first();
-        qWarning().noquote() << "[DatabaseSync] Error saving patient measurement." << status;
+        qCWarning(lcSync).noquote() << "[DatabaseSync] Error saving patient measurement." << status;
         if (++head.attempts <= kSaveRetries) {
             // The payload stays at the head and is handed over again: 50, 100, 200 ms.
             Timing::singleShot(kPollMs << (head.attempts - 1), this, [this] { dbUpdate(); });
@@ -736,7 +736,7 @@ void DatabaseSync::retryAfterStorageFailure()
 
 void DatabaseSync::endPhaseAUnfinished(const char *why)
 {
-    qWarning() << "[SYNC] Phase A ended unfinished:" << why << "— the next trigger restarts it";
+    qCWarning(lcSync) << "[SYNC] Phase A ended unfinished:" << why << "— the next trigger restarts it";
     stopRun();
     m_dbIdIgnored = true;
     m_isDbSynced = false;
@@ -1057,8 +1057,8 @@ void DatabaseSync::runCompletionCheck()
         return;
     case SyncRules::LocalAhead:
         // The link is kept: a reconnection would not change what either side holds.
-        qWarning() << "[SYNC] local database ahead of the device state: device" << in.deviceTotal << "results, stored"
-                   << in.storedCount << "for patient" << in.devicePatientId;
+        qCWarning(lcSync) << "[SYNC] local database ahead of the device state: device" << in.deviceTotal
+                          << "results, stored" << in.storedCount << "for patient" << in.devicePatientId;
         break;
     case SyncRules::DeviceAhead:
         if (m_completionResets < kCompletionResets) {
@@ -1069,9 +1069,9 @@ void DatabaseSync::runCompletionCheck()
                 qCDebug(lcSync) << "[DatabaseSync::dbSavePatientFinished] → NOT SYNCED, starting db timer";
             replaceWatchdogWithResetTimer();
         } else {
-            qWarning() << "[SYNC] device still ahead of the local database after" << kCompletionResets
-                       << "DB link resets: device" << in.deviceTotal << "results, stored" << in.storedCount
-                       << "— idle until the next connection";
+            qCWarning(lcSync) << "[SYNC] device still ahead of the local database after" << kCompletionResets
+                              << "DB link resets: device" << in.deviceTotal << "results, stored" << in.storedCount
+                              << "— idle until the next connection";
         }
         break;
     }

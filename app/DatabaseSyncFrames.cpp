@@ -264,7 +264,7 @@ void DatabaseSync::framesSaved(const QString &status)
         noteStorageWorks();
     if (!status.isEmpty()) {
         // Not advanced: the frames are asked again in the next pass.
-        qWarning().noquote() << "[SYNC] frames not stored:" << status;
+        qCWarning(lcSync).noquote() << "[SYNC] frames not stored:" << status;
         noteStorageFailure();
     } else if (m_batchIdx < m_batch.size()) {
         PendingFrameEntry &e = m_batch[m_batchIdx];
@@ -375,8 +375,8 @@ void DatabaseSync::onBatchCycleComplete()
         return;
     }
     if (!m_batch.isEmpty())
-        qWarning() << "[SYNC] a pass stored no new frame;" << m_batch.size()
-                   << "results keep missing frames until the next synchronisation";
+        qCWarning(lcSync) << "[SYNC] a pass stored no new frame;" << m_batch.size()
+                          << "results keep missing frames until the next synchronisation";
     endSynchronisation();
     const quint64 gen = m_runGen;
     QMetaObject::invokeMethod(

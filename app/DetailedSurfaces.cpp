@@ -1,5 +1,6 @@
 #include "DetailedSurfaces.h"
 
+#include "LogCategories.h"
 #include <QMetaMethod>
 #include <QtQml>
 
@@ -28,7 +29,7 @@ void DetailedSurfaces::setController(QObject *controller)
                 "takeAnswer(QJsonArray,QJsonArray,QJsonArray,float,float,float,float,QVariantList,int)"));
             m_connection = connect(controller, controller->metaObject()->method(signal), this, take);
         } else {
-            qWarning("DetailedSurfaces: the controller has no sendSurfaces2QML answer");
+            qCWarning(lcApp) << "DetailedSurfaces: the controller has no sendSurfaces2QML answer";
         }
     }
     emit controllerChanged();

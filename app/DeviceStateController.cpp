@@ -69,7 +69,7 @@ bool DeviceStateController::updateSettings(const QString &key, const QJsonValue 
 {
     if (value.isString() && key == QLatin1String("updateFolder")) {
         if (!isValidUpdateFolder(value.toString())) {
-            qWarning() << "[DeviceStateController] Update folder refused: only 1 to 10 letters or digits";
+            qCWarning(lcApp) << "[DeviceStateController] Update folder refused: only 1 to 10 letters or digits";
             return false;
         }
         m_record.setUpdateFolder(value.toString());

@@ -160,7 +160,7 @@ LanguageDatabase::Install LanguageDatabase::install(const QString &databasesDir,
 {
     const QMutexLocker lock(&installMutex);
     if (!OwnerOnly::makeFolder(databasesDir)) {
-        qWarning() << "[LangDb] Cannot create the Databases folder";
+        qCWarning(lcApp) << "[LangDb] Cannot create the Databases folder";
         return Install::Refused;
     }
     const QString target = databaseFile(databasesDir);
@@ -170,14 +170,14 @@ LanguageDatabase::Install LanguageDatabase::install(const QString &databasesDir,
     {
         QFile out(temp);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || !out.setPermissions(OwnerOnly::FilePermissions)) {
-            qWarning() << "[LangDb] Cannot write the downloaded translation database";
+            qCWarning(lcApp) << "[LangDb] Cannot write the downloaded translation database";
             return Install::Refused;
         }
         const bool complete = out.write(data) == data.size() && out.flush();
         out.close();
         if (!complete) {
             QFile::remove(temp);
-            qWarning() << "[LangDb] Short write of the downloaded translation database";
+            qCWarning(lcApp) << "[LangDb] Short write of the downloaded translation database";
             return Install::Refused;
         }
     }
@@ -186,7 +186,7 @@ LanguageDatabase::Install LanguageDatabase::install(const QString &databasesDir,
     removeSidecars(temp);
     if (!sound) {
         QFile::remove(temp);
-        qWarning() << "[LangDb] Downloaded translation database refused:" << reason;
+        qCWarning(lcApp) << "[LangDb] Downloaded translation database refused:" << reason;
         return Install::Refused;
     }
     QFile::setPermissions(temp, kInstalled);
@@ -195,7 +195,7 @@ LanguageDatabase::Install LanguageDatabase::install(const QString &databasesDir,
     const QString pending = target + QStringLiteral(".new");
     QFile::remove(pending);
     if (QFile::rename(temp, pending)) {
-        qWarning() << "[LangDb] Translation database in use; installed at the next start";
+        qCWarning(lcApp) << "[LangDb] Translation database in use; installed at the next start";
         return Install::Deferred;
     }
     QFile::remove(temp);
@@ -206,7 +206,7 @@ void LanguageDatabase::startupCheck(const QString &databasesDir, const Resources
 {
     const QMutexLocker lock(&installMutex);
     if (!OwnerOnly::makeFolder(databasesDir)) {
-        qWarning() << "[LangDbCheck] Cannot create the Databases folder";
+        qCWarning(lcApp) << "[LangDbCheck] Cannot create the Databases folder";
         return;
     }
     const QString target = databaseFile(databasesDir);
@@ -235,7 +235,7 @@ void LanguageDatabase::startupCheck(const QString &databasesDir, const Resources
             QFile::remove(target);
             if (exists)
                 QFile::rename(old, target);
-            qWarning() << "[LangDbCheck] Cannot install the shipped translation database";
+            qCWarning(lcApp) << "[LangDbCheck] Cannot install the shipped translation database";
         }
     }
     if (!QFile::exists(iniFile(databasesDir)))

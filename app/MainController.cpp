@@ -580,7 +580,7 @@ void MainController::onDbInitFinished(QString status)
     }
     // The file stays as it was before the attempt: the interface shows the database error and
     // the synchronisation copies nothing into it; the next start tries again.
-    qWarning().noquote() << "[MainController] patient database initialisation failed:" << status;
+    qCWarning(lcApp).noquote() << "[MainController] patient database initialisation failed:" << status;
     if (m_sync)
         m_sync->setDatabaseFailed();
 }
@@ -829,7 +829,7 @@ void MainController::loadSettings()
         saveSettings();
     if (!loaded) {
         // A lost settings.ini is not worth a dead application: start over with defaults.
-        qWarning() << "[MainController] settings.ini is missing, writing default settings";
+        qCWarning(lcApp) << "[MainController] settings.ini is missing, writing default settings";
         applyDefaultConfiguration();
         saveSettings();
         m_settings.load(settingsFilePath());
@@ -841,7 +841,7 @@ void MainController::saveSettings()
     if (!m_settings.save(settingsFilePath())) {
         if (verboseLogging)
             qCWarning(lcApp) << "**** ERROR: Could not create settings file: " << settingsFilePath();
-        qWarning() << "[MainController] settings.ini cannot be written; changes are kept until exit only";
+        qCWarning(lcApp) << "[MainController] settings.ini cannot be written; changes are kept until exit only";
         // The defaults written at start fail before any window listens: told once the loop runs.
         if (m_constructed)
             emit settingsSaveFailed();

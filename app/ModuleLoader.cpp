@@ -1,5 +1,6 @@
 #include "ModuleLoader.h"
 
+#include "LogCategories.h"
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
@@ -17,9 +18,9 @@ QFunctionPointer ModuleLoader::resolve(const QString &buildPath, const char *ent
         auto *library = new QLibrary(path);
         if (QFunctionPointer function = library->resolve(entry))
             return function;
-        qWarning().noquote() << "[ModuleLoader]" << library->errorString();
+        qCWarning(lcApp).noquote() << "[ModuleLoader]" << library->errorString();
         delete library;
     }
-    qWarning().noquote() << "[ModuleLoader] Module" << fileName << "not found";
+    qCWarning(lcApp).noquote() << "[ModuleLoader] Module" << fileName << "not found";
     return nullptr;
 }

@@ -4,6 +4,7 @@
 #include "OwnerOnly.h"
 #include "Timing.h"
 
+#include "LogCategories.h"
 #include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
@@ -59,12 +60,12 @@ QString PinLock::generatePUK(const QString &pin)
     const QString code = recoveryCode(m_salt, pin);
     // Only a committed system.cache makes the code valid; otherwise the old PIN stays in force.
     if (!m_writer->write(systemCachePath(), sha256(code))) {
-        qWarning() << "[Main Controller] Could not write system.cache; the previous PIN stays in force";
+        qCWarning(lcApp) << "[Main Controller] Could not write system.cache; the previous PIN stays in force";
         return QString();
     }
     OwnerOnly::makeFolder(m_patientsDir + QStringLiteral("/Databases"));
     if (!writeRecoveryCodeStore(configStorePath(), m_passphrase, code))
-        qWarning() << "[Main Controller] Could not write configstore.bin";
+        qCWarning(lcApp) << "[Main Controller] Could not write configstore.bin";
     return code;
 }
 
@@ -77,12 +78,13 @@ bool PinLock::matchesSystemCache(const QByteArray &digest) const
 {
     QFile f(systemCachePath());
     if (!f.open(QIODevice::ReadOnly)) {
-        qWarning() << "[Main Controller] system.cache cannot be read";
+        qCWarning(lcApp) << "[Main Controller] system.cache cannot be read";
         return false;
     }
     const QByteArray stored = f.readAll();
     if (stored.size() != digest.size()) {
-        qWarning() << "[Main Controller] system.cache has" << stored.size() << "bytes instead of" << digest.size();
+        qCWarning(lcApp) << "[Main Controller] system.cache has" << stored.size() << "bytes instead of"
+                         << digest.size();
         return false;
     }
     return stored == digest;
@@ -165,7 +167,7 @@ void PinLock::readLockFile()
     const QJsonObject o = doc.object();
     if (!doc.isObject() || !o.value(QStringLiteral("failedCount")).isDouble() ||
         !o.value(QStringLiteral("deadlineMs")).isDouble()) {
-        qWarning() << "[Main Controller] login.lock is unreadable; starting unlocked";
+        qCWarning(lcApp) << "[Main Controller] login.lock is unreadable; starting unlocked";
         return;
     }
     // Out-of-range numbers of a damaged file are bounded, never cast or counted past.
@@ -178,5 +180,5 @@ void PinLock::writeLockFile()
     const QJsonObject o{{QStringLiteral("failedCount"), m_failedCount},
                         {QStringLiteral("deadlineMs"), static_cast<double>(m_deadlineMs)}};
     if (!m_writer->write(lockFilePath(), QJsonDocument(o).toJson(QJsonDocument::Compact)))
-        qWarning() << "[Main Controller] login.lock cannot be written";
+        qCWarning(lcApp) << "[Main Controller] login.lock cannot be written";
 }

@@ -125,7 +125,7 @@ void PriorityTransfers::requestNewFirmware(const QByteArray &pkg)
         beginFirmwareUpdateSession();
     if (pkg.isEmpty()) {
         // Nothing to send: an open session would hold the synchronisation for ever.
-        qWarning() << "[PriorityTransfers] empty firmware package, update ended";
+        qCWarning(lcApp) << "[PriorityTransfers] empty firmware package, update ended";
         emit firmwareUpdateCancel();
         endFirmwareUpdateSession();
         return;
@@ -239,7 +239,7 @@ void PriorityTransfers::onFirmwareDownloadFailed()
 
 void PriorityTransfers::failFirmware(const char *why)
 {
-    qWarning() << "[PriorityTransfers] firmware update failed:" << why;
+    qCWarning(lcApp) << "[PriorityTransfers] firmware update failed:" << why;
     // The device would otherwise keep its flag for an update that is not coming.
     markFirmwareFlagReset();
     emit firmwareUpdateCancel();
@@ -333,7 +333,7 @@ void PriorityTransfers::requestConfigurationImport(const QString &filePath)
         QString filename;
         bool usable = loadImportFile(&config, &bytes, &path, &filename);
         if (usable && !SupportArchive::isConfigurationArchive(config)) {
-            qWarning() << "[PriorityTransfers] the chosen file is not a configuration, nothing sent";
+            qCWarning(lcApp) << "[PriorityTransfers] the chosen file is not a configuration, nothing sent";
             usable = false;
         }
         if (!usable) {
@@ -390,11 +390,11 @@ bool PriorityTransfers::loadImportFile(QJsonObject *config, QByteArray *bytes, Q
 {
     *config = SupportArchive::readScrambledJsonFile(supportFilePath, passphrase());
     if (!SupportArchive::extractImportPayloadFromConfig(*config, bytes, path, filename)) {
-        qWarning() << "[PriorityTransfers] configuration file unusable, nothing sent";
+        qCWarning(lcApp) << "[PriorityTransfers] configuration file unusable, nothing sent";
         return false;
     }
     if (!SupportArchive::isSafeDevicePath(*path) || !SupportArchive::isSafeDeviceFilename(*filename)) {
-        qWarning() << "[PriorityTransfers] configuration file names an unsafe device path, nothing sent";
+        qCWarning(lcApp) << "[PriorityTransfers] configuration file names an unsafe device path, nothing sent";
         return false;
     }
     return true;
@@ -511,7 +511,7 @@ void PriorityTransfers::sendConfigurationFile(const QJsonObject &payload)
 
 void PriorityTransfers::failImport(const char *why)
 {
-    qWarning() << "[PriorityTransfers] configuration import failed:" << why;
+    qCWarning(lcApp) << "[PriorityTransfers] configuration import failed:" << why;
     clearTechnicalSupportImportState();
     armImportWait(Wait::None);
     emit importFileFinished(false);
@@ -614,7 +614,7 @@ void PriorityTransfers::clearExportFields()
 
 void PriorityTransfers::failExport(const char *why)
 {
-    qWarning() << "[PriorityTransfers] log export failed:" << why;
+    qCWarning(lcApp) << "[PriorityTransfers] log export failed:" << why;
     clearExportFields();
     exportChunkIndex = 0;
     exportActive = false;
@@ -691,7 +691,7 @@ void PriorityTransfers::onExportChunk(const QJsonObject &payload)
         written = SupportArchive::replaceScrambledJsonFile(QJsonObject{{QStringLiteral("files"), QJsonArray{entry}}},
                                                            passphrase(), supportFilePath);
         if (!written)
-            qWarning() << "[PriorityTransfers] log export could not be written";
+            qCWarning(lcApp) << "[PriorityTransfers] log export could not be written";
     }
     clearExportFields();
     exportChunkIndex = 0;
@@ -712,7 +712,7 @@ void PriorityTransfers::onLegacyExport(const QJsonObject &payload)
     ++exportWaitGeneration;
     const bool written = SupportArchive::replaceScrambledJsonFile(payload, passphrase(), supportFilePath);
     if (!written)
-        qWarning() << "[PriorityTransfers] log export could not be written";
+        qCWarning(lcApp) << "[PriorityTransfers] log export could not be written";
     finishExport(written);
     emit priorityTransferFinished();
 }

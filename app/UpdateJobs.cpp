@@ -163,7 +163,7 @@ void UpdateJobs::onFirmwarePackage(QByteArray package)
     m_firmwareOffered = false;
     m_firmwareDownloadAccepted = false;
     if (!refusal.isEmpty()) {
-        qWarning() << "[UpdateJobs] Firmware package refused:" << refusal;
+        qCWarning(lcApp) << "[UpdateJobs] Firmware package refused:" << refusal;
         onFirmwareDownloadFailed();
         emit firmwarePackageRefused();
         return;

@@ -4,6 +4,7 @@
 #include "DbController.h"
 #include "ProjectEnums.h"
 
+#include "LogCategories.h"
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -102,7 +103,7 @@ void UploadJobs::onUploadRecordsReady(QJsonArray records, QList<int> resultIds, 
 {
     if (records.isEmpty() || records.size() != resultIds.size()) {
         if (!records.isEmpty())
-            qWarning() << "[UploadJobs] Batch and ids differ; nothing uploaded";
+            qCWarning(lcApp) << "[UploadJobs] Batch and ids differ; nothing uploaded";
         dropWorker(m_writer, m_writerThread);
         return;
     }

@@ -1,5 +1,6 @@
 #include "SiteConfig.h"
 
+#include "LogCategories.h"
 #include <QDebug>
 #include <QFile>
 #include <QHash>
@@ -92,8 +93,8 @@ void SiteConfig::warnAboutDevelopmentDefaults()
     const QStringList keys = secretsFromDevelopmentDefaults();
     if (keys.isEmpty())
         return;
-    qWarning().noquote() << "[SiteConfig] development defaults in use for" << keys.join(QStringLiteral(", "))
-                         << "- an installation sets its own values in site.ini before any patient data exists";
+    qCWarning(lcApp).noquote() << "[SiteConfig] development defaults in use for" << keys.join(QStringLiteral(", "))
+                               << "- an installation sets its own values in site.ini before any patient data exists";
 }
 
 void SiteConfig::setSettingsDir(const QString &dir)

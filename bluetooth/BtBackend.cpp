@@ -10,6 +10,7 @@
 
 #include "SiteConfig.h"
 
+#include "LogCategories.h"
 #include <QDebug>
 #include <QMutex>
 
@@ -32,7 +33,7 @@ public:
         const QString file = SiteConfig::value(SiteConfig::BtSimEnvironment);
         QString error;
         if (!file.isEmpty() && !SimBluetoothEnvironment::instance().loadFile(file, &error))
-            qWarning() << "[Bt Backend] simulated environment not readable:" << file << error;
+            qCWarning(lcBt) << "[Bt Backend] simulated environment not readable:" << file << error;
     }
     QString name() const override { return QStringLiteral("sim"); }
     BtAdapter *createAdapter(QObject *parent) override { return new SimBtAdapter(parent); }
@@ -50,7 +51,7 @@ std::unique_ptr<BtBackend> BtBackend::create(const QString &name)
     if (name == QLatin1String("sim"))
         return std::make_unique<SimBackend>();
     if (!name.isEmpty() && name != QLatin1String("qt"))
-        qWarning() << "[Bt Backend] unknown backend" << name << "- using qt";
+        qCWarning(lcBt) << "[Bt Backend] unknown backend" << name << "- using qt";
     return std::make_unique<QtBackend>();
 }
 

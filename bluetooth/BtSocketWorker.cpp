@@ -281,7 +281,7 @@ bool BtSocketWorker::handlePairingRequest(QJsonObject response)
         if (!ok) {
             // Answering a failed decipherment would hand any peer a decryption oracle; a
             // genuine device always sends a challenge we can read.
-            qWarning() << tag() << "pairing challenge not readable; disconnecting";
+            qCWarning(lcBt) << tag() << "pairing challenge not readable; disconnecting";
             stopPairingTimer();
             if (db)
                 emit connectionError(QBluetoothSocket::SocketError::UnknownSocketError);

@@ -3,6 +3,7 @@
 #include "BoundedInflate.h"
 #include "Checksums.h"
 
+#include "LogCategories.h"
 #include <QCryptographicHash>
 #include <QDebug>
 
@@ -24,7 +25,7 @@ QString PairingCipher::decryptText(const QString &text)
 QByteArray PairingCipher::decryptBytes(const QByteArray &cipher)
 {
     if (m_keyBytes.isEmpty()) {
-        qWarning() << "No key set.";
+        qCWarning(lcBt) << "No key set.";
         m_lastError = ErrorNoKeySet;
         return {};
     }
@@ -32,7 +33,7 @@ QByteArray PairingCipher::decryptBytes(const QByteArray &cipher)
         return {};
     if (quint8(cipher.at(0)) != 3) {
         m_lastError = ErrorUnknownVersion;
-        qWarning() << "Invalid version or not a cyphertext.";
+        qCWarning(lcBt) << "Invalid version or not a cyphertext.";
         return {};
     }
     const quint8 flags = quint8(cipher.at(1));

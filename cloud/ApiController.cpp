@@ -198,7 +198,7 @@ void ApiController::reauthenticate(const char *tag)
 {
     // A service that refuses every token would otherwise be asked forever.
     if (m_reauthentications >= m_limits.maxReauthentications) {
-        qWarning().noquote() << tagged(tag) << "Token refused again; giving up.";
+        qCWarning(lcCloud).noquote() << tagged(tag) << "Token refused again; giving up.";
         emit serverError();
         return;
     }
@@ -247,7 +247,7 @@ void ApiController::startDownload(const QString &address, ReplySlot slot, const 
 {
     const QUrl url(address, QUrl::TolerantMode);
     if (!CloudQuery::isAcceptableDownload(url, m_cloudBaseUrl)) {
-        qWarning().noquote() << tagged(tag) << "Download address refused:" << m_redactor.url(url, true);
+        qCWarning(lcCloud).noquote() << tagged(tag) << "Download address refused:" << m_redactor.url(url, true);
         emit serverError();
         return;
     }
@@ -552,12 +552,12 @@ void ApiController::uploadComplainToWrike()
         QJsonDocument(TicketBuilder::task(m_complainData, m_fieldIds)).toJson(QJsonDocument::Compact);
     const QString folderId = ReplyClassifier::stringMember(m_wrikeCustomFields, QStringLiteral("wrike_id"));
     if (folderId.isEmpty()) {
-        qWarning() << "[API Controller - uploadComplainToWrike] ERROR: wrike_id is empty!";
+        qCWarning(lcCloud) << "[API Controller - uploadComplainToWrike] ERROR: wrike_id is empty!";
         emit serverError();
         return;
     }
     if (!CloudQuery::isUsableId(folderId)) {
-        qWarning() << "[API Controller - uploadComplainToWrike] ERROR: wrike_id is not a folder id!";
+        qCWarning(lcCloud) << "[API Controller - uploadComplainToWrike] ERROR: wrike_id is not a folder id!";
         emit serverError();
         return;
     }
@@ -613,8 +613,9 @@ void ApiController::uploadSingleAttachmentToWrikeTask(QString filePath)
 {
     auto *file = new QFile(filePath);
     if (!file->open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << "[API Controller - uploadSingleAttachmentToWrikeTask] ERROR: Could not open file:"
-                             << filePath << "- Reason:" << file->errorString();
+        qCWarning(lcCloud).noquote()
+            << "[API Controller - uploadSingleAttachmentToWrikeTask] ERROR: Could not open file:" << filePath
+            << "- Reason:" << file->errorString();
         delete file;
         ++m_attachmentIndex;
         finishOrNextAttachment();

@@ -347,7 +347,7 @@ DatabaseInitializer::Outcome DatabaseInitializer::runSteps(const QString &basePa
             error = conn.lastError();
         if (!error.isEmpty()) {
             conn.rollback();
-            qWarning() << "[DbController - initializeDatabase] schema of a new file failed:" << error;
+            qCWarning(lcDb) << "[DbController - initializeDatabase] schema of a new file failed:" << error;
             out.status = MigrationFailed + error;
             // The file was created by this run; without it the next start is a fresh install again.
             conn.db().close();
@@ -390,7 +390,7 @@ DatabaseInitializer::Outcome DatabaseInitializer::runSteps(const QString &basePa
     const QString backupError = MigrationRunner::backupBeforeMigration(db, QStringLiteral("002"), verbose);
     if (!backupError.isEmpty()) {
         // Without the copy the migration does not start; the file stays at its older schema.
-        qWarning() << "[DbController - initializeDatabase] backup before migration failed:" << backupError;
+        qCWarning(lcDb) << "[DbController - initializeDatabase] backup before migration failed:" << backupError;
         out.status = BackupFailed + backupError;
         return out;
     }
@@ -400,7 +400,7 @@ DatabaseInitializer::Outcome DatabaseInitializer::runSteps(const QString &basePa
         conn.rollback();
         out.status = MigrationFailed + error;
         out.encrypted = false;
-        qWarning() << "[DbController - initializeDatabase] migration rolled back:" << error;
+        qCWarning(lcDb) << "[DbController - initializeDatabase] migration rolled back:" << error;
         return out;
     };
 

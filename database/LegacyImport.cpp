@@ -85,7 +85,7 @@ void removeLegacyFiles(const QDir &dir, const LegacyFiles &legacy)
     for (const QString &file : {legacy.sqlite, legacy.ini}) {
         const QString path = dir.filePath(file);
         if (QFile::exists(path) && !QFile::remove(path))
-            qWarning() << "[DbController - updateOldDB] imported legacy file cannot be deleted:" << path;
+            qCWarning(lcDb) << "[DbController - updateOldDB] imported legacy file cannot be deleted:" << path;
     }
 }
 
@@ -114,12 +114,12 @@ LegacyImport::Outcome LegacyImport::run(const QString &basePath, bool verbose)
     {
         DbConnection current(DbConnection::patientDatabaseFile(basePath), QStringLiteral("new_connection"));
         if (!current.open() || !current.begin()) {
-            qWarning() << "[DbController - updateOldDB] cannot open the patient database:" << current.lastError();
+            qCWarning(lcDb) << "[DbController - updateOldDB] cannot open the patient database:" << current.lastError();
             return Outcome::Failed;
         }
         QStringList imported;
         if (!importedNames(current.db(), &imported)) {
-            qWarning() << "[DbController - updateOldDB] cannot read the imports already made";
+            qCWarning(lcDb) << "[DbController - updateOldDB] cannot read the imports already made";
             return Outcome::Failed;
         }
         // Files of a database imported earlier are only deleted again; the last other one in
@@ -135,7 +135,7 @@ LegacyImport::Outcome LegacyImport::run(const QString &basePath, bool verbose)
 
         DbConnection old(dir.filePath(legacy.sqlite), QStringLiteral("old_connection"), DbConnection::ReadOnly);
         if (!old.open()) {
-            qWarning() << "[DbController - updateOldDB] cannot open the legacy database:" << old.lastError();
+            qCWarning(lcDb) << "[DbController - updateOldDB] cannot open the legacy database:" << old.lastError();
             return Outcome::Failed;
         }
 
@@ -152,7 +152,7 @@ LegacyImport::Outcome LegacyImport::run(const QString &basePath, bool verbose)
                 if (name == QLatin1String("id"))
                     continue;
                 if (!known.contains(name)) {
-                    qWarning() << "[DbController - updateOldDB] legacy results column unknown, import stopped";
+                    qCWarning(lcDb) << "[DbController - updateOldDB] legacy results column unknown, import stopped";
                     return Outcome::Failed;
                 }
                 columns << QLatin1Char('"') + name + QLatin1Char('"');
@@ -167,7 +167,7 @@ LegacyImport::Outcome LegacyImport::run(const QString &basePath, bool verbose)
                                         .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
             QSqlQuery insert(current.db());
             if (!insert.prepare(statement)) {
-                qWarning() << "[DbController - updateOldDB] import failed:" << insert.lastError().text();
+                qCWarning(lcDb) << "[DbController - updateOldDB] import failed:" << insert.lastError().text();
                 return Outcome::Failed;
             }
             int copied = 0;
@@ -175,7 +175,7 @@ LegacyImport::Outcome LegacyImport::run(const QString &basePath, bool verbose)
                 for (int i = 0; i < positions.size(); ++i)
                     insert.bindValue(i, rows.value(positions.at(i)));
                 if (!insert.exec()) {
-                    qWarning() << "[DbController - updateOldDB] import failed:" << insert.lastError().text();
+                    qCWarning(lcDb) << "[DbController - updateOldDB] import failed:" << insert.lastError().text();
                     return Outcome::Failed;
                 }
                 ++copied;
@@ -188,11 +188,11 @@ LegacyImport::Outcome LegacyImport::run(const QString &basePath, bool verbose)
         rows.finish();
         QString error;
         if (!recordImport(current.db(), legacy.sqlite, &error)) {
-            qWarning() << "[DbController - updateOldDB] import failed:" << error;
+            qCWarning(lcDb) << "[DbController - updateOldDB] import failed:" << error;
             return Outcome::Failed;
         }
         if (!current.commit()) {
-            qWarning() << "[DbController - updateOldDB] import failed:" << current.lastError();
+            qCWarning(lcDb) << "[DbController - updateOldDB] import failed:" << current.lastError();
             return Outcome::Failed;
         }
     }

@@ -5,6 +5,7 @@
 #include "FieldCipher.h"
 #include "PatientOperations.h"
 
+#include "LogCategories.h"
 #include <QDebug>
 #include <QSqlQuery>
 #include <QVariant>
@@ -143,7 +144,7 @@ bool PatientEdits::updatePatientField(const QString &basePath, const QString &fi
     const QStringList columns = DbColumns::patientsColumns();
     const qsizetype at = columns.indexOf(field);
     if (at < 0) {
-        qWarning() << "[DbController::updatePatientField] Unknown column refused";
+        qCWarning(lcDb) << "[DbController::updatePatientField] Unknown column refused";
         return false;
     }
     const QString column = columns.at(at);

@@ -47,9 +47,9 @@ bool UploadMarker::markUploaded(const QString &databaseFile, const QList<int> &i
     };
     for (const auto &step : steps) {
         if (!conn.exec(step.sql)) {
-            qWarning() << step.error << conn.lastError();
+            qCWarning(lcDb) << step.error << conn.lastError();
             conn.rollback();
-            qWarning() << "[DbController] Transaction rolled back.";
+            qCWarning(lcDb) << "[DbController] Transaction rolled back.";
             return false;
         }
     }

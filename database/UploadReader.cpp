@@ -7,6 +7,7 @@
 #include "SyncQueries.h"
 #include "UploadPayload.h"
 
+#include "LogCategories.h"
 #include <QDateTime>
 #include <QDebug>
 #include <QSqlError>
@@ -52,7 +53,7 @@ bool runFrameQuery(QSqlQuery &q, const char *table, int resultsId, const char *e
     q.prepare(QStringLiteral("SELECT * FROM %1 WHERE results_id = ? ORDER BY nframe ASC;").arg(QLatin1String(table)));
     q.addBindValue(resultsId);
     if (!q.exec()) {
-        qWarning() << errorTag << q.lastError().text();
+        qCWarning(lcDb) << errorTag << q.lastError().text();
         return false;
     }
     return true;
@@ -296,7 +297,7 @@ bool UploadReader::readUploadBatch(QSqlDatabase db, const QString &passphrase, c
     // Without the read transaction a frame stored between two of the queries could be counted
     // or read by one and not by another.
     if (!db.transaction()) {
-        qWarning() << "[DbController] ERROR reading upload batch:" << db.lastError().text();
+        qCWarning(lcDb) << "[DbController] ERROR reading upload batch:" << db.lastError().text();
         return false;
     }
     QList<QSqlRecord> rows;
@@ -309,9 +310,9 @@ bool UploadReader::readUploadBatch(QSqlDatabase db, const QString &passphrase, c
         if (!marks.exec(QStringLiteral("SELECT (SELECT COALESCE(MAX(id), 0) FROM aberrometry_db), "
                                        "(SELECT COALESCE(MAX(id), 0) FROM keratometry_db)")) ||
             !marks.next()) {
-            qWarning() << "[DbController] ERROR reading upload batch:" << marks.lastError().text();
+            qCWarning(lcDb) << "[DbController] ERROR reading upload batch:" << marks.lastError().text();
         } else if (!q.exec(sql)) {
-            qWarning() << "[DbController] ERROR reading upload batch:" << q.lastError().text();
+            qCWarning(lcDb) << "[DbController] ERROR reading upload batch:" << q.lastError().text();
         } else {
             read.lastAberrometryId = marks.value(0).toLongLong();
             read.lastKeratometryId = marks.value(1).toLongLong();

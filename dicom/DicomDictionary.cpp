@@ -27,7 +27,7 @@ bool loadDataDictionary()
         QFile resource(QStringLiteral(":/dicom/dicom.dic"));
         QFile target(path);
         if (!resource.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            qWarning() << "[DICOM] Failed to extract bundled dicom.dic to" << path;
+            qCWarning(lcDicom) << "[DICOM] Failed to extract bundled dicom.dic to" << path;
             return false;
         }
         target.write(resource.readAll());
@@ -42,6 +42,6 @@ bool loadDataDictionary()
         qCDebug(lcDicom) << "[DICOM] Loaded external data dictionary from" << path;
         return true;
     }
-    qWarning() << "[DICOM] Failed to load DCMTK data dictionary from" << path;
+    qCWarning(lcDicom) << "[DICOM] Failed to load DCMTK data dictionary from" << path;
     return false;
 }

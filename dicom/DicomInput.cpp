@@ -1,5 +1,6 @@
 #include "DicomInput.h"
 
+#include "LogCategories.h"
 #include <QDebug>
 #include <QVariantList>
 
@@ -124,7 +125,7 @@ DicomInput convertInputMap(const QVariantMap &map)
             att.mimeType = text(a, "mimeType");
             att.maxSize = DicomMaxAttachmentBytes;
             if (static_cast<uint64_t>(att.buffer.size()) > att.maxSize) {
-                qWarning() << "  -> SKIPPED attachment (too large):" << QString::fromStdString(att.filename);
+                qCWarning(lcDicom) << "  -> SKIPPED attachment (too large):" << QString::fromStdString(att.filename);
                 att.buffer.clear();
                 in.droppedAttachments.push_back(std::move(att));
                 continue;

@@ -14,7 +14,7 @@ void forwardToQtLog(LogLevel level, const std::string &message)
 {
     const QString text = QString::fromStdString(message);
     if (level == LogLevel::Warn || level == LogLevel::Error)
-        qWarning() << "[DICOM]" << text;
+        qCWarning(lcDicom) << "[DICOM]" << text;
     else
         qCDebug(lcDicom) << "[DICOM]" << text;
 }

@@ -44,9 +44,9 @@ Optics::ZernikeCoefficients DetailedResults::calculateCorrectedZernikes(const Op
 {
     if (uncorrected.rows() == correction.rows() && uncorrected.cols() == correction.cols())
         return uncorrected + correction;
-    qWarning() << "[DetailedResults] calculateCorrectedZernikes: shape mismatch (uncorrected" << uncorrected.rows()
-               << "x" << uncorrected.cols() << ", correction" << correction.rows() << "x" << correction.cols()
-               << ") - skipping correction.";
+    qCWarning(lcImaging) << "[DetailedResults] calculateCorrectedZernikes: shape mismatch (uncorrected"
+                         << uncorrected.rows() << "x" << uncorrected.cols() << ", correction" << correction.rows()
+                         << "x" << correction.cols() << ") - skipping correction.";
     return uncorrected;
 }
 
@@ -56,8 +56,8 @@ void DetailedResults::setZernikeValues(QVariantList zernikeCoefficients, float p
     measured = Optics::ZernikeCoefficients::Zero(Optics::ZernikeTermCount);
     const int count = static_cast<int>(zernikeCoefficients.size());
     if (count != Optics::ZernikeTermCount)
-        qWarning() << "[DetailedResults] Expected" << Optics::ZernikeTermCount << "zernike coefficients, got" << count
-                   << "- padding/truncating to fit.";
+        qCWarning(lcImaging) << "[DetailedResults] Expected" << Optics::ZernikeTermCount << "zernike coefficients, got"
+                             << count << "- padding/truncating to fit.";
     for (int i = 0; i < std::min(count, Optics::ZernikeTermCount); ++i)
         measured(i) = zernikeCoefficients.at(i).toFloat();
     pupilRadius = pupilSize * 0.5f;
@@ -72,8 +72,8 @@ void DetailedResults::setDetailedValuesPDF(QVariantMap measurement, QVariantList
 {
     const double spotSize = measurement.value(QStringLiteral("spotSize")).toDouble();
     if (!Optics::isPupilDiameterUsable(static_cast<float>(spotSize))) {
-        qWarning() << "[DetailedResults] Pupil size" << spotSize << "mm unusable, using" << 2 * ReportFallbackRadius
-                   << "mm for the report images.";
+        qCWarning(lcImaging) << "[DetailedResults] Pupil size" << spotSize << "mm unusable, using"
+                             << 2 * ReportFallbackRadius << "mm for the report images.";
         pupilRadius = ReportFallbackRadius;
     } else {
         pupilRadius = static_cast<float>(spotSize * 0.5);
@@ -103,8 +103,8 @@ void DetailedResults::runJob(Job job)
     // Only the page job can still hold an unusable pupil here; the report setter replaced it.
     const bool psfUsable = Optics::isPupilDiameterUsable(2.0f * pupilRadius);
     if (!psfUsable) {
-        qWarning() << "[DetailedResults] Pupil size" << 2 * pupilRadius
-                   << "mm outside 1-10 mm: no PSF or letter images made.";
+        qCWarning(lcImaging) << "[DetailedResults] Pupil size" << 2 * pupilRadius
+                             << "mm outside 1-10 mm: no PSF or letter images made.";
         if (job == Job::Page)
             removeStalePageLetters();
     }

@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "FontFallback.h"
+#include "LogCategories.h"
 #include "PatientAge.h"
 #include "PdfTextLayer.h"
 #include "ReportJpgPages.h"
@@ -215,14 +216,14 @@ void ReportDocument::doReportPdf()
     const QStringList paths = jpgOutputPaths();
     if (paths.isEmpty()) {
         const QString message = QStringLiteral("[PDF] No JPG output paths provided");
-        qWarning().noquote() << message;
+        qCWarning(lcReports).noquote() << message;
         return finish(false, message);
     }
     if (paths.size() < m_pdfPageCount) {
         const QString message = QStringLiteral("[PDF] Not enough output paths provided: %1 paths for %2 pages")
                                     .arg(paths.size())
                                     .arg(m_pdfPageCount);
-        qWarning().noquote() << message;
+        qCWarning(lcReports).noquote() << message;
         return finish(false, message);
     }
     QString error;

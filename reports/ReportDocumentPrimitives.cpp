@@ -7,6 +7,7 @@
 #include <QSvgRenderer>
 #include <QTextOption>
 
+#include "LogCategories.h"
 #include <algorithm>
 
 namespace {
@@ -177,7 +178,7 @@ void ReportDocument::drawCheckbox(QPainter &painter, const QRect &square, const 
         if (tick.isValid())
             tick.render(&painter, QRectF(square));
         else
-            qWarning() << "Could not load TickWhite.svg!";
+            qCWarning(lcReports) << "Could not load TickWhite.svg!";
     }
     QPen pen = painter.pen();
     pen.setWidth(mmInt(1));

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QThread>
 
+#include "LogCategories.h"
 #include <algorithm>
 #include <cmath>
 
@@ -93,7 +94,7 @@ bool ReportJpgPages::write(const QStringList &paths, QStringList *written, QStri
         return true;
     const QString message =
         QStringLiteral("[PDF] JPG pages not saved: %1 of %2").arg(failed.join(QStringLiteral(", "))).arg(n);
-    qWarning().noquote() << message;
+    qCWarning(lcReports).noquote() << message;
     if (error)
         *error = message;
     return false;

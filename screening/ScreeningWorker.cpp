@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include "LogCategories.h"
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -134,7 +135,7 @@ void ScreeningWorker::run()
         const QString eyeRows = QLatin1String(kEyeRowSql);
         if (!m_resultsQuery.prepare(db, eyeRows.arg(columns, QLatin1String("OD")) + QStringLiteral(" UNION ALL ") +
                                             eyeRows.arg(columns, QLatin1String("OS"))))
-            qWarning() << "ScreeningWorker: results query:" << m_resultsQuery.error();
+            qCWarning(lcScreening) << "ScreeningWorker: results query:" << m_resultsQuery.error();
         // One read transaction for the whole batch, not one per statement (WAL: writers go on).
         const bool reading = db.transaction();
         if (!allRecordsMode)
@@ -350,7 +351,7 @@ ScreeningWorker::SeriesKey ScreeningWorker::fetchLastRecord(const QString &encSt
         result.serialNumber = q.value(1).toString();
         result.resetIndex = q.value(2).toInt();
     } else if (!q.error().isEmpty()) {
-        qWarning() << "[fetchLastRecord] query FAILED:" << q.error();
+        qCWarning(lcScreening) << "[fetchLastRecord] query FAILED:" << q.error();
     }
     q.reset();
     return result;
@@ -410,6 +411,6 @@ void ScreeningWorker::loadResults(int patientId, const QString &serialNumber, in
         found[eye] = true;
     }
     if (!q.error().isEmpty())
-        qWarning() << "loadResults error:" << q.error();
+        qCWarning(lcScreening) << "loadResults error:" << q.error();
     q.reset();
 }
