@@ -5,7 +5,8 @@ import ZenvaraOne.Test 1.0
 import "qrc:/global/."
 import "../qml/ShellTestUtils.js" as Utils
 
-// A link lost and brought back by the controller's own reconnection (time scaled by a tenth):
+// A link lost and brought back by the controller's own reconnection (at the real pace: scaled
+// down, a loaded machine can bring the link back before the warning reaches its page):
 // the lost connection's warning does not just vanish with its page, the connected page says
 // "Reconnected".
 TestCase {
@@ -71,7 +72,7 @@ TestCase {
 
         seen = []
         compare(E2E.control({ "cmd": "close", "socket": "ui" }).event, "ok")
-        tryVerify(() => seen.length >= 3, 15000, "pages and warnings: " + JSON.stringify(seen))
+        tryVerify(() => seen.indexOf("DeviceConnectedPage") >= 0, 20000, "the connected page is back")
         compare(seen.slice(0, 3), ["DeviceNotConnectedPage", "shown: Connection lost", "DeviceConnectedPage"])
         compare(page().__title, "DeviceConnectedPage")
         const said = find(section, "reconnectedMsg")
