@@ -192,22 +192,29 @@ void ReportDocument::drawCheckbox(QPainter &painter, const QRect &square, const 
                      reportText(detailedResultsTexts, labelKey));
 }
 
-void ReportDocument::drawPicture(QPainter &painter, const QRectF &target, const QImage &image)
+namespace {
+
+// A picture on a JPG page is drawn on whole pixels without smoothing its edges, as a reader
+// shows the PDF's copy; the PDF's own drawing keeps the painter's hints.
+template <typename Where>
+void drawWithoutSmoothing(QPainter &painter, bool jpgPage, const Where &where, const QImage &image)
 {
-    const bool smoothEdges = m_drawingJpgPage && painter.testRenderHint(QPainter::Antialiasing);
+    const bool smoothEdges = jpgPage && painter.testRenderHint(QPainter::Antialiasing);
     if (smoothEdges)
         painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.drawImage(target, image);
+    painter.drawImage(where, image);
     if (smoothEdges)
         painter.setRenderHint(QPainter::Antialiasing, true);
 }
 
+} // namespace
+
+void ReportDocument::drawPicture(QPainter &painter, const QRectF &target, const QImage &image)
+{
+    drawWithoutSmoothing(painter, m_drawingJpgPage, target, image);
+}
+
 void ReportDocument::drawPicture(QPainter &painter, const QPointF &topLeft, const QImage &image)
 {
-    const bool smoothEdges = m_drawingJpgPage && painter.testRenderHint(QPainter::Antialiasing);
-    if (smoothEdges)
-        painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.drawImage(topLeft, image);
-    if (smoothEdges)
-        painter.setRenderHint(QPainter::Antialiasing, true);
+    drawWithoutSmoothing(painter, m_drawingJpgPage, topLeft, image);
 }
