@@ -2,6 +2,7 @@
 
 #include "DisplayOptions.h"
 #include "ResultDisplayRules.h"
+#include "ResultSeriesRules.h"
 
 #include <QtQml>
 
@@ -17,7 +18,7 @@ void PatientResultsController::setOptions(DisplayOptions *options)
     emit optionsChanged();
 }
 
-QVariantList PatientResultsController::shownFields(const QVariantList &rows, double prism) const
+ResultDisplayRules::Options PatientResultsController::rulesOptions() const
 {
     ResultDisplayRules::Options options;
     if (m_options) {
@@ -27,6 +28,12 @@ QVariantList PatientResultsController::shownFields(const QVariantList &rows, dou
         options.keratometryIndex = m_options->keratometryIndex();
     }
     options.deviceModel = m_deviceModel;
+    return options;
+}
+
+QVariantList PatientResultsController::shownFields(const QVariantList &rows, double prism) const
+{
+    const ResultDisplayRules::Options options = rulesOptions();
     QVariantList out;
     out.reserve(rows.size());
     for (const QVariant &value : rows) {
@@ -50,6 +57,24 @@ QString PatientResultsController::axisText(const QVariant &value, int axisPrecis
 {
     return ResultDisplayRules::decimalText(
         ResultDisplayRules::shownAxis(ResultDisplayRules::numberOf(value), axisPrecision));
+}
+
+QVariantList PatientResultsController::groupedSeries(const QVariantList &leftRows, const QVariantList &rightRows,
+                                                     const QVariantMap &page) const
+{
+    ResultSeriesRules::Input input;
+    input.patientId = page.value(QStringLiteral("patientId"));
+    input.resetIndex = page.value(QStringLiteral("resetIndex"));
+    input.options = rulesOptions();
+    input.prismOD = ResultDisplayRules::numberOf(page.value(QStringLiteral("prismOD")));
+    input.prismOS = ResultDisplayRules::numberOf(page.value(QStringLiteral("prismOS")));
+    QVariantList out;
+    for (const ResultSeries &series : ResultSeriesRules::group(leftRows, rightRows, input)) {
+        QVariantMap map = ResultSeriesRules::toMap(series);
+        map.insert(QStringLiteral("shownDate"), ResultSeriesRules::newestShownDate(series));
+        out << map;
+    }
+    return out;
 }
 
 void PatientResultsController::registerQmlType()

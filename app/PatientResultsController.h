@@ -5,6 +5,7 @@
 #include <QVariantList>
 
 #include "DisplayOptions.h"
+#include "ResultDisplayRules.h"
 
 // The result rows of a patient page made ready to show in C++ (ResultDisplayRules): each row
 // stepped by the page's display options and given its own screening metrics. Published to QML
@@ -33,6 +34,12 @@ public:
     Q_INVOKABLE QString diopterText(const QVariant &value, int diopterPrecision) const;
     Q_INVOKABLE QString axisText(const QVariant &value, int axisPrecision) const;
 
+    // The result series of both eyes' rows (plain objects of a result's fields), newest first,
+    // each a plain object of ResultSeries' members and its shownDate; `page` holds patientId,
+    // resetIndex and the eyes' subjective prisms prismOD and prismOS.
+    Q_INVOKABLE QVariantList groupedSeries(const QVariantList &leftRows, const QVariantList &rightRows,
+                                           const QVariantMap &page) const;
+
     // Registers both types; every engine that may create a patient page calls it.
     static void registerQmlType();
 
@@ -41,6 +48,8 @@ signals:
     void deviceModelChanged();
 
 private:
+    ResultDisplayRules::Options rulesOptions() const;
+
     QPointer<DisplayOptions> m_options;
     int m_deviceModel = 0;
 };
