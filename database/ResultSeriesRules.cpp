@@ -15,6 +15,9 @@ const QString kSerialNumber = QStringLiteral("serialNumber");
 const QString kGoodResultNumber = QStringLiteral("goodResultNumber");
 const QString kResultNumber = QStringLiteral("resultNumber");
 const QString kErrorType = QStringLiteral("errorType");
+const QString kSphere = QStringLiteral("s");
+const QString kCylinder = QStringLiteral("c");
+const QString kMeanPower = QStringLiteral("kAvgDiopter");
 const QString kAnisometropia = QStringLiteral("anisometropia");
 const QString kAnisometropiaAvailable = QStringLiteral("anisometropiaAvailable");
 const QString kKAnisometropia = QStringLiteral("kAnisometropia");
@@ -383,11 +386,11 @@ void ResultSeriesRules::pairRows(QVariantList &leftRows, QVariantList &rightRows
         const QVariantMap os = leftRows.at(p).toMap();
         double anisometropia = -1;
         if (ResultDisplayRules::hasRefraction(od) && ResultDisplayRules::hasRefraction(os)) {
-            const auto n = [](const QVariantMap &row, const char *key) {
-                return ResultDisplayRules::numberOf(row.value(QLatin1String(key)));
+            const auto n = [](const QVariantMap &row, const QString &key) {
+                return ResultDisplayRules::numberOf(row.value(key));
             };
-            const double sOd = n(od, "s"), cOd = n(od, "c");
-            const double sOs = n(os, "s"), cOs = n(os, "c");
+            const double sOd = n(od, kSphere), cOd = n(od, kCylinder);
+            const double sOs = n(os, kSphere), cOs = n(os, kCylinder);
             const double meridian = std::fabs((sOd + cOd) - (sOs + cOs));
             const double sphere = std::fabs(sOd - sOs);
             anisometropia = std::isnan(meridian) || std::isnan(sphere) ? notANumber : std::max(meridian, sphere);
@@ -473,41 +476,53 @@ QVector<ResultSeries> ResultSeriesRules::group(const QVariantList &leftRows, con
         known.swap(processed->m_rows);
     QHash<QString, QList<ProcessedRows::Entry>> made;
     int madeCount = 0;
+    // The identity and source of each shown row, to keep the row once paired: a row taken again
+    // then holds its pair fields already and is not copied to take the same ones.
+    QList<QPair<QString, QVariantMap>> sources;
     const auto shown = [&](const QVariantList &raw, double prism) {
         QVariantList rows = sortResults(filterResults(raw));
+        sources.clear();
         for (QVariant &slot : rows) {
             const QVariantMap source = slot.toMap();
-            QString identity;
+            if (!processed) {
+                slot = shownRow(source, input.options, prism);
+                continue;
+            }
+            QString identity = identityOf(source);
             const QVariantMap *done = nullptr;
-            if (processed) {
-                identity = identityOf(source);
-                const auto it = known.constFind(identity);
-                if (it != known.cend()) {
-                    for (const ProcessedRows::Entry &entry : *it) {
-                        if (entry.source.isSharedWith(source) || entry.source == source) {
-                            done = &entry.shown;
-                            break;
-                        }
+            const auto it = known.constFind(identity);
+            if (it != known.cend()) {
+                for (const ProcessedRows::Entry &entry : *it) {
+                    if (entry.source.isSharedWith(source) || entry.source == source) {
+                        done = &entry.shown;
+                        break;
                     }
                 }
             }
-            const QVariantMap row = done ? *done : shownRow(source, input.options, prism);
-            if (processed) {
-                made[identity].append({source, row});
-                ++madeCount;
-            }
-            slot = row;
+            slot = done ? *done : shownRow(source, input.options, prism);
+            sources.append({std::move(identity), source});
         }
         return rows;
+    };
+    const auto keep = [&](const QVariantList &rows, const QList<QPair<QString, QVariantMap>> &of) {
+        for (qsizetype i = 0; i < of.size(); ++i) {
+            made[of.at(i).first].append({of.at(i).second, rows.at(i).toMap()});
+            ++madeCount;
+        }
     };
     for (ResultSeries &series : all) {
         series.rightFailed = failedRows(series.rawRightRows);
         series.leftFailed = failedRows(series.rawLeftRows);
         series.rightRows = shown(series.rawRightRows, input.prismOD);
+        const QList<QPair<QString, QVariantMap>> rightSources = sources;
         series.leftRows = shown(series.rawLeftRows, input.prismOS);
         series.nRightTests = countTests(series.rightRows);
         series.nLeftTests = countTests(series.leftRows);
         pairRows(series.leftRows, series.rightRows);
+        if (processed) {
+            keep(series.rightRows, rightSources);
+            keep(series.leftRows, sources);
+        }
     }
     if (processed) {
         processed->m_valid = true;
