@@ -70,7 +70,7 @@ private:
     // characters, compared as the SQL compares texts.
     struct DateKey
     {
-        char text[13];
+        char text[13] = {};
         int size = 0;
         static DateKey of(QByteArrayView dateTime);
         bool operator<(const DateKey &other) const;
