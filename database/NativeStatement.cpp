@@ -5,6 +5,42 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
+
+namespace {
+
+// A plain decimal ("0.5", "-12.25") is what the variant's conversion makes of it, correctly
+// rounded as from_chars rounds; a lone "-" (the prism columns' default) is no number, 0. Other
+// forms (signs, exponents, spaces, "inf") are left to the variant.
+bool plainDecimal(const char *text, int size, double *out)
+{
+    if (size == 1 && text[0] == '-') {
+        *out = 0.0;
+        return true;
+    }
+    if (size == 0 || size > 40)
+        return false;
+    int i = text[0] == '-' ? 1 : 0;
+    const int intStart = i;
+    while (i < size && text[i] >= '0' && text[i] <= '9')
+        ++i;
+    if (i == intStart)
+        return false;
+    if (i < size) {
+        if (text[i] != '.')
+            return false;
+        const int fracStart = ++i;
+        while (i < size && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        if (i == fracStart || i != size)
+            return false;
+    }
+    const auto [end, ec] = std::from_chars(text, text + size, *out, std::chars_format::fixed);
+    return ec == std::errc() && end == text + size;
+}
+
+} // namespace
+
 NativeStatement::~NativeStatement()
 {
     finalize();
@@ -147,6 +183,13 @@ double NativeStatement::toDouble(int column) const
         return sqlite3_column_double(m_stmt, column);
     case SQLITE_NULL:
         return 0.0;
+    case SQLITE_TEXT: {
+        double number = 0.0;
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+        if (bytes && plainDecimal(bytes, sqlite3_column_bytes(m_stmt, column), &number))
+            return number;
+        return value(column).toDouble();
+    }
     default:
         return value(column).toDouble();
     }
@@ -180,6 +223,14 @@ QString NativeStatement::toString(int column) const
     default:
         return value(column).toString();
     }
+}
+
+QByteArrayView NativeStatement::utf8(int column) const
+{
+    if (!m_stmt)
+        return {};
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    return bytes ? QByteArrayView(bytes, sqlite3_column_bytes(m_stmt, column)) : QByteArrayView();
 }
 
 QString NativeStatement::textOf(int column) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -40,6 +41,9 @@ public:
     double toDouble(int column) const;
     int toInt(int column) const;
     QString toString(int column) const;
+    // A text column's bytes as SQLite holds them in UTF-8, without a copy: valid until the next
+    // step or reset. Ask columnType() first (reading a number as text converts it).
+    QByteArrayView utf8(int column) const;
     int columnCount() const;
     // A result column's name as Qt's driver gives it: without quotes or a table prefix.
     QString columnName(int column) const;

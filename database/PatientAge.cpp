@@ -2,12 +2,49 @@
 
 #include <QStringList>
 
+namespace {
+
+// "d/M/yyyy" of one or two digit days and months, as the patient form writes it, read without
+// the copies and splits of the general path: no ISO date has this form. A batch screening reads
+// one birthday per record.
+bool formDate(const QString &text, QDate *date)
+{
+    if (text.size() < 8 || text.size() > 10)
+        return false;
+    int values[3] = {0, 0, 0};
+    int digits[3] = {0, 0, 0};
+    int part = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'/') {
+            if (++part > 2)
+                return false;
+        } else if (u >= u'0' && u <= u'9') {
+            values[part] = values[part] * 10 + (u - u'0');
+            ++digits[part];
+        } else {
+            return false;
+        }
+    }
+    if (part != 2 || digits[0] < 1 || digits[0] > 2 || digits[1] < 1 || digits[1] > 2 || digits[2] != 4)
+        return false;
+    *date = QDate(values[2], values[1], values[0]);
+    return true;
+}
+
+} // namespace
+
 QDate PatientAge::birthDate(const QString &birthday, const QDate &today)
 {
-    const QString text = birthday.trimmed();
-    if (text.isEmpty() || !today.isValid())
+    if (!today.isValid())
         return QDate();
-    QDate born = QDate::fromString(text, Qt::ISODate);
+    QDate born;
+    if (formDate(birthday, &born))
+        return born.isValid() && born <= today ? born : QDate();
+    const QString text = birthday.trimmed();
+    if (text.isEmpty())
+        return QDate();
+    born = QDate::fromString(text, Qt::ISODate);
     if (!born.isValid()) {
         const QStringList parts = text.split(QLatin1Char('/'));
         if (parts.size() == 3) {

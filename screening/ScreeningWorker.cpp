@@ -14,7 +14,9 @@
 
 #include "LogCategories.h"
 #include <algorithm>
+#include <cstring>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -36,9 +38,11 @@ const char *kAllStudyRowsSql = "SELECT study_ID, patient_id, device_serial_numbe
 const char *kPatientSql = "SELECT patient_birthday, subjective_prism_right, subjective_prism_left FROM patients "
                           "WHERE study_ID = ? LIMIT 1";
 // The newest row of each eye (the last stored: the highest rowid), both in one statement: SQLite
-// decodes every selected column of each row it returns, and older rows are not screened.
-const char *kEyeRowSql = "SELECT * FROM (SELECT %1 FROM results WHERE patient_id = ?1 AND device_serial_number = ?2 "
-                         "AND reset_index = ?3 AND eye = '%2' ORDER BY rowid DESC LIMIT 1)";
+// decodes every selected column of each row it returns, and older rows are not screened. The
+// highest rowid is one backward seek of the series index; the row is then read straight into
+// the result, where a subquery with ORDER BY and LIMIT copied every column once more.
+const char *kEyeRowSql = "SELECT %1 FROM results WHERE rowid = (SELECT max(rowid) FROM results WHERE patient_id = ?1 "
+                         "AND device_serial_number = ?2 AND reset_index = ?3 AND eye = '%2')";
 
 struct ColumnKey
 {
@@ -124,10 +128,17 @@ void ScreeningWorker::run()
         QStringList select;
         m_columns.clear();
         for (const ColumnKey &ck : columnKeys()) {
-            if (tableColumns.contains(ck.column, Qt::CaseInsensitive)) {
-                m_columns.append({static_cast<int>(select.size()), ScreeningMeasurement::keyIndex(ck.key)});
-                select << ck.column;
+            if (!tableColumns.contains(ck.column, Qt::CaseInsensitive))
+                continue;
+            const int key = ScreeningMeasurement::keyIndex(ck.key);
+            // The series' own columns equal what the statement is bound to: not read again.
+            if (key == ScreeningMeasurement::SerialNumberKey || key == ScreeningMeasurement::PatientId ||
+                key == ScreeningMeasurement::ResetIndex) {
+                m_columns.append({-1, key});
+                continue;
             }
+            m_columns.append({static_cast<int>(select.size()), key});
+            select << ck.column;
         }
         m_eyeColumn = static_cast<int>(select.size());
         select << QStringLiteral("eye");
@@ -215,18 +226,32 @@ void ScreeningWorker::flushResults()
 
 namespace {
 
-bool isAscii(const QString &text)
+bool isAscii(QByteArrayView text)
 {
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
-}
-
-// "dd/MM/yyyy HH:mm..." as the SQL orders it: yyyyMMdd HH:mm.
-QString sortKey(const QString &dateTime)
-{
-    return dateTime.mid(6, 4) + dateTime.mid(3, 2) + dateTime.mid(0, 2) + dateTime.mid(11, 5);
+    return std::all_of(text.cbegin(), text.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 } // namespace
+
+ScreeningWorker::DateKey ScreeningWorker::DateKey::of(QByteArrayView dateTime)
+{
+    // The SQL's substr() parts, each cut short (or left out) where the text ends.
+    DateKey key;
+    for (const auto &[from, length] : {std::pair{6, 4}, {3, 2}, {0, 2}, {11, 5}}) {
+        if (from >= dateTime.size())
+            continue;
+        const qsizetype n = std::min<qsizetype>(length, dateTime.size() - from);
+        std::memcpy(key.text + key.size, dateTime.data() + from, size_t(n));
+        key.size += int(n);
+    }
+    return key;
+}
+
+bool ScreeningWorker::DateKey::operator<(const DateKey &other) const
+{
+    const int c = std::memcmp(text, other.text, size_t(std::min(size, other.size)));
+    return c < 0 || (c == 0 && size < other.size);
+}
 
 bool ScreeningWorker::addStudyRow(std::vector<StudySeries> &series, const NativeStatement &rows, int first)
 {
@@ -235,19 +260,21 @@ bool ScreeningWorker::addStudyRow(std::vector<StudySeries> &series, const Native
         rows.columnType(first + 2) != NativeStatement::Integer ||
         (dateType != NativeStatement::Text && dateType != NativeStatement::Null))
         return false;
+    // The texts as stored, compared and keyed without a string made of them per row.
     const qint64 patientId = rows.value(first).toLongLong();
-    const QString serialNumber = rows.value(first + 1).toString();
+    const QByteArrayView serialNumber = rows.utf8(first + 1);
     const qint64 resetIndex = rows.value(first + 2).toLongLong();
-    const QString dateTime = dateType == NativeStatement::Text ? rows.value(first + 3).toString() : QString();
+    const QByteArrayView dateTime = dateType == NativeStatement::Text ? rows.utf8(first + 3) : QByteArrayView();
     if (!isAscii(serialNumber) || !isAscii(dateTime))
         return false;
+    const QLatin1StringView serial(serialNumber.data(), serialNumber.size());
     auto it = std::find_if(series.begin(), series.end(), [&](const StudySeries &s) {
-        return s.patientId == patientId && s.resetIndex == resetIndex && s.serialNumber == serialNumber;
+        return s.patientId == patientId && s.resetIndex == resetIndex && s.serialNumber == serial;
     });
     if (it == series.end())
-        it = series.insert(series.end(), StudySeries{patientId, serialNumber, resetIndex, false, QString()});
+        it = series.insert(series.end(), StudySeries{patientId, QString(serial), resetIndex, false, DateKey()});
     if (dateType == NativeStatement::Text) {
-        const QString key = sortKey(dateTime);
+        const DateKey key = DateKey::of(dateTime);
         if (!it->dated || it->newest < key) {
             it->dated = true;
             it->newest = key;
@@ -267,6 +294,10 @@ void ScreeningWorker::scanStudies(const QSqlDatabase &db)
     if (!scan.prepare(db, QLatin1String(kAllStudyRowsSql)))
         return;
     qint64 read = 0;
+    // A study's rows mostly follow each other: the last study's entry is taken again while the
+    // stored ID's bytes are the same, without a string and a lookup per row.
+    QByteArray lastId;
+    Study *last = nullptr;
     while (scan.next()) {
         if (++read > limit) {
             m_studies.clear();
@@ -279,9 +310,13 @@ void ScreeningWorker::scanStudies(const QSqlDatabase &db)
             m_studies.clear(); // compared as the statement compares it: left to the statement
             return;
         }
-        Study &study = m_studies[scan.toString(0)];
-        if (study.plain && !addStudyRow(study.series, scan, 1))
-            study.plain = false;
+        const QByteArrayView id = scan.utf8(0);
+        if (!last || id != lastId) {
+            lastId = id.toByteArray(); // before the string: a non-ASCII one converts the text
+            last = &m_studies[scan.toString(0)];
+        }
+        if (last->plain && !addStudyRow(last->series, scan, 1))
+            last->plain = false;
     }
     if (!scan.error().isEmpty()) {
         m_studies.clear();
@@ -322,21 +357,24 @@ ScreeningWorker::SeriesKey ScreeningWorker::fetchLastRecord(const QString &encSt
     if (plain) {
         if (series->empty())
             return result;
-        // Groups in the GROUP BY's order; the first of equal newest dates holds, as in the SQL.
-        std::vector<const StudySeries *> ordered;
-        for (const StudySeries &s : *series)
-            ordered.push_back(&s);
-        std::sort(ordered.begin(), ordered.end(), [](const StudySeries *a, const StudySeries *b) {
-            if (a->patientId != b->patientId)
-                return a->patientId < b->patientId;
-            if (a->serialNumber != b->serialNumber)
-                return a->serialNumber < b->serialNumber;
-            return a->resetIndex < b->resetIndex;
-        });
-        const StudySeries *best = ordered.front();
-        for (const StudySeries *s : ordered)
-            if (s->dated && (!best->dated || best->newest < s->newest))
-                best = s;
+        const StudySeries *best = &series->front();
+        if (series->size() > 1) {
+            // Groups in the GROUP BY's order; the first of equal newest dates holds, as in the SQL.
+            std::vector<const StudySeries *> ordered;
+            for (const StudySeries &s : *series)
+                ordered.push_back(&s);
+            std::sort(ordered.begin(), ordered.end(), [](const StudySeries *a, const StudySeries *b) {
+                if (a->patientId != b->patientId)
+                    return a->patientId < b->patientId;
+                if (a->serialNumber != b->serialNumber)
+                    return a->serialNumber < b->serialNumber;
+                return a->resetIndex < b->resetIndex;
+            });
+            best = ordered.front();
+            for (const StudySeries *s : ordered)
+                if (s->dated && (!best->dated || best->newest < s->newest))
+                    best = s;
+        }
         result.patientId = int(best->patientId);
         result.serialNumber = best->serialNumber;
         result.resetIndex = int(best->resetIndex);
@@ -396,7 +434,13 @@ void ScreeningWorker::loadResults(int patientId, const QString &serialNumber, in
         for (const Column &c : std::as_const(m_columns)) {
             switch (c.key) {
             case M::SerialNumberKey:
-                m.serialNumber = q.toString(c.position);
+                m.serialNumber = serialNumber;
+                break;
+            case M::PatientId:
+                m.values[c.key] = patientId;
+                break;
+            case M::ResetIndex:
+                m.values[c.key] = resetIndex;
                 break;
             case M::MeasureMode:
             case M::KErrorType:

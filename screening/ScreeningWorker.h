@@ -66,6 +66,15 @@ private:
         double prismOD = 0.0;
         double prismOS = 0.0;
     };
+    // "dd/MM/yyyy HH:mm..." as the SQL orders it, yyyyMMdd HH:mm, of an ASCII date: at most 13
+    // characters, compared as the SQL compares texts.
+    struct DateKey
+    {
+        char text[13] = {};
+        int size = 0;
+        static DateKey of(QByteArrayView dateTime);
+        bool operator<(const DateKey &other) const;
+    };
     // One series of a study as fetchLastRecord groups its rows.
     struct StudySeries
     {
@@ -73,7 +82,7 @@ private:
         QString serialNumber;
         qint64 resetIndex;
         bool dated = false; // false: no row with a date (the SQL's NULL maximum)
-        QString newest;
+        DateKey newest;
     };
     struct Study
     {
@@ -99,7 +108,7 @@ private:
     QElapsedTimer m_sinceFlush;
     struct Column
     {
-        int position; // in the results query
+        int position; // in the results query; -1 for the series' own columns, taken from the key
         int key;      // ScreeningMeasurement key, or SerialNumberKey
     };
     QList<Column> m_columns; // the measurement's columns the table has; the others stay 0

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstring>
+
 class TstNativeStatement : public QObject
 {
     Q_OBJECT
@@ -15,6 +17,7 @@ class TstNativeStatement : public QObject
 private slots:
     void valuesAsTheQtDriverGivesThem();
     void rebindsPerExecutionAndReportsErrors();
+    void textsAsNumbersAsTheVariantReadsThem();
 };
 
 void TstNativeStatement::valuesAsTheQtDriverGivesThem()
@@ -56,6 +59,76 @@ void TstNativeStatement::valuesAsTheQtDriverGivesThem()
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("native"));
+}
+
+// Texts read as numbers, the prism columns' "0.5" and "-" among them: every bit as the variant's
+// conversion gives them, whichever way the statement takes.
+void TstNativeStatement::textsAsNumbersAsTheVariantReadsThem()
+{
+    const QStringList texts{
+        QStringLiteral("0.5"),
+        QStringLiteral("-"),
+        QStringLiteral("-0.25"),
+        QStringLiteral("12"),
+        QStringLiteral("-0"),
+        QStringLiteral("-0.0"),
+        QStringLiteral("00.10"),
+        QStringLiteral("0.1"),
+        QStringLiteral("2.675"),
+        QStringLiteral("1.0000000000000001"),
+        QStringLiteral("123456789012345678901234567890.5"),
+        QStringLiteral("9007199254740993"),
+        QStringLiteral("1e3"),
+        QStringLiteral("1."),
+        QStringLiteral(".5"),
+        QStringLiteral("+1.5"),
+        QStringLiteral(" 1.5"),
+        QStringLiteral("1.5 "),
+        QStringLiteral("1,5"),
+        QStringLiteral("inf"),
+        QStringLiteral("nan"),
+        QStringLiteral("0x10"),
+        QStringLiteral("--1"),
+        QStringLiteral("1.2.3"),
+        QStringLiteral("-."),
+        QStringLiteral(""),
+        QStringLiteral("٣.٥"),
+        QStringLiteral("1e400"),
+        QStringLiteral("0.000000000000000000000000000000000000000000001"),
+    };
+    QTemporaryDir dir;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("numbers"));
+    db.setDatabaseName(dir.filePath(QStringLiteral("t.sqlite")));
+    QVERIFY(db.open());
+    {
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("CREATE TABLE t (s TEXT)")));
+        for (const QString &text : texts) {
+            QVERIFY(q.prepare(QStringLiteral("INSERT INTO t VALUES (?)")));
+            q.addBindValue(text);
+            QVERIFY(q.exec());
+        }
+        NativeStatement native;
+        QVERIFY(native.prepare(db, QStringLiteral("SELECT s FROM t ORDER BY rowid")));
+        for (const QString &text : texts) {
+            QVERIFY(native.next());
+            QCOMPARE(native.columnType(0), NativeStatement::Text);
+            const double expected = QVariant(text).toDouble();
+            const double actual = native.toDouble(0);
+            quint64 expectedBits = 0, actualBits = 0;
+            std::memcpy(&expectedBits, &expected, sizeof expected);
+            std::memcpy(&actualBits, &actual, sizeof actual);
+            QVERIFY2(
+                actualBits == expectedBits,
+                qPrintable(
+                    QStringLiteral("%1: %2 beside %3").arg(text).arg(actual, 0, 'g', 17).arg(expected, 0, 'g', 17)));
+            QCOMPARE(native.utf8(0), text.toUtf8());
+        }
+        QVERIFY(!native.next());
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("numbers"));
 }
 
 void TstNativeStatement::rebindsPerExecutionAndReportsErrors()

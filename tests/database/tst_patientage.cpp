@@ -30,6 +30,12 @@ private slots:
         QTest::newRow("29 February, 1 March") << "29/02/2016" << QDate(2025, 3, 1) << 108 << 9 << 108;
         QTest::newRow("iso") << "2016-03-15" << QDate(2026, 3, 15) << 120 << 10 << 120;
         QTest::newRow("padded") << "  15/03/2016 " << QDate(2026, 3, 15) << 120 << 10 << 120;
+        QTest::newRow("one-digit day and month") << "1/3/2016" << QDate(2026, 3, 1) << 120 << 10 << 120;
+        QTest::newRow("one-digit day, before it") << "9/12/2016" << QDate(2026, 12, 8) << 119 << 9 << 119;
+        QTest::newRow("year first with slashes: iso") << "2016/03/15" << QDate(2026, 3, 15) << 120 << 10 << 120;
+        QTest::newRow("three-digit day") << "015/03/2016" << QDate(2026, 3, 15) << 120 << 10 << 120;
+        QTest::newRow("two-digit year") << "15/03/16" << QDate(2026, 3, 15) << 24120 << 2010 << 24120;
+        QTest::newRow("month 13") << "15/13/2016" << QDate(2026, 3, 15) << -1 << -1 << 60;
         QTest::newRow("one month") << "14/05/2025" << QDate(2025, 6, 15) << 1 << 0 << 1;
         // Known, but the screening reads an age of 0 as none given.
         QTest::newRow("born today") << "15/06/2025" << QDate(2025, 6, 15) << 0 << 0 << 60;

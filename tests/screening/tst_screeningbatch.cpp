@@ -115,11 +115,16 @@ private slots:
         db.addPatient("00006", "15/06/2020");
         db.addResult("00006", 40, "k600", 0, "OD", "01/01/2024 10:00:00", {{"sphere", 0.0}});
         db.addResult("00006", 40, "K600", 0, "OD", "01/01/2024 10:00:00", {{"sphere", 5.0}});
+        // 00007: a date written short is ordered as the SQL orders its text parts ("24/25/" from
+        // "5/5/2024"): after "2020010110:00", so the series at +5.00 D is the latest.
+        db.addPatient("00007", "15/06/2020");
+        db.addResult("00007", 50, "K710", 0, "OD", "01/01/2020 10:00:00", {{"sphere", 0.0}});
+        db.addResult("00007", 51, "K720", 0, "OD", "5/5/2024", {{"sphere", 5.0}});
         // Unassigned series with a big hyperopia.
         db.addResult("", 9, "K900", 0, "OD", "05/05/2024 08:00:00", {{"sphere", 4.0}});
-        // Unassigned rows that make the table too large, for a batch of three patients, to be
-        // read whole for the latest series (55 rows beside 16 for each record).
-        for (int i = 0; i < 40; ++i)
+        // Unassigned rows that make the table too large, for a batch of four patients, to be
+        // read whole for the latest series (75 rows beside 16 for each record).
+        for (int i = 0; i < 60; ++i)
             db.addResult("", 100 + i, "K990", 0, "OD", "05/05/2024 08:00:00", {{"sphere", 0.0}});
         QVERIFY(db.ok());
         m_screening = std::make_unique<ZvScreening>();
@@ -164,8 +169,8 @@ private slots:
     {
         QFETCH(int, padding);
         Timing::setToday(QDate(2025, 6, 15));
-        QVariantList records{row("00004"), row("00005"), row("00006")};
-        QList<bool> expected{false, true, false};
+        QVariantList records{row("00004"), row("00005"), row("00006"), row("00007")};
+        QList<bool> expected{false, true, false, false};
         for (int i = 0; i < padding; ++i) {
             records << row("");
             expected << true;
