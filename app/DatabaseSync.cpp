@@ -90,8 +90,10 @@ void DatabaseSync::laterAfterAnswer(int ms, std::function<void()> fn)
         if (m_pauseTimer.isActive() && double(m_answerClock.nsecsElapsed()) < pauseNs) {
             m_afterPause = std::move(run);
         } else {
+            // The pause is over: the next step runs now, as the last thing the save's handler
+            // does, rather than as one more wake-up of the thread's event loop.
             m_pauseTimer.stop();
-            QMetaObject::invokeMethod(this, std::move(run), Qt::QueuedConnection);
+            run();
         }
         return;
     }

@@ -628,7 +628,12 @@ void BtSocketWorker::queueAck(qint64 id)
     m_ackQueue.append(id);
     if (!m_ackDrainScheduled) {
         m_ackDrainScheduled = true;
-        Timing::singleShot(10, this, [this] { drainOneAck(); });
+        // One timer for every answer's acknowledgement, not a new one each; one still pending
+        // from before a reset drains early, as it did.
+        QTimer *timer = ensureTimer(m_ackTimer, true, &BtSocketWorker::drainOneAck);
+        Timing::noteDelay(10, this);
+        if (!timer->isActive())
+            Timing::start(timer, 10);
     }
 }
 

@@ -110,7 +110,7 @@ private:
     ProtocolFrameReader m_reader;
 
     bool m_keepAliveAllowed = false;
-    QPointer<QTimer> m_pairingTimer, m_readingTimer, m_sendingTimer, m_pingTimer, m_pongTimer;
+    QPointer<QTimer> m_pairingTimer, m_readingTimer, m_sendingTimer, m_pingTimer, m_pongTimer, m_ackTimer;
     bool m_awaitingPong = false;
     qint64 m_lastActivityMs = 0;
     qint64 m_lastReconnectMs = 0;

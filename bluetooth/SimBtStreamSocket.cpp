@@ -5,6 +5,10 @@
 #include <QHostAddress>
 #include <QTimer>
 
+#include <cerrno>
+
+#include <sys/socket.h>
+
 namespace {
 const QBluetoothUuid kUiService(QStringLiteral("cb6c183d-d411-4962-bae6-fa8f819fb4b6"));
 const QBluetoothUuid kDbService(QStringLiteral("e8e10f95-1a70-4b27-9ccf-02010264e9c9"));
@@ -109,8 +113,29 @@ void SimBtStreamSocket::connectToService(const QBluetoothAddress &address, quint
 
 qint64 SimBtStreamSocket::write(const QByteArray &bytes)
 {
-    // RFCOMM hands the bytes on at once; left in the buffer they wait for a write notification,
-    // one more wake-up of the thread a message.
+    // RFCOMM hands the bytes on at once. With nothing queued before them they go straight to the
+    // descriptor: through the TCP socket's buffer every message turned its write notifier on and
+    // off, two wake-ups of the thread's event loop and a turn of it more for each message.
+    if (!bytes.isEmpty() && m_tcp->bytesToWrite() == 0 && m_tcp->state() == QAbstractSocket::ConnectedState) {
+        const qintptr fd = m_tcp->socketDescriptor();
+        qint64 sent = 0;
+        while (fd >= 0 && sent < bytes.size()) {
+            const ssize_t n =
+                ::send(int(fd), bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n > 0)
+                sent += n;
+            else if (n < 0 && errno == EINTR)
+                continue;
+            else
+                break; // a full send buffer or an error: the socket's own path takes the rest
+        }
+        if (sent == bytes.size())
+            return sent;
+        const qint64 rest = m_tcp->write(bytes.constData() + sent, bytes.size() - sent);
+        if (rest > 0)
+            m_tcp->flush();
+        return rest < 0 ? (sent > 0 ? sent : rest) : sent + rest;
+    }
     const qint64 written = m_tcp->write(bytes);
     if (written > 0)
         m_tcp->flush();

@@ -29,6 +29,7 @@ private slots:
     void simSocketErrors_data();
     void simSocketErrors();
     void simSocketConnectsAndCarriesBytes();
+    void simSocketKeepsOrderPastAFullSendBuffer();
     void simAdapterIsAsynchronous();
     void simDiscovery();
     void environmentFile();
@@ -106,6 +107,36 @@ void TestBtBackend::simSocketConnectsAndCarriesBytes()
     QCOMPARE(errors.at(0).at(0).value<QBluetoothSocket::SocketError>(),
              QBluetoothSocket::SocketError::RemoteHostClosedError);
     QTRY_COMPARE(socket.state(), QBluetoothSocket::SocketState::UnconnectedState);
+}
+
+void TestBtBackend::simSocketKeepsOrderPastAFullSendBuffer()
+{
+    // A message larger than the kernel takes at once is sent in part; the rest, and whatever
+    // follows it, must still reach the peer whole and in order.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    Env::instance().setDevices({{"Zenvara One SIM", kA, 0, server.serverPort()}});
+    SimBtStreamSocket socket;
+    socket.connectToService(kA, 1);
+    QTRY_COMPARE(socket.state(), QBluetoothSocket::SocketState::ConnectedState);
+    QTRY_VERIFY(server.hasPendingConnections());
+    QTcpSocket *peer = server.nextPendingConnection();
+
+    QByteArray big(16 * 1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < big.size(); ++i)
+        big[i] = char(i * 7 + i / 4093);
+    QCOMPARE(socket.write("head"), 4);
+    QCOMPARE(socket.write(big), big.size());
+    QVERIFY(socket.bytesToWrite() > 0); // the peer has read nothing yet
+    QCOMPARE(socket.write("tail"), 4);
+    QByteArray received;
+    QTRY_VERIFY_WITH_TIMEOUT((received += peer->readAll()).size() >= big.size() + 8, 20000);
+    QCOMPARE(received.size(), big.size() + 8);
+    QVERIFY(received == "head" + big + "tail");
+    QCOMPARE(socket.bytesToWrite(), 0);
+    QCOMPARE(socket.write("next"), 4);
+    QTRY_COMPARE(peer->bytesAvailable(), 4);
+    QCOMPARE(peer->readAll(), QByteArray("next"));
 }
 
 void TestBtBackend::simAdapterIsAsynchronous()
