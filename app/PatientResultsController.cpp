@@ -2,6 +2,7 @@
 
 #include "DisplayOptions.h"
 #include "ResultDisplayRules.h"
+#include "ResultListModel.h"
 
 #include <QtQml>
 
@@ -55,5 +56,6 @@ QString PatientResultsController::axisText(const QVariant &value, int axisPrecis
 void PatientResultsController::registerQmlType()
 {
     qmlRegisterType<DisplayOptions>("ZenvaraOne.Cpp.Extensions", 1, 0, "DisplayOptions");
+    qmlRegisterType<ResultListModel>("ZenvaraOne.Cpp.Extensions", 1, 0, "ResultListModel");
     qmlRegisterType<PatientResultsController>("ZenvaraOne.Cpp.Extensions", 1, 0, "PatientResultsController");
 }

@@ -8,7 +8,8 @@
 
 // The result rows of a patient page made ready to show in C++ (ResultDisplayRules): each row
 // stepped by the page's display options and given its own screening metrics. Published to QML
-// as PatientResultsController of ZenvaraOne.Cpp.Extensions 1.0, with DisplayOptions beside it.
+// as PatientResultsController of ZenvaraOne.Cpp.Extensions 1.0, with DisplayOptions and
+// ResultListModel beside it.
 class PatientResultsController : public QObject
 {
     Q_OBJECT
@@ -33,7 +34,7 @@ public:
     Q_INVOKABLE QString diopterText(const QVariant &value, int diopterPrecision) const;
     Q_INVOKABLE QString axisText(const QVariant &value, int axisPrecision) const;
 
-    // Registers both types; every engine that may create a patient page calls it.
+    // Registers it, DisplayOptions and ResultListModel; every engine that may create a patient page calls it.
     static void registerQmlType();
 
 signals:
