@@ -32,14 +32,14 @@ public:
     Q_INVOKABLE QVariant get(int index) const;
 
     // Replaces the rows and their roles at once: for a list no view shows yet.
-    void fill(const QVariantList &rows);
+    Q_INVOKABLE void fill(const QVariantList &rows);
 
     // Brings the list to `rows` in place: a row of the same result (resultNumber and dateTime)
     // stays and signals only the roles whose values changed, a new one is inserted where it
     // stands, a row gone is removed and the rest move, so the views keep the cards that stay.
     // False, with the list unchanged, when the rows take other roles or types than the list
     // holds or a result shows twice: they need a new list then.
-    bool update(const QVariantList &rows);
+    Q_INVOKABLE bool update(const QVariantList &rows);
 
     // The rows as given (plain maps, absent keys absent).
     const QVector<QVariantMap> &rows() const { return m_rows; }

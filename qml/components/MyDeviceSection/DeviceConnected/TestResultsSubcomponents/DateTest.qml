@@ -14,8 +14,9 @@ Rectangle {
     objectName: "dateTest"
 
     required property string headerSelected
-    required property ListModel rightResults
-    required property ListModel leftResults
+    // The series' result lists: list models, or the controller's ResultListModel (count, get).
+    required property var rightResults
+    required property var leftResults
     required property string date
     required property bool newShadow
     required property bool keratometry
@@ -289,7 +290,7 @@ Rectangle {
             id: carousel
             required property string eye
             required property int nTests
-            required property ListModel results
+            required property var results
             required property var failed
             required property var rows
             readonly property int __good: results ? results.count : 0
@@ -314,6 +315,10 @@ Rectangle {
             // Whether a result came since the view was filled (a plain object: a slot reads it
             // once, as it is made, and nothing follows its change).
             readonly property var __made: ({ "inserted": false })
+            // Counts the changes of the results' values: a card's row follows them through it,
+            // as a row read from a list model follows its roles and one read from the
+            // controller's list (a copy) would not.
+            property int __revision: 0
             function __fit() {
                 const wanted = (results ? results.count : 0) + failed.length
                 while (slots.count < wanted)
@@ -339,6 +344,9 @@ Rectangle {
                 }
                 function onModelReset() {
                     carousel.__fit()
+                }
+                function onDataChanged() {
+                    ++carousel.__revision
                 }
             }
 
@@ -376,6 +384,8 @@ Rectangle {
                         return carousel.results ? carousel.results.count : 0
                     }
                     function __rowNow() {
+                        // Read for the binding only: a change of the values takes the row anew.
+                        carousel.__revision
                         const good = __goodNow()
                         return index >= good ? (carousel.failed[index - good] || ({}))
                                              : Array.isArray(carousel.rows) ? (carousel.rows[index] || ({}))
