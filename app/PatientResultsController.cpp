@@ -6,6 +6,7 @@
 #include "LogCategories.h"
 #include "ResultDisplayRules.h"
 #include "ResultListModel.h"
+#include "ResultSeriesRules.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -47,7 +48,7 @@ void PatientResultsController::setOptions(DisplayOptions *options)
     emit optionsChanged();
 }
 
-QVariantList PatientResultsController::shownFields(const QVariantList &rows, double prism) const
+ResultDisplayRules::Options PatientResultsController::rulesOptions() const
 {
     ResultDisplayRules::Options options;
     if (m_options) {
@@ -57,6 +58,12 @@ QVariantList PatientResultsController::shownFields(const QVariantList &rows, dou
         options.keratometryIndex = m_options->keratometryIndex();
     }
     options.deviceModel = m_deviceModel;
+    return options;
+}
+
+QVariantList PatientResultsController::shownFields(const QVariantList &rows, double prism) const
+{
+    const ResultDisplayRules::Options options = rulesOptions();
     QVariantList out;
     out.reserve(rows.size());
     for (const QVariant &value : rows) {
@@ -259,6 +266,24 @@ bool PatientResultsController::updatePatientEyeConditions(const QVariantList &co
 {
     return write(EditFailed, "updatePatientEyeConditions", Q_ARG(QVariantList, conditions),
                  Q_ARG(QString, plainStudyId));
+}
+
+QVariantList PatientResultsController::groupedSeries(const QVariantList &leftRows, const QVariantList &rightRows,
+                                                     const QVariantMap &page) const
+{
+    ResultSeriesRules::Input input;
+    input.patientId = page.value(QStringLiteral("patientId"));
+    input.resetIndex = page.value(QStringLiteral("resetIndex"));
+    input.options = rulesOptions();
+    input.prismOD = ResultDisplayRules::numberOf(page.value(QStringLiteral("prismOD")));
+    input.prismOS = ResultDisplayRules::numberOf(page.value(QStringLiteral("prismOS")));
+    QVariantList out;
+    for (const ResultSeries &series : ResultSeriesRules::group(leftRows, rightRows, input)) {
+        QVariantMap map = ResultSeriesRules::toMap(series);
+        map.insert(QStringLiteral("shownDate"), ResultSeriesRules::newestShownDate(series));
+        out << map;
+    }
+    return out;
 }
 
 void PatientResultsController::registerQmlType()

@@ -8,6 +8,7 @@
 #include <QVariantList>
 
 #include "DisplayOptions.h"
+#include "ResultDisplayRules.h"
 
 class DeviceRecordParts;
 
@@ -100,6 +101,12 @@ public:
     QVariantList rightKeys() const { return listOf(m_rightKeys); }
     QVariantList leftKeys() const { return listOf(m_leftKeys); }
 
+    // The result series of both eyes' rows (plain objects of a result's fields), newest first,
+    // each a plain object of ResultSeries' members and its shownDate; `page` holds patientId,
+    // resetIndex and the eyes' subjective prisms prismOD and prismOS.
+    Q_INVOKABLE QVariantList groupedSeries(const QVariantList &leftRows, const QVariantList &rightRows,
+                                           const QVariantMap &page) const;
+
     // Registers it, DisplayOptions and ResultListModel; every engine that may create a patient page calls it.
     static void registerQmlType();
 
@@ -124,6 +131,7 @@ private:
     static QVariantList listOf(const QStringList &texts);
     // The source's answer to a write (false for a source without the call); a refusal is said.
     template <typename... Args> bool write(Failure failure, const char *method, Args &&...args);
+    ResultDisplayRules::Options rulesOptions() const;
 
     QPointer<DisplayOptions> m_options;
     int m_deviceModel = 0;

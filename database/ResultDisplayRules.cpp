@@ -35,6 +35,38 @@ double turnedAxis(double axis)
     return axis + 90 > 180 ? axis - 90 : axis + 90;
 }
 
+// [+-]?(digits[.digits?] | .digits)([eE][+-]?digits)?, ASCII digits; checked by hand, as the
+// screens read every value of every row through it.
+bool isDecimal(QStringView text)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    const auto digits = [&]() {
+        const qsizetype from = i;
+        while (i < n && text[i] >= u'0' && text[i] <= u'9')
+            ++i;
+        return i > from;
+    };
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    const bool whole = digits();
+    bool fraction = false;
+    if (i < n && text[i] == u'.') {
+        ++i;
+        fraction = digits();
+    }
+    if (!whole && !fraction)
+        return false;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        if (i < n && (text[i] == u'+' || text[i] == u'-'))
+            ++i;
+        if (!digits())
+            return false;
+    }
+    return i == n;
+}
+
 double field(const QVariantMap &row, const char *key)
 {
     return ResultDisplayRules::numberOf(row.value(QLatin1String(key)));
@@ -48,9 +80,9 @@ double ResultDisplayRules::numberOf(const QVariant &value)
         return value.toDouble();
     if (value.typeId() != QMetaType::QString)
         return notANumber;
-    static const QRegularExpression decimal(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    const QString text = value.toString().trimmed();
-    if (!decimal.match(text).hasMatch())
+    const QString *held = static_cast<const QString *>(value.constData());
+    const QStringView text = QStringView(*held).trimmed();
+    if (!isDecimal(text))
         return notANumber;
     bool ok = false;
     const double number = text.toDouble(&ok);
@@ -185,8 +217,13 @@ double ResultDisplayRules::rmsHoa3mm(const QVariantMap &row)
     const double pupil = field(row, "spotSize");
     if (std::isnan(pupil) || pupil < 3.0)
         return notANumber;
+    static const QString keys[] = {QStringLiteral("zk6"),  QStringLiteral("zk7"),  QStringLiteral("zk8"),
+                                   QStringLiteral("zk9"),  QStringLiteral("zk10"), QStringLiteral("zk11"),
+                                   QStringLiteral("zk12"), QStringLiteral("zk13"), QStringLiteral("zk14"),
+                                   QStringLiteral("zk15"), QStringLiteral("zk16"), QStringLiteral("zk17"),
+                                   QStringLiteral("zk18"), QStringLiteral("zk19")};
     const auto z = [&row](int index) {
-        const QVariant value = row.value(QStringLiteral("zk%1").arg(index));
+        const QVariant value = row.value(keys[index - 6]);
         return value.isNull() ? 0.0 : numberOf(value);
     };
     // The rescaling to the 3 mm pupil written out for these orders, its operations in the

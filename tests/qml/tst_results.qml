@@ -465,6 +465,108 @@ TestCase {
         }
     }
 
+    // Whether two plain values hold the same: numbers by value (NaN the same as NaN), arrays and
+    // objects member by member.
+    function sameValue(a, b) {
+        if (typeof a === "number" && typeof b === "number")
+            return a === b || (a !== a && b !== b)
+        if (Array.isArray(a) || Array.isArray(b))
+            return Array.isArray(a) && Array.isArray(b) && a.length === b.length
+                   && a.every((value, i) => sameValue(value, b[i]))
+        if (a !== null && b !== null && typeof a === "object" && typeof b === "object") {
+            const keys = Object.keys(a)
+            return keys.length === Object.keys(b).length
+                   && keys.every(key => key in b && sameValue(a[key], b[key]))
+        }
+        return a === b
+    }
+
+    // The same table of rows made into series by the rules and by the controller: the same
+    // series in the same order, with the same shown, failed and raw rows, counts and dates.
+    function test_controllerSeriesAsTheRules() {
+        const bare = function (fields, drop) {
+            const r = row(fields)
+            for (const key of drop)
+                delete r[key]
+            return r
+        }
+        const failed = function (fields) {
+            return Object.assign({ "display": true, "resultNumber": 7, "errorType": 2,
+                                   "dateTime": "2025-03-14 10:21:00", "serialNumber": "K100" }, fields)
+        }
+        const rightRows = [
+            row({ "goodResultNumber": 2, "s": "-1.30", "c": "-0.40", "a": "87", "tag": "tie a" }),
+            row({ "goodResultNumber": 2, "s": "0.125", "c": "-2.675", "a": "178", "tag": "tie b" }),
+            bare({ "s": "1.005", "tag": "no number" }, ["goodResultNumber"]),
+            row({ "goodResultNumber": "10", "tag": "text number" }),
+            row({ "goodResultNumber": 9, "display": false, "tag": "hidden" }),
+            bare({ "goodResultNumber": 4, "tag": "no display" }, ["display"]),
+            failed({ "tag": "failed" }),
+            { "resultNumber": "3", "errorType": "1", "serialNumber": "K100", "tag": "failed, no date" },
+            failed({ "display": false, "resultNumber": 4, "tag": "failed hidden" }),
+            failed({ "resultNumber": 7, "errorType": " 5 ", "tag": "failed tie" }),
+            failed({ "resultNumber": "x", "tag": "failed, no number" }),
+            failed({ "resultNumber": 0, "tag": "failed 0" }),
+            failed({ "resultNumber": 9.5, "errorType": true, "tag": "failed 9" }),
+            failed({ "resultNumber": 3, "tag": "failed 3" }),
+            row({ "goodResultNumber": 6, "errorType": "Infinity", "tag": "no error code" }),
+            row({ "serialNumber": "N200", "dateTime": "14/03/2025 11:00:00", "measureMode": 2, "s": "x",
+                  "tag": "keratometry only" }),
+            row({ "serialNumber": "N200", "goodResultNumber": 3, "measureMode": 1, "kErrorType": 3, "tag": "no kerato" }),
+            row({ "serialNumber": "A300", "s": "-0.0625", "kAvgMm": 0, "tag": "a300" }),
+            row({ "serialNumber": "A300", "goodResultNumber": 5, "dateTime": null, "tag": "a300 no date" }),
+            row({ "serialNumber": "B400", "spotSize": "6", "zk6": "0.1", "zk16": "0.04", "tag": "b400" }),
+            bare({ "dateTime": "2025-03-14 10:20:30", "tag": "no serial" }, ["serialNumber"]),
+            row({ "serialNumber": "E600", "dateTime": "2025-03-14 10:20:30", "tag": "e600" })
+        ]
+        const leftRows = [
+            row({ "goodResultNumber": 1, "s": "2", "c": "-0.5", "tag": "left 1" }),
+            row({ "goodResultNumber": 3, "s": "x", "tag": "left no number" }),
+            row({ "serialNumber": "N200", "dateTime": "15/03/2025 08:00:00", "kAvgMm": "7.9", "tag": "n200 left" }),
+            row({ "serialNumber": "C500", "display": false, "tag": "c500 hidden" }),
+            row({ "serialNumber": "C500", "goodResultNumber": 2, "s": "-3", "tag": "c500" })
+        ]
+        const prism = prescription("1.5", "x")
+        const page = { "patientId": 7, "resetIndex": 2, "prismOD": Rows.subjectivePrism(prism, "OD"),
+                       "prismOS": Rows.subjectivePrism(prism, "OS") }
+        const text = value => value === undefined || value === null ? "" : String(value)
+        for (const notation of [0, 1]) {
+            for (const p of [0, 1, 2]) {
+                for (const model of [0, 1]) {
+                    const options = { "cylinderNotation": notation, "diopterPrecision": p, "axisPrecision": p,
+                                      "keratometryIndex": p + 1, "deviceModel": model }
+                    comparedOptions.cylinderNotation = notation
+                    comparedOptions.diopterPrecision = p
+                    comparedOptions.axisPrecision = p
+                    comparedOptions.keratometryIndex = p + 1
+                    comparedController.deviceModel = model
+                    const rules = Rows.orderResults(Rows.groupResults(leftRows, rightRows, {
+                        "patientId": 7, "resetIndex": 2, "options": options, "subjectiveRefraction": prism,
+                        "createListModel": function () { return list([]) },
+                        "shownFields": (rows, eyePrism) => comparedController.shownFields(rows, eyePrism) }))
+                    const series = comparedController.groupedSeries(leftRows, rightRows, page)
+                    const tag = " notation " + notation + " precision " + p + " model " + model
+                    compare(series.map(s => s.key),
+                            rules.map(s => Rows.seriesKey(s.patientId, s.serialNumber, s.resetIndex)), "keys" + tag)
+                    for (let i = 0; i < rules.length; ++i) {
+                        const a = rules[i], b = series[i]
+                        const at = " " + b.key + tag
+                        compare(b.date, String(a.date || ""), "date" + at)
+                        compare(b.serialNumber, text(a.serialNumber), "serial number" + at)
+                        compare(b.shownDate, Rows.newestShownDate(a), "shown date" + at)
+                        for (const name of ["sortKey", "patientId", "resetIndex", "nRightTests", "nLeftTests"])
+                            compare(b[name], a[name], name + at)
+                        for (const name of ["rightFailed", "leftFailed", "rightRows", "leftRows"])
+                            verify(sameValue(b[name], a[name]), name + at + ": " + JSON.stringify(b[name])
+                                   + " / " + JSON.stringify(a[name]))
+                        compare(b.rawRightRows.map(r => r.tag), field(a.rawRightResults, "tag"), "raw right" + at)
+                        compare(b.rawLeftRows.map(r => r.tag), field(a.rawLeftResults, "tag"), "raw left" + at)
+                    }
+                }
+            }
+        }
+    }
+
     Component {
         id: fixedListComponent
         ListModel {}
