@@ -229,7 +229,7 @@ std::optional<int> DeviceRecordFields::unitOption(const QJsonValue &settings, co
     return toInt32(value.toDouble());
 }
 
-QVariantMap DeviceRecordFields::resultRow(const QJsonValue &item, const QString &serialNumber, int patientId,
+QJsonObject DeviceRecordFields::resultRow(const QJsonValue &item, const QString &serialNumber, int patientId,
                                           int resetIndex)
 {
     const QJsonObject source = item.isObject() ? item.toObject() : QJsonObject();
@@ -282,5 +282,5 @@ QVariantMap DeviceRecordFields::resultRow(const QJsonValue &item, const QString 
         const QJsonValue value = row.value(key);
         row.insert(key, value.isNull() || value.isUndefined() ? QStringLiteral("0") : textOf(value));
     }
-    return row.toVariantMap();
+    return row;
 }

@@ -24,7 +24,7 @@ public:
     // Zernike coefficients as decimal text, goodResultNumber counted from 1, the screening
     // metrics at 0) for an item of more than four keys, else an error row (display,
     // resultNumber, errorType, dateTime); both with the series' keys.
-    static QVariantMap resultRow(const QJsonValue &item, const QString &serialNumber, int patientId, int resetIndex);
+    static QJsonObject resultRow(const QJsonValue &item, const QString &serialNumber, int patientId, int resetIndex);
 
     // "0.0.0" for a record without a version.
     QString softwareVersion;

@@ -181,14 +181,14 @@ QVariantList PatientResultsController::listOf(const QStringList &texts)
     return values;
 }
 
-QVariantList PatientResultsController::deviceRows(const QStringList &keys) const
+QJsonArray PatientResultsController::deviceRows(const QStringList &keys) const
 {
-    QVariantList rows;
-    rows.reserve(keys.size());
+    // The rows as JSON objects, as they are made: no variant map is made of each.
+    QJsonArray rows;
     for (const QString &key : keys) {
         const auto found = m_resultTexts.constFind(key);
         const QJsonValue item = itemOf(found != m_resultTexts.constEnd() ? &found.value() : nullptr);
-        rows << DeviceRecordFields::resultRow(item, m_serialNumber, m_patientId, m_resetIndex);
+        rows.append(DeviceRecordFields::resultRow(item, m_serialNumber, m_patientId, m_resetIndex));
     }
     return rows;
 }

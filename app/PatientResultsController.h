@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
@@ -70,7 +71,7 @@ public:
     Q_INVOKABLE bool readDeviceUnits();
     // The rows of the last record's results of those keys, one a key, made anew at each call
     // with the record's series (DeviceRecordFields::resultRow); an unknown key gives the row of no item.
-    Q_INVOKABLE QVariantList deviceRows(const QStringList &keys) const;
+    Q_INVOKABLE QJsonArray deviceRows(const QStringList &keys) const;
 
     // The source's writes of the patient and its results, under the source's own names: each
     // answers as the source does and says a refusal (or a source without the call) with

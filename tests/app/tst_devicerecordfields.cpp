@@ -143,12 +143,14 @@ void TestDeviceRecordFields::unitOptionsAreNumbersOnly()
 
 void TestDeviceRecordFields::goodRow()
 {
-    const QVariantMap row = DeviceRecordFields::resultRow(
-        value(
-            R"({"display":true,"resultNumber":3,"goodResultNumber":1,"s":-1.25,"c":null,"dateTime":"2024-05-01 10:00:00",
+    const QVariantMap row =
+        DeviceRecordFields::resultRow(
+            value(
+                R"({"display":true,"resultNumber":3,"goodResultNumber":1,"s":-1.25,"c":null,"dateTime":"2024-05-01 10:00:00",
                   "kCylinder_D":-0.5,"kCylinder_A":90,"measure_mode":0,"kPupilSizeStd":0.2,"z3":1e-7,"z20":0.125,
                   "spotSize":"5.1","unknownKey":1})"),
-        "K100", 7, 2);
+            "K100", 7, 2)
+            .toVariantMap();
     QCOMPARE(row.value("display"), QVariant(true));
     QCOMPARE(row.value("resultNumber").toInt(), 3);
     QCOMPARE(row.value("goodResultNumber").toDouble(), 2.0);
@@ -194,7 +196,7 @@ void TestDeviceRecordFields::errorRow()
 {
     QFETCH(QString, item);
     QFETCH(QStringList, copied);
-    const QVariantMap row = DeviceRecordFields::resultRow(value(item.toUtf8().constData()), "A1", 1, 0);
+    const QVariantMap row = DeviceRecordFields::resultRow(value(item.toUtf8().constData()), "A1", 1, 0).toVariantMap();
     for (const QString &key : {"display", "resultNumber", "errorType", "dateTime"})
         QCOMPARE(row.contains(key), copied.contains(key));
     QCOMPARE(row.value("s"), QVariant("0"));
@@ -223,7 +225,7 @@ void TestDeviceRecordFields::goodResultNumber()
     QFETCH(double, expected);
     const QByteArray item =
         R"({"display":true,"resultNumber":1,"s":1,"c":0,"a":0,"goodResultNumber":)" + good.toUtf8() + "}";
-    const QVariantMap row = DeviceRecordFields::resultRow(value(item.constData()), "K1", 1, 1);
+    const QVariantMap row = DeviceRecordFields::resultRow(value(item.constData()), "K1", 1, 1).toVariantMap();
     QCOMPARE(row.contains("goodResultNumber"), !std::isnan(expected));
     if (!std::isnan(expected))
         QCOMPARE(row.value("goodResultNumber").toDouble(), expected);

@@ -206,7 +206,7 @@ void TestPatientResultsController::makesTheRowsOfTheRecordsResults()
 
     const QString right = controller.rightKeys().at(0).toString();
     const QString left = controller.leftKeys().at(0).toString();
-    const QVariantList rows = controller.deviceRows({right, left, right, QStringLiteral("unknown")});
+    const QVariantList rows = controller.deviceRows({right, left, right, QStringLiteral("unknown")}).toVariantList();
     QCOMPARE(rows.size(), 4);
     const QVariantMap good = rows.at(0).toMap();
     QCOMPARE(good.value("s"), QVariant("-1"));

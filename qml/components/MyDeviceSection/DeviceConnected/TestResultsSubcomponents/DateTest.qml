@@ -315,10 +315,6 @@ Rectangle {
             // Whether a result came since the view was filled (a plain object: a slot reads it
             // once, as it is made, and nothing follows its change).
             readonly property var __made: ({ "inserted": false })
-            // Counts the changes of the results' values: a card's row follows them through it,
-            // as a row read from a list model follows its roles and one read from the
-            // controller's list (a copy) would not.
-            property int __revision: 0
             function __fit() {
                 const wanted = (results ? results.count : 0) + failed.length
                 while (slots.count < wanted)
@@ -345,8 +341,14 @@ Rectangle {
                 function onModelReset() {
                     carousel.__fit()
                 }
-                function onDataChanged() {
-                    ++carousel.__revision
+                // The slots of changed results take their rows anew: a row read from a list model
+                // follows its roles, one read from the controller's list is a copy.
+                function onDataChanged(topLeft, bottomRight) {
+                    for (let i = topLeft.row; i <= bottomRight.row; ++i) {
+                        const item = carousel.itemAtIndex(i)
+                        if (item)
+                            item.__take()
+                    }
                 }
             }
 
@@ -384,8 +386,6 @@ Rectangle {
                         return carousel.results ? carousel.results.count : 0
                     }
                     function __rowNow() {
-                        // Read for the binding only: a change of the values takes the row anew.
-                        carousel.__revision
                         const good = __goodNow()
                         return index >= good ? (carousel.failed[index - good] || ({}))
                                              : Array.isArray(carousel.rows) ? (carousel.rows[index] || ({}))
