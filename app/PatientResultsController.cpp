@@ -1,10 +1,40 @@
 #include "PatientResultsController.h"
 
+#include "DeviceRecordFields.h"
+#include "DeviceRecordParts.h"
 #include "DisplayOptions.h"
+#include "LogCategories.h"
 #include "ResultDisplayRules.h"
+#include "ResultListModel.h"
 #include "ResultSeriesRules.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QtQml>
+
+namespace {
+
+// Sets a member and signals it, only when it changes.
+template <typename T, typename Signal>
+void assign(PatientResultsController *controller, T &member, const T &value, Signal changed)
+{
+    if (member == value)
+        return;
+    member = value;
+    emit(controller->*changed)();
+}
+
+// One result's JSON text as a value; undefined for none.
+QJsonValue itemOf(const QString *text)
+{
+    if (text == nullptr)
+        return QJsonValue(QJsonValue::Null);
+    // A list around it: the document takes no bare value.
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray("[") + text->toUtf8() + ']');
+    return document.array().at(0);
+}
+
+} // namespace
 
 PatientResultsController::PatientResultsController(QObject *parent)
     : QObject(parent)
@@ -59,6 +89,185 @@ QString PatientResultsController::axisText(const QVariant &value, int axisPrecis
         ResultDisplayRules::shownAxis(ResultDisplayRules::numberOf(value), axisPrecision));
 }
 
+void PatientResultsController::setSource(QObject *source)
+{
+    if (m_source == source)
+        return;
+    m_source = source;
+    emit sourceChanged();
+}
+
+bool PatientResultsController::readRecord(QJsonObject *record, DeviceRecordParts *parts) const
+{
+    QString text;
+    if (!m_source ||
+        !QMetaObject::invokeMethod(m_source, "getDeviceShadow", Qt::DirectConnection, Q_RETURN_ARG(QString, text)))
+        return false;
+    *parts = DeviceRecordParts::split(text.toUtf8());
+    if (!parts->valid)
+        return false;
+    *record = QJsonDocument::fromJson(parts->record.toUtf8()).object();
+    return true;
+}
+
+void PatientResultsController::readUnits(const QJsonValue &settings)
+{
+    if (!m_options)
+        return;
+    static const std::pair<const char *, const char *> units[] = {{"diopterPrecision", "diopter_precision"},
+                                                                  {"axisPrecision", "axis_precision"},
+                                                                  {"cylinderNotation", "cyl_notation"},
+                                                                  {"eyeNotation", "eye_notation"},
+                                                                  {"keratometryUnit", "keratometryUnit"},
+                                                                  {"keratometryIndex", "keratometricIdx"},
+                                                                  {"vaNotation", "va_notation"}};
+    for (const auto &[property, key] : units) {
+        if (const std::optional<int> value = DeviceRecordFields::unitOption(settings, QLatin1String(key)))
+            m_options->setProperty(property, *value);
+    }
+}
+
+bool PatientResultsController::readDeviceRecord()
+{
+    QJsonObject record;
+    DeviceRecordParts parts;
+    if (!readRecord(&record, &parts))
+        return false;
+    m_rightKeys = parts.rightKeys;
+    m_leftKeys = parts.leftKeys;
+    m_resultTexts.clear();
+    for (qsizetype i = 0; i < parts.rightKeys.size(); ++i)
+        m_resultTexts.insert(parts.rightKeys.at(i), parts.rightEye.at(i));
+    for (qsizetype i = 0; i < parts.leftKeys.size(); ++i)
+        m_resultTexts.insert(parts.leftKeys.at(i), parts.leftEye.at(i));
+    const DeviceRecordFields fields = DeviceRecordFields::read(record);
+    // In the order the page has always taken them: a reaction to one finds those before it set.
+    assign(this, m_softwareVersion, fields.softwareVersion, &PatientResultsController::softwareVersionChanged);
+    if (m_options)
+        m_options->setProperty("screeningVersionValid", fields.screeningVersionValid);
+    assign(this, m_serialNumber, fields.serialNumber, &PatientResultsController::serialNumberChanged);
+    assign(this, m_deviceModel, fields.deviceModel, &PatientResultsController::deviceModelChanged);
+    assign(this, m_resetIndex, fields.resetIndex, &PatientResultsController::resetIndexChanged);
+    assign(this, m_batteryLevel, fields.batteryLevel, &PatientResultsController::batteryLevelChanged);
+    assign(this, m_batteryIsCharging, fields.batteryIsCharging, &PatientResultsController::batteryIsChargingChanged);
+    assign(this, m_patientId, fields.patientId, &PatientResultsController::patientIdChanged);
+    assign(this, m_availableMemory, fields.availableMemory, &PatientResultsController::availableMemoryChanged);
+    readUnits(fields.settings);
+    if (m_options) {
+        m_options->setProperty("screeningEnabled", fields.screeningEnabled);
+        m_options->setProperty("screeningShowPopUp", fields.screeningShowPopUp);
+    }
+    m_screeningConfig = fields.screeningConfig;
+    emit deviceRecordRead();
+    return true;
+}
+
+bool PatientResultsController::readDeviceUnits()
+{
+    QJsonObject record;
+    DeviceRecordParts parts;
+    if (!readRecord(&record, &parts))
+        return false;
+    readUnits(record.value(QStringLiteral("settings")));
+    return true;
+}
+
+QVariantList PatientResultsController::listOf(const QStringList &texts)
+{
+    QVariantList values;
+    values.reserve(texts.size());
+    for (const QString &text : texts)
+        values << text;
+    return values;
+}
+
+QJsonArray PatientResultsController::deviceRows(const QStringList &keys) const
+{
+    // The rows as JSON objects, as they are made: no variant map is made of each.
+    QJsonArray rows;
+    for (const QString &key : keys) {
+        const auto found = m_resultTexts.constFind(key);
+        const QJsonValue item = itemOf(found != m_resultTexts.constEnd() ? &found.value() : nullptr);
+        rows.append(DeviceRecordFields::resultRow(item, m_serialNumber, m_patientId, m_resetIndex));
+    }
+    return rows;
+}
+
+template <typename... Args> bool PatientResultsController::write(Failure failure, const char *method, Args &&...args)
+{
+    bool ok = false;
+    if (!m_source || !QMetaObject::invokeMethod(m_source, method, Qt::DirectConnection, Q_RETURN_ARG(bool, ok),
+                                                std::forward<Args>(args)...)) {
+        qCWarning(lcUi) << "The results' source has no" << method;
+        ok = false;
+    }
+    if (!ok)
+        emit failed(failure);
+    return ok;
+}
+
+QString PatientResultsController::createPatient(const QString &plainStudyId)
+{
+    QString id;
+    if (!m_source || !QMetaObject::invokeMethod(m_source, "createPatient", Qt::DirectConnection,
+                                                Q_RETURN_ARG(QString, id), Q_ARG(QString, plainStudyId)))
+        qCWarning(lcUi) << "The results' source has no createPatient";
+    // "", "-" and "--" name no patient.
+    const QString trimmed = id.trimmed();
+    if (trimmed.isEmpty() || trimmed == QLatin1String("-") || trimmed == QLatin1String("--"))
+        emit failed(CreateFailed);
+    return id;
+}
+
+bool PatientResultsController::assignResultToPatient(const QString &plainStudyId, int patientId,
+                                                     const QString &serialNumber, int resetIndex)
+{
+    return write(AssignFailed, "assignResultToPatient", Q_ARG(QString, plainStudyId), Q_ARG(int, patientId),
+                 Q_ARG(QString, serialNumber), Q_ARG(int, resetIndex));
+}
+
+bool PatientResultsController::unassignResult(const QString &date, int patientId, const QString &serialNumber,
+                                              int resetIndex)
+{
+    return write(UnassignFailed, "unassignResult", Q_ARG(QString, date), Q_ARG(int, patientId),
+                 Q_ARG(QString, serialNumber), Q_ARG(int, resetIndex));
+}
+
+bool PatientResultsController::updatePatientField(const QString &field, const QString &value,
+                                                  const QString &plainStudyId)
+{
+    return write(EditFailed, "updatePatientField", Q_ARG(QString, field), Q_ARG(QString, value),
+                 Q_ARG(QString, plainStudyId));
+}
+
+bool PatientResultsController::updatePatientAddress(const QVariantMap &address, const QString &plainStudyId)
+{
+    return write(EditFailed, "updatePatientAddress", Q_ARG(QVariantMap, address), Q_ARG(QString, plainStudyId));
+}
+
+bool PatientResultsController::updatePatientVaUncorrected(const QString &od, const QString &os, const QString &bino,
+                                                          const QString &plainStudyId)
+{
+    return write(EditFailed, "updatePatientVaUncorrected", Q_ARG(QString, od), Q_ARG(QString, os), Q_ARG(QString, bino),
+                 Q_ARG(QString, plainStudyId));
+}
+
+bool PatientResultsController::updatePatientPrescription(const QVariantList &data, const QString &plainStudyId)
+{
+    return write(EditFailed, "updatePatientPrescription", Q_ARG(QVariantList, data), Q_ARG(QString, plainStudyId));
+}
+
+bool PatientResultsController::updatePatientGlasses(const QVariantList &data, const QString &plainStudyId)
+{
+    return write(EditFailed, "updatePatientGlasses", Q_ARG(QVariantList, data), Q_ARG(QString, plainStudyId));
+}
+
+bool PatientResultsController::updatePatientEyeConditions(const QVariantList &conditions, const QString &plainStudyId)
+{
+    return write(EditFailed, "updatePatientEyeConditions", Q_ARG(QVariantList, conditions),
+                 Q_ARG(QString, plainStudyId));
+}
+
 QVariantList PatientResultsController::groupedSeries(const QVariantList &leftRows, const QVariantList &rightRows,
                                                      const QVariantMap &page) const
 {
@@ -80,5 +289,6 @@ QVariantList PatientResultsController::groupedSeries(const QVariantList &leftRow
 void PatientResultsController::registerQmlType()
 {
     qmlRegisterType<DisplayOptions>("ZenvaraOne.Cpp.Extensions", 1, 0, "DisplayOptions");
+    qmlRegisterType<ResultListModel>("ZenvaraOne.Cpp.Extensions", 1, 0, "ResultListModel");
     qmlRegisterType<PatientResultsController>("ZenvaraOne.Cpp.Extensions", 1, 0, "PatientResultsController");
 }

@@ -1,23 +1,52 @@
 #pragma once
 
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QVariantList>
 
 #include "DisplayOptions.h"
 #include "ResultDisplayRules.h"
 
+class DeviceRecordParts;
+
 // The result rows of a patient page made ready to show in C++ (ResultDisplayRules): each row
-// stepped by the page's display options and given its own screening metrics. Published to QML
-// as PatientResultsController of ZenvaraOne.Cpp.Extensions 1.0, with DisplayOptions beside it.
+// stepped by the page's display options and given its own screening metrics. With a `source`,
+// the connected device's: it reads the device record of that controller (getDeviceShadow) into
+// the device's fields, the unit options and screening flags of `options` and the rows of its
+// results. Published to QML as PatientResultsController of ZenvaraOne.Cpp.Extensions 1.0, with
+// DisplayOptions and ResultListModel beside it.
 class PatientResultsController : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(DisplayOptions *options READ options WRITE setOptions NOTIFY optionsChanged)
     // Keratometry is recomputed from the radii only on a keratometry device (model not 0).
     Q_PROPERTY(int deviceModel MEMBER m_deviceModel NOTIFY deviceModelChanged)
+    // The application controller whose device record the connected page shows.
+    Q_PROPERTY(QObject *source READ source WRITE setSource NOTIFY sourceChanged)
+    // The device's fields of the last record read ("0.0.0" without a version).
+    Q_PROPERTY(QString softwareVersion READ softwareVersion NOTIFY softwareVersionChanged)
+    Q_PROPERTY(QString serialNumber READ serialNumber NOTIFY serialNumberChanged)
+    Q_PROPERTY(int resetIndex READ resetIndex NOTIFY resetIndexChanged)
+    Q_PROPERTY(int batteryLevel READ batteryLevel NOTIFY batteryLevelChanged)
+    Q_PROPERTY(bool batteryIsCharging READ batteryIsCharging NOTIFY batteryIsChargingChanged)
+    Q_PROPERTY(int patientId READ patientId NOTIFY patientIdChanged)
+    // Megabytes.
+    Q_PROPERTY(double availableMemory READ availableMemory NOTIFY availableMemoryChanged)
+    // The device's screening configuration of the last record (empty for none or before 8.0.0).
+    Q_PROPERTY(QJsonObject screeningConfig READ screeningConfig NOTIFY deviceRecordRead)
+    // The keys of each eye's results of the last record, in its order (DeviceRecordParts::keyOf).
+    Q_PROPERTY(QVariantList rightKeys READ rightKeys NOTIFY deviceRecordRead)
+    Q_PROPERTY(QVariantList leftKeys READ leftKeys NOTIFY deviceRecordRead)
 
 public:
+    // What a write of the source refused.
+    enum Failure { AssignFailed, UnassignFailed, EditFailed, CreateFailed };
+    Q_ENUM(Failure)
+
     explicit PatientResultsController(QObject *parent = nullptr);
 
     DisplayOptions *options() const { return m_options; }
@@ -34,22 +63,89 @@ public:
     Q_INVOKABLE QString diopterText(const QVariant &value, int diopterPrecision) const;
     Q_INVOKABLE QString axisText(const QVariant &value, int axisPrecision) const;
 
+    // Reads the source's device record: the device's fields, then the unit options and the
+    // screening flags into `options`, each signalled as it is set. False, with nothing changed,
+    // for a record that is no JSON object.
+    Q_INVOKABLE bool readDeviceRecord();
+    // Only the unit options of the source's device record.
+    Q_INVOKABLE bool readDeviceUnits();
+    // The rows of the last record's results of those keys, one a key, made anew at each call
+    // with the record's series (DeviceRecordFields::resultRow); an unknown key gives the row of no item.
+    Q_INVOKABLE QJsonArray deviceRows(const QStringList &keys) const;
+
+    // The source's writes of the patient and its results, under the source's own names: each
+    // answers as the source does and says a refusal (or a source without the call) with
+    // `failed`, the one way a page learns of it.
+    Q_INVOKABLE QString createPatient(const QString &plainStudyId);
+    Q_INVOKABLE bool assignResultToPatient(const QString &plainStudyId, int patientId, const QString &serialNumber,
+                                           int resetIndex);
+    Q_INVOKABLE bool unassignResult(const QString &date, int patientId, const QString &serialNumber, int resetIndex);
+    Q_INVOKABLE bool updatePatientField(const QString &field, const QString &value, const QString &plainStudyId);
+    Q_INVOKABLE bool updatePatientAddress(const QVariantMap &address, const QString &plainStudyId);
+    Q_INVOKABLE bool updatePatientVaUncorrected(const QString &od, const QString &os, const QString &bino,
+                                                const QString &plainStudyId);
+    Q_INVOKABLE bool updatePatientPrescription(const QVariantList &data, const QString &plainStudyId);
+    Q_INVOKABLE bool updatePatientGlasses(const QVariantList &data, const QString &plainStudyId);
+    Q_INVOKABLE bool updatePatientEyeConditions(const QVariantList &conditions, const QString &plainStudyId);
+
+    QObject *source() const { return m_source; }
+    void setSource(QObject *source);
+    QString softwareVersion() const { return m_softwareVersion; }
+    QString serialNumber() const { return m_serialNumber; }
+    int resetIndex() const { return m_resetIndex; }
+    int batteryLevel() const { return m_batteryLevel; }
+    bool batteryIsCharging() const { return m_batteryIsCharging; }
+    int patientId() const { return m_patientId; }
+    double availableMemory() const { return m_availableMemory; }
+    QJsonObject screeningConfig() const { return m_screeningConfig; }
+    // Plain lists: QML takes them as arrays.
+    QVariantList rightKeys() const { return listOf(m_rightKeys); }
+    QVariantList leftKeys() const { return listOf(m_leftKeys); }
+
     // The result series of both eyes' rows (plain objects of a result's fields), newest first,
     // each a plain object of ResultSeries' members and its shownDate; `page` holds patientId,
     // resetIndex and the eyes' subjective prisms prismOD and prismOS.
     Q_INVOKABLE QVariantList groupedSeries(const QVariantList &leftRows, const QVariantList &rightRows,
                                            const QVariantMap &page) const;
 
-    // Registers both types; every engine that may create a patient page calls it.
+    // Registers it, DisplayOptions and ResultListModel; every engine that may create a patient page calls it.
     static void registerQmlType();
 
 signals:
     void optionsChanged();
     void deviceModelChanged();
+    void sourceChanged();
+    void softwareVersionChanged();
+    void serialNumberChanged();
+    void resetIndexChanged();
+    void batteryLevelChanged();
+    void batteryIsChargingChanged();
+    void patientIdChanged();
+    void availableMemoryChanged();
+    void deviceRecordRead();
+    void failed(PatientResultsController::Failure failure);
 
 private:
+    // The source's device record as a JSON object and split; false for none.
+    bool readRecord(QJsonObject *record, DeviceRecordParts *parts) const;
+    void readUnits(const QJsonValue &settings);
+    static QVariantList listOf(const QStringList &texts);
+    // The source's answer to a write (false for a source without the call); a refusal is said.
+    template <typename... Args> bool write(Failure failure, const char *method, Args &&...args);
     ResultDisplayRules::Options rulesOptions() const;
 
     QPointer<DisplayOptions> m_options;
     int m_deviceModel = 0;
+    QPointer<QObject> m_source;
+    QString m_softwareVersion;
+    QString m_serialNumber;
+    int m_resetIndex = 0;
+    int m_batteryLevel = 0;
+    bool m_batteryIsCharging = false;
+    int m_patientId = 0;
+    double m_availableMemory = 0;
+    QJsonObject m_screeningConfig;
+    QStringList m_rightKeys;
+    QStringList m_leftKeys;
+    QHash<QString, QString> m_resultTexts;
 };

@@ -544,6 +544,49 @@ Item {
             compare(panel().patientName, "Ana Ruiz")
         }
 
+        // A refused write of the patient or its results is said, with the one error message
+        // and the text of what was refused; a stored one says nothing.
+        function test_refusedWritesAreSaid_data() {
+            const address = { "AddressLine1": "Main St 1", "AddressLine2": "", "PostalCode": "1234", "City": "Oslo",
+                              "Country": "Norway" }
+            return [
+                { tag: "field", succeed: false, edit: panel => panel.nameUpdated("Bob") },
+                { tag: "field stored", succeed: true, edit: panel => panel.nameUpdated("Bob") },
+                { tag: "address", succeed: false, edit: panel => panel.addressUpdated(address) },
+                { tag: "acuity", succeed: false, edit: panel => panel.vaUncorrectedUpdated({ "OD": "1", "OS": "", "Bino": "" }) },
+                { tag: "prescription", succeed: false,
+                  edit: panel => panel.subRefractionUpdated(list(Rules.prescriptionRows({}, "subjective_"))) },
+                { tag: "glasses", succeed: false,
+                  edit: panel => panel.glassesUpdated(list(Rules.prescriptionRows({}, "glasses_"))) },
+                { tag: "conditions", succeed: false,
+                  edit: panel => panel.eyeConditionsUpdated(list(Rules.parseEyeHealthConditions("DryEye"))) }
+            ]
+        }
+
+        function test_refusedWritesAreSaid(data) {
+            MainController.addFakePatient({ "study_ID": "P-1", "patient_name": "Ana" })
+            MainController.tieSeries("P-1", 3, "N100", 1)
+            const page = createPage()
+            const error = Utils.deepFind(page, "errorMsg")
+            MainController.updatesSucceed = data.succeed
+            data.edit(Utils.deepFind(page, "patientInfoLoader").item)
+            compare(error.opened, !data.succeed)
+            if (!data.succeed)
+                compare(error.secondaryInfo, HvLanguage.translatedText.Messages.PatientEditFailedMsg)
+            MainController.updatesSucceed = true
+        }
+
+        // An unlink the database refuses (no stored result at that time) is said.
+        function test_refusedUnlinkIsSaid() {
+            MainController.addFakePatient({ "study_ID": "P-1" })
+            MainController.tieSeries("P-1", 3, "N100", 1)
+            const page = createPage()
+            page.unassignResult("01/01/2000 00:00")
+            const error = Utils.deepFind(page, "errorMsg")
+            verify(error.opened)
+            compare(error.secondaryInfo, HvLanguage.translatedText.Messages.UnassignFailedMsg)
+        }
+
         // A record that changes the battery only keeps the result lists (and the cards drawn from
         // them); a changed or new result of the series updates its lists in place; another series
         // makes new ones. Rows without `display` or `goodResultNumber` are shown, not counted and

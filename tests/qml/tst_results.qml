@@ -821,6 +821,10 @@ TestCase {
         ResultsCard {}
     }
     Component {
+        id: resultListComponent
+        ResultListModel {}
+    }
+    Component {
         id: holderComponent
         Item {
             width: 300
@@ -1214,6 +1218,47 @@ TestCase {
         const group = dateTestComponent.createObject(holder, groupProperties(right, left, extra))
         verify(group !== null)
         return { "holder": holder, "group": group }
+    }
+
+    // The controller's result list reads in a date group as a list model does: the same cards
+    // and values; and a changed value reaches the card drawn for it, which stays.
+    function test_dateGroupOfEitherList_data() {
+        return [{ tag: "list model", cpp: false }, { tag: "controller's list", cpp: true }]
+    }
+
+    function test_dateGroupOfEitherList(data) {
+        const asList = function (model) {
+            if (!data.cpp)
+                return model
+            const rows = []
+            for (let i = 0; i < model.count; ++i)
+                rows.push(Rows.rowObject(model, i))
+            const list = resultListComponent.createObject(panelCase)
+            list.fill(rows)
+            created.push(list)
+            return list
+        }
+        const right = asList(seriesRows(2, { "s": "-1.25" }))
+        const left = asList(seriesRows(1))
+        const g = makeGroup(right, left).group
+        const od = child(g, "viewOD")
+        tryVerify(() => findAll(od, "resultsCard").length === 2, 2000)
+        const first = findAll(od, "resultsCard")[0]
+        compare(child(first, "testText").text, "OD Test 2/2")
+        compare(lineValue(first, "sResult"), "-1.25 D")
+        compare(lineValue(first, "cResult"), "-0.50 D")
+        compare(findAll(child(g, "viewOS"), "resultsCard").length, 1)
+
+        if (data.cpp) {
+            const rows = []
+            for (let i = 0; i < right.count; ++i)
+                rows.push(Object.assign(right.get(i), i === 0 ? { "s": "-2" } : {}))
+            verify(right.update(rows))
+        } else {
+            right.setProperty(0, "s", "-2")
+        }
+        compare(findAll(od, "resultsCard")[0], first)
+        compare(lineValue(first, "sResult"), "-2.00 D")
     }
 
     function test_carouselPaging() {

@@ -329,48 +329,6 @@ function normalizeResultEntry(entry) {
     return entry
 }
 
-// One result item of the record as a row: a good row for an item of more than 4 keys, else an
-// error row (display, resultNumber, errorType, dateTime).
-function resultRow(item, serialNumber, patientId, resetIndex) {
-    const source = item !== null && typeof item === "object" ? item : {}
-    const keys = Object.keys(source)
-    const row = {}
-    const copy = function (from, to) {
-        if (from in source)
-            row[to === undefined ? from : to] = source[from]
-    }
-    if (keys.length > 4) {
-        for (const key of ["display", "resultNumber", "s", "c", "a", "se", "dateTime", "kErrorType", "k1Mm", "k2Mm",
-                           "k1Diopter", "k2Diopter", "k1Axis", "k2Axis", "kAvgMm", "kAvgDiopter", "kPupilSize",
-                           "kPupilSizeMax", "kPupilSizeMin", "spotSize", "distance", "softwareVersion",
-                           "isFoggingResult"])
-            copy(key)
-        copy("kPupilSizeStd", "kPupilSizeSTD")
-        copy("kCylinder_D", "kCylDiopter")
-        copy("kCylinder_A", "kCylAxis")
-        copy("measure_mode", "measureMode")
-        for (let z = 3; z <= 20; ++z)
-            copy("z" + z, "zk" + z)
-        const good = Number(source.goodResultNumber)
-        if (typeof source.goodResultNumber === "number" || (typeof source.goodResultNumber === "string" && !isNaN(good)))
-            row.goodResultNumber = good + 1
-        row.screeningAvailable = true
-        for (const metric of ["hyperopia", "myopia", "astigmatism", "anisometropia", "strabismus", "kAnisometropia",
-                              "kAstigmatism", "rmshoa"])
-            row[metric] = 0
-        row.anisometropiaAvailable = false
-        row.kAnisometropiaAvailable = false
-        row.rmshoaAvailable = false
-    } else {
-        for (const key of ["display", "resultNumber", "errorType", "dateTime"])
-            copy(key)
-    }
-    row.serialNumber = serialNumber
-    row.patientId = patientId
-    row.resetIndex = resetIndex
-    return normalizeResultEntry(row)
-}
-
 // Whether two JSON values hold the same content, whatever the order of their members: the
 // device and the application's file list a configuration's members in different orders.
 function sameJson(a, b) {

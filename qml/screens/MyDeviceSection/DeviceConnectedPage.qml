@@ -32,7 +32,7 @@ Page {
     property string lastScreeningPopUpSN: ""
 
     signal showSettingsScreen
-    signal detailedResultBtnPressed(string studyID, ListModel results, string eye, int test, string date, int nTest, int patientId, int deviceModel, ListModel currentGlasses, ListModel subjectiveRefraction)
+    signal detailedResultBtnPressed(string studyID, var results, string eye, int test, string date, int nTest, int patientId, int deviceModel, ListModel currentGlasses, ListModel subjectiveRefraction)
     signal screeningResultBtnPressed(string studyID, string eye, int test, string date, int nTest, int patientId, int deviceModel, string serialNumber, bool deviceConnected, int eyeNotation)
     signal languageSelectedChanged(string newLanguageID)
     signal refreshPage
@@ -51,13 +51,14 @@ Page {
     property bool __folded: true
     property var __headerSelected: "Results"
     property string __alias: ""
-    property string __connectedDeviceSerialNumber: ""
-    property int __resetIndex: 0
-    property int __deviceModel: 0
-    property int __batteryLevel: 0
-    property bool __batteryIsCharging: false
-    property real __availableMemory: 0
-    property string __softwareVersion: ""
+    // The device's fields as the controller reads them from the device record.
+    property alias __connectedDeviceSerialNumber: resultsController.serialNumber
+    property alias __resetIndex: resultsController.resetIndex
+    property alias __deviceModel: resultsController.deviceModel
+    property alias __batteryLevel: resultsController.batteryLevel
+    property alias __batteryIsCharging: resultsController.batteryIsCharging
+    property alias __availableMemory: resultsController.availableMemory
+    property alias __softwareVersion: resultsController.softwareVersion
     // The display options and screening flags the results are shown with, kept in
     // `displayOptions` where the controller of the result rows reads them.
     property alias __screeningVersionValid: displayOptions.screeningVersionValid
@@ -71,7 +72,7 @@ Page {
     property alias __keratometryIndex: displayOptions.keratometryIndex
     property alias __matchCurrentDevice: displayOptions.matchCurrentDevice
     property alias __vaNotation: displayOptions.vaNotation
-    property int __patientId: 0
+    property alias __patientId: resultsController.patientId
     // The patient record the panel shows, kept in `patientRecord`.
     property alias __studyID: patientRecord.studyID
     property alias __patientName: patientRecord.patientName
@@ -151,11 +152,11 @@ Page {
         id: displayOptions
     }
 
-    // Steps the result rows and gives them their own metrics in C++.
+    // Reads the device record and steps the result rows and gives them their own metrics in C++.
     PatientResultsController {
         id: resultsController
         options: displayOptions
-        deviceModel: deviceConnectedPage.__deviceModel
+        source: MainController
     }
 
     // The patient's small lists of varying keys.
@@ -234,60 +235,23 @@ Page {
         return Rules.normalizeResultEntry(entry)
     }
 
-    // The record split in C++ (DeviceRecordReader): the record without its result lists, the
-    // keys of each eye's results and the texts of those whose keys are not in `known`. Null,
-    // with a warning, for a record that is no JSON object.
-    function __readRecord(known) {
-        const parts = DeviceRecordReader.read(String(MainController.getDeviceShadow()), known)
-        const shadow = parts !== null ? Rules.parseShadow(parts.record) : null
-        if (shadow === null) {
-            console.warn("[DeviceConnectedPage] Unreadable device state; the page keeps its values")
-            return null
-        }
-        return { "shadow": shadow, "rightKeys": parts.rightEye, "leftKeys": parts.leftEye, "texts": parts.texts }
-    }
-
-    function __readUnits(settings) {
-        const s = settings || {}
-        const asInt = (value, fallback) => (typeof value === "number" ? Math.trunc(value) : fallback)
-        __diopterPrecision = asInt(s[SHADOW_KEYS.diopter_precision], __diopterPrecision)
-        __axisPrecision = asInt(s[SHADOW_KEYS.axis_precision], __axisPrecision)
-        __cylinderNotation = asInt(s[SHADOW_KEYS.cyl_notation], __cylinderNotation)
-        __eyeNotation = asInt(s[SHADOW_KEYS.eye_notation], __eyeNotation)
-        __keratometryUnit = asInt(s[SHADOW_KEYS.keratometryUnit], __keratometryUnit)
-        __keratometryIndex = asInt(s[SHADOW_KEYS.keratometricIdx], __keratometryIndex)
-        __vaNotation = asInt(s[SHADOW_KEYS.va_notation], __vaNotation)
+    // The record read in C++ (the controller): the device's fields, the unit options and the
+    // screening flags; false, with a warning, for a record that is no JSON object.
+    function __readRecord(unitsOnly) {
+        if (unitsOnly ? resultsController.readDeviceUnits() : resultsController.readDeviceRecord())
+            return true
+        console.warn("[DeviceConnectedPage] Unreadable device state; the page keeps its values")
+        return false
     }
 
     function loadShadowUnits() {
-        const read = __readRecord(Object.keys(__rowCache.rows))
-        if (read !== null)
-            __readUnits(read.shadow[SHADOW_KEYS.settings])
+        __readRecord(true)
     }
 
     function loadShadow() {
-        const read = __readRecord(Object.keys(__rowCache.rows))
-        if (read === null)
+        if (!__readRecord(false))
             return
-        const shadow = read.shadow
-        const battery = shadow[SHADOW_KEYS.battery] || {}
-        const results = shadow[SHADOW_KEYS.results] || {}
-        const settings = shadow[SHADOW_KEYS.settings] || {}
-        const version = String(shadow[SHADOW_KEYS.softwareVersion] || "")
-        __softwareVersion = version.length > 0 ? version : "0.0.0"
-        __screeningVersionValid = isVersionAtLeast(__softwareVersion, "8.0.0")
-        __connectedDeviceSerialNumber = String(shadow[SHADOW_KEYS.serialNumber] || "")
-        __deviceModel = Number(shadow[SHADOW_KEYS.deviceModel] || 0)
-        __resetIndex = Number(shadow[SHADOW_KEYS.resetIndex] || 0)
-        __batteryLevel = Number(battery[SHADOW_KEYS.batteryLevel] || 0)
-        __batteryIsCharging = battery[SHADOW_KEYS.isCharging] === true
-        __patientId = Number(results[SHADOW_KEYS.patientID] || 0)
-        __availableMemory = Number(shadow[SHADOW_KEYS.availableMemory] || 0)
-        __readUnits(settings)
-
         if (__screeningVersionValid) {
-            __screeningEnabled = settings[SHADOW_KEYS.screening_mode] === true
-            __screeningShowPopUp = settings[SHADOW_KEYS.screening_pop_up] === true
             // Hand on only what changed: the device record repeats the same options and an
             // empty configuration until the device has sent one.
             const sent = __sentScreeningOptions
@@ -295,42 +259,30 @@ Page {
                 __sentScreeningOptions = { "enabled": __screeningEnabled, "showPopUp": __screeningShowPopUp }
                 MainController.setScreeningConfiguration(__screeningEnabled, __screeningShowPopUp)
             }
-            const cfg = shadow[SHADOW_KEYS.screening_cfg]
+            const cfg = resultsController.screeningConfig
             // The device's guidelines replace the application's only when they differ and are not an
             // older report than the configuration the application last sent it.
-            if (typeof ZvScreening !== "undefined" && cfg !== null && typeof cfg === "object" && !Array.isArray(cfg)
-                    && Object.keys(cfg).length > 0 && ZvScreening.takeDeviceConfig(cfg) === true) {
+            if (typeof ZvScreening !== "undefined" && Object.keys(cfg).length > 0 && ZvScreening.takeDeviceConfig(cfg) === true) {
                 __guidelinesReplaced = true
                 __offerGuidelinesNotice()
             }
-        } else {
-            __screeningEnabled = false
-            __screeningShowPopUp = false
         }
 
-        const rightKeys = read.rightKeys
-        const leftKeys = read.leftKeys
+        const rightKeys = resultsController.rightKeys
+        const leftKeys = resultsController.leftKeys
         __rebuildResults(JSON.stringify([rightKeys, leftKeys, __connectedDeviceSerialNumber]), () => {
             // A result the last record held already has its row (the rules copy rows before
-            // changing them): a new result reads one text, not all of them.
-            const serial = __connectedDeviceSerialNumber
-            const patientId = __patientId
-            const resetIndex = __resetIndex
-            const series = JSON.stringify([serial, patientId, resetIndex])
+            // changing them): only the new results are made rows, in one call.
+            const series = JSON.stringify([__connectedDeviceSerialNumber, __patientId, __resetIndex])
             const known = __rowCache.series === series ? __rowCache.rows : {}
-            // Another series has no rows kept: the texts of all its results, read once more.
-            let texts = read.texts
-            if (known !== __rowCache.rows && Object.keys(__rowCache.rows).length > 0) {
-                const again = __readRecord([])
-                texts = again !== null ? again.texts : {}
-            }
+            const missing = rightKeys.concat(leftKeys).filter(key => known[key] === undefined)
+            const made = missing.length > 0 ? resultsController.deviceRows(missing) : []
+            let next = 0
             const rows = {}
             const rowsOf = keys => keys.map(key => {
                 let row = known[key]
-                if (row === undefined) {
-                    const text = texts[key]
-                    row = Rules.resultRow(text !== undefined ? JSON.parse(text) : null, serial, patientId, resetIndex)
-                }
+                if (row === undefined)
+                    row = made[next++]
                 rows[key] = row
                 return row
             })
@@ -457,17 +409,18 @@ Page {
         return filterPatients(text)
     }
 
+    // The writes go through the controller, which says a refusal (onFailed).
     function createPatient(studyId) {
-        return MainController.createPatient(studyId)
+        return resultsController.createPatient(studyId)
     }
 
     function assignResult(studyId, patientId, serialNumber, resetIndex) {
-        MainController.assignResultToPatient(studyId, patientId, serialNumber, resetIndex)
+        resultsController.assignResultToPatient(studyId, patientId, serialNumber, resetIndex)
         loadDatabase(true)
     }
 
     function unassignResult(date) {
-        MainController.unassignResult(date, __patientId, __connectedDeviceSerialNumber, __resetIndex)
+        resultsController.unassignResult(date, __patientId, __connectedDeviceSerialNumber, __resetIndex)
         loadDatabase(true)
     }
 
@@ -491,10 +444,8 @@ Page {
         let target = decision.target
         if (decision.create) {
             target = createPatient(target)
-            if (Rules.isEmptyId(target)) {
-                __showError(HvLanguage.translatedText.Messages.CreatePatientFailedMsg)
+            if (Rules.isEmptyId(target))
                 return
-            }
         }
         assignResult(target, __patientId, __connectedDeviceSerialNumber, __resetIndex)
     }
@@ -625,6 +576,31 @@ Page {
     function __showError(text) {
         errorMsg.secondaryInfo = text === undefined ? "" : String(text)
         errorMsg.open()
+    }
+
+    // A refused write of the patient or its results, whichever it was, is said the one way.
+    function __showFailure(failure) {
+        const texts = HvLanguage.translatedText.Messages
+        switch (failure) {
+        case PatientResultsController.AssignFailed:
+            __showError(texts.AssignFailedMsg)
+            return
+        case PatientResultsController.UnassignFailed:
+            __showError(texts.UnassignFailedMsg)
+            return
+        case PatientResultsController.CreateFailed:
+            __showError(texts.CreatePatientFailedMsg)
+            return
+        default:
+            __showError(texts.PatientEditFailedMsg)
+        }
+    }
+
+    Connections {
+        target: resultsController
+        function onFailed(failure) {
+            deviceConnectedPage.__showFailure(failure)
+        }
     }
 
     function showScreeningVersionBlockedMsg() {
@@ -1040,7 +1016,7 @@ Page {
             // Edits go to the patient the panel was made for: a field left after the page loaded
             // another patient still belongs to the one it showed.
             function write(field, value) {
-                MainController.updatePatientField(field, value, deviceConnectedPage.__panelKey)
+                resultsController.updatePatientField(field, value, deviceConnectedPage.__panelKey)
                 deviceConnectedPage.loadDatabase(true)
             }
 
@@ -1060,24 +1036,24 @@ Page {
             onCommentsUpdated: comments => write("additional_comments", comments)
             onCorrectionGivenUpdated: given => write("correction_given", given ? "1" : "0")
             onAddressUpdated: address => {
-                MainController.updatePatientAddress(address, deviceConnectedPage.__panelKey)
+                resultsController.updatePatientAddress(address, deviceConnectedPage.__panelKey)
                 deviceConnectedPage.loadDatabase(true)
             }
             onVaUncorrectedUpdated: va => {
-                MainController.updatePatientVaUncorrected(String(va.OD || ""), String(va.OS || ""),
-                                                          String(va.Bino || ""), deviceConnectedPage.__panelKey)
+                resultsController.updatePatientVaUncorrected(String(va.OD || ""), String(va.OS || ""),
+                                                             String(va.Bino || ""), deviceConnectedPage.__panelKey)
                 deviceConnectedPage.loadDatabase(true)
             }
             onSubRefractionUpdated: model => {
-                MainController.updatePatientPrescription(Rules.prescriptionArray(model), deviceConnectedPage.__panelKey)
+                resultsController.updatePatientPrescription(Rules.prescriptionArray(model), deviceConnectedPage.__panelKey)
                 deviceConnectedPage.loadDatabase(true)
             }
             onGlassesUpdated: model => {
-                MainController.updatePatientGlasses(Rules.prescriptionArray(model), deviceConnectedPage.__panelKey)
+                resultsController.updatePatientGlasses(Rules.prescriptionArray(model), deviceConnectedPage.__panelKey)
                 deviceConnectedPage.loadDatabase(true)
             }
             onEyeConditionsUpdated: model => {
-                MainController.updatePatientEyeConditions(Rules.conditionArray(model), deviceConnectedPage.__panelKey)
+                resultsController.updatePatientEyeConditions(Rules.conditionArray(model), deviceConnectedPage.__panelKey)
                 deviceConnectedPage.loadDatabase(true)
             }
             onFoldWidget: newFoldedState => deviceConnectedPage.__folded = newFoldedState

@@ -14,8 +14,9 @@ Rectangle {
     objectName: "dateTest"
 
     required property string headerSelected
-    required property ListModel rightResults
-    required property ListModel leftResults
+    // The series' result lists: list models, or the controller's ResultListModel (count, get).
+    required property var rightResults
+    required property var leftResults
     required property string date
     required property bool newShadow
     required property bool keratometry
@@ -289,7 +290,7 @@ Rectangle {
             id: carousel
             required property string eye
             required property int nTests
-            required property ListModel results
+            required property var results
             required property var failed
             required property var rows
             readonly property int __good: results ? results.count : 0
@@ -339,6 +340,15 @@ Rectangle {
                 }
                 function onModelReset() {
                     carousel.__fit()
+                }
+                // The slots of changed results take their rows anew: a row read from a list model
+                // follows its roles, one read from the controller's list is a copy.
+                function onDataChanged(topLeft, bottomRight) {
+                    for (let i = topLeft.row; i <= bottomRight.row; ++i) {
+                        const item = carousel.itemAtIndex(i)
+                        if (item)
+                            item.__take()
+                    }
                 }
             }
 

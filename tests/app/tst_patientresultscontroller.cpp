@@ -1,0 +1,299 @@
+#include "DeviceRecordParts.h"
+#include "DisplayOptions.h"
+#include "PatientResultsController.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <functional>
+
+// A source as the controller calls it: the device record and the writes, each answering `ok`.
+class FakeSource : public QObject
+{
+    Q_OBJECT
+
+public:
+    QString record;
+    bool ok = true;
+    QString createdId = QStringLiteral("00001");
+    QStringList calls;
+
+    Q_INVOKABLE QString getDeviceShadow() { return record; }
+    Q_INVOKABLE QString createPatient(QString id)
+    {
+        calls << QStringLiteral("createPatient(%1)").arg(id);
+        return createdId;
+    }
+    Q_INVOKABLE bool assignResultToPatient(QString id, int patientId, QString serial, int resetIndex)
+    {
+        calls
+            << QStringLiteral("assignResultToPatient(%1,%2,%3,%4)").arg(id).arg(patientId).arg(serial).arg(resetIndex);
+        return ok;
+    }
+    Q_INVOKABLE bool unassignResult(QString date, int patientId, QString serial, int resetIndex)
+    {
+        calls << QStringLiteral("unassignResult(%1,%2,%3,%4)").arg(date).arg(patientId).arg(serial).arg(resetIndex);
+        return ok;
+    }
+    Q_INVOKABLE bool updatePatientField(QString field, QString value, QString id)
+    {
+        calls << QStringLiteral("updatePatientField(%1,%2,%3)").arg(field, value, id);
+        return ok;
+    }
+    Q_INVOKABLE bool updatePatientAddress(QVariantMap, QString id)
+    {
+        calls << QStringLiteral("updatePatientAddress(%1)").arg(id);
+        return ok;
+    }
+    Q_INVOKABLE bool updatePatientVaUncorrected(QString, QString, QString, QString id)
+    {
+        calls << QStringLiteral("updatePatientVaUncorrected(%1)").arg(id);
+        return ok;
+    }
+    Q_INVOKABLE bool updatePatientPrescription(QVariantList, QString id)
+    {
+        calls << QStringLiteral("updatePatientPrescription(%1)").arg(id);
+        return ok;
+    }
+    Q_INVOKABLE bool updatePatientGlasses(QVariantList, QString id)
+    {
+        calls << QStringLiteral("updatePatientGlasses(%1)").arg(id);
+        return ok;
+    }
+    // No updatePatientEyeConditions: a source without the call.
+};
+
+using Write = std::function<bool(PatientResultsController &)>;
+Q_DECLARE_METATYPE(Write)
+
+namespace {
+
+const char *kRecord = R"({"serialNumber":"K7","softwareVersion":"8.1.0","resetIndex":2,"deviceModel":1,
+    "availableMemory":512,"battery":{"batteryLevel":40,"isCharging":true},
+    "results":{"patientID":9,"rightEye":[{"display":true,"resultNumber":1,"goodResultNumber":0,"s":-1,"c":0,
+        "dateTime":"2025-01-01 10:00:00"}],"leftEye":[{"display":true,"resultNumber":2,"errorType":3,
+        "dateTime":"2025-01-01 10:01:00"}]},
+    "settings":{"diopter_precision":2,"axis_precision":1,"cyl_notation":1,"eye_notation":1,"keratometryUnit":1,
+        "keratometricIdx":0,"va_notation":2,"screening_mode":true,"screening_pop_up":false},
+    "screening_cfg":{"version":3}})";
+
+} // namespace
+
+class TestPatientResultsController : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsTheDeviceRecordInThePagesOrder();
+    void keepsEverythingForAnUnreadableRecord();
+    void unitsAloneLeaveTheDeviceFields();
+    void makesTheRowsOfTheRecordsResults();
+    void aPatientNotCreatedIsSaid_data();
+    void aPatientNotCreatedIsSaid();
+    void refusedWritesAreSaidOnce_data();
+    void refusedWritesAreSaidOnce();
+};
+
+void TestPatientResultsController::readsTheDeviceRecordInThePagesOrder()
+{
+    FakeSource source;
+    source.record = QString::fromUtf8(kRecord);
+    DisplayOptions options;
+    PatientResultsController controller;
+    controller.setOptions(&options);
+    controller.setSource(&source);
+
+    // The order of the signals: each reaction finds the fields before it set.
+    QStringList emitted;
+    const auto note = [&](const char *name) {
+        return [&emitted, name] {
+            emitted << QString::fromLatin1(name);
+        };
+    };
+    connect(&controller, &PatientResultsController::softwareVersionChanged, this, note("softwareVersion"));
+    connect(&options, &DisplayOptions::screeningVersionValidChanged, this, note("screeningVersionValid"));
+    connect(&controller, &PatientResultsController::serialNumberChanged, this, note("serialNumber"));
+    connect(&controller, &PatientResultsController::deviceModelChanged, this, note("deviceModel"));
+    connect(&controller, &PatientResultsController::resetIndexChanged, this, note("resetIndex"));
+    connect(&controller, &PatientResultsController::batteryLevelChanged, this, note("batteryLevel"));
+    connect(&controller, &PatientResultsController::batteryIsChargingChanged, this, note("batteryIsCharging"));
+    connect(&controller, &PatientResultsController::patientIdChanged, this, note("patientId"));
+    connect(&controller, &PatientResultsController::availableMemoryChanged, this, note("availableMemory"));
+    connect(&options, &DisplayOptions::diopterPrecisionChanged, this, note("diopterPrecision"));
+    connect(&options, &DisplayOptions::vaNotationChanged, this, note("vaNotation"));
+    connect(&options, &DisplayOptions::screeningEnabledChanged, this, note("screeningEnabled"));
+    connect(&controller, &PatientResultsController::deviceRecordRead, this, note("read"));
+
+    QVERIFY(controller.readDeviceRecord());
+    QCOMPARE(emitted, QStringList({"softwareVersion", "screeningVersionValid", "serialNumber", "deviceModel",
+                                   "resetIndex", "batteryLevel", "batteryIsCharging", "patientId", "availableMemory",
+                                   "diopterPrecision", "vaNotation", "screeningEnabled", "read"}));
+    QCOMPARE(controller.softwareVersion(), QStringLiteral("8.1.0"));
+    QCOMPARE(controller.serialNumber(), QStringLiteral("K7"));
+    QCOMPARE(controller.property("deviceModel").toInt(), 1);
+    QCOMPARE(controller.resetIndex(), 2);
+    QCOMPARE(controller.batteryLevel(), 40);
+    QVERIFY(controller.batteryIsCharging());
+    QCOMPARE(controller.patientId(), 9);
+    QCOMPARE(controller.availableMemory(), 512.0);
+    QCOMPARE(options.diopterPrecision(), 2);
+    QCOMPARE(options.axisPrecision(), 1);
+    QCOMPARE(options.cylinderNotation(), 1);
+    QCOMPARE(options.property("eyeNotation").toInt(), 1);
+    QCOMPARE(options.property("keratometryUnit").toInt(), 1);
+    QCOMPARE(options.keratometryIndex(), 0);
+    QCOMPARE(options.property("vaNotation").toInt(), 2);
+    QCOMPARE(options.property("screeningVersionValid").toBool(), true);
+    QCOMPARE(options.property("screeningEnabled").toBool(), true);
+    QCOMPARE(options.property("screeningShowPopUp").toBool(), false);
+    QCOMPARE(controller.screeningConfig().value("version").toInt(), 3);
+    QCOMPARE(controller.rightKeys().size(), 1);
+    QCOMPARE(controller.leftKeys().size(), 1);
+
+    // The same record again signals nothing but its reading.
+    emitted.clear();
+    QVERIFY(controller.readDeviceRecord());
+    QCOMPARE(emitted, QStringList({"read"}));
+}
+
+void TestPatientResultsController::keepsEverythingForAnUnreadableRecord()
+{
+    FakeSource source;
+    source.record = QString::fromUtf8(kRecord);
+    DisplayOptions options;
+    PatientResultsController controller;
+    controller.setOptions(&options);
+    controller.setSource(&source);
+    QVERIFY(controller.readDeviceRecord());
+
+    QSignalSpy read(&controller, &PatientResultsController::deviceRecordRead);
+    for (const QString &text : {QStringLiteral("not json"), QStringLiteral("[1,2]"), QString()}) {
+        source.record = text;
+        QVERIFY(!controller.readDeviceRecord());
+        QVERIFY(!controller.readDeviceUnits());
+    }
+    QCOMPARE(read.count(), 0);
+    QCOMPARE(controller.serialNumber(), QStringLiteral("K7"));
+    QCOMPARE(controller.rightKeys().size(), 1);
+    QCOMPARE(options.diopterPrecision(), 2);
+
+    PatientResultsController alone;
+    QVERIFY(!alone.readDeviceRecord());
+}
+
+void TestPatientResultsController::unitsAloneLeaveTheDeviceFields()
+{
+    FakeSource source;
+    source.record = QString::fromUtf8(kRecord);
+    DisplayOptions options;
+    PatientResultsController controller;
+    controller.setOptions(&options);
+    controller.setSource(&source);
+    QVERIFY(controller.readDeviceUnits());
+    QCOMPARE(options.diopterPrecision(), 2);
+    QCOMPARE(controller.serialNumber(), QString());
+    QCOMPARE(controller.rightKeys().size(), 0);
+    QCOMPARE(options.property("screeningEnabled").toBool(), false);
+}
+
+void TestPatientResultsController::makesTheRowsOfTheRecordsResults()
+{
+    FakeSource source;
+    source.record = QString::fromUtf8(kRecord);
+    PatientResultsController controller;
+    controller.setSource(&source);
+    QVERIFY(controller.readDeviceRecord());
+
+    const QString right = controller.rightKeys().at(0).toString();
+    const QString left = controller.leftKeys().at(0).toString();
+    const QVariantList rows = controller.deviceRows({right, left, right, QStringLiteral("unknown")}).toVariantList();
+    QCOMPARE(rows.size(), 4);
+    const QVariantMap good = rows.at(0).toMap();
+    QCOMPARE(good.value("s"), QVariant("-1"));
+    QCOMPARE(good.value("goodResultNumber").toDouble(), 1.0);
+    QCOMPARE(good.value("serialNumber"), QVariant("K7"));
+    QCOMPARE(good.value("patientId").toInt(), 9);
+    QCOMPARE(good.value("resetIndex").toInt(), 2);
+    const QVariantMap failed = rows.at(1).toMap();
+    QCOMPARE(failed.value("errorType").toInt(), 3);
+    QVERIFY(!failed.contains("screeningAvailable"));
+    QCOMPARE(rows.at(2), rows.at(0));
+    const QVariantMap none = rows.at(3).toMap();
+    QVERIFY(!none.contains("resultNumber"));
+    QCOMPARE(none.value("serialNumber"), QVariant("K7"));
+}
+
+void TestPatientResultsController::aPatientNotCreatedIsSaid_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("said");
+
+    QTest::newRow("created") << "00001" << false;
+    QTest::newRow("none") << "" << true;
+    QTest::newRow("no study ID") << "-" << true;
+    QTest::newRow("the input's empty text") << " -- " << true;
+}
+
+void TestPatientResultsController::aPatientNotCreatedIsSaid()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, said);
+    FakeSource source;
+    source.createdId = answer;
+    PatientResultsController controller;
+    controller.setSource(&source);
+    QSignalSpy failed(&controller, &PatientResultsController::failed);
+    QCOMPARE(controller.createPatient(""), answer);
+    QCOMPARE(failed.count(), said ? 1 : 0);
+    if (said)
+        QCOMPARE(failed.at(0).at(0).toInt(), int(PatientResultsController::CreateFailed));
+}
+
+void TestPatientResultsController::refusedWritesAreSaidOnce_data()
+{
+    QTest::addColumn<Write>("write");
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<bool>("sourceHasIt");
+
+    const int assign = PatientResultsController::AssignFailed;
+    const int unassign = PatientResultsController::UnassignFailed;
+    const int edit = PatientResultsController::EditFailed;
+    QTest::newRow("assign") << Write([](auto &c) { return c.assignResultToPatient("P", 1, "K7", 2); }) << assign
+                            << true;
+    QTest::newRow("unassign") << Write([](auto &c) { return c.unassignResult("d", 1, "K7", 2); }) << unassign << true;
+    QTest::newRow("field") << Write([](auto &c) { return c.updatePatientField("patient_name", "A", "P"); }) << edit
+                           << true;
+    QTest::newRow("address") << Write([](auto &c) { return c.updatePatientAddress({}, "P"); }) << edit << true;
+    QTest::newRow("acuity") << Write([](auto &c) { return c.updatePatientVaUncorrected("1", "", "", "P"); }) << edit
+                            << true;
+    QTest::newRow("prescription") << Write([](auto &c) { return c.updatePatientPrescription({}, "P"); }) << edit
+                                  << true;
+    QTest::newRow("glasses") << Write([](auto &c) { return c.updatePatientGlasses({}, "P"); }) << edit << true;
+    QTest::newRow("source without the call")
+        << Write([](auto &c) { return c.updatePatientEyeConditions({}, "P"); }) << edit << false;
+}
+
+void TestPatientResultsController::refusedWritesAreSaidOnce()
+{
+    QFETCH(Write, write);
+    QFETCH(int, failure);
+    QFETCH(bool, sourceHasIt);
+
+    FakeSource source;
+    PatientResultsController controller;
+    controller.setSource(&source);
+    QSignalSpy failed(&controller, &PatientResultsController::failed);
+
+    if (sourceHasIt) {
+        QVERIFY(write(controller));
+        QCOMPARE(failed.count(), 0);
+        QCOMPARE(source.calls.size(), 1);
+    }
+    source.ok = false;
+    QVERIFY(!write(controller));
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed.at(0).at(0).toInt(), failure);
+}
+
+QTEST_GUILESS_MAIN(TestPatientResultsController)
+#include "tst_patientresultscontroller.moc"
