@@ -77,6 +77,55 @@ QVariantList PatientResultsController::groupedSeries(const QVariantList &leftRow
     return out;
 }
 
+namespace {
+
+int optionOf(const QVariantMap &options, const QString &key)
+{
+    const QVariant value = options.value(key);
+    bool ok = false;
+    const int option = value.toInt(&ok);
+    return value.isValid() && !value.isNull() && ok ? option : -1;
+}
+
+ResultDisplayRules::Options optionsOf(const QVariantMap &map)
+{
+    ResultDisplayRules::Options options;
+    options.diopterPrecision = optionOf(map, QStringLiteral("diopterPrecision"));
+    options.axisPrecision = optionOf(map, QStringLiteral("axisPrecision"));
+    options.cylinderNotation = optionOf(map, QStringLiteral("cylinderNotation"));
+    options.keratometryIndex = optionOf(map, QStringLiteral("keratometryIndex"));
+    return options;
+}
+
+} // namespace
+
+QList<double> PatientResultsController::shownRefractions(const QList<double> &values, const QVariantMap &options) const
+{
+    const ResultDisplayRules::Options rules = optionsOf(options);
+    QList<double> out;
+    out.reserve(values.size());
+    for (qsizetype i = 0; i + 4 <= values.size(); i += 4) {
+        const ResultDisplayRules::Refraction r =
+            ResultDisplayRules::shownRefraction(values[i], values[i + 1], values[i + 2], values[i + 3], rules);
+        out << r.s << r.c << r.a << r.se;
+    }
+    return out;
+}
+
+QList<double> PatientResultsController::shownKeratometries(const QList<double> &values,
+                                                           const QVariantMap &options) const
+{
+    const ResultDisplayRules::Options rules = optionsOf(options);
+    QList<double> out;
+    out.reserve(values.size() / 4 * 5);
+    for (qsizetype i = 0; i + 4 <= values.size(); i += 4) {
+        const ResultDisplayRules::Keratometry k =
+            ResultDisplayRules::shownKeratometry(values[i], values[i + 1], values[i + 2], values[i + 3], rules);
+        out << k.k1 << k.k2 << k.kAvg << k.kCyl << k.kCylAxis;
+    }
+    return out;
+}
+
 void PatientResultsController::registerQmlType()
 {
     qmlRegisterType<DisplayOptions>("ZenvaraOne.Cpp.Extensions", 1, 0, "DisplayOptions");

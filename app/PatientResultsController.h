@@ -52,4 +52,14 @@ private:
 
     QPointer<DisplayOptions> m_options;
     int m_deviceModel = 0;
+
+public:
+    // The patient log's pages keep a result's values as numbers and step them in one call for
+    // many rows: `values` holds s, c, a, se of each row in turn (NaN for none), the answer the
+    // shown s, c, a, se. `options` holds diopterPrecision, axisPrecision, cylinderNotation and
+    // keratometryIndex; one missing counts as unknown.
+    Q_INVOKABLE QList<double> shownRefractions(const QList<double> &values, const QVariantMap &options) const;
+    // k1Mm, k2Mm, kAvgMm, kCylAxis of each row in turn; the answer k1Diopter, k2Diopter,
+    // kAvgDiopter, kCylDiopter, kCylAxis of each.
+    Q_INVOKABLE QList<double> shownKeratometries(const QList<double> &values, const QVariantMap &options) const;
 };
