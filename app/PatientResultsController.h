@@ -62,4 +62,20 @@ public:
     // k1Mm, k2Mm, kAvgMm, kCylAxis of each row in turn; the answer k1Diopter, k2Diopter,
     // kAvgDiopter, kCylDiopter, kCylAxis of each.
     Q_INVOKABLE QList<double> shownKeratometries(const QList<double> &values, const QVariantMap &options) const;
+
+    // The patient page's series of both eyes' stored rows (PatientSeriesRules) as plain maps:
+    // {series: in the order made, ordered: newest first, first: {key, date} or null}. `page`
+    // holds the display options (as shownRefractions), deviceModel and the eyes' subjective
+    // prisms prismOD and prismOS.
+    Q_INVOKABLE QVariantMap patientSeries(const QVariantList &leftRows, const QVariantList &rightRows,
+                                          const QVariantMap &page) const;
+    // One eye's rows of the back end's compact table {keys, OD, OS}.
+    Q_INVOKABLE QVariantList patientRowsOfTable(const QVariantMap &table, const QString &eye) const;
+    // The identity {eye, key, dateTime, goodResultNumber} of the row at a 1-based position over
+    // one eye's rows of the ordered series, and the row of the series with an identity; null
+    // for none.
+    Q_INVOKABLE QVariant patientSelectionIdentity(const QVariantList &leftRows, const QVariantList &rightRows,
+                                                  const QVariantMap &page, const QString &eye, double position) const;
+    Q_INVOKABLE QVariant patientFindRow(const QVariantList &leftRows, const QVariantList &rightRows,
+                                        const QVariantMap &page, const QVariantMap &identity) const;
 };
