@@ -4,6 +4,7 @@
 #include "DeviceRecordParts.h"
 #include "DisplayOptions.h"
 #include "LogCategories.h"
+#include "PatientSeriesRules.h"
 #include "ResultDisplayRules.h"
 #include "ResultListModel.h"
 #include "ResultSeriesRules.h"
@@ -286,9 +287,123 @@ QVariantList PatientResultsController::groupedSeries(const QVariantList &leftRow
     return out;
 }
 
+namespace {
+
+int optionOf(const QVariantMap &options, const QString &key)
+{
+    const QVariant value = options.value(key);
+    bool ok = false;
+    const int option = value.toInt(&ok);
+    return value.isValid() && !value.isNull() && ok ? option : -1;
+}
+
+ResultDisplayRules::Options optionsOf(const QVariantMap &map)
+{
+    ResultDisplayRules::Options options;
+    options.diopterPrecision = optionOf(map, QStringLiteral("diopterPrecision"));
+    options.axisPrecision = optionOf(map, QStringLiteral("axisPrecision"));
+    options.cylinderNotation = optionOf(map, QStringLiteral("cylinderNotation"));
+    options.keratometryIndex = optionOf(map, QStringLiteral("keratometryIndex"));
+    return options;
+}
+
+PatientSeriesRules::Input patientInputOf(const QVariantMap &page)
+{
+    PatientSeriesRules::Input input;
+    input.options = optionsOf(page);
+    // Only a device model of 0 is the base model: one not given counts as keratometry.
+    const QVariant model = page.value(QStringLiteral("deviceModel"));
+    const double number = ResultDisplayRules::numberOf(model);
+    input.keratometry = !(model.typeId() != QMetaType::QString && number == 0);
+    input.options.deviceModel = input.keratometry ? 1 : 0;
+    input.prismOD = ResultDisplayRules::numberOf(page.value(QStringLiteral("prismOD")));
+    input.prismOS = ResultDisplayRules::numberOf(page.value(QStringLiteral("prismOS")));
+    return input;
+}
+
+QVariantList mapsOf(const QVector<PatientSeries> &series)
+{
+    QVariantList out;
+    out.reserve(series.size());
+    for (const PatientSeries &s : series)
+        out << PatientSeriesRules::toMap(s);
+    return out;
+}
+
+} // namespace
+
+QList<double> PatientResultsController::shownRefractions(const QList<double> &values, const QVariantMap &options) const
+{
+    const ResultDisplayRules::Options rules = optionsOf(options);
+    QList<double> out;
+    out.reserve(values.size());
+    for (qsizetype i = 0; i + 4 <= values.size(); i += 4) {
+        const ResultDisplayRules::Refraction r =
+            ResultDisplayRules::shownRefraction(values[i], values[i + 1], values[i + 2], values[i + 3], rules);
+        out << r.s << r.c << r.a << r.se;
+    }
+    return out;
+}
+
+QList<double> PatientResultsController::shownKeratometries(const QList<double> &values,
+                                                           const QVariantMap &options) const
+{
+    const ResultDisplayRules::Options rules = optionsOf(options);
+    QList<double> out;
+    out.reserve(values.size() / 4 * 5);
+    for (qsizetype i = 0; i + 4 <= values.size(); i += 4) {
+        const ResultDisplayRules::Keratometry k =
+            ResultDisplayRules::shownKeratometry(values[i], values[i + 1], values[i + 2], values[i + 3], rules);
+        out << k.k1 << k.k2 << k.kAvg << k.kCyl << k.kCylAxis;
+    }
+    return out;
+}
+
 void PatientResultsController::registerQmlType()
 {
     qmlRegisterType<DisplayOptions>("ZenvaraOne.Cpp.Extensions", 1, 0, "DisplayOptions");
     qmlRegisterType<ResultListModel>("ZenvaraOne.Cpp.Extensions", 1, 0, "ResultListModel");
     qmlRegisterType<PatientResultsController>("ZenvaraOne.Cpp.Extensions", 1, 0, "PatientResultsController");
+}
+
+QVariantMap PatientResultsController::patientSeries(const QVariantList &leftRows, const QVariantList &rightRows,
+                                                    const QVariantMap &page) const
+{
+    const QVector<PatientSeries> series = PatientSeriesRules::group(leftRows, rightRows, patientInputOf(page));
+    QString key, date;
+    QVariant first = QVariant::fromValue(nullptr);
+    if (PatientSeriesRules::firstDate(series, &key, &date))
+        first = QVariantMap{{QStringLiteral("key"), key}, {QStringLiteral("date"), date}};
+    return QVariantMap{{QStringLiteral("series"), mapsOf(series)},
+                       {QStringLiteral("ordered"), mapsOf(PatientSeriesRules::ordered(series))},
+                       {QStringLiteral("first"), first}};
+}
+
+QVariantList PatientResultsController::patientRowsOfTable(const QVariantMap &table, const QString &eye) const
+{
+    return PatientSeriesRules::rowsOfTable(table, eye);
+}
+
+QVariant PatientResultsController::patientSelectionIdentity(const QVariantList &leftRows, const QVariantList &rightRows,
+                                                            const QVariantMap &page, const QString &eye,
+                                                            double position) const
+{
+    const QVector<PatientSeries> ordered =
+        PatientSeriesRules::ordered(PatientSeriesRules::group(leftRows, rightRows, patientInputOf(page)));
+    const PatientSeriesRules::Identity identity = PatientSeriesRules::selectionIdentity(ordered, eye, position);
+    return identity.valid ? QVariant(PatientSeriesRules::toMap(identity)) : QVariant::fromValue(nullptr);
+}
+
+QVariant PatientResultsController::patientFindRow(const QVariantList &leftRows, const QVariantList &rightRows,
+                                                  const QVariantMap &page, const QVariantMap &identity) const
+{
+    PatientSeriesRules::Identity wanted;
+    wanted.valid = !identity.isEmpty();
+    wanted.eye = identity.value(QStringLiteral("eye")).toString();
+    wanted.key = identity.value(QStringLiteral("key")).toString();
+    wanted.dateTime = identity.value(QStringLiteral("dateTime")).toString();
+    wanted.goodResultNumber = identity.value(QStringLiteral("goodResultNumber"));
+    const QVariantMap row =
+        PatientSeriesRules::findRow(PatientSeriesRules::group(leftRows, rightRows, patientInputOf(page)), wanted);
+    return row.isEmpty() ? QVariant::fromValue(nullptr) : QVariant(row);
 }

@@ -148,4 +148,30 @@ private:
     QStringList m_rightKeys;
     QStringList m_leftKeys;
     QHash<QString, QString> m_resultTexts;
+
+public:
+    // The patient log's pages keep a result's values as numbers and step them in one call for
+    // many rows: `values` holds s, c, a, se of each row in turn (NaN for none), the answer the
+    // shown s, c, a, se. `options` holds diopterPrecision, axisPrecision, cylinderNotation and
+    // keratometryIndex; one missing counts as unknown.
+    Q_INVOKABLE QList<double> shownRefractions(const QList<double> &values, const QVariantMap &options) const;
+    // k1Mm, k2Mm, kAvgMm, kCylAxis of each row in turn; the answer k1Diopter, k2Diopter,
+    // kAvgDiopter, kCylDiopter, kCylAxis of each.
+    Q_INVOKABLE QList<double> shownKeratometries(const QList<double> &values, const QVariantMap &options) const;
+
+    // The patient page's series of both eyes' stored rows (PatientSeriesRules) as plain maps:
+    // {series: in the order made, ordered: newest first, first: {key, date} or null}. `page`
+    // holds the display options (as shownRefractions), deviceModel and the eyes' subjective
+    // prisms prismOD and prismOS.
+    Q_INVOKABLE QVariantMap patientSeries(const QVariantList &leftRows, const QVariantList &rightRows,
+                                          const QVariantMap &page) const;
+    // One eye's rows of the back end's compact table {keys, OD, OS}.
+    Q_INVOKABLE QVariantList patientRowsOfTable(const QVariantMap &table, const QString &eye) const;
+    // The identity {eye, key, dateTime, goodResultNumber} of the row at a 1-based position over
+    // one eye's rows of the ordered series, and the row of the series with an identity; null
+    // for none.
+    Q_INVOKABLE QVariant patientSelectionIdentity(const QVariantList &leftRows, const QVariantList &rightRows,
+                                                  const QVariantMap &page, const QString &eye, double position) const;
+    Q_INVOKABLE QVariant patientFindRow(const QVariantList &leftRows, const QVariantList &rightRows,
+                                        const QVariantMap &page, const QVariantMap &identity) const;
 };

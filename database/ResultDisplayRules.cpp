@@ -142,38 +142,50 @@ double ResultDisplayRules::cornealPower(double radiusMm, int keratometryIndex)
     return DisplayRounding::keratometricConstant(keratometryIndex) / radiusMm;
 }
 
-QVariantMap ResultDisplayRules::displayFields(const QVariantMap &row, const Options &options)
+ResultDisplayRules::Refraction ResultDisplayRules::shownRefraction(double s, double c, double a, double se,
+                                                                   const Options &options)
 {
-    double s = field(row, "s");
-    double c = field(row, "c");
-    double a = field(row, "a");
     if (options.cylinderNotation == 1 && c != 0.0) {
         s = s + c;
         c = -c;
         a = turnedAxis(a);
     }
-    QVariantMap out;
-    out.insert(QStringLiteral("s"), decimalText(shownDiopter(s, options.diopterPrecision)));
-    out.insert(QStringLiteral("c"), decimalText(shownDiopter(c, options.diopterPrecision)));
-    out.insert(QStringLiteral("a"), decimalText(shownAxis(a, options.axisPrecision)));
-    out.insert(QStringLiteral("se"), decimalText(shownDiopter(field(row, "se"), options.diopterPrecision)));
-    if (options.deviceModel == 0)
-        return out;
+    return {shownDiopter(s, options.diopterPrecision), shownDiopter(c, options.diopterPrecision),
+            shownAxis(a, options.axisPrecision), shownDiopter(se, options.diopterPrecision)};
+}
+
+ResultDisplayRules::Keratometry ResultDisplayRules::shownKeratometry(double k1Mm, double k2Mm, double kAvgMm,
+                                                                     double kCylAxis, const Options &options)
+{
     // Recomputed from the radii and not stepped, as the device's own display shows them.
-    const double k1 = cornealPower(field(row, "k1Mm"), options.keratometryIndex);
-    const double k2 = cornealPower(field(row, "k2Mm"), options.keratometryIndex);
-    const double kAvg = cornealPower(field(row, "kAvgMm"), options.keratometryIndex);
+    const double k1 = cornealPower(k1Mm, options.keratometryIndex);
+    const double k2 = cornealPower(k2Mm, options.keratometryIndex);
+    const double kAvg = cornealPower(kAvgMm, options.keratometryIndex);
     double kCyl = k1 - k2;
-    double kAxis = field(row, "kCylAxis");
     if (options.cylinderNotation == 1 && kCyl != 0.0) {
         kCyl = -kCyl;
-        kAxis = turnedAxis(kAxis);
+        kCylAxis = turnedAxis(kCylAxis);
     }
-    out.insert(QStringLiteral("k1Diopter"), k1);
-    out.insert(QStringLiteral("k2Diopter"), k2);
-    out.insert(QStringLiteral("kAvgDiopter"), kAvg);
-    out.insert(QStringLiteral("kCylDiopter"), kCyl);
-    out.insert(QStringLiteral("kCylAxis"), kAxis);
+    return {k1, k2, kAvg, kCyl, kCylAxis};
+}
+
+QVariantMap ResultDisplayRules::displayFields(const QVariantMap &row, const Options &options)
+{
+    const Refraction r = shownRefraction(field(row, "s"), field(row, "c"), field(row, "a"), field(row, "se"), options);
+    QVariantMap out;
+    out.insert(QStringLiteral("s"), decimalText(r.s));
+    out.insert(QStringLiteral("c"), decimalText(r.c));
+    out.insert(QStringLiteral("a"), decimalText(r.a));
+    out.insert(QStringLiteral("se"), decimalText(r.se));
+    if (options.deviceModel == 0)
+        return out;
+    const Keratometry k =
+        shownKeratometry(field(row, "k1Mm"), field(row, "k2Mm"), field(row, "kAvgMm"), field(row, "kCylAxis"), options);
+    out.insert(QStringLiteral("k1Diopter"), k.k1);
+    out.insert(QStringLiteral("k2Diopter"), k.k2);
+    out.insert(QStringLiteral("kAvgDiopter"), k.kAvg);
+    out.insert(QStringLiteral("kCylDiopter"), k.kCyl);
+    out.insert(QStringLiteral("kCylAxis"), k.kCylAxis);
     return out;
 }
 

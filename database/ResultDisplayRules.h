@@ -44,4 +44,19 @@ public:
 
     static bool hasRefraction(const QVariantMap &row);
     static bool hasKeratometry(const QVariantMap &row);
+
+    // The shown values in numbers, for the pages that keep a result's values as numbers; NaN
+    // stays NaN. The refraction is transposed first, then stepped.
+    struct Refraction
+    {
+        double s, c, a, se;
+    };
+    static Refraction shownRefraction(double s, double c, double a, double se, const Options &options);
+    // Corneal powers from the radii, unstepped, and the corneal cylinder in the notation.
+    struct Keratometry
+    {
+        double k1, k2, kAvg, kCyl, kCylAxis;
+    };
+    static Keratometry shownKeratometry(double k1Mm, double k2Mm, double kAvgMm, double kCylAxis,
+                                        const Options &options);
 };

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 
 // The result rows as the patient pages show them: the steps, the texts the rows keep, the
 // conversions of a row and its own screening metrics; and the screens' steps beside the files'.
@@ -42,6 +43,17 @@ private slots:
         QTest::newRow("0.01: decimal half 1.005 below the half in binary") << QVariant("1.005") << 2 << 1.01;
         QTest::newRow("unknown precision -1 is 0.25") << QVariant(0.3) << -1 << 0.25;
         QTest::newRow("unknown precision 7 is 0.25") << QVariant(0.13) << 7 << 0.25;
+        QTest::newRow("0.25: 0.375 up") << QVariant(0.375) << 0 << 0.5;
+        QTest::newRow("0.25: -0.375 away from zero") << QVariant(-0.375) << 0 << -0.5;
+        QTest::newRow("0.25: -1.125 away from zero") << QVariant(-1.125) << 0 << -1.25;
+        QTest::newRow("0.25: 0.37 down") << QVariant(0.37) << 0 << 0.25;
+        QTest::newRow("0.125: 1.125 kept") << QVariant(1.125) << 1 << 1.125;
+        QTest::newRow("0.125: 0.12 up") << QVariant(0.12) << 1 << 0.125;
+        QTest::newRow("0.125: 2.4375") << QVariant(2.4375) << 1 << 2.5;
+        QTest::newRow("0.125: -2.4375 away from zero") << QVariant(-2.4375) << 1 << -2.5;
+        QTest::newRow("0.01: -1.125") << QVariant(-1.125) << 2 << -1.13;
+        QTest::newRow("0.01: -0.375 away from zero") << QVariant(-0.375) << 2 << -0.38;
+        QTest::newRow("0.01: decimal half 1.015 below the half in binary") << QVariant(1.015) << 2 << 1.02;
     }
 
     void diopterSteps()
@@ -70,6 +82,14 @@ private slots:
         QTest::newRow("10: 5") << QVariant(5) << 2 << 10.0;
         QTest::newRow("1: 92.7") << QVariant(92.7) << 0 << 92.0;
         QTest::newRow("unknown -1 is 5") << QVariant(93) << -1 << 95.0;
+        QTest::newRow("unknown 9 is 5") << QVariant(47) << 9 << 45.0;
+        QTest::newRow("5: 47.6 truncated first") << QVariant(47.6) << 1 << 45.0;
+        QTest::newRow("5: 47.9 text truncated first") << QVariant("47.9") << 1 << 45.0;
+        QTest::newRow("5: 0") << QVariant(0) << 1 << 0.0;
+        QTest::newRow("10: 15 half up") << QVariant(15) << 2 << 20.0;
+        QTest::newRow("10: 97.9 truncated first") << QVariant(97.9) << 2 << 100.0;
+        QTest::newRow("10: 180 no wrap") << QVariant(180) << 2 << 180.0;
+        QTest::newRow("1: 97.9") << QVariant(97.9) << 0 << 97.0;
     }
 
     void axisSteps()
@@ -141,6 +161,94 @@ private slots:
         const QVariantMap kept = Rules::displayFields(given, {2, 2, 0, 3, 1});
         QCOMPARE(kept["kCylDiopter"].toDouble(), 45 - 337.5 / 7.4);
         QCOMPARE(kept["kCylAxis"].toDouble(), 90.0);
+    }
+
+    // The numbers the patient log's pages show: transposed on the unstepped values, then stepped.
+    void shownRefraction_data()
+    {
+        QTest::addColumn<QList<double>>("given"); // s, c, a, se
+        QTest::addColumn<int>("notation");
+        QTest::addColumn<QList<double>>("shown");
+        // -0.40 and -0.20 give a plus-cylinder sphere of -0.50 (from -0.60), not -0.75.
+        QTest::newRow("plus, transposed before stepping")
+            << QList<double>{-0.4, -0.2, 10, -0.5} << 1 << QList<double>{-0.5, 0.25, 100, -0.5};
+        QTest::newRow("plus, axis 90 to 180")
+            << QList<double>{-1, -0.5, 90, -1.25} << 1 << QList<double>{-1.5, 0.5, 180, -1.25};
+        QTest::newRow("plus, axis 180 to 90")
+            << QList<double>{-1, -0.5, 180, -1.25} << 1 << QList<double>{-1.5, 0.5, 90, -1.25};
+        QTest::newRow("plus, axis 91 to 1, stepped to 0")
+            << QList<double>{0, -1, 91, -0.5} << 1 << QList<double>{-1, 1, 0, -0.5};
+        QTest::newRow("plus, zero cylinder kept") << QList<double>{-1, 0, 12, -1} << 1 << QList<double>{-1, 0, 10, -1};
+        QTest::newRow("minus kept") << QList<double>{1.13, -0.37, 10, 0.945} << 0 << QList<double>{1.25, -0.25, 10, 1};
+        QTest::newRow("plus of a stored row")
+            << QList<double>{1.13, -0.37, 10, 0.945} << 1 << QList<double>{0.75, 0.25, 100, 1};
+        QTest::newRow("plus, sphere and cylinder cancel")
+            << QList<double>{1, -1, 91, 0.5} << 1 << QList<double>{0, 1, 0, 0.5};
+    }
+
+    void shownRefraction()
+    {
+        QFETCH(QList<double>, given);
+        QFETCH(int, notation);
+        QFETCH(QList<double>, shown);
+        const Rules::Refraction r =
+            Rules::shownRefraction(given[0], given[1], given[2], given[3], {0, 1, notation, 3, 0});
+        QCOMPARE((QList<double>{r.s, r.c, r.a, r.se}), shown);
+        // The texts of the connected page's rows are these numbers.
+        const QVariantMap texts = Rules::displayFields(
+            {{"s", given[0]}, {"c", given[1]}, {"a", given[2]}, {"se", given[3]}}, {0, 1, notation, 3, 0});
+        QCOMPARE(texts["s"].toString(), Rules::decimalText(r.s));
+        QCOMPARE(texts["a"].toString(), Rules::decimalText(r.a));
+    }
+
+    void shownRefractionEdges()
+    {
+        // A tie below zero goes away from zero, like the result cards; a zero may keep its sign,
+        // which the two-decimal texts write as 0.00.
+        const Rules::Refraction tie = Rules::shownRefraction(-0.125, -0.0625, 5, -0.124, {0, 0, 0, 3, 0});
+        QCOMPARE(tie.s, -0.25);
+        QCOMPARE(tie.c, 0.0);
+        QCOMPARE(tie.se, 0.0);
+        QCOMPARE(tie.a, 5.0);
+        // No number stays no number; the axis of none too.
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const Rules::Refraction none = Rules::shownRefraction(nan, nan, nan, nan, {0, 1, 1, 3, 0});
+        QVERIFY(std::isnan(none.s) && std::isnan(none.c) && std::isnan(none.a) && std::isnan(none.se));
+    }
+
+    void shownKeratometry_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("notation");
+        QTest::addColumn<double>("k1");
+        QTest::addColumn<double>("k2");
+        QTest::addColumn<double>("kCyl");
+        QTest::addColumn<double>("kCylAxis");
+        QTest::newRow("1.3375, minus") << 3 << 0 << 337.5 / 7.8 << 45.0 << 337.5 / 7.8 - 45 << 92.7;
+        QTest::newRow("1.3375, plus turns the axis") << 3 << 1 << 337.5 / 7.8 << 45.0 << 45 - 337.5 / 7.8 << 92.7 - 90;
+        QTest::newRow("1.3315, plus") << 0 << 1 << 331.5 / 7.8 << 44.2 << 44.2 - 331.5 / 7.8 << 92.7 - 90;
+        QTest::newRow("1.332") << 1 << 0 << 332 / 7.8 << 332 / 7.5 << 332 / 7.8 - 332 / 7.5 << 92.7;
+        QTest::newRow("1.336") << 2 << 0 << 336 / 7.8 << 336 / 7.5 << 336 / 7.8 - 336 / 7.5 << 92.7;
+        QTest::newRow("1.338") << 4 << 0 << 338 / 7.8 << 338 / 7.5 << 338 / 7.8 - 338 / 7.5 << 92.7;
+        QTest::newRow("unknown index is 1.3375") << -1 << 0 << 337.5 / 7.8 << 45.0 << 337.5 / 7.8 - 45 << 92.7;
+    }
+
+    void shownKeratometry()
+    {
+        QFETCH(int, index);
+        QFETCH(int, notation);
+        QFETCH(double, k1);
+        QFETCH(double, k2);
+        QFETCH(double, kCyl);
+        QFETCH(double, kCylAxis);
+        const Rules::Keratometry k = Rules::shownKeratometry(7.8, 7.5, 7.65, 92.7, {2, 2, notation, index, 1});
+        QCOMPARE(k.k1, k1);
+        QCOMPARE(k.k2, k2);
+        QCOMPARE(k.kAvg, DisplayRounding::keratometricConstant(index) / 7.65);
+        QCOMPARE(k.kCyl, kCyl);
+        QCOMPARE(k.kCylAxis, kCylAxis);
+        // A radius of 0 has an infinite power, as the screens always showed it.
+        QVERIFY(std::isinf(Rules::shownKeratometry(0, 7.5, 7.65, 90, {2, 2, notation, index, 1}).k1));
     }
 
     void rowMetrics_data()

@@ -16,6 +16,7 @@ Item {
     height: 900
 
     ListModel { id: languageOptions }
+    PatientResultsController { id: shownRules }
 
     Component {
         id: listComponent
@@ -49,96 +50,44 @@ Item {
     TestCase {
         name: "DetailedConversions"
 
-        function test_diopterPrecision_data() {
-            return [
-                { tag: "quarter, half up", v: 0.375, p: 0, out: 0.5 },
-                { tag: "quarter, negative half toward +inf", v: -0.375, p: 0, out: -0.25 },
-                { tag: "quarter 1.125", v: 1.125, p: 0, out: 1.25 },
-                { tag: "quarter -1.125", v: -1.125, p: 0, out: -1.0 },
-                { tag: "eighth -2.4375", v: -2.4375, p: 1, out: -2.375 },
-                { tag: "eighth 2.4375", v: 2.4375, p: 1, out: 2.5 },
-                { tag: "hundredth 1.005 stored below", v: 1.005, p: 2, out: 1.0 },
-                { tag: "hundredth -0.375", v: -0.375, p: 2, out: -0.37 },
-                { tag: "text", v: "-1.30", p: 0, out: -1.25 },
-                { tag: "unknown option as quarter", v: 0.2, p: 7, out: 0.25 }
-            ]
-        }
-
-        function test_diopterPrecision(data) {
-            compare(Conv.applyDiopterPrecision(data.v, data.p), data.out)
-        }
-
-        function test_diopterNegativeZero() {
-            const z = Conv.applyDiopterPrecision(-0.125, 0)
-            compare(z, 0)
-            verify(1 / z < 0, "a negative zero")
-            verify(1 / Conv.applyDiopterPrecision(-0.0625, 1) < 0)
-            verify(isNaN(Conv.applyDiopterPrecision("-", 0)))
-        }
-
-        function test_axisPrecision_data() {
-            return [
-                { tag: "5: 47", v: 47, p: 1, out: 45 }, { tag: "5: 48", v: 48, p: 1, out: 50 },
-                { tag: "5: 2", v: 2, p: 1, out: 0 }, { tag: "5: 178", v: 178, p: 1, out: 180 },
-                { tag: "5: 47.6 cut first", v: 47.6, p: 1, out: 45 }, { tag: "5: 47.9 text", v: "47.9", p: 1, out: 45 },
-                { tag: "10: 4", v: 4, p: 2, out: 0 }, { tag: "10: 5", v: 5, p: 2, out: 10 },
-                { tag: "10: 15", v: 15, p: 2, out: 20 }, { tag: "10: 175", v: 175, p: 2, out: 180 },
-                { tag: "1: 47.6", v: 47.6, p: 0, out: 47 }, { tag: "other as 5", v: 47, p: 9, out: 45 }
-            ]
-        }
-
-        function test_axisPrecision(data) {
-            compare(Conv.applyAxisPrecision(data.v, data.p), data.out)
-        }
-
-        function test_transposition_data() {
-            return [
-                { tag: "plus, axis 10", s: -1, c: -0.5, a: 10, n: 1, out: { "S": -1.5, "C": 0.5, "A": 100 } },
-                { tag: "plus, axis 90", s: -1, c: -0.5, a: 90, n: 1, out: { "S": -1.5, "C": 0.5, "A": 180 } },
-                { tag: "plus, axis 180", s: -1, c: -0.5, a: 180, n: 1, out: { "S": -1.5, "C": 0.5, "A": 90 } },
-                { tag: "plus, axis 91", s: 0, c: -1, a: 91, n: 1, out: { "S": -1, "C": 1, "A": 1 } },
-                { tag: "plus, zero cylinder", s: -1, c: 0, a: 10, n: 1, out: { "S": -1, "C": 0, "A": 10 } },
-                { tag: "minus", s: -1, c: -0.5, a: 10, n: 0, out: { "S": -1, "C": -0.5, "A": 10 } }
-            ]
-        }
-
-        function test_transposition(data) {
-            compare(Conv.applyFinalRxCylinderNotation(data.s, data.c, data.a, data.n), data.out)
-            verify(Conv.applyFinalRxCylinderNotation(-1, -0, 10, 1).C === -0, "a negative zero is zero")
-        }
-
-        // The transposition works on the unrounded values: -0.40 and -0.20 at 0.25 D give a
-        // plus-cylinder sphere of -0.50 (from -0.60), not -0.75 (from -0.50 + -0.25).
-        function test_transposeBeforeRounding() {
-            const r = Conv.displayedRefraction({ "s": "-0.40", "c": "-0.20", "a": "10", "se": "-0.50" }, 0, 0, 1)
-            compare(r, { "s": -0.5, "c": 0.25, "a": 100, "se": -0.5 })
-            compare(Conv.displayedRefraction({ "s": 1, "c": 0 }, 0, 0, 0), null)
-        }
-
-        function test_keratometry() {
-            compare(Conv.keratometricConstant(0), 331.5)
-            compare(Conv.keratometricConstant(1), 332)
-            compare(Conv.keratometricConstant(2), 336)
-            compare(Conv.keratometricConstant(3), 337.5)
-            compare(Conv.keratometricConstant(4), 338)
-            compare(Conv.keratometricConstant(-1), 337.5)
-            fuzzyCompare(Conv.applyKerIndexNotation(7.5, 1), 44.2666667, 1e-6)
-            const row = { "k1Mm": 7.8, "k2Mm": 7.5, "kAvgMm": 7.65, "k1Axis": 92.7, "k2Axis": 2.7, "kCylAxis": 92.7,
+        // What the page hands the controller's rules: the row's numbers, read as the page reads
+        // them, or null for a row without them.
+        function test_valuesForTheRules() {
+            compare(Conv.refractionValues({ "s": "-0.40", "c": "-0.20", "a": "10", "se": "-0.50" }),
+                    [-0.4, -0.2, 10, -0.5])
+            compare(Conv.refractionValues({ "s": 1, "c": 0 }), null)
+            verify(isNaN(Conv.refractionValues({ "s": "-", "c": 0, "a": 0 })[0]))
+            const row = { "k1Mm": 7.8, "k2Mm": "7.5", "kAvgMm": 7.65, "k1Axis": 92.7, "k2Axis": 2.7, "kCylAxis": 92.7,
                           "k1Diopter": 0, "k2Diopter": 0, "kAvgDiopter": 0, "kCylDiopter": 0 }
-            const k = Conv.displayedKeratometry(row, true, 3, 0)
-            fuzzyCompare(k.k1Diopter, 43.2692308, 1e-6)
-            compare(k.k2Diopter, 45)
-            fuzzyCompare(k.kCylDiopter, -1.7307692, 1e-6)
-            compare(k.kCylAxis, 92.7)
-            compare(k.k1Axis, 92.7)
-            const plus = Conv.displayedKeratometry(row, true, 3, 1)
-            fuzzyCompare(plus.kCylDiopter, 1.7307692, 1e-6)
-            fuzzyCompare(plus.kCylAxis, 2.7, 1e-9)
-            compare(Conv.displayedKeratometry(row, false, 3, 0), null)
+            compare(Conv.keratometryValues(row, true), [7.8, 7.5, 7.65, 92.7])
+            compare(Conv.keratometryValues(row, false), null)
             const noPowers = Object.assign({}, row)
             delete noPowers.kCylDiopter
-            compare(Conv.displayedKeratometry(noPowers, true, 3, 0), null)
-            compare(Conv.applyKerIndexNotation(0, 3), Infinity)
+            compare(Conv.keratometryValues(noPowers, true), null)
+        }
+
+        // The page's values through the rules it calls: transposed on the unrounded values
+        // (-0.40 and -0.20 at 0.25 D give a plus-cylinder sphere of -0.50, not -0.75), ties away
+        // from zero, keratometry unstepped; options it lacks count as unknown.
+        function test_shownThroughTheRules() {
+            const plus = { "diopterPrecision": 0, "axisPrecision": 0, "cylinderNotation": 1, "keratometryIndex": 3 }
+            const r = shownRules.shownRefractions(Conv.refractionValues({ "s": "-0.40", "c": "-0.20", "a": "10",
+                                                                          "se": "-0.50" }), plus)
+            compare([r[0], r[1], r[2], r[3]], [-0.5, 0.25, 100, -0.5])
+            const tie = shownRules.shownRefractions([-0.375, -1.125, 47, 0.375], {})
+            compare([tie[0], tie[1], tie[2], tie[3]], [-0.5, -1.25, 45, 0.5])
+            const k = shownRules.shownKeratometries([7.8, 7.5, 7.65, 92.7], { "keratometryIndex": 3, "cylinderNotation": 0 })
+            fuzzyCompare(k[0], 43.2692308, 1e-6)
+            compare(k[1], 45)
+            fuzzyCompare(k[2], 337.5 / 7.65, 1e-12)
+            fuzzyCompare(k[3], -1.7307692, 1e-6)
+            compare(k[4], 92.7)
+            const turned = shownRules.shownKeratometries([7.8, 7.5, 7.65, 92.7], plus)
+            fuzzyCompare(turned[3], 1.7307692, 1e-6)
+            fuzzyCompare(turned[4], 2.7, 1e-9)
+            fuzzyCompare(shownRules.shownKeratometries([7.5, 7.5, 7.5, 0], { "keratometryIndex": 1 })[0],
+                         44.2666667, 1e-6)
+            compare(shownRules.shownKeratometries([0, 7.5, 7.5, 0], {})[0], Infinity)
         }
 
         function test_formatPatientDate_data() {

@@ -21,6 +21,8 @@ Item {
         return new PageRules.RowList(rows)
     }
 
+    PatientResultsController { id: shownRules }
+
     TestCase {
         id: rulesCase
         name: "PatientPageRules"
@@ -31,32 +33,6 @@ Item {
             compare(PageRules.convertToIso("05/03/2024 14:07"), "2024-03-05 14:07")
             // The stored form passes the counter's time stamp unchanged.
             compare(Rules.formatTimestamp("05/03/2024 14:07"), "05/03/2024 14:07")
-        }
-
-        function test_diopterRounding_data() {
-            return [
-                { tag: "1.125 at 0.25", v: 1.125, p: 0, out: 1.25 },
-                { tag: "1.125 at 0.125", v: 1.125, p: 1, out: 1.125 },
-                { tag: "1.125 at 0.01", v: 1.125, p: 2, out: 1.13 },
-                { tag: "-1.125 at 0.25", v: -1.125, p: 0, out: -1.25 },
-                { tag: "-1.125 at 0.01", v: -1.125, p: 2, out: -1.13 },
-                { tag: "1.005 below the half", v: 1.005, p: 2, out: 1.0 },
-                { tag: "1.015", v: 1.015, p: 2, out: 1.01 },
-                { tag: "2.675", v: 2.675, p: 2, out: 2.68 },
-                { tag: "0.37 at 0.25", v: 0.37, p: 0, out: 0.25 },
-                { tag: "0.12 at 0.125", v: 0.12, p: 1, out: 0.125 },
-                { tag: "unknown precision", v: 0.3, p: 7, out: 0.25 },
-            ]
-        }
-
-        function test_diopterRounding(data) {
-            compare(PageRules.applyDiopterPrecision(data.v, data.p), data.out)
-        }
-
-        function test_negativeZeroHasNoSign() {
-            const zero = PageRules.applyDiopterPrecision(-0.124, 0)
-            compare(zero, 0)
-            compare(1 / zero, Infinity)
         }
 
         function test_axisSteps() {
@@ -73,36 +49,43 @@ Item {
                           { "goodResultNumber": 5, "s": 1.0, "c": -1.0, "a": 91, "se": 0.5, "display": true },
                           { "goodResultNumber": 3, "c": -1, "a": 3, "display": true }]
             const list = rowList(rows)
-            PageRules.setDisplayConfiguration(Rows.sortResults(PageRules.filterResults(list)),
-                                              { "cylinderNotation": 1, "diopterPrecision": 0, "axisPrecision": 1,
-                                                "deviceModel": 0 })
+            PageRules.showRows([Rows.sortResults(PageRules.filterResults(list))],
+                               { "cylinderNotation": 1, "diopterPrecision": 0, "axisPrecision": 1, "deviceModel": 0 },
+                               shownRules)
             compare(rows.map(r => r.goodResultNumber), [3, 2, 1])
             compare([rows[0].s, rows[0].c, rows[0].a, rows[0].se], [0.75, 0.25, 100, 1])
             compare([rows[1].s, rows[1].c, rows[1].a], [0, 1, 0])
             compare(rows[2].s, undefined, "a row without a sphere keeps its refraction")
             compare(rows[2].a, 3)
             compare(Rows.getNTests(list), 3)
+            // A value stepped to zero from below reads 0.00 on the cards.
+            const small = { "s": -0.124, "c": -0.05, "a": 10, "se": -0.1 }
+            PageRules.showRows([rowList([small])], { "cylinderNotation": 0, "diopterPrecision": 0, "axisPrecision": 0,
+                                                      "deviceModel": 0 },
+                               shownRules)
+            compare([Rows.twoDecimals(small.s), Rows.twoDecimals(small.c), Rows.twoDecimals(small.se)],
+                    ["0.00", "0.00", "0.00"])
 
             const kRow = { "s": 0, "c": 0, "a": 0, "se": 0, "k1Mm": 7.8, "k2Mm": 7.5, "kAvgMm": 7.65,
                            "k1Diopter": 1, "k2Diopter": 1, "kAvgDiopter": 1, "kCylDiopter": 1, "k1Axis": 10,
                            "k2Axis": 100, "kCylAxis": 10 }
             const minus = Object.assign({}, kRow)
-            PageRules.setDisplayConfiguration(rowList([minus]), { "cylinderNotation": 0, "keratometryIndex": 3,
-                                                                  "deviceModel": 1 })
+            PageRules.showRows([rowList([minus])], { "cylinderNotation": 0, "keratometryIndex": 3, "deviceModel": 1 },
+                               shownRules)
             compare(minus.k1Diopter.toFixed(2), "43.27")
             compare(minus.k2Diopter.toFixed(2), "45.00")
             compare(minus.kCylDiopter.toFixed(2), "-1.73")
             compare([minus.k1Axis, minus.k2Axis, minus.kCylAxis], [10, 100, 10])
             const plus = Object.assign({}, kRow)
-            PageRules.setDisplayConfiguration(rowList([plus]), { "cylinderNotation": 1, "keratometryIndex": 0,
-                                                                 "deviceModel": 1 })
+            PageRules.showRows([rowList([plus])], { "cylinderNotation": 1, "keratometryIndex": 0, "deviceModel": 1 },
+                               shownRules)
             compare(plus.k1Diopter.toFixed(2), "42.50")
             compare(plus.k2Diopter.toFixed(2), "44.20")
             compare(plus.kCylDiopter.toFixed(2), "1.70")
             compare(plus.kCylAxis, 100)
             const plain = Object.assign({}, kRow)
-            PageRules.setDisplayConfiguration(rowList([plain]), { "cylinderNotation": 0, "keratometryIndex": 3,
-                                                                  "deviceModel": 0 })
+            PageRules.showRows([rowList([plain])], { "cylinderNotation": 0, "keratometryIndex": 3, "deviceModel": 0 },
+                               shownRules)
             compare(plain.k1Diopter, 1, "the base model keeps the stored powers")
         }
 
@@ -195,7 +178,7 @@ Item {
             const left = [row(7, "A12", 0, "01/01/2024 12:00", 6)]
             const grouped = PageRules.groupResults(left, right, { "diopterPrecision": 0, "axisPrecision": 1,
                                                                   "cylinderNotation": 0, "deviceModel": 0,
-                                                                  "prismOD": 1.5, "prismOS": 0 })
+                                                                  "prismOD": 1.5, "prismOS": 0, "rules": shownRules })
             compare(Object.keys(grouped), ["7_A12_0", "3_N1_1", "9_B_0", "8_A_0"])
             const g = grouped["7_A12_0"]
             compare(g.date, "01/01/2024 12:00")
@@ -349,7 +332,7 @@ Item {
             compare(JSON.stringify(copied), JSON.stringify(Object.assign({}, rows.OD[1])))
             compare(Object.keys(copied), Object.keys(rows.OD[1]))
             const options = { "diopterPrecision": 1, "axisPrecision": 1, "cylinderNotation": 1, "deviceModel": 1,
-                              "keratometryIndex": 3, "prismOD": 1.5, "prismOS": 0 }
+                              "keratometryIndex": 3, "prismOD": 1.5, "prismOS": 0, "rules": shownRules }
             const plain = PageRules.groupResults(PageRules.rowsOfTable(table, "OS"), PageRules.rowsOfTable(table, "OD"),
                                                  options)
             const fast = PageRules.groupResults(rows.OS, rows.OD, Object.assign({ "copyRow": copy }, options))

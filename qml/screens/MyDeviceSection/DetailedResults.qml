@@ -94,6 +94,9 @@ Page {
     // shown together do not take the folder from each other for ever.
     property bool __staleRetried: false
 
+    // The rounding of the shown values, shared with the result files.
+    PatientResultsController { id: shownRules }
+
     readonly property bool __large: ViewportStore.screenType === Sizes.ScreenSize.Large
     readonly property var __grid: Conv.gridCounts(__measureMode, __large)
     readonly property var __firstRow: result && result.count > 0 ? result.get(0) : ({})
@@ -121,25 +124,29 @@ Page {
 
     function setDisplayConfiguration() {
         const row = __firstRow
-        const r = Conv.displayedRefraction(row, __diopterPrecision, __axisPrecision, __cylinderNotation)
-        if (r) {
-            __s = r.s
-            __c = r.c
-            __a = isFinite(r.a) ? r.a : 0
-            __se = r.se
+        const options = { "diopterPrecision": __diopterPrecision, "axisPrecision": __axisPrecision,
+                          "cylinderNotation": __cylinderNotation, "keratometryIndex": __keratometryIndex }
+        const refraction = Conv.refractionValues(row)
+        if (refraction) {
+            const r = shownRules.shownRefractions(refraction, options)
+            __s = r[0]
+            __c = r[1]
+            __a = isFinite(r[2]) ? r[2] : 0
+            __se = r[3]
         }
-        const k = Conv.displayedKeratometry(row, deviceModel, __keratometryIndex, __cylinderNotation)
-        if (k) {
-            __k1Diopter = k.k1Diopter
-            __k2Diopter = k.k2Diopter
-            __kAvgDiopter = k.kAvgDiopter
-            __kCylDiopter = k.kCylDiopter
-            __kCylAxis = k.kCylAxis
-            __k1Mm = k.k1Mm
-            __k2Mm = k.k2Mm
-            __kAvgMm = k.kAvgMm
-            __k1Axis = k.k1Axis
-            __k2Axis = k.k2Axis
+        const radii = Conv.keratometryValues(row, deviceModel)
+        if (radii) {
+            const k = shownRules.shownKeratometries(radii, options)
+            __k1Diopter = k[0]
+            __k2Diopter = k[1]
+            __kAvgDiopter = k[2]
+            __kCylDiopter = k[3]
+            __kCylAxis = k[4]
+            __k1Mm = radii[0]
+            __k2Mm = radii[1]
+            __kAvgMm = radii[2]
+            __k1Axis = Conv.readNumber(row.k1Axis)
+            __k2Axis = Conv.readNumber(row.k2Axis)
         }
     }
 

@@ -136,6 +136,9 @@ Page {
     height: ViewportStore.screenType !== Sizes.ScreenSize.Large ? ViewportStore.viewportHeight + Sizes.itemNavBarHeight
                                                                  : ViewportStore.viewportHeight
 
+    // The rounding of the results' shown values, shared with the result files.
+    PatientResultsController { id: shownRules }
+
     // The patient's small lists of varying keys.
     Component {
         id: listModelComponent
@@ -347,7 +350,8 @@ Page {
             "deviceModel": __deviceModel,
             "prismOD": Rows.subjectivePrism(__subjectiveRefraction, "OD"),
             "prismOS": Rows.subjectivePrism(__subjectiveRefraction, "OS"),
-            "copyRow": __rowCopier
+            "copyRow": __rowCopier,
+            "rules": shownRules
         })
         for (const key in grouped)
             __addLists(grouped[key], previous ? previous[key] : undefined)

@@ -53,14 +53,6 @@ function filterResults(results) {
     return results
 }
 
-// Steps of 0.25 D (precision 0 and any unknown value), 0.125 D (1) or 0.01 D (2), the product
-// in double precision as it stands: 1.005 is stored just below the half and shows 1.00.
-function applyDiopterPrecision(value, diopterPrecision) {
-    const factor = diopterPrecision === 1 ? 8 : (diopterPrecision === 2 ? 100 : 4)
-    const rounded = Rows.roundAwayFromZero(Rows.toNumber(value) * factor) / factor
-    return rounded === 0 ? 0 : rounded
-}
-
 function __has(row, key) {
     return row[key] !== undefined && row[key] !== null && row[key] !== ""
 }
@@ -68,33 +60,53 @@ function __has(row, key) {
 var __keratometryKeys = ["k1Diopter", "k2Diopter", "kAvgDiopter", "kCylDiopter", "k1Axis", "k2Axis", "kCylAxis"]
 
 // The display options { cylinderNotation, diopterPrecision, axisPrecision, keratometryIndex,
-// deviceModel } applied to every row: transposition first, then the steps; keratometry only
-// on the keratometry model and at full precision. A row lacking a value keeps that part.
-function setDisplayConfiguration(results, options) {
+// deviceModel } applied to every row of the lists, by `rules` (the page's
+// PatientResultsController: shownRefractions, shownKeratometries) in one call for all rows.
+// Keratometry only on the keratometry model; a row lacking a value keeps that part.
+function showRows(lists, options, rules) {
     const o = options || {}
-    for (let i = 0; i < results.count; ++i) {
-        const row = results.get(i)
-        if (__has(row, "s") && __has(row, "c") && __has(row, "a")) {
-            const rx = Rows.applyFinalRxCylinderNotation(Rows.toNumber(row.s), Rows.toNumber(row.c),
-                                                         Rows.toNumber(row.a), o.cylinderNotation)
-            results.setProperty(i, "s", applyDiopterPrecision(rx.S, o.diopterPrecision))
-            results.setProperty(i, "c", applyDiopterPrecision(rx.C, o.diopterPrecision))
-            results.setProperty(i, "a", Rows.applyAxisPrecision(rx.A, o.axisPrecision))
-            results.setProperty(i, "se", applyDiopterPrecision(row.se, o.diopterPrecision))
-        }
-        if (o.deviceModel !== 0 && __keratometryKeys.every(key => __has(row, key))) {
-            const k1 = Rows.applyKerIndexNotation(Rows.toNumber(row.k1Mm), o.keratometryIndex)
-            const k2 = Rows.applyKerIndexNotation(Rows.toNumber(row.k2Mm), o.keratometryIndex)
-            const kAvg = Rows.applyKerIndexNotation(Rows.toNumber(row.kAvgMm), o.keratometryIndex)
-            const k = Rows.applyKerAxisCylinderNotation(k1 - k2, Rows.toNumber(row.kCylAxis), o.cylinderNotation)
-            results.setProperty(i, "k1Diopter", k1)
-            results.setProperty(i, "k2Diopter", k2)
-            results.setProperty(i, "kAvgDiopter", kAvg)
-            results.setProperty(i, "kCylDiopter", k.kCylDiopter)
-            results.setProperty(i, "kCylAxis", k.KCylinderAxis)
+    const stepping = { "diopterPrecision": o.diopterPrecision, "axisPrecision": o.axisPrecision,
+                       "cylinderNotation": o.cylinderNotation, "keratometryIndex": o.keratometryIndex }
+    const refracted = []
+    const refraction = []
+    const measured = []
+    const radii = []
+    for (const list of lists) {
+        for (let i = 0; i < list.count; ++i) {
+            const row = list.get(i)
+            if (__has(row, "s") && __has(row, "c") && __has(row, "a")) {
+                refracted.push(row)
+                refraction.push(Rows.toNumber(row.s), Rows.toNumber(row.c), Rows.toNumber(row.a),
+                                Rows.toNumber(row.se))
+            }
+            if (o.deviceModel !== 0 && __keratometryKeys.every(key => __has(row, key))) {
+                measured.push(row)
+                radii.push(Rows.toNumber(row.k1Mm), Rows.toNumber(row.k2Mm), Rows.toNumber(row.kAvgMm),
+                           Rows.toNumber(row.kCylAxis))
+            }
         }
     }
-    return results
+    if (refracted.length > 0) {
+        const shown = rules.shownRefractions(refraction, stepping)
+        for (let i = 0; i < refracted.length; ++i) {
+            const row = refracted[i]
+            row.s = shown[4 * i]
+            row.c = shown[4 * i + 1]
+            row.a = shown[4 * i + 2]
+            row.se = shown[4 * i + 3]
+        }
+    }
+    if (measured.length > 0) {
+        const shown = rules.shownKeratometries(radii, stepping)
+        for (let i = 0; i < measured.length; ++i) {
+            const row = measured[i]
+            row.k1Diopter = shown[5 * i]
+            row.k2Diopter = shown[5 * i + 1]
+            row.kAvgDiopter = shown[5 * i + 2]
+            row.kCylDiopter = shown[5 * i + 3]
+            row.kCylAxis = shown[5 * i + 4]
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -286,9 +298,9 @@ function groupKey(row) {
 // object from group key to group in creation order. Each group holds the processed rows
 // (`rightRows`, `leftRows`: numbered, ordered, rounded, with the screening metrics), copies of
 // the rows as loaded (`rawRightRows`, `rawLeftRows`), the counts and the date and sort key of
-// the row that created it. `options` holds the display options of setDisplayConfiguration and
-// the subjective prisms `prismOD` and `prismOS`, and may hold `copyRow`, a function that copies
-// a row as Object.assign({}, row) does (rowCopierOf).
+// the row that created it. `options` holds the display options of showRows, the rules that
+// apply them (`rules`) and the subjective prisms `prismOD` and `prismOS`, and may hold
+// `copyRow`, a function that copies a row as Object.assign({}, row) does (rowCopierOf).
 function groupResults(leftRows, rightRows, options) {
     const o = options || {}
     const copy = typeof o.copyRow === "function" ? o.copyRow : (row => Object.assign({}, row))
@@ -317,12 +329,18 @@ function groupResults(leftRows, rightRows, options) {
     take(leftRows, "OS")
     take(rightRows, "OD")
 
+    const lists = []
     for (const key in grouped) {
         const group = grouped[key]
         const right = new RowList(group.rightRows)
         const left = new RowList(group.leftRows)
-        for (const list of [right, left])
-            setDisplayConfiguration(Rows.sortResults(filterResults(list)), o)
+        lists.push(Rows.sortResults(filterResults(right)), Rows.sortResults(filterResults(left)))
+    }
+    showRows(lists, o, o.rules)
+    for (const key in grouped) {
+        const group = grouped[key]
+        const right = new RowList(group.rightRows)
+        const left = new RowList(group.leftRows)
         group.nRightTests = Rows.getNTests(right)
         group.nLeftTests = Rows.getNTests(left)
         Rows.calculateHyperopia(left, o.cylinderNotation)

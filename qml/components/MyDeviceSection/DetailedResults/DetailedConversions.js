@@ -13,63 +13,6 @@ function readNumber(value) {
     return parseFloat(String(value))
 }
 
-// Nearest integer, a half going toward +infinity (-4.5 gives -4, -0.5 a negative zero): this
-// page's rounding, unlike the result cards, which take halves away from zero.
-function roundHalfUp(v) {
-    return Math.round(v)
-}
-
-function applyDiopterPrecision(value, diopterPrecision) {
-    const v = readNumber(value)
-    if (diopterPrecision === 1)
-        return roundHalfUp(v * 8) / 8
-    if (diopterPrecision === 2)
-        return roundHalfUp(v * 100) / 100
-    return roundHalfUp(v * 4) / 4
-}
-
-// The axis is cut to its whole degrees first (47.6 gives 47), then stepped.
-function applyAxisPrecision(value, axisPrecision) {
-    const v = Math.trunc(readNumber(value))
-    if (axisPrecision === 0)
-        return roundHalfUp(v)
-    if (axisPrecision === 2)
-        return roundHalfUp(v / 10) * 10
-    return roundHalfUp(v / 5) * 5
-}
-
-function __turnAxis(a) {
-    return a + 90 > 180 ? a - 90 : a + 90
-}
-
-// Transposition to plus cylinder on the unrounded values; a zero cylinder stays as it is.
-function applyFinalRxCylinderNotation(s, c, a, cylinderNotation) {
-    if (cylinderNotation === 1 && c !== 0)
-        return { "S": s + c, "C": -c, "A": __turnAxis(a) }
-    return { "S": s, "C": c, "A": a }
-}
-
-function applyKerAxisCylinderNotation(kCylinderDiopter, KCylinderAxis, cylinderNotation) {
-    if (cylinderNotation === 1 && kCylinderDiopter !== 0)
-        return { "KCylinderAxis": __turnAxis(KCylinderAxis), "kCylDiopter": -kCylinderDiopter }
-    return { "KCylinderAxis": KCylinderAxis, "kCylDiopter": kCylinderDiopter }
-}
-
-// (n - 1) x 1000 of the keratometric index n by option; any other option is 1.3375.
-function keratometricConstant(keratometryIndex) {
-    switch (keratometryIndex) {
-    case 0: return 331.5
-    case 1: return 332
-    case 2: return 336
-    case 4: return 338
-    default: return 337.5
-    }
-}
-
-function applyKerIndexNotation(value, keratometryIndex) {
-    return keratometricConstant(keratometryIndex) / readNumber(value)
-}
-
 // The date part as year-month-day; a text that fits neither order comes back unchanged.
 function formatPatientDate(dateStr) {
     if (dateStr === undefined || dateStr === null || dateStr === "")
@@ -88,33 +31,26 @@ function formatPatientDate(dateStr) {
     return text
 }
 
-// The displayed refraction of a row under the options, or null when the row lacks s, c or a.
-function displayedRefraction(row, diopterPrecision, axisPrecision, cylinderNotation) {
+// s, c, a, se of a row as numbers, for the controller's shownRefractions; null when the row
+// lacks s, c or a.
+function refractionValues(row) {
     if (!row || row.s === undefined || row.c === undefined || row.a === undefined)
         return null
-    const t = applyFinalRxCylinderNotation(readNumber(row.s), readNumber(row.c), readNumber(row.a),
-                                           cylinderNotation)
-    return { "s": applyDiopterPrecision(t.S, diopterPrecision), "c": applyDiopterPrecision(t.C, diopterPrecision),
-             "a": applyAxisPrecision(t.A, axisPrecision), "se": applyDiopterPrecision(row.se, diopterPrecision) }
+    return [readNumber(row.s), readNumber(row.c), readNumber(row.a), readNumber(row.se)]
 }
 
 const __keratometryKeys = ["k1Diopter", "k2Diopter", "kAvgDiopter", "kCylDiopter", "k1Axis", "k2Axis", "kCylAxis"]
 
-// The displayed keratometry, never rounded, or null when the row is not a keratometry one.
-function displayedKeratometry(row, deviceModel, keratometryIndex, cylinderNotation) {
+// k1Mm, k2Mm, kAvgMm, kCylAxis of a keratometry row as numbers, for the controller's
+// shownKeratometries; null off the keratometry model or for a row that is not a keratometry one.
+function keratometryValues(row, deviceModel) {
     if (!deviceModel || !row)
         return null
     for (const key of __keratometryKeys) {
         if (row[key] === undefined)
             return null
     }
-    const k1 = applyKerIndexNotation(row.k1Mm, keratometryIndex)
-    const k2 = applyKerIndexNotation(row.k2Mm, keratometryIndex)
-    const t = applyKerAxisCylinderNotation(k1 - k2, readNumber(row.kCylAxis), cylinderNotation)
-    return { "k1Diopter": k1, "k2Diopter": k2, "kAvgDiopter": applyKerIndexNotation(row.kAvgMm, keratometryIndex),
-             "kCylDiopter": t.kCylDiopter, "kCylAxis": t.KCylinderAxis, "k1Mm": readNumber(row.k1Mm),
-             "k2Mm": readNumber(row.k2Mm), "kAvgMm": readNumber(row.kAvgMm), "k1Axis": readNumber(row.k1Axis),
-             "k2Axis": readNumber(row.k2Axis) }
+    return [readNumber(row.k1Mm), readNumber(row.k2Mm), readNumber(row.kAvgMm), readNumber(row.kCylAxis)]
 }
 
 // The Zernike terms of a request: piston and tilts as 0, then zk3 .. zk20 of the first row that
