@@ -37,6 +37,17 @@ double diopterOfSteps(double count, int scale)
     return count * (scale == 8 ? 0.125 : 0.25);
 }
 
+// The whole steps of `scaled` (a value times its scale), half away from zero. A decimal half
+// such as 1.005 at 1/100 D lies a rounding error below the half in binary; the user reads the
+// decimal, so a product within 1e-9 of a half counts as that half, on screen and in the files.
+double stepsOf(double scaled)
+{
+    const double halves = std::round(scaled * 2.0);
+    if (std::fabs(scaled * 2.0 - halves) < 1e-9)
+        scaled = halves / 2.0;
+    return std::round(scaled); // half away from zero
+}
+
 } // namespace
 
 int DisplayRounding::diopterScale(int diopterPrecision)
@@ -51,20 +62,13 @@ int DisplayRounding::diopterScale(int diopterPrecision)
 double DisplayRounding::roundDiopter(double &value, int diopterPrecision)
 {
     const int scale = diopterScale(diopterPrecision);
-    value = diopterOfSteps(std::round(value * scale), scale); // std::round is half away from zero
+    value = diopterOfSteps(stepsOf(value * scale), scale);
     return value;
 }
 
 double DisplayRounding::roundDiopterShown(double value, int diopterPrecision)
 {
-    const int scale = diopterScale(diopterPrecision);
-    double scaled = value * scale;
-    // A decimal half such as 1.005 at 1/100 D lies a rounding error below the half in binary;
-    // the user reads the decimal, so it goes away from zero as the half it is.
-    const double halves = std::round(scaled * 2.0);
-    if (std::fabs(scaled * 2.0 - halves) < 1e-9)
-        scaled = halves / 2.0;
-    return diopterOfSteps(std::round(scaled), scale);
+    return roundDiopter(value, diopterPrecision);
 }
 
 void DisplayRounding::roundAxis(int &axis, int axisPrecision)
@@ -104,7 +108,7 @@ float DisplayRounding::keratometricPower(float radiusMm, int keratometryIndex)
 double DisplayRounding::roundDiopterMap(double value, int diopterPrecision)
 {
     const int scale = diopterScale(diopterPrecision);
-    const double count = truncateToInt32(roundHalfAway(value * scale));
+    const double count = truncateToInt32(stepsOf(value * scale));
     const double result = count / scale;
     return result == 0.0 ? 0.0 : result; // positive zero
 }

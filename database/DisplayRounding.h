@@ -7,10 +7,10 @@ class DisplayRounding
 {
 public:
     // Display form. Rounds half away from zero to 1/4 D (precision 0 and unknown values),
-    // 1/8 D (1) or 1/100 D (2); a negative value that rounds to zero stays negative zero.
+    // 1/8 D (1) or 1/100 D (2), a decimal half as the half it is (1.005 at 1/100 D gives 1.01);
+    // a negative value that rounds to zero stays negative zero.
     static double roundDiopter(double &value, int diopterPrecision);
-    // The screens' form of roundDiopter: the same steps, but a product within 1e-9 of a half
-    // counts as that half (1.005 at 1/100 D gives 1.01, where roundDiopter gives 1).
+    // roundDiopter of a value the caller keeps, for the screens.
     static double roundDiopterShown(double value, int diopterPrecision);
     // 1 degree (0), 10 degrees (2), otherwise 5 degrees; nothing is wrapped.
     static void roundAxis(int &axis, int axisPrecision);

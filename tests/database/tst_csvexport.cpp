@@ -175,6 +175,9 @@ private slots:
         QTest::newRow("-0.0625 eighth") << -0.0625 << 1 << -0.125 << -0.125;
         QTest::newRow("0.126 hundredth") << 0.126 << 2 << 0.13 << 0.13;
         QTest::newRow("unknown precision") << 0.375 << 7 << 0.5 << 0.5;
+        // Decimal halves a rounding error below the half in binary step as the halves they are.
+        QTest::newRow("1.005 hundredth") << 1.005 << 2 << 1.01 << 1.01;
+        QTest::newRow("-2.675 hundredth") << -2.675 << 2 << -2.68 << -2.68;
     }
     void displayRounding()
     {

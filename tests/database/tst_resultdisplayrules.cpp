@@ -316,13 +316,13 @@ private slots:
                  false);
     }
 
-    // The screens step with the files' rule: the same number for every value of the table but
-    // the decimal halves that lie below the half in binary, which the screens take as halves.
-    // A negative value that steps to zero is negative zero in both; the screens write it 0.
+    // The screens step with the files' rule, decimal halves that lie below the half in binary
+    // included. A negative value that steps to zero is negative zero in both; the screens write
+    // it 0.
     void screensAndFilesStepAlike()
     {
-        const QList<double> values{0.125, -0.125, 1.125, -1.125, 0.375, -0.375, -0.0625, 0.0625,
-                                   -0.1,  -1.3,   2.49,  -7.87,  13.04, -3.3,   -0.01};
+        const QList<double> values{0.125, -0.125, 1.125, -1.125, 0.375, -0.375, -0.0625, 0.0625, -0.1,
+                                   -1.3,  2.49,   -7.87, 13.04,  -3.3,  -0.01,  1.005,   -1.005, 2.675};
         for (int precision : {0, 1, 2, 7}) {
             for (const double value : values) {
                 double file = value;
@@ -330,11 +330,13 @@ private slots:
                 const double shown = Rules::shownDiopter(value, precision);
                 const QString row = QStringLiteral("%1 at %2").arg(value).arg(precision);
                 QVERIFY2(shown == file && std::signbit(shown) == std::signbit(file), qPrintable(row));
+                // The screening's maps step alike but for the sign of zero.
+                QVERIFY2(DisplayRounding::roundDiopterMap(value, precision) == file, qPrintable(row));
             }
         }
         double file = 1.005;
         DisplayRounding::roundDiopter(file, 2);
-        QCOMPARE(file, 1.0);
+        QCOMPARE(file, 1.01);
         QCOMPARE(Rules::shownDiopter(1.005, 2), 1.01);
         QVERIFY(std::signbit(Rules::shownDiopter(-0.1, 0)));
         QCOMPARE(Rules::decimalText(Rules::shownDiopter(-0.1, 0)), QStringLiteral("0"));
