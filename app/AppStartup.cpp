@@ -125,7 +125,8 @@ int AppStartup::run(int argc, char **argv)
     // controller; the load below takes them from its cache.
     auto *typesAhead = new QQmlComponent(engine, mainUrl, QQmlComponent::Asynchronous);
 
-    auto *controller = new MainController();
+    // The Bluetooth manager is not needed by the login pages: made after the first frame.
+    auto *controller = new MainController(nullptr, true);
     *controllerInstance = controller;
     // The controller has pointed the site values at its settings folder.
     SiteConfig::warnAboutDevelopmentDefaults();

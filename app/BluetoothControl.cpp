@@ -9,6 +9,8 @@
 #include <QMetaEnum>
 #include <QThread>
 
+#include <utility>
+
 namespace {
 constexpr int kErrorRecheckMs = 100;
 constexpr int kAdapterRecheckMs = 1000;
@@ -26,9 +28,7 @@ BluetoothControl::BluetoothControl(QObject *controller, const QString &bluetooth
     , bluetoothDir(bluetoothDir)
     , hooks(std::move(hooks))
     , verboseLogging(verbose)
-{
-    noLocalAdapter = BtManager::checkLocalAdapterAvailability();
-}
+{}
 
 BluetoothControl::~BluetoothControl()
 {
@@ -53,8 +53,11 @@ void BluetoothControl::wire(BtManager *m)
     connect(m, SIGNAL(resetDatabaseConnectionRequired()), controller, SLOT(handleResetDatabaseConnection()));
 }
 
-void BluetoothControl::init()
+void BluetoothControl::init(bool announce)
 {
+    if (std::exchange(started, true))
+        return;
+    noLocalAdapter = BtManager::checkLocalAdapterAvailability();
     if (verboseLogging)
         qCDebug(lcBt) << "[BluetoothControl] initBluetoothManager";
     btManager = new BtManager(bluetoothDir);
@@ -67,6 +70,8 @@ void BluetoothControl::init()
     connect(btManager, SIGNAL(dbRxFrameDropped()), controller, SLOT(onDbRxFrameDropped()));
     connect(btManager, SIGNAL(bluetoothOffMac()), this, SLOT(checkLocalAdapterMacSlot()));
 
+    const int statusBefore = btStatus;
+    const QString pairedBefore = pairedDevices;
     btStatus = btManager->state();
     pairedDevices = btManager->pairedDevicesString(false);
 
@@ -74,6 +79,10 @@ void BluetoothControl::init()
     btManager->moveToThread(btThread);
     connect(btThread, &QThread::finished, btManager, &QObject::deleteLater);
     btThread->start(QThread::InheritPriority);
+    if (announce && btStatus != statusBefore)
+        emit bluetoothStatusChanged(btStatus, QString(), QString(), QString());
+    if (announce && pairedDevices != pairedBefore)
+        emit pairedDevicesListChanged(pairedDevices);
 }
 
 void BluetoothControl::stop(unsigned long ms)

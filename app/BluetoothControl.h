@@ -35,8 +35,11 @@ public:
     BluetoothControl(QObject *controller, const QString &bluetoothDir, Hooks hooks, bool verbose);
     ~BluetoothControl() override;
 
-    // Wires the manager (the controller's slots by signature) and starts its thread.
-    void init();
+    // Makes the manager, wires it (the controller's slots by signature) and starts its thread; once.
+    // Until then the status is BTOFF, the paired list empty and the adapter counts as present;
+    // `announce` signals the status and the list when the manager's differ (a late start, after
+    // the interface read them).
+    void init(bool announce = false);
     // Stops the Bluetooth thread within `ms`; the manager goes with it.
     void stop(unsigned long ms);
 
@@ -94,6 +97,7 @@ private:
     Hooks hooks;
     bool verboseLogging;
 
+    bool started = false; // by init(), never again after a stop()
     BtManager *btManager = nullptr;
     QThread *btThread = nullptr;
     int btStatus = ProjectEnums::BTOFF;

@@ -75,8 +75,9 @@ void stopThread(QThread *thread, unsigned long politeMs, unsigned long afterTerm
 }
 } // namespace
 
-MainController::MainController(QObject *parent)
+MainController::MainController(QObject *parent, bool bluetoothAfterFirstFrame)
     : QObject(parent)
+    , m_bluetoothHeld(bluetoothAfterFirstFrame)
 {
     createAppFolders();
     SiteConfig::setSettingsDir(settingsDir);
@@ -272,7 +273,17 @@ void MainController::initBluetoothManager()
     connect(device, &DeviceStateController::deviceShadowUpdated, this, &MainController::deviceShadowUpdated);
     // newSettingsShadow reaches requestNewSettingsShadow through BluetoothControl::init's connection;
     // a second one here would send every settings object twice.
-    bluetooth->init();
+    if (!m_bluetoothHeld)
+        bluetooth->init();
+}
+
+BluetoothControl *MainController::startedBluetooth() const
+{
+    // The manager's construction asks the system for its adapter (D-Bus round trips on Linux):
+    // held for the first frame, it is made at the first call before that. The two properties'
+    // reads do not make it (their change signals would come inside a binding reading them).
+    bluetooth->init(true);
+    return bluetooth;
 }
 
 int MainController::bluetoothStatus() const
@@ -287,67 +298,67 @@ QString MainController::pairedDevicesList() const
 
 void MainController::turnBtOnOff(bool onOff)
 {
-    bluetooth->turnBtOnOff(onOff);
+    startedBluetooth()->turnBtOnOff(onOff);
 }
 
 void MainController::startScanning()
 {
-    bluetooth->startScanning();
+    startedBluetooth()->startScanning();
 }
 
 void MainController::stopScanning()
 {
-    bluetooth->stopScanning();
+    startedBluetooth()->stopScanning();
 }
 
 void MainController::deletePairedDevice(QString macAddress)
 {
-    bluetooth->deletePairedDevice(macAddress);
+    startedBluetooth()->deletePairedDevice(macAddress);
 }
 
 void MainController::connectToDevice(QString macAddress)
 {
-    bluetooth->connectToDevice(macAddress);
+    startedBluetooth()->connectToDevice(macAddress);
 }
 
 void MainController::disconnectFromDevice()
 {
-    bluetooth->disconnectFromDevice();
+    startedBluetooth()->disconnectFromDevice();
 }
 
 void MainController::sendBtSecurityCode(QString securityCode)
 {
-    bluetooth->sendBtSecurityCode(securityCode);
+    startedBluetooth()->sendBtSecurityCode(securityCode);
 }
 
 bool MainController::isNoLocalAdapterAvailable()
 {
-    return bluetooth->isNoLocalAdapterAvailable();
+    return startedBluetooth()->isNoLocalAdapterAvailable();
 }
 
 void MainController::manualDisconnectCheck()
 {
-    bluetooth->manualDisconnectCheck();
+    startedBluetooth()->manualDisconnectCheck();
 }
 
 void MainController::isDeviceNotConnectedPageActive(bool isActive)
 {
-    bluetooth->isDeviceNotConnectedPageActive(isActive);
+    startedBluetooth()->isDeviceNotConnectedPageActive(isActive);
 }
 
 void MainController::getBluetoothStatus()
 {
-    bluetooth->getBluetoothStatus();
+    startedBluetooth()->getBluetoothStatus();
 }
 
 void MainController::setAlias(QString alias)
 {
-    bluetooth->setAlias(alias);
+    startedBluetooth()->setAlias(alias);
 }
 
 QString MainController::getAlias()
 {
-    return bluetooth->getAlias();
+    return startedBluetooth()->getAlias();
 }
 
 void MainController::handleBtServerResponse(QJsonObject serverResponse)
@@ -1228,6 +1239,8 @@ void MainController::sendCloudRequest(const std::function<void()> &request)
 
 void MainController::firstFrameShown()
 {
+    if (std::exchange(m_bluetoothHeld, false))
+        startedBluetooth();
     m_cloudHeld = false;
     const QList<std::function<void()>> held = std::exchange(m_heldCloudRequests, {});
     for (const std::function<void()> &request : held)

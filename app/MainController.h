@@ -48,7 +48,9 @@ class MainController : public QObject
     Q_OBJECT
 
 public:
-    explicit MainController(QObject *parent = nullptr);
+    // `bluetoothAfterFirstFrame`: the Bluetooth manager is made by firstFrameShown() or at the first
+    // Bluetooth call, whichever comes first, instead of here.
+    explicit MainController(QObject *parent = nullptr, bool bluetoothAfterFirstFrame = false);
     ~MainController() override;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -190,6 +192,9 @@ private:
 
 private:
     BluetoothControl *bluetooth = nullptr;
+    bool m_bluetoothHeld = false;
+    // `bluetooth` with its manager made.
+    BluetoothControl *startedBluetooth() const;
     // ---- end of Bluetooth control ----
 public:
     // The manager's binary frame answers, read into rows on the link's thread (no published member).
@@ -302,6 +307,7 @@ public:
     // Start-up: the first requests of the main window (network and TLS set-up) wait for its first
     // frame; firstFrameShown() sends them.
     void holdCloudRequestsUntilFirstFrame() { m_cloudHeld = true; }
+    // Sends the held cloud requests and makes a held Bluetooth manager.
     void firstFrameShown();
 private slots:
     // Hand-over of a checked firmware package to the device link.

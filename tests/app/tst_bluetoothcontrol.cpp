@@ -57,6 +57,9 @@ private slots:
     void connectionErrorHeldUntilDiscoveryPage();
     void emptySecurityCodeDisconnects();
     void aliasVisibleInNewAliasHandler();
+    void heldManagerMadeOnce_data();
+    void heldManagerMadeOnce();
+    void noManagerAfterStop();
 
 private:
     SimDeviceProcess *startSim(const QBluetoothAddress &address);
@@ -340,6 +343,60 @@ void TstBluetoothControl::aliasVisibleInNewAliasHandler()
     QCOMPARE(seen, QStringLiteral("Room 2; left"));
     QTRY_COMPARE(list.count(), 1);
     QCOMPARE(list.first().at(0).toString(), "Room 2  left," + kDeviceA.toString());
+}
+
+// A controller that holds the Bluetooth manager for the first frame makes it at the first frame or
+// at the first Bluetooth call, once, and announces the manager's status to what read the default.
+void TstBluetoothControl::heldManagerMadeOnce_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::newRow("first frame") << QStringLiteral("frame");
+    QTest::newRow("a call before it") << QStringLiteral("call");
+    QTest::newRow("the adapter check before it") << QStringLiteral("adapter");
+}
+
+void TstBluetoothControl::heldManagerMadeOnce()
+{
+    QFETCH(QString, start);
+    home = std::make_unique<TestDataHome>();
+    auto controller = std::make_unique<MainController>(nullptr, true);
+    BluetoothControl *control = controller->bluetoothControl();
+    QVERIFY(!control->manager());
+    QCOMPARE(controller->bluetoothStatus(), int(ProjectEnums::BTOFF));
+    QVERIFY(!control->manager()); // reading the property makes nothing
+    QSignalSpy status(controller.get(), &MainController::bluetoothStatusChanged);
+    QSignalSpy retrieved(controller.get(), &MainController::bluetoothStatusRetrieved);
+    if (start == QLatin1String("frame")) {
+        controller->firstFrameShown();
+    } else if (start == QLatin1String("call")) {
+        controller->getBluetoothStatus();
+        QCOMPARE(retrieved.size(), 1);
+        QCOMPARE(retrieved.first().at(0).toInt(), int(ProjectEnums::BTON)); // the manager's, not the default
+    } else {
+        QVERIFY(!controller->isNoLocalAdapterAvailable());
+    }
+    BtManager *manager = control->manager();
+    QVERIFY(manager);
+    QCOMPARE(controller->bluetoothStatus(), int(ProjectEnums::BTON));
+    QCOMPARE(status.size(), 1);
+    QCOMPARE(status.first().at(0).toInt(), int(ProjectEnums::BTON));
+    // Later calls and the first frame after a call use the same manager and say nothing again.
+    controller->firstFrameShown();
+    controller->getBluetoothStatus();
+    QCOMPARE(control->manager(), manager);
+    QCOMPARE(status.size(), 1);
+}
+
+// The teardown's calls after the link's thread stopped make no second manager.
+void TstBluetoothControl::noManagerAfterStop()
+{
+    home = std::make_unique<TestDataHome>();
+    BluetoothControl *c = makeControl();
+    QVERIFY(c->manager());
+    c->stop(3000);
+    QVERIFY(!c->manager());
+    c->init(true);
+    QVERIFY(!c->manager());
 }
 
 QTEST_MAIN(TstBluetoothControl)
