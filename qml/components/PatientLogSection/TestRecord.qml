@@ -149,7 +149,7 @@ Rectangle {
             objectName: "serialCell"
             shown: !root.patientsRecordsActive && !root.screeningEnabled
             width: shown ? root.__columnWidth : 0
-            componentText: root.serialNumber
+            componentText: shown ? root.serialNumber : ""
             elideMode: Text.ElideLeft
             textColor: root.textColor
             fontSize: root.__fontSize
@@ -159,7 +159,7 @@ Rectangle {
             objectName: "patientStudyCell"
             shown: root.patientsRecordsActive
             width: shown ? root.__columnWidth : 0
-            componentText: root.studyID
+            componentText: shown ? root.studyID : ""
             textColor: root.textColor
             fontSize: root.__fontSize
         }
@@ -168,7 +168,7 @@ Rectangle {
             objectName: "deviceIdCell"
             shown: !root.patientsRecordsActive
             width: shown ? root.__columnWidth : 0
-            componentText: Rules.deviceIdText(root.patientId)
+            componentText: shown ? Rules.deviceIdText(root.patientId) : ""
             textColor: root.textColor
             fontSize: root.__fontSize
         }
@@ -207,7 +207,7 @@ Rectangle {
             objectName: "nameCell"
             shown: root.patientsRecordsActive
             width: shown ? root.__columnWidth : 0
-            componentText: root.patientName
+            componentText: shown ? root.patientName : ""
             textColor: root.textColor
             fontSize: root.__fontSize
         }
@@ -224,7 +224,7 @@ Rectangle {
             objectName: "resultStudyCell"
             shown: !root.patientsRecordsActive && !root.popUp
             width: shown ? root.__columnWidth : 0
-            componentText: root.studyID
+            componentText: shown ? root.studyID : ""
             textColor: root.textColor
             fontSize: root.__fontSize
         }
