@@ -10,7 +10,8 @@ Rectangle {
     id: root
 
     required property int patientId
-    required property string date
+    // Its cell always shows it: straight to the cell's text item, without a string of the row's own.
+    property alias date: dateCell.componentText
     required property string serialNumber
     required property string studyID
     required property color textColor
@@ -215,7 +216,6 @@ Rectangle {
             id: dateCell
             objectName: "dateCell"
             width: root.__columnWidth
-            componentText: root.date
             textColor: root.textColor
             fontSize: root.__fontSize
         }
