@@ -55,6 +55,22 @@ template <typename T> T median(std::vector<T> v)
     return v.empty() ? T() : v[v.size() / 2];
 }
 
+// Collections of the JavaScript heap, counted from the engine's own statistics when they are on
+// (QV4_MM_STATS=1 with qt.qml.gc.allocatorStats enabled): the statistics cost time of their own,
+// so the gaps of such a run are not the figures.
+int gcCollections = 0;
+QtMessageHandler previousHandler = nullptr;
+
+void countCollections(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (context.category && qstrcmp(context.category, "qt.qml.gc.allocatorStats") == 0) {
+        if (message.startsWith(QLatin1String("========== GC")))
+            ++gcCollections;
+        return;
+    }
+    previousHandler(type, context, message);
+}
+
 double msSince(const QElapsedTimer &t)
 {
     return t.nsecsElapsed() / 1e6;
@@ -184,6 +200,7 @@ struct LogFigures
     // cleans up), over both directions of every run: mean and longest.
     double stepCpu = 0, stepCpuLongest = 0;
     int steps = 0;
+    int scrollCollections = -1; // of every run's scrolls both ways; -1 uncounted
 };
 
 class Reports : public QObject
@@ -320,6 +337,7 @@ bool measureLog(QQmlEngine &engine, const QString &basePath, int runs, LogFigure
         QCoreApplication::processEvents();
     };
     std::vector<qint64> scrollGaps, backGaps, inputGaps, outcomesGaps;
+    const int collectionsBefore = gcCollections;
     for (int r = 0; r < runs; ++r) {
         gap.start();
         scrollTo(true);
@@ -328,6 +346,8 @@ bool measureLog(QQmlEngine &engine, const QString &basePath, int runs, LogFigure
         scrollTo(false);
         backGaps.push_back(gap.stop());
     }
+    if (previousHandler)
+        f->scrollCollections = gcCollections - collectionsBefore;
     f->scrollGap = median(scrollGaps);
     f->scrollBackGap = median(backGaps);
     f->steps = int(stepCpu.size());
@@ -448,6 +468,10 @@ void printLog(int series, const LogFigures &f)
                 static_cast<long long>(f.scrollBackGap));
     std::printf("log of %d series: scroll, GUI-thread CPU a step %.2f ms, longest %.2f ms (%d steps)\n", series,
                 f.stepCpu, f.stepCpuLongest, f.steps);
+    if (f.scrollCollections >= 0)
+        std::printf("log of %d series: scroll, collections of the JavaScript heap %d (all runs, both ways; "
+                    "statistics on, the gaps are not the figures)\n",
+                    series, f.scrollCollections);
     std::printf("log of %d series: screening run's input, longest GUI gap %lld ms, GUI-thread CPU %.2f ms; the run's "
                 "thread reads all its rows in %.1f ms as it goes\n",
                 series, static_cast<long long>(f.inputGap), f.inputCpu, f.rowRead);
@@ -473,6 +497,10 @@ int main(int argc, char *argv[])
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("QV4_MM_STATS")) {
+        QLoggingCategory::setFilterRules(QStringLiteral("qt.qml.gc.allocatorStats.debug=true"));
+        previousHandler = qInstallMessageHandler(countCollections);
+    }
     if (argc > 2 && QByteArray(argv[1]) == "--resident")
         return residentAfterLoad(QString::fromLocal8Bit(argv[2]));
     QTextStream out(stdout);

@@ -220,7 +220,7 @@ Item {
             const cell = name => Utils.deepFind(row, name)
             const shown = name => Utils.deepFind(cell(name), "cellText")
             compare(cell("serialCell").componentText, "ZV1234567")
-            compare(cell("serialCell").tooltipText, "ZV1234567")
+            compare(cell("serialCell").tipText(), "ZV1234567")
             compare(shown("serialCell").elide, Text.ElideLeft)
             compare(cell("deviceIdCell").componentText, "0007")
             compare(cell("dateCell").componentText, "25/12/2024")

@@ -9,8 +9,11 @@ import "../../global/."
 Item {
     id: root
 
-    required property string componentText
-    property string tooltipText: componentText
+    // The text goes straight to the shown text item: a string property of a QML item holds a
+    // JavaScript string, and each row a scroll rebinds would make one per cell and property.
+    property alias componentText: cellText.text
+    // The tip's text when it is not the cell's own.
+    property string tooltipText: ""
     required property color textColor
     property int elideMode: Text.ElideRight
     property int fontSize: Sizes.b1FontSize
@@ -31,11 +34,15 @@ Item {
 
     // Opens or closes the tip; an empty cell has nothing to tell. Set on each entry: a tip
     // closed by its time-out opens again on the next.
+    function tipText() {
+        return tooltipText !== "" ? tooltipText : componentText
+    }
+
     function showTip(shown) {
-        const open = shown && String(tooltipText).trim().length > 0
+        const open = shown && tipText().trim().length > 0
         if (open && !__tip)
             __tip = Qt.createComponent("CellToolTip.qml").createObject(root, {
-                "text": Qt.binding(() => root.tooltipText)
+                "text": Qt.binding(() => root.tipText())
             })
         if (__tip)
             __tip.visible = open
@@ -55,7 +62,6 @@ Item {
         objectName: "cellText"
         anchors.fill: parent
         visible: !root.screeningEnabled
-        text: root.shown && !root.screeningEnabled ? root.componentText : ""
         textFormat: Text.PlainText
         color: root.textColor
         font.pixelSize: root.fontSize

@@ -10,7 +10,8 @@ Rectangle {
     id: root
 
     required property int patientId
-    required property string date
+    // Its cell always shows it: straight to the cell's text item, without a string of the row's own.
+    property alias date: dateCell.componentText
     required property string serialNumber
     required property string studyID
     required property color textColor
@@ -149,7 +150,7 @@ Rectangle {
             objectName: "serialCell"
             shown: !root.patientsRecordsActive && !root.screeningEnabled
             width: shown ? root.__columnWidth : 0
-            componentText: root.serialNumber
+            componentText: shown ? root.serialNumber : ""
             elideMode: Text.ElideLeft
             textColor: root.textColor
             fontSize: root.__fontSize
@@ -159,7 +160,7 @@ Rectangle {
             objectName: "patientStudyCell"
             shown: root.patientsRecordsActive
             width: shown ? root.__columnWidth : 0
-            componentText: root.studyID
+            componentText: shown ? root.studyID : ""
             textColor: root.textColor
             fontSize: root.__fontSize
         }
@@ -168,7 +169,7 @@ Rectangle {
             objectName: "deviceIdCell"
             shown: !root.patientsRecordsActive
             width: shown ? root.__columnWidth : 0
-            componentText: Rules.deviceIdText(root.patientId)
+            componentText: shown ? Rules.deviceIdText(root.patientId) : ""
             textColor: root.textColor
             fontSize: root.__fontSize
         }
@@ -207,7 +208,7 @@ Rectangle {
             objectName: "nameCell"
             shown: root.patientsRecordsActive
             width: shown ? root.__columnWidth : 0
-            componentText: root.patientName
+            componentText: shown ? root.patientName : ""
             textColor: root.textColor
             fontSize: root.__fontSize
         }
@@ -215,7 +216,6 @@ Rectangle {
             id: dateCell
             objectName: "dateCell"
             width: root.__columnWidth
-            componentText: root.date
             textColor: root.textColor
             fontSize: root.__fontSize
         }
@@ -224,7 +224,7 @@ Rectangle {
             objectName: "resultStudyCell"
             shown: !root.patientsRecordsActive && !root.popUp
             width: shown ? root.__columnWidth : 0
-            componentText: root.studyID
+            componentText: shown ? root.studyID : ""
             textColor: root.textColor
             fontSize: root.__fontSize
         }
