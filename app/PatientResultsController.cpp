@@ -359,6 +359,177 @@ QList<double> PatientResultsController::shownKeratometries(const QList<double> &
     return out;
 }
 
+ResultListModel *PatientResultsController::newList(const QVariantList &rows)
+{
+    auto *list = new ResultListModel(this);
+    // Held by the controller alone: QML must not collect a list handed to it in a series.
+    QQmlEngine::setObjectOwnership(list, QQmlEngine::CppOwnership);
+    list->fill(rows);
+    return list;
+}
+
+void PatientResultsController::release(ResultListModel *list)
+{
+    // After the current event: the views bound to it take their new lists first.
+    if (list != nullptr)
+        list->deleteLater();
+}
+
+ResultListModel *PatientResultsController::listFor(QPointer<ResultListModel> &held, const QVariantList &rows,
+                                                   bool frozen)
+{
+    if (held && !frozen && held->update(rows))
+        return held;
+    if (held) {
+        if (frozen)
+            m_held << held;
+        else
+            release(held);
+    }
+    held = newList(rows);
+    return held;
+}
+
+void PatientResultsController::groupResults(const QVariantList &leftRows, const QVariantList &rightRows,
+                                            const QVariantMap &page, bool frozen)
+{
+    ResultSeriesRules::Input input;
+    input.patientId = page.value(QStringLiteral("patientId"));
+    input.resetIndex = page.value(QStringLiteral("resetIndex"));
+    input.options = rulesOptions();
+    input.prismOD = ResultDisplayRules::numberOf(page.value(QStringLiteral("prismOD")));
+    input.prismOS = ResultDisplayRules::numberOf(page.value(QStringLiteral("prismOS")));
+    const QVector<ResultSeries> grouped = ResultSeriesRules::group(leftRows, rightRows, input, &m_processed);
+
+    if (!frozen) {
+        for (const QPointer<ResultListModel> &list : std::as_const(m_held))
+            release(list);
+        m_held.clear();
+    }
+    QHash<QString, SeriesLists> before;
+    before.swap(m_series);
+    static const QString kRightResults = QStringLiteral("rightResults");
+    static const QString kLeftResults = QStringLiteral("leftResults");
+    QVariantList ordered;
+    ordered.reserve(grouped.size());
+    for (const ResultSeries &series : grouped) {
+        SeriesLists lists = before.take(series.key);
+        ResultListModel *right = listFor(lists.right, series.rightRows, frozen);
+        ResultListModel *left = listFor(lists.left, series.leftRows, frozen);
+        // The raw lists are made again when next asked for.
+        for (QPointer<ResultListModel> *raw : {&lists.rawRight, &lists.rawLeft}) {
+            if (*raw) {
+                if (frozen)
+                    m_held << *raw;
+                else
+                    release(*raw);
+            }
+            *raw = nullptr;
+        }
+        lists.rawRightRows = series.rawRightRows;
+        lists.rawLeftRows = series.rawLeftRows;
+        m_series.insert(series.key, lists);
+        QVariantMap map = ResultSeriesRules::toMap(series);
+        map.insert(kRightResults, QVariant::fromValue<QObject *>(right));
+        map.insert(kLeftResults, QVariant::fromValue<QObject *>(left));
+        ordered << map;
+    }
+    // The series gone.
+    for (const SeriesLists &lists : std::as_const(before)) {
+        for (ResultListModel *list :
+             {lists.right.data(), lists.left.data(), lists.rawRight.data(), lists.rawLeft.data()}) {
+            if (list == nullptr)
+                continue;
+            if (frozen)
+                m_held << list;
+            else
+                release(list);
+        }
+    }
+
+    m_orderedResults = ordered;
+    if (grouped.isEmpty()) {
+        m_currentKey.clear();
+        m_nRightTests = 0;
+        m_nLeftTests = 0;
+        m_date.clear();
+        // The views of no series show empty lists, new ones as the lists they replace.
+        for (QPointer<ResultListModel> *empty : {&m_emptyRight, &m_emptyLeft}) {
+            if (*empty) {
+                if (frozen)
+                    m_held << *empty;
+                else
+                    release(*empty);
+            }
+            *empty = newList({});
+        }
+    } else {
+        const ResultSeries &current = grouped.first();
+        m_currentKey = current.key;
+        m_nRightTests = current.nRightTests;
+        m_nLeftTests = current.nLeftTests;
+        m_date = ResultSeriesRules::newestShownDate(current);
+    }
+    emit resultsChanged();
+}
+
+void PatientResultsController::groupDeviceResults(const QVariantMap &page, bool frozen)
+{
+    const QString series = m_serialNumber + QLatin1Char('|') + QString::number(m_patientId) + QLatin1Char('|') +
+                           QString::number(m_resetIndex);
+    if (series != m_rowSeries) {
+        m_deviceRows.clear();
+        m_rowSeries = series;
+    }
+    QHash<QString, QVariant> kept;
+    const auto rowsOf = [&](const QStringList &keys) {
+        QVariantList rows;
+        rows.reserve(keys.size());
+        for (const QString &key : keys) {
+            auto found = kept.constFind(key);
+            if (found == kept.cend()) {
+                QVariant row = m_deviceRows.value(key);
+                if (!row.isValid()) {
+                    const auto text = m_resultTexts.constFind(key);
+                    const QJsonValue item = itemOf(text != m_resultTexts.constEnd() ? &text.value() : nullptr);
+                    row = DeviceRecordFields::resultRow(item, m_serialNumber, m_patientId, m_resetIndex).toVariantMap();
+                }
+                found = kept.insert(key, row);
+            }
+            rows << *found;
+        }
+        return rows;
+    };
+    const QVariantList right = rowsOf(m_rightKeys);
+    const QVariantList left = rowsOf(m_leftKeys);
+    m_deviceRows.swap(kept);
+    groupResults(left, right, page, frozen);
+}
+
+ResultListModel *PatientResultsController::rightResultsFiltered() const
+{
+    const auto it = m_series.constFind(m_currentKey);
+    return it != m_series.cend() ? it->right.data() : m_emptyRight.data();
+}
+
+ResultListModel *PatientResultsController::leftResultsFiltered() const
+{
+    const auto it = m_series.constFind(m_currentKey);
+    return it != m_series.cend() ? it->left.data() : m_emptyLeft.data();
+}
+
+ResultListModel *PatientResultsController::rawResults(const QString &key, const QString &eye)
+{
+    const auto it = m_series.find(key);
+    if (it == m_series.end())
+        return nullptr;
+    const bool right = eye == QLatin1String("OD");
+    QPointer<ResultListModel> &list = right ? it->rawRight : it->rawLeft;
+    if (!list)
+        list = newList(right ? it->rawRightRows : it->rawLeftRows);
+    return list;
+}
+
 void PatientResultsController::registerQmlType()
 {
     qmlRegisterType<DisplayOptions>("ZenvaraOne.Cpp.Extensions", 1, 0, "DisplayOptions");

@@ -10,6 +10,8 @@
 
 #include "DisplayOptions.h"
 #include "ResultDisplayRules.h"
+#include "ResultListModel.h"
+#include "ResultSeriesRules.h"
 
 class DeviceRecordParts;
 
@@ -41,6 +43,16 @@ class PatientResultsController : public QObject
     // The keys of each eye's results of the last record, in its order (DeviceRecordParts::keyOf).
     Q_PROPERTY(QVariantList rightKeys READ rightKeys NOTIFY deviceRecordRead)
     Q_PROPERTY(QVariantList leftKeys READ leftKeys NOTIFY deviceRecordRead)
+    // The series of the last groupResults, newest first, each a plain object of ResultSeries'
+    // members (key, date, rightRows, rightFailed, nRightTests, ...) with its shown lists
+    // rightResults and leftResults; the newest series' lists, counts and shown date.
+    Q_PROPERTY(QVariantList orderedResults READ orderedResults NOTIFY resultsChanged)
+    Q_PROPERTY(ResultListModel *rightResultsFiltered READ rightResultsFiltered NOTIFY resultsChanged)
+    Q_PROPERTY(ResultListModel *leftResultsFiltered READ leftResultsFiltered NOTIFY resultsChanged)
+    Q_PROPERTY(int nRightTests READ nRightTests NOTIFY resultsChanged)
+    Q_PROPERTY(int nLeftTests READ nLeftTests NOTIFY resultsChanged)
+    Q_PROPERTY(QString date READ date NOTIFY resultsChanged)
+    Q_PROPERTY(bool anyResults READ anyResults NOTIFY resultsChanged)
 
 public:
     // What a write of the source refused.
@@ -108,6 +120,29 @@ public:
     Q_INVOKABLE QVariantList groupedSeries(const QVariantList &leftRows, const QVariantList &rightRows,
                                            const QVariantMap &page) const;
 
+    // Groups both eyes' rows (plain objects of a result's fields) into the published series;
+    // `page` holds patientId, resetIndex and the eyes' subjective prisms prismOD and prismOS. A
+    // series grouped before keeps its lists, brought to the new rows in place, so its cards stay;
+    // with `frozen` (a snapshot of the series, e.g. the open menu's, holds the lists) every
+    // series takes new lists and the held ones stay as they are until a grouping not frozen.
+    // Rows processed before with the same options and prisms are only paired anew.
+    Q_INVOKABLE void groupResults(const QVariantList &leftRows, const QVariantList &rightRows, const QVariantMap &page,
+                                  bool frozen);
+    // groupResults of the last device record's rows (deviceRows of rightKeys and leftKeys); a
+    // result the record before held keeps the row made of it then.
+    Q_INVOKABLE void groupDeviceResults(const QVariantMap &page, bool frozen);
+    // The rows as given of the series `key`'s eye ("OD", "OS") as a list, made when first asked
+    // for; null for no such series.
+    Q_INVOKABLE ResultListModel *rawResults(const QString &key, const QString &eye);
+
+    QVariantList orderedResults() const { return m_orderedResults; }
+    ResultListModel *rightResultsFiltered() const;
+    ResultListModel *leftResultsFiltered() const;
+    int nRightTests() const { return m_nRightTests; }
+    int nLeftTests() const { return m_nLeftTests; }
+    QString date() const { return m_date; }
+    bool anyResults() const { return !m_orderedResults.isEmpty(); }
+
     // Registers it, DisplayOptions and ResultListModel; every engine that may create a patient page calls it.
     static void registerQmlType();
 
@@ -124,6 +159,7 @@ signals:
     void availableMemoryChanged();
     void deviceRecordRead();
     void failed(PatientResultsController::Failure failure);
+    void resultsChanged();
 
 private:
     // The source's device record as a JSON object and split; false for none.
@@ -148,6 +184,31 @@ private:
     QStringList m_rightKeys;
     QStringList m_leftKeys;
     QHash<QString, QString> m_resultTexts;
+
+    // The lists of a series, owned by the controller.
+    struct SeriesLists
+    {
+        QPointer<ResultListModel> right, left, rawRight, rawLeft;
+        QVariantList rawRightRows, rawLeftRows;
+    };
+    ResultListModel *newList(const QVariantList &rows);
+    // The list `held` brought to `rows`, or a new one (and `held` let go) when it cannot be.
+    ResultListModel *listFor(QPointer<ResultListModel> &held, const QVariantList &rows, bool frozen);
+    void release(ResultListModel *list);
+
+    ResultSeriesRules::ProcessedRows m_processed;
+    QHash<QString, SeriesLists> m_series;
+    // Lists a frozen grouping left to their snapshot.
+    QList<QPointer<ResultListModel>> m_held;
+    QPointer<ResultListModel> m_emptyRight, m_emptyLeft;
+    // The device rows made so far by their result's key, of the series m_rowSeries.
+    QHash<QString, QVariant> m_deviceRows;
+    QString m_rowSeries;
+    QVariantList m_orderedResults;
+    QString m_currentKey;
+    int m_nRightTests = 0;
+    int m_nLeftTests = 0;
+    QString m_date;
 
 public:
     // The patient log's pages keep a result's values as numbers and step them in one call for

@@ -158,8 +158,10 @@ void settle()
 int liveModels(QObject *page)
 {
     int n = 0;
+    // The page's own list models and the result lists its controller holds for it.
     for (QObject *child : page->findChildren<QObject *>()) {
-        if (qstrcmp(child->metaObject()->className(), "QQmlListModel") == 0)
+        const char *name = child->metaObject()->className();
+        if (qstrcmp(name, "QQmlListModel") == 0 || qstrcmp(name, "ResultListModel") == 0)
             ++n;
     }
     return n;

@@ -1,7 +1,12 @@
 #include "DeviceRecordParts.h"
 #include "DisplayOptions.h"
 #include "PatientResultsController.h"
+#include "ResultListModel.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -88,6 +93,8 @@ private slots:
     void keepsEverythingForAnUnreadableRecord();
     void unitsAloneLeaveTheDeviceFields();
     void makesTheRowsOfTheRecordsResults();
+    void seriesKeepTheirListsAcrossRecords();
+    void aFrozenGroupingLeavesTheHeldListsAlone();
     void aPatientNotCreatedIsSaid_data();
     void aPatientNotCreatedIsSaid();
     void refusedWritesAreSaidOnce_data();
@@ -221,6 +228,129 @@ void TestPatientResultsController::makesTheRowsOfTheRecordsResults()
     const QVariantMap none = rows.at(3).toMap();
     QVERIFY(!none.contains("resultNumber"));
     QCOMPARE(none.value("serialNumber"), QVariant("K7"));
+}
+
+namespace {
+
+// A record of one series whose right eye holds results of those `s` values (newest last).
+QString recordOf(const QList<double> &rightS, int resetIndex = 2)
+{
+    QJsonArray right;
+    for (int i = 0; i < rightS.size(); ++i)
+        right.append(QJsonObject{{"display", true},
+                                 {"resultNumber", i},
+                                 {"goodResultNumber", i},
+                                 {"s", rightS.at(i)},
+                                 {"c", 0},
+                                 {"dateTime", QStringLiteral("2025-01-01 10:0%1:00").arg(i)}});
+    QJsonObject record = QJsonDocument::fromJson(kRecord).object();
+    record.insert("resetIndex", resetIndex);
+    QJsonObject results = record.value("results").toObject();
+    results.insert("rightEye", right);
+    record.insert("results", results);
+    return QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact));
+}
+
+void group(PatientResultsController &controller, bool frozen = false)
+{
+    QVERIFY(controller.readDeviceRecord());
+    controller.groupDeviceResults({{"patientId", controller.patientId()}, {"resetIndex", controller.resetIndex()}},
+                                  frozen);
+}
+
+void deleteReleased()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+// The cards of a series stay while its key does: its lists take the new rows in place; another
+// series (a new reset index) takes new lists and the old ones go.
+void TestPatientResultsController::seriesKeepTheirListsAcrossRecords()
+{
+    FakeSource source;
+    source.record = recordOf({-1, -2});
+    PatientResultsController controller;
+    controller.setSource(&source);
+    QSignalSpy changed(&controller, &PatientResultsController::resultsChanged);
+    group(controller);
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(controller.anyResults());
+    QCOMPARE(controller.orderedResults().size(), 1);
+    const QVariantMap series = controller.orderedResults().at(0).toMap();
+    QPointer<ResultListModel> right = controller.rightResultsFiltered();
+    QVERIFY(right);
+    QCOMPARE(series.value("rightResults").value<QObject *>(), right.data());
+    QCOMPARE(right->count(), 2);
+    QCOMPARE(right->get(0).toMap().value("s"), QVariant("-2"));
+    QCOMPARE(controller.nRightTests(), 2);
+    QCOMPARE(controller.nLeftTests(), 0);
+    QCOMPARE(controller.leftResultsFiltered()->count(), 0);
+    QCOMPARE(controller.date(), QStringLiteral("2025-01-01 10:01:00"));
+
+    // The raw lists are made once asked for, then kept until the next grouping.
+    ResultListModel *raw = controller.rawResults(series.value("key").toString(), "OD");
+    QVERIFY(raw != nullptr);
+    QCOMPARE(raw->count(), 2);
+    QCOMPARE(controller.rawResults(series.value("key").toString(), "OD"), raw);
+    QCOMPARE(controller.rawResults(series.value("key").toString(), "OS")->count(), 1);
+    QCOMPARE(controller.rawResults("no series", "OD"), nullptr);
+
+    source.record = recordOf({-1, -2.5, -3});
+    group(controller);
+    deleteReleased();
+    QCOMPARE(controller.rightResultsFiltered(), right.data());
+    QCOMPARE(right->count(), 3);
+    QCOMPARE(right->get(0).toMap().value("s"), QVariant("-3"));
+    QCOMPARE(right->get(1).toMap().value("s"), QVariant("-2.5"));
+    QCOMPARE(controller.nRightTests(), 3);
+
+    source.record = recordOf({-1}, 3);
+    group(controller);
+    deleteReleased();
+    QVERIFY(!right);
+    QCOMPARE(controller.rightResultsFiltered()->count(), 1);
+    QCOMPARE(controller.orderedResults().at(0).toMap().value("resetIndex"), QVariant("3"));
+
+    source.record = recordOf({});
+    QJsonObject empty = QJsonDocument::fromJson(source.record.toUtf8()).object();
+    empty.insert("results", QJsonObject{{"patientID", 9}, {"rightEye", QJsonArray()}, {"leftEye", QJsonArray()}});
+    source.record = QString::fromUtf8(QJsonDocument(empty).toJson());
+    group(controller);
+    QVERIFY(!controller.anyResults());
+    QVERIFY(controller.orderedResults().isEmpty());
+    QCOMPARE(controller.rightResultsFiltered()->count(), 0);
+    QCOMPARE(controller.nRightTests(), 0);
+    QCOMPARE(controller.date(), QString());
+}
+
+// While a snapshot (the open menu) holds the series, a grouping hands every series new lists
+// and leaves the held ones as they were; the next grouping not frozen lets them go.
+void TestPatientResultsController::aFrozenGroupingLeavesTheHeldListsAlone()
+{
+    FakeSource source;
+    source.record = recordOf({-1});
+    PatientResultsController controller;
+    controller.setSource(&source);
+    group(controller);
+    QPointer<ResultListModel> held = controller.rightResultsFiltered();
+
+    source.record = recordOf({-1, -2});
+    group(controller, true);
+    deleteReleased();
+    QVERIFY(held);
+    QCOMPARE(held->count(), 1);
+    QPointer<ResultListModel> shown = controller.rightResultsFiltered();
+    QVERIFY(shown != held);
+    QCOMPARE(shown->count(), 2);
+
+    source.record = recordOf({-1, -2, -3});
+    group(controller);
+    deleteReleased();
+    QVERIFY(!held);
+    QCOMPARE(controller.rightResultsFiltered(), shown.data());
+    QCOMPARE(shown->count(), 3);
 }
 
 void TestPatientResultsController::aPatientNotCreatedIsSaid_data()
