@@ -164,8 +164,6 @@ set(ZV_QML_FILES
   screens/LoginPage/LoginPage.qml
   screens/LoginPage/RecoveryPage.qml
   screens/LoginPage/ResetLoginCodePage.qml
-  screens/LoginPage/PinStep.qml
-  screens/LoginPage/RecoveryCodeNotice.qml
   screens/LoginPage/LoginRules.js
   components/LoginSection/PasswordInputComponent.qml
   components/LoginSection/RecoveryCodeComponent.qml

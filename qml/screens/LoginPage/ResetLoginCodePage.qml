@@ -67,7 +67,7 @@ FocusScope {
         // The PIN is stored; nothing needs it any longer.
         __password = ""
         __retypedPassword = ""
-        __showStep("RecoveryCodeNotice.qml")
+        stackView.replace(instrucctionPage2)
     }
 
     // The white, raised card of every step; its content sits 12 pixels in.
@@ -159,25 +159,14 @@ FocusScope {
         }
     }
 
-    // The steps, one at a time; each is made afresh when shown. Only the first notice is part of
-    // this document: the later steps are documents of their own, so a first start's first frame
-    // does not wait for the types of the PIN fields and the recovery code.
-    function __showNotice() {
-        stackView.source = ""
-        stackView.sourceComponent = instrucctionPage1
-    }
-
-    function __showStep(file) {
-        stackView.sourceComponent = undefined
-        stackView.setSource(Qt.resolvedUrl(file), {
-                                "page": root
-                            })
-    }
-
+    // The steps, one at a time; each is made afresh when shown.
     Loader {
         id: stackView
         objectName: "stackView"
         readonly property Item currentItem: item
+        function replace(step) {
+            sourceComponent = step
+        }
         anchors.top: topNavBar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
@@ -216,7 +205,144 @@ FocusScope {
                         id: countdownRow
                         margin: root.__columnMargin
                         startValue: root.__countdownValue
-                        onUnderstood: root.__showStep("PinStep.qml")
+                        onUnderstood: stackView.replace(introduceCodePage)
+                    }
+                }
+            }
+        }
+
+        Component {
+            id: introduceCodePage
+            Rectangle {
+                objectName: "introduceCodePage"
+                color: Colors.backgroundGray
+                // Entries of an earlier showing must not stand behind the empty fields.
+                Component.onCompleted: {
+                    root.__password = ""
+                    root.__retypedPassword = ""
+                }
+                Card {
+                    id: paneContainer
+                    Column {
+                        id: columnContainer
+                        spacing: root.__columnMargin
+                        width: parent.width - 2 * root.__columnMargin
+                        height: parent.height - buttonsRow.height - 2 * root.__columnMargin
+                        anchors.top: parent.top
+                        anchors.topMargin: root.__columnMargin
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        NoticeText {
+                            id: setPasswordText
+                            text: HvLanguage.translatedText.Login.SetPasswordText
+                        }
+                        PasswordInputComponent {
+                            id: passwordInput
+                            objectName: "passwordInput"
+                            onTypingChanged: if (typing) root.__typingField = passwordInput
+                            tabTarget: retypePasswordInput
+                            width: root.__passwordInputWidth
+                            height: root.__passwordInputHeight
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            onPasswordEntered: passwd => root.__password = passwd
+                        }
+                        NoticeText {
+                            id: retypeText
+                            text: HvLanguage.translatedText.Login.RepeatIntroducedPasswordText
+                        }
+                        PasswordInputComponent {
+                            id: retypePasswordInput
+                            objectName: "retypePasswordInput"
+                            onTypingChanged: if (typing) root.__typingField = retypePasswordInput
+                            tabTarget: passwordInput
+                            width: root.__passwordInputWidth
+                            height: root.__passwordInputHeight
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            onPasswordEntered: passwd => root.__retypedPassword = passwd
+                        }
+                    }
+                    Row {
+                        id: buttonsRow
+                        width: parent.width - 2 * root.__columnMargin
+                        height: 2 * backBtn.height
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        anchors.top: columnContainer.bottom
+                        StandardButton {
+                            id: backBtn
+                            objectName: "backBtn"
+                            width: root.__buttonWidth
+                            height: root.__buttonHeight
+                            anchors.bottom: parent.bottom
+                            text: HvLanguage.translatedText.PatientRecord.Back
+                            bkgColor: Colors.lightGray
+                            onClicked: stackView.replace(instrucctionPage1)
+                        }
+                        Item {
+                            width: buttonsRow.width - (backBtn.width + okBtn.width)
+                            height: 1
+                        }
+                        StandardButton {
+                            id: okBtn
+                            objectName: "okBtn"
+                            width: root.__buttonWidth
+                            height: root.__buttonHeight
+                            anchors.bottom: parent.bottom
+                            text: HvLanguage.translatedText.PatientLog.Ok
+                            bkgColor: Rules.pinStepLongEnough(root.__password, root.__retypedPassword)
+                                      ? Colors.hvOrange : Colors.hvGray
+                            onClicked: root.__confirmPin()
+                        }
+                    }
+                    Component.onCompleted: passwordInput.forceActiveFocus()
+                }
+            }
+        }
+
+        Component {
+            id: instrucctionPage2
+            Rectangle {
+                objectName: "instrucctionPage2"
+                color: Colors.backgroundGray
+                Card {
+                    Column {
+                        id: columnContainer
+                        spacing: root.__columnMargin
+                        width: parent.width - 2 * root.__columnMargin
+                        height: parent.height - countdownRow.height - 2 * root.__columnMargin
+                        anchors.top: parent.top
+                        anchors.topMargin: root.__columnMargin
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        NoticeText {
+                            id: informativeText1
+                            text: HvLanguage.translatedText.Login.RecoveryCodeText1
+                        }
+                        RecoveryCodeComponent {
+                            id: recoveryCodePaneContainer
+                            objectName: "recoveryCodePaneContainer"
+                            width: 0.9 * parent.width
+                            height: 80
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            readOnlyMode: true
+                            text: root.__recoveryCode
+                        }
+                        NoticeText {
+                            id: warningImportantText
+                            text: HvLanguage.translatedText.Login.Important
+                            font.pixelSize: Sizes.h1FontSize
+                            font.family: Sizes.fontBold.font.family
+                            font.weight: Sizes.fontBold.font.weight
+                        }
+                        NoticeText {
+                            id: informativeWarningText
+                            text: HvLanguage.translatedText.Login.RecoveryCodeWarningText
+                            font.family: Sizes.fontBold.font.family
+                            font.weight: Sizes.fontBold.font.weight
+                        }
+                    }
+                    CountdownRow {
+                        id: countdownRow
+                        margin: root.__columnMargin
+                        startValue: root.__countdownValue
+                        onUnderstood: root.finishedProcess()
                     }
                 }
             }
