@@ -269,8 +269,7 @@ bool PatientResultsController::updatePatientEyeConditions(const QVariantList &co
                  Q_ARG(QString, plainStudyId));
 }
 
-QVariantList PatientResultsController::groupedSeries(const QVariantList &leftRows, const QVariantList &rightRows,
-                                                     const QVariantMap &page) const
+ResultSeriesRules::Input PatientResultsController::seriesInput(const QVariantMap &page) const
 {
     ResultSeriesRules::Input input;
     input.patientId = page.value(QStringLiteral("patientId"));
@@ -278,6 +277,13 @@ QVariantList PatientResultsController::groupedSeries(const QVariantList &leftRow
     input.options = rulesOptions();
     input.prismOD = ResultDisplayRules::numberOf(page.value(QStringLiteral("prismOD")));
     input.prismOS = ResultDisplayRules::numberOf(page.value(QStringLiteral("prismOS")));
+    return input;
+}
+
+QVariantList PatientResultsController::groupedSeries(const QVariantList &leftRows, const QVariantList &rightRows,
+                                                     const QVariantMap &page) const
+{
+    const ResultSeriesRules::Input input = seriesInput(page);
     QVariantList out;
     for (const ResultSeries &series : ResultSeriesRules::group(leftRows, rightRows, input)) {
         QVariantMap map = ResultSeriesRules::toMap(series);
@@ -393,12 +399,7 @@ ResultListModel *PatientResultsController::listFor(QPointer<ResultListModel> &he
 void PatientResultsController::groupResults(const QVariantList &leftRows, const QVariantList &rightRows,
                                             const QVariantMap &page, bool frozen)
 {
-    ResultSeriesRules::Input input;
-    input.patientId = page.value(QStringLiteral("patientId"));
-    input.resetIndex = page.value(QStringLiteral("resetIndex"));
-    input.options = rulesOptions();
-    input.prismOD = ResultDisplayRules::numberOf(page.value(QStringLiteral("prismOD")));
-    input.prismOS = ResultDisplayRules::numberOf(page.value(QStringLiteral("prismOS")));
+    const ResultSeriesRules::Input input = seriesInput(page);
     const QVector<ResultSeries> grouped = ResultSeriesRules::group(leftRows, rightRows, input, &m_processed);
 
     if (!frozen) {

@@ -169,6 +169,8 @@ private:
     // The source's answer to a write (false for a source without the call); a refusal is said.
     template <typename... Args> bool write(Failure failure, const char *method, Args &&...args);
     ResultDisplayRules::Options rulesOptions() const;
+    // The grouping's input of a page's {patientId, resetIndex, prismOD, prismOS}.
+    ResultSeriesRules::Input seriesInput(const QVariantMap &page) const;
 
     QPointer<DisplayOptions> m_options;
     int m_deviceModel = 0;

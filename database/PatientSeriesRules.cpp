@@ -7,31 +7,11 @@
 
 namespace {
 
-bool isNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isNone(const QVariant &value)
-{
-    return !value.isValid() || value.typeId() == QMetaType::Nullptr;
-}
-
 // A value the row holds: not missing, null or an empty text.
 bool has(const QVariantMap &row, const QString &key)
 {
     const auto it = row.constFind(key);
-    if (it == row.cend() || isNone(*it))
+    if (it == row.cend() || ResultDisplayRules::isNone(*it))
         return false;
     return !(it->typeId() == QMetaType::QString && it->toString().isEmpty());
 }
@@ -39,13 +19,13 @@ bool has(const QVariantMap &row, const QString &key)
 // Strict equality of two field values: numbers by value, texts by text, nothing else alike.
 bool sameValue(const QVariant &x, const QVariant &y)
 {
-    if (isNumber(x) && isNumber(y))
+    if (ResultDisplayRules::isNumberType(x) && ResultDisplayRules::isNumberType(y))
         return x.toDouble() == y.toDouble();
     if (x.typeId() == QMetaType::QString && y.typeId() == QMetaType::QString)
         return x.toString() == y.toString();
     if (x.typeId() == QMetaType::Bool && y.typeId() == QMetaType::Bool)
         return x.toBool() == y.toBool();
-    return isNone(x) && isNone(y) && x.isValid() == y.isValid();
+    return ResultDisplayRules::isNone(x) && ResultDisplayRules::isNone(y) && x.isValid() == y.isValid();
 }
 
 double numberAt(const QVariantMap &row, const QString &key)
@@ -101,7 +81,7 @@ void showRows(QVariantList &rows, const PatientSeriesRules::Input &input, double
 
 QString PatientSeriesRules::textOf(const QVariant &value)
 {
-    return isNone(value) ? QString() : ResultSeriesRules::text(value);
+    return ResultDisplayRules::isNone(value) ? QString() : ResultSeriesRules::text(value);
 }
 
 QVariantList PatientSeriesRules::rowsOfTable(const QVariantMap &table, const QString &eye)

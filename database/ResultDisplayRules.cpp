@@ -13,21 +13,6 @@ namespace {
 
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 
-bool isNumberType(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Plus cylinder turns the axis by 90 degrees the display form's way (90 becomes 180), on the
 // axis as the row holds it, before it is stepped.
 double turnedAxis(double axis)
@@ -76,7 +61,7 @@ double field(const QVariantMap &row, const char *key)
 
 double ResultDisplayRules::numberOf(const QVariant &value)
 {
-    if (isNumberType(value))
+    if (ResultDisplayRules::isNumberType(value))
         return value.toDouble();
     if (value.typeId() != QMetaType::QString)
         return notANumber;
@@ -91,7 +76,7 @@ double ResultDisplayRules::numberOf(const QVariant &value)
 
 double ResultDisplayRules::integerOf(const QVariant &value)
 {
-    if (isNumberType(value))
+    if (ResultDisplayRules::isNumberType(value))
         return std::trunc(value.toDouble());
     if (value.typeId() != QMetaType::QString)
         return notANumber;
@@ -187,6 +172,26 @@ QVariantMap ResultDisplayRules::displayFields(const QVariantMap &row, const Opti
     out.insert(QStringLiteral("kCylDiopter"), k.kCyl);
     out.insert(QStringLiteral("kCylAxis"), k.kCylAxis);
     return out;
+}
+
+bool ResultDisplayRules::isNumberType(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ResultDisplayRules::isNone(const QVariant &value)
+{
+    return !value.isValid() || value.typeId() == QMetaType::Nullptr;
 }
 
 bool ResultDisplayRules::hasRefraction(const QVariantMap &row)

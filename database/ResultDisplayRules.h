@@ -42,6 +42,11 @@ public:
     // under 3 mm or one that is no number.
     static double rmsHoa3mm(const QVariantMap &row);
 
+    // A value held as a number of any width, not a text.
+    static bool isNumberType(const QVariant &value);
+    // No value at all: a key the row lacks (or one holding undefined) or null.
+    static bool isNone(const QVariant &value);
+
     static bool hasRefraction(const QVariantMap &row);
     static bool hasKeratometry(const QVariantMap &row);
 

@@ -23,27 +23,6 @@ const QString kAnisometropiaAvailable = QStringLiteral("anisometropiaAvailable")
 const QString kKAnisometropia = QStringLiteral("kAnisometropia");
 const QString kKAnisometropiaAvailable = QStringLiteral("kAnisometropiaAvailable");
 
-bool isNumberType(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// No value at all: a key the row lacks (or one holding undefined) or null.
-bool isNone(const QVariant &value)
-{
-    return !value.isValid() || value.typeId() == QMetaType::Nullptr;
-}
-
 bool isExactly(const QVariant &value, bool flag)
 {
     return value.typeId() == QMetaType::Bool && value.toBool() == flag;
@@ -100,7 +79,7 @@ double numberOfText(const QString &value)
 // A value as Number() reads it: none is NaN, null 0, a boolean 0 or 1.
 double scriptNumber(const QVariant &value)
 {
-    if (isNumberType(value))
+    if (ResultDisplayRules::isNumberType(value))
         return value.toDouble();
     switch (value.typeId()) {
     case QMetaType::Nullptr:
@@ -116,13 +95,13 @@ double scriptNumber(const QVariant &value)
 
 bool isTruthy(const QVariant &value)
 {
-    if (isNone(value))
+    if (ResultDisplayRules::isNone(value))
         return false;
     if (value.typeId() == QMetaType::Bool)
         return value.toBool();
     if (value.typeId() == QMetaType::QString)
         return !value.toString().isEmpty();
-    if (isNumberType(value)) {
+    if (ResultDisplayRules::isNumberType(value)) {
         const double n = value.toDouble();
         return n != 0 && !std::isnan(n);
     }
@@ -274,7 +253,7 @@ QString ResultSeriesRules::seriesKey(const QVariant &patientId, const QVariant &
 
 QString ResultSeriesRules::sortKeyOf(const QVariant &dateTime)
 {
-    if (isNone(dateTime))
+    if (ResultDisplayRules::isNone(dateTime))
         return QString();
     const QString value = text(dateTime);
     const auto digits = [&value](qsizetype from, qsizetype n) {
@@ -316,10 +295,11 @@ QVariantList ResultSeriesRules::failedRows(const QVariantList &rows)
             continue;
         const double number = ResultDisplayRules::integerOf(row.value(kResultNumber));
         const QVariant dateTime = row.value(kDateTime);
-        failed.push_back({number, QVariantMap{{QStringLiteral("failed"), true},
-                                              {kResultNumber, number},
-                                              {kErrorType, ResultDisplayRules::integerOf(row.value(kErrorType))},
-                                              {kDateTime, isNone(dateTime) ? QString() : text(dateTime)}}});
+        failed.push_back(
+            {number, QVariantMap{{QStringLiteral("failed"), true},
+                                 {kResultNumber, number},
+                                 {kErrorType, ResultDisplayRules::integerOf(row.value(kErrorType))},
+                                 {kDateTime, ResultDisplayRules::isNone(dateTime) ? QString() : text(dateTime)}}});
     }
     // Highest number first; a number that is none or NaN counts as 0.
     const auto orZero = [](double n) {
@@ -428,7 +408,7 @@ QString ResultSeriesRules::newestShownDate(const ResultSeries &series)
         for (const QVariant &value : *rows) {
             const QVariantMap row = value.toMap();
             const QVariant dateTime = row.value(kDateTime);
-            if (isExactly(row.value(kDisplay), true) && !isNone(dateTime))
+            if (isExactly(row.value(kDisplay), true) && !ResultDisplayRules::isNone(dateTime))
                 return text(dateTime);
         }
     }
@@ -455,7 +435,7 @@ QVector<ResultSeries> ResultSeriesRules::group(const QVariantList &leftRows, con
                 series.date = isTruthy(dateTime) ? text(dateTime) : QString();
                 series.sortKey = sortKeyOf(dateTime);
                 series.patientId = patientId;
-                series.serialNumber = isNone(serial) ? QString() : serialText;
+                series.serialNumber = ResultDisplayRules::isNone(serial) ? QString() : serialText;
                 series.resetIndex = resetIndex;
                 all.push_back(std::move(series));
                 at = bySerial.insert(serialText, all.size() - 1);
