@@ -1,5 +1,7 @@
 #include "PairedDeviceStore.h"
 
+#include <cmath>
+
 #include "AtomicFile.h"
 #include "LogCategories.h"
 #include "OwnerOnly.h"
@@ -27,8 +29,9 @@ QString refusal(const QJsonValue &element)
     if (o.contains(QLatin1String("port"))) {
         const QJsonValue port = o.value(QLatin1String("port"));
         const double channel = port.toDouble(-1);
-        if (!port.isDouble() || channel != double(int(channel)) || channel < PairedDeviceStore::MinChannel ||
-            channel > PairedDeviceStore::MaxChannel)
+        // The range first: a cast of a number beyond int's range is undefined.
+        if (!port.isDouble() || channel < PairedDeviceStore::MinChannel || channel > PairedDeviceStore::MaxChannel ||
+            channel != std::floor(channel))
             return QStringLiteral("\"port\" is no RFCOMM channel");
     }
     static const QRegularExpression macForm(QStringLiteral("^[0-9A-Fa-f]{2}(:[0-9A-Fa-f]{2}){5}$"));

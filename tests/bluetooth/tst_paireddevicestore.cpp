@@ -184,6 +184,7 @@ void TestPairedDeviceStore::refusedElements_data()
     QTest::newRow("port 99999") << "{\"mac\":\"02:5A:56:00:00:09\",\"port\":99999," + uuid + "}" << 1;
     QTest::newRow("port 0") << "{\"mac\":\"02:5A:56:00:00:09\",\"port\":0," + uuid + "}" << 1;
     QTest::newRow("port -1") << "{\"mac\":\"02:5A:56:00:00:09\",\"port\":-1," + uuid + "}" << 1;
+    QTest::newRow("port beyond int") << "{\"mac\":\"02:5A:56:00:00:09\",\"port\":5555555555555552," + uuid + "}" << 1;
     QTest::newRow("port 2.5") << "{\"mac\":\"02:5A:56:00:00:09\",\"port\":2.5," + uuid + "}" << 1;
     QTest::newRow("port as text") << "{\"mac\":\"02:5A:56:00:00:09\",\"port\":\"2\"," + uuid + "}" << 1;
     QTest::newRow("alias a number") << "{\"alias\":5,\"mac\":\"02:5A:56:00:00:09\"," + uuid + "}" << 1;
