@@ -13,25 +13,10 @@ bool isEmpty(const QVariant &value)
     return !value.isValid() || value.isNull();
 }
 
-bool isNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 ResultListModel::Kind kindOf(const QVariant &value)
 {
     using Kind = ResultListModel::Kind;
-    if (isNumber(value))
+    if (ResultDisplayRules::isNumberType(value))
         return Kind::Number;
     switch (value.typeId()) {
     case QMetaType::Bool:
@@ -54,7 +39,7 @@ QString textOf(const QVariant &value)
         return QStringLiteral("undefined");
     if (value.isNull())
         return QStringLiteral("null");
-    if (isNumber(value))
+    if (ResultDisplayRules::isNumberType(value))
         return ResultDisplayRules::decimalText(value.toDouble());
     switch (value.typeId()) {
     case QMetaType::Bool:
@@ -81,7 +66,7 @@ bool sameValue(const QVariant &a, const QVariant &b)
     const bool emptyB = isEmpty(b);
     if (emptyA || emptyB)
         return emptyA == emptyB;
-    if (isNumber(a) && isNumber(b)) {
+    if (ResultDisplayRules::isNumberType(a) && ResultDisplayRules::isNumberType(b)) {
         const double x = a.toDouble();
         const double y = b.toDouble();
         return x == y || (std::isnan(x) && std::isnan(y));
