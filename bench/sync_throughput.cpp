@@ -67,6 +67,33 @@ std::map<long, double> threadCpuSeconds()
     return out;
 }
 
+// Voluntary context switches of each thread of this process, by thread id: the times it slept and
+// was woken (an event loop's wake-ups), its involuntary ones apart.
+struct Switches
+{
+    qint64 voluntary = 0;
+    qint64 involuntary = 0;
+};
+std::map<long, Switches> threadSwitches()
+{
+    std::map<long, Switches> out;
+    const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &task : tasks) {
+        QFile status(QStringLiteral("/proc/self/task/%1/status").arg(task));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        Switches s;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("voluntary_ctxt_switches:"))
+                s.voluntary = line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+            else if (line.startsWith("nonvoluntary_ctxt_switches:"))
+                s.involuntary = line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+        }
+        out[task.toLong()] = s;
+    }
+    return out;
+}
+
 double cpuSeconds()
 {
     rusage u{};
@@ -291,6 +318,7 @@ int main(int argc, char *argv[])
         QElapsedTimer wall;
         double cpuAtStart = 0;
         std::map<long, double> threadsAtStart;
+        std::map<long, Switches> switchesAtStart;
         QEventLoop copyLoop;
         GapWatch gap;
         qint64 longestGap = 0;
@@ -303,6 +331,7 @@ int main(int argc, char *argv[])
             wall.start();
             cpuAtStart = cpuSeconds();
             threadsAtStart = threadCpuSeconds();
+            switchesAtStart = threadSwitches();
             gap.start();
         });
         QObject::connect(&controller, &MainController::dbStatusChanged, &app, [&] {
@@ -338,11 +367,21 @@ int main(int argc, char *argv[])
         const double seconds = wall.nsecsElapsed() / 1e9;
         const double cpu = cpuSeconds() - cpuAtStart;
         const std::map<long, double> threadsAtEnd = threadCpuSeconds();
+        const std::map<long, Switches> switchesAtEnd = threadSwitches();
         double guiCpu = 0, btCpu = 0, otherCpu = 0;
         for (const auto &[tid, end] : threadsAtEnd) {
             const auto at = threadsAtStart.find(tid);
             const double used = end - (at == threadsAtStart.end() ? 0.0 : at->second);
             (tid == long(getpid()) ? guiCpu : tid == btTid ? btCpu : otherCpu) += used;
+        }
+        // GUI, Bluetooth, the other threads.
+        Switches woken[3];
+        for (const auto &[tid, end] : switchesAtEnd) {
+            const auto at = switchesAtStart.find(tid);
+            const Switches before = at == switchesAtStart.end() ? Switches{} : at->second;
+            Switches &into = woken[tid == long(getpid()) ? 0 : tid == btTid ? 1 : 2];
+            into.voluntary += end.voluntary - before.voluntary;
+            into.involuntary += end.involuntary - before.involuntary;
         }
         const double frames = double(results) * (abe + ker);
         out << QStringLiteral("results %1, frames %2 (%3 + %4 each), scale %5\n")
@@ -364,6 +403,14 @@ int main(int argc, char *argv[])
                    .arg(btCpu * 1000 / results, 0, 'f', 3)
                    .arg(otherCpu * 1000 / results, 0, 'f', 3)
                    .arg((btCpu + otherCpu) * 1000 / results, 0, 'f', 3);
+        out << QStringLiteral("wake-ups per result (voluntary context switches; involuntary ones in brackets): GUI "
+                              "thread %1 (%2), Bluetooth thread %3 (%4), database and other workers %5 (%6)\n")
+                   .arg(double(woken[0].voluntary) / results, 0, 'f', 1)
+                   .arg(double(woken[0].involuntary) / results, 0, 'f', 1)
+                   .arg(double(woken[1].voluntary) / results, 0, 'f', 1)
+                   .arg(double(woken[1].involuntary) / results, 0, 'f', 1)
+                   .arg(double(woken[2].voluntary) / results, 0, 'f', 1)
+                   .arg(double(woken[2].involuntary) / results, 0, 'f', 1);
         const double paused = pausesMs * scale / 1000.0;
         out << QStringLiteral("baseline, the protocol's pauses: %1 s (%2 s per result nominal)\n")
                    .arg(paused, 0, 'f', 2)
