@@ -327,15 +327,6 @@ PatientSeriesRules::Input patientInputOf(const QVariantMap &page)
     return input;
 }
 
-QVariantList mapsOf(const QVector<PatientSeries> &series)
-{
-    QVariantList out;
-    out.reserve(series.size());
-    for (const PatientSeries &s : series)
-        out << PatientSeriesRules::toMap(s);
-    return out;
-}
-
 } // namespace
 
 QList<double> PatientResultsController::shownRefractions(const QList<double> &values, const QVariantMap &options) const
@@ -538,36 +529,14 @@ void PatientResultsController::registerQmlType()
     qmlRegisterType<PatientResultsController>("ZenvaraOne.Cpp.Extensions", 1, 0, "PatientResultsController");
 }
 
-QVariantMap PatientResultsController::patientSeries(const QVariantList &leftRows, const QVariantList &rightRows,
-                                                    const QVariantMap &page) const
-{
-    const QVector<PatientSeries> series = PatientSeriesRules::group(leftRows, rightRows, patientInputOf(page));
-    QString key, date;
-    QVariant first = QVariant::fromValue(nullptr);
-    if (PatientSeriesRules::firstDate(series, &key, &date))
-        first = QVariantMap{{QStringLiteral("key"), key}, {QStringLiteral("date"), date}};
-    return QVariantMap{{QStringLiteral("series"), mapsOf(series)},
-                       {QStringLiteral("ordered"), mapsOf(PatientSeriesRules::ordered(series))},
-                       {QStringLiteral("first"), first}};
-}
-
 QVariantList PatientResultsController::patientRowsOfTable(const QVariantMap &table, const QString &eye) const
 {
     return PatientSeriesRules::rowsOfTable(table, eye);
 }
 
-QVariant PatientResultsController::patientSelectionIdentity(const QVariantList &leftRows, const QVariantList &rightRows,
-                                                            const QVariantMap &page, const QString &eye,
-                                                            double position) const
-{
-    const QVector<PatientSeries> ordered =
-        PatientSeriesRules::ordered(PatientSeriesRules::group(leftRows, rightRows, patientInputOf(page)));
-    const PatientSeriesRules::Identity identity = PatientSeriesRules::selectionIdentity(ordered, eye, position);
-    return identity.valid ? QVariant(PatientSeriesRules::toMap(identity)) : QVariant::fromValue(nullptr);
-}
+namespace {
 
-QVariant PatientResultsController::patientFindRow(const QVariantList &leftRows, const QVariantList &rightRows,
-                                                  const QVariantMap &page, const QVariantMap &identity) const
+PatientSeriesRules::Identity identityOf(const QVariantMap &identity)
 {
     PatientSeriesRules::Identity wanted;
     wanted.valid = !identity.isEmpty();
@@ -575,7 +544,142 @@ QVariant PatientResultsController::patientFindRow(const QVariantList &leftRows, 
     wanted.key = identity.value(QStringLiteral("key")).toString();
     wanted.dateTime = identity.value(QStringLiteral("dateTime")).toString();
     wanted.goodResultNumber = identity.value(QStringLiteral("goodResultNumber"));
-    const QVariantMap row =
-        PatientSeriesRules::findRow(PatientSeriesRules::group(leftRows, rightRows, patientInputOf(page)), wanted);
+    return wanted;
+}
+
+} // namespace
+
+void PatientResultsController::releaseAll(const PatientLists &lists)
+{
+    for (ResultListModel *list : {lists.right.data(), lists.left.data(), lists.rawRight.data(), lists.rawLeft.data()}) {
+        // After the current event: the views bound to it take their new lists first.
+        if (list != nullptr)
+            list->deleteLater();
+    }
+}
+
+QVariantMap PatientResultsController::groupPatientTable(const QVariantMap &table, const QVariantMap &page, bool frozen)
+{
+    PatientGrouping next;
+    next.series =
+        PatientSeriesRules::group(PatientSeriesRules::rowsOfTable(table, QStringLiteral("OS")),
+                                  PatientSeriesRules::rowsOfTable(table, QStringLiteral("OD")), patientInputOf(page));
+    PatientGrouping last = m_patientGroupings.take(m_patientGeneration);
+    if (frozen) {
+        m_patientGroupings.insert(m_patientGeneration, last);
+    } else {
+        for (const PatientGrouping &held : std::as_const(m_patientGroupings)) {
+            for (const PatientLists &lists : held.lists)
+                releaseAll(lists);
+        }
+        m_patientGroupings.clear();
+    }
+    QVariantList series;
+    series.reserve(next.series.size());
+    for (qsizetype i = 0; i < next.series.size(); ++i) {
+        const PatientSeries &s = next.series.at(i);
+        next.index.insert(s.key, i);
+        // The shown lists made of the series before take its new rows in place; the raw lists
+        // are made again when next asked for.
+        if (!frozen && last.lists.contains(s.key)) {
+            PatientLists lists = last.lists.take(s.key);
+            PatientLists kept;
+            if (lists.right && lists.right->update(s.rightRows))
+                std::swap(kept.right, lists.right);
+            if (lists.left && lists.left->update(s.leftRows))
+                std::swap(kept.left, lists.left);
+            releaseAll(lists);
+            next.lists.insert(s.key, kept);
+        }
+        series << QVariantMap{{QStringLiteral("key"), s.key},
+                              {QStringLiteral("date"), s.date},
+                              {QStringLiteral("sortKey"), s.sortKey},
+                              {QStringLiteral("patientId"), s.patientId},
+                              {QStringLiteral("serialNumber"), s.serialNumber},
+                              {QStringLiteral("resetIndex"), s.resetIndex},
+                              {QStringLiteral("nRightTests"), s.nRightTests},
+                              {QStringLiteral("nLeftTests"), s.nLeftTests}};
+    }
+    // The series gone.
+    if (!frozen) {
+        for (const PatientLists &lists : std::as_const(last.lists))
+            releaseAll(lists);
+    }
+
+    QStringList order;
+    order.reserve(next.series.size());
+    for (const PatientSeries &s : PatientSeriesRules::ordered(next.series))
+        order << s.key;
+    QString key, date;
+    QVariant first = QVariant::fromValue(nullptr);
+    if (PatientSeriesRules::firstDate(next.series, &key, &date))
+        first = QVariantMap{{QStringLiteral("key"), key}, {QStringLiteral("date"), date}};
+    ++m_patientGeneration;
+    m_patientGroupings.insert(m_patientGeneration, next);
+    return QVariantMap{{QStringLiteral("series"), series},
+                       {QStringLiteral("order"), listOf(order)},
+                       {QStringLiteral("first"), first},
+                       {QStringLiteral("generation"), m_patientGeneration}};
+}
+
+QVariantMap PatientResultsController::groupPatientResults(const QVariantList &series, const QVariantMap &page,
+                                                          bool frozen)
+{
+    QVariantMap table;
+    if (!m_source || !QMetaObject::invokeMethod(m_source, "getResultsTable", Qt::DirectConnection,
+                                                Q_RETURN_ARG(QVariantMap, table), Q_ARG(QVariantList, series)))
+        qCWarning(lcUi) << "The results' source has no getResultsTable";
+    return groupPatientTable(table, page, frozen);
+}
+
+ResultListModel *PatientResultsController::patientResults(int generation, const QString &key, const QString &name)
+{
+    const auto grouping = m_patientGroupings.find(generation);
+    if (grouping == m_patientGroupings.end())
+        return nullptr;
+    const auto at = grouping->index.constFind(key);
+    if (at == grouping->index.cend())
+        return nullptr;
+    const PatientSeries &s = grouping->series.at(*at);
+    PatientLists &lists = grouping->lists[key];
+    const auto made = [this](QPointer<ResultListModel> &list, const QVariantList &rows) {
+        if (!list)
+            list = newList(rows);
+        return list.data();
+    };
+    if (name == QLatin1String("rightResults"))
+        return made(lists.right, s.rightRows);
+    if (name == QLatin1String("leftResults"))
+        return made(lists.left, s.leftRows);
+    if (name == QLatin1String("rawRightResults"))
+        return made(lists.rawRight, s.rawRightRows);
+    if (name == QLatin1String("rawLeftResults"))
+        return made(lists.rawLeft, s.rawLeftRows);
+    return nullptr;
+}
+
+QVariant PatientResultsController::patientSelection(int generation, const QStringList &keys, const QString &eye,
+                                                    double position) const
+{
+    const auto grouping = m_patientGroupings.constFind(generation);
+    QVector<PatientSeries> series;
+    if (grouping != m_patientGroupings.cend()) {
+        series.reserve(keys.size());
+        for (const QString &key : keys) {
+            const auto at = grouping->index.constFind(key);
+            if (at != grouping->index.cend())
+                series << grouping->series.at(*at);
+        }
+    }
+    const PatientSeriesRules::Identity identity = PatientSeriesRules::selectionIdentity(series, eye, position);
+    return identity.valid ? QVariant(PatientSeriesRules::toMap(identity)) : QVariant::fromValue(nullptr);
+}
+
+QVariant PatientResultsController::patientShownRow(const QVariantMap &identity) const
+{
+    const auto grouping = m_patientGroupings.constFind(m_patientGeneration);
+    if (grouping == m_patientGroupings.cend())
+        return QVariant::fromValue(nullptr);
+    const QVariantMap row = PatientSeriesRules::findRow(grouping->series, identityOf(identity));
     return row.isEmpty() ? QVariant::fromValue(nullptr) : QVariant(row);
 }

@@ -9,6 +9,7 @@
 #include <QVariantList>
 
 #include "DisplayOptions.h"
+#include "PatientSeriesRules.h"
 #include "ResultDisplayRules.h"
 #include "ResultListModel.h"
 #include "ResultSeriesRules.h"
@@ -222,19 +223,49 @@ public:
     // kAvgDiopter, kCylDiopter, kCylAxis of each.
     Q_INVOKABLE QList<double> shownKeratometries(const QList<double> &values, const QVariantMap &options) const;
 
-    // The patient page's series of both eyes' stored rows (PatientSeriesRules) as plain maps:
-    // {series: in the order made, ordered: newest first, first: {key, date} or null}. `page`
-    // holds the display options (as shownRefractions), deviceModel and the eyes' subjective
-    // prisms prismOD and prismOS.
-    Q_INVOKABLE QVariantMap patientSeries(const QVariantList &leftRows, const QVariantList &rightRows,
-                                          const QVariantMap &page) const;
     // One eye's rows of the back end's compact table {keys, OD, OS}.
     Q_INVOKABLE QVariantList patientRowsOfTable(const QVariantMap &table, const QString &eye) const;
+
+    // The patient page's series of the back end's compact table {keys, OD, OS} (PatientSeriesRules);
+    // `page` holds the display options (as shownRefractions), deviceModel and the eyes' subjective
+    // prisms prismOD and prismOS. The answer: {series: plain maps in the order made (key, date,
+    // sortKey, patientId, serialNumber, resetIndex, nRightTests, nLeftTests), order: their keys
+    // newest first, first: {key, date} or null, generation: the number of this grouping}. The
+    // series' lists are patientResults of that generation. A series grouped before keeps the
+    // shown lists made of it, brought to the new rows in place, so its cards stay; with `frozen`
+    // (a snapshot, e.g. the open menu's, holds the series) the grouping before stays as it is,
+    // its lists and the rows they are made of, until a grouping not frozen.
+    Q_INVOKABLE QVariantMap groupPatientTable(const QVariantMap &table, const QVariantMap &page, bool frozen);
+    // groupPatientTable of the source's table (getResultsTable) of those series
+    // [{patientId, serialNumber, resetIndex}], read in C++.
+    Q_INVOKABLE QVariantMap groupPatientResults(const QVariantList &series, const QVariantMap &page, bool frozen);
+    // The list `name` (rightResults, leftResults: shown; rawRightResults, rawLeftResults: the
+    // rows as given) of the series `key` of a grouping still held, made when first asked for;
+    // null for none.
+    Q_INVOKABLE ResultListModel *patientResults(int generation, const QString &key, const QString &name);
     // The identity {eye, key, dateTime, goodResultNumber} of the row at a 1-based position over
-    // one eye's rows of the ordered series, and the row of the series with an identity; null
+    // one eye's shown rows of the series `keys` (in that order) of a grouping still held; null
     // for none.
-    Q_INVOKABLE QVariant patientSelectionIdentity(const QVariantList &leftRows, const QVariantList &rightRows,
-                                                  const QVariantMap &page, const QString &eye, double position) const;
-    Q_INVOKABLE QVariant patientFindRow(const QVariantList &leftRows, const QVariantList &rightRows,
-                                        const QVariantMap &page, const QVariantMap &identity) const;
+    Q_INVOKABLE QVariant patientSelection(int generation, const QStringList &keys, const QString &eye,
+                                          double position) const;
+    // The shown row with that identity of the last grouping, null when it is gone.
+    Q_INVOKABLE QVariant patientShownRow(const QVariantMap &identity) const;
+
+private:
+    struct PatientLists
+    {
+        QPointer<ResultListModel> right, left, rawRight, rawLeft;
+    };
+    // One grouping of the patient page: its series, where each stands, and their lists made so far.
+    struct PatientGrouping
+    {
+        QVector<PatientSeries> series;
+        QHash<QString, qsizetype> index;
+        QHash<QString, PatientLists> lists;
+    };
+    static void releaseAll(const PatientLists &lists);
+
+    // The last grouping, and those that snapshots hold.
+    QHash<int, PatientGrouping> m_patientGroupings;
+    int m_patientGeneration = 0;
 };

@@ -72,7 +72,10 @@ void showRows(QVariantList &rows, const PatientSeriesRules::Input &input, double
             row.insert(kKeratometry[3], k.kCyl);
             row.insert(kKeratometry[6], k.kCylAxis);
         }
-        row.insert(ResultDisplayRules::rowMetrics(row, input.options.cylinderNotation, prism));
+        // Key by key: a merge of the maps would move every field of the row.
+        const QVariantMap metrics = ResultDisplayRules::rowMetrics(row, input.options.cylinderNotation, prism);
+        for (auto it = metrics.cbegin(); it != metrics.cend(); ++it)
+            row.insert(it.key(), it.value());
         rows[i] = row;
     }
 }
@@ -95,10 +98,11 @@ QVariantList PatientSeriesRules::rowsOfTable(const QVariantMap &table, const QSt
     if (width == 0)
         return rows;
     rows.reserve(values.size() / width);
+    // The back end's keys come in order: each goes in at the end, with no search.
     for (qsizetype i = 0; i + width <= values.size(); i += width) {
         QVariantMap row;
         for (qsizetype k = 0; k < width; ++k)
-            row.insert(keys.at(k), values.at(i + k));
+            row.insert(row.cend(), keys.at(k), values.at(i + k));
         rows << row;
     }
     return rows;

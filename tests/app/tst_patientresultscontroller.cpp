@@ -66,6 +66,12 @@ public:
         return ok;
     }
     // No updatePatientEyeConditions: a source without the call.
+    QVariantMap table;
+    Q_INVOKABLE QVariantMap getResultsTable(QVariantList series)
+    {
+        calls << QStringLiteral("getResultsTable(%1)").arg(series.size());
+        return table;
+    }
 };
 
 using Write = std::function<bool(PatientResultsController &)>;
@@ -99,6 +105,9 @@ private slots:
     void aPatientNotCreatedIsSaid();
     void refusedWritesAreSaidOnce_data();
     void refusedWritesAreSaidOnce();
+    void patientSeriesKeepTheirListsAcrossGroupings();
+    void aFrozenPatientGroupingStaysForItsSnapshot();
+    void patientSelectionNamesARowOfItsGrouping();
 };
 
 void TestPatientResultsController::readsTheDeviceRecordInThePagesOrder()
@@ -423,6 +432,170 @@ void TestPatientResultsController::refusedWritesAreSaidOnce()
     QVERIFY(!write(controller));
     QCOMPARE(failed.count(), 1);
     QCOMPARE(failed.at(0).at(0).toInt(), failure);
+}
+
+namespace {
+
+// A compact table {keys, OD, OS} of shown stored rows {patientId, serialNumber, resetIndex,
+// dateTime, goodResultNumber, s, c, a, se} of each eye.
+using Stored = std::tuple<int, QString, int, QString, int, double>;
+
+QVariantMap tableOf(const QList<Stored> &right, const QList<Stored> &left)
+{
+    const auto values = [](const QList<Stored> &rows) {
+        QVariantList out;
+        for (const auto &[patientId, serial, reset, dateTime, number, sphere] : rows)
+            out << 90 << -0.5 << dateTime << true << number << patientId << reset << sphere << -1.0 << serial;
+        return out;
+    };
+    return {{"keys", QVariantList{"a", "c", "dateTime", "display", "goodResultNumber", "patientId", "resetIndex", "s",
+                                  "se", "serialNumber"}},
+            {"OD", values(right)},
+            {"OS", values(left)}};
+}
+
+const QVariantMap kPage{{"diopterPrecision", 0}, {"axisPrecision", 0}, {"cylinderNotation", 0}, {"keratometryIndex", 3},
+                        {"deviceModel", 0},      {"prismOD", 0},       {"prismOS", 0}};
+
+QStringList keysOf(const QVariantList &series)
+{
+    QStringList keys;
+    for (const QVariant &s : series)
+        keys << s.toMap().value("key").toString();
+    return keys;
+}
+
+} // namespace
+
+// The patient page's series: keys in the order made, newest first, the first date; each list
+// made when first asked for and kept while its series stays, brought to the new rows in place;
+// the lists of a series gone and the raw lists go with the next grouping.
+void TestPatientResultsController::patientSeriesKeepTheirListsAcrossGroupings()
+{
+    PatientResultsController controller;
+    const Stored a1{7, "A12", 0, "01/01/2024 10:00", 4, -1.1};
+    const Stored a2{7, "A12", 0, "01/01/2024 09:00", 2, -2.1};
+    const Stored aLeft{7, "A12", 0, "01/01/2024 12:00", 6, -1.0};
+    const Stored b1{3, "N1", 1, "03/01/2024 10:00", 1, 0.3};
+    const QVariantMap first = controller.groupPatientTable(tableOf({a1, a2, b1}, {aLeft}), kPage, false);
+    QCOMPARE(keysOf(first.value("series").toList()), (QStringList{"7_A12_0", "3_N1_1"}));
+    QCOMPARE(first.value("order").toStringList(), (QStringList{"3_N1_1", "7_A12_0"}));
+    QCOMPARE(first.value("first").toMap(), (QVariantMap{{"key", "7_A12_0"}, {"date", "01/01/2024 10:00"}}));
+    const QVariantMap a = first.value("series").toList().at(0).toMap();
+    QCOMPARE(a.value("date"), QVariant("01/01/2024 12:00"));
+    QCOMPARE(a.value("sortKey"), QVariant("2024-01-01 12:00"));
+    QCOMPARE((QVariantList{a.value("nRightTests"), a.value("nLeftTests")}), (QVariantList{2, 1}));
+    QVERIFY(!a.contains("rightRows"));
+    const int g1 = first.value("generation").toInt();
+
+    QPointer<ResultListModel> right = controller.patientResults(g1, "7_A12_0", "rightResults");
+    QVERIFY(right);
+    QCOMPARE(controller.patientResults(g1, "7_A12_0", "rightResults"), right.data());
+    QCOMPARE(right->count(), 2);
+    QCOMPARE(right->get(0).toMap().value("goodResultNumber"), QVariant(2));
+    QCOMPARE(right->get(0).toMap().value("s").toDouble(), -1.0);
+    QPointer<ResultListModel> raw = controller.patientResults(g1, "7_A12_0", "rawRightResults");
+    QCOMPARE(raw->get(0).toMap().value("goodResultNumber").toInt(), 4);
+    QCOMPARE(raw->get(0).toMap().value("s").toDouble(), -1.1);
+    QPointer<ResultListModel> gone = controller.patientResults(g1, "3_N1_1", "rightResults");
+    QVERIFY(gone);
+    QCOMPARE(controller.patientResults(g1, "no series", "rightResults"), nullptr);
+    QCOMPARE(controller.patientResults(g1, "7_A12_0", "noList"), nullptr);
+    QCOMPARE(controller.patientResults(g1 + 1, "7_A12_0", "rightResults"), nullptr);
+
+    const Stored a3{7, "A12", 0, "01/01/2024 11:00", 5, -3.1};
+    const QVariantMap second = controller.groupPatientTable(tableOf({a3, a1, a2}, {aLeft}), kPage, false);
+    deleteReleased();
+    const int g2 = second.value("generation").toInt();
+    QVERIFY(g2 != g1);
+    QCOMPARE(keysOf(second.value("series").toList()), QStringList{"7_A12_0"});
+    QCOMPARE(controller.patientResults(g2, "7_A12_0", "rightResults"), right.data());
+    QCOMPARE(right->count(), 3);
+    QCOMPARE(right->get(0).toMap().value("s").toDouble(), -3.0);
+    QCOMPARE(right->get(0).toMap().value("goodResultNumber"), QVariant(3));
+    QCOMPARE(controller.patientResults(g2, "7_A12_0", "leftResults")->count(), 1);
+    QVERIFY(!raw);
+    QVERIFY(!gone);
+    QCOMPARE(controller.patientResults(g1, "7_A12_0", "rightResults"), nullptr);
+
+    const QVariantMap none = controller.groupPatientTable({}, kPage, false);
+    deleteReleased();
+    QVERIFY(!right);
+    QCOMPARE(none.value("series").toList(), QVariantList{});
+    QVERIFY(none.value("first").isNull());
+}
+
+// While a snapshot (the open menu) holds a grouping, the next grouping makes lists of its own and
+// the held one keeps its rows and lists, a list first asked for then made of its rows; the next
+// grouping not frozen lets it go and brings the lists of the one before to the new rows.
+void TestPatientResultsController::aFrozenPatientGroupingStaysForItsSnapshot()
+{
+    PatientResultsController controller;
+    const Stored a1{7, "A12", 0, "01/01/2024 10:00", 1, -1.0};
+    const Stored a2{7, "A12", 0, "01/01/2024 11:00", 2, -2.0};
+    const Stored a3{7, "A12", 0, "01/01/2024 12:00", 3, -3.0};
+    const Stored aLeft{7, "A12", 0, "01/01/2024 10:01", 1, -1.0};
+    const int g1 = controller.groupPatientTable(tableOf({a1}, {aLeft}), kPage, false).value("generation").toInt();
+    QPointer<ResultListModel> held = controller.patientResults(g1, "7_A12_0", "rightResults");
+
+    const int g2 = controller.groupPatientTable(tableOf({a2, a1}, {}), kPage, true).value("generation").toInt();
+    deleteReleased();
+    QVERIFY(held);
+    QCOMPARE(held->count(), 1);
+    QCOMPARE(controller.patientResults(g1, "7_A12_0", "leftResults")->count(), 1);
+    QPointer<ResultListModel> shown = controller.patientResults(g2, "7_A12_0", "rightResults");
+    QVERIFY(shown != held);
+    QCOMPARE(shown->count(), 2);
+    QCOMPARE(controller.patientSelection(g1, {"7_A12_0"}, "OD", 1).toMap().value("dateTime"),
+             QVariant("01/01/2024 10:00"));
+    QCOMPARE(controller.patientSelection(g2, {"7_A12_0"}, "OD", 1).toMap().value("dateTime"),
+             QVariant("01/01/2024 11:00"));
+
+    const int g3 = controller.groupPatientTable(tableOf({a3, a2, a1}, {}), kPage, false).value("generation").toInt();
+    deleteReleased();
+    QVERIFY(!held);
+    QCOMPARE(controller.patientResults(g1, "7_A12_0", "rightResults"), nullptr);
+    QCOMPARE(controller.patientResults(g3, "7_A12_0", "rightResults"), shown.data());
+    QCOMPARE(shown->count(), 3);
+}
+
+// The menu's position over the series it holds names a row by its identity, and the row of that
+// identity is taken from the last grouping; a row gone meanwhile is none. With a source, the
+// table is the source's.
+void TestPatientResultsController::patientSelectionNamesARowOfItsGrouping()
+{
+    PatientResultsController controller;
+    const Stored a1{7, "A12", 0, "01/01/2024 10:00", 1, -1.0};
+    const Stored a2{7, "A12", 0, "01/01/2024 11:00", 2, -2.0};
+    const Stored b1{3, "N1", 1, "03/01/2024 10:00", 1, 0.25};
+    const QVariantMap made = controller.groupPatientTable(tableOf({a2, a1, b1}, {}), kPage, false);
+    const int g = made.value("generation").toInt();
+    const QStringList order = made.value("order").toStringList();
+    QCOMPARE(controller.patientSelection(g, order, "OD", 0), QVariant::fromValue(nullptr));
+    QCOMPARE(controller.patientSelection(g, order, "OD", 4), QVariant::fromValue(nullptr));
+    QCOMPARE(controller.patientSelection(g, order, "OS", 1), QVariant::fromValue(nullptr));
+    QCOMPARE(controller.patientSelection(g + 1, order, "OD", 1), QVariant::fromValue(nullptr));
+    const QVariantMap newest = controller.patientSelection(g, order, "OD", 1).toMap();
+    QCOMPARE(newest, (QVariantMap{
+                         {"eye", "OD"}, {"key", "3_N1_1"}, {"dateTime", "03/01/2024 10:00"}, {"goodResultNumber", 1}}));
+    const QVariantMap second = controller.patientSelection(g, order, "OD", 3).toMap();
+    QCOMPARE(second.value("dateTime"), QVariant("01/01/2024 10:00"));
+    QCOMPARE(controller.patientShownRow(second).toMap().value("s").toDouble(), -1.0);
+
+    // The older result gone: its number names no row of that time any more.
+    controller.groupPatientTable(tableOf({a2, b1}, {}), kPage, false);
+    QCOMPARE(controller.patientShownRow(second), QVariant::fromValue(nullptr));
+    QCOMPARE(controller.patientShownRow(newest).toMap().value("s").toDouble(), 0.25);
+    QCOMPARE(controller.patientShownRow({}), QVariant::fromValue(nullptr));
+
+    FakeSource source;
+    source.table = tableOf({a1}, {});
+    QCOMPARE(keysOf(controller.groupPatientResults({QVariantMap{}}, kPage, false).value("series").toList()),
+             QStringList{});
+    controller.setSource(&source);
+    QCOMPARE(keysOf(controller.groupPatientResults({QVariantMap{}}, kPage, false).value("series").toList()),
+             QStringList{"7_A12_0"});
+    QCOMPARE(source.calls, QStringList{"getResultsTable(1)"});
 }
 
 QTEST_GUILESS_MAIN(TestPatientResultsController)

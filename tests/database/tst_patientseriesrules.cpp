@@ -170,8 +170,15 @@ private slots:
         const QVariantMap kRow{{"k1Mm", 7.8},    {"k2Mm", 7.5},      {"kAvgMm", 7.65},   {"k1Diopter", 1},
                                {"k2Diopter", 1}, {"kAvgDiopter", 1}, {"kCylDiopter", 1}, {"k1Axis", 10},
                                {"k2Axis", 100},  {"kCylAxis", 10},   {"measureMode", 0}, {"kErrorType", 0}};
-        QTest::newRow("keratometry device")
-            << kRow << 0 << true << QVariantMap{{"k2Diopter", 45.0}, {"kCylAxis", 10.0}, {"k1Axis", 10}};
+        QTest::newRow("a value stepped to zero from below is zero")
+            << QVariantMap{{"s", -0.124}, {"c", -0.05}, {"a", 10}, {"se", -0.1}} << 0 << false
+            << QVariantMap{{"s", 0.0}, {"c", 0.0}, {"se", 0.0}};
+        QTest::newRow("keratometry device") << kRow << 0 << true
+                                            << QVariantMap{{"k1Diopter", 337.5 / 7.8},
+                                                           {"k2Diopter", 45.0},
+                                                           {"kCylDiopter", 337.5 / 7.8 - 45.0},
+                                                           {"kCylAxis", 10.0},
+                                                           {"k1Axis", 10}};
         QTest::newRow("keratometry device, plus cylinder")
             << kRow << 1 << true << QVariantMap{{"k2Diopter", 45.0}, {"kCylAxis", 100.0}};
         QTest::newRow("base model keeps the stored powers")
@@ -250,6 +257,98 @@ private slots:
         Rules::Identity text = identity;
         text.goodResultNumber = QString::number(number);
         QVERIFY2(Rules::findRow(grouped, text).isEmpty(), "a text number is another value");
+    }
+
+    // Stored rows of every kind (texts for numbers, a text number, no sphere, no cylinder, a
+    // hidden row, no number, no keratometric power, a keratometry error, no patient, an ISO
+    // date): the series in the order made and newest first (an unturned ISO date last), the first
+    // date, the counts without the hidden rows, every row numbered anew in its place and its raw
+    // copy as given, and each position of the menu naming the row found again by its identity.
+    void storedRowsOfEveryKind()
+    {
+        const auto stored = [](const QVariant &patientId, const QVariant &serial, const QVariant &reset,
+                               const QString &dateTime, const QVariant &number, const QVariantMap &extra) {
+            QVariantMap r = row(patientId, serial, reset, dateTime, number, extra);
+            for (const char *key : {"k1Mm", "k2Mm", "kAvgMm"})
+                r.insert(key, 7.7);
+            for (const char *key : {"k1Diopter", "k2Diopter", "kAvgDiopter", "kCylDiopter"})
+                r.insert(key, 43.8);
+            r.insert("k1Axis", 180);
+            r.insert("k2Axis", 90);
+            r.insert("kCylAxis", 90);
+            r.insert("kErrorType", extra.value("kErrorType", 0));
+            r.insert("spotSize", extra.value("spotSize", "4"));
+            for (const auto &[key, value] : extra.toStdMap()) {
+                if (value.isValid())
+                    r.insert(key, value);
+                else
+                    r.remove(key);
+            }
+            return r;
+        };
+        const QVariantList right{
+            stored(7, "A12", 0, "02/01/2024 10:00", 4, {{"s", "-1.30"}, {"c", "-0.40"}, {"a", "87"}, {"tag", "a12 4"}}),
+            stored(7, "A12", 0, "02/01/2024 09:00", 2,
+                   {{"s", "0.125"}, {"c", "-2.675"}, {"a", "178"}, {"tag", "a12 2"}}),
+            stored(7, "A12", 0, "02/01/2024 08:00", "7", {{"s", 1.005}, {"c", -0.0625}, {"a", 91.6}, {"tag", "text"}}),
+            stored(7, "A12", 0, "02/01/2024 07:00", 1, {{"s", ""}, {"tag", "no sphere"}}),
+            stored(7, "A12", 0, "02/01/2024 06:00", 3, {{"c", QVariant()}, {"display", false}, {"tag", "hidden"}}),
+            stored(3, "N1", 1, "31/12/2023 23:59", 1, {{"s", "x"}, {"measureMode", 2}, {"tag", "n1 no number"}}),
+            stored(9, "B", 0, "01/01/2024 00:00", 1, {{"kAvgMm", 0}, {"spotSize", "6"}, {"zk6", "0.1"}, {"tag", "b"}}),
+            stored(8, "A", 0, "01/01/2024 00:00", 1, {{"kCylDiopter", QVariant()}, {"tag", "a no k power"}}),
+            stored(8, "A", 0, "01/01/2024 00:00", 5, {{"kErrorType", 3}, {"tag", "a kerato error"}}),
+            stored(QVariant(), "Z", QVariant::fromValue(nullptr), "2023-12-31 10:00", 1, {{"tag", "no patient"}})};
+        const QVariantList left{
+            stored(7, "A12", 0, "01/01/2024 12:00", 6, {{"s", "2"}, {"c", "-0.5"}, {"tag", "a12 left"}}),
+            stored(8, "A", 0, "01/01/2024 00:00", 2, {{"s", -0.124}, {"tag", "a left"}}),
+            stored(5, "C", 2, "15/03/2025 08:00:00", 1, {{"display", false}, {"tag", "c hidden"}})};
+        const auto tags = [](const QVariantList &rows) {
+            QStringList out;
+            for (const QVariant &r : rows)
+                out << r.toMap().value("tag").toString();
+            return out;
+        };
+        for (const bool keratometry : {false, true}) {
+            const QVector<PatientSeries> grouped = Rules::group(left, right, input(0, keratometry));
+            QCOMPARE(keysOf(grouped), (QStringList{"7_A12_0", "8_A_0", "5_C_2", "3_N1_1", "9_B_0", "_Z_"}));
+            const QVector<PatientSeries> ordered = Rules::ordered(grouped);
+            QCOMPARE(keysOf(ordered), (QStringList{"5_C_2", "7_A12_0", "8_A_0", "9_B_0", "3_N1_1", "_Z_"}));
+            QCOMPARE(ordered.last().sortKey, QStringLiteral("--2023-12-31 10:00"));
+            QString key, date;
+            QVERIFY(Rules::firstDate(grouped, &key, &date));
+            QCOMPARE(date, QStringLiteral("02/01/2024 10:00"));
+            const PatientSeries &a12 = grouped.at(0);
+            QCOMPARE(tags(a12.rightRows), (QStringList{"a12 4", "a12 2", "text", "no sphere", "hidden"}));
+            QCOMPARE(numbers(a12.rightRows), (QVariantList{5, 4, 3, 2, 1}));
+            QCOMPARE(numbers(a12.rawRightRows), (QVariantList{4, 2, "7", 1, 3}));
+            QCOMPARE(a12.rawRightRows.first().toMap().value("s"), QVariant("-1.30"));
+            QCOMPARE((QList<int>{a12.nRightTests, a12.nLeftTests}), (QList<int>{4, 1}));
+            const QVariantMap shown = a12.rightRows.first().toMap();
+            QCOMPARE(
+                (QList<double>{shown.value("s").toDouble(), shown.value("c").toDouble(), shown.value("a").toDouble()}),
+                (QList<double>{-1.25, -0.5, 85}));
+            QCOMPARE(a12.rightRows.at(3).toMap().value("s"), QVariant(""));
+            QCOMPARE(grouped.at(2).nLeftTests, 0);
+            QCOMPARE(grouped.at(5).patientId, QString());
+            QCOMPARE(grouped.at(5).resetIndex, QString());
+
+            QStringList found;
+            for (const QString eye : {"OD", "OS"}) {
+                for (int position = 1; position <= 12; ++position) {
+                    const Rules::Identity identity = Rules::selectionIdentity(ordered, eye, position);
+                    QCOMPARE(identity.valid, position <= (eye == "OD" ? 10 : 3));
+                    if (!identity.valid)
+                        continue;
+                    const QVariantMap row = Rules::findRow(grouped, identity);
+                    QCOMPARE(row.value("dateTime").toString(), identity.dateTime);
+                    found << row.value("tag").toString();
+                }
+            }
+            QCOMPARE(found,
+                     (QStringList{"a12 4", "a12 2", "text", "no sphere", "hidden", "a no k power", "a kerato error",
+                                  "b", "n1 no number", "no patient", "c hidden", "a12 left", "a left"}));
+        }
+        QVERIFY(Rules::group({}, {}, input()).isEmpty());
     }
 };
 

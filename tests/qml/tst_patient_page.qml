@@ -17,8 +17,13 @@ Item {
     width: 1200
     height: 900
 
+    // A row list over a plain array with the list-model calls of the shared rules.
     function rowList(rows) {
-        return new PageRules.RowList(rows)
+        return {
+            "rows": rows, "count": rows.length,
+            "get": index => rows[index],
+            "setProperty": (index, name, value) => { rows[index][name] = value }
+        }
     }
 
     PatientResultsController { id: shownRules }
@@ -42,53 +47,6 @@ Item {
                 compare(Rows.applyAxisPrecision(c[0], c[1]), c[2], c[0] + " at " + c[1])
         }
 
-        // Numbering newest n down to 1, transposition before rounding, keratometry recomputed
-        // only on the keratometry model.
-        function test_displayConfiguration() {
-            const rows = [{ "goodResultNumber": 9, "s": 1.13, "c": -0.37, "a": 10, "se": 0.945, "display": true },
-                          { "goodResultNumber": 5, "s": 1.0, "c": -1.0, "a": 91, "se": 0.5, "display": true },
-                          { "goodResultNumber": 3, "c": -1, "a": 3, "display": true }]
-            const list = rowList(rows)
-            PageRules.showRows([Rows.sortResults(PageRules.filterResults(list))],
-                               { "cylinderNotation": 1, "diopterPrecision": 0, "axisPrecision": 1, "deviceModel": 0 },
-                               shownRules)
-            compare(rows.map(r => r.goodResultNumber), [3, 2, 1])
-            compare([rows[0].s, rows[0].c, rows[0].a, rows[0].se], [0.75, 0.25, 100, 1])
-            compare([rows[1].s, rows[1].c, rows[1].a], [0, 1, 0])
-            compare(rows[2].s, undefined, "a row without a sphere keeps its refraction")
-            compare(rows[2].a, 3)
-            compare(Rows.getNTests(list), 3)
-            // A value stepped to zero from below reads 0.00 on the cards.
-            const small = { "s": -0.124, "c": -0.05, "a": 10, "se": -0.1 }
-            PageRules.showRows([rowList([small])], { "cylinderNotation": 0, "diopterPrecision": 0, "axisPrecision": 0,
-                                                      "deviceModel": 0 },
-                               shownRules)
-            compare([Rows.twoDecimals(small.s), Rows.twoDecimals(small.c), Rows.twoDecimals(small.se)],
-                    ["0.00", "0.00", "0.00"])
-
-            const kRow = { "s": 0, "c": 0, "a": 0, "se": 0, "k1Mm": 7.8, "k2Mm": 7.5, "kAvgMm": 7.65,
-                           "k1Diopter": 1, "k2Diopter": 1, "kAvgDiopter": 1, "kCylDiopter": 1, "k1Axis": 10,
-                           "k2Axis": 100, "kCylAxis": 10 }
-            const minus = Object.assign({}, kRow)
-            PageRules.showRows([rowList([minus])], { "cylinderNotation": 0, "keratometryIndex": 3, "deviceModel": 1 },
-                               shownRules)
-            compare(minus.k1Diopter.toFixed(2), "43.27")
-            compare(minus.k2Diopter.toFixed(2), "45.00")
-            compare(minus.kCylDiopter.toFixed(2), "-1.73")
-            compare([minus.k1Axis, minus.k2Axis, minus.kCylAxis], [10, 100, 10])
-            const plus = Object.assign({}, kRow)
-            PageRules.showRows([rowList([plus])], { "cylinderNotation": 1, "keratometryIndex": 0, "deviceModel": 1 },
-                               shownRules)
-            compare(plus.k1Diopter.toFixed(2), "42.50")
-            compare(plus.k2Diopter.toFixed(2), "44.20")
-            compare(plus.kCylDiopter.toFixed(2), "1.70")
-            compare(plus.kCylAxis, 100)
-            const plain = Object.assign({}, kRow)
-            PageRules.showRows([rowList([plain])], { "cylinderNotation": 0, "keratometryIndex": 3, "deviceModel": 0 },
-                               shownRules)
-            compare(plain.k1Diopter, 1, "the base model keeps the stored powers")
-        }
-
         function zernikeRow(pupil) {
             const row = { "measureMode": 1, "spotSize": pupil, "s": 0, "c": 0 }
             for (let j = 0; j <= 20; ++j)
@@ -98,7 +56,6 @@ Item {
 
         function test_metrics() {
             const row = zernikeRow(6.0)
-            PageRules.groupResults([], [], {})
             Rows.calculateRmsHoa(rowList([row]))
             compare(row.rmshoa.toFixed(4), "0.0625")
             compare(row.rmshoaAvailable, true)
@@ -161,41 +118,6 @@ Item {
                 }
             }
             verify(compared > 50)
-        }
-
-        function row(patientId, serial, reset, dateTime, number, extra) {
-            return Object.assign({ "patientId": patientId, "serialNumber": serial, "resetIndex": reset,
-                                   "dateTime": dateTime, "goodResultNumber": number, "display": true,
-                                   "s": -1.1, "c": -0.6, "a": 92, "se": -1.4, "measureMode": 1 }, extra || {})
-        }
-
-        // Keys "7_A12_0", the left eye creating a series first, newest series first whatever the
-        // year, series of the same second by key, raw copies untouched.
-        function test_grouping() {
-            const right = [row(7, "A12", 0, "02/01/2024 10:00", 4), row(7, "A12", 0, "02/01/2024 09:00", 2),
-                           row(3, "N1", 1, "31/12/2023 23:59", 1), row(9, "B", 0, "01/01/2024 00:00", 1),
-                           row(8, "A", 0, "01/01/2024 00:00", 1)]
-            const left = [row(7, "A12", 0, "01/01/2024 12:00", 6)]
-            const grouped = PageRules.groupResults(left, right, { "diopterPrecision": 0, "axisPrecision": 1,
-                                                                  "cylinderNotation": 0, "deviceModel": 0,
-                                                                  "prismOD": 1.5, "prismOS": 0, "rules": shownRules })
-            compare(Object.keys(grouped), ["7_A12_0", "3_N1_1", "9_B_0", "8_A_0"])
-            const g = grouped["7_A12_0"]
-            compare(g.date, "01/01/2024 12:00")
-            compare(g.sortKey, "2024-01-01 12:00")
-            compare([g.nRightTests, g.nLeftTests], [2, 1])
-            compare(g.rightRows.map(r => r.goodResultNumber), [2, 1])
-            compare(g.rawRightRows.map(r => r.goodResultNumber), [4, 2])
-            compare([g.rightRows[0].s, g.rightRows[0].a], [-1, 90])
-            compare(g.rawRightRows[0].s, -1.1)
-            compare(right[0].s, -1.1, "the page's rows are not touched")
-            compare(g.rightRows[0].strabismus, 1.5)
-            compare(g.leftRows[0].strabismus, 0)
-            compare(PageRules.orderResults(grouped).map(x => x.patientId + "_" + x.serialNumber),
-                    ["7_A12", "8_A", "9_B", "3_N1"])
-            compare(PageRules.firstGroupDate(grouped), { "key": "7_A12_0", "date": "02/01/2024 10:00" })
-            compare(PageRules.firstGroupDate({}), null)
-            compare(PageRules.orderResults({}), [])
         }
 
         function test_renameDecision() {
@@ -301,8 +223,7 @@ Item {
         }
 
         // The compact table gives the objects the per-eye maps give, key for key, type for type and
-        // in the same key order (a row of missing values too), series in the order given; the
-        // grouping's literal copy makes what Object.assign makes.
+        // in the same key order (a row of missing values too), series in the order given.
         function test_resultsTable() {
             store("N100", 3, 1, "OD", 4, "14/03/2025 10:25", { "sphere": null, "axis": "91", "k1_mm": 7.5 })
             const series = [{ "patientId": 5, "serialNumber": "K200", "resetIndex": 0 },
@@ -315,7 +236,7 @@ Item {
                 for (const s of series)
                     expected = expected.concat(MainController.getResultsForEye(eye, s.patientId, s.serialNumber,
                                                                                 s.resetIndex))
-                rows[eye] = PageRules.rowsOfTable(table, eye)
+                rows[eye] = shownRules.patientRowsOfTable(table, eye)
                 compare(rows[eye].length, expected.length)
                 for (let i = 0; i < expected.length; ++i) {
                     compare(Object.keys(rows[eye][i]), Object.keys(expected[i]))
@@ -325,28 +246,6 @@ Item {
             }
             compare(rows.OD.map(r => r.goodResultNumber), [1, 4, 2, 1])
             compare(rows.OS.length, 2)
-            const copy = PageRules.rowCopierOf(table)
-            verify(copy !== null)
-            const copied = copy(rows.OD[1])
-            verify(copied !== rows.OD[1])
-            compare(JSON.stringify(copied), JSON.stringify(Object.assign({}, rows.OD[1])))
-            compare(Object.keys(copied), Object.keys(rows.OD[1]))
-            const options = { "diopterPrecision": 1, "axisPrecision": 1, "cylinderNotation": 1, "deviceModel": 1,
-                              "keratometryIndex": 3, "prismOD": 1.5, "prismOS": 0, "rules": shownRules }
-            const plain = PageRules.groupResults(PageRules.rowsOfTable(table, "OS"), PageRules.rowsOfTable(table, "OD"),
-                                                 options)
-            const fast = PageRules.groupResults(rows.OS, rows.OD, Object.assign({ "copyRow": copy }, options))
-            compare(JSON.stringify(fast), JSON.stringify(plain))
-            compare(JSON.stringify(rows.OD), JSON.stringify(PageRules.rowsOfTable(table, "OD")), "the rows untouched")
-
-            // Other keys: a key at a time; nothing readable: no rows.
-            const other = { "keys": ["b", "a"], "OD": [1, "x", 3, null], "OS": [] }
-            compare(PageRules.rowsOfTable(other, "OD"), [{ "b": 1, "a": "x" }, { "b": 3, "a": null }])
-            compare(Object.keys(PageRules.rowsOfTable(other, "OD")[0]), ["b", "a"])
-            compare(PageRules.rowCopierOf(other), null)
-            compare(PageRules.rowsOfTable({}, "OD"), [])
-            compare(PageRules.rowsOfTable(undefined, "OS"), [])
-            compare(PageRules.rowsOfTable({ "keys": [], "OD": [1, 2] }, "OD"), [])
         }
 
         function test_startUpLoads_data() {

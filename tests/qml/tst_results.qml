@@ -7,7 +7,6 @@ import "qrc:/global/VersionRules.js" as VersionRules
 import "qrc:/components/MyDeviceSection/DeviceConnected"
 import "qrc:/components/MyDeviceSection/DeviceConnected/TestResultsSubcomponents"
 import "qrc:/components/MyDeviceSection/DeviceConnected/ResultRows.js" as Rows
-import "qrc:/screens/PatientLog/PatientPageRules.js" as PageRules
 
 // The test results panel: the logic of its rows (rounding, ordering, series and screening
 // metrics, ages, card texts, the shared version rule) and its components against the fake
@@ -565,87 +564,6 @@ TestCase {
                     }
                 }
             }
-        }
-    }
-
-    // The patient page's stored rows made into series by its rules and by the controller: the
-    // same series in the same order, with the same shown and raw rows, counts and dates, and the
-    // menu's selection naming and finding the same rows.
-    function test_controllerPatientSeriesAsThePageRules() {
-        const stored = function (patientId, serial, reset, dateTime, number, fields) {
-            const r = row(Object.assign({ "patientId": patientId, "serialNumber": serial, "resetIndex": reset,
-                                          "dateTime": dateTime, "goodResultNumber": number }, fields || {}))
-            for (const key in r) {
-                if (r[key] === undefined)
-                    delete r[key]
-            }
-            return r
-        }
-        const rightRows = [
-            stored(7, "A12", 0, "02/01/2024 10:00", 4, { "s": "-1.30", "c": "-0.40", "a": "87", "tag": "a12 4" }),
-            stored(7, "A12", 0, "02/01/2024 09:00", 2, { "s": "0.125", "c": "-2.675", "a": "178", "tag": "a12 2" }),
-            stored(7, "A12", 0, "02/01/2024 08:00", "7", { "s": 1.005, "c": -0.0625, "a": 91.6, "tag": "text number" }),
-            stored(7, "A12", 0, "02/01/2024 07:00", 1, { "s": "", "tag": "no sphere" }),
-            stored(7, "A12", 0, "02/01/2024 06:00", 3, { "c": null, "display": false, "tag": "no cylinder, hidden" }),
-            stored(3, "N1", 1, "31/12/2023 23:59", 1, { "s": "x", "measureMode": 2, "tag": "n1 no number" }),
-            stored(9, "B", 0, "01/01/2024 00:00", 1, { "kAvgMm": 0, "spotSize": "6", "zk6": "0.1", "tag": "b" }),
-            stored(8, "A", 0, "01/01/2024 00:00", 1, { "kCylDiopter": undefined, "tag": "a no k power" }),
-            stored(8, "A", 0, "01/01/2024 00:00", 5, { "kErrorType": 3, "tag": "a kerato error" }),
-            stored(undefined, "Z", null, "2023-12-31 10:00", 1, { "tag": "no patient" })
-        ]
-        const leftRows = [
-            stored(7, "A12", 0, "01/01/2024 12:00", 6, { "s": "2", "c": "-0.5", "tag": "a12 left" }),
-            stored(8, "A", 0, "01/01/2024 00:00", 2, { "s": -0.124, "tag": "a left" }),
-            stored(5, "C", 2, "15/03/2025 08:00:00", 1, { "display": false, "tag": "c hidden" })
-        ]
-        const text = value => value === undefined || value === null ? "" : String(value)
-        for (const notation of [0, 1]) {
-            for (const p of [0, 1, 2]) {
-                for (const model of [0, 1]) {
-                    const page = { "cylinderNotation": notation, "diopterPrecision": p, "axisPrecision": p,
-                                   "keratometryIndex": p + 1, "deviceModel": model, "prismOD": 1.5, "prismOS": NaN }
-                    const tag = " notation " + notation + " precision " + p + " model " + model
-                    const grouped = PageRules.groupResults(leftRows, rightRows,
-                                                           Object.assign({ "rules": comparedController }, page))
-                    const made = comparedController.patientSeries(leftRows, rightRows, page)
-                    compare(made.series.map(s => s.key), Object.keys(grouped), "keys" + tag)
-                    for (const b of made.series) {
-                        const a = grouped[b.key]
-                        const at = " " + b.key + tag
-                        for (const name of ["date", "sortKey", "patientId", "serialNumber", "resetIndex", "nRightTests",
-                                            "nLeftTests"])
-                            compare(b[name], a[name], name + at)
-                        for (const name of ["rightRows", "leftRows", "rawRightRows", "rawLeftRows"])
-                            verify(sameValue(b[name], a[name]), name + at + ": " + JSON.stringify(b[name])
-                                   + " / " + JSON.stringify(a[name]))
-                    }
-                    const ordered = PageRules.orderResults(grouped)
-                    compare(made.ordered.map(s => s.key), ordered.map(g => PageRules.groupKey(g)), "order" + tag)
-                    compare(made.first, PageRules.firstGroupDate(grouped), "first date" + tag)
-                    // The menu sees the ordered series' lists.
-                    const menu = ordered.map(g => ({ "rightResults": g.rightRows, "leftResults": g.leftRows }))
-                    for (const eye of ["OD", "OS"]) {
-                        for (let position = 0; position <= 12; ++position) {
-                            const identity = PageRules.selectionIdentity(menu, eye, position)
-                            const at = " " + eye + " " + position + tag
-                            compare(comparedController.patientSelectionIdentity(leftRows, rightRows, page, eye, position),
-                                    identity, "identity" + at)
-                            const found = comparedController.patientFindRow(leftRows, rightRows, page, identity || {})
-                            verify(sameValue(found, PageRules.findRow(grouped, identity)), "row" + at)
-                        }
-                    }
-                }
-            }
-        }
-        compare(PageRules.groupResults([], [], { "rules": comparedController }), {})
-        compare(comparedController.patientSeries([], [], {}), { "series": [], "ordered": [], "first": null })
-
-        const tables = [{ "keys": ["b", "a"], "OD": [1, "x", 3, null, 5], "OS": [] },
-                        { "keys": [], "OD": [1, 2] }, { "keys": ["a"] }, {}]
-        for (const table of tables) {
-            for (const eye of ["OD", "OS"])
-                verify(sameValue(comparedController.patientRowsOfTable(table, eye), PageRules.rowsOfTable(table, eye)),
-                       JSON.stringify(table) + " " + eye)
         }
     }
 

@@ -34,7 +34,7 @@ Page {
 
     signal backToRecords
     signal deleteBtnClicked(string studyId, int patientId, string serialNumber, int resetIndex)
-    signal detailedResultBtnPressed(ListModel results, string eye, int test, string date, int nTest, string patientId, int deviceModel, ListModel currentGlasses, ListModel subjectiveRefraction)
+    signal detailedResultBtnPressed(var results, string eye, int test, string date, int nTest, string patientId, int deviceModel, ListModel currentGlasses, ListModel subjectiveRefraction)
     signal screeningResultBtnPressed(string eye, int test, string date, int nTest, string patientId, int deviceModel, string serialNumber, bool deviceConnected, int eyeNotation)
     signal languageSelectedChanged(string newLanguageID)
     signal signOutBtnClicked
@@ -65,12 +65,8 @@ Page {
     property int __patientId: 0
     property string __deviceSerialNumber: ""
     property int __resetIndex: 0
-    // The loaded rows of each eye as plain objects, which the grouping reads (the groups hold
-    // the list models the panels show).
-    property var __rightRows: []
-    property var __leftRows: []
-    // How the grouping copies those rows: one literal for rows of the table's usual keys.
-    property var __rowCopier: null
+    // The result series by key in the order made, and newest first: plain objects of the
+    // controller's, whose lists it owns.
     property var __resultsGrouped: ({})
     property var __orderedResults: []
     property string __date: ""
@@ -136,8 +132,11 @@ Page {
     height: ViewportStore.screenType !== Sizes.ScreenSize.Large ? ViewportStore.viewportHeight + Sizes.itemNavBarHeight
                                                                  : ViewportStore.viewportHeight
 
-    // The rounding of the results' shown values, shared with the result files.
-    PatientResultsController { id: shownRules }
+    // The results' series and their lists, made with the rounding the result files use.
+    PatientResultsController {
+        id: shownRules
+        source: MainController
+    }
 
     // The patient's small lists of varying keys.
     Component {
@@ -145,18 +144,8 @@ Page {
         ListModel { dynamicRoles: true }
     }
 
-    // Result lists: fixed roles, many times faster to fill; their rows come complete (Rows.listOf).
-    Component {
-        id: resultListComponent
-        ListModel {}
-    }
-
     function createListModel() {
         return listModelComponent.createObject(patientPage)
-    }
-
-    function __createResultList() {
-        return resultListComponent.createObject(patientPage)
     }
 
     function __listOf(rows) {
@@ -171,41 +160,6 @@ Page {
         for (let i = 0; model && i < model.count; ++i)
             copy.append(Rows.rowObject(model, i))
         return copy
-    }
-
-    // Models a load replaced, destroyed together after the current event by a timer of the page
-    // (which dies with it); the groups the open menu holds stay until it lets them go.
-    property var __trash: []
-    function __discard(models) {
-        for (const model of models) {
-            if (model)
-                __trash.push(model)
-        }
-        trashTimer.restart()
-    }
-
-    function __emptyTrash() {
-        const keep = [__eyeHealthConditions, __subjectiveRefraction, __currentGlasses]
-        const held = []
-        for (const group of topNavBar.menuResultsGrouped || [])
-            held.push(...__madeLists(group))
-        // Lists a group took over from the last load are in use again.
-        for (const key in __resultsGrouped)
-            held.push(...__madeLists(__resultsGrouped[key]))
-        const trash = __trash
-        __trash = []
-        for (const model of trash) {
-            if (held.indexOf(model) >= 0)
-                __trash.push(model)
-            else if (keep.indexOf(model) < 0)
-                model.destroy()
-        }
-    }
-
-    Timer {
-        id: trashTimer
-        interval: 0
-        onTriggered: patientPage.__emptyTrash()
     }
 
     // ---------------------------------------------------------------------------------------
@@ -289,39 +243,18 @@ Page {
         // A database that cannot be read gives no fingerprint: its rows are read (and compared) then.
         if (fingerprint !== "" && fingerprint + options === __resultsSignature)
             return
+        if (fingerprint !== "") {
+            __resultsSignature = fingerprint + options
+            groupResults(keys)
+            return
+        }
         // Both eyes of every series in one compact answer, as loadResults would read them.
         const table = MainController.getResultsTable(keys)
-        const right = PageRules.rowsOfTable(table, "OD")
-        const left = PageRules.rowsOfTable(table, "OS")
-        __rowCopier = PageRules.rowCopierOf(table)
-        const signature = fingerprint !== "" ? fingerprint + options : JSON.stringify([right, left]) + options
+        const signature = JSON.stringify(table) + options
         if (signature !== __resultsSignature) {
             __resultsSignature = signature
-            __setResults(right, left)
-            // A series shown before keeps the lists it made: they take the new rows in place, so
-            // only a new or changed result's card changes. Not while the menu holds the groups it
-            // opened with, which stay as they were.
-            const grouped = groupResults(topNavBar.menu.paneOpen ? undefined : __resultsGrouped)
-            const kept = []
-            for (const key in grouped)
-                kept.push(...__madeLists(grouped[key]))
-            const old = []
-            for (const key in __resultsGrouped)
-                old.push(...__madeLists(__resultsGrouped[key]).filter(list => kept.indexOf(list) < 0))
-            __discard(old)
-            __resultsGrouped = grouped
-            __orderedResults = PageRules.orderResults(grouped)
-            const first = PageRules.firstGroupDate(grouped)
-            if (first !== null) {
-                __date = first.date
-                __dateGroupKey = first.key
-            }
+            groupResults(keys, table)
         }
-    }
-
-    function __setResults(right, left) {
-        __rightRows = right
-        __leftRows = left
     }
 
     // One eye of one series, as stored, newest first, appended to `rows`.
@@ -331,8 +264,12 @@ Page {
             rows.push(row)
     }
 
+    // The lists the record replaced go after the current event, once the bindings took the new ones.
     function loadPatient(studyId) {
-        __discard(patientRecord.load(studyId))
+        for (const model of patientRecord.load(studyId)) {
+            if (model)
+                model.destroy()
+        }
     }
 
     PatientRecord {
@@ -340,64 +277,58 @@ Page {
         makeList: rows => patientPage.__listOf(rows)
     }
 
-    // The result groups of the loaded rows, each with list models for the panels and the menu;
-    // a group of `previous` (the groups of the last load) found again takes over the lists it
-    // made, brought to the new rows in place.
-    function groupResults(previous) {
-        const grouped = PageRules.groupResults(__leftRows, __rightRows, {
+    // The series of those keys grouped by the controller, of the back end's table {keys, OD, OS}
+    // if given, else of the one it reads itself (the rows never pass through JavaScript). A
+    // series shown before keeps its lists: they take the new rows in place, so only a new or
+    // changed result's card changes. Not while the menu holds the groups it opened with, which
+    // stay as they were.
+    function groupResults(keys, table) {
+        const page = {
             "diopterPrecision": __diopterPrecision, "axisPrecision": __axisPrecision,
             "cylinderNotation": __cylinderNotation, "keratometryIndex": __keratometryIndex,
             "deviceModel": __deviceModel,
             "prismOD": Rows.subjectivePrism(__subjectiveRefraction, "OD"),
-            "prismOS": Rows.subjectivePrism(__subjectiveRefraction, "OS"),
-            "copyRow": __rowCopier,
-            "rules": shownRules
-        })
-        for (const key in grouped)
-            __addLists(grouped[key], previous ? previous[key] : undefined)
-        return grouped
-    }
-
-    // A group's list models, each made when first read: a patient with many series fills only
-    // those of the cards drawn, of a report or export, or of the detailed results opened. A list
-    // that `before` (the group's last load) made takes the group's rows in place instead.
-    function __addLists(group, before) {
-        const held = {}
-        Object.defineProperty(group, "__held", { "value": held, "enumerable": false })
-        for (const [name, rows] of [["rightResults", "rightRows"], ["leftResults", "leftRows"],
-                                    ["rawRightResults", "rawRightRows"], ["rawLeftResults", "rawLeftRows"]]) {
-            const old = before && before.__held ? before.__held[name] : undefined
-            const kept = old !== undefined ? Rows.updateHeldList(old, before[rows], group[rows]) : null
-            if (kept !== null) {
-                held[name] = kept
-                delete before.__held[name]
-            }
-            __defineList(group, held, name, rows)
+            "prismOS": Rows.subjectivePrism(__subjectiveRefraction, "OS")
+        }
+        const frozen = topNavBar.menu.paneOpen
+        const made = table !== undefined ? shownRules.groupPatientTable(table, page, frozen)
+                                         : shownRules.groupPatientResults(keys, page, frozen)
+        const grouped = {}
+        for (const series of made.series) {
+            for (const name of ["rightResults", "leftResults", "rawRightResults", "rawLeftResults"])
+                __defineList(series, made.generation, name)
+            Object.defineProperty(series, "generation", { "value": made.generation })
+            grouped[series.key] = series
+        }
+        __resultsGrouped = grouped
+        __orderedResults = made.order.map(key => grouped[key])
+        if (made.first !== null) {
+            __date = made.first.date
+            __dateGroupKey = made.first.key
         }
     }
 
-    // The list `name` of a group, made of its `rows` when first read. Apart from __addLists: a
-    // getter made there would hold its scope, whose `before` is the group of the load before,
-    // so every group ever loaded would stay alive.
-    function __defineList(group, held, name, rows) {
-        Object.defineProperty(group, name, {
+    // The list `name` of a series, made by the controller when first read: a patient with many
+    // series fills only those of the cards drawn, of a report or export, or of the detailed
+    // results opened. Apart from groupResults, whose scope holds the series of the load.
+    function __defineList(series, generation, name) {
+        const key = series.key
+        Object.defineProperty(series, name, {
             "enumerable": true,
-            "get": function () {
-                if (held[name] === undefined)
-                    held[name] = Rows.heldListOf(group[rows], __createResultList)
-                return held[name].list
-            }
+            "get": () => shownRules.patientResults(generation, key, name)
         })
-    }
-
-    // The list models of a group made so far.
-    function __madeLists(group) {
-        const held = group ? group.__held : undefined
-        return held ? Object.values(held).map(entry => entry.list) : []
     }
 
     function __rawResults(group, right) {
         return right ? group.rawRightResults : group.rawLeftResults
+    }
+
+    // The identity of the row a position names over the groups `ordered` (of one grouping).
+    function __selectionIdentity(ordered, eye, position) {
+        const groups = ordered || []
+        return groups.length > 0 ? shownRules.patientSelection(groups[0].generation, groups.map(g => g.key), eye,
+                                                                position)
+                                 : null
     }
 
     function orderResults() {
@@ -642,8 +573,8 @@ Page {
     // eye first.
     function updatePdfCounterRecord(odSelected, osSelected) {
         const row = (eye, position) => {
-            const identity = PageRules.selectionIdentity(__orderedResults, eye, position + 1)
-            return PageRules.findRow(__resultsGrouped, identity) || {}
+            const identity = __selectionIdentity(__orderedResults, eye, position + 1)
+            return (identity !== null ? shownRules.patientShownRow(identity) : null) || {}
         }
         __countReport(odSelected >= 0 ? row("OD", odSelected) : {}, osSelected >= 0 ? row("OS", osSelected) : {})
     }
@@ -662,9 +593,8 @@ Page {
     function __selectedRow(eye, position) {
         if (!(position > 0))
             return {}
-        const identity = PageRules.selectionIdentity(topNavBar.menuResultsGrouped, eye, position)
-        const row = PageRules.findRow(__resultsGrouped, identity)
-        return row === null ? null : Object.assign({}, row)
+        const identity = __selectionIdentity(topNavBar.menuResultsGrouped, eye, position)
+        return identity !== null ? shownRules.patientShownRow(identity) : null
     }
 
     function __requestReport(odSelection, osSelection, useSubjRefr, componentList, pdfPath, jpgPaths, dicomPath, needPDF,
