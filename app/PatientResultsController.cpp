@@ -387,21 +387,37 @@ ResultListModel *PatientResultsController::listFor(QPointer<ResultListModel> &he
     return held;
 }
 
+void PatientResultsController::setFrozen(bool frozen)
+{
+    if (m_frozen == frozen)
+        return;
+    m_frozen = frozen;
+    emit frozenChanged();
+    if (!frozen)
+        thaw();
+}
+
+void PatientResultsController::thaw()
+{
+    for (const QPointer<ResultListModel> &list : std::as_const(m_held))
+        release(list);
+    m_held.clear();
+    m_snapshot = m_orderedResults;
+    emit snapshotChanged();
+}
+
 void PatientResultsController::groupResults(const QVariantList &leftRows, const QVariantList &rightRows,
                                             const QVariantMap &page, bool frozen)
 {
+    frozen = frozen || m_frozen;
     const ResultSeriesRules::Input input = seriesInput(page);
     const QVector<ResultSeries> grouped = ResultSeriesRules::group(leftRows, rightRows, input, &m_processed);
-
-    if (!frozen) {
-        for (const QPointer<ResultListModel> &list : std::as_const(m_held))
-            release(list);
-        m_held.clear();
-    }
     QHash<QString, SeriesLists> before;
     before.swap(m_series);
     static const QString kRightResults = QStringLiteral("rightResults");
     static const QString kLeftResults = QStringLiteral("leftResults");
+    static const QStringList kRowArrays{QStringLiteral("rightRows"), QStringLiteral("leftRows"),
+                                        QStringLiteral("rawRightRows"), QStringLiteral("rawLeftRows")};
     QVariantList ordered;
     ordered.reserve(grouped.size());
     for (const ResultSeries &series : grouped) {
@@ -422,6 +438,10 @@ void PatientResultsController::groupResults(const QVariantList &leftRows, const 
         lists.rawLeftRows = series.rawLeftRows;
         m_series.insert(series.key, lists);
         QVariantMap map = ResultSeriesRules::toMap(series);
+        // The rows are the lists' (and rawResults'): a script reading the series would copy
+        // every row of them at each grouping.
+        for (const QString &rows : kRowArrays)
+            map.remove(rows);
         map.insert(kRightResults, QVariant::fromValue<QObject *>(right));
         map.insert(kLeftResults, QVariant::fromValue<QObject *>(left));
         ordered << map;
@@ -463,6 +483,8 @@ void PatientResultsController::groupResults(const QVariantList &leftRows, const 
         m_date = ResultSeriesRules::newestShownDate(current);
     }
     emit resultsChanged();
+    if (!frozen)
+        thaw();
 }
 
 void PatientResultsController::groupDeviceResults(const QVariantMap &page, bool frozen)

@@ -45,7 +45,7 @@ class PatientResultsController : public QObject
     Q_PROPERTY(QVariantList rightKeys READ rightKeys NOTIFY deviceRecordRead)
     Q_PROPERTY(QVariantList leftKeys READ leftKeys NOTIFY deviceRecordRead)
     // The series of the last groupResults, newest first, each a plain object of ResultSeries'
-    // members (key, date, rightRows, rightFailed, nRightTests, ...) with its shown lists
+    // members but its rows (key, date, rightFailed, nRightTests, ...) with its shown lists
     // rightResults and leftResults; the newest series' lists, counts and shown date.
     Q_PROPERTY(QVariantList orderedResults READ orderedResults NOTIFY resultsChanged)
     Q_PROPERTY(ResultListModel *rightResultsFiltered READ rightResultsFiltered NOTIFY resultsChanged)
@@ -54,6 +54,13 @@ class PatientResultsController : public QObject
     Q_PROPERTY(int nLeftTests READ nLeftTests NOTIFY resultsChanged)
     Q_PROPERTY(QString date READ date NOTIFY resultsChanged)
     Q_PROPERTY(bool anyResults READ anyResults NOTIFY resultsChanged)
+    // While set (the open menu works on the series it opened with), every grouping is frozen
+    // (groupResults) and snapshot stays as it was, with the lists it holds; cleared, snapshot
+    // takes the series as they are and the lists only it held go.
+    Q_PROPERTY(bool frozen READ frozen WRITE setFrozen NOTIFY frozenChanged)
+    // orderedResults as a holder of the series' positions works on them: the series of the last
+    // grouping not frozen, or those at the clearing of frozen.
+    Q_PROPERTY(QVariantList snapshot READ snapshot NOTIFY snapshotChanged)
 
 public:
     // What a write of the source refused.
@@ -124,8 +131,9 @@ public:
     // Groups both eyes' rows (plain objects of a result's fields) into the published series;
     // `page` holds patientId, resetIndex and the eyes' subjective prisms prismOD and prismOS. A
     // series grouped before keeps its lists, brought to the new rows in place, so its cards stay;
-    // with `frozen` (a snapshot of the series, e.g. the open menu's, holds the lists) every
-    // series takes new lists and the held ones stay as they are until a grouping not frozen.
+    // with `frozen` or the frozen property set (a snapshot of the series, e.g. the open menu's,
+    // holds the lists) every series takes new lists and the held ones stay as they are until a
+    // grouping not frozen or the clearing of frozen.
     // Rows processed before with the same options and prisms are only paired anew.
     Q_INVOKABLE void groupResults(const QVariantList &leftRows, const QVariantList &rightRows, const QVariantMap &page,
                                   bool frozen);
@@ -143,6 +151,9 @@ public:
     int nLeftTests() const { return m_nLeftTests; }
     QString date() const { return m_date; }
     bool anyResults() const { return !m_orderedResults.isEmpty(); }
+    bool frozen() const { return m_frozen; }
+    void setFrozen(bool frozen);
+    QVariantList snapshot() const { return m_snapshot; }
 
     // Registers it, DisplayOptions and ResultListModel; every engine that may create a patient page calls it.
     static void registerQmlType();
@@ -161,6 +172,8 @@ signals:
     void deviceRecordRead();
     void failed(PatientResultsController::Failure failure);
     void resultsChanged();
+    void frozenChanged();
+    void snapshotChanged();
 
 private:
     // The source's device record as a JSON object and split; false for none.
@@ -198,6 +211,8 @@ private:
     // The list `held` brought to `rows`, or a new one (and `held` let go) when it cannot be.
     ResultListModel *listFor(QPointer<ResultListModel> &held, const QVariantList &rows, bool frozen);
     void release(ResultListModel *list);
+    // The lists frozen groupings left to the snapshot let go, and the snapshot taken anew.
+    void thaw();
 
     ResultSeriesRules::ProcessedRows m_processed;
     QHash<QString, SeriesLists> m_series;
@@ -208,6 +223,8 @@ private:
     QHash<QString, QVariant> m_deviceRows;
     QString m_rowSeries;
     QVariantList m_orderedResults;
+    bool m_frozen = false;
+    QVariantList m_snapshot;
     QString m_currentKey;
     int m_nRightTests = 0;
     int m_nLeftTests = 0;

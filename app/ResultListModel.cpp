@@ -2,6 +2,7 @@
 
 #include "ResultDisplayRules.h"
 
+#include <QJSEngine>
 #include <QSet>
 
 #include <cmath>
@@ -117,6 +118,21 @@ QVariant ResultListModel::get(int index) const
     return shown;
 }
 
+QJSValue ResultListModel::row(int index) const
+{
+    if (index < 0 || index >= m_rows.size())
+        return {};
+    QJSValue &shown = m_shown[index];
+    if (shown.isUndefined()) {
+        // The engine of the script that asks: only a list a script holds is asked.
+        QJSEngine *engine = qjsEngine(this);
+        if (engine == nullptr)
+            return {};
+        shown = engine->toScriptValue(get(index));
+    }
+    return shown;
+}
+
 QHash<QString, ResultListModel::Kind> ResultListModel::kindsOf(const QVector<QVariantMap> &rows)
 {
     QHash<QString, Kind> kinds;
@@ -177,6 +193,7 @@ void ResultListModel::fill(const QVariantList &rows)
     m_rows.reserve(rows.size());
     for (const QVariant &row : rows)
         m_rows << row.toMap();
+    m_shown = QVector<QJSValue>(m_rows.size());
     setRoles(kindsOf(m_rows));
     endResetModel();
     if (count() != before)
@@ -215,6 +232,7 @@ bool ResultListModel::update(const QVariantList &rows)
         if (!keep.contains(held.at(i))) {
             beginRemoveRows(QModelIndex(), i, i);
             m_rows.remove(i);
+            m_shown.remove(i);
             held.removeAt(i);
             endRemoveRows();
         }
@@ -224,6 +242,7 @@ bool ResultListModel::update(const QVariantList &rows)
         if (at < 0) {
             beginInsertRows(QModelIndex(), i, i);
             m_rows.insert(i, wanted.at(i));
+            m_shown.insert(i, QJSValue());
             held.insert(i, wantedIds.at(i));
             endInsertRows();
             continue;
@@ -231,6 +250,7 @@ bool ResultListModel::update(const QVariantList &rows)
         if (at != i) {
             beginMoveRows(QModelIndex(), int(at), int(at), QModelIndex(), i);
             m_rows.move(at, i);
+            m_shown.move(at, i);
             held.move(at, i);
             endMoveRows();
         }
@@ -244,8 +264,10 @@ bool ResultListModel::update(const QVariantList &rows)
         }
         // Keys that are no role (no row has a value for them) are kept as given.
         m_rows[i] = now;
-        if (!changed.isEmpty())
+        if (!changed.isEmpty()) {
+            m_shown[i] = QJSValue();
             emit dataChanged(index(i), index(i), changed);
+        }
     }
     if (count() != before)
         emit countChanged();

@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <QHash>
+#include <QJSValue>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
@@ -30,6 +31,10 @@ public:
 
     // The row as a plain object of every role, as a list model's get answers; undefined out of range.
     Q_INVOKABLE QVariant get(int index) const;
+    // The row as get answers it, but one object for as long as the row's roles keep their
+    // values (a row moved by an update stays the same object): a view that compares rows by
+    // identity keeps what it made of an unchanged one. Read only; undefined out of range.
+    Q_INVOKABLE QJSValue row(int index) const;
 
     // Replaces the rows and their roles at once: for a list no view shows yet.
     Q_INVOKABLE void fill(const QVariantList &rows);
@@ -58,6 +63,8 @@ private:
     void setRoles(const QHash<QString, Kind> &kinds);
 
     QVector<QVariantMap> m_rows;
+    // row()'s objects, beside m_rows; undefined until asked for and after a change of the row.
+    mutable QVector<QJSValue> m_shown;
     QHash<QString, Kind> m_kinds;
     QStringList m_keys; // role - Qt::UserRole - 1 to key
 };

@@ -1,8 +1,7 @@
 // result_series_bench [runs] [results per eye]: the result series of one device record (50
-// results and 2 failed measurements per eye by default), made by the screens' JavaScript rules
-// as the connected page calls them (its list models included) and by ResultSeriesRules in C++,
-// each with every row new and with one row new beside rows made before. Median CPU ms per
-// grouping, pinned to one core.
+// results and 2 failed measurements per eye by default), made by ResultSeriesRules in C++ with
+// every row new and with one row new beside rows made before, and through the results'
+// controller from QML. Median CPU ms per grouping, pinned to one core.
 #include "OneCore.h"
 #include "PatientResultsController.h"
 #include "ResultSeriesRules.h"
@@ -24,18 +23,14 @@ namespace {
 const char *const kScene = R"(
 import QtQuick
 import ZenvaraOne.Cpp.Extensions 1.0
-import "qrc:/components/MyDeviceSection/DeviceConnected/ResultRows.js" as Rows
 
 Item {
     id: root
     DisplayOptions { id: options; diopterPrecision: 0; axisPrecision: 1; cylinderNotation: 0; keratometryIndex: 3 }
     PatientResultsController { id: controller; options: options; deviceModel: 1 }
-    Component { id: listComponent; ListModel {} }
-    ListModel { id: prescription }
 
     property var rowsA: ({ "left": [], "right": [] })
     property var rowsB: ({ "left": [], "right": [] })
-    property var last: undefined
 
     // A result as the connected page's record reader writes it.
     function result(n, eye) {
@@ -64,8 +59,6 @@ Item {
 
     // rowsB holds rowsA's row objects and one new result per eye.
     function makeRows(perEye) {
-        for (let i = 0; i < 8; ++i)
-            prescription.append({ "OD": i === 5 ? "1.5" : "-", "OS": "-" })
         const a = { "left": [], "right": [] }
         for (const eye of ["left", "right"]) {
             for (let n = 0; n < perEye; ++n)
@@ -77,31 +70,6 @@ Item {
     }
 
     function rowsOf(which) { return which === 0 ? rowsA : rowsB }
-
-    // The page's grouping: the rules with the controller's shown fields, reusing the last
-    // grouping's rows when `reuse`; the lists of the grouping before are destroyed.
-    function groupJs(which, reuse) {
-        const rows = rowsOf(which)
-        const grouped = Rows.groupResults(rows.left, rows.right, {
-            "patientId": 7, "resetIndex": 2,
-            "options": { "diopterPrecision": 0, "axisPrecision": 1, "cylinderNotation": 0, "keratometryIndex": 3,
-                         "deviceModel": 1 },
-            "subjectiveRefraction": prescription,
-            "createListModel": function () { return listComponent.createObject(root) },
-            "shownFields": (r, prism) => controller.shownFields(r, prism),
-            "previous": reuse ? last : undefined
-        })
-        const ordered = Rows.orderResults(grouped)
-        const date = Rows.newestShownDate(ordered[0])
-        if (last !== undefined) {
-            for (const key in last) {
-                for (const list of Rows.madeLists(last[key]))
-                    list.destroy()
-            }
-        }
-        last = grouped
-        return ordered.length + date.length
-    }
 
     function groupCpp(which) {
         const rows = rowsOf(which)
@@ -167,11 +135,6 @@ int main(int argc, char **argv)
     }
     QMetaObject::invokeMethod(root, "makeRows", Q_ARG(QVariant, perEye));
 
-    const auto js = [root](int which, bool reuse) {
-        QVariant out;
-        QMetaObject::invokeMethod(root, "groupJs", Q_RETURN_ARG(QVariant, out), Q_ARG(QVariant, which),
-                                  Q_ARG(QVariant, reuse));
-    };
     const auto viaController = [root](int which) {
         QVariant out;
         QMetaObject::invokeMethod(root, "groupCpp", Q_RETURN_ARG(QVariant, out), Q_ARG(QVariant, which));
@@ -199,27 +162,21 @@ int main(int argc, char **argv)
         sink += series.size() + ResultSeriesRules::newestShownDate(series.first()).size();
     };
 
-    // Warm-up of both, then alternately the two records: with reuse each grouping has one row
-    // per eye it did not see last time (or one fewer).
+    // Warm-up, then alternately the two records: with reuse each grouping has one row per eye it
+    // did not see last time (or one fewer).
     for (int i = 0; i < 20; ++i) {
-        js(i % 2, true);
         cpp(i % 2, true);
+        viaController(i % 2);
         settle();
     }
-    const double jsFresh = timed(runs, [&](int i) { js(i % 2, false); });
-    const double jsReuse = timed(runs, [&](int i) { js(i % 2, true); });
     const double controllerFresh = timed(runs, [&](int i) { viaController(i % 2); });
     const double cppFresh = timed(runs, [&](int i) { cpp(i % 2, false); });
     const double cppReuse = timed(runs, [&](int i) { cpp(i % 2, true); });
 
     std::printf("result series of %d results and 2 failed per eye, median CPU ms of %d groupings\n", perEye, runs);
-    std::printf("  rules (JavaScript, with list models), every row new   %8.3f\n", jsFresh);
-    std::printf("  rules (JavaScript, with list models), one row new     %8.3f\n", jsReuse);
     std::printf("  C++ through the controller from QML, every row new   %8.3f\n", controllerFresh);
     std::printf("  C++, every row new                                    %8.3f\n", cppFresh);
     std::printf("  C++, one row new                                      %8.3f\n", cppReuse);
-    std::printf("  ratio JavaScript / C++: every row new %.1f, one row new %.1f\n", jsFresh / cppFresh,
-                jsReuse / cppReuse);
     delete root;
     return sink > 0 ? 0 : 1;
 }

@@ -101,6 +101,7 @@ private slots:
     void makesTheRowsOfTheRecordsResults();
     void seriesKeepTheirListsAcrossRecords();
     void aFrozenGroupingLeavesTheHeldListsAlone();
+    void theSnapshotStaysWhileFrozen();
     void aPatientNotCreatedIsSaid_data();
     void aPatientNotCreatedIsSaid();
     void refusedWritesAreSaidOnce_data();
@@ -360,6 +361,44 @@ void TestPatientResultsController::aFrozenGroupingLeavesTheHeldListsAlone()
     QVERIFY(!held);
     QCOMPARE(controller.rightResultsFiltered(), shown.data());
     QCOMPARE(shown->count(), 3);
+}
+
+// The open menu's series: set at each grouping, kept with their lists while frozen is set (a
+// grouping not asked frozen is frozen then too), brought to the series as they are once it is
+// cleared, when the lists only the snapshot held go.
+void TestPatientResultsController::theSnapshotStaysWhileFrozen()
+{
+    FakeSource source;
+    source.record = recordOf({-1});
+    PatientResultsController controller;
+    controller.setSource(&source);
+    QSignalSpy taken(&controller, &PatientResultsController::snapshotChanged);
+    const auto listOf = [](const QVariantList &series) {
+        return series.at(0).toMap().value("rightResults").value<QObject *>();
+    };
+    group(controller);
+    QCOMPARE(taken.count(), 1);
+    QCOMPARE(controller.snapshot(), controller.orderedResults());
+    QPointer<ResultListModel> held = controller.rightResultsFiltered();
+
+    controller.setFrozen(true);
+    QVERIFY(controller.frozen());
+    source.record = recordOf({-1, -2});
+    group(controller);
+    deleteReleased();
+    QCOMPARE(taken.count(), 1);
+    QVERIFY(held);
+    QCOMPARE(held->count(), 1);
+    QCOMPARE(listOf(controller.snapshot()), held.data());
+    QVERIFY(controller.rightResultsFiltered() != held);
+    QCOMPARE(controller.rightResultsFiltered()->count(), 2);
+
+    controller.setFrozen(false);
+    QCOMPARE(taken.count(), 2);
+    QCOMPARE(controller.snapshot(), controller.orderedResults());
+    QCOMPARE(listOf(controller.snapshot()), controller.rightResultsFiltered());
+    deleteReleased();
+    QVERIFY(!held);
 }
 
 void TestPatientResultsController::aPatientNotCreatedIsSaid_data()

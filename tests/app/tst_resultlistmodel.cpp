@@ -1,6 +1,7 @@
 #include "ResultListModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QJSEngine>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -50,6 +51,7 @@ private slots:
     void updateSignalsOnlyChangedRoles();
     void updateRefusesWhatNeedsANewList_data();
     void updateRefusesWhatNeedsANewList();
+    void rowStaysOneObjectWhileItsValuesStay();
 };
 
 // The value the second row reads for `key` when the first row holds `first` and the second
@@ -192,6 +194,36 @@ void TestResultListModel::updateRefusesWhatNeedsANewList()
     QCOMPARE(identities(model), QStringList({"1|d1", "2|d2"}));
     QCOMPARE(value(model, 1, "s"), QVariant("2"));
     QCOMPARE(changes.count() + removed.count(), 0);
+}
+
+// A script's view compares rows by identity: a row moved or kept by an update is the object it
+// was, a changed one or one of a new fill is another, with the new values.
+void TestResultListModel::rowStaysOneObjectWhileItsValuesStay()
+{
+    ResultListModel model;
+    QJSEngine engine;
+    QJSEngine::setObjectOwnership(&model, QJSEngine::CppOwnership);
+    engine.globalObject().setProperty(QStringLiteral("list"), engine.newQObject(&model));
+    const auto run = [&](const char *script) {
+        const QJSValue result = engine.evaluate(QString::fromLatin1(script));
+        if (result.isError())
+            qWarning("%s", qPrintable(result.toString()));
+        return result;
+    };
+    model.fill({row(3, "d3", {{"s", "-1"}}), row(2, "d2", {{"s", "2"}}), row(1, "d1", {{"s", "0.5"}})});
+    QVERIFY(run("list.row(0) === list.row(0) && list.row(1) !== list.row(0)").toBool());
+    QCOMPARE(run("list.row(1).s").toString(), QStringLiteral("2"));
+    QVERIFY(run("list.row(1) !== list.get(1) && list.row(-1) === undefined && list.row(3) === undefined").toBool());
+    run("var two = list.row(1); var three = list.row(0); var one = list.row(2)");
+
+    // A new result on top moves the others; the last one changes.
+    QVERIFY(model.update({row(4, "d4", {{"s", "1"}}), row(3, "d3", {{"s", "-1"}}), row(2, "d2", {{"s", "2"}}),
+                          row(1, "d1", {{"s", "0.75"}})}));
+    QVERIFY(run("list.row(1) === three && list.row(2) === two").toBool());
+    QVERIFY(run("list.row(3) !== one && list.row(3).s === '0.75' && list.row(0).s === '1'").toBool());
+
+    model.fill({row(3, "d3", {{"s", "-1"}})});
+    QVERIFY(run("list.row(0) !== three && list.row(0).s === '-1'").toBool());
 }
 
 QTEST_GUILESS_MAIN(TestResultListModel)

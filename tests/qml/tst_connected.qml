@@ -624,6 +624,33 @@ Item {
             compare(page.__orderedResults[0].resetIndex, "2")
         }
 
+        // The open menu works on the series it opened with: a record meanwhile changes the page's
+        // series and lists but not the menu's, whose lists keep their rows; once it closes the
+        // menu takes the series shown.
+        function test_openMenuKeepsItsSeries() {
+            const page = createPage()
+            const menu = page.header.menu
+            compare(page.header.menuResultsGrouped, page.__orderedResults)
+            const held = page.__rightResultsFiltered
+            compare(held.count, 2)
+            menu.menuClicked()
+            verify(menu.paneOpen)
+            const opened = page.header.menuResultsGrouped
+            const changed = JSON.parse(shadow())
+            changed.results.rightEye.push(good(4, "2025-03-14 10:25:00"))
+            MainController.deviceShadow = JSON.stringify(changed)
+            MainController.deviceShadowUpdated()
+            compare(page.__nRightTests, 3)
+            verify(page.__rightResultsFiltered !== held, "the page's series take new lists")
+            verify(page.header.menuResultsGrouped === opened)
+            verify(opened[0].rightResults === held)
+            compare(held.count, 2)
+            menu.menuClicked()
+            verify(!menu.paneOpen)
+            verify(page.header.menuResultsGrouped === page.__orderedResults)
+            compare(page.header.menuResultsGrouped[0].rightResults.count, 3)
+        }
+
         // A new result makes its own card and a changed one shows its new values on its card;
         // the cards of the other results stay.
         function test_newResultKeepsTheOtherCards() {

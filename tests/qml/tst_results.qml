@@ -255,12 +255,26 @@ TestCase {
         return rows
     }
 
+    // The series of both eyes' rows as the connected page's controller groups them, by key, each
+    // with its raw lists.
     function group(left, right, options, prism) {
-        return Rows.groupResults(list(left), list(right), {
-            "patientId": 7, "resetIndex": 2, "options": options || minusCylinder,
-            "subjectiveRefraction": prism || prescription("-", "-"),
-            "createListModel": function () { return list([]) }
-        })
+        const o = options || minusCylinder
+        comparedOptions.cylinderNotation = o.cylinderNotation
+        comparedOptions.diopterPrecision = o.diopterPrecision
+        comparedOptions.axisPrecision = o.axisPrecision
+        comparedOptions.keratometryIndex = o.keratometryIndex
+        comparedController.deviceModel = o.deviceModel
+        const p = prism || prescription("-", "-")
+        comparedController.groupResults(left, right, { "patientId": 7, "resetIndex": 2,
+                                                       "prismOD": Rows.subjectivePrism(p, "OD"),
+                                                       "prismOS": Rows.subjectivePrism(p, "OS") }, false)
+        const grouped = {}
+        for (const series of comparedController.orderedResults) {
+            series.rawRightResults = comparedController.rawResults(series.key, "OD")
+            series.rawLeftResults = comparedController.rawResults(series.key, "OS")
+            grouped[series.key] = series
+        }
+        return grouped
     }
 
     function only(grouped) {
@@ -297,7 +311,7 @@ TestCase {
         const ordered = Rows.orderResults({
             "a": { "sortKey": "2024-12-31 23:59:59" },
             "b": { "sortKey": "2025-01-02 08:00:00" },
-            "c": { "sortKey": Rows.sortKeyOf("01/01/2025 12:00") }
+            "c": { "sortKey": "2025-01-01 12:00" }
         })
         compare(ordered.map(function (s) { return s.sortKey }),
                 ["2025-01-02 08:00:00", "2025-01-01 12:00", "2024-12-31 23:59:59"])
@@ -418,8 +432,40 @@ TestCase {
         }
     }
 
-    // The same table of rows grouped with the rules' rounding and metrics and with the
-    // controller's: every field of every row the same.
+    // A row list over plain copies of rows, with the list calls the rules use; `get` answers the
+    // row itself, so the rules change it in place.
+    function plainList(rows) {
+        const copies = rows.map(r => Object.assign({}, r))
+        return {
+            "rows": copies, "count": copies.length,
+            "get": function (i) { return this.rows[i] },
+            "setProperty": function (i, name, value) { this.rows[i][name] = value },
+            "remove": function (i) { this.rows.splice(i, 1); this.count = this.rows.length },
+            "move": function (from, to, n) { this.rows.splice(to, 0, ...this.rows.splice(from, n)) }
+        }
+    }
+
+    // One series' shown rows of both eyes as the rules make them: filtered, newest first,
+    // stepped by the options, each with its own metrics and those of its pair.
+    function rulesRows(leftRows, rightRows, options, prism) {
+        const right = plainList(rightRows), left = plainList(leftRows)
+        for (const [rows, eye] of [[right, "OD"], [left, "OS"]]) {
+            Rows.sortResults(Rows.filterResults(rows))
+            Rows.setDisplayConfiguration(rows, options)
+            Rows.calculateHyperopia(rows, options.cylinderNotation)
+            Rows.calculateMyopia(rows, options.cylinderNotation)
+            Rows.calculateAstigmatism(rows)
+            Rows.calculateStrabismus(rows, Rows.subjectivePrism(prism, eye))
+            Rows.calculatekAstigmatism(rows)
+            Rows.calculateRmsHoa(rows)
+        }
+        Rows.calculateAnisometropia(left, right)
+        Rows.calculatekAnisometropia(left, right)
+        return { "rightRows": right.rows, "leftRows": left.rows }
+    }
+
+    // The same table of rows made shown rows by the rules' rounding and metrics and grouped by
+    // the controller: every field of every row the same.
     function test_controllerRowsAsTheRules() {
         const rightRows = [], leftRows = []
         for (let i = 0; i < comparedValues.length; ++i) {
@@ -444,11 +490,10 @@ TestCase {
                     comparedOptions.axisPrecision = p
                     comparedOptions.keratometryIndex = p + 1
                     comparedController.deviceModel = model
-                    const page = { "patientId": 7, "resetIndex": 2, "options": options, "subjectiveRefraction": prism,
-                                   "createListModel": function () { return list([]) } }
-                    const rules = only(Rows.groupResults(leftRows, rightRows, page))
-                    const shown = only(Rows.groupResults(leftRows, rightRows, Object.assign({}, page, {
-                        "shownFields": (rows, eyePrism) => comparedController.shownFields(rows, eyePrism) })))
+                    const rules = rulesRows(leftRows, rightRows, options, prism)
+                    const page = { "patientId": 7, "resetIndex": 2, "prismOD": Rows.subjectivePrism(prism, "OD"),
+                                   "prismOS": Rows.subjectivePrism(prism, "OS") }
+                    const shown = comparedController.groupedSeries(leftRows, rightRows, page)[0]
                     const tag = " notation " + notation + " precision " + p + " model " + model
                     for (const name of ["rightRows", "leftRows"]) {
                         compare(shown[name].length, rules[name].length, name + tag)
@@ -481,97 +526,6 @@ TestCase {
         return a === b
     }
 
-    // The same table of rows made into series by the rules and by the controller: the same
-    // series in the same order, with the same shown, failed and raw rows, counts and dates.
-    function test_controllerSeriesAsTheRules() {
-        const bare = function (fields, drop) {
-            const r = row(fields)
-            for (const key of drop)
-                delete r[key]
-            return r
-        }
-        const failed = function (fields) {
-            return Object.assign({ "display": true, "resultNumber": 7, "errorType": 2,
-                                   "dateTime": "2025-03-14 10:21:00", "serialNumber": "K100" }, fields)
-        }
-        const rightRows = [
-            row({ "goodResultNumber": 2, "s": "-1.30", "c": "-0.40", "a": "87", "tag": "tie a" }),
-            row({ "goodResultNumber": 2, "s": "0.125", "c": "-2.675", "a": "178", "tag": "tie b" }),
-            bare({ "s": "1.005", "tag": "no number" }, ["goodResultNumber"]),
-            row({ "goodResultNumber": "10", "tag": "text number" }),
-            row({ "goodResultNumber": 9, "display": false, "tag": "hidden" }),
-            bare({ "goodResultNumber": 4, "tag": "no display" }, ["display"]),
-            failed({ "tag": "failed" }),
-            { "resultNumber": "3", "errorType": "1", "serialNumber": "K100", "tag": "failed, no date" },
-            failed({ "display": false, "resultNumber": 4, "tag": "failed hidden" }),
-            failed({ "resultNumber": 7, "errorType": " 5 ", "tag": "failed tie" }),
-            failed({ "resultNumber": "x", "tag": "failed, no number" }),
-            failed({ "resultNumber": 0, "tag": "failed 0" }),
-            failed({ "resultNumber": 9.5, "errorType": true, "tag": "failed 9" }),
-            failed({ "resultNumber": 3, "tag": "failed 3" }),
-            row({ "goodResultNumber": 6, "errorType": "Infinity", "tag": "no error code" }),
-            row({ "serialNumber": "N200", "dateTime": "14/03/2025 11:00:00", "measureMode": 2, "s": "x",
-                  "tag": "keratometry only" }),
-            row({ "serialNumber": "N200", "goodResultNumber": 3, "measureMode": 1, "kErrorType": 3, "tag": "no kerato" }),
-            row({ "serialNumber": "A300", "s": "-0.0625", "kAvgMm": 0, "tag": "a300" }),
-            row({ "serialNumber": "A300", "goodResultNumber": 5, "dateTime": null, "tag": "a300 no date" }),
-            row({ "serialNumber": "B400", "spotSize": "6", "zk6": "0.1", "zk16": "0.04", "tag": "b400" }),
-            bare({ "dateTime": "2025-03-14 10:20:30", "tag": "no serial" }, ["serialNumber"]),
-            row({ "serialNumber": "E600", "dateTime": "2025-03-14 10:20:30", "tag": "e600" })
-        ]
-        const leftRows = [
-            row({ "goodResultNumber": 1, "s": "2", "c": "-0.5", "tag": "left 1" }),
-            row({ "goodResultNumber": 3, "s": "x", "tag": "left no number" }),
-            row({ "serialNumber": "N200", "dateTime": "15/03/2025 08:00:00", "kAvgMm": "7.9", "tag": "n200 left" }),
-            row({ "serialNumber": "C500", "display": false, "tag": "c500 hidden" }),
-            row({ "serialNumber": "C500", "goodResultNumber": 2, "s": "-3", "tag": "c500" })
-        ]
-        const prism = prescription("1.5", "x")
-        const page = { "patientId": 7, "resetIndex": 2, "prismOD": Rows.subjectivePrism(prism, "OD"),
-                       "prismOS": Rows.subjectivePrism(prism, "OS") }
-        const text = value => value === undefined || value === null ? "" : String(value)
-        for (const notation of [0, 1]) {
-            for (const p of [0, 1, 2]) {
-                for (const model of [0, 1]) {
-                    const options = { "cylinderNotation": notation, "diopterPrecision": p, "axisPrecision": p,
-                                      "keratometryIndex": p + 1, "deviceModel": model }
-                    comparedOptions.cylinderNotation = notation
-                    comparedOptions.diopterPrecision = p
-                    comparedOptions.axisPrecision = p
-                    comparedOptions.keratometryIndex = p + 1
-                    comparedController.deviceModel = model
-                    const rules = Rows.orderResults(Rows.groupResults(leftRows, rightRows, {
-                        "patientId": 7, "resetIndex": 2, "options": options, "subjectiveRefraction": prism,
-                        "createListModel": function () { return list([]) },
-                        "shownFields": (rows, eyePrism) => comparedController.shownFields(rows, eyePrism) }))
-                    const series = comparedController.groupedSeries(leftRows, rightRows, page)
-                    const tag = " notation " + notation + " precision " + p + " model " + model
-                    compare(series.map(s => s.key),
-                            rules.map(s => Rows.seriesKey(s.patientId, s.serialNumber, s.resetIndex)), "keys" + tag)
-                    for (let i = 0; i < rules.length; ++i) {
-                        const a = rules[i], b = series[i]
-                        const at = " " + b.key + tag
-                        compare(b.date, String(a.date || ""), "date" + at)
-                        compare(b.serialNumber, text(a.serialNumber), "serial number" + at)
-                        compare(b.shownDate, Rows.newestShownDate(a), "shown date" + at)
-                        for (const name of ["sortKey", "patientId", "resetIndex", "nRightTests", "nLeftTests"])
-                            compare(b[name], a[name], name + at)
-                        for (const name of ["rightFailed", "leftFailed", "rightRows", "leftRows"])
-                            verify(sameValue(b[name], a[name]), name + at + ": " + JSON.stringify(b[name])
-                                   + " / " + JSON.stringify(a[name]))
-                        compare(b.rawRightRows.map(r => r.tag), field(a.rawRightResults, "tag"), "raw right" + at)
-                        compare(b.rawLeftRows.map(r => r.tag), field(a.rawLeftResults, "tag"), "raw left" + at)
-                    }
-                }
-            }
-        }
-    }
-
-    Component {
-        id: fixedListComponent
-        ListModel {}
-    }
-
     // The page's lists have fixed roles and rows of mixed keys: the rules still read a missing
     // `display` or `goodResultNumber` as absent (shown, not counted, left in place), and every
     // list reads one value type a field.
@@ -591,19 +545,13 @@ TestCase {
             { "display": true, "resultNumber": 7, "errorType": 2, "dateTime": "2025-03-14 10:20:30",
               "serialNumber": "K100", "tag": "error" }
         ]
-        const grouped = Rows.groupResults(right.slice(0, 1), right, {
-            "patientId": 7, "resetIndex": 2, "options": minusCylinder,
-            "subjectiveRefraction": prescription("-", "-"),
-            "createListModel": function () { return fixedListComponent.createObject(testCase) }
-        })
-        const series = only(grouped)
+        const series = only(group(right.slice(0, 1), right))
         // The failed measurement holds no values: kept apart from the results, not counted.
         compare(field(series.rightResults, "tag"), ["no number", "no display", "b", "a"])
         compare(series.nRightTests, 3)
         compare(series.rightFailed, [{ "failed": true, "resultNumber": 7, "errorType": 2,
                                        "dateTime": "2025-03-14 10:20:30" }])
         compare(series.leftFailed, [])
-        compare(series.rightRows.map(r => r.tag), field(series.rightResults, "tag"))
         compare(series.rawRightResults.count, 6)
         compare(field(series.rawRightResults, "tag"), right.map(r => r.tag))
         // Numbers and texts in one field become text; a field a row lacks reads its type's empty value.
@@ -612,54 +560,6 @@ TestCase {
         compare(series.rightResults.get(0).goodResultNumber, 0)
         compare(series.leftResults.get(0).anisometropia, 0)
         compare(field(series.rightResults, "anisometropiaAvailable"), [true, false, false, false])
-    }
-
-    // What a grouping keeps alive: the page holds the series of its last grouping only.
-    Component {
-        id: probeComponent
-        QtObject {
-            Component.onDestruction: testCase.probesGone++
-        }
-    }
-    property int probesGone: 0
-    property var lastGrouped: null
-
-    // Groups `loads` records, each with one more result, each after the one before as the page
-    // groups them; the first grouping holds a probe. Nothing of the groupings stays in this
-    // function's frame once it returns.
-    function __groupInTurn(loads) {
-        let previous = undefined
-        for (let i = 0; i < loads; ++i) {
-            const rights = []
-            for (let n = 1; n <= i + 1; ++n)
-                rights.push(row({ "goodResultNumber": n, "s": String(-n) }))
-            const grouped = Rows.groupResults(list([row({})]), list(rights), {
-                "patientId": 7, "resetIndex": 2, "options": minusCylinder,
-                "subjectiveRefraction": prescription("-", "-"),
-                "createListModel": function () { return list([]) },
-                "previous": previous
-            })
-            if (i === 0)
-                Object.defineProperty(grouped, "__probe", { "value": probeComponent.createObject(null) })
-            previous = grouped
-        }
-        lastGrouped = previous
-    }
-
-    function test_groupingKeepsNoEarlierSeries() {
-        probesGone = 0
-        __groupInTurn(4)
-        compare(only(lastGrouped).nRightTests, 4)
-        compare(only(lastGrouped).rawRightResults.count, 4)
-        // A series three groupings back is garbage: it used to stay alive through the page
-        // options that the raw lists' getters held, each holding the series before. The engine
-        // skips a collection asked for while it is making objects, so it is asked again.
-        for (let i = 0; i < 20 && probesGone === 0; ++i) {
-            gc()
-            wait(10)
-        }
-        compare(probesGone, 1)
-        lastGrouped = null
     }
 
     function test_allRowsHidden() {

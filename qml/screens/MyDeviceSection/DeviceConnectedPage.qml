@@ -98,22 +98,23 @@ Page {
     // Every suggestion row has the same two text roles: fixed roles fill it many times faster
     // than dynamic ones, which a keystroke over thousands of patients needs.
     property ListModel __suggestionModel: ListModel {}
-    // The record's result rows as plain objects; the lists shown are built from them.
-    property var __rightRows: []
-    property var __leftRows: []
-    // The row of each result item of the last record by its text, and the series they are of.
-    property var __rowCache: ({ "series": "", "rows": {} })
-    property ListModel __rightResultsFiltered: __createResultList()
-    property ListModel __leftResultsFiltered: __createResultList()
-    property int __nRightTests: 0
-    property int __nLeftTests: 0
-    property var __resultsGrouped: ({})
-    property var __orderedResults: []
-    property string __date: ""
+    // The result series the controller grouped and the newest one's lists, counts and date.
+    // The series are read once a grouping, as a plain array: each read of the controller's list
+    // makes new objects.
+    readonly property var __orderedResults: Array.from(resultsController.orderedResults)
+    // The series the menu works on: the controller's snapshot, which stays while the menu is
+    // open; while it is not, the snapshot is the series shown, read once for both.
+    readonly property var __menuResults: resultsController.frozen ? Array.from(resultsController.snapshot)
+                                                                  : __orderedResults
+    property alias __rightResultsFiltered: resultsController.rightResultsFiltered
+    property alias __leftResultsFiltered: resultsController.leftResultsFiltered
+    property alias __nRightTests: resultsController.nRightTests
+    property alias __nLeftTests: resultsController.nLeftTests
+    property alias __date: resultsController.date
+    property alias __anyResults: resultsController.anyResults
     property bool __newShadow: false
     // What the result lists were last built from.
     property string __resultsSignature: ""
-    property bool __anyResults: false
     property string __configStoreName: ""
     property string __configStoreAddress: ""
     property string __configStoreLogoDir: ""
@@ -157,6 +158,9 @@ Page {
         id: resultsController
         options: displayOptions
         source: MainController
+        // The open menu keeps the series and lists it opened with; each grouping meanwhile
+        // makes new lists.
+        frozen: topNavBar.menu.paneOpen
     }
 
     // The patient's small lists of varying keys.
@@ -165,56 +169,25 @@ Page {
         ListModel { dynamicRoles: true }
     }
 
-    // Result lists: fixed roles, many times faster to fill than dynamic ones; their rows come
-    // complete (Rows.listOf).
-    Component {
-        id: resultListComponent
-        ListModel {}
-    }
-
     function createListModel() {
         return listModelComponent.createObject(deviceConnectedPage)
     }
 
-    function __createResultList() {
-        return resultListComponent.createObject(deviceConnectedPage)
-    }
-
-    // Models replaced by a load, destroyed together after the current event by a timer of the
+    // The patient's lists a load replaced, destroyed after the current event by a timer of the
     // page (which dies with it, so nothing runs on a destroyed page).
-    property var __trash: []
-    function __discard(models) {
-        for (const model of models) {
-            if (model)
-                __trash.push(model)
-        }
-        trashTimer.restart()
-    }
-
-    function __emptyTrash() {
-        const keep = [__eyeHealthConditions, __subjectiveRefraction, __currentGlasses, __rightResultsFiltered,
-                      __leftResultsFiltered]
-        // The groups the open menu holds stay until it lets them go.
-        const held = []
-        for (const series of topNavBar.menuResultsGrouped || [])
-            held.push(...Rows.madeLists(series))
-        // Lists a series took over from the last load are in use again.
-        for (const key in __resultsGrouped)
-            held.push(...Rows.madeLists(__resultsGrouped[key]))
-        const trash = __trash
-        __trash = []
-        for (const model of trash) {
-            if (held.indexOf(model) >= 0)
-                __trash.push(model)
-            else if (keep.indexOf(model) < 0)
-                model.destroy()
-        }
-    }
-
+    property var __replacedLists: []
     Timer {
-        id: trashTimer
+        id: replacedListsTimer
         interval: 0
-        onTriggered: deviceConnectedPage.__emptyTrash()
+        onTriggered: {
+            const keep = [deviceConnectedPage.__eyeHealthConditions, deviceConnectedPage.__subjectiveRefraction,
+                          deviceConnectedPage.__currentGlasses]
+            for (const model of deviceConnectedPage.__replacedLists) {
+                if (model && keep.indexOf(model) < 0)
+                    model.destroy()
+            }
+            deviceConnectedPage.__replacedLists = []
+        }
     }
 
     function __listOf(rows) {
@@ -268,78 +241,34 @@ Page {
             }
         }
 
-        const rightKeys = resultsController.rightKeys
-        const leftKeys = resultsController.leftKeys
-        __rebuildResults(JSON.stringify([rightKeys, leftKeys, __connectedDeviceSerialNumber]), () => {
-            // A result the last record held already has its row (the rules copy rows before
-            // changing them): only the new results are made rows, in one call.
-            const series = JSON.stringify([__connectedDeviceSerialNumber, __patientId, __resetIndex])
-            const known = __rowCache.series === series ? __rowCache.rows : {}
-            const missing = rightKeys.concat(leftKeys).filter(key => known[key] === undefined)
-            const made = missing.length > 0 ? resultsController.deviceRows(missing) : []
-            let next = 0
-            const rows = {}
-            const rowsOf = keys => keys.map(key => {
-                let row = known[key]
-                if (row === undefined)
-                    row = made[next++]
-                rows[key] = row
-                return row
-            })
-            __rightRows = rowsOf(rightKeys)
-            __leftRows = rowsOf(leftKeys)
-            __rowCache = { "series": series, "rows": rows }
-        })
+        __rebuildResults(JSON.stringify([resultsController.rightKeys, resultsController.leftKeys,
+                                         __connectedDeviceSerialNumber]))
     }
 
-    // The result series of the raw lists, the page's filtered lists, counts, date and flags.
-    // `items` is the text of the record's results and `readRows` fills the row lists from them.
-    // A record that repeats the results (most updates change the battery or the options only)
-    // keeps the lists and their cards; the views still return to their first card.
-    function __rebuildResults(items, readRows) {
-        const options = {
-            "diopterPrecision": __diopterPrecision, "axisPrecision": __axisPrecision,
-            "cylinderNotation": __cylinderNotation, "keratometryUnit": __keratometryUnit,
-            "keratometryIndex": __keratometryIndex, "deviceModel": __deviceModel
+    // The controller groups the record's results into series, the page shows the newest.
+    // `items` is the text of the record's results. A record that repeats the results (most
+    // updates change the battery or the options only) keeps the lists and their cards; the
+    // views still return to their first card. A series shown before keeps its cards: its lists
+    // take the new rows in place, but not while the menu holds the series it opened with (the
+    // controller is frozen then).
+    function __rebuildResults(items) {
+        const options = [__diopterPrecision, __axisPrecision, __cylinderNotation, __keratometryUnit,
+                         __keratometryIndex, __deviceModel]
+        const prismOD = Rows.subjectivePrism(__subjectiveRefraction, "OD")
+        const prismOS = Rows.subjectivePrism(__subjectiveRefraction, "OS")
+        const signature = JSON.stringify([items, __patientId, __resetIndex, options, prismOD, prismOS])
+        if (signature !== __resultsSignature) {
+            __resultsSignature = signature
+            resultsController.groupDeviceResults({ "patientId": __patientId, "resetIndex": __resetIndex,
+                                                   "prismOD": prismOD, "prismOS": prismOS }, false)
         }
-        const signature = JSON.stringify([items, __patientId, __resetIndex, options,
-                                          Rows.subjectivePrism(__subjectiveRefraction, "OD"),
-                                          Rows.subjectivePrism(__subjectiveRefraction, "OS")])
-        if (signature === __resultsSignature) {
-            __newShadow = !__newShadow
-            return
-        }
-        __resultsSignature = signature
-        readRows()
-        // A series shown before keeps its cards: its lists take the new rows in place. Not while
-        // the menu holds the groups it opened with, which stay as they were.
-        const grouped = Rows.groupResults(__leftRows, __rightRows, {
-            "patientId": __patientId,
-            "resetIndex": __resetIndex,
-            "options": options,
-            "subjectiveRefraction": __subjectiveRefraction,
-            "createListModel": __createResultList,
-            "shownFields": (rows, prism) => resultsController.shownFields(rows, prism),
-            "previous": topNavBar.menu.paneOpen ? undefined : __resultsGrouped
-        })
-        const ordered = Rows.orderResults(grouped)
-        const current = ordered.length > 0 ? ordered[0] : null
-        // The current series' own lists: they are what its cards show.
-        const right = current !== null ? current.rightResults : Rows.listOf([], __createResultList)
-        const left = current !== null ? current.leftResults : Rows.listOf([], __createResultList)
-        const old = [__rightResultsFiltered, __leftResultsFiltered]
-        for (const key in __resultsGrouped)
-            old.push(...Rows.madeLists(__resultsGrouped[key]))
-        __discard(old)
-        __rightResultsFiltered = right
-        __leftResultsFiltered = left
-        __nRightTests = current !== null ? current.nRightTests : 0
-        __nLeftTests = current !== null ? current.nLeftTests : 0
-        __date = Rows.newestShownDate(current)
-        __resultsGrouped = grouped
-        __orderedResults = ordered
-        __anyResults = ordered.length > 0
         __newShadow = !__newShadow
+    }
+
+    // The series of the given device patient, undefined for none.
+    function __seriesOf(patientId, serialNumber, resetIndex) {
+        const key = Rows.seriesKey(patientId, serialNumber, resetIndex)
+        return __orderedResults.find(series => series.key === key)
     }
 
     function orderResults() {
@@ -378,7 +307,8 @@ Page {
     }
 
     function loadPatient(studyId) {
-        __discard(patientRecord.load(studyId))
+        __replacedLists = __replacedLists.concat(patientRecord.load(studyId))
+        replacedListsTimer.restart()
     }
 
     PatientRecord {
@@ -782,7 +712,7 @@ Page {
         serialNumber: deviceConnectedPage.__connectedDeviceSerialNumber
         patientId: deviceConnectedPage.__patientId
         studyId: deviceConnectedPage.__studyID
-        resultsGrouped: deviceConnectedPage.__orderedResults
+        resultsGrouped: deviceConnectedPage.__menuResults
         subjectiveRefraction: deviceConnectedPage.__subjectiveRefraction
         currentGlasses: deviceConnectedPage.__currentGlasses
         headerSelected: deviceConnectedPage.__headerSelected
@@ -945,12 +875,12 @@ Page {
 
                     onDetailedResultBtnPressed: (eye, test, date, patientId, serialNumber, resetIndex) => {
                         const page = deviceConnectedPage
-                        const series = page.__resultsGrouped[Rows.seriesKey(patientId, serialNumber, resetIndex)]
+                        const series = page.__seriesOf(patientId, serialNumber, resetIndex)
                         if (!series)
                             return
                         const right = eye === "OD"
                         const n = right ? series.nRightTests : series.nLeftTests
-                        page.detailedResultBtnPressed(page.__studyID, right ? series.rawRightResults : series.rawLeftResults,
+                        page.detailedResultBtnPressed(page.__studyID, resultsController.rawResults(series.key, eye),
                                                       eye, n - test + 1, date, n, page.__patientId, page.__deviceModel,
                                                       page.__currentGlasses, page.__subjectiveRefraction)
                     }
@@ -960,7 +890,7 @@ Page {
                             page.showScreeningVersionBlockedMsg()
                             return
                         }
-                        const series = page.__resultsGrouped[Rows.seriesKey(patientId, serialNumber, resetIndex)]
+                        const series = page.__seriesOf(patientId, serialNumber, resetIndex)
                         if (!series)
                             return
                         const n = eye === "OD" ? series.nRightTests : series.nLeftTests

@@ -1,8 +1,7 @@
 .pragma library
-.import "qrc:/components/MyDeviceSection/DeviceConnected/ResultRows.js" as Rows
 
 // Helpers of the results panel scenes: device rows as the connected page loads them, turned
-// into ordered result series by the page's own functions.
+// into ordered result series as the page's controller groups them.
 
 // A good result row of the device record loader; `fields` overrides the defaults.
 function row(fields) {
@@ -21,22 +20,17 @@ function row(fields) {
     return r
 }
 
-function __list(createListModel, rows) {
-    const list = createListModel()
-    for (const r of rows)
-        list.append(r)
-    return list
-}
-
-// The ordered series of the given raw rows (one series per serial number here), with the unit
-// display options of a device at their defaults (0.25 D, 1°, minus cylinder, index 1.3375).
-function series(createListModel, rightRows, leftRows, deviceModel, patientId) {
-    const grouped = Rows.groupResults(__list(createListModel, leftRows), __list(createListModel, rightRows), {
-        "patientId": patientId === undefined ? 12 : patientId, "resetIndex": 3,
-        "options": { "cylinderNotation": 0, "diopterPrecision": 0, "axisPrecision": 0, "keratometryIndex": 3,
-                     "deviceModel": deviceModel === undefined ? 0 : deviceModel },
-        "subjectiveRefraction": null,
-        "createListModel": createListModel
-    })
-    return Rows.orderResults(grouped)
+// The ordered series of the given raw rows (one series per serial number here), grouped by the
+// results' controller as on the connected page, with the unit display options of a device at
+// their defaults (0.25 D, 1°, minus cylinder, index 1.3375). The controller is a child of
+// `owner`, which keeps it and its lists.
+function series(owner, rightRows, leftRows, deviceModel, patientId) {
+    const controller = Qt.createQmlObject(
+        "import ZenvaraOne.Cpp.Extensions 1.0\n"
+        + "PatientResultsController { options: DisplayOptions { cylinderNotation: 0; diopterPrecision: 0; "
+        + "axisPrecision: 0; keratometryIndex: 3 } }", owner, "ResultScenes")
+    controller.deviceModel = deviceModel === undefined ? 0 : deviceModel
+    controller.groupResults(leftRows, rightRows, { "patientId": patientId === undefined ? 12 : patientId,
+                                                   "resetIndex": 3, "prismOD": 0, "prismOS": 0 }, false)
+    return Array.from(controller.orderedResults)
 }

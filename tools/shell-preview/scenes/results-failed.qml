@@ -10,19 +10,10 @@ Rectangle {
     id: scene
     color: Colors.backgroundGray
 
-    Component {
-        id: listComponent
-        ListModel { dynamicRoles: true }
-    }
-
-    function newList() {
-        return listComponent.createObject(scene)
-    }
-
     property var grouped: []
 
-    // Built once the scene stands: list models made inside a binding would loop on its children.
-    Component.onCompleted: grouped = Scenes.series(newList, [
+    // Built once the scene stands: the series' lists are children of the scene.
+    Component.onCompleted: grouped = Scenes.series(scene, [
         Scenes.row({ "goodResultNumber": 1, "dateTime": "2025-03-14 10:20:30", "s": "-1.30", "c": "-0.55", "a": "92", "se": "-1.55", "serialNumber": "N2100044" }),
         Scenes.row({ "goodResultNumber": 2, "dateTime": "2025-03-14 10:24:10", "s": "0.55", "c": "0", "a": "0", "se": "0.55", "isFoggingResult": true, "serialNumber": "N2100044" })
     ], [

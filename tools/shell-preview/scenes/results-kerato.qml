@@ -11,19 +11,10 @@ Rectangle {
     color: Colors.backgroundGray
     readonly property int sceneHeight: 920
 
-    Component {
-        id: listComponent
-        ListModel { dynamicRoles: true }
-    }
-
-    function newList() {
-        return listComponent.createObject(scene)
-    }
-
     property var grouped: []
 
-    // Built once the scene stands: list models made inside a binding would loop on its children.
-    Component.onCompleted: grouped = Scenes.series(newList, [
+    // Built once the scene stands: the series' lists are children of the scene.
+    Component.onCompleted: grouped = Scenes.series(scene, [
         Scenes.row({ "goodResultNumber": 1, "dateTime": "2025-03-14 10:20:30" }),
         Scenes.row({ "goodResultNumber": 2, "dateTime": "2025-03-14 10:23:00", "measureMode": 1 }),
         Scenes.row({ "goodResultNumber": 3, "dateTime": "2025-03-14 10:26:00", "measureMode": 2 })

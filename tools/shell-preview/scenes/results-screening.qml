@@ -10,19 +10,10 @@ Rectangle {
     id: scene
     color: Colors.backgroundGray
 
-    Component {
-        id: listComponent
-        ListModel { dynamicRoles: true }
-    }
-
-    function newList() {
-        return listComponent.createObject(scene)
-    }
-
     property var grouped: []
 
-    // Built once the scene stands: list models made inside a binding would loop on its children.
-    Component.onCompleted: grouped = Scenes.series(newList, [
+    // Built once the scene stands: the series' lists are children of the scene.
+    Component.onCompleted: grouped = Scenes.series(scene, [
         Scenes.row({ "goodResultNumber": 1, "dateTime": "2025-03-14 10:20:30", "s": "2.00", "c": "-0.25", "a": "180", "se": "1.87", "serialNumber": "K2100123" })
     ], [
         Scenes.row({ "goodResultNumber": 1, "dateTime": "2025-03-14 10:21:15", "s": "0.50", "c": "-0.25", "a": "5", "se": "0.37", "serialNumber": "K2100123" })

@@ -10,26 +10,17 @@ Rectangle {
     id: scene
     color: Colors.backgroundGray
 
-    Component {
-        id: listComponent
-        ListModel { dynamicRoles: true }
-    }
-
-    function newList() {
-        return listComponent.createObject(scene)
-    }
-
     function seriesOf(serial, day, nRight, nLeft) {
         const right = [], left = []
         for (let i = 0; i < nRight; ++i)
             right.push(Scenes.row({ "goodResultNumber": i + 1, "serialNumber": serial, "dateTime": day + " 09:1" + i + ":00", "s": String(-0.25 * (i + 1)) }))
         for (let i = 0; i < nLeft; ++i)
             left.push(Scenes.row({ "goodResultNumber": i + 1, "serialNumber": serial, "dateTime": day + " 09:2" + i + ":00", "s": String(0.25 * i) }))
-        return Scenes.series(newList, right, left, 0)
+        return Scenes.series(scene, right, left, 0)
     }
     property var grouped: []
 
-    // Built once the scene stands: list models made inside a binding would loop on its children.
+    // Built once the scene stands: the series' lists are children of the scene.
     Component.onCompleted: grouped = [].concat(seriesOf("N1", "2025-03-14", 3, 2), seriesOf("N2", "2025-02-10", 2, 0),
                                               seriesOf("N3", "2025-01-05", 1, 2), seriesOf("N4", "2024-12-01", 1, 0),
                                               seriesOf("N5", "2024-11-20", 3, 3))

@@ -2,12 +2,13 @@
 .import "../../../global/VersionRules.js" as VersionRules
 
 // The result rows of a device record as the results panel shows them: filtering, ordering and
-// display rounding of a row list, the result series with their screening metrics, and the
-// value texts and copy text of a result card. The list functions work on list models (count,
-// get, setProperty, move, remove, append) and change them in place; the rest take plain values.
-// The rules read a field that a row lacks as undefined (a missing `display` or
-// `goodResultNumber` is neither false nor 0), so `groupResults` runs them on plain rows and
-// hands out list models of fixed roles only at the end, each filled in one append.
+// display rounding of a row list, the screening metrics, the lists of fixed roles a page keeps
+// of its series, and the value texts and copy text of a result card. The list functions work on
+// list models (count, get, setProperty, move, remove, append) and change them in place; the rest
+// take plain values. The rules read a field that a row lacks as undefined (a missing `display` or
+// `goodResultNumber` is neither false nor 0), so a page runs them on plain rows and makes lists
+// of fixed roles only at the end, each filled in one append. The connected page's series are
+// grouped in C++ (the results' controller).
 
 // ---------------------------------------------------------------------------------------------
 // Reading values
@@ -71,19 +72,6 @@ function filterResults(results) {
             results.remove(i)
     }
     return results
-}
-
-// The shown failed measurements of a row list as plain objects: the device's number, error
-// code and time of each, the highest number first.
-function failedRows(rows) {
-    const failed = []
-    for (const row of rows || []) {
-        if (row.display !== false && isFailed(row))
-            failed.push({ "failed": true, "resultNumber": __int(row.resultNumber), "errorType": __int(row.errorType),
-                          "dateTime": row.dateTime === undefined || row.dateTime === null ? "" : String(row.dateTime) })
-    }
-    failed.sort(function (x, y) { return (y.resultNumber || 0) - (x.resultNumber || 0) })
-    return failed
 }
 
 // Newest good result first (`goodResultNumber` from largest to smallest); equal numbers keep
@@ -414,54 +402,6 @@ function seriesKey(patientId, serialNumber, resetIndex) {
     return String(patientId) + "_" + String(serialNumber) + "_" + String(resetIndex)
 }
 
-// Year-first date-time, whose text order is time order; a database date (dd/MM/yyyy) is turned.
-function sortKeyOf(dateTime) {
-    const text = dateTime === undefined || dateTime === null ? "" : String(dateTime)
-    const found = text.match(/^(\d{2})\/(\d{2})\/(\d{4})(.*)$/)
-    return found ? found[3] + "-" + found[2] + "-" + found[1] + found[4] : text
-}
-
-// A row list over a plain array with the list-model calls the rules use; `get` returns the
-// row itself, so the rules change it in place as they change a list model's row.
-function __ArrayList(rows) {
-    this.rows = rows
-    this.count = rows.length
-}
-__ArrayList.prototype.get = function (index) { return this.rows[index] }
-__ArrayList.prototype.setProperty = function (index, name, value) { this.rows[index][name] = value }
-__ArrayList.prototype.remove = function (index) { this.rows.splice(index, 1); this.count = this.rows.length }
-__ArrayList.prototype.move = function (from, to, n) {
-    const rows = this.rows
-    if (n === 1) {
-        // In place: sorting moves one row at a time, and two splices a move made new arrays.
-        const row = rows[from]
-        for (let i = from; i > to; --i)
-            rows[i] = rows[i - 1]
-        for (let i = from; i < to; ++i)
-            rows[i] = rows[i + 1]
-        rows[to] = row
-        return
-    }
-    const moved = rows.splice(from, n)
-    rows.splice(to, 0, ...moved)
-}
-__ArrayList.prototype.append = function (row) { this.rows.push(row); this.count = this.rows.length }
-
-// Plain copies of the rows of an array or a list model.
-function __rowsOf(list) {
-    const rows = []
-    if (!list)
-        return rows
-    if (Array.isArray(list)) {
-        for (const row of list)
-            rows.push(Object.assign({}, row))
-    } else {
-        for (let i = 0; i < list.count; ++i)
-            rows.push(rowObject(list, i))
-    }
-    return rows
-}
-
 // The rows with one key set and one type a key, as a list model of fixed roles needs (it fixes
 // a role's type at its first value and has no undefined): a row lacking a key gets "", 0, false
 // or {} after the others' type, and a key holding numbers and texts or other mixtures becomes
@@ -671,220 +611,6 @@ function updateHeldList(held, before, rows) {
     const kinds = __kindsOf(rows)
     const shown = updateList(held.list, before, held.shown, held.kinds, rows, kinds)
     return shown === null ? null : { "list": held.list, "shown": shown, "kinds": kinds }
-}
-
-// The list models of a series made so far (its raw lists are made when first read).
-function madeLists(series) {
-    if (!series)
-        return []
-    const made = series.__made
-    const lists = made ? Object.values(made) : []
-    for (const name of ["rightResults", "leftResults"]) {
-        if (series[name])
-            lists.push(series[name])
-    }
-    return lists
-}
-
-// The fields of a processed row that depend on the row paired with it in the other eye.
-var __pairFields = ["anisometropia", "anisometropiaAvailable", "kAnisometropia", "kAnisometropiaAvailable"]
-
-// The raw list `name` of a series, made of `rows` when first read. Defined outside
-// groupResults: a getter made there would hold its scope, whose `page` holds the series of the
-// call before, so every series ever grouped would stay alive.
-function __defineRawList(series, made, name, rows, createListModel) {
-    Object.defineProperty(series, name, {
-        "enumerable": true,
-        "get": function () {
-            if (made[name] === undefined)
-                made[name] = listOf(rows, createListModel)
-            return made[name]
-        }
-    })
-}
-
-// Every row of `list` takes the fields of its entry in `fields`.
-function __takeFields(list, fields) {
-    for (let i = 0; i < list.rows.length; ++i)
-        Object.assign(list.rows[i], fields[i])
-}
-
-// The result series of two raw row lists (arrays of rows or list models): an object from
-// series key to series, each with its processed lists and counts, raw copies of its rows and
-// its screening metrics; its lists are new list models of fixed roles, and `rightRows` and
-// `leftRows` hold the processed rows as plain objects. `page` holds patientId, resetIndex,
-// options (setDisplayConfiguration), subjectiveRefraction (8-row prescription model, for the
-// prism), createListModel (a function returning a new list) and, optionally, shownFields (the
-// fields each of an array of rows takes to be shown, with its eye's prism: the controller's, in
-// place of the rules here). The raw lists are made when
-// first read. With `page.previous` (the series of the last call), a series found there again
-// keeps its shown lists, brought to the new rows in place (updateList), so its cards stay; a
-// row of an array that the last call processed with the same options (the same object) is not
-// processed again, only paired anew, and is compared with the one shown on its pair fields.
-function groupResults(leftResults, rightResults, page) {
-    const grouped = {}
-    // The series key of each serial number once, not a text made for every row.
-    const keys = new Map()
-    // The rows as given (plain copies of a list model's), never changed: the rules change the
-    // copies they process.
-    const take = function (list, eye) {
-        const given = Array.isArray(list) ? list : __rowsOf(list)
-        for (const row of given) {
-            const serial = row.serialNumber
-            let key = keys.get(serial)
-            if (key === undefined) {
-                key = seriesKey(page.patientId, serial, page.resetIndex)
-                keys.set(serial, key)
-            }
-            let series = grouped[key]
-            if (series === undefined) {
-                series = {
-                    "date": row.dateTime,
-                    "patientId": String(page.patientId),
-                    "serialNumber": row.serialNumber,
-                    "resetIndex": String(page.resetIndex),
-                    "sortKey": sortKeyOf(row.dateTime),
-                    "rightRows": [],
-                    "leftRows": [],
-                    "nRightTests": 0,
-                    "nLeftTests": 0
-                }
-                grouped[key] = series
-            }
-            (eye === "OS" ? series.leftRows : series.rightRows).push(row)
-        }
-    }
-    take(leftResults, "OS")
-    take(rightResults, "OD")
-
-    const options = page.options || {}
-    const prismOD = subjectivePrism(page.subjectiveRefraction, "OD")
-    const prismOS = subjectivePrism(page.subjectiveRefraction, "OS")
-    // What a row's processing depends on besides the row and its pair.
-    const context = JSON.stringify([options, prismOD, prismOS])
-    const previous = page.previous
-    const known = previous && previous.__processed !== undefined && previous.__context === context
-                ? previous.__processed : new Map()
-    const processed = new Map()
-    Object.defineProperty(grouped, "__processed", { "value": processed, "enumerable": false })
-    Object.defineProperty(grouped, "__context", { "value": context, "enumerable": false })
-    // A processed row to the row as given, and a reused one to the processed row it copies.
-    const sources = new Map()
-    const bases = new Map()
-    // Puts copies in place of the given rows: of the processed row for a row processed before,
-    // else of the row itself. Answers the copies still to process.
-    const copy = function (list) {
-        const fresh = []
-        for (let i = 0; i < list.rows.length; ++i) {
-            const source = list.rows[i]
-            const done = known.get(source)
-            const row = Object.assign({}, done !== undefined ? done : source)
-            sources.set(row, source)
-            if (done !== undefined)
-                bases.set(row, done)
-            else
-                fresh.push(row)
-            list.rows[i] = row
-        }
-        return new __ArrayList(fresh)
-    }
-    for (const key in grouped) {
-        const series = grouped[key]
-        const rawRight = series.rightRows.slice()
-        const rawLeft = series.leftRows.slice()
-        // The failed measurements, newest first, shown as such and kept apart from the results.
-        series.rightFailed = failedRows(series.rightRows)
-        series.leftFailed = failedRows(series.leftRows)
-        const right = new __ArrayList(series.rightRows)
-        const left = new __ArrayList(series.leftRows)
-        sortResults(filterResults(right))
-        sortResults(filterResults(left))
-        series.nRightTests = getNTests(right)
-        series.nLeftTests = getNTests(left)
-
-        const freshRight = copy(right)
-        const freshLeft = copy(left)
-        if (page.shownFields !== undefined) {
-            // The rows stepped and given their own metrics by the page's controller.
-            __takeFields(freshRight, page.shownFields(freshRight.rows, prismOD))
-            __takeFields(freshLeft, page.shownFields(freshLeft.rows, prismOS))
-        } else {
-            setDisplayConfiguration(freshRight, options)
-            setDisplayConfiguration(freshLeft, options)
-            calculateHyperopia(freshLeft, options.cylinderNotation)
-            calculateHyperopia(freshRight, options.cylinderNotation)
-            calculateMyopia(freshLeft, options.cylinderNotation)
-            calculateMyopia(freshRight, options.cylinderNotation)
-            calculateAstigmatism(freshLeft)
-            calculateAstigmatism(freshRight)
-            calculateStrabismus(freshLeft, prismOS)
-            calculateStrabismus(freshRight, prismOD)
-            calculatekAstigmatism(freshLeft)
-            calculatekAstigmatism(freshRight)
-            calculateRmsHoa(freshLeft)
-            calculateRmsHoa(freshRight)
-        }
-        calculateAnisometropia(left, right)
-        calculatekAnisometropia(left, right)
-
-        series.rightRows = right.rows
-        series.leftRows = left.rows
-        for (const row of right.rows.concat(left.rows))
-            processed.set(sources.get(row), row)
-        const made = {}
-        Object.defineProperty(series, "__made", { "value": made, "enumerable": false })
-        __defineRawList(series, made, "rawRightResults", rawRight, page.createListModel)
-        __defineRawList(series, made, "rawLeftResults", rawLeft, page.createListModel)
-        // The shown lists' rows as they hold them (complete), with the types they were made of.
-        const before = previous ? previous[key] : undefined
-        const shown = {}
-        Object.defineProperty(series, "__shown", { "value": shown, "enumerable": false })
-        for (const [name, rows, rowsName] of [["rightResults", right.rows, "rightRows"],
-                                              ["leftResults", left.rows, "leftRows"]]) {
-            const list = before !== undefined && before.__shown !== undefined ? before[name] : undefined
-            const heldRows = list !== undefined ? before[rowsName] : undefined
-            // Rows that all copy one shown before, no row gone: the types are the old ones and
-            // those of the new rows.
-            const copied = new Set()
-            const fresh = []
-            for (const row of rows) {
-                if (bases.has(row))
-                    copied.add(bases.get(row))
-                else
-                    fresh.push(row)
-            }
-            const kinds = list !== undefined && heldRows.every(function (row) { return copied.has(row) })
-                        ? __kindsOf(fresh, before.__shown[name + "Kinds"]) : __kindsOf(rows)
-            const kept = list !== undefined ? updateList(list, heldRows, before.__shown[name],
-                                                         before.__shown[name + "Kinds"], rows, kinds, bases, __pairFields)
-                                            : null
-            if (kept !== null) {
-                series[name] = list
-                shown[name] = kept
-                before[name] = undefined
-            } else {
-                const complete = __completeRows(rows, kinds)
-                series[name] = __listOfComplete(complete, page.createListModel)
-                shown[name] = complete
-            }
-            shown[name + "Kinds"] = kinds
-        }
-    }
-    return grouped
-}
-
-// The date a series is shown under: its newest shown right-eye result's (the first row after
-// sorting), else its newest left-eye result's, else the series' own; "" without a series.
-function newestShownDate(series) {
-    if (!series)
-        return ""
-    for (const rows of [series.rightRows || [], series.leftRows || []]) {
-        for (const row of rows) {
-            if (row.display === true && row.dateTime !== undefined && row.dateTime !== null)
-                return String(row.dateTime)
-        }
-    }
-    return String(series.date || "")
 }
 
 // The series newest first (sortKey from last to first in text order).

@@ -51,8 +51,8 @@ ToolBar {
     // The id of the page's running report job (0: none); only its end is answered.
     property int pdfJobId: 0
 
-    // The groups the menu works on: frozen while the menu's pane is open, so the positions the
-    // wizard sends name the rows it showed.
+    // The groups the menu works on: the host hands a snapshot that stays while the menu's pane
+    // is open, so the positions the wizard sends name the rows it showed.
     readonly property var menuResultsGrouped: menu.resultsGrouped
     readonly property alias menu: menu
 
@@ -74,7 +74,6 @@ ToolBar {
     readonly property int __nameContainerHeight: 40
     readonly property int __serNumberContainerHeight: 25
     property int __nColumns: updateNColumns()
-    property var __frozenGroups: undefined
 
     function updateNColumns() {
         return Rules.barColumns(ViewportStore.screenType, Sizes.ScreenSize.Large)
@@ -118,12 +117,6 @@ ToolBar {
             height: parent.height
             elevation: topNavBarConnected.Material.elevation
         }
-    }
-
-    Component.onCompleted: __frozenGroups = resultsGrouped
-    onResultsGroupedChanged: {
-        if (!menu.paneOpen)
-            __frozenGroups = resultsGrouped
     }
 
     Connections {
@@ -296,7 +289,7 @@ ToolBar {
             objectName: "connectedMenu"
             anchors.fill: parent
             page: ENUMS.CONNECTED_PAGE
-            resultsGrouped: topNavBarConnected.__frozenGroups
+            resultsGrouped: topNavBarConnected.resultsGrouped
             deviceModel: topNavBarConnected.deviceModel
             eyeNotation: topNavBarConnected.eyeNotation
             keratometryUnit: topNavBarConnected.keratometryUnit
@@ -320,12 +313,6 @@ ToolBar {
             languageOptions: topNavBarConnected.languageOptions
             subjectiveRefraction: topNavBarConnected.subjectiveRefraction
             currentGlasses: topNavBarConnected.currentGlasses
-
-            // Catch up with the page once the pane is closed again.
-            onPaneOpenChanged: {
-                if (!paneOpen)
-                    topNavBarConnected.__frozenGroups = topNavBarConnected.resultsGrouped
-            }
 
             onGeneratePdfReport: (odSelection, osSelection, useSubjRefr, componentList, pdfPath, jpgPaths, dicomPath, needPDF,
                                   needJPG, needDicom, dicomWithPDF, dicomWithJPG) => topNavBarConnected.generatePdfReport(

@@ -294,6 +294,11 @@ Rectangle {
             required property var failed
             required property var rows
             readonly property int __good: results ? results.count : 0
+            readonly property bool __shared: results !== null && results !== undefined && typeof results.row === "function"
+            // With the controller's list, what makes every slot take its row again: another list,
+            // other failed measurements or a reset. A row moved by an insertion or removal is the
+            // row it was, and a changed one is taken on its dataChanged.
+            property int __generation: 0
 
             width: cardArea.width + dateTest.__viewXOffset
             height: dateTest.__viewHeight
@@ -322,8 +327,14 @@ Rectangle {
                 if (slots.count > wanted)
                     slots.remove(wanted, slots.count - wanted)
             }
-            onResultsChanged: __fit()
-            onFailedChanged: __fit()
+            onResultsChanged: {
+                __fit()
+                ++__generation
+            }
+            onFailedChanged: {
+                __fit()
+                ++__generation
+            }
             Component.onCompleted: __fit()
             Connections {
                 target: carousel.results
@@ -340,9 +351,10 @@ Rectangle {
                 }
                 function onModelReset() {
                     carousel.__fit()
+                    ++carousel.__generation
                 }
                 // The slots of changed results take their rows anew: a row read from a list model
-                // follows its roles, one read from the controller's list is a copy.
+                // follows its roles, one read from the controller's list is its values when read.
                 function onDataChanged(topLeft, bottomRight) {
                     for (let i = topLeft.row; i <= bottomRight.row; ++i) {
                         const item = carousel.itemAtIndex(i)
@@ -385,24 +397,28 @@ Rectangle {
                     function __goodNow() {
                         return carousel.results ? carousel.results.count : 0
                     }
+                    // The controller's list hands one object a row for as long as the row stays;
+                    // a list model's get answers a new one at every read.
                     function __rowNow() {
                         const good = __goodNow()
                         return index >= good ? (carousel.failed[index - good] || ({}))
                                              : Array.isArray(carousel.rows) ? (carousel.rows[index] || ({}))
-                                                                            : Rows.rowObject(carousel.results, index)
+                                             : carousel.__shared ? (carousel.results.row(index) || ({}))
+                                                                 : Rows.rowObject(carousel.results, index)
                     }
                     // Whether the rows are those of the list: not while the list has taken a change
                     // its rows have not yet, when the slot's index points into the rows before it.
                     function __inStep() {
                         return !Array.isArray(carousel.rows) || carousel.rows.length === __goodNow()
                     }
-                    // What the row depends on: a change of either takes the row anew.
-                    readonly property var __bound: __rowNow()
+                    // What the row depends on (with the controller's list, the carousel's
+                    // generation): a change takes the row anew.
+                    readonly property var __bound: carousel.__shared ? carousel.__generation : __rowNow()
                     readonly property bool __current: __inStep()
                     // The row the card shows, taken only when it is another one: a var property
                     // notifies on every write, and a result that stays (moved by a new one, or
                     // its list refilled around it) would have its card read all its values anew.
-                    property var row: __bound
+                    property var row: carousel.__shared ? __rowNow() : __bound
                     function __take() {
                         if (__inStep()) {
                             const next = __rowNow()
@@ -425,7 +441,7 @@ Rectangle {
                     readonly property bool __late: carousel.__made.inserted
                     on__InViewChanged: if (__inView) __made = true
                     Component.onCompleted: {
-                        row = __bound
+                        row = carousel.__shared ? __rowNow() : __bound
                         __made = __inView
                     }
 
