@@ -9,7 +9,6 @@ import "../../components/PatientLogSection"
 import "../../components/Messages"
 import "../../components/UI"
 import "../../components/UI/FileChoiceRules.js" as FileChoiceRules
-import "../../global/VersionRules.js" as VersionRules
 import "../../components/MyDeviceSection/DeviceConnected/ResultRows.js" as Rows
 import "../../components/PDFReport/ReportSettingsHost.js" as ReportSettingsHost
 import "../MyDeviceSection/ConnectedPageRules.js" as Rules
@@ -136,6 +135,8 @@ Page {
     PatientResultsController {
         id: shownRules
         source: MainController
+        // What the device record holds; the page takes from it what it asked for.
+        options: DisplayOptions { id: deviceRecord }
     }
 
     // The patient's small lists of varying keys.
@@ -500,70 +501,51 @@ Page {
     // ---------------------------------------------------------------------------------------
     // Device-linked settings
 
-    function isVersionAtLeast(currentVersion, minimumVersion) {
-        return VersionRules.isVersionAtLeast(currentVersion, minimumVersion)
-    }
-
     function getPatientAgeMonths(birthdayStr) {
         return Rows.getPatientAgeMonths(birthdayStr, new Date())
     }
 
-    function __readShadow() {
-        const shadow = Rules.parseShadow(MainController.getDeviceShadow())
-        if (shadow === null)
+    // The device's record, read by the controller into `deviceRecord`: the version and the
+    // screening flags, and with `units` the unit options (each kept where the record has none).
+    // False, with the page's values kept, for a record that is no JSON object.
+    function __readDeviceRecord(units) {
+        const names = ["diopterPrecision", "axisPrecision", "cylinderNotation", "eyeNotation", "keratometryUnit",
+                       "keratometryIndex", "vaNotation"]
+        for (const name of names)
+            deviceRecord[name] = patientPage["__" + name]
+        if (!shownRules.readDeviceRecord()) {
             console.warn("[PatientPage] Unreadable device state; the page keeps its values")
-        return shadow
-    }
-
-    function __takeVersion(shadow) {
-        const version = String(shadow[SHADOW_KEYS.softwareVersion] || "")
-        __softwareVersion = version.length > 0 ? version : "0.0.0"
-        __screeningVersionValid = isVersionAtLeast(__softwareVersion, "8.0.0")
-    }
-
-    function __takeScreening(shadow) {
+            return false
+        }
+        __softwareVersion = shownRules.softwareVersion
+        __screeningVersionValid = deviceRecord.screeningVersionValid
+        if (units) {
+            for (const name of names)
+                patientPage["__" + name] = deviceRecord[name]
+        }
         if (!__screeningVersionValid) {
             __screeningEnabled = false
             __screeningShowPopUp = false
-            return
+            return true
         }
-        const settings = shadow[SHADOW_KEYS.settings] || {}
-        __screeningEnabled = settings[SHADOW_KEYS.screening_mode] === true
-        __screeningShowPopUp = settings[SHADOW_KEYS.screening_pop_up] === true
+        __screeningEnabled = deviceRecord.screeningEnabled
+        __screeningShowPopUp = deviceRecord.screeningShowPopUp
         MainController.setScreeningConfiguration(__screeningEnabled, __screeningShowPopUp)
         // The engine refuses an empty configuration; the device has none until it sent one.
-        const cfg = shadow[SHADOW_KEYS.screening_cfg]
-        if (typeof ZvScreening !== "undefined" && cfg !== null && typeof cfg === "object" && !Array.isArray(cfg))
+        const cfg = shownRules.screeningConfig
+        if (typeof ZvScreening !== "undefined" && Object.keys(cfg).length > 0)
             ZvScreening.takeDeviceConfig(cfg)
+        return true
     }
 
     function loadShadowScreening() {
-        if (!__deviceConnected)
-            return
-        const shadow = __readShadow()
-        if (shadow === null)
-            return
-        __takeVersion(shadow)
-        __takeScreening(shadow)
+        if (__deviceConnected)
+            __readDeviceRecord(false)
     }
 
     function loadShadowUnits() {
-        if (!__deviceConnected)
-            return
-        const shadow = __readShadow()
-        if (shadow === null)
-            return
-        __takeVersion(shadow)
-        const s = shadow[SHADOW_KEYS.settings] || {}
-        const asInt = (value, fallback) => (typeof value === "number" ? Math.trunc(value) : fallback)
-        __diopterPrecision = asInt(s[SHADOW_KEYS.diopter_precision], __diopterPrecision)
-        __axisPrecision = asInt(s[SHADOW_KEYS.axis_precision], __axisPrecision)
-        __cylinderNotation = asInt(s[SHADOW_KEYS.cyl_notation], __cylinderNotation)
-        __eyeNotation = asInt(s[SHADOW_KEYS.eye_notation], __eyeNotation)
-        __keratometryUnit = asInt(s[SHADOW_KEYS.keratometryUnit], __keratometryUnit)
-        __keratometryIndex = asInt(s[SHADOW_KEYS.keratometricIdx], __keratometryIndex)
-        __vaNotation = asInt(s[SHADOW_KEYS.va_notation], __vaNotation)
-        __takeScreening(shadow)
+        if (__deviceConnected)
+            __readDeviceRecord(true)
     }
 
     // ---------------------------------------------------------------------------------------
