@@ -156,13 +156,6 @@ Page {
         return model
     }
 
-    function cloneListModel(model) {
-        const copy = createListModel()
-        for (let i = 0; model && i < model.count; ++i)
-            copy.append(Rows.rowObject(model, i))
-        return copy
-    }
-
     // ---------------------------------------------------------------------------------------
     // Loading
 
@@ -177,18 +170,16 @@ Page {
         if (headerSelected === "Patients") {
             const rows = MainController.getInfoRowsByStudyId(studyID)
             series = Array.isArray(rows) ? rows : []
-            __studyID = (studyID === "-" || studyID === "") ? "" : studyID
+            __studyID = PageRules.plainStudyId(studyID)
         } else if (headerSelected === "Results") {
             series = [{ "patientId": patientId, "serialNumber": serialNumber, "resetIndex": resetIndex }]
             const id = String(MainController.getStudyIdForPatient(serialNumber, patientId, resetIndex))
             studyID = id
-            __studyID = (id === "-" || id === "") ? "" : id
+            __studyID = PageRules.plainStudyId(id)
         }
         loadPatient(__studyID)
-        for (const s of series) {
-            if (s && s.serialNumber !== undefined && s.serialNumber !== null && String(s.serialNumber).startsWith("K"))
-                __deviceModel = ENUMS.ZVONE_PRO_KERATOMETRY
-        }
+        if (PageRules.anyKeratometrySeries(series))
+            __deviceModel = ENUMS.ZVONE_PRO_KERATOMETRY
         // The loads of the start-up run one after the other before anything is shown, each
         // replacing the results of the one before: the last one's are read once it is over.
         if (__starting) {
@@ -226,20 +217,11 @@ Page {
     // The results of the loaded series, regrouped when they or the options they are shown
     // with changed.
     function __loadSeriesResults(series) {
-        // The series as they are read, newest first.
-        const keys = []
-        for (let i = series.length - 1; i >= 0; --i) {
-            const s = series[i] || {}
-            const serial = s.serialNumber === undefined || s.serialNumber === null ? "" : String(s.serialNumber)
-            keys.push({ "patientId": Number(s.patientId), "serialNumber": serial, "resetIndex": Number(s.resetIndex) })
-        }
+        const keys = PageRules.seriesKeys(series)
         // Most loads (a device state, a database update, a field of the patient) leave the
         // results as they were: their lists and the cards drawn from them stay then. The stored
         // rows are compared by the back end's fingerprint of them, read without converting them.
-        const options = JSON.stringify([__diopterPrecision, __axisPrecision, __cylinderNotation,
-                                        __keratometryIndex, __deviceModel,
-                                        Rows.subjectivePrism(__subjectiveRefraction, "OD"),
-                                        Rows.subjectivePrism(__subjectiveRefraction, "OS")])
+        const options = PageRules.groupingSignature(__groupingPage())
         const fingerprint = String(MainController.getResultsFingerprint(keys) || "")
         // A database that cannot be read gives no fingerprint: its rows are read (and compared) then.
         if (fingerprint !== "" && fingerprint + options === __resultsSignature)
@@ -256,13 +238,6 @@ Page {
             __resultsSignature = signature
             groupResults(keys, table)
         }
-    }
-
-    // One eye of one series, as stored, newest first, appended to `rows`.
-    function loadResults(eye, patientId, serialNumber, resetIndex, rows) {
-        const answer = MainController.getResultsForEye(eye, patientId, serialNumber, resetIndex)
-        for (const row of Array.isArray(answer) ? answer : [])
-            rows.push(row)
     }
 
     // The lists the record replaced go after the current event, once the bindings took the new ones.
@@ -284,13 +259,7 @@ Page {
     // changed result's card changes. Not while the menu holds the groups it opened with, which
     // stay as they were.
     function groupResults(keys, table) {
-        const page = {
-            "diopterPrecision": __diopterPrecision, "axisPrecision": __axisPrecision,
-            "cylinderNotation": __cylinderNotation, "keratometryIndex": __keratometryIndex,
-            "deviceModel": __deviceModel,
-            "prismOD": Rows.subjectivePrism(__subjectiveRefraction, "OD"),
-            "prismOS": Rows.subjectivePrism(__subjectiveRefraction, "OS")
-        }
+        const page = __groupingPage()
         const frozen = topNavBar.menu.paneOpen
         const made = table !== undefined ? shownRules.groupPatientTable(table, page, frozen)
                                          : shownRules.groupPatientResults(keys, page, frozen)
@@ -307,6 +276,13 @@ Page {
             __date = made.first.date
             __dateGroupKey = made.first.key
         }
+    }
+
+    function __groupingPage() {
+        return PageRules.groupingPage({ "diopterPrecision": __diopterPrecision, "axisPrecision": __axisPrecision,
+                                        "cylinderNotation": __cylinderNotation, "keratometryIndex": __keratometryIndex },
+                                      __deviceModel, Rows.subjectivePrism(__subjectiveRefraction, "OD"),
+                                      Rows.subjectivePrism(__subjectiveRefraction, "OS"))
     }
 
     // The list `name` of a series, made by the controller when first read: a patient with many
@@ -330,19 +306,6 @@ Page {
         return groups.length > 0 ? shownRules.patientSelection(groups[0].generation, groups.map(g => g.key), eye,
                                                                 position)
                                  : null
-    }
-
-    function orderResults() {
-        return __orderedResults
-    }
-
-    // Sortable form of a result group's date, as the wizard and the text export read it.
-    function convertToIso(datetimeStr) {
-        return PageRules.convertToIso(datetimeStr)
-    }
-
-    function convertToDisplay(isoStr) {
-        return PageRules.convertToDisplay(isoStr)
     }
 
     // Re-creates the patient panel (its fields show the stored values again), or once the focus
@@ -392,25 +355,13 @@ Page {
     // a refusal is shown.
     // A Results record's header names no series: its own is the one.
     function unassignResult(date, patientId, serialNumber, resetIndex) {
-        const own = serialNumber === undefined || serialNumber === null || String(serialNumber) === ""
-        const ok = own ? MainController.unassignResult(date, __patientId, __deviceSerialNumber, __resetIndex)
-                       : MainController.unassignResult(date, Number(patientId), String(serialNumber), Number(resetIndex))
+        const s = PageRules.unassignSeries([patientId, serialNumber, resetIndex],
+                                           [__patientId, __deviceSerialNumber, __resetIndex])
+        const ok = MainController.unassignResult(date, s[0], s[1], s[2])
         loadDatabase()
         if (!ok)
             __showError(HvLanguage.translatedText.Messages.UnassignFailedMsg)
         return ok
-    }
-
-    function parseAddress(addressString) {
-        return Rules.parseAddress(addressString)
-    }
-
-    function parseUncorrectedVa(od, os, bino) {
-        return Rules.parseUncorrectedVa(od, os, bino)
-    }
-
-    function parseEyeHealthConditions(conditionsString) {
-        return __listOf(Rules.parseEyeHealthConditions(conditionsString))
     }
 
     function __idInput() {
@@ -597,19 +548,11 @@ Page {
         __componentList = Rules.componentArray(componentList)
         __patientOcularConditions = Rules.conditionArray(__eyeHealthConditions)
         __countReport(od, os)
-        const args = Rules.reportArguments({
-            "patientName": __patientName, "studyID": __studyID, "patientBirthday": __patientBirthday,
-            "patientGender": __patientGender, "patientEthnicity": __patientEthnicity,
-            "patientOccupation": __patientOccupation, "patientStudentCurrentGrade": __patientStudentCurrentGrade,
-            "patientAcademicQualification": __patientAcademicQualification, "patientPhone": __patientPhone,
-            "patientEmail": __patientEmail, "patientAddress": __patientAddress, "organizationName": __organizationName,
-            "organizationSite": __organizationSite, "uncorrectedVa": __uncorrectedVa,
-            "ocularConditions": __patientOcularConditions, "otherEyeHealthConditions": __otherEyeHealthConditions,
-            "correctionGiven": __correctionGiven, "additionalComments": __additionalComments,
-            "selectedOD": __autorrefractionOD, "selectedOS": __autorrefractionOS,
-            "subjectiveRefraction": __subjectiveRefraction, "currentGlasses": __currentGlasses,
-            "vaNotation": __vaNotation, "cylinderNotation": __cylinderNotation, "components": __componentList
-        }, {
+        const args = Rules.reportArguments(PageRules.reportPage(patientRecord, {
+            "ocularConditions": __patientOcularConditions, "selectedOD": __autorrefractionOD,
+            "selectedOS": __autorrefractionOS, "vaNotation": __vaNotation, "cylinderNotation": __cylinderNotation,
+            "components": __componentList
+        }), {
             "pdfPath": pdfPath, "jpgPaths": jpgPaths, "dicomPath": dicomPath, "useSubjRefr": useSubjRefr,
             "needPDF": needPDF, "needJPG": needJPG, "needDicom": needDicom, "dicomWithPDF": dicomWithPDF,
             "dicomWithJPG": dicomWithJPG
@@ -618,15 +561,17 @@ Page {
         topNavBar.reportStarted(Number(jobId) || 0)
     }
 
+    // The display options in the top bar's order (PageRules.displayOptionNames).
+    readonly property var __displayNames: ["__diopterPrecision", "__axisPrecision", "__cylinderNotation", "__eyeNotation",
+                                           "__keratometryUnit", "__keratometryIndex", "__matchCurrentDevice",
+                                           "__vaNotation"]
+
+    function __takeDisplay(values) {
+        __displayNames.forEach((name, i) => { patientPage[name] = values[i] })
+    }
+
     function __displayChanged(values) {
-        __diopterPrecision = values[0]
-        __axisPrecision = values[1]
-        __cylinderNotation = values[2]
-        __eyeNotation = values[3]
-        __keratometryUnit = values[4]
-        __keratometryIndex = values[5]
-        __matchCurrentDevice = values[6]
-        __vaNotation = values[7]
+        __takeDisplay(values)
         if (values.indexOf(-1) >= 0)
             return
         MainController.setUnitDisplayConfiguration(...values)
@@ -691,26 +636,13 @@ Page {
             patientPage.loadDatabase()
         }
         function onReadFinished(data) {
-            const page = patientPage
-            page.__configStoreName = String(data.storeName || "")
-            page.__configStoreAddress = String(data.storeAddress || "")
-            page.__configStoreLogoDir = String(data.storeLogoDir || "")
-            page.__configVisualExamHandle1 = Number(data.visualExamHandle1)
-            page.__configVisualExamHandle2 = Number(data.visualExamHandle2)
-            page.__configCustomMessage = String(data.customMessage || "")
-            page.__configCustomMessageCheck = Number(data.customMessageCheck || 0)
+            const settings = PageRules.reportSettings(data)
+            for (const name in settings)
+                patientPage["__config" + name[0].toUpperCase() + name.slice(1)] = settings[name]
         }
         function onGetUnitDisplayConfigurationResults(results) {
             const page = patientPage
-            const asInt = (value, fallback) => (value === undefined || value === null ? fallback : Number(value))
-            page.__diopterPrecision = asInt(results.DiopterPrecision, page.__diopterPrecision)
-            page.__axisPrecision = asInt(results.AxisPrecision, page.__axisPrecision)
-            page.__cylinderNotation = asInt(results.CylinderNotation, page.__cylinderNotation)
-            page.__eyeNotation = asInt(results.EyeNotation, page.__eyeNotation)
-            page.__keratometryUnit = asInt(results.KeratometryUnit, page.__keratometryUnit)
-            page.__keratometryIndex = asInt(results.KeratometryIndex, page.__keratometryIndex)
-            page.__matchCurrentDevice = asInt(results.MatchCurrentDevice, page.__matchCurrentDevice)
-            page.__vaNotation = asInt(results.VaNotation, page.__vaNotation)
+            page.__takeDisplay(PageRules.displayValues(results, page.__displayNames.map(name => page[name])))
             MainController.getBluetoothStatus()
             page.loadShadowScreening()
             if (page.__matchCurrentDevice === 1)
