@@ -391,11 +391,11 @@ Page {
             case "same":
                 return
             case "duplicate":
-                duplicatedIdMsg.open()
+                messages.duplicatedId.open()
                 reload()
                 return
             case "empty":
-                emptyIdMsg.open()
+                messages.emptyId.open()
                 reload()
                 return
             default:
@@ -420,28 +420,28 @@ Page {
             }
             return
         case "empty":
-            emptyIdMsg.open()
+            messages.emptyId.open()
             reload()
             return
         case "invalid":
-            createPatientMsg.open()
+            messages.createPatient.open()
             reload()
             return
         case "ask":
             if (__reassignHandler !== null)
-                reassignMsg.resultReturned.disconnect(__reassignHandler)
+                messages.reassign.resultReturned.disconnect(__reassignHandler)
             const handler = function (accepted) {
-                reassignMsg.resultReturned.disconnect(handler)
+                messages.reassign.resultReturned.disconnect(handler)
                 patientPage.__reassignHandler = null
                 if (accepted)
                     patientPage.__runStudyIdChange(decision)
                 patientPage.reload()
             }
             __reassignHandler = handler
-            reassignMsg.resultReturned.connect(handler)
+            messages.reassign.resultReturned.connect(handler)
             if (input)
                 input.text = decision.text
-            reassignMsg.open()
+            messages.reassign.open()
             return
         default:
             __runStudyIdChange(decision)
@@ -599,19 +599,15 @@ Page {
     // Messages
 
     function __showError(text) {
-        errorMsg.msgType = Message.Type.Error
-        errorMsg.secondaryInfo = text === undefined || text === null ? "" : String(text)
-        errorMsg.open()
+        messages.showFailure(Message.Type.Error, text)
     }
 
     function __showWarning(text) {
-        errorMsg.msgType = Message.Type.Warning
-        errorMsg.secondaryInfo = text === undefined || text === null ? "" : String(text)
-        errorMsg.open()
+        messages.showFailure(Message.Type.Warning, text)
     }
 
     function showScreeningVersionBlockedMsg() {
-        screeningVersionBlockedMsg.open()
+        messages.screeningVersionBlocked.open()
     }
 
     // ---------------------------------------------------------------------------------------
@@ -753,7 +749,7 @@ Page {
         onSendStoreLogoDir: storeLogoDir => {
             if (!ReportSettingsHost.answer(MainController, patientPage.__reportSettingsState,
                                            patientPage.__configStoreLogoDir, [storeLogoDir]))
-                logoNotCopiedMsg.open()
+                messages.logoNotCopied.open()
         }
         onSendSettings: (storeName, storeAddress, storeLogoDir, visualExamHandle1, visualExamHandle2, customMessage,
                          customMessageCheck) => ReportSettingsHost.answer(
@@ -770,9 +766,9 @@ Page {
                 patientPage.__showError(HvLanguage.translatedText.Messages.ExportFailedMsg)
                 return
             }
-            exportedMsg.secondaryInfo = FileChoiceRules.exportedText(HvLanguage.translatedText.Messages.ExportedToMsg,
+            messages.exported.secondaryInfo = FileChoiceRules.exportedText(HvLanguage.translatedText.Messages.ExportedToMsg,
                                                                      fileName)
-            exportedMsg.open()
+            messages.exported.open()
         }
         onSignOutBtnClicked: patientPage.signOutBtnClicked()
         onScreeningConfigurationChanged: screeningEnabled => patientPage.__screeningSwitched(screeningEnabled)
@@ -878,9 +874,9 @@ Page {
                                                        page.__deviceConnected, page.__eyeNotation)
                     }
                     onUnassignResultBtnPressed: (date, patientId, serialNumber, resetIndex) => {
-                        unassignMsg.__date = String(date || "")
-                        unassignMsg.__series = [patientId, serialNumber, resetIndex]
-                        unassignMsg.open()
+                        messages.unassign.__date = String(date || "")
+                        messages.unassign.__series = [patientId, serialNumber, resetIndex]
+                        messages.unassign.open()
                     }
                     onAddResultBtnClicked: addResultPopup.open()
                 }
@@ -972,87 +968,9 @@ Page {
                               patientPage.__studyID, patientId, serialNumber, resetIndex)
     }
 
-    Message {
-        id: createPatientMsg
-        objectName: "createPatientMsg"
-        msgType: Message.Type.Warning
-        primaryInfo: HvLanguage.translatedText.Messages.InvalidIDMsg
-        onOkButtonClicked: close()
-    }
-
-    Message {
-        id: emptyIdMsg
-        objectName: "emptyIdMsg"
-        msgType: Message.Type.Warning
-        primaryInfo: HvLanguage.translatedText.Messages.EmptyIDMsg
-        onOkButtonClicked: close()
-    }
-
-    Message {
-        id: unassignMsg
-        objectName: "unassignMsg"
-        property string __date: ""
-        property var __series: []
-        msgType: Message.Type.Warning
-        primaryInfo: HvLanguage.translatedText.Messages.UnassignMsg
-        secondaryInfo: HvLanguage.translatedText.Messages.UnassignMsg2
-        standardButtons: Message.Buttons.Ok | Message.Buttons.Cancel
-        onOkButtonClicked: {
-            close()
-            patientPage.unassignResult(__date, __series[0], __series[1], __series[2])
-        }
-        onCancelButtonClicked: close()
-    }
-
-    Message {
-        id: reassignMsg
-        objectName: "reassignMsg"
-        signal resultReturned(bool accepted)
-        msgType: Message.Type.Warning
-        primaryInfo: HvLanguage.translatedText.Messages.ReassignMsg
-        secondaryInfo: HvLanguage.translatedText.Messages.ReassignMsg2
-        standardButtons: Message.Buttons.Ok | Message.Buttons.Cancel
-        onOkButtonClicked: {
-            resultReturned(true)
-            close()
-        }
-        onCancelButtonClicked: {
-            resultReturned(false)
-            close()
-        }
-    }
-
-    Message {
-        id: duplicatedIdMsg
-        objectName: "duplicatedIdMsg"
-        msgType: Message.Type.Warning
-        primaryInfo: HvLanguage.translatedText.Messages.DuplicatedIDMsg
-        onOkButtonClicked: close()
-    }
-
-    Message {
-        id: screeningVersionBlockedMsg
-        objectName: "screeningVersionBlockedMsg"
-        msgType: Message.Type.Warning
-        primaryInfo: HvLanguage.translatedText.Messages.InvalidSoftwareVersion
-        secondaryInfo: HvLanguage.translatedText.Messages.UpdateYourDevice
-        onOkButtonClicked: close()
-    }
-
-    Message {
-        id: logoNotCopiedMsg
-        objectName: "logoNotCopiedMsg"
-        msgType: Message.Type.Error
-        secondaryInfo: HvLanguage.translatedText.Messages.LogoNotCopiedMsg
-        onOkButtonClicked: close()
-    }
-
-    // Failures the page reports: a patient not created, a file not written, a setting not sent.
-    Message {
-        id: errorMsg
-        objectName: "errorMsg"
-        msgType: Message.Type.Error
-        onOkButtonClicked: close()
+    PatientPageMessages {
+        id: messages
+        onUnassignAccepted: (date, series) => patientPage.unassignResult(date, series[0], series[1], series[2])
     }
 
     // A press beside the panel, anywhere on the page and its top bar, commits its open field.
@@ -1060,13 +978,5 @@ Page {
         objectName: "panelCommitArea"
         parent: patientPage
         panel: patientInfoLoader.item
-    }
-
-    Message {
-        id: exportedMsg
-        objectName: "exportedMsg"
-        msgType: Message.Type.Standard
-        standardButtons: Message.Buttons.Ok
-        onOkButtonClicked: close()
     }
 }
