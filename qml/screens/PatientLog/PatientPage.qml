@@ -91,7 +91,7 @@ Page {
     property int __matchCurrentDevice: 0
     property int __vaNotation: 0
 
-    // Report settings and the report request's inputs.
+    // Report settings.
     property string __configStoreName: ""
     property string __configStoreAddress: ""
     property string __configStoreLogoDir: ""
@@ -101,14 +101,6 @@ Page {
     property int __configCustomMessageCheck: 0
     // What the report settings' logo copy left for the settings that follow it.
     property var __reportSettingsState: ({})
-    property var __autorrefractionOD: ({})
-    property var __autorrefractionOS: ({})
-    property var __subjectiveRefractionOD: []
-    property var __subjectiveRefractionOS: []
-    property var __currentGlassesOD: []
-    property var __currentGlassesOS: []
-    property var __componentList: []
-    property var __patientOcularConditions: []
 
     // Connection, screening and panel state.
     property bool __deviceConnected: false
@@ -539,19 +531,12 @@ Page {
             topNavBar.reportStarted(0)
             return
         }
-        __autorrefractionOD = od
-        __autorrefractionOS = os
-        __subjectiveRefractionOD = Rules.prescriptionColumn(__subjectiveRefraction, "OD")
-        __subjectiveRefractionOS = Rules.prescriptionColumn(__subjectiveRefraction, "OS")
-        __currentGlassesOD = Rules.prescriptionColumn(__currentGlasses, "OD")
-        __currentGlassesOS = Rules.prescriptionColumn(__currentGlasses, "OS")
-        __componentList = Rules.componentArray(componentList)
-        __patientOcularConditions = Rules.conditionArray(__eyeHealthConditions)
+        const components = Rules.componentArray(componentList)
+        const conditions = Rules.conditionArray(__eyeHealthConditions)
         __countReport(od, os)
         const args = Rules.reportArguments(PageRules.reportPage(patientRecord, {
-            "ocularConditions": __patientOcularConditions, "selectedOD": __autorrefractionOD,
-            "selectedOS": __autorrefractionOS, "vaNotation": __vaNotation, "cylinderNotation": __cylinderNotation,
-            "components": __componentList
+            "ocularConditions": conditions, "selectedOD": od, "selectedOS": os, "vaNotation": __vaNotation,
+            "cylinderNotation": __cylinderNotation, "components": components
         }), {
             "pdfPath": pdfPath, "jpgPaths": jpgPaths, "dicomPath": dicomPath, "useSubjRefr": useSubjRefr,
             "needPDF": needPDF, "needJPG": needJPG, "needDicom": needDicom, "dicomWithPDF": dicomWithPDF,
