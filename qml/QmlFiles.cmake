@@ -109,6 +109,7 @@ set(ZV_QML_FILES
   # The patient page of the patient log and its add-result dialog.
   screens/PatientLog/PatientPage.qml
   screens/PatientLog/PatientPageRules.js
+  screens/PatientLog/PatientPageMessages.qml
   components/PatientLogSection/TopNavBarPatient.qml
   components/MyDeviceSection/DeviceConnected/AddResultPopup.qml
   # The patient log's records page.

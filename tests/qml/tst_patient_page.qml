@@ -128,6 +128,35 @@ Item {
             compare(PageRules.renameDecision("P-1", "P-3", exists, Rules.isEmptyId), "rename")
         }
 
+        // The page's small decisions of a load, a report and an unlink.
+        function test_loadAndRequestRules() {
+            for (const c of [["-", ""], ["", ""], ["P-1", "P-1"], [undefined, ""]])
+                compare(PageRules.plainStudyId(c[0]), c[1], String(c[0]))
+            verify(PageRules.anyKeratometrySeries([{ "serialNumber": "N1" }, null, { "serialNumber": "K2" }]))
+            verify(!PageRules.anyKeratometrySeries([{ "serialNumber": "N1" }, {}, { "serialNumber": null }]))
+            compare(PageRules.seriesKeys([{ "patientId": "3", "serialNumber": "N1", "resetIndex": "1" },
+                                          { "patientId": 4, "resetIndex": 0 }]),
+                    [{ "patientId": 4, "serialNumber": "", "resetIndex": 0 },
+                     { "patientId": 3, "serialNumber": "N1", "resetIndex": 1 }])
+            const page = PageRules.groupingPage({ "diopterPrecision": 1, "axisPrecision": 2, "cylinderNotation": 0,
+                                                  "keratometryIndex": 3 }, 2, 1.5, 0)
+            compare(page.deviceModel, 2)
+            compare(PageRules.groupingSignature(page), "[1,2,0,3,2,1.5,0]")
+            verify(PageRules.groupingSignature(page) !== PageRules.groupingSignature(
+                       PageRules.groupingPage(page, 2, 1.5, 0.5)), "a prism changes the grouping")
+            compare(PageRules.displayValues({ "DiopterPrecision": "2", "EyeNotation": null, "VaNotation": 0 },
+                                            [9, 9, 9, 9, 9, 9, 9, 9]), [2, 9, 9, 9, 9, 9, 9, 0])
+            compare(PageRules.reportSettings({ "storeName": "Shop", "visualExamHandle1": "2", "visualExamHandle2": 3 }),
+                    { "storeName": "Shop", "storeAddress": "", "storeLogoDir": "", "visualExamHandle1": 2,
+                      "visualExamHandle2": 3, "customMessage": "", "customMessageCheck": 0 })
+            const fields = PageRules.reportPage({ "patientName": "Ana", "studyID": "P-1", "other": 1 }, { "vaNotation": 2 })
+            compare([fields.patientName, fields.studyID, fields.other, fields.vaNotation], ["Ana", "P-1", undefined, 2])
+            const own = [7, "N7", 0]
+            for (const c of [[[3, "N1", "1"], [3, "N1", 1]], [[3, "", 1], own], [[3, null, 1], own],
+                             [[undefined, undefined, undefined], own]])
+                compare(PageRules.unassignSeries(c[0], own), c[1], JSON.stringify(c[0]))
+        }
+
         function test_ages() {
             compare(Rows.getPatientAgeMonths("15/03/2020", new Date(2025, 2, 14)), 59)
             compare(Rows.getPatientAgeMonths("15/03/2020", new Date(2025, 2, 15)), 60)

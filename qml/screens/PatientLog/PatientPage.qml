@@ -9,7 +9,6 @@ import "../../components/PatientLogSection"
 import "../../components/Messages"
 import "../../components/UI"
 import "../../components/UI/FileChoiceRules.js" as FileChoiceRules
-import "../../global/VersionRules.js" as VersionRules
 import "../../components/MyDeviceSection/DeviceConnected/ResultRows.js" as Rows
 import "../../components/PDFReport/ReportSettingsHost.js" as ReportSettingsHost
 import "../MyDeviceSection/ConnectedPageRules.js" as Rules
@@ -92,7 +91,7 @@ Page {
     property int __matchCurrentDevice: 0
     property int __vaNotation: 0
 
-    // Report settings and the report request's inputs.
+    // Report settings.
     property string __configStoreName: ""
     property string __configStoreAddress: ""
     property string __configStoreLogoDir: ""
@@ -102,14 +101,6 @@ Page {
     property int __configCustomMessageCheck: 0
     // What the report settings' logo copy left for the settings that follow it.
     property var __reportSettingsState: ({})
-    property var __autorrefractionOD: ({})
-    property var __autorrefractionOS: ({})
-    property var __subjectiveRefractionOD: []
-    property var __subjectiveRefractionOS: []
-    property var __currentGlassesOD: []
-    property var __currentGlassesOS: []
-    property var __componentList: []
-    property var __patientOcularConditions: []
 
     // Connection, screening and panel state.
     property bool __deviceConnected: false
@@ -136,6 +127,8 @@ Page {
     PatientResultsController {
         id: shownRules
         source: MainController
+        // What the device record holds; the page takes from it what it asked for.
+        options: DisplayOptions { id: deviceRecord }
     }
 
     // The patient's small lists of varying keys.
@@ -155,13 +148,6 @@ Page {
         return model
     }
 
-    function cloneListModel(model) {
-        const copy = createListModel()
-        for (let i = 0; model && i < model.count; ++i)
-            copy.append(Rows.rowObject(model, i))
-        return copy
-    }
-
     // ---------------------------------------------------------------------------------------
     // Loading
 
@@ -176,18 +162,16 @@ Page {
         if (headerSelected === "Patients") {
             const rows = MainController.getInfoRowsByStudyId(studyID)
             series = Array.isArray(rows) ? rows : []
-            __studyID = (studyID === "-" || studyID === "") ? "" : studyID
+            __studyID = PageRules.plainStudyId(studyID)
         } else if (headerSelected === "Results") {
             series = [{ "patientId": patientId, "serialNumber": serialNumber, "resetIndex": resetIndex }]
             const id = String(MainController.getStudyIdForPatient(serialNumber, patientId, resetIndex))
             studyID = id
-            __studyID = (id === "-" || id === "") ? "" : id
+            __studyID = PageRules.plainStudyId(id)
         }
         loadPatient(__studyID)
-        for (const s of series) {
-            if (s && s.serialNumber !== undefined && s.serialNumber !== null && String(s.serialNumber).startsWith("K"))
-                __deviceModel = ENUMS.ZVONE_PRO_KERATOMETRY
-        }
+        if (PageRules.anyKeratometrySeries(series))
+            __deviceModel = ENUMS.ZVONE_PRO_KERATOMETRY
         // The loads of the start-up run one after the other before anything is shown, each
         // replacing the results of the one before: the last one's are read once it is over.
         if (__starting) {
@@ -225,20 +209,11 @@ Page {
     // The results of the loaded series, regrouped when they or the options they are shown
     // with changed.
     function __loadSeriesResults(series) {
-        // The series as they are read, newest first.
-        const keys = []
-        for (let i = series.length - 1; i >= 0; --i) {
-            const s = series[i] || {}
-            const serial = s.serialNumber === undefined || s.serialNumber === null ? "" : String(s.serialNumber)
-            keys.push({ "patientId": Number(s.patientId), "serialNumber": serial, "resetIndex": Number(s.resetIndex) })
-        }
+        const keys = PageRules.seriesKeys(series)
         // Most loads (a device state, a database update, a field of the patient) leave the
         // results as they were: their lists and the cards drawn from them stay then. The stored
         // rows are compared by the back end's fingerprint of them, read without converting them.
-        const options = JSON.stringify([__diopterPrecision, __axisPrecision, __cylinderNotation,
-                                        __keratometryIndex, __deviceModel,
-                                        Rows.subjectivePrism(__subjectiveRefraction, "OD"),
-                                        Rows.subjectivePrism(__subjectiveRefraction, "OS")])
+        const options = PageRules.groupingSignature(__groupingPage())
         const fingerprint = String(MainController.getResultsFingerprint(keys) || "")
         // A database that cannot be read gives no fingerprint: its rows are read (and compared) then.
         if (fingerprint !== "" && fingerprint + options === __resultsSignature)
@@ -255,13 +230,6 @@ Page {
             __resultsSignature = signature
             groupResults(keys, table)
         }
-    }
-
-    // One eye of one series, as stored, newest first, appended to `rows`.
-    function loadResults(eye, patientId, serialNumber, resetIndex, rows) {
-        const answer = MainController.getResultsForEye(eye, patientId, serialNumber, resetIndex)
-        for (const row of Array.isArray(answer) ? answer : [])
-            rows.push(row)
     }
 
     // The lists the record replaced go after the current event, once the bindings took the new ones.
@@ -283,13 +251,7 @@ Page {
     // changed result's card changes. Not while the menu holds the groups it opened with, which
     // stay as they were.
     function groupResults(keys, table) {
-        const page = {
-            "diopterPrecision": __diopterPrecision, "axisPrecision": __axisPrecision,
-            "cylinderNotation": __cylinderNotation, "keratometryIndex": __keratometryIndex,
-            "deviceModel": __deviceModel,
-            "prismOD": Rows.subjectivePrism(__subjectiveRefraction, "OD"),
-            "prismOS": Rows.subjectivePrism(__subjectiveRefraction, "OS")
-        }
+        const page = __groupingPage()
         const frozen = topNavBar.menu.paneOpen
         const made = table !== undefined ? shownRules.groupPatientTable(table, page, frozen)
                                          : shownRules.groupPatientResults(keys, page, frozen)
@@ -306,6 +268,13 @@ Page {
             __date = made.first.date
             __dateGroupKey = made.first.key
         }
+    }
+
+    function __groupingPage() {
+        return PageRules.groupingPage({ "diopterPrecision": __diopterPrecision, "axisPrecision": __axisPrecision,
+                                        "cylinderNotation": __cylinderNotation, "keratometryIndex": __keratometryIndex },
+                                      __deviceModel, Rows.subjectivePrism(__subjectiveRefraction, "OD"),
+                                      Rows.subjectivePrism(__subjectiveRefraction, "OS"))
     }
 
     // The list `name` of a series, made by the controller when first read: a patient with many
@@ -329,19 +298,6 @@ Page {
         return groups.length > 0 ? shownRules.patientSelection(groups[0].generation, groups.map(g => g.key), eye,
                                                                 position)
                                  : null
-    }
-
-    function orderResults() {
-        return __orderedResults
-    }
-
-    // Sortable form of a result group's date, as the wizard and the text export read it.
-    function convertToIso(datetimeStr) {
-        return PageRules.convertToIso(datetimeStr)
-    }
-
-    function convertToDisplay(isoStr) {
-        return PageRules.convertToDisplay(isoStr)
     }
 
     // Re-creates the patient panel (its fields show the stored values again), or once the focus
@@ -391,25 +347,13 @@ Page {
     // a refusal is shown.
     // A Results record's header names no series: its own is the one.
     function unassignResult(date, patientId, serialNumber, resetIndex) {
-        const own = serialNumber === undefined || serialNumber === null || String(serialNumber) === ""
-        const ok = own ? MainController.unassignResult(date, __patientId, __deviceSerialNumber, __resetIndex)
-                       : MainController.unassignResult(date, Number(patientId), String(serialNumber), Number(resetIndex))
+        const s = PageRules.unassignSeries([patientId, serialNumber, resetIndex],
+                                           [__patientId, __deviceSerialNumber, __resetIndex])
+        const ok = MainController.unassignResult(date, s[0], s[1], s[2])
         loadDatabase()
         if (!ok)
             __showError(HvLanguage.translatedText.Messages.UnassignFailedMsg)
         return ok
-    }
-
-    function parseAddress(addressString) {
-        return Rules.parseAddress(addressString)
-    }
-
-    function parseUncorrectedVa(od, os, bino) {
-        return Rules.parseUncorrectedVa(od, os, bino)
-    }
-
-    function parseEyeHealthConditions(conditionsString) {
-        return __listOf(Rules.parseEyeHealthConditions(conditionsString))
     }
 
     function __idInput() {
@@ -439,11 +383,11 @@ Page {
             case "same":
                 return
             case "duplicate":
-                duplicatedIdMsg.open()
+                messages.duplicatedId.open()
                 reload()
                 return
             case "empty":
-                emptyIdMsg.open()
+                messages.emptyId.open()
                 reload()
                 return
             default:
@@ -468,28 +412,28 @@ Page {
             }
             return
         case "empty":
-            emptyIdMsg.open()
+            messages.emptyId.open()
             reload()
             return
         case "invalid":
-            createPatientMsg.open()
+            messages.createPatient.open()
             reload()
             return
         case "ask":
             if (__reassignHandler !== null)
-                reassignMsg.resultReturned.disconnect(__reassignHandler)
+                messages.reassign.resultReturned.disconnect(__reassignHandler)
             const handler = function (accepted) {
-                reassignMsg.resultReturned.disconnect(handler)
+                messages.reassign.resultReturned.disconnect(handler)
                 patientPage.__reassignHandler = null
                 if (accepted)
                     patientPage.__runStudyIdChange(decision)
                 patientPage.reload()
             }
             __reassignHandler = handler
-            reassignMsg.resultReturned.connect(handler)
+            messages.reassign.resultReturned.connect(handler)
             if (input)
                 input.text = decision.text
-            reassignMsg.open()
+            messages.reassign.open()
             return
         default:
             __runStudyIdChange(decision)
@@ -500,70 +444,51 @@ Page {
     // ---------------------------------------------------------------------------------------
     // Device-linked settings
 
-    function isVersionAtLeast(currentVersion, minimumVersion) {
-        return VersionRules.isVersionAtLeast(currentVersion, minimumVersion)
-    }
-
     function getPatientAgeMonths(birthdayStr) {
         return Rows.getPatientAgeMonths(birthdayStr, new Date())
     }
 
-    function __readShadow() {
-        const shadow = Rules.parseShadow(MainController.getDeviceShadow())
-        if (shadow === null)
+    // The device's record, read by the controller into `deviceRecord`: the version and the
+    // screening flags, and with `units` the unit options (each kept where the record has none).
+    // False, with the page's values kept, for a record that is no JSON object.
+    function __readDeviceRecord(units) {
+        const names = ["diopterPrecision", "axisPrecision", "cylinderNotation", "eyeNotation", "keratometryUnit",
+                       "keratometryIndex", "vaNotation"]
+        for (const name of names)
+            deviceRecord[name] = patientPage["__" + name]
+        if (!shownRules.readDeviceRecord()) {
             console.warn("[PatientPage] Unreadable device state; the page keeps its values")
-        return shadow
-    }
-
-    function __takeVersion(shadow) {
-        const version = String(shadow[SHADOW_KEYS.softwareVersion] || "")
-        __softwareVersion = version.length > 0 ? version : "0.0.0"
-        __screeningVersionValid = isVersionAtLeast(__softwareVersion, "8.0.0")
-    }
-
-    function __takeScreening(shadow) {
+            return false
+        }
+        __softwareVersion = shownRules.softwareVersion
+        __screeningVersionValid = deviceRecord.screeningVersionValid
+        if (units) {
+            for (const name of names)
+                patientPage["__" + name] = deviceRecord[name]
+        }
         if (!__screeningVersionValid) {
             __screeningEnabled = false
             __screeningShowPopUp = false
-            return
+            return true
         }
-        const settings = shadow[SHADOW_KEYS.settings] || {}
-        __screeningEnabled = settings[SHADOW_KEYS.screening_mode] === true
-        __screeningShowPopUp = settings[SHADOW_KEYS.screening_pop_up] === true
+        __screeningEnabled = deviceRecord.screeningEnabled
+        __screeningShowPopUp = deviceRecord.screeningShowPopUp
         MainController.setScreeningConfiguration(__screeningEnabled, __screeningShowPopUp)
         // The engine refuses an empty configuration; the device has none until it sent one.
-        const cfg = shadow[SHADOW_KEYS.screening_cfg]
-        if (typeof ZvScreening !== "undefined" && cfg !== null && typeof cfg === "object" && !Array.isArray(cfg))
+        const cfg = shownRules.screeningConfig
+        if (typeof ZvScreening !== "undefined" && Object.keys(cfg).length > 0)
             ZvScreening.takeDeviceConfig(cfg)
+        return true
     }
 
     function loadShadowScreening() {
-        if (!__deviceConnected)
-            return
-        const shadow = __readShadow()
-        if (shadow === null)
-            return
-        __takeVersion(shadow)
-        __takeScreening(shadow)
+        if (__deviceConnected)
+            __readDeviceRecord(false)
     }
 
     function loadShadowUnits() {
-        if (!__deviceConnected)
-            return
-        const shadow = __readShadow()
-        if (shadow === null)
-            return
-        __takeVersion(shadow)
-        const s = shadow[SHADOW_KEYS.settings] || {}
-        const asInt = (value, fallback) => (typeof value === "number" ? Math.trunc(value) : fallback)
-        __diopterPrecision = asInt(s[SHADOW_KEYS.diopter_precision], __diopterPrecision)
-        __axisPrecision = asInt(s[SHADOW_KEYS.axis_precision], __axisPrecision)
-        __cylinderNotation = asInt(s[SHADOW_KEYS.cyl_notation], __cylinderNotation)
-        __eyeNotation = asInt(s[SHADOW_KEYS.eye_notation], __eyeNotation)
-        __keratometryUnit = asInt(s[SHADOW_KEYS.keratometryUnit], __keratometryUnit)
-        __keratometryIndex = asInt(s[SHADOW_KEYS.keratometricIdx], __keratometryIndex)
-        __vaNotation = asInt(s[SHADOW_KEYS.va_notation], __vaNotation)
-        __takeScreening(shadow)
+        if (__deviceConnected)
+            __readDeviceRecord(true)
     }
 
     // ---------------------------------------------------------------------------------------
@@ -606,28 +531,13 @@ Page {
             topNavBar.reportStarted(0)
             return
         }
-        __autorrefractionOD = od
-        __autorrefractionOS = os
-        __subjectiveRefractionOD = Rules.prescriptionColumn(__subjectiveRefraction, "OD")
-        __subjectiveRefractionOS = Rules.prescriptionColumn(__subjectiveRefraction, "OS")
-        __currentGlassesOD = Rules.prescriptionColumn(__currentGlasses, "OD")
-        __currentGlassesOS = Rules.prescriptionColumn(__currentGlasses, "OS")
-        __componentList = Rules.componentArray(componentList)
-        __patientOcularConditions = Rules.conditionArray(__eyeHealthConditions)
+        const components = Rules.componentArray(componentList)
+        const conditions = Rules.conditionArray(__eyeHealthConditions)
         __countReport(od, os)
-        const args = Rules.reportArguments({
-            "patientName": __patientName, "studyID": __studyID, "patientBirthday": __patientBirthday,
-            "patientGender": __patientGender, "patientEthnicity": __patientEthnicity,
-            "patientOccupation": __patientOccupation, "patientStudentCurrentGrade": __patientStudentCurrentGrade,
-            "patientAcademicQualification": __patientAcademicQualification, "patientPhone": __patientPhone,
-            "patientEmail": __patientEmail, "patientAddress": __patientAddress, "organizationName": __organizationName,
-            "organizationSite": __organizationSite, "uncorrectedVa": __uncorrectedVa,
-            "ocularConditions": __patientOcularConditions, "otherEyeHealthConditions": __otherEyeHealthConditions,
-            "correctionGiven": __correctionGiven, "additionalComments": __additionalComments,
-            "selectedOD": __autorrefractionOD, "selectedOS": __autorrefractionOS,
-            "subjectiveRefraction": __subjectiveRefraction, "currentGlasses": __currentGlasses,
-            "vaNotation": __vaNotation, "cylinderNotation": __cylinderNotation, "components": __componentList
-        }, {
+        const args = Rules.reportArguments(PageRules.reportPage(patientRecord, {
+            "ocularConditions": conditions, "selectedOD": od, "selectedOS": os, "vaNotation": __vaNotation,
+            "cylinderNotation": __cylinderNotation, "components": components
+        }), {
             "pdfPath": pdfPath, "jpgPaths": jpgPaths, "dicomPath": dicomPath, "useSubjRefr": useSubjRefr,
             "needPDF": needPDF, "needJPG": needJPG, "needDicom": needDicom, "dicomWithPDF": dicomWithPDF,
             "dicomWithJPG": dicomWithJPG
@@ -636,15 +546,17 @@ Page {
         topNavBar.reportStarted(Number(jobId) || 0)
     }
 
+    // The display options in the top bar's order (PageRules.displayOptionNames).
+    readonly property var __displayNames: ["__diopterPrecision", "__axisPrecision", "__cylinderNotation", "__eyeNotation",
+                                           "__keratometryUnit", "__keratometryIndex", "__matchCurrentDevice",
+                                           "__vaNotation"]
+
+    function __takeDisplay(values) {
+        __displayNames.forEach((name, i) => { patientPage[name] = values[i] })
+    }
+
     function __displayChanged(values) {
-        __diopterPrecision = values[0]
-        __axisPrecision = values[1]
-        __cylinderNotation = values[2]
-        __eyeNotation = values[3]
-        __keratometryUnit = values[4]
-        __keratometryIndex = values[5]
-        __matchCurrentDevice = values[6]
-        __vaNotation = values[7]
+        __takeDisplay(values)
         if (values.indexOf(-1) >= 0)
             return
         MainController.setUnitDisplayConfiguration(...values)
@@ -672,19 +584,15 @@ Page {
     // Messages
 
     function __showError(text) {
-        errorMsg.msgType = Message.Type.Error
-        errorMsg.secondaryInfo = text === undefined || text === null ? "" : String(text)
-        errorMsg.open()
+        messages.showFailure(Message.Type.Error, text)
     }
 
     function __showWarning(text) {
-        errorMsg.msgType = Message.Type.Warning
-        errorMsg.secondaryInfo = text === undefined || text === null ? "" : String(text)
-        errorMsg.open()
+        messages.showFailure(Message.Type.Warning, text)
     }
 
     function showScreeningVersionBlockedMsg() {
-        screeningVersionBlockedMsg.open()
+        messages.screeningVersionBlocked.open()
     }
 
     // ---------------------------------------------------------------------------------------
@@ -709,26 +617,13 @@ Page {
             patientPage.loadDatabase()
         }
         function onReadFinished(data) {
-            const page = patientPage
-            page.__configStoreName = String(data.storeName || "")
-            page.__configStoreAddress = String(data.storeAddress || "")
-            page.__configStoreLogoDir = String(data.storeLogoDir || "")
-            page.__configVisualExamHandle1 = Number(data.visualExamHandle1)
-            page.__configVisualExamHandle2 = Number(data.visualExamHandle2)
-            page.__configCustomMessage = String(data.customMessage || "")
-            page.__configCustomMessageCheck = Number(data.customMessageCheck || 0)
+            const settings = PageRules.reportSettings(data)
+            for (const name in settings)
+                patientPage["__config" + name[0].toUpperCase() + name.slice(1)] = settings[name]
         }
         function onGetUnitDisplayConfigurationResults(results) {
             const page = patientPage
-            const asInt = (value, fallback) => (value === undefined || value === null ? fallback : Number(value))
-            page.__diopterPrecision = asInt(results.DiopterPrecision, page.__diopterPrecision)
-            page.__axisPrecision = asInt(results.AxisPrecision, page.__axisPrecision)
-            page.__cylinderNotation = asInt(results.CylinderNotation, page.__cylinderNotation)
-            page.__eyeNotation = asInt(results.EyeNotation, page.__eyeNotation)
-            page.__keratometryUnit = asInt(results.KeratometryUnit, page.__keratometryUnit)
-            page.__keratometryIndex = asInt(results.KeratometryIndex, page.__keratometryIndex)
-            page.__matchCurrentDevice = asInt(results.MatchCurrentDevice, page.__matchCurrentDevice)
-            page.__vaNotation = asInt(results.VaNotation, page.__vaNotation)
+            page.__takeDisplay(PageRules.displayValues(results, page.__displayNames.map(name => page[name])))
             MainController.getBluetoothStatus()
             page.loadShadowScreening()
             if (page.__matchCurrentDevice === 1)
@@ -839,7 +734,7 @@ Page {
         onSendStoreLogoDir: storeLogoDir => {
             if (!ReportSettingsHost.answer(MainController, patientPage.__reportSettingsState,
                                            patientPage.__configStoreLogoDir, [storeLogoDir]))
-                logoNotCopiedMsg.open()
+                messages.logoNotCopied.open()
         }
         onSendSettings: (storeName, storeAddress, storeLogoDir, visualExamHandle1, visualExamHandle2, customMessage,
                          customMessageCheck) => ReportSettingsHost.answer(
@@ -856,9 +751,9 @@ Page {
                 patientPage.__showError(HvLanguage.translatedText.Messages.ExportFailedMsg)
                 return
             }
-            exportedMsg.secondaryInfo = FileChoiceRules.exportedText(HvLanguage.translatedText.Messages.ExportedToMsg,
+            messages.exported.secondaryInfo = FileChoiceRules.exportedText(HvLanguage.translatedText.Messages.ExportedToMsg,
                                                                      fileName)
-            exportedMsg.open()
+            messages.exported.open()
         }
         onSignOutBtnClicked: patientPage.signOutBtnClicked()
         onScreeningConfigurationChanged: screeningEnabled => patientPage.__screeningSwitched(screeningEnabled)
@@ -964,9 +859,9 @@ Page {
                                                        page.__deviceConnected, page.__eyeNotation)
                     }
                     onUnassignResultBtnPressed: (date, patientId, serialNumber, resetIndex) => {
-                        unassignMsg.__date = String(date || "")
-                        unassignMsg.__series = [patientId, serialNumber, resetIndex]
-                        unassignMsg.open()
+                        messages.unassign.__date = String(date || "")
+                        messages.unassign.__series = [patientId, serialNumber, resetIndex]
+                        messages.unassign.open()
                     }
                     onAddResultBtnClicked: addResultPopup.open()
                 }
@@ -1058,87 +953,9 @@ Page {
                               patientPage.__studyID, patientId, serialNumber, resetIndex)
     }
 
-    Message {
-        id: createPatientMsg
-        objectName: "createPatientMsg"
-        msgType: Message.Type.Warning
-        primaryInfo: HvLanguage.translatedText.Messages.InvalidIDMsg
-        onOkButtonClicked: close()
-    }
-
-    Message {
-        id: emptyIdMsg
-        objectName: "emptyIdMsg"
-        msgType: Message.Type.Warning
-        primaryInfo: HvLanguage.translatedText.Messages.EmptyIDMsg
-        onOkButtonClicked: close()
-    }
-
-    Message {
-        id: unassignMsg
-        objectName: "unassignMsg"
-        property string __date: ""
-        property var __series: []
-        msgType: Message.Type.Warning
-        primaryInfo: HvLanguage.translatedText.Messages.UnassignMsg
-        secondaryInfo: HvLanguage.translatedText.Messages.UnassignMsg2
-        standardButtons: Message.Buttons.Ok | Message.Buttons.Cancel
-        onOkButtonClicked: {
-            close()
-            patientPage.unassignResult(__date, __series[0], __series[1], __series[2])
-        }
-        onCancelButtonClicked: close()
-    }
-
-    Message {
-        id: reassignMsg
-        objectName: "reassignMsg"
-        signal resultReturned(bool accepted)
-        msgType: Message.Type.Warning
-        primaryInfo: HvLanguage.translatedText.Messages.ReassignMsg
-        secondaryInfo: HvLanguage.translatedText.Messages.ReassignMsg2
-        standardButtons: Message.Buttons.Ok | Message.Buttons.Cancel
-        onOkButtonClicked: {
-            resultReturned(true)
-            close()
-        }
-        onCancelButtonClicked: {
-            resultReturned(false)
-            close()
-        }
-    }
-
-    Message {
-        id: duplicatedIdMsg
-        objectName: "duplicatedIdMsg"
-        msgType: Message.Type.Warning
-        primaryInfo: HvLanguage.translatedText.Messages.DuplicatedIDMsg
-        onOkButtonClicked: close()
-    }
-
-    Message {
-        id: screeningVersionBlockedMsg
-        objectName: "screeningVersionBlockedMsg"
-        msgType: Message.Type.Warning
-        primaryInfo: HvLanguage.translatedText.Messages.InvalidSoftwareVersion
-        secondaryInfo: HvLanguage.translatedText.Messages.UpdateYourDevice
-        onOkButtonClicked: close()
-    }
-
-    Message {
-        id: logoNotCopiedMsg
-        objectName: "logoNotCopiedMsg"
-        msgType: Message.Type.Error
-        secondaryInfo: HvLanguage.translatedText.Messages.LogoNotCopiedMsg
-        onOkButtonClicked: close()
-    }
-
-    // Failures the page reports: a patient not created, a file not written, a setting not sent.
-    Message {
-        id: errorMsg
-        objectName: "errorMsg"
-        msgType: Message.Type.Error
-        onOkButtonClicked: close()
+    PatientPageMessages {
+        id: messages
+        onUnassignAccepted: (date, series) => patientPage.unassignResult(date, series[0], series[1], series[2])
     }
 
     // A press beside the panel, anywhere on the page and its top bar, commits its open field.
@@ -1146,13 +963,5 @@ Page {
         objectName: "panelCommitArea"
         parent: patientPage
         panel: patientInfoLoader.item
-    }
-
-    Message {
-        id: exportedMsg
-        objectName: "exportedMsg"
-        msgType: Message.Type.Standard
-        standardButtons: Message.Buttons.Ok
-        onOkButtonClicked: close()
     }
 }

@@ -1,7 +1,8 @@
 .pragma library
 
 // The decisions of the patient page of the patient log that differ from the connected page's:
-// stored date-times as sort keys and the study-ID rename of a patient record. The page's result
+// stored date-times as sort keys, the study-ID rename of a patient record, what a load groups
+// and what a report, an unlink and the settings' answers carry. The page's result
 // series come from its PatientResultsController, the rest from ResultRows.js and
 // ConnectedPageRules.js.
 
@@ -36,4 +37,90 @@ function renameDecision(currentId, newId, exists, isEmptyId) {
     if (isEmptyId(newId))
         return "empty"
     return "rename"
+}
+
+// A study ID as the page keeps it: "-" and "" mark no patient.
+function plainStudyId(id) {
+    const text = __text(id)
+    return text === "-" ? "" : text
+}
+
+// A series of a keratometry device ("K" serial numbers) among those loaded.
+function anyKeratometrySeries(series) {
+    return (series || []).some(s => s && s.serialNumber !== undefined && s.serialNumber !== null
+                                    && String(s.serialNumber).startsWith("K"))
+}
+
+// The keys {patientId, serialNumber, resetIndex} of the loaded series, newest first.
+function seriesKeys(series) {
+    const keys = []
+    for (let i = series.length - 1; i >= 0; --i) {
+        const s = series[i] || {}
+        const serial = s.serialNumber === undefined || s.serialNumber === null ? "" : String(s.serialNumber)
+        keys.push({ "patientId": Number(s.patientId), "serialNumber": serial, "resetIndex": Number(s.resetIndex) })
+    }
+    return keys
+}
+
+// What the results are grouped with (the controller's `page`), and the same as text, which
+// tells whether a grouping made with other options must be redone.
+function groupingPage(display, deviceModel, prismOD, prismOS) {
+    return {
+        "diopterPrecision": display.diopterPrecision, "axisPrecision": display.axisPrecision,
+        "cylinderNotation": display.cylinderNotation, "keratometryIndex": display.keratometryIndex,
+        "deviceModel": deviceModel, "prismOD": prismOD, "prismOS": prismOS
+    }
+}
+
+function groupingSignature(page) {
+    return JSON.stringify([page.diopterPrecision, page.axisPrecision, page.cylinderNotation, page.keratometryIndex,
+                           page.deviceModel, page.prismOD, page.prismOS])
+}
+
+// The display options of the preferences' answer in the order of the top bar's signal
+// (diopterPrecision ... vaNotation); one the answer lacks keeps its value in `current`.
+var displayOptionNames = ["DiopterPrecision", "AxisPrecision", "CylinderNotation", "EyeNotation", "KeratometryUnit",
+                          "KeratometryIndex", "MatchCurrentDevice", "VaNotation"]
+
+function displayValues(results, current) {
+    return displayOptionNames.map((name, i) => {
+        const value = results[name]
+        return value === undefined || value === null ? current[i] : Number(value)
+    })
+}
+
+// The stored report settings of a readFinished answer.
+function reportSettings(data) {
+    return {
+        "storeName": __text(data.storeName || ""), "storeAddress": __text(data.storeAddress || ""),
+        "storeLogoDir": __text(data.storeLogoDir || ""), "visualExamHandle1": Number(data.visualExamHandle1),
+        "visualExamHandle2": Number(data.visualExamHandle2), "customMessage": __text(data.customMessage || ""),
+        "customMessageCheck": Number(data.customMessageCheck || 0)
+    }
+}
+
+// The patient fields of a report request (ConnectedPageRules.reportArguments' `page`): the
+// record's by the same names, and the others given.
+var reportRecordFields = ["patientName", "studyID", "patientBirthday", "patientGender", "patientEthnicity",
+                          "patientOccupation", "patientStudentCurrentGrade", "patientAcademicQualification",
+                          "patientPhone", "patientEmail", "patientAddress", "organizationName", "organizationSite",
+                          "uncorrectedVa", "otherEyeHealthConditions", "correctionGiven", "additionalComments",
+                          "subjectiveRefraction", "currentGlasses"]
+
+function reportPage(record, others) {
+    const page = {}
+    for (const name of reportRecordFields)
+        page[name] = record[name]
+    for (const name in others)
+        page[name] = others[name]
+    return page
+}
+
+// The series an unassign detaches, [patientId, serialNumber, resetIndex]: the marker's, or the
+// page's own for a Results record's header, which names none.
+function unassignSeries(marked, own) {
+    const serial = marked[1]
+    if (serial === undefined || serial === null || String(serial) === "")
+        return own
+    return [Number(marked[0]), String(serial), Number(marked[2])]
 }
