@@ -316,6 +316,93 @@ private slots:
                  false);
     }
 
+    // The RMS written out for orders 3 and 4 gives what the general rescaling of the Zernike
+    // coefficients to the 3 mm pupil gives, to the bit, over pupils, texts and missing values.
+    void rmsAsTheGeneralRescaling()
+    {
+        const auto factorial = [](int k) {
+            double f = 1;
+            for (int i = 2; i <= k; ++i)
+                f *= i;
+            return f;
+        };
+        // Coefficient (n, m) in the OSA single index; 0 outside indices 0 to 20.
+        const auto coefficient = [](const QVector<double> &a, int n, int m) {
+            const int index = (n * (n + 2) + m) / 2;
+            return index >= 0 && index <= 20 ? a[index] : 0.0;
+        };
+        // The coefficient (n, m) rescaled from the measured pupil to the target one (ratio epsilon).
+        const auto rescaled = [&](const QVector<double> &a, double epsilon, int n, int m) {
+            const int highestOrder = 5;
+            double sum = 0;
+            for (int s = 1; s <= (highestOrder - n) / 2; ++s) {
+                double y = 0;
+                for (int t = 0; t <= s; ++t) {
+                    double product = 1;
+                    for (int k = 0; k <= s - 2; ++k)
+                        product *= n + t + k + 2;
+                    const double sign = (s + t) % 2 == 0 ? 1 : -1;
+                    y += sign / (factorial(s - t) * factorial(t)) * product * std::pow(epsilon, 2 * t);
+                }
+                sum += std::sqrt(double((n + 2 * s + 1) * (n + 1))) * y * coefficient(a, n + 2 * s, m);
+            }
+            return std::pow(epsilon, n) * (coefficient(a, n, m) + sum);
+        };
+        QVector<double> unit(21, 0.0);
+        unit[12] = 1;
+        QCOMPARE(QString::number(rescaled(unit, 0.5, 4, 0), 'f', 4), QStringLiteral("0.0625"));
+        QCOMPARE(QString::number(rescaled(unit, 0.5, 2, 0), 'f', 4), QStringLiteral("-0.7262"));
+        QCOMPARE(QString::number(rescaled(unit, 0.5, 0, 0), 'f', 4), QStringLiteral("0.8385"));
+
+        const auto reference = [&](const QVariantMap &row) {
+            const double pupil = Rules::numberOf(row.value("spotSize"));
+            if (row.value("measureMode").toInt() == 2 || std::isnan(pupil) || pupil < 3.0)
+                return std::numeric_limits<double>::quiet_NaN();
+            QVector<double> a;
+            for (int j = 0; j <= 20; ++j) {
+                const QVariant value = row.value(QStringLiteral("zk%1").arg(j));
+                a.append(value.isNull() ? 0.0 : Rules::numberOf(value));
+            }
+            const double epsilon = (3.0 / 2) / (pupil / 2);
+            double sumSquares = 0;
+            for (int j = 6; j <= 14; ++j) {
+                const int n = int(std::floor((std::sqrt(8.0 * j + 1) - 1) / 2));
+                const double b = rescaled(a, epsilon, n, 2 * j - n * (n + 2));
+                sumSquares += b * b;
+            }
+            return std::sqrt(sumSquares);
+        };
+        const QVariantList pupils{3.0, 3.1, 4.5, 5.25, 6.0, 7.3, 8, "5.5", 2.99, QVariant(), "x"};
+        int compared = 0;
+        for (int p = 0; p < pupils.size(); ++p) {
+            for (int k = 0; k < 12; ++k) {
+                QVariantMap r{{"measureMode", k % 5 == 4 ? 2 : 0}, {"spotSize", pupils[p]}, {"s", 0}, {"c", 0}};
+                for (int j = 0; j <= 20; ++j) {
+                    const double v = std::sin(1.7 * j + 0.31 * k + p) * (j % 3 == 0 ? 0.9 : 0.013);
+                    const QString key = QStringLiteral("zk%1").arg(j);
+                    if (k == 7 && j == 16)
+                        r.insert(key, QVariant::fromValue(nullptr));
+                    else if (k == 8 && j == 12)
+                        r.insert(key, QString::number(v, 'g', 17));
+                    else if (!(k == 9 && j == 18))
+                        r.insert(key, v);
+                }
+                if (k == 10)
+                    r.insert("zk9", "abc");
+                const double expected = reference(r);
+                const double rms = Rules::rmsHoa3mm(r);
+                const QByteArray what = QStringLiteral("pupil %1, row %2").arg(pupils[p].toString()).arg(k).toUtf8();
+                if (std::isnan(expected)) {
+                    QVERIFY2(std::isnan(rms), what.constData());
+                } else {
+                    QVERIFY2(rms == expected, what.constData());
+                    ++compared;
+                }
+            }
+        }
+        QVERIFY(compared > 50);
+    }
+
     // The screens step with the files' rule, decimal halves that lie below the half in binary
     // included. A negative value that steps to zero is negative zero in both; the screens write
     // it 0.

@@ -17,15 +17,6 @@ Item {
     width: 1200
     height: 900
 
-    // A row list over a plain array with the list-model calls of the shared rules.
-    function rowList(rows) {
-        return {
-            "rows": rows, "count": rows.length,
-            "get": index => rows[index],
-            "setProperty": (index, name, value) => { rows[index][name] = value }
-        }
-    }
-
     PatientResultsController { id: shownRules }
 
     TestCase {
@@ -38,86 +29,6 @@ Item {
             compare(PageRules.convertToIso("05/03/2024 14:07"), "2024-03-05 14:07")
             // The stored form passes the counter's time stamp unchanged.
             compare(Rules.formatTimestamp("05/03/2024 14:07"), "05/03/2024 14:07")
-        }
-
-        function test_axisSteps() {
-            const cases = [[2, 1, 0], [3, 1, 5], [88, 1, 90], [178, 1, 180], [4, 2, 0], [5, 2, 10], [92, 2, 90],
-                           [97, 0, 97], [97.9, 0, 97], [97.9, 1, 95], [97.9, 2, 100], [0, 1, 0], [180, 2, 180]]
-            for (const c of cases)
-                compare(Rows.applyAxisPrecision(c[0], c[1]), c[2], c[0] + " at " + c[1])
-        }
-
-        function zernikeRow(pupil) {
-            const row = { "measureMode": 1, "spotSize": pupil, "s": 0, "c": 0 }
-            for (let j = 0; j <= 20; ++j)
-                row["zk" + j] = j === 12 ? 1 : 0
-            return row
-        }
-
-        function test_metrics() {
-            const row = zernikeRow(6.0)
-            Rows.calculateRmsHoa(rowList([row]))
-            compare(row.rmshoa.toFixed(4), "0.0625")
-            compare(row.rmshoaAvailable, true)
-            const a = []
-            for (let j = 0; j <= 20; ++j)
-                a.push(j === 12 ? 1 : 0)
-            compare(Rows.__rescaled(a, 0.5, 4, 0).toFixed(4), "0.0625")
-            compare(Rows.__rescaled(a, 0.5, 2, 0).toFixed(4), "-0.7262")
-            compare(Rows.__rescaled(a, 0.5, 0, 0).toFixed(4), "0.8385")
-            const small = zernikeRow(2.9)
-            Rows.calculateRmsHoa(rowList([small]))
-            compare([small.rmshoa, small.rmshoaAvailable], [0, false])
-
-            const od = { "measureMode": 0, "kErrorType": 0, "s": 1.0, "c": -1.0 }
-            const os = { "measureMode": 0, "kErrorType": 0, "s": 2.0, "c": -0.5 }
-            Rows.calculateAnisometropia(rowList([os]), rowList([od]))
-            compare([od.anisometropia, os.anisometropia, od.anisometropiaAvailable], [1.5, 1.5, true])
-        }
-
-        // The RMS written out for its orders gives what the general rescaling gives, to the bit.
-        function test_rmsHoaAsTheRescaling() {
-            const reference = function (row) {
-                if (!Rows.hasRefraction(row))
-                    return null
-                const pupil = Rows.toNumber(row.spotSize)
-                if (isNaN(pupil) || pupil < 3.0)
-                    return null
-                const a = []
-                for (let j = 0; j <= 20; ++j) {
-                    const value = row["zk" + j]
-                    a.push(value === undefined || value === null ? 0 : Rows.toNumber(value))
-                }
-                const epsilon = (3.0 / 2) / (pupil / 2)
-                let sumSquares = 0
-                for (let j = 6; j <= 14; ++j) {
-                    const n = Math.floor((Math.sqrt(8 * j + 1) - 1) / 2)
-                    const b = Rows.__rescaled(a, epsilon, n, 2 * j - n * (n + 2))
-                    sumSquares += b * b
-                }
-                const rms = Math.sqrt(sumSquares)
-                return isNaN(rms) ? null : rms
-            }
-            const pupils = [3.0, 3.1, 4.5, 5.25, 6.0, 7.3, 8, "5.5", 2.99, null, "x"]
-            let compared = 0
-            for (let p = 0; p < pupils.length; ++p) {
-                for (let k = 0; k < 12; ++k) {
-                    const row = { "measureMode": k % 5 === 4 ? 2 : 0, "spotSize": pupils[p] }
-                    for (let j = 0; j <= 20; ++j) {
-                        const v = Math.sin(1.7 * j + 0.31 * k + p) * (j % 3 === 0 ? 0.9 : 0.013)
-                        row["zk" + j] = k === 7 && j === 16 ? null : (k === 8 && j === 12 ? String(v)
-                                                              : (k === 9 && j === 18 ? undefined : v))
-                    }
-                    if (k === 10)
-                        row.zk9 = "abc"
-                    const expected = reference(row)
-                    const rms = Rows.rmsHoa3mm(row)
-                    verify(rms === expected, JSON.stringify(row) + " " + rms + " " + expected)
-                    if (expected !== null)
-                        ++compared
-                }
-            }
-            verify(compared > 50)
         }
 
         function test_renameDecision() {

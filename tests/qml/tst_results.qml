@@ -8,8 +8,8 @@ import "qrc:/components/MyDeviceSection/DeviceConnected"
 import "qrc:/components/MyDeviceSection/DeviceConnected/TestResultsSubcomponents"
 import "qrc:/components/MyDeviceSection/DeviceConnected/ResultRows.js" as Rows
 
-// The test results panel: the logic of its rows (rounding, ordering, series and screening
-// metrics, ages, card texts, the shared version rule) and its components against the fake
+// The test results panel: its rows as the results' controller groups them (series, screening
+// metrics), ages, card texts, the shared version rule, and its components against the fake
 // controller and the real ZvScreening on the fixture guidelines.
 Item {
     width: 1000
@@ -98,154 +98,6 @@ TestCase {
         compare(VersionRules.isVersionLowerThan(data.v, data.min), !data.atLeast)
     }
 
-    // --- rounding of one value ----------------------------------------------------------------
-
-    function test_diopterSteps_data() {
-        return [
-            { tag: "0.25: 0.125 up", v: 0.125, p: 0, out: 0.25 },
-            { tag: "0.25: -0.125 away from zero", v: -0.125, p: 0, out: -0.25 },
-            { tag: "0.25: 1.125", v: 1.125, p: 0, out: 1.25 },
-            { tag: "0.25: -0.0625 to zero", v: -0.0625, p: 0, out: 0 },
-            { tag: "0.25: text", v: "-1.30", p: 0, out: -1.25 },
-            { tag: "0.125: -0.0625", v: -0.0625, p: 1, out: -0.125 },
-            { tag: "0.01: 0.125", v: 0.125, p: 2, out: 0.13 },
-            { tag: "0.01: -0.125", v: -0.125, p: 2, out: -0.13 },
-            { tag: "0.01: decimal half 2.675", v: "2.675", p: 2, out: 2.68 },
-            { tag: "0.01: decimal half -2.675", v: -2.675, p: 2, out: -2.68 },
-            { tag: "unknown precision -1 is 0.25", v: 0.3, p: -1, out: 0.25 },
-            { tag: "unknown precision 7 is 0.25", v: 0.13, p: 7, out: 0.25 },
-        ]
-    }
-
-    function test_diopterSteps(data) {
-        compare(Rows.applyDiopterPrecision(data.v, data.p), data.out)
-    }
-
-    function test_roundAwayFromZero() {
-        const cases = [[0.5, 1], [-0.5, -1], [2.5, 3], [-2.5, -3], [0.49999999999999994, 0], [1.4, 1], [-1.6, -2]]
-        for (const c of cases)
-            compare(Rows.roundAwayFromZero(c[0]), c[1], "x = " + c[0])
-    }
-
-    function test_axisSteps_data() {
-        return [
-            { tag: "5: 92", v: 92, p: 1, out: 90 },
-            { tag: "5: 93", v: 93, p: 1, out: 95 },
-            { tag: "5: 88", v: 88, p: 1, out: 90 },
-            { tag: "5: 87.9 truncated first", v: "87.9", p: 1, out: 85 },
-            { tag: "5: 92.5 truncated first", v: 92.5, p: 1, out: 90 },
-            { tag: "5: 178 no wrap", v: 178, p: 1, out: 180 },
-            { tag: "5: 2 to 0", v: 2, p: 1, out: 0 },
-            { tag: "10: 95 half up", v: 95, p: 2, out: 100 },
-            { tag: "10: 175", v: 175, p: 2, out: 180 },
-            { tag: "10: 4", v: 4, p: 2, out: 0 },
-            { tag: "10: 5", v: 5, p: 2, out: 10 },
-            { tag: "1: 92.7", v: 92.7, p: 0, out: 92 },
-            { tag: "unknown -1 is 5", v: 93, p: -1, out: 95 },
-        ]
-    }
-
-    function test_axisSteps(data) {
-        compare(Rows.applyAxisPrecision(data.v, data.p), data.out)
-    }
-
-    function test_plusCylinder_data() {
-        return [
-            { tag: "90 to 180", s: -1, c: -0.5, a: 90, n: 1, out: { S: -1.5, C: 0.5, A: 180 } },
-            { tag: "0 to 90", s: -1, c: -0.5, a: 0, n: 1, out: { S: -1.5, C: 0.5, A: 90 } },
-            { tag: "180 to 90", s: -1, c: -0.5, a: 180, n: 1, out: { S: -1.5, C: 0.5, A: 90 } },
-            { tag: "91 to 1", s: -1, c: -0.5, a: 91, n: 1, out: { S: -1.5, C: 0.5, A: 1 } },
-            { tag: "no cylinder keeps all", s: -1, c: 0, a: 37, n: 1, out: { S: -1, C: 0, A: 37 } },
-            { tag: "minus cylinder keeps all", s: -1, c: -0.5, a: 90, n: 0, out: { S: -1, C: -0.5, A: 90 } },
-            { tag: "unknown notation keeps all", s: -1, c: -0.5, a: 90, n: -1, out: { S: -1, C: -0.5, A: 90 } },
-        ]
-    }
-
-    function test_plusCylinder(data) {
-        const rx = Rows.applyFinalRxCylinderNotation(data.s, data.c, data.a, data.n)
-        compare(rx.S, data.out.S)
-        compare(rx.C, data.out.C)
-        compare(rx.A, data.out.A)
-    }
-
-    function test_keratometry() {
-        fuzzyCompare(Rows.applyKerIndexNotation(7.5, 3), 45, 1e-12)
-        fuzzyCompare(Rows.applyKerIndexNotation(7.5, 0), 44.2, 1e-12)
-        fuzzyCompare(Rows.applyKerIndexNotation(7.5, 4), 338 / 7.5, 1e-12)
-        fuzzyCompare(Rows.applyKerIndexNotation(7.5, -1), 45, 1e-12)
-        const k = Rows.applyKerAxisCylinderNotation(-1.2, 90, 1)
-        compare(k.kCylDiopter, 1.2)
-        compare(k.KCylinderAxis, 180)
-        const kept = Rows.applyKerAxisCylinderNotation(-1.2, 90, 0)
-        compare(kept.kCylDiopter, -1.2)
-        compare(kept.KCylinderAxis, 90)
-    }
-
-    // --- row lists ----------------------------------------------------------------------------
-
-    function test_filterSortCount() {
-        const rows = list([
-            { "goodResultNumber": 3, "display": true, "tag": "a" },
-            { "goodResultNumber": 5, "display": true, "tag": "b" },
-            { "goodResultNumber": 9, "display": false, "tag": "hidden" },
-            { "goodResultNumber": 5, "tag": "no display" },
-            { "goodResultNumber": 1, "display": true, "tag": "d" },
-        ])
-        const same = Rows.sortResults(Rows.filterResults(rows))
-        verify(same === rows)
-        compare(field(rows, "tag"), ["b", "no display", "a", "d"])
-        compare(Rows.getNTests(rows), 3)
-
-        const empty = list([])
-        compare(Rows.getNTests(Rows.sortResults(Rows.filterResults(empty))), 0)
-        compare(empty.count, 0)
-    }
-
-    function test_rowWithoutNumberKeepsItsPlace() {
-        const rows = list([
-            { "goodResultNumber": 2, "tag": "a" },
-            { "goodResultNumber": NaN, "tag": "none" },
-            { "tag": "absent" },
-            { "goodResultNumber": 4, "tag": "b" },
-        ])
-        Rows.sortResults(rows)
-        compare(field(rows, "tag"), ["b", "a", "none", "absent"])
-    }
-
-    function test_displayConfigurationTexts() {
-        const rows = list([
-            row({ "s": "-1.00", "c": "-0.50", "a": "90", "se": "-1.25" }),
-            row({ "s": "-0.0625", "c": "0", "a": "92.7", "se": "0.125" }),
-            row({ "s": "abc", "c": "-0.25", "a": "10", "se": "" }),
-        ])
-        Rows.setDisplayConfiguration(rows, { "cylinderNotation": 1, "diopterPrecision": 0, "axisPrecision": 0,
-                                             "keratometryIndex": 3, "deviceModel": 0 })
-        compare(field(rows, "s"), ["-1.5", "0", "NaN"])
-        compare(field(rows, "c"), ["0.5", "0", "0.25"])
-        compare(field(rows, "a"), ["180", "92", "100"])
-        // The spherical equivalent is stepped from the device's value, not recomputed.
-        compare(field(rows, "se"), ["-1.25", "0.25", "NaN"])
-        // Model 0 keeps the device's keratometry.
-        compare(rows.get(0).k1Diopter, 43.27)
-        compare(rows.get(0).kCylDiopter, -1.14)
-    }
-
-    function test_displayConfigurationKeratometry() {
-        const rows = list([row({ "k1Mm": 7.5, "k2Mm": 7.4, "kAvgMm": 7.45, "kCylAxis": 90, "k1Axis": 3, "k2Axis": 93 })])
-        Rows.setDisplayConfiguration(rows, { "cylinderNotation": 1, "diopterPrecision": 2, "axisPrecision": 2,
-                                             "keratometryIndex": 3, "deviceModel": 1 })
-        const r = rows.get(0)
-        fuzzyCompare(r.k1Diopter, 45, 1e-9)
-        fuzzyCompare(r.k2Diopter, 337.5 / 7.4, 1e-9)
-        // The mean power is that of the mean radius, unstepped.
-        fuzzyCompare(r.kAvgDiopter, 337.5 / 7.45, 1e-9)
-        // K1 - K2 is negative; plus cylinder turns it and its axis.
-        fuzzyCompare(r.kCylDiopter, -(45 - 337.5 / 7.4), 1e-9)
-        compare(r.kCylAxis, 180)
-        compare(r.k1Axis, 3)
-        compare(r.k2Axis, 93)
-    }
-
     // --- series and metrics -------------------------------------------------------------------
 
     function prescription(od, os) {
@@ -285,7 +137,6 @@ TestCase {
 
     function test_seriesOfARecord() {
         compare(Object.keys(group([], [])).length, 0)
-        compare(Rows.orderResults({}).length, 0)
 
         const grouped = group(
             [row({ "goodResultNumber": 1, "dateTime": "2025-03-14 09:00:00", "display": false })],
@@ -305,16 +156,6 @@ TestCase {
         compare(series.rawLeftResults.count, 1)
         compare(field(series.rightResults, "dateTime"), ["2025-03-14 11:00:00", "2025-03-14 10:00:00"])
         compare(field(series.rawRightResults, "dateTime"), ["2025-03-14 10:00:00", "2025-03-14 11:00:00"])
-    }
-
-    function test_orderNewestFirst() {
-        const ordered = Rows.orderResults({
-            "a": { "sortKey": "2024-12-31 23:59:59" },
-            "b": { "sortKey": "2025-01-02 08:00:00" },
-            "c": { "sortKey": "2025-01-01 12:00" }
-        })
-        compare(ordered.map(function (s) { return s.sortKey }),
-                ["2025-01-02 08:00:00", "2025-01-01 12:00", "2024-12-31 23:59:59"])
     }
 
     function test_refractionMetrics_data() {
@@ -404,7 +245,7 @@ TestCase {
         compare(out.rmshoaAvailable, data.available)
     }
 
-    // --- the controller's rows beside the rules' -----------------------------------------------
+    // --- the results' controller the series are grouped by -----------------------------------
 
     DisplayOptions {
         id: comparedOptions
@@ -413,117 +254,6 @@ TestCase {
     PatientResultsController {
         id: comparedController
         options: comparedOptions
-    }
-
-    // Values as the device sends them and as the rules read them: halves, decimal halves, a
-    // negative zero, texts, no number, and whole and fractional axes.
-    readonly property var comparedValues: [0, -0, 0.125, -0.125, 1.125, -1.125, -0.0625, 0.0625, 0.375, -0.1,
-                                           "2.675", -2.675, "1.005", -1.3, " 7.87 ", 13.04, "", "x", 0.005,
-                                           -0.005, 1e-9, 180, 92.5, "87.9", 4, 5, 95, 178, 2]
-
-    function test_controllerStepsAsTheRules() {
-        for (const p of [0, 1, 2, -1, 7]) {
-            for (const v of comparedValues) {
-                compare(comparedController.diopterText(v, p),
-                        Rows.decimalText(Rows.applyDiopterPrecision(v, p)), "diopter " + v + " at " + p)
-                compare(comparedController.axisText(v, p),
-                        Rows.decimalText(Rows.applyAxisPrecision(v, p)), "axis " + v + " at " + p)
-            }
-        }
-    }
-
-    // A row list over plain copies of rows, with the list calls the rules use; `get` answers the
-    // row itself, so the rules change it in place.
-    function plainList(rows) {
-        const copies = rows.map(r => Object.assign({}, r))
-        return {
-            "rows": copies, "count": copies.length,
-            "get": function (i) { return this.rows[i] },
-            "setProperty": function (i, name, value) { this.rows[i][name] = value },
-            "remove": function (i) { this.rows.splice(i, 1); this.count = this.rows.length },
-            "move": function (from, to, n) { this.rows.splice(to, 0, ...this.rows.splice(from, n)) }
-        }
-    }
-
-    // One series' shown rows of both eyes as the rules make them: filtered, newest first,
-    // stepped by the options, each with its own metrics and those of its pair.
-    function rulesRows(leftRows, rightRows, options, prism) {
-        const right = plainList(rightRows), left = plainList(leftRows)
-        for (const [rows, eye] of [[right, "OD"], [left, "OS"]]) {
-            Rows.sortResults(Rows.filterResults(rows))
-            Rows.setDisplayConfiguration(rows, options)
-            Rows.calculateHyperopia(rows, options.cylinderNotation)
-            Rows.calculateMyopia(rows, options.cylinderNotation)
-            Rows.calculateAstigmatism(rows)
-            Rows.calculateStrabismus(rows, Rows.subjectivePrism(prism, eye))
-            Rows.calculatekAstigmatism(rows)
-            Rows.calculateRmsHoa(rows)
-        }
-        Rows.calculateAnisometropia(left, right)
-        Rows.calculatekAnisometropia(left, right)
-        return { "rightRows": right.rows, "leftRows": left.rows }
-    }
-
-    // The same table of rows made shown rows by the rules' rounding and metrics and grouped by
-    // the controller: every field of every row the same.
-    function test_controllerRowsAsTheRules() {
-        const rightRows = [], leftRows = []
-        for (let i = 0; i < comparedValues.length; ++i) {
-            const v = comparedValues[i]
-            const w = comparedValues[(i * 7 + 3) % comparedValues.length]
-            const fields = { "goodResultNumber": i + 1, "s": String(v), "c": w, "a": comparedValues[(i + 5) % 29],
-                             "se": v, "measureMode": i % 3, "kErrorType": i % 5 === 4 ? 2 : 0,
-                             "k1Mm": 7.4 + i / 50, "k2Mm": i % 6 === 0 ? 0 : 7.6, "kAvgMm": "7.5",
-                             "kCylAxis": i * 7 % 181, "spotSize": String(2.5 + (i % 8) * 0.5),
-                             "zk6": "0.1", "zk7": -0.02 * i, "zk12": "0.2", "zk16": i % 4 === 0 ? "x" : "0.04" }
-            rightRows.push(row(fields))
-            leftRows.push(row(Object.assign({}, fields, { "s": w, "c": String(v), "goodResultNumber": 40 - i })))
-        }
-        const prism = prescription("1.5", "x")
-        for (const notation of [0, 1, -1]) {
-            for (const p of [0, 1, 2]) {
-                for (const model of [0, 1]) {
-                    const options = { "cylinderNotation": notation, "diopterPrecision": p, "axisPrecision": p,
-                                      "keratometryIndex": p + 1, "deviceModel": model }
-                    comparedOptions.cylinderNotation = notation
-                    comparedOptions.diopterPrecision = p
-                    comparedOptions.axisPrecision = p
-                    comparedOptions.keratometryIndex = p + 1
-                    comparedController.deviceModel = model
-                    const rules = rulesRows(leftRows, rightRows, options, prism)
-                    const page = { "patientId": 7, "resetIndex": 2, "prismOD": Rows.subjectivePrism(prism, "OD"),
-                                   "prismOS": Rows.subjectivePrism(prism, "OS") }
-                    const shown = comparedController.groupedSeries(leftRows, rightRows, page)[0]
-                    const tag = " notation " + notation + " precision " + p + " model " + model
-                    for (const name of ["rightRows", "leftRows"]) {
-                        compare(shown[name].length, rules[name].length, name + tag)
-                        for (let i = 0; i < rules[name].length; ++i) {
-                            const a = rules[name][i], b = shown[name][i]
-                            for (const key of Object.keys(a)) {
-                                const same = a[key] === b[key] || (a[key] !== a[key] && b[key] !== b[key])
-                                verify(same, name + " " + i + " " + key + ": " + a[key] + " / " + b[key] + tag)
-                            }
-                        }
-                    }
-                }
-            }
-        }
-    }
-
-    // Whether two plain values hold the same: numbers by value (NaN the same as NaN), arrays and
-    // objects member by member.
-    function sameValue(a, b) {
-        if (typeof a === "number" && typeof b === "number")
-            return a === b || (a !== a && b !== b)
-        if (Array.isArray(a) || Array.isArray(b))
-            return Array.isArray(a) && Array.isArray(b) && a.length === b.length
-                   && a.every((value, i) => sameValue(value, b[i]))
-        if (a !== null && b !== null && typeof a === "object" && typeof b === "object") {
-            const keys = Object.keys(a)
-            return keys.length === Object.keys(b).length
-                   && keys.every(key => key in b && sameValue(a[key], b[key]))
-        }
-        return a === b
     }
 
     // The page's lists have fixed roles and rows of mixed keys: the rules still read a missing
