@@ -62,34 +62,6 @@ ResultDisplayRules::Options PatientResultsController::rulesOptions() const
     return options;
 }
 
-QVariantList PatientResultsController::shownFields(const QVariantList &rows, double prism) const
-{
-    const ResultDisplayRules::Options options = rulesOptions();
-    QVariantList out;
-    out.reserve(rows.size());
-    for (const QVariant &value : rows) {
-        QVariantMap row = value.toMap();
-        QVariantMap fields = ResultDisplayRules::displayFields(row, options);
-        for (auto it = fields.cbegin(); it != fields.cend(); ++it)
-            row.insert(it.key(), it.value());
-        fields.insert(ResultDisplayRules::rowMetrics(row, options.cylinderNotation, prism));
-        out << fields;
-    }
-    return out;
-}
-
-QString PatientResultsController::diopterText(const QVariant &value, int diopterPrecision) const
-{
-    return ResultDisplayRules::decimalText(
-        ResultDisplayRules::shownDiopter(ResultDisplayRules::numberOf(value), diopterPrecision));
-}
-
-QString PatientResultsController::axisText(const QVariant &value, int axisPrecision) const
-{
-    return ResultDisplayRules::decimalText(
-        ResultDisplayRules::shownAxis(ResultDisplayRules::numberOf(value), axisPrecision));
-}
-
 void PatientResultsController::setSource(QObject *source)
 {
     if (m_source == source)

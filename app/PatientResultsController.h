@@ -72,17 +72,6 @@ public:
     DisplayOptions *options() const { return m_options; }
     void setOptions(DisplayOptions *options);
 
-    // For each row (a plain object of a result's fields) the fields it takes to be shown: s, c,
-    // a, se as texts, the keratometry of a keratometry device, and the row's own metrics, with
-    // `prism` the eye's subjective prism. The pair metrics need both eyes' lists and stay with
-    // the series.
-    Q_INVOKABLE QVariantList shownFields(const QVariantList &rows, double prism) const;
-
-    // One value as the result lists show it, for the pages' own texts and the comparison with
-    // the files' rounding.
-    Q_INVOKABLE QString diopterText(const QVariant &value, int diopterPrecision) const;
-    Q_INVOKABLE QString axisText(const QVariant &value, int axisPrecision) const;
-
     // Reads the source's device record: the device's fields, then the unit options and the
     // screening flags into `options`, each signalled as it is set. False, with nothing changed,
     // for a record that is no JSON object.
