@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
@@ -18,33 +19,15 @@
 // stored once, value by value, with every frame the device holds.
 namespace DeviceDumpCompare {
 
-// Rows of a table by results row and frame number.
-inline QMap<int, QMap<int, QVariantMap>> frameRows(const QString &patientsDir, const char *table)
-{
-    QMap<int, QMap<int, QVariantMap>> out;
-    DbConnection conn(DbConnection::patientDatabaseFile(patientsDir), "e2eFrames");
-    if (!conn.open())
-        return out;
-    QSqlQuery q(conn.db());
-    q.exec(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)));
-    while (q.next()) {
-        QVariantMap row;
-        const QSqlRecord r = q.record();
-        for (int i = 0; i < r.count(); ++i)
-            row.insert(r.fieldName(i), r.value(i));
-        out[row.value("results_id").toInt()].insert(row.value("nframe").toInt(), row);
-    }
-    return out;
-}
-
-inline QList<QVariantMap> resultRows(const QString &patientsDir)
+// Every row of a table, or the reason it could not be read.
+inline QList<QVariantMap> tableRows(DbConnection &conn, const char *table, QString *error)
 {
     QList<QVariantMap> out;
-    DbConnection conn(DbConnection::patientDatabaseFile(patientsDir), "e2eResults");
-    if (!conn.open())
-        return out;
     QSqlQuery q(conn.db());
-    q.exec(QStringLiteral("SELECT * FROM results"));
+    if (!q.exec(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)))) {
+        *error = QStringLiteral("%1 not read: %2").arg(QLatin1String(table), q.lastError().text());
+        return out;
+    }
     while (q.next()) {
         QVariantMap row;
         const QSqlRecord r = q.record();
@@ -52,6 +35,15 @@ inline QList<QVariantMap> resultRows(const QString &patientsDir)
             row.insert(r.fieldName(i), r.value(i));
         out << row;
     }
+    return out;
+}
+
+// Rows of a frame table by results row and frame number.
+inline QMap<int, QMap<int, QVariantMap>> byResultAndFrame(const QList<QVariantMap> &rows)
+{
+    QMap<int, QMap<int, QVariantMap>> out;
+    for (const QVariantMap &row : rows)
+        out[row.value("results_id").toInt()].insert(row.value("nframe").toInt(), row);
     return out;
 }
 
@@ -77,9 +69,18 @@ inline QStringList compareWithDevice(const QJsonObject &dataSet, const QString &
     QStringList problems;
     const QString serial = dataSet.value("serialNumber").toString();
     const int reset = dataSet.value("resetIndex").toInt();
-    const QList<QVariantMap> rows = resultRows(patientsDir);
-    const auto abe = frameRows(patientsDir, "aberrometry_db");
-    const auto ker = frameRows(patientsDir, "keratometry_db");
+    DbConnection conn(DbConnection::patientDatabaseFile(patientsDir), "e2eCompare");
+    if (!conn.open())
+        return {QStringLiteral("local database not opened: %1").arg(conn.lastError())};
+    // The application may be closing its connections (the last one checkpoints the journal): wait
+    // for it, unscaled, rather than read nothing.
+    conn.exec(QStringLiteral("PRAGMA busy_timeout = 30000"));
+    QString error;
+    const QList<QVariantMap> rows = tableRows(conn, "results", &error);
+    const auto abe = byResultAndFrame(tableRows(conn, "aberrometry_db", &error));
+    const auto ker = byResultAndFrame(tableRows(conn, "keratometry_db", &error));
+    if (!error.isEmpty())
+        return {error};
     const QJsonArray results = dataSet.value("results").toArray();
     int ours = 0;
     for (const QVariantMap &row : rows)
