@@ -16,7 +16,8 @@ import "../../components/MyDeviceSection/DeviceConnected/PatientPanelRules.js" a
 // One record of the patient log: a device's result series (opened from the Results tab) or a
 // patient with all its series (Patients tab). It loads the patient and both eyes' results from
 // the patient database, shows them in the patient and results panels, stores every edit at
-// once and reloads, and turns the top bar's requests into controller calls.
+// once and reloads. The page lays out, keeps the panel's focus, runs the study-ID flow and the
+// dialogs; its results, options, report and top bar are wired by the components beside it.
 Page {
     id: patientPage
 
