@@ -110,8 +110,13 @@ set(ZV_QML_FILES
   screens/PatientLog/PatientPage.qml
   screens/PatientLog/PatientPageRules.js
   screens/PatientLog/PatientPageMessages.qml
+  screens/PatientLog/PatientPageHeader.qml
+  screens/PatientLog/PatientReportRequest.qml
+  screens/PatientLog/PatientDeviceOptions.qml
+  screens/PatientLog/PatientPageResults.qml
   components/PatientLogSection/TopNavBarPatient.qml
   components/MyDeviceSection/DeviceConnected/AddResultPopup.qml
+  components/MyDeviceSection/DeviceConnected/PatientRecordPanel.qml
   # The patient log's records page.
   screens/PatientLog/RecordsPage.qml
   components/PatientLogSection/RecordRules.js

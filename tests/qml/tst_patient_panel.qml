@@ -9,7 +9,8 @@ import "qrc:/components/MyDeviceSection/DeviceConnected/PatientInfoSubcomponents
 import "ShellTestUtils.js" as Utils
 
 // The patient information panel: the forms' pure rules, then the panel, its basic and
-// eye-health forms and their menus offscreen.
+// eye-health forms and their menus offscreen, and the record panel a page hosts (the record's
+// values shown, the edits handed to its store).
 Item {
     id: root
     width: 1300
@@ -932,6 +933,143 @@ Item {
             compare(updates.count, 1)
             panel.correctionGiven = true
             compare(updates.count, 1)
+        }
+    }
+
+    // ---------------------------------------------------------------------------------------
+
+    Component {
+        id: recordComponent
+        PatientRecord {
+            makeList: rows => root.list(rows)
+        }
+    }
+
+    Component {
+        id: recordPanelComponent
+        PatientRecordPanel {
+            width: 1200
+        }
+    }
+
+    // Takes the panel's edits as the controller's writers would, and notes each call.
+    QtObject {
+        id: recordingStore
+        property var calls: []
+        function note(call) {
+            calls = calls.concat([call])
+            return true
+        }
+        function updatePatientField(field, value, key) {
+            return note(["updatePatientField", field, value, key])
+        }
+        function updatePatientAddress(address, key) {
+            return note(["updatePatientAddress", address.AddressLine1, key])
+        }
+        function updatePatientVaUncorrected(od, os, bino, key) {
+            return note(["updatePatientVaUncorrected", od, os, bino, key])
+        }
+        function updatePatientPrescription(rows, key) {
+            return note(["updatePatientPrescription", JSON.stringify(rows), key])
+        }
+        function updatePatientGlasses(rows, key) {
+            return note(["updatePatientGlasses", JSON.stringify(rows), key])
+        }
+        function updatePatientEyeConditions(rows, key) {
+            return note(["updatePatientEyeConditions", JSON.stringify(rows), key])
+        }
+    }
+
+    TestCase {
+        id: recordPanelCase
+        name: "PatientRecordPanel"
+        when: windowShown
+
+        function makeRecordPanel() {
+            const record = createTemporaryObject(recordComponent, root)
+            const rows = []
+            for (let i = 0; i < 8; ++i)
+                rows.push({ "OD": "-", "OS": "-", "Bino": i >= 6 ? "-" : "" })
+            record.subjectiveRefraction = list(rows)
+            record.currentGlasses = list(rows)
+            record.patientAddress = { "AddressLine1": "", "AddressLine2": "", "PostalCode": "", "City": "", "Country": "" }
+            record.uncorrectedVa = { "OD": "", "OS": "", "Bino": "" }
+            const panel = createTemporaryObject(recordPanelComponent, root, {
+                "record": record, "store": recordingStore, "panelKey": "P-1", "eyeNotation": 0, "vaNotation": 1,
+                "folded": false, "filteredPatients": list([]), "headerSelected": "Results" })
+            verify(panel !== null)
+            return panel
+        }
+
+        function init() {
+            HvLanguage.updateLanguage("EN")
+            recordingStore.calls = []
+        }
+
+        // The panel shows the record's values as they change in place.
+        function test_showsTheRecord() {
+            const panel = makeRecordPanel()
+            for (const field of ["studyID", "patientName", "patientBirthday", "patientGender", "patientEthnicity",
+                                 "patientOccupation", "patientStudentCurrentGrade", "patientAcademicQualification",
+                                 "patientPhone", "patientEmail", "organizationName", "organizationSite",
+                                 "otherEyeHealthConditions", "additionalComments"]) {
+                panel.record[field] = "x-" + field
+                compare(panel[field], "x-" + field, field)
+            }
+            panel.record.correctionGiven = true
+            compare(panel.correctionGiven, true)
+            for (const field of ["patientAddress", "uncorrectedVa", "eyeHealthConditions", "subjectiveRefraction",
+                                 "currentGlasses"])
+                verify(panel[field] === panel.record[field], field)
+        }
+
+        // Every edit reaches the store under its stored field name for the panel's patient, and
+        // each says it was stored once; a key changed after the panel was made is the one used.
+        function test_editsReachTheStore() {
+            const panel = makeRecordPanel()
+            const model = list([{ "OD": "1", "OS": "2", "Bino": "" }])
+            const conditions = list([{ "key": "DryEye", "checked": true }])
+            const prescription = "[{\"OD\":\"1\",\"OS\":\"2\",\"Bino\":\"\"}]"
+            const table = [
+                ["birthdayUpdated", ["07/11/2001"], ["updatePatientField", "patient_birthday", "07/11/2001"]],
+                ["genderUpdated", ["Female"], ["updatePatientField", "patient_gender", "Female"]],
+                ["nameUpdated", ["Ana"], ["updatePatientField", "patient_name", "Ana"]],
+                ["ethnicityUpdated", ["e"], ["updatePatientField", "patient_ethnicity", "e"]],
+                ["occupationUpdated", ["o"], ["updatePatientField", "patient_occupation", "o"]],
+                ["studentCurrentGradeUpdated", ["g"], ["updatePatientField", "patient_student_current_grade", "g"]],
+                ["academicQualificationUpdated", ["q"], ["updatePatientField", "patient_academic_qualification", "q"]],
+                ["phoneUpdated", ["+34"], ["updatePatientField", "patient_phone", "+34"]],
+                ["emailUpdated", ["a@b.c"], ["updatePatientField", "patient_email", "a@b.c"]],
+                ["organizationNameUpdated", ["Org"], ["updatePatientField", "organization_name", "Org"]],
+                ["organizationSiteUpdated", ["Site"], ["updatePatientField", "organization_site", "Site"]],
+                ["otherEyeConditionsUpdated", ["other"], ["updatePatientField", "other_eye_health_conditions", "other"]],
+                ["commentsUpdated", ["note"], ["updatePatientField", "additional_comments", "note"]],
+                ["correctionGivenUpdated", [true], ["updatePatientField", "correction_given", "1"]],
+                ["correctionGivenUpdated", [false], ["updatePatientField", "correction_given", "0"]],
+                ["addressUpdated", [{ "AddressLine1": "Main St 1" }], ["updatePatientAddress", "Main St 1"]],
+                ["vaUncorrectedUpdated", [{ "OD": "0.1000" }], ["updatePatientVaUncorrected", "0.1000", "", ""]],
+                ["subRefractionUpdated", [model], ["updatePatientPrescription", prescription]],
+                ["glassesUpdated", [model], ["updatePatientGlasses", prescription]],
+                ["eyeConditionsUpdated", [conditions],
+                 ["updatePatientEyeConditions", "[{\"key\":\"DryEye\",\"checked\":true}]"]]
+            ]
+            const stored = createTemporaryObject(spyComponent, recordPanelCase, { "target": panel, "signalName": "stored" })
+            panel.panelKey = "P-7"
+            for (const [signalName, values, call] of table) {
+                recordingStore.calls = []
+                const before = stored.count
+                panel[signalName](...values)
+                compare(recordingStore.calls, [call.concat(["P-7"])], signalName)
+                compare(stored.count, before + 1, signalName)
+            }
+        }
+
+        // The study ID and the fold are the page's: they reach no store.
+        function test_idAndFoldStayThePages() {
+            const panel = makeRecordPanel()
+            panel.idUpdated("P-2", 0)
+            panel.foldWidget(true)
+            compare(recordingStore.calls, [])
         }
     }
 }

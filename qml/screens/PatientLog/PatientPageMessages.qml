@@ -3,7 +3,7 @@ import "../../global/."
 import "../../components/Messages"
 
 // The messages of the patient page, each found by its objectName. Its answers that act on the
-// page come back as signals: the unlink confirmed and the reassign question answered.
+// page come back: the unlink confirmed as a signal, the reassign question to its asker.
 Item {
     id: messages
 
@@ -18,6 +18,13 @@ Item {
     readonly property alias exported: exportedMsg
 
     signal unassignAccepted(string date, var series)
+
+    // The unlink question of a group's marker: its date and series [patientId, serialNumber, resetIndex].
+    function askUnassign(date, series) {
+        unassignMsg.__date = String(date || "")
+        unassignMsg.__series = series
+        unassignMsg.open()
+    }
 
     // A failure (Message.Type.Error) or a warning the page reports.
     function showFailure(type, text) {
@@ -58,10 +65,24 @@ Item {
         onCancelButtonClicked: close()
     }
 
+    // The reassign question, answered to the one `answer` it was last asked with.
+    property var __reassignAnswer: null
+
+    function askReassign(answer) {
+        __reassignAnswer = answer
+        reassignMsg.open()
+    }
+
     Message {
         id: reassignMsg
         objectName: "reassignMsg"
         signal resultReturned(bool accepted)
+        onResultReturned: accepted => {
+            const answer = messages.__reassignAnswer
+            messages.__reassignAnswer = null
+            if (answer !== null)
+                answer(accepted)
+        }
         msgType: Message.Type.Warning
         primaryInfo: HvLanguage.translatedText.Messages.ReassignMsg
         secondaryInfo: HvLanguage.translatedText.Messages.ReassignMsg2
