@@ -12,7 +12,6 @@ import "../../components/UI/FileChoiceRules.js" as FileChoiceRules
 import "../../global/VersionRules.js" as VersionRules
 import "../../components/MyDeviceSection/DeviceConnected/ResultRows.js" as Rows
 import "../../components/MyDeviceSection/DeviceConnected/PatientPanelRules.js" as PanelRules
-import "../../components/PDFReport/ReportSettingsHost.js" as ReportSettingsHost
 import "ConnectedPageRules.js" as Rules
 
 // The page of the connected device: its top bar, the patient panel and the results panel. It
@@ -115,24 +114,8 @@ Page {
     property bool __newShadow: false
     // What the result lists were last built from.
     property string __resultsSignature: ""
-    property string __configStoreName: ""
-    property string __configStoreAddress: ""
-    property string __configStoreLogoDir: ""
-    property string __configCustomMessage: ""
-    property double __configVisualExamHandle1: 1
-    property double __configVisualExamHandle2: 3
-    property int __configCustomMessageCheck: 0
-    // What the report settings' logo copy left for the settings that follow it.
-    property var __reportSettingsState: ({})
-    property bool __saveStatusPdfReport: false
-    property var __patientOcularConditions
-    property var __autorrefractionOD
-    property var __autorrefractionOS
-    property var __subjectiveRefractionOD
-    property var __subjectiveRefractionOS
-    property var __currentGlassesOD
-    property var __currentGlassesOS
-    property var __componentList
+    // The stored report settings, which the top bar reads and shows.
+    readonly property alias __configStoreLogoDir: topNavBar.configStoreLogoDir
 
     // Start-up runs its loads before the section may re-create the page.
     property bool __starting: true
@@ -433,71 +416,9 @@ Page {
     // ---------------------------------------------------------------------------------------
     // Report
 
+    // The top bar's report request counts the chosen results; indexes into the filtered lists.
     function updatePdfCounterRecord(odSelected, osSelected) {
-        const od = odSelected >= 0 && odSelected < __rightResultsFiltered.count
-                 ? Rows.rowObject(__rightResultsFiltered, odSelected) : {}
-        const os = osSelected >= 0 && osSelected < __leftResultsFiltered.count
-                 ? Rows.rowObject(__leftResultsFiltered, osSelected) : {}
-        __countReport(od, os)
-    }
-
-    function __countReport(od, os) {
-        for (const call of Rules.counterOrder(od, os)) {
-            const row = call[1]
-            MainController.updatePdfCounter(__patientId, __connectedDeviceSerialNumber, __resetIndex,
-                                            Rules.formatTimestamp(row.dateTime), call[0], String(row.measureMode),
-                                            String(row.softwareVersion))
-        }
-    }
-
-    // The row a wizard position names: mapped through the groups the wizard saw to the row's
-    // identity and taken from the current list; null when it is gone meanwhile.
-    function __selectedRow(eye, position) {
-        if (!(position > 0))
-            return {}
-        const identity = Rules.selectionIdentity(topNavBar.menuResultsGrouped, eye, position)
-        const list = eye === "OS" ? __leftResultsFiltered : __rightResultsFiltered
-        const index = Rules.findRow(list, identity)
-        return index < 0 ? null : Rows.rowObject(list, index)
-    }
-
-    function __requestReport(odSelection, osSelection, useSubjRefr, componentList, pdfPath, jpgPaths, dicomPath, needPDF,
-                             needJPG, needDicom, dicomWithPDF, dicomWithJPG) {
-        const od = __selectedRow("OD", odSelection)
-        const os = __selectedRow("OS", osSelection)
-        if (od === null || os === null) {
-            console.warn("[DeviceConnectedPage] A chosen result is no longer on the device; no report")
-            topNavBar.reportStarted(0)
-            return
-        }
-        __autorrefractionOD = od
-        __autorrefractionOS = os
-        __subjectiveRefractionOD = Rules.prescriptionColumn(__subjectiveRefraction, "OD")
-        __currentGlassesOD = Rules.prescriptionColumn(__currentGlasses, "OD")
-        __subjectiveRefractionOS = Rules.prescriptionColumn(__subjectiveRefraction, "OS")
-        __currentGlassesOS = Rules.prescriptionColumn(__currentGlasses, "OS")
-        __componentList = Rules.componentArray(componentList)
-        __patientOcularConditions = Rules.conditionArray(__eyeHealthConditions)
-        __countReport(od, os)
-        const args = Rules.reportArguments({
-            "patientName": __patientName, "studyID": __studyID, "patientBirthday": __patientBirthday,
-            "patientGender": __patientGender, "patientEthnicity": __patientEthnicity,
-            "patientOccupation": __patientOccupation, "patientStudentCurrentGrade": __patientStudentCurrentGrade,
-            "patientAcademicQualification": __patientAcademicQualification, "patientPhone": __patientPhone,
-            "patientEmail": __patientEmail, "patientAddress": __patientAddress, "organizationName": __organizationName,
-            "organizationSite": __organizationSite, "uncorrectedVa": __uncorrectedVa,
-            "ocularConditions": __patientOcularConditions, "otherEyeHealthConditions": __otherEyeHealthConditions,
-            "correctionGiven": __correctionGiven, "additionalComments": __additionalComments,
-            "selectedOD": __autorrefractionOD, "selectedOS": __autorrefractionOS,
-            "subjectiveRefraction": __subjectiveRefraction, "currentGlasses": __currentGlasses,
-            "vaNotation": __vaNotation, "cylinderNotation": __cylinderNotation, "components": __componentList
-        }, {
-            "pdfPath": pdfPath, "jpgPaths": jpgPaths, "dicomPath": dicomPath, "useSubjRefr": useSubjRefr,
-            "needPDF": needPDF, "needJPG": needJPG, "needDicom": needDicom, "dicomWithPDF": dicomWithPDF,
-            "dicomWithJPG": dicomWithJPG
-        })
-        const jobId = MainController.generatePdfReport(...args)
-        topNavBar.reportStarted(Number(jobId) || 0)
+        topNavBar.report.updatePdfCounterRecord(odSelected, osSelected)
     }
 
     // ---------------------------------------------------------------------------------------
@@ -602,16 +523,6 @@ Page {
             }
             page.loadDatabase()
         }
-        function onReadFinished(data) {
-            const page = deviceConnectedPage
-            page.__configStoreName = String(data.storeName || "")
-            page.__configStoreAddress = String(data.storeAddress || "")
-            page.__configStoreLogoDir = String(data.storeLogoDir || "")
-            page.__configVisualExamHandle1 = Number(data.visualExamHandle1)
-            page.__configVisualExamHandle2 = Number(data.visualExamHandle2)
-            page.__configCustomMessage = String(data.customMessage || "")
-            page.__configCustomMessageCheck = Number(data.customMessageCheck || 0)
-        }
         function onGetUnitDisplayConfigurationResults(results) {
             const page = deviceConnectedPage
             const asInt = (value, fallback) => (value === undefined || value === null ? fallback : Number(value))
@@ -703,44 +614,9 @@ Page {
         showBtMsg()
     }
 
-    header: TopNavBarConnected {
+    header: ConnectedPageHeader {
         id: topNavBar
-        objectName: "topNavBarConnected"
-        batteryLevelPercentage: deviceConnectedPage.__batteryLevel
-        chargingState: deviceConnectedPage.__batteryIsCharging
-        deviceName: deviceConnectedPage.__alias
-        serialNumber: deviceConnectedPage.__connectedDeviceSerialNumber
-        patientId: deviceConnectedPage.__patientId
-        studyId: deviceConnectedPage.__studyID
-        resultsGrouped: deviceConnectedPage.__menuResults
-        subjectiveRefraction: deviceConnectedPage.__subjectiveRefraction
-        currentGlasses: deviceConnectedPage.__currentGlasses
-        headerSelected: deviceConnectedPage.__headerSelected
-        configStoreName: deviceConnectedPage.__configStoreName
-        configStoreAddress: deviceConnectedPage.__configStoreAddress
-        configStoreLogoDir: deviceConnectedPage.__configStoreLogoDir
-        configVisualExamHandle1: deviceConnectedPage.__configVisualExamHandle1
-        configVisualExamHandle2: deviceConnectedPage.__configVisualExamHandle2
-        configCustomMessage: deviceConnectedPage.__configCustomMessage
-        configCustomMessageCheck: deviceConnectedPage.__configCustomMessageCheck
-        saveStatusPdfReport: deviceConnectedPage.__saveStatusPdfReport
-        diopterPrecision: deviceConnectedPage.__diopterPrecision
-        axisPrecision: deviceConnectedPage.__axisPrecision
-        cylinderNotation: deviceConnectedPage.__cylinderNotation
-        eyeNotation: deviceConnectedPage.__eyeNotation
-        keratometryUnit: deviceConnectedPage.__keratometryUnit
-        keratometryIndex: deviceConnectedPage.__keratometryIndex
-        matchCurrentDevice: deviceConnectedPage.__matchCurrentDevice
-        vaNotation: deviceConnectedPage.__vaNotation
-        deviceModel: deviceConnectedPage.__deviceModel === ENUMS.ZVONE_PRO_KERATOMETRY ? 1 : 0
-        language: deviceConnectedPage.language
-        languageOptions: deviceConnectedPage.languageOptions
-        screeningEnabled: deviceConnectedPage.__screeningEnabled
-        screeningInteractionEnabled: deviceConnectedPage.__screeningVersionValid
-
-        onSettingsBtnClicked: deviceConnectedPage.showSettingsScreen()
-        onDisconnectBtnClicked: deviceConnectedPage.showConfirmDisconnectionMessage()
-        onLanguageSelectedChanged: newLanguageID => deviceConnectedPage.languageSelectedChanged(newLanguageID)
+        page: deviceConnectedPage
         onExportedToTextFile: (filename, content) => {
             if (!MainController.exportToTextFile(filename, content)) {
                 deviceConnectedPage.__showError(HvLanguage.translatedText.Messages.ExportFailedMsg)
@@ -750,7 +626,6 @@ Page {
                                                                      filename)
             exportedMsg.open()
         }
-        onSignOutBtnClicked: deviceConnectedPage.signOutBtnClicked()
         onScreeningConfigurationChanged: screeningEnabled => {
             if (!deviceConnectedPage.__screeningVersionValid) {
                 deviceConnectedPage.showScreeningVersionBlockedMsg()
@@ -763,23 +638,7 @@ Page {
             }
             deviceConnectedPage.__screeningEnabled = screeningEnabled
         }
-        onScreeningInteractionBlocked: deviceConnectedPage.showScreeningVersionBlockedMsg()
-        onGeneratePdfReport: (odSelection, osSelection, useSubjRefr, componentList, pdfPath, jpgPaths, dicomPath, needPDF,
-                              needJPG, needDicom, dicomWithPDF, dicomWithJPG) => deviceConnectedPage.__requestReport(
-                                 odSelection, osSelection, useSubjRefr, componentList, pdfPath, jpgPaths, dicomPath,
-                                 needPDF, needJPG, needDicom, dicomWithPDF, dicomWithJPG)
-        onReadSettings: MainController.getPdfConfig()
-        onSendSettings: (storeName, storeAddress, storeLogoDir, visualExamHandle1, visualExamHandle2, customMessage,
-                         customMessageCheck) => ReportSettingsHost.answer(
-                            MainController, deviceConnectedPage.__reportSettingsState,
-                            deviceConnectedPage.__configStoreLogoDir,
-                            [storeName, storeAddress, storeLogoDir, visualExamHandle1, visualExamHandle2, customMessage,
-                             customMessageCheck])
-        onSendStoreLogoDir: storeLogoDir => {
-            if (!ReportSettingsHost.answer(MainController, deviceConnectedPage.__reportSettingsState,
-                                           deviceConnectedPage.__configStoreLogoDir, [storeLogoDir]))
-                logoNotCopiedMsg.open()
-        }
+        onLogoNotCopied: logoNotCopiedMsg.open()
     }
 
     ScrollView {
