@@ -6,9 +6,7 @@ import ZenvaraOne.Cpp.Extensions 1.0
 import "../../store/."
 import "../../global/."
 import "../../components/MyDeviceSection/DeviceConnected"
-import "../../components/Messages"
 import "../../components/UI"
-import "../../components/UI/FileChoiceRules.js" as FileChoiceRules
 import "../../global/VersionRules.js" as VersionRules
 import "../../components/MyDeviceSection/DeviceConnected/ResultRows.js" as Rows
 import "../../components/MyDeviceSection/DeviceConnected/PatientPanelRules.js" as PanelRules
@@ -372,7 +370,7 @@ Page {
         // be tied; no empty patient is made for them.
         if ((decision.action === "change" || decision.action === "ask")
                 && Rules.tooOldToCopy(__softwareVersion, VersionRules.isVersionAtLeast)) {
-            legacyNoTieMsg.open()
+            messages.legacyNoTie.open()
             reload()
             return
         }
@@ -384,28 +382,28 @@ Page {
             }
             return
         case "empty":
-            emptyIdMsg.open()
+            messages.emptyId.open()
             reload()
             return
         case "invalid":
-            createPatientMsg.open()
+            messages.createPatient.open()
             reload()
             return
         case "ask":
             if (__reassignHandler !== null)
-                reassignMsg.resultReturned.disconnect(__reassignHandler)
+                messages.reassign.resultReturned.disconnect(__reassignHandler)
             const handler = function (accepted) {
-                reassignMsg.resultReturned.disconnect(handler)
+                messages.reassign.resultReturned.disconnect(handler)
                 deviceConnectedPage.__reassignHandler = null
                 if (accepted)
                     deviceConnectedPage.__runStudyIdChange(decision)
                 deviceConnectedPage.reload()
             }
             __reassignHandler = handler
-            reassignMsg.resultReturned.connect(handler)
+            messages.reassign.resultReturned.connect(handler)
             if (input)
                 input.text = decision.text
-            reassignMsg.open()
+            messages.reassign.open()
             return
         default:
             __runStudyIdChange(decision)
@@ -425,45 +423,22 @@ Page {
     // Messages and disconnection
 
     function __showError(text) {
-        errorMsg.secondaryInfo = text === undefined ? "" : String(text)
-        errorMsg.open()
-    }
-
-    // A refused write of the patient or its results, whichever it was, is said the one way.
-    function __showFailure(failure) {
-        const texts = HvLanguage.translatedText.Messages
-        switch (failure) {
-        case PatientResultsController.AssignFailed:
-            __showError(texts.AssignFailedMsg)
-            return
-        case PatientResultsController.UnassignFailed:
-            __showError(texts.UnassignFailedMsg)
-            return
-        case PatientResultsController.CreateFailed:
-            __showError(texts.CreatePatientFailedMsg)
-            return
-        default:
-            __showError(texts.PatientEditFailedMsg)
-        }
+        messages.showError(text)
     }
 
     Connections {
         target: resultsController
         function onFailed(failure) {
-            deviceConnectedPage.__showFailure(failure)
+            messages.showFailure(failure)
         }
     }
 
     function showScreeningVersionBlockedMsg() {
-        screeningVersionBlockedMsg.open()
+        messages.screeningVersionBlocked.open()
     }
 
     function showConfirmDisconnectionMessage() {
-        msg.msgType = Message.Type.Warning
-        msg.primaryInfo = HvLanguage.translatedText.Messages.DisconnectMsg
-        msg.secondaryInfo = ""
-        msg.standardButtons = Message.Buttons.Ok | Message.Buttons.Cancel
-        msg.open()
+        messages.confirmDisconnection()
     }
 
     function disconnectFromDevice() {
@@ -601,7 +576,7 @@ Page {
                 || MainController.bluetoothStatus !== ENUMS.CONNECTED)
             return
         __guidelinesReplaced = false
-        screeningConfigChangedMsg.open()
+        messages.screeningConfigChanged.open()
         screeningConfigMsgShown(__connectedDeviceSerialNumber)
     }
     on__BatteryLevelChanged: batteryLevelChanged(__batteryLevel)
@@ -610,7 +585,7 @@ Page {
     on__AvailableMemoryChanged: availableMemoryChanged(__availableMemory / 1024)
     on__BtStatusChanged: {
         if (__btStatus !== ENUMS.CONNECTED)
-            screeningConfigChangedMsg.close()
+            messages.screeningConfigChanged.close()
         showBtMsg()
     }
 
@@ -622,9 +597,7 @@ Page {
                 deviceConnectedPage.__showError(HvLanguage.translatedText.Messages.ExportFailedMsg)
                 return
             }
-            exportedMsg.secondaryInfo = FileChoiceRules.exportedText(HvLanguage.translatedText.Messages.ExportedToMsg,
-                                                                     filename)
-            exportedMsg.open()
+            messages.showExported(filename)
         }
         onScreeningConfigurationChanged: screeningEnabled => {
             if (!deviceConnectedPage.__screeningVersionValid) {
@@ -633,12 +606,12 @@ Page {
             }
             // The page keeps the device's mode until the device has the new one.
             if (!MainController.updateSettings(SHADOW_KEYS.screening_mode, screeningEnabled)) {
-                settingNotSentMsg.open()
+                messages.settingNotSent.open()
                 return
             }
             deviceConnectedPage.__screeningEnabled = screeningEnabled
         }
-        onLogoNotCopied: logoNotCopiedMsg.open()
+        onLogoNotCopied: messages.logoNotCopied.open()
     }
 
     ScrollView {
@@ -710,57 +683,21 @@ Page {
                     Layout.preferredHeight: item ? item.implicitHeight : 0
                 }
 
-                TestResultsWidget {
+                ConnectedResultsPanel {
                     id: testResults
                     objectName: "testResults"
+                    page: deviceConnectedPage
+                    results: resultsController
                     Layout.alignment: Qt.AlignTop | Qt.AlignHCenter
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     Layout.maximumWidth: colContainer.__maxWidth
                     Layout.minimumWidth: colContainer.__minWidth
-                    studyId: deviceConnectedPage.__studyID
-                    date: deviceConnectedPage.__date
-                    headerSelected: deviceConnectedPage.__headerSelected
-                    newShadow: deviceConnectedPage.__newShadow
-                    keratometry: deviceConnectedPage.__deviceModel === ENUMS.ZVONE_PRO_KERATOMETRY
-                    keratometryMm: deviceConnectedPage.__keratometryUnit === 0
-                    eyeNotation: deviceConnectedPage.__eyeNotation
-                    resultsGrouped: deviceConnectedPage.__orderedResults
-                    patientAge: Rows.getPatientAgeMonths(deviceConnectedPage.__patientBirthday, new Date())
-                    screeningEnabled: deviceConnectedPage.__screeningEnabled
-                    // The cards and the panel follow the device's display settings, not the
-                    // application's unit display options.
-                    notationNote: HvLanguage.translatedText.PatientRecord.UnitsAsSetOnDevice || ""
 
-                    onDetailedResultBtnPressed: (eye, test, date, patientId, serialNumber, resetIndex) => {
-                        const page = deviceConnectedPage
-                        const series = page.__seriesOf(patientId, serialNumber, resetIndex)
-                        if (!series)
-                            return
-                        const right = eye === "OD"
-                        const n = right ? series.nRightTests : series.nLeftTests
-                        page.detailedResultBtnPressed(page.__studyID, resultsController.rawResults(series.key, eye),
-                                                      eye, n - test + 1, date, n, page.__patientId, page.__deviceModel,
-                                                      page.__currentGlasses, page.__subjectiveRefraction)
-                    }
-                    onScreeningResultBtnPressed: (eye, test, date, patientId, serialNumber, resetIndex) => {
-                        const page = deviceConnectedPage
-                        if (!page.__screeningVersionValid) {
-                            page.showScreeningVersionBlockedMsg()
-                            return
-                        }
-                        const series = page.__seriesOf(patientId, serialNumber, resetIndex)
-                        if (!series)
-                            return
-                        const n = eye === "OD" ? series.nRightTests : series.nLeftTests
-                        page.screeningResultBtnPressed(page.__studyID, eye, n - test + 1, date, n, page.__patientId,
-                                                       page.__deviceModel, serialNumber, true,
-                                                       Math.max(0, page.__eyeNotation))
-                    }
                     onUnassignResultBtnPressed: date => {
                         const text = String(date || "")
-                        unassignMsg.__date = Rows.convertToDisplay(text.length > 3 ? text.slice(0, -3) : "")
-                        unassignMsg.open()
+                        messages.unassign.__date = Rows.convertToDisplay(text.length > 3 ? text.slice(0, -3) : "")
+                        messages.unassign.open()
                     }
                 }
             }
@@ -769,201 +706,26 @@ Page {
 
     Component {
         id: patientInfoComponent
-        PatientInfoWidget {
-            id: patientInfo
-            studyID: patientRecord.studyID
-            patientName: patientRecord.patientName
-            patientBirthday: patientRecord.patientBirthday
-            patientGender: patientRecord.patientGender
-            patientEthnicity: patientRecord.patientEthnicity
-            patientOccupation: patientRecord.patientOccupation
-            patientStudentCurrentGrade: patientRecord.patientStudentCurrentGrade
-            patientAcademicQualification: patientRecord.patientAcademicQualification
-            patientPhone: patientRecord.patientPhone
-            patientEmail: patientRecord.patientEmail
-            patientAddress: patientRecord.patientAddress
-            organizationName: patientRecord.organizationName
-            organizationSite: patientRecord.organizationSite
-            uncorrectedVa: patientRecord.uncorrectedVa
-            eyeHealthConditions: patientRecord.eyeHealthConditions
-            otherEyeHealthConditions: patientRecord.otherEyeHealthConditions
-            correctionGiven: patientRecord.correctionGiven
-            additionalComments: patientRecord.additionalComments
-            subjectiveRefraction: patientRecord.subjectiveRefraction
-            currentGlasses: patientRecord.currentGlasses
-            eyeNotation: deviceConnectedPage.__eyeNotation
-            vaNotation: deviceConnectedPage.__vaNotation
-            folded: deviceConnectedPage.__folded
-            filteredPatients: deviceConnectedPage.__suggestionsFor(deviceConnectedPage.__patients, idTextInput.text)
-            headerSelected: deviceConnectedPage.__headerSelected
+        ConnectedPatientPanel {
+            page: deviceConnectedPage
+            record: patientRecord
+            results: resultsController
 
             onHasInputFocusChanged: {
                 if (!hasInputFocus && deviceConnectedPage.__panelRebuildPending)
                     Qt.callLater(deviceConnectedPage.__rebuildPanel)
             }
-
-            // Edits go to the patient the panel was made for: a field left after the page loaded
-            // another patient still belongs to the one it showed.
-            function write(field, value) {
-                resultsController.updatePatientField(field, value, deviceConnectedPage.__panelKey)
-                deviceConnectedPage.loadDatabase(true)
-            }
-
             onIdUpdated: (newId, index) => deviceConnectedPage.updateStudyId(newId, index)
-            onBirthdayUpdated: newBirthday => write("patient_birthday", newBirthday)
-            onGenderUpdated: newGender => write("patient_gender", newGender)
-            onNameUpdated: newName => write("patient_name", newName)
-            onEthnicityUpdated: ethnicity => write("patient_ethnicity", ethnicity)
-            onOccupationUpdated: occupation => write("patient_occupation", occupation)
-            onStudentCurrentGradeUpdated: grade => write("patient_student_current_grade", grade)
-            onAcademicQualificationUpdated: qualification => write("patient_academic_qualification", qualification)
-            onPhoneUpdated: phone => write("patient_phone", phone)
-            onEmailUpdated: email => write("patient_email", email)
-            onOrganizationNameUpdated: organizationName => write("organization_name", organizationName)
-            onOrganizationSiteUpdated: organizationSite => write("organization_site", organizationSite)
-            onOtherEyeConditionsUpdated: conditions => write("other_eye_health_conditions", conditions)
-            onCommentsUpdated: comments => write("additional_comments", comments)
-            onCorrectionGivenUpdated: given => write("correction_given", given ? "1" : "0")
-            onAddressUpdated: address => {
-                resultsController.updatePatientAddress(address, deviceConnectedPage.__panelKey)
-                deviceConnectedPage.loadDatabase(true)
-            }
-            onVaUncorrectedUpdated: va => {
-                resultsController.updatePatientVaUncorrected(String(va.OD || ""), String(va.OS || ""),
-                                                             String(va.Bino || ""), deviceConnectedPage.__panelKey)
-                deviceConnectedPage.loadDatabase(true)
-            }
-            onSubRefractionUpdated: model => {
-                resultsController.updatePatientPrescription(Rules.prescriptionArray(model), deviceConnectedPage.__panelKey)
-                deviceConnectedPage.loadDatabase(true)
-            }
-            onGlassesUpdated: model => {
-                resultsController.updatePatientGlasses(Rules.prescriptionArray(model), deviceConnectedPage.__panelKey)
-                deviceConnectedPage.loadDatabase(true)
-            }
-            onEyeConditionsUpdated: model => {
-                resultsController.updatePatientEyeConditions(Rules.conditionArray(model), deviceConnectedPage.__panelKey)
-                deviceConnectedPage.loadDatabase(true)
-            }
-            onFoldWidget: newFoldedState => deviceConnectedPage.__folded = newFoldedState
         }
     }
 
-    Message {
-        id: screeningConfigChangedMsg
-        objectName: "screeningConfigChangedMsg"
-        msgType: Message.Type.Standard
-        secondaryInfo: HvLanguage.translatedText.Screening.ScreeningConfigChangedMsg
-        onOkButtonClicked: close()
-    }
-
-    Message {
-        id: settingNotSentMsg
-        objectName: "settingNotSentMsg"
-        msgType: Message.Type.Warning
-        secondaryInfo: HvLanguage.translatedText.Messages.SettingNotSentMsg || ""
-        standardButtons: Message.Buttons.Ok
-        onOkButtonClicked: close()
-    }
-
-    Message {
-        id: screeningVersionBlockedMsg
-        objectName: "screeningVersionBlockedMsg"
-        msgType: Message.Type.Warning
-        primaryInfo: HvLanguage.translatedText.Messages.InvalidSoftwareVersion
-        secondaryInfo: HvLanguage.translatedText.Messages.UpdateYourDevice
-        onOkButtonClicked: close()
-    }
-
-    Message {
-        id: createPatientMsg
-        objectName: "createPatientMsg"
-        msgType: Message.Type.Warning
-        primaryInfo: HvLanguage.translatedText.Messages.InvalidIDMsg
-        onOkButtonClicked: close()
-    }
-
-    Message {
-        id: legacyNoTieMsg
-        objectName: "legacyNoTieMsg"
-        msgType: Message.Type.Warning
-        secondaryInfo: HvLanguage.translatedText.Messages.LegacyNoTieMsg
-        onOkButtonClicked: close()
-    }
-
-    Message {
-        id: emptyIdMsg
-        objectName: "emptyIdMsg"
-        msgType: Message.Type.Warning
-        primaryInfo: HvLanguage.translatedText.Messages.EmptyIDMsg
-        onOkButtonClicked: close()
-    }
-
-    Message {
-        id: unassignMsg
-        objectName: "unassignMsg"
-        property string __date: ""
-        msgType: Message.Type.Warning
-        primaryInfo: HvLanguage.translatedText.Messages.UnassignMsg
-        secondaryInfo: HvLanguage.translatedText.Messages.UnassignMsg2
-        standardButtons: Message.Buttons.Ok | Message.Buttons.Cancel
-        onOkButtonClicked: {
-            deviceConnectedPage.unassignResult(__date)
-            close()
-        }
-        onCancelButtonClicked: close()
-    }
-
-    Message {
-        id: reassignMsg
-        objectName: "reassignMsg"
-        signal resultReturned(bool accepted)
-        msgType: Message.Type.Warning
-        primaryInfo: HvLanguage.translatedText.Messages.ReassignMsg
-        secondaryInfo: HvLanguage.translatedText.Messages.ReassignMsg2
-        standardButtons: Message.Buttons.Ok | Message.Buttons.Cancel
-        onOkButtonClicked: {
-            resultReturned(true)
-            close()
-        }
-        onCancelButtonClicked: {
-            resultReturned(false)
-            close()
-        }
-    }
-
-    Message {
-        id: logoNotCopiedMsg
-        objectName: "logoNotCopiedMsg"
-        msgType: Message.Type.Error
-        secondaryInfo: HvLanguage.translatedText.Messages.LogoNotCopiedMsg
-        onOkButtonClicked: close()
-    }
-
-    Message {
-        id: errorMsg
-        objectName: "errorMsg"
-        msgType: Message.Type.Error
-        onOkButtonClicked: close()
-    }
-
-    Message {
-        id: exportedMsg
-        objectName: "exportedMsg"
-        msgType: Message.Type.Standard
-        standardButtons: Message.Buttons.Ok
-        onOkButtonClicked: close()
-    }
-
-    // The general message; the disconnection confirmation sets it up.
-    Message {
-        id: msg
-        objectName: "msg"
-        onOkButtonClicked: {
+    ConnectedPageMessages {
+        id: messages
+        onUnassignAccepted: date => deviceConnectedPage.unassignResult(date)
+        onDisconnectAccepted: {
             deviceConnectedPage.screeningConfigMsgShown("")
             deviceConnectedPage.disconnectFromDevice()
         }
-        onCancelButtonClicked: close()
     }
 
     // A press beside the panel, anywhere on the page and its top bar, commits its open field.
