@@ -110,6 +110,7 @@ set(ZV_QML_FILES
   screens/MyDeviceSection/ConnectedPageMessages.qml
   screens/MyDeviceSection/ConnectedPatientPanel.qml
   screens/MyDeviceSection/ConnectedResultsPanel.qml
+  screens/MyDeviceSection/ConnectedDeviceRecord.qml
   screens/MyDeviceSection/DetailedResults.qml
   # The patient page of the patient log and its add-result dialog.
   screens/PatientLog/PatientPage.qml

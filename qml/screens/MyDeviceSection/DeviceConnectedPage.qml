@@ -42,9 +42,6 @@ Page {
 
     readonly property int __btStatus: MainController.bluetoothStatus
     property bool __newPatient: true
-    property bool __pendingScreeningCheck: false
-    // The device's guidelines replaced the application's since the notice last showed.
-    property bool __guidelinesReplaced: false
     property bool __folded: true
     property var __headerSelected: "Results"
     property string __alias: ""
@@ -110,8 +107,6 @@ Page {
     property alias __date: resultsController.date
     property alias __anyResults: resultsController.anyResults
     property bool __newShadow: false
-    // What the result lists were last built from.
-    property string __resultsSignature: ""
     // The stored report settings, which the top bar reads and shows.
     readonly property alias __configStoreLogoDir: topNavBar.configStoreLogoDir
 
@@ -120,8 +115,6 @@ Page {
     // The patient the panel was made for; values reach it in place, another patient re-creates it.
     property string __panelKey: ""
     property bool __panelRebuildPending: false
-    // The screening options last handed to the controller (none yet).
-    property var __sentScreeningOptions: null
     // The one answer handler of the open reassign question.
     property var __reassignHandler: null
 
@@ -144,6 +137,12 @@ Page {
         frozen: topNavBar.menu.paneOpen
     }
 
+    ConnectedDeviceRecord {
+        id: deviceRecord
+        page: deviceConnectedPage
+        results: resultsController
+    }
+
     // The patient's small lists of varying keys.
     Component {
         id: listModelComponent
@@ -152,23 +151,6 @@ Page {
 
     function createListModel() {
         return listModelComponent.createObject(deviceConnectedPage)
-    }
-
-    // The patient's lists a load replaced, destroyed after the current event by a timer of the
-    // page (which dies with it, so nothing runs on a destroyed page).
-    property var __replacedLists: []
-    Timer {
-        id: replacedListsTimer
-        interval: 0
-        onTriggered: {
-            const keep = [deviceConnectedPage.__eyeHealthConditions, deviceConnectedPage.__subjectiveRefraction,
-                          deviceConnectedPage.__currentGlasses]
-            for (const model of deviceConnectedPage.__replacedLists) {
-                if (model && keep.indexOf(model) < 0)
-                    model.destroy()
-            }
-            deviceConnectedPage.__replacedLists = []
-        }
     }
 
     function __listOf(rows) {
@@ -190,60 +172,13 @@ Page {
     }
 
     // The record read in C++ (the controller): the device's fields, the unit options and the
-    // screening flags; false, with a warning, for a record that is no JSON object.
-    function __readRecord(unitsOnly) {
-        if (unitsOnly ? resultsController.readDeviceUnits() : resultsController.readDeviceRecord())
-            return true
-        console.warn("[DeviceConnectedPage] Unreadable device state; the page keeps its values")
-        return false
-    }
-
+    // screening flags; the results grouped into series.
     function loadShadowUnits() {
-        __readRecord(true)
+        deviceRecord.read(true)
     }
 
     function loadShadow() {
-        if (!__readRecord(false))
-            return
-        if (__screeningVersionValid) {
-            // Hand on only what changed: the device record repeats the same options and an
-            // empty configuration until the device has sent one.
-            const sent = __sentScreeningOptions
-            if (sent === null || sent.enabled !== __screeningEnabled || sent.showPopUp !== __screeningShowPopUp) {
-                __sentScreeningOptions = { "enabled": __screeningEnabled, "showPopUp": __screeningShowPopUp }
-                MainController.setScreeningConfiguration(__screeningEnabled, __screeningShowPopUp)
-            }
-            const cfg = resultsController.screeningConfig
-            // The device's guidelines replace the application's only when they differ and are not an
-            // older report than the configuration the application last sent it.
-            if (typeof ZvScreening !== "undefined" && Object.keys(cfg).length > 0 && ZvScreening.takeDeviceConfig(cfg) === true) {
-                __guidelinesReplaced = true
-                __offerGuidelinesNotice()
-            }
-        }
-
-        __rebuildResults(JSON.stringify([resultsController.rightKeys, resultsController.leftKeys,
-                                         __connectedDeviceSerialNumber]))
-    }
-
-    // The controller groups the record's results into series, the page shows the newest.
-    // `items` is the text of the record's results. A record that repeats the results (most
-    // updates change the battery or the options only) keeps the lists and their cards; the
-    // views still return to their first card. A series shown before keeps its cards: its lists
-    // take the new rows in place, but not while the menu holds the series it opened with (the
-    // controller is frozen then).
-    function __rebuildResults(items) {
-        const options = [__diopterPrecision, __axisPrecision, __cylinderNotation, __keratometryUnit,
-                         __keratometryIndex, __deviceModel]
-        const prismOD = Rows.subjectivePrism(__subjectiveRefraction, "OD")
-        const prismOS = Rows.subjectivePrism(__subjectiveRefraction, "OS")
-        const signature = JSON.stringify([items, __patientId, __resetIndex, options, prismOD, prismOS])
-        if (signature !== __resultsSignature) {
-            __resultsSignature = signature
-            resultsController.groupDeviceResults({ "patientId": __patientId, "resetIndex": __resetIndex,
-                                                   "prismOD": prismOD, "prismOS": prismOS }, false)
-        }
-        __newShadow = !__newShadow
+        deviceRecord.load()
     }
 
     // The series of the given device patient, undefined for none.
@@ -287,9 +222,13 @@ Page {
         }
     }
 
+    // The lists the record replaced go after the current event (destroy() defers), once the
+    // bindings took the new ones.
     function loadPatient(studyId) {
-        __replacedLists = __replacedLists.concat(patientRecord.load(studyId))
-        replacedListsTimer.restart()
+        for (const model of patientRecord.load(studyId)) {
+            if (model)
+                model.destroy()
+        }
     }
 
     PatientRecord {
@@ -458,17 +397,6 @@ Page {
     }
 
     Connections {
-        target: typeof ZvScreening !== "undefined" ? ZvScreening : null
-        ignoreUnknownSignals: true
-        function onConfigChanged(isShadow) {
-            if (!isShadow && deviceConnectedPage.active) {
-                ZvScreening.noteSentToDevice(ZvScreening.config)
-                MainController.updateScreeningCfg(ZvScreening.config)
-            }
-        }
-    }
-
-    Connections {
         target: MainController
         ignoreUnknownSignals: true
         function onDeviceShadowUpdated() {
@@ -497,34 +425,6 @@ Page {
                 }
             }
             page.loadDatabase()
-        }
-        function onGetUnitDisplayConfigurationResults(results) {
-            const page = deviceConnectedPage
-            const asInt = (value, fallback) => (value === undefined || value === null ? fallback : Number(value))
-            page.__diopterPrecision = asInt(results.DiopterPrecision, page.__diopterPrecision)
-            page.__axisPrecision = asInt(results.AxisPrecision, page.__axisPrecision)
-            page.__cylinderNotation = asInt(results.CylinderNotation, page.__cylinderNotation)
-            page.__eyeNotation = asInt(results.EyeNotation, page.__eyeNotation)
-            page.__keratometryUnit = asInt(results.KeratometryUnit, page.__keratometryUnit)
-            page.__keratometryIndex = asInt(results.KeratometryIndex, page.__keratometryIndex)
-            page.__matchCurrentDevice = asInt(results.MatchCurrentDevice, page.__matchCurrentDevice)
-            page.__vaNotation = asInt(results.VaNotation, page.__vaNotation)
-            page.loadShadowUnits()
-            page.loadDatabase()
-        }
-        function onGetScreeningConfigurationResults(results) {
-            const page = deviceConnectedPage
-            if (!page.__screeningVersionValid) {
-                page.__screeningEnabled = false
-                page.__screeningShowPopUp = false
-            } else {
-                page.__screeningEnabled = results.SCREENING_MODE === true
-                page.__screeningShowPopUp = results.SCREENING_POP_UP === true
-            }
-            page.__pendingScreeningCheck = false
-        }
-        function onSetScreeningConfigurationResults() {
-            MainController.getScreeningOptions()
         }
     }
 
@@ -564,7 +464,7 @@ Page {
             loadDatabase()
     }
     on__ConnectedDeviceSerialNumberChanged: {
-        __pendingScreeningCheck = true
+        deviceRecord.pendingScreeningCheck = true
         MainController.updateFirmware()
     }
     on__ScreeningEnabledChanged: __offerGuidelinesNotice()
@@ -572,10 +472,10 @@ Page {
     // The notice tells news only: the application's guidelines were replaced by the device's,
     // screening is on, and the device is still connected (it never covers a lost link's message).
     function __offerGuidelinesNotice() {
-        if (!__guidelinesReplaced || !__screeningVersionValid || !__screeningEnabled
+        if (!deviceRecord.guidelinesReplaced || !__screeningVersionValid || !__screeningEnabled
                 || MainController.bluetoothStatus !== ENUMS.CONNECTED)
             return
-        __guidelinesReplaced = false
+        deviceRecord.guidelinesReplaced = false
         messages.screeningConfigChanged.open()
         screeningConfigMsgShown(__connectedDeviceSerialNumber)
     }
