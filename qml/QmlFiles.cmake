@@ -105,6 +105,12 @@ set(ZV_QML_FILES
   components/PDFReport/CustomizationScreen.qml
   screens/MyDeviceSection/DeviceConnectedPage.qml
   screens/MyDeviceSection/ConnectedPageRules.js
+  screens/MyDeviceSection/ConnectedPageHeader.qml
+  screens/MyDeviceSection/ConnectedReportRequest.qml
+  screens/MyDeviceSection/ConnectedPageMessages.qml
+  screens/MyDeviceSection/ConnectedPatientPanel.qml
+  screens/MyDeviceSection/ConnectedResultsPanel.qml
+  screens/MyDeviceSection/ConnectedDeviceRecord.qml
   screens/MyDeviceSection/DetailedResults.qml
   # The patient page of the patient log and its add-result dialog.
   screens/PatientLog/PatientPage.qml

@@ -6,13 +6,10 @@ import ZenvaraOne.Cpp.Extensions 1.0
 import "../../store/."
 import "../../global/."
 import "../../components/MyDeviceSection/DeviceConnected"
-import "../../components/Messages"
 import "../../components/UI"
-import "../../components/UI/FileChoiceRules.js" as FileChoiceRules
 import "../../global/VersionRules.js" as VersionRules
 import "../../components/MyDeviceSection/DeviceConnected/ResultRows.js" as Rows
 import "../../components/MyDeviceSection/DeviceConnected/PatientPanelRules.js" as PanelRules
-import "../../components/PDFReport/ReportSettingsHost.js" as ReportSettingsHost
 import "ConnectedPageRules.js" as Rules
 
 // The page of the connected device: its top bar, the patient panel and the results panel. It
@@ -45,9 +42,6 @@ Page {
 
     readonly property int __btStatus: MainController.bluetoothStatus
     property bool __newPatient: true
-    property bool __pendingScreeningCheck: false
-    // The device's guidelines replaced the application's since the notice last showed.
-    property bool __guidelinesReplaced: false
     property bool __folded: true
     property var __headerSelected: "Results"
     property string __alias: ""
@@ -113,34 +107,14 @@ Page {
     property alias __date: resultsController.date
     property alias __anyResults: resultsController.anyResults
     property bool __newShadow: false
-    // What the result lists were last built from.
-    property string __resultsSignature: ""
-    property string __configStoreName: ""
-    property string __configStoreAddress: ""
-    property string __configStoreLogoDir: ""
-    property string __configCustomMessage: ""
-    property double __configVisualExamHandle1: 1
-    property double __configVisualExamHandle2: 3
-    property int __configCustomMessageCheck: 0
-    // What the report settings' logo copy left for the settings that follow it.
-    property var __reportSettingsState: ({})
-    property bool __saveStatusPdfReport: false
-    property var __patientOcularConditions
-    property var __autorrefractionOD
-    property var __autorrefractionOS
-    property var __subjectiveRefractionOD
-    property var __subjectiveRefractionOS
-    property var __currentGlassesOD
-    property var __currentGlassesOS
-    property var __componentList
+    // The stored report settings, which the top bar reads and shows.
+    readonly property alias __configStoreLogoDir: topNavBar.configStoreLogoDir
 
     // Start-up runs its loads before the section may re-create the page.
     property bool __starting: true
     // The patient the panel was made for; values reach it in place, another patient re-creates it.
     property string __panelKey: ""
     property bool __panelRebuildPending: false
-    // The screening options last handed to the controller (none yet).
-    property var __sentScreeningOptions: null
     // The one answer handler of the open reassign question.
     property var __reassignHandler: null
 
@@ -163,6 +137,12 @@ Page {
         frozen: topNavBar.menu.paneOpen
     }
 
+    ConnectedDeviceRecord {
+        id: deviceRecord
+        page: deviceConnectedPage
+        results: resultsController
+    }
+
     // The patient's small lists of varying keys.
     Component {
         id: listModelComponent
@@ -171,23 +151,6 @@ Page {
 
     function createListModel() {
         return listModelComponent.createObject(deviceConnectedPage)
-    }
-
-    // The patient's lists a load replaced, destroyed after the current event by a timer of the
-    // page (which dies with it, so nothing runs on a destroyed page).
-    property var __replacedLists: []
-    Timer {
-        id: replacedListsTimer
-        interval: 0
-        onTriggered: {
-            const keep = [deviceConnectedPage.__eyeHealthConditions, deviceConnectedPage.__subjectiveRefraction,
-                          deviceConnectedPage.__currentGlasses]
-            for (const model of deviceConnectedPage.__replacedLists) {
-                if (model && keep.indexOf(model) < 0)
-                    model.destroy()
-            }
-            deviceConnectedPage.__replacedLists = []
-        }
     }
 
     function __listOf(rows) {
@@ -209,60 +172,13 @@ Page {
     }
 
     // The record read in C++ (the controller): the device's fields, the unit options and the
-    // screening flags; false, with a warning, for a record that is no JSON object.
-    function __readRecord(unitsOnly) {
-        if (unitsOnly ? resultsController.readDeviceUnits() : resultsController.readDeviceRecord())
-            return true
-        console.warn("[DeviceConnectedPage] Unreadable device state; the page keeps its values")
-        return false
-    }
-
+    // screening flags; the results grouped into series.
     function loadShadowUnits() {
-        __readRecord(true)
+        deviceRecord.read(true)
     }
 
     function loadShadow() {
-        if (!__readRecord(false))
-            return
-        if (__screeningVersionValid) {
-            // Hand on only what changed: the device record repeats the same options and an
-            // empty configuration until the device has sent one.
-            const sent = __sentScreeningOptions
-            if (sent === null || sent.enabled !== __screeningEnabled || sent.showPopUp !== __screeningShowPopUp) {
-                __sentScreeningOptions = { "enabled": __screeningEnabled, "showPopUp": __screeningShowPopUp }
-                MainController.setScreeningConfiguration(__screeningEnabled, __screeningShowPopUp)
-            }
-            const cfg = resultsController.screeningConfig
-            // The device's guidelines replace the application's only when they differ and are not an
-            // older report than the configuration the application last sent it.
-            if (typeof ZvScreening !== "undefined" && Object.keys(cfg).length > 0 && ZvScreening.takeDeviceConfig(cfg) === true) {
-                __guidelinesReplaced = true
-                __offerGuidelinesNotice()
-            }
-        }
-
-        __rebuildResults(JSON.stringify([resultsController.rightKeys, resultsController.leftKeys,
-                                         __connectedDeviceSerialNumber]))
-    }
-
-    // The controller groups the record's results into series, the page shows the newest.
-    // `items` is the text of the record's results. A record that repeats the results (most
-    // updates change the battery or the options only) keeps the lists and their cards; the
-    // views still return to their first card. A series shown before keeps its cards: its lists
-    // take the new rows in place, but not while the menu holds the series it opened with (the
-    // controller is frozen then).
-    function __rebuildResults(items) {
-        const options = [__diopterPrecision, __axisPrecision, __cylinderNotation, __keratometryUnit,
-                         __keratometryIndex, __deviceModel]
-        const prismOD = Rows.subjectivePrism(__subjectiveRefraction, "OD")
-        const prismOS = Rows.subjectivePrism(__subjectiveRefraction, "OS")
-        const signature = JSON.stringify([items, __patientId, __resetIndex, options, prismOD, prismOS])
-        if (signature !== __resultsSignature) {
-            __resultsSignature = signature
-            resultsController.groupDeviceResults({ "patientId": __patientId, "resetIndex": __resetIndex,
-                                                   "prismOD": prismOD, "prismOS": prismOS }, false)
-        }
-        __newShadow = !__newShadow
+        deviceRecord.load()
     }
 
     // The series of the given device patient, undefined for none.
@@ -306,9 +222,13 @@ Page {
         }
     }
 
+    // The lists the record replaced go after the current event (destroy() defers), once the
+    // bindings took the new ones.
     function loadPatient(studyId) {
-        __replacedLists = __replacedLists.concat(patientRecord.load(studyId))
-        replacedListsTimer.restart()
+        for (const model of patientRecord.load(studyId)) {
+            if (model)
+                model.destroy()
+        }
     }
 
     PatientRecord {
@@ -389,7 +309,7 @@ Page {
         // be tied; no empty patient is made for them.
         if ((decision.action === "change" || decision.action === "ask")
                 && Rules.tooOldToCopy(__softwareVersion, VersionRules.isVersionAtLeast)) {
-            legacyNoTieMsg.open()
+            messages.legacyNoTie.open()
             reload()
             return
         }
@@ -401,28 +321,28 @@ Page {
             }
             return
         case "empty":
-            emptyIdMsg.open()
+            messages.emptyId.open()
             reload()
             return
         case "invalid":
-            createPatientMsg.open()
+            messages.createPatient.open()
             reload()
             return
         case "ask":
             if (__reassignHandler !== null)
-                reassignMsg.resultReturned.disconnect(__reassignHandler)
+                messages.reassign.resultReturned.disconnect(__reassignHandler)
             const handler = function (accepted) {
-                reassignMsg.resultReturned.disconnect(handler)
+                messages.reassign.resultReturned.disconnect(handler)
                 deviceConnectedPage.__reassignHandler = null
                 if (accepted)
                     deviceConnectedPage.__runStudyIdChange(decision)
                 deviceConnectedPage.reload()
             }
             __reassignHandler = handler
-            reassignMsg.resultReturned.connect(handler)
+            messages.reassign.resultReturned.connect(handler)
             if (input)
                 input.text = decision.text
-            reassignMsg.open()
+            messages.reassign.open()
             return
         default:
             __runStudyIdChange(decision)
@@ -433,116 +353,31 @@ Page {
     // ---------------------------------------------------------------------------------------
     // Report
 
+    // The top bar's report request counts the chosen results; indexes into the filtered lists.
     function updatePdfCounterRecord(odSelected, osSelected) {
-        const od = odSelected >= 0 && odSelected < __rightResultsFiltered.count
-                 ? Rows.rowObject(__rightResultsFiltered, odSelected) : {}
-        const os = osSelected >= 0 && osSelected < __leftResultsFiltered.count
-                 ? Rows.rowObject(__leftResultsFiltered, osSelected) : {}
-        __countReport(od, os)
-    }
-
-    function __countReport(od, os) {
-        for (const call of Rules.counterOrder(od, os)) {
-            const row = call[1]
-            MainController.updatePdfCounter(__patientId, __connectedDeviceSerialNumber, __resetIndex,
-                                            Rules.formatTimestamp(row.dateTime), call[0], String(row.measureMode),
-                                            String(row.softwareVersion))
-        }
-    }
-
-    // The row a wizard position names: mapped through the groups the wizard saw to the row's
-    // identity and taken from the current list; null when it is gone meanwhile.
-    function __selectedRow(eye, position) {
-        if (!(position > 0))
-            return {}
-        const identity = Rules.selectionIdentity(topNavBar.menuResultsGrouped, eye, position)
-        const list = eye === "OS" ? __leftResultsFiltered : __rightResultsFiltered
-        const index = Rules.findRow(list, identity)
-        return index < 0 ? null : Rows.rowObject(list, index)
-    }
-
-    function __requestReport(odSelection, osSelection, useSubjRefr, componentList, pdfPath, jpgPaths, dicomPath, needPDF,
-                             needJPG, needDicom, dicomWithPDF, dicomWithJPG) {
-        const od = __selectedRow("OD", odSelection)
-        const os = __selectedRow("OS", osSelection)
-        if (od === null || os === null) {
-            console.warn("[DeviceConnectedPage] A chosen result is no longer on the device; no report")
-            topNavBar.reportStarted(0)
-            return
-        }
-        __autorrefractionOD = od
-        __autorrefractionOS = os
-        __subjectiveRefractionOD = Rules.prescriptionColumn(__subjectiveRefraction, "OD")
-        __currentGlassesOD = Rules.prescriptionColumn(__currentGlasses, "OD")
-        __subjectiveRefractionOS = Rules.prescriptionColumn(__subjectiveRefraction, "OS")
-        __currentGlassesOS = Rules.prescriptionColumn(__currentGlasses, "OS")
-        __componentList = Rules.componentArray(componentList)
-        __patientOcularConditions = Rules.conditionArray(__eyeHealthConditions)
-        __countReport(od, os)
-        const args = Rules.reportArguments({
-            "patientName": __patientName, "studyID": __studyID, "patientBirthday": __patientBirthday,
-            "patientGender": __patientGender, "patientEthnicity": __patientEthnicity,
-            "patientOccupation": __patientOccupation, "patientStudentCurrentGrade": __patientStudentCurrentGrade,
-            "patientAcademicQualification": __patientAcademicQualification, "patientPhone": __patientPhone,
-            "patientEmail": __patientEmail, "patientAddress": __patientAddress, "organizationName": __organizationName,
-            "organizationSite": __organizationSite, "uncorrectedVa": __uncorrectedVa,
-            "ocularConditions": __patientOcularConditions, "otherEyeHealthConditions": __otherEyeHealthConditions,
-            "correctionGiven": __correctionGiven, "additionalComments": __additionalComments,
-            "selectedOD": __autorrefractionOD, "selectedOS": __autorrefractionOS,
-            "subjectiveRefraction": __subjectiveRefraction, "currentGlasses": __currentGlasses,
-            "vaNotation": __vaNotation, "cylinderNotation": __cylinderNotation, "components": __componentList
-        }, {
-            "pdfPath": pdfPath, "jpgPaths": jpgPaths, "dicomPath": dicomPath, "useSubjRefr": useSubjRefr,
-            "needPDF": needPDF, "needJPG": needJPG, "needDicom": needDicom, "dicomWithPDF": dicomWithPDF,
-            "dicomWithJPG": dicomWithJPG
-        })
-        const jobId = MainController.generatePdfReport(...args)
-        topNavBar.reportStarted(Number(jobId) || 0)
+        topNavBar.report.updatePdfCounterRecord(odSelected, osSelected)
     }
 
     // ---------------------------------------------------------------------------------------
     // Messages and disconnection
 
     function __showError(text) {
-        errorMsg.secondaryInfo = text === undefined ? "" : String(text)
-        errorMsg.open()
-    }
-
-    // A refused write of the patient or its results, whichever it was, is said the one way.
-    function __showFailure(failure) {
-        const texts = HvLanguage.translatedText.Messages
-        switch (failure) {
-        case PatientResultsController.AssignFailed:
-            __showError(texts.AssignFailedMsg)
-            return
-        case PatientResultsController.UnassignFailed:
-            __showError(texts.UnassignFailedMsg)
-            return
-        case PatientResultsController.CreateFailed:
-            __showError(texts.CreatePatientFailedMsg)
-            return
-        default:
-            __showError(texts.PatientEditFailedMsg)
-        }
+        messages.showError(text)
     }
 
     Connections {
         target: resultsController
         function onFailed(failure) {
-            deviceConnectedPage.__showFailure(failure)
+            messages.showFailure(failure)
         }
     }
 
     function showScreeningVersionBlockedMsg() {
-        screeningVersionBlockedMsg.open()
+        messages.screeningVersionBlocked.open()
     }
 
     function showConfirmDisconnectionMessage() {
-        msg.msgType = Message.Type.Warning
-        msg.primaryInfo = HvLanguage.translatedText.Messages.DisconnectMsg
-        msg.secondaryInfo = ""
-        msg.standardButtons = Message.Buttons.Ok | Message.Buttons.Cancel
-        msg.open()
+        messages.confirmDisconnection()
     }
 
     function disconnectFromDevice() {
@@ -559,17 +394,6 @@ Page {
         loadShadow()
         loadDatabase()
         __starting = false
-    }
-
-    Connections {
-        target: typeof ZvScreening !== "undefined" ? ZvScreening : null
-        ignoreUnknownSignals: true
-        function onConfigChanged(isShadow) {
-            if (!isShadow && deviceConnectedPage.active) {
-                ZvScreening.noteSentToDevice(ZvScreening.config)
-                MainController.updateScreeningCfg(ZvScreening.config)
-            }
-        }
     }
 
     Connections {
@@ -601,44 +425,6 @@ Page {
                 }
             }
             page.loadDatabase()
-        }
-        function onReadFinished(data) {
-            const page = deviceConnectedPage
-            page.__configStoreName = String(data.storeName || "")
-            page.__configStoreAddress = String(data.storeAddress || "")
-            page.__configStoreLogoDir = String(data.storeLogoDir || "")
-            page.__configVisualExamHandle1 = Number(data.visualExamHandle1)
-            page.__configVisualExamHandle2 = Number(data.visualExamHandle2)
-            page.__configCustomMessage = String(data.customMessage || "")
-            page.__configCustomMessageCheck = Number(data.customMessageCheck || 0)
-        }
-        function onGetUnitDisplayConfigurationResults(results) {
-            const page = deviceConnectedPage
-            const asInt = (value, fallback) => (value === undefined || value === null ? fallback : Number(value))
-            page.__diopterPrecision = asInt(results.DiopterPrecision, page.__diopterPrecision)
-            page.__axisPrecision = asInt(results.AxisPrecision, page.__axisPrecision)
-            page.__cylinderNotation = asInt(results.CylinderNotation, page.__cylinderNotation)
-            page.__eyeNotation = asInt(results.EyeNotation, page.__eyeNotation)
-            page.__keratometryUnit = asInt(results.KeratometryUnit, page.__keratometryUnit)
-            page.__keratometryIndex = asInt(results.KeratometryIndex, page.__keratometryIndex)
-            page.__matchCurrentDevice = asInt(results.MatchCurrentDevice, page.__matchCurrentDevice)
-            page.__vaNotation = asInt(results.VaNotation, page.__vaNotation)
-            page.loadShadowUnits()
-            page.loadDatabase()
-        }
-        function onGetScreeningConfigurationResults(results) {
-            const page = deviceConnectedPage
-            if (!page.__screeningVersionValid) {
-                page.__screeningEnabled = false
-                page.__screeningShowPopUp = false
-            } else {
-                page.__screeningEnabled = results.SCREENING_MODE === true
-                page.__screeningShowPopUp = results.SCREENING_POP_UP === true
-            }
-            page.__pendingScreeningCheck = false
-        }
-        function onSetScreeningConfigurationResults() {
-            MainController.getScreeningOptions()
         }
     }
 
@@ -678,7 +464,7 @@ Page {
             loadDatabase()
     }
     on__ConnectedDeviceSerialNumberChanged: {
-        __pendingScreeningCheck = true
+        deviceRecord.pendingScreeningCheck = true
         MainController.updateFirmware()
     }
     on__ScreeningEnabledChanged: __offerGuidelinesNotice()
@@ -686,11 +472,11 @@ Page {
     // The notice tells news only: the application's guidelines were replaced by the device's,
     // screening is on, and the device is still connected (it never covers a lost link's message).
     function __offerGuidelinesNotice() {
-        if (!__guidelinesReplaced || !__screeningVersionValid || !__screeningEnabled
+        if (!deviceRecord.guidelinesReplaced || !__screeningVersionValid || !__screeningEnabled
                 || MainController.bluetoothStatus !== ENUMS.CONNECTED)
             return
-        __guidelinesReplaced = false
-        screeningConfigChangedMsg.open()
+        deviceRecord.guidelinesReplaced = false
+        messages.screeningConfigChanged.open()
         screeningConfigMsgShown(__connectedDeviceSerialNumber)
     }
     on__BatteryLevelChanged: batteryLevelChanged(__batteryLevel)
@@ -699,58 +485,20 @@ Page {
     on__AvailableMemoryChanged: availableMemoryChanged(__availableMemory / 1024)
     on__BtStatusChanged: {
         if (__btStatus !== ENUMS.CONNECTED)
-            screeningConfigChangedMsg.close()
+            messages.screeningConfigChanged.close()
         showBtMsg()
     }
 
-    header: TopNavBarConnected {
+    header: ConnectedPageHeader {
         id: topNavBar
-        objectName: "topNavBarConnected"
-        batteryLevelPercentage: deviceConnectedPage.__batteryLevel
-        chargingState: deviceConnectedPage.__batteryIsCharging
-        deviceName: deviceConnectedPage.__alias
-        serialNumber: deviceConnectedPage.__connectedDeviceSerialNumber
-        patientId: deviceConnectedPage.__patientId
-        studyId: deviceConnectedPage.__studyID
-        resultsGrouped: deviceConnectedPage.__menuResults
-        subjectiveRefraction: deviceConnectedPage.__subjectiveRefraction
-        currentGlasses: deviceConnectedPage.__currentGlasses
-        headerSelected: deviceConnectedPage.__headerSelected
-        configStoreName: deviceConnectedPage.__configStoreName
-        configStoreAddress: deviceConnectedPage.__configStoreAddress
-        configStoreLogoDir: deviceConnectedPage.__configStoreLogoDir
-        configVisualExamHandle1: deviceConnectedPage.__configVisualExamHandle1
-        configVisualExamHandle2: deviceConnectedPage.__configVisualExamHandle2
-        configCustomMessage: deviceConnectedPage.__configCustomMessage
-        configCustomMessageCheck: deviceConnectedPage.__configCustomMessageCheck
-        saveStatusPdfReport: deviceConnectedPage.__saveStatusPdfReport
-        diopterPrecision: deviceConnectedPage.__diopterPrecision
-        axisPrecision: deviceConnectedPage.__axisPrecision
-        cylinderNotation: deviceConnectedPage.__cylinderNotation
-        eyeNotation: deviceConnectedPage.__eyeNotation
-        keratometryUnit: deviceConnectedPage.__keratometryUnit
-        keratometryIndex: deviceConnectedPage.__keratometryIndex
-        matchCurrentDevice: deviceConnectedPage.__matchCurrentDevice
-        vaNotation: deviceConnectedPage.__vaNotation
-        deviceModel: deviceConnectedPage.__deviceModel === ENUMS.ZVONE_PRO_KERATOMETRY ? 1 : 0
-        language: deviceConnectedPage.language
-        languageOptions: deviceConnectedPage.languageOptions
-        screeningEnabled: deviceConnectedPage.__screeningEnabled
-        screeningInteractionEnabled: deviceConnectedPage.__screeningVersionValid
-
-        onSettingsBtnClicked: deviceConnectedPage.showSettingsScreen()
-        onDisconnectBtnClicked: deviceConnectedPage.showConfirmDisconnectionMessage()
-        onLanguageSelectedChanged: newLanguageID => deviceConnectedPage.languageSelectedChanged(newLanguageID)
+        page: deviceConnectedPage
         onExportedToTextFile: (filename, content) => {
             if (!MainController.exportToTextFile(filename, content)) {
                 deviceConnectedPage.__showError(HvLanguage.translatedText.Messages.ExportFailedMsg)
                 return
             }
-            exportedMsg.secondaryInfo = FileChoiceRules.exportedText(HvLanguage.translatedText.Messages.ExportedToMsg,
-                                                                     filename)
-            exportedMsg.open()
+            messages.showExported(filename)
         }
-        onSignOutBtnClicked: deviceConnectedPage.signOutBtnClicked()
         onScreeningConfigurationChanged: screeningEnabled => {
             if (!deviceConnectedPage.__screeningVersionValid) {
                 deviceConnectedPage.showScreeningVersionBlockedMsg()
@@ -758,28 +506,12 @@ Page {
             }
             // The page keeps the device's mode until the device has the new one.
             if (!MainController.updateSettings(SHADOW_KEYS.screening_mode, screeningEnabled)) {
-                settingNotSentMsg.open()
+                messages.settingNotSent.open()
                 return
             }
             deviceConnectedPage.__screeningEnabled = screeningEnabled
         }
-        onScreeningInteractionBlocked: deviceConnectedPage.showScreeningVersionBlockedMsg()
-        onGeneratePdfReport: (odSelection, osSelection, useSubjRefr, componentList, pdfPath, jpgPaths, dicomPath, needPDF,
-                              needJPG, needDicom, dicomWithPDF, dicomWithJPG) => deviceConnectedPage.__requestReport(
-                                 odSelection, osSelection, useSubjRefr, componentList, pdfPath, jpgPaths, dicomPath,
-                                 needPDF, needJPG, needDicom, dicomWithPDF, dicomWithJPG)
-        onReadSettings: MainController.getPdfConfig()
-        onSendSettings: (storeName, storeAddress, storeLogoDir, visualExamHandle1, visualExamHandle2, customMessage,
-                         customMessageCheck) => ReportSettingsHost.answer(
-                            MainController, deviceConnectedPage.__reportSettingsState,
-                            deviceConnectedPage.__configStoreLogoDir,
-                            [storeName, storeAddress, storeLogoDir, visualExamHandle1, visualExamHandle2, customMessage,
-                             customMessageCheck])
-        onSendStoreLogoDir: storeLogoDir => {
-            if (!ReportSettingsHost.answer(MainController, deviceConnectedPage.__reportSettingsState,
-                                           deviceConnectedPage.__configStoreLogoDir, [storeLogoDir]))
-                logoNotCopiedMsg.open()
-        }
+        onLogoNotCopied: messages.logoNotCopied.open()
     }
 
     ScrollView {
@@ -851,57 +583,21 @@ Page {
                     Layout.preferredHeight: item ? item.implicitHeight : 0
                 }
 
-                TestResultsWidget {
+                ConnectedResultsPanel {
                     id: testResults
                     objectName: "testResults"
+                    page: deviceConnectedPage
+                    results: resultsController
                     Layout.alignment: Qt.AlignTop | Qt.AlignHCenter
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     Layout.maximumWidth: colContainer.__maxWidth
                     Layout.minimumWidth: colContainer.__minWidth
-                    studyId: deviceConnectedPage.__studyID
-                    date: deviceConnectedPage.__date
-                    headerSelected: deviceConnectedPage.__headerSelected
-                    newShadow: deviceConnectedPage.__newShadow
-                    keratometry: deviceConnectedPage.__deviceModel === ENUMS.ZVONE_PRO_KERATOMETRY
-                    keratometryMm: deviceConnectedPage.__keratometryUnit === 0
-                    eyeNotation: deviceConnectedPage.__eyeNotation
-                    resultsGrouped: deviceConnectedPage.__orderedResults
-                    patientAge: Rows.getPatientAgeMonths(deviceConnectedPage.__patientBirthday, new Date())
-                    screeningEnabled: deviceConnectedPage.__screeningEnabled
-                    // The cards and the panel follow the device's display settings, not the
-                    // application's unit display options.
-                    notationNote: HvLanguage.translatedText.PatientRecord.UnitsAsSetOnDevice || ""
 
-                    onDetailedResultBtnPressed: (eye, test, date, patientId, serialNumber, resetIndex) => {
-                        const page = deviceConnectedPage
-                        const series = page.__seriesOf(patientId, serialNumber, resetIndex)
-                        if (!series)
-                            return
-                        const right = eye === "OD"
-                        const n = right ? series.nRightTests : series.nLeftTests
-                        page.detailedResultBtnPressed(page.__studyID, resultsController.rawResults(series.key, eye),
-                                                      eye, n - test + 1, date, n, page.__patientId, page.__deviceModel,
-                                                      page.__currentGlasses, page.__subjectiveRefraction)
-                    }
-                    onScreeningResultBtnPressed: (eye, test, date, patientId, serialNumber, resetIndex) => {
-                        const page = deviceConnectedPage
-                        if (!page.__screeningVersionValid) {
-                            page.showScreeningVersionBlockedMsg()
-                            return
-                        }
-                        const series = page.__seriesOf(patientId, serialNumber, resetIndex)
-                        if (!series)
-                            return
-                        const n = eye === "OD" ? series.nRightTests : series.nLeftTests
-                        page.screeningResultBtnPressed(page.__studyID, eye, n - test + 1, date, n, page.__patientId,
-                                                       page.__deviceModel, serialNumber, true,
-                                                       Math.max(0, page.__eyeNotation))
-                    }
                     onUnassignResultBtnPressed: date => {
                         const text = String(date || "")
-                        unassignMsg.__date = Rows.convertToDisplay(text.length > 3 ? text.slice(0, -3) : "")
-                        unassignMsg.open()
+                        messages.unassign.__date = Rows.convertToDisplay(text.length > 3 ? text.slice(0, -3) : "")
+                        messages.unassign.open()
                     }
                 }
             }
@@ -910,201 +606,26 @@ Page {
 
     Component {
         id: patientInfoComponent
-        PatientInfoWidget {
-            id: patientInfo
-            studyID: patientRecord.studyID
-            patientName: patientRecord.patientName
-            patientBirthday: patientRecord.patientBirthday
-            patientGender: patientRecord.patientGender
-            patientEthnicity: patientRecord.patientEthnicity
-            patientOccupation: patientRecord.patientOccupation
-            patientStudentCurrentGrade: patientRecord.patientStudentCurrentGrade
-            patientAcademicQualification: patientRecord.patientAcademicQualification
-            patientPhone: patientRecord.patientPhone
-            patientEmail: patientRecord.patientEmail
-            patientAddress: patientRecord.patientAddress
-            organizationName: patientRecord.organizationName
-            organizationSite: patientRecord.organizationSite
-            uncorrectedVa: patientRecord.uncorrectedVa
-            eyeHealthConditions: patientRecord.eyeHealthConditions
-            otherEyeHealthConditions: patientRecord.otherEyeHealthConditions
-            correctionGiven: patientRecord.correctionGiven
-            additionalComments: patientRecord.additionalComments
-            subjectiveRefraction: patientRecord.subjectiveRefraction
-            currentGlasses: patientRecord.currentGlasses
-            eyeNotation: deviceConnectedPage.__eyeNotation
-            vaNotation: deviceConnectedPage.__vaNotation
-            folded: deviceConnectedPage.__folded
-            filteredPatients: deviceConnectedPage.__suggestionsFor(deviceConnectedPage.__patients, idTextInput.text)
-            headerSelected: deviceConnectedPage.__headerSelected
+        ConnectedPatientPanel {
+            page: deviceConnectedPage
+            record: patientRecord
+            results: resultsController
 
             onHasInputFocusChanged: {
                 if (!hasInputFocus && deviceConnectedPage.__panelRebuildPending)
                     Qt.callLater(deviceConnectedPage.__rebuildPanel)
             }
-
-            // Edits go to the patient the panel was made for: a field left after the page loaded
-            // another patient still belongs to the one it showed.
-            function write(field, value) {
-                resultsController.updatePatientField(field, value, deviceConnectedPage.__panelKey)
-                deviceConnectedPage.loadDatabase(true)
-            }
-
             onIdUpdated: (newId, index) => deviceConnectedPage.updateStudyId(newId, index)
-            onBirthdayUpdated: newBirthday => write("patient_birthday", newBirthday)
-            onGenderUpdated: newGender => write("patient_gender", newGender)
-            onNameUpdated: newName => write("patient_name", newName)
-            onEthnicityUpdated: ethnicity => write("patient_ethnicity", ethnicity)
-            onOccupationUpdated: occupation => write("patient_occupation", occupation)
-            onStudentCurrentGradeUpdated: grade => write("patient_student_current_grade", grade)
-            onAcademicQualificationUpdated: qualification => write("patient_academic_qualification", qualification)
-            onPhoneUpdated: phone => write("patient_phone", phone)
-            onEmailUpdated: email => write("patient_email", email)
-            onOrganizationNameUpdated: organizationName => write("organization_name", organizationName)
-            onOrganizationSiteUpdated: organizationSite => write("organization_site", organizationSite)
-            onOtherEyeConditionsUpdated: conditions => write("other_eye_health_conditions", conditions)
-            onCommentsUpdated: comments => write("additional_comments", comments)
-            onCorrectionGivenUpdated: given => write("correction_given", given ? "1" : "0")
-            onAddressUpdated: address => {
-                resultsController.updatePatientAddress(address, deviceConnectedPage.__panelKey)
-                deviceConnectedPage.loadDatabase(true)
-            }
-            onVaUncorrectedUpdated: va => {
-                resultsController.updatePatientVaUncorrected(String(va.OD || ""), String(va.OS || ""),
-                                                             String(va.Bino || ""), deviceConnectedPage.__panelKey)
-                deviceConnectedPage.loadDatabase(true)
-            }
-            onSubRefractionUpdated: model => {
-                resultsController.updatePatientPrescription(Rules.prescriptionArray(model), deviceConnectedPage.__panelKey)
-                deviceConnectedPage.loadDatabase(true)
-            }
-            onGlassesUpdated: model => {
-                resultsController.updatePatientGlasses(Rules.prescriptionArray(model), deviceConnectedPage.__panelKey)
-                deviceConnectedPage.loadDatabase(true)
-            }
-            onEyeConditionsUpdated: model => {
-                resultsController.updatePatientEyeConditions(Rules.conditionArray(model), deviceConnectedPage.__panelKey)
-                deviceConnectedPage.loadDatabase(true)
-            }
-            onFoldWidget: newFoldedState => deviceConnectedPage.__folded = newFoldedState
         }
     }
 
-    Message {
-        id: screeningConfigChangedMsg
-        objectName: "screeningConfigChangedMsg"
-        msgType: Message.Type.Standard
-        secondaryInfo: HvLanguage.translatedText.Screening.ScreeningConfigChangedMsg
-        onOkButtonClicked: close()
-    }
-
-    Message {
-        id: settingNotSentMsg
-        objectName: "settingNotSentMsg"
-        msgType: Message.Type.Warning
-        secondaryInfo: HvLanguage.translatedText.Messages.SettingNotSentMsg || ""
-        standardButtons: Message.Buttons.Ok
-        onOkButtonClicked: close()
-    }
-
-    Message {
-        id: screeningVersionBlockedMsg
-        objectName: "screeningVersionBlockedMsg"
-        msgType: Message.Type.Warning
-        primaryInfo: HvLanguage.translatedText.Messages.InvalidSoftwareVersion
-        secondaryInfo: HvLanguage.translatedText.Messages.UpdateYourDevice
-        onOkButtonClicked: close()
-    }
-
-    Message {
-        id: createPatientMsg
-        objectName: "createPatientMsg"
-        msgType: Message.Type.Warning
-        primaryInfo: HvLanguage.translatedText.Messages.InvalidIDMsg
-        onOkButtonClicked: close()
-    }
-
-    Message {
-        id: legacyNoTieMsg
-        objectName: "legacyNoTieMsg"
-        msgType: Message.Type.Warning
-        secondaryInfo: HvLanguage.translatedText.Messages.LegacyNoTieMsg
-        onOkButtonClicked: close()
-    }
-
-    Message {
-        id: emptyIdMsg
-        objectName: "emptyIdMsg"
-        msgType: Message.Type.Warning
-        primaryInfo: HvLanguage.translatedText.Messages.EmptyIDMsg
-        onOkButtonClicked: close()
-    }
-
-    Message {
-        id: unassignMsg
-        objectName: "unassignMsg"
-        property string __date: ""
-        msgType: Message.Type.Warning
-        primaryInfo: HvLanguage.translatedText.Messages.UnassignMsg
-        secondaryInfo: HvLanguage.translatedText.Messages.UnassignMsg2
-        standardButtons: Message.Buttons.Ok | Message.Buttons.Cancel
-        onOkButtonClicked: {
-            deviceConnectedPage.unassignResult(__date)
-            close()
-        }
-        onCancelButtonClicked: close()
-    }
-
-    Message {
-        id: reassignMsg
-        objectName: "reassignMsg"
-        signal resultReturned(bool accepted)
-        msgType: Message.Type.Warning
-        primaryInfo: HvLanguage.translatedText.Messages.ReassignMsg
-        secondaryInfo: HvLanguage.translatedText.Messages.ReassignMsg2
-        standardButtons: Message.Buttons.Ok | Message.Buttons.Cancel
-        onOkButtonClicked: {
-            resultReturned(true)
-            close()
-        }
-        onCancelButtonClicked: {
-            resultReturned(false)
-            close()
-        }
-    }
-
-    Message {
-        id: logoNotCopiedMsg
-        objectName: "logoNotCopiedMsg"
-        msgType: Message.Type.Error
-        secondaryInfo: HvLanguage.translatedText.Messages.LogoNotCopiedMsg
-        onOkButtonClicked: close()
-    }
-
-    Message {
-        id: errorMsg
-        objectName: "errorMsg"
-        msgType: Message.Type.Error
-        onOkButtonClicked: close()
-    }
-
-    Message {
-        id: exportedMsg
-        objectName: "exportedMsg"
-        msgType: Message.Type.Standard
-        standardButtons: Message.Buttons.Ok
-        onOkButtonClicked: close()
-    }
-
-    // The general message; the disconnection confirmation sets it up.
-    Message {
-        id: msg
-        objectName: "msg"
-        onOkButtonClicked: {
+    ConnectedPageMessages {
+        id: messages
+        onUnassignAccepted: date => deviceConnectedPage.unassignResult(date)
+        onDisconnectAccepted: {
             deviceConnectedPage.screeningConfigMsgShown("")
             deviceConnectedPage.disconnectFromDevice()
         }
-        onCancelButtonClicked: close()
     }
 
     // A press beside the panel, anywhere on the page and its top bar, commits its open field.
