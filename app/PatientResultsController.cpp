@@ -179,6 +179,21 @@ template <typename... Args> bool PatientResultsController::write(Failure failure
     return ok;
 }
 
+QString PatientResultsController::failureTextKey(Failure failure) const
+{
+    switch (failure) {
+    case AssignFailed:
+        return QStringLiteral("AssignFailedMsg");
+    case UnassignFailed:
+        return QStringLiteral("UnassignFailedMsg");
+    case CreateFailed:
+        return QStringLiteral("CreatePatientFailedMsg");
+    case EditFailed:
+        break;
+    }
+    return QStringLiteral("PatientEditFailedMsg");
+}
+
 QString PatientResultsController::createPatient(const QString &plainStudyId)
 {
     QString id;

@@ -96,6 +96,8 @@ public:
     Q_INVOKABLE bool updatePatientPrescription(const QVariantList &data, const QString &plainStudyId);
     Q_INVOKABLE bool updatePatientGlasses(const QVariantList &data, const QString &plainStudyId);
     Q_INVOKABLE bool updatePatientEyeConditions(const QVariantList &conditions, const QString &plainStudyId);
+    // The interface text's key that says a failure: both pages show a refusal the one way.
+    Q_INVOKABLE QString failureTextKey(PatientResultsController::Failure failure) const;
 
     QObject *source() const { return m_source; }
     void setSource(QObject *source);

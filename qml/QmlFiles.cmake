@@ -108,7 +108,6 @@ set(ZV_QML_FILES
   screens/MyDeviceSection/ConnectedPageHeader.qml
   screens/MyDeviceSection/ConnectedReportRequest.qml
   screens/MyDeviceSection/ConnectedPageMessages.qml
-  screens/MyDeviceSection/ConnectedPatientPanel.qml
   screens/MyDeviceSection/ConnectedResultsPanel.qml
   screens/MyDeviceSection/ConnectedDeviceRecord.qml
   screens/MyDeviceSection/DetailedResults.qml

@@ -351,6 +351,32 @@ Item {
             compare(Utils.deepFind(page, "errorMsg").secondaryInfo, HvLanguage.translatedText.Messages.UnassignFailedMsg)
         }
 
+        // A refused edit is said as on the connected page, with the text of what was refused; a
+        // stored edit says nothing.
+        function test_refusedWritesAreSaid_data() {
+            return [
+                { tag: "field", succeed: false, text: "PatientEditFailedMsg", write: page => panel(page).nameUpdated("Bob") },
+                { tag: "field stored", succeed: true, write: page => panel(page).nameUpdated("Bob") },
+                { tag: "acuity", succeed: false, text: "PatientEditFailedMsg",
+                  write: page => panel(page).vaUncorrectedUpdated({ "OD": "1", "OS": "", "Bino": "" }) },
+                { tag: "address", succeed: false, text: "PatientEditFailedMsg",
+                  write: page => panel(page).addressUpdated({ "AddressLine1": "Main St 1", "AddressLine2": "",
+                                                              "PostalCode": "1234", "City": "Oslo", "Country": "Norway" }) }
+            ]
+        }
+
+        function test_refusedWritesAreSaid(data) {
+            MainController.addFakePatient({ "study_ID": "P-1", "patient_name": "Ana" })
+            const page = createPage({ "headerSelected": "Patients", "studyID": "P-1" })
+            const error = Utils.deepFind(page, "errorMsg")
+            MainController.updatesSucceed = data.succeed
+            data.write(page)
+            MainController.updatesSucceed = true
+            compare(error.opened, !data.succeed)
+            if (!data.succeed)
+                compare(error.secondaryInfo, HvLanguage.translatedText.Messages[data.text])
+        }
+
         // Patients tab: rename, duplicate, empty.
         function test_rename() {
             MainController.addFakePatient({ "study_ID": "P-1" })

@@ -28,24 +28,6 @@ Item {
         errorMsg.open()
     }
 
-    // A refused write of the patient or its results, whichever it was, is said the one way.
-    function showFailure(failure) {
-        const texts = HvLanguage.translatedText.Messages
-        switch (failure) {
-        case PatientResultsController.AssignFailed:
-            showError(texts.AssignFailedMsg)
-            return
-        case PatientResultsController.UnassignFailed:
-            showError(texts.UnassignFailedMsg)
-            return
-        case PatientResultsController.CreateFailed:
-            showError(texts.CreatePatientFailedMsg)
-            return
-        default:
-            showError(texts.PatientEditFailedMsg)
-        }
-    }
-
     function showExported(filename) {
         exportedMsg.secondaryInfo = FileChoiceRules.exportedText(HvLanguage.translatedText.Messages.ExportedToMsg,
                                                                  filename)

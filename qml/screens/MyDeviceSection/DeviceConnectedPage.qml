@@ -368,7 +368,7 @@ Page {
     Connections {
         target: resultsController
         function onFailed(failure) {
-            messages.showFailure(failure)
+            __showError(HvLanguage.translatedText.Messages[resultsController.failureTextKey(failure)])
         }
     }
 
@@ -606,10 +606,18 @@ Page {
 
     Component {
         id: patientInfoComponent
-        ConnectedPatientPanel {
-            page: deviceConnectedPage
+        PatientRecordPanel {
             record: patientRecord
-            results: resultsController
+            store: resultsController
+            panelKey: deviceConnectedPage.__panelKey
+            eyeNotation: deviceConnectedPage.__eyeNotation
+            vaNotation: deviceConnectedPage.__vaNotation
+            folded: deviceConnectedPage.__folded
+            filteredPatients: deviceConnectedPage.__suggestionsFor(deviceConnectedPage.__patients, idTextInput.text)
+            headerSelected: deviceConnectedPage.__headerSelected
+
+            onStored: deviceConnectedPage.loadDatabase(true)
+            onFoldWidget: newFoldedState => deviceConnectedPage.__folded = newFoldedState
 
             onHasInputFocusChanged: {
                 if (!hasInputFocus && deviceConnectedPage.__panelRebuildPending)

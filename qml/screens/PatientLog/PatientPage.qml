@@ -251,25 +251,23 @@ Page {
     }
 
     function createPatient(studyId) {
-        return String(MainController.createPatient(studyId) || "")
+        return String(shownRules.createPatient(studyId) || "")
     }
 
     function assignResult(studyId, patientId, serialNumber, resetIndex) {
-        MainController.assignResultToPatient(studyId, patientId, serialNumber, resetIndex)
+        shownRules.assignResultToPatient(studyId, patientId, serialNumber, resetIndex)
         MainController.copyPatientInfo(studyId)
         loadDatabase()
     }
 
     // Detaches the series the group's marker named (a minute alone may name another series);
-    // a refusal is shown.
+    // a refusal is shown by the controller's failed signal.
     // A Results record's header names no series: its own is the one.
     function unassignResult(date, patientId, serialNumber, resetIndex) {
         const s = PageRules.unassignSeries([patientId, serialNumber, resetIndex],
                                            [__patientId, __deviceSerialNumber, __resetIndex])
-        const ok = MainController.unassignResult(date, s[0], s[1], s[2])
+        const ok = shownRules.unassignResult(date, s[0], s[1], s[2])
         loadDatabase()
-        if (!ok)
-            __showError(HvLanguage.translatedText.Messages.UnassignFailedMsg)
         return ok
     }
 
@@ -281,10 +279,8 @@ Page {
         let target = decision.target
         if (decision.create) {
             target = createPatient(target)
-            if (Rules.isEmptyId(target)) {
-                __showError(HvLanguage.translatedText.Messages.CreatePatientFailedMsg)
+            if (Rules.isEmptyId(target))
                 return
-            }
         }
         studyID = target
         assignResult(target, __patientId, __deviceSerialNumber, __resetIndex)
@@ -398,6 +394,14 @@ Page {
 
     function __showError(text) {
         messages.showFailure(Message.Type.Error, text)
+    }
+
+    // Assigning, unassigning, creating and editing say a refusal here, as on the connected page.
+    Connections {
+        target: shownRules
+        function onFailed(failure) {
+            __showError(HvLanguage.translatedText.Messages[shownRules.failureTextKey(failure)])
+        }
     }
 
     function showScreeningVersionBlockedMsg() {
@@ -573,7 +577,7 @@ Page {
         id: patientInfoComponent
         PatientRecordPanel {
             record: patientRecord
-            store: MainController
+            store: shownRules
             panelKey: patientPage.__panelKey
             eyeNotation: patientPage.__eyeNotation
             vaNotation: patientPage.__vaNotation
