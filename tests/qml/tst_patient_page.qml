@@ -7,6 +7,7 @@ import "qrc:/store"
 import "qrc:/screens/PatientLog/PatientPageRules.js" as PageRules
 import "qrc:/components/MyDeviceSection/DeviceConnected/ResultRows.js" as Rows
 import "qrc:/screens/MyDeviceSection/ConnectedPageRules.js" as Rules
+import "qrc:/components/PDFReport/ReportSettingsHost.js" as Host
 import "ShellTestUtils.js" as Utils
 
 // The patient page of the patient log: its rules (dates, numbering, rounding, metrics,
@@ -57,7 +58,7 @@ Item {
                        PageRules.groupingPage(page, 2, 1.5, 0.5)), "a prism changes the grouping")
             compare(PageRules.displayValues({ "DiopterPrecision": "2", "EyeNotation": null, "VaNotation": 0 },
                                             [9, 9, 9, 9, 9, 9, 9, 9]), [2, 9, 9, 9, 9, 9, 9, 0])
-            compare(PageRules.reportSettings({ "storeName": "Shop", "visualExamHandle1": "2", "visualExamHandle2": 3 }),
+            compare(Host.reportSettings({ "storeName": "Shop", "visualExamHandle1": "2", "visualExamHandle2": 3 }),
                     { "storeName": "Shop", "storeAddress": "", "storeLogoDir": "", "visualExamHandle1": 2,
                       "visualExamHandle2": 3, "customMessage": "", "customMessageCheck": 0 })
             const fields = PageRules.reportPage({ "patientName": "Ana", "studyID": "P-1", "other": 1 }, { "vaNotation": 2 })

@@ -28,3 +28,13 @@ function answer(controller, state, previousLogoDir, values) {
     controller.setPdfConfig(v[0], v[1], v[2], v[3], v[4], v[5], v[6])
     return true
 }
+
+// The stored report settings of a readFinished answer.
+function reportSettings(data) {
+    return {
+        "storeName": String(data.storeName || ""), "storeAddress": String(data.storeAddress || ""),
+        "storeLogoDir": String(data.storeLogoDir || ""), "visualExamHandle1": Number(data.visualExamHandle1),
+        "visualExamHandle2": Number(data.visualExamHandle2), "customMessage": String(data.customMessage || ""),
+        "customMessageCheck": Number(data.customMessageCheck || 0)
+    }
+}

@@ -82,13 +82,14 @@ TopNavBarConnected {
         target: MainController
         ignoreUnknownSignals: true
         function onReadFinished(data) {
-            header.configStoreName = String(data.storeName || "")
-            header.configStoreAddress = String(data.storeAddress || "")
-            header.configStoreLogoDir = String(data.storeLogoDir || "")
-            header.configVisualExamHandle1 = Number(data.visualExamHandle1)
-            header.configVisualExamHandle2 = Number(data.visualExamHandle2)
-            header.configCustomMessage = String(data.customMessage || "")
-            header.configCustomMessageCheck = Number(data.customMessageCheck || 0)
+            const s = ReportSettingsHost.reportSettings(data)
+            header.configStoreName = s.storeName
+            header.configStoreAddress = s.storeAddress
+            header.configStoreLogoDir = s.storeLogoDir
+            header.configVisualExamHandle1 = s.visualExamHandle1
+            header.configVisualExamHandle2 = s.visualExamHandle2
+            header.configCustomMessage = s.customMessage
+            header.configCustomMessageCheck = s.customMessageCheck
         }
     }
 }

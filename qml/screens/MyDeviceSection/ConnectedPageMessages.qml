@@ -1,5 +1,4 @@
 import QtQuick
-import ZenvaraOne.Cpp.Extensions 1.0
 import "../../global/."
 import "../../components/Messages"
 import "../../components/UI/FileChoiceRules.js" as FileChoiceRules

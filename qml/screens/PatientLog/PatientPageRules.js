@@ -89,16 +89,6 @@ function displayValues(results, current) {
     })
 }
 
-// The stored report settings of a readFinished answer.
-function reportSettings(data) {
-    return {
-        "storeName": __text(data.storeName || ""), "storeAddress": __text(data.storeAddress || ""),
-        "storeLogoDir": __text(data.storeLogoDir || ""), "visualExamHandle1": Number(data.visualExamHandle1),
-        "visualExamHandle2": Number(data.visualExamHandle2), "customMessage": __text(data.customMessage || ""),
-        "customMessageCheck": Number(data.customMessageCheck || 0)
-    }
-}
-
 // The patient fields of a report request (ConnectedPageRules.reportArguments' `page`): the
 // record's by the same names, and the others given.
 var reportRecordFields = ["patientName", "studyID", "patientBirthday", "patientGender", "patientEthnicity",

@@ -100,7 +100,7 @@ Item {
         target: MainController
         ignoreUnknownSignals: true
         function onReadFinished(data) {
-            const settings = PageRules.reportSettings(data)
+            const settings = ReportSettingsHost.reportSettings(data)
             for (const name in settings)
                 report[name] = settings[name]
         }
