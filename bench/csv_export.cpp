@@ -161,7 +161,7 @@ int main(int argc, char *argv[])
         const double m = median(modes[mode]);
         out << "screening " << (mode == 1 ? "on " : "off") << ": " << (ok ? "ok" : "FAILED") << ", "
             << QString::number(m, 'f', 3) << " s, ratio " << QString::number(base0 > 0 ? m / base0 : 0.0, 'f', 2)
-            << " (target <= 3), peak growth " << QString::number(growth[mode] / 1024.0, 'f', 1) << " MB, file "
+            << " (target <= 1.5), peak growth " << QString::number(growth[mode] / 1024.0, 'f', 1) << " MB, file "
             << fileKb[mode] << " KiB\n";
     }
     for (int mode = 0; mode < 2; ++mode) {

@@ -3,7 +3,7 @@
 // (latest series looked up). Each run times, interleaved with the modes, one SQL read of the same
 // rows (results joined to their patients, every column screening reads) as the baseline. Prints
 // the medians, the ratio to the baseline and the longest gap between ticks of a 10 ms timer on
-// the GUI thread. Targets: ratio <= 3, no gap over 50 ms.  screening_batch [runs]
+// the GUI thread. Targets: ratio <= 1.0, no gap over 50 ms.  screening_batch [runs]
 
 #include "ScreeningController.h"
 #include "ScreeningDefaults.h"
@@ -201,9 +201,9 @@ int main(int argc, char **argv)
     for (int mode = 0; mode < 2; ++mode) {
         const double ms = median(modeMs[mode]);
         const double ratio = base > 0 ? ms / base : 0.0;
-        const bool within = ratio <= 3.0 && gaps[mode] < 50;
+        const bool within = ratio <= 1.0 && gaps[mode] < 50;
         ok = ok && within;
-        std::printf("%-13s %6.0f ms  %8.0f records/s  ratio %.2f (target <= 3)  longest GUI gap %3lld ms  %s\n",
+        std::printf("%-13s %6.0f ms  %8.0f records/s  ratio %.2f (target <= 1.0)  longest GUI gap %3lld ms  %s\n",
                     mode == 0 ? "results tab" : "patients tab", ms, ms > 0 ? kPatients * 1000.0 / ms : 0.0, ratio,
                     static_cast<long long>(gaps[mode]), within && complete ? "ok" : "OVER TARGET");
     }

@@ -433,7 +433,7 @@ int main(int argc, char *argv[])
                               "as the copy commits (a record, a chunk), %2 ms in one transaction\n")
                    .arg(floorMs, 0, 'f', 3)
                    .arg(oneTransaction * 1000 / results, 0, 'f', 3);
-        out << QStringLiteral("copy CPU / floor %1\n").arg(copyCpuMs / floorMs, 0, 'f', 2);
+        out << QStringLiteral("copy CPU / floor %1 (target <= 1.5)\n").arg(copyCpuMs / floorMs, 0, 'f', 2);
     } else {
         out << "floor: the copied database could not be stored again\n";
     }
