@@ -68,6 +68,19 @@ InterfaceTexts::Read InterfaceTexts::read(const QString &databaseFile, const QSt
     return read;
 }
 
+// A carriage return is no line break on screen, and beside right-to-left text it breaks the
+// line's layout (the next word drawn over the one before it): a text keeps only its line feeds.
+QVariant InterfaceTexts::shownText(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QString)
+        return value;
+    QString text = value.toString();
+    if (!text.contains(QLatin1Char('\r')))
+        return value;
+    text.remove(QLatin1Char('\r'));
+    return text;
+}
+
 QVariantMap InterfaceTexts::forColumn(const Read &read, const QStringList &tables, const QString &column)
 {
     if (!read.error.isEmpty())
@@ -86,7 +99,7 @@ QVariantMap InterfaceTexts::forColumn(const Read &read, const QStringList &table
         QVariantList rows;
         rows.reserve(table->rows.size());
         for (const QVariantList &row : table->rows)
-            rows << QVariant(QVariantList{row.at(id), row.at(text)});
+            rows << QVariant(QVariantList{row.at(id), shownText(row.at(text))});
         byName.insert(name, rows);
     }
     return {{QStringLiteral("tables"), byName}};

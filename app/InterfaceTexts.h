@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -31,5 +32,9 @@ public:
     // One language column of a read, for the interface: {"tables": {name: [[TextID, text], ...]}}
     // in the tables' row order, or {"error": message} for a failed read, a table the read lacks
     // or a column a table lacks.
+    // Texts are handed out as shown: without carriage returns.
     static QVariantMap forColumn(const Read &read, const QStringList &tables, const QString &column);
+
+    // A text cell as the interface shows it (other values as they are).
+    static QVariant shownText(const QVariant &value);
 };

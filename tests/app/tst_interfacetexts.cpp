@@ -78,6 +78,32 @@ private slots:
         QVERIFY(german.at(0).toList().at(1).toString().isEmpty());
     }
 
+    // Windows line endings in a text (one of the shipped texts ends with one) show as their line
+    // feed alone: the carriage return, drawn beside Arabic text, put a word over the one before it.
+    void carriageReturnsLeftOut()
+    {
+        const QString path = fixture({QStringLiteral("INSERT INTO Device (TextID, English, Arabic) VALUES ('Note', "
+                                                     "'Uses a PIN.' || char(13) || char(10), "
+                                                     "'A' || char(13) || 'B' || char(13) || char(10) || 'C')")});
+        QVERIFY(!path.isEmpty());
+        const InterfaceTexts::Read read = InterfaceTexts::read(path, {QStringLiteral("Device")});
+        const auto note = [&read](const QString &column) {
+            return InterfaceTexts::forColumn(read, {QStringLiteral("Device")}, column)
+                .value(QStringLiteral("tables"))
+                .toMap()
+                .value(QStringLiteral("Device"))
+                .toList()
+                .at(1)
+                .toList()
+                .at(1);
+        };
+        QCOMPARE(note(QStringLiteral("English")).toString(), QStringLiteral("Uses a PIN.\n"));
+        QCOMPARE(note(QStringLiteral("Arabic")).toString(), QStringLiteral("AB\nC"));
+        // Other values pass as they are.
+        QCOMPARE(InterfaceTexts::shownText(QVariant(3)), QVariant(3));
+        QVERIFY(InterfaceTexts::shownText(QVariant()).isNull());
+    }
+
     // The start's read of one language: that column's rows as a read of every column has them,
     // and a read that fails where the column is missing.
     void oneColumnRead()
