@@ -164,8 +164,9 @@ TestCase {
             { tag: "narrow no-break space", lang: "EN", table: "Messages", id: "CannotUpdate2",
               text: "This update requires at least 40% battery, connection to a power source, and at least 1.0\u202fGB of available storage." },
             { tag: "final blank", lang: "EN", table: "Settings", id: "ConnectedTo", text: "Connected to " },
+            // The database keeps its Windows line ending; the screens get the line feed alone.
             { tag: "CR LF", lang: "EN", table: "Login", id: "QuickStartLoginInformativeText1",
-              text: "The Companion App uses a password to access the app\u2019s content.\r\n" },
+              text: "The Companion App uses a password to access the app\u2019s content.\n" },
             { tag: "ordinal indicator", lang: "EN", table: "Settings", id: "AxisPrecision_10", text: "10\u00BA" },
             { tag: "Greek blank", lang: "EN", table: "Languages", id: "EL", text: "Greek " },
             { tag: "Refraction of Screening", lang: "ES", table: "Screening", id: "Refraction", text: "Refracción" }
