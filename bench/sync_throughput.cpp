@@ -415,12 +415,17 @@ int main(int argc, char *argv[])
         out << QStringLiteral("baseline, the protocol's pauses: %1 s (%2 s per result nominal)\n")
                    .arg(paused, 0, 'f', 2)
                    .arg(pausesMs / 1000.0 / results, 0, 'f', 3);
-        out << QStringLiteral("wall / pauses %1 (wall over pauses %2 %)\n")
+        out << QStringLiteral("wall / pauses %1 (wall over pauses %2 %; target <= 1.05 at scale 1)\n")
                    .arg(paused > 0 ? seconds / paused : 0, 0, 'f', 3)
                    .arg(paused > 0 ? (seconds / paused - 1) * 100 : 0, 0, 'f', 1);
         out << QStringLiteral("copy: longest GUI gap %1 ms (target < 50)\n").arg(longestGap);
         Timing::setDelayObserver({});
         copyCpuMs = (guiCpu + btCpu + otherCpu) * 1000 / results;
+        // At scale 1 each result waits out its pauses, so that is the time its CPU is spread over.
+        if (pausesMs > 0) {
+            out << QStringLiteral("share of a core at the protocol's real pauses %1 % (target <= 1)\n")
+                       .arg(copyCpuMs * results / pausesMs * 100, 0, 'f', 2);
+        }
     }
     // The floor, from the stored copy once the application has closed it.
     const QString copied = DbConnection::patientDatabaseFile(
@@ -433,7 +438,7 @@ int main(int argc, char *argv[])
                               "as the copy commits (a record, a chunk), %2 ms in one transaction\n")
                    .arg(floorMs, 0, 'f', 3)
                    .arg(oneTransaction * 1000 / results, 0, 'f', 3);
-        out << QStringLiteral("copy CPU / floor %1 (target <= 1.5)\n").arg(copyCpuMs / floorMs, 0, 'f', 2);
+        out << QStringLiteral("copy CPU / floor %1\n").arg(copyCpuMs / floorMs, 0, 'f', 2);
     } else {
         out << "floor: the copied database could not be stored again\n";
     }
