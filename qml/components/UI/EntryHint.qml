@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Controls
+import "../../global"
+
+// A word in the error colour under a field: why its entry was refused, or that characters
+// were left out of it. Set `shown`; with `seconds` above 0 it goes by itself after that time.
+ToolTip {
+    id: hint
+
+    property bool shown: false
+    property int seconds: 0
+
+    x: 0
+    y: parent ? parent.height + 2 : 0
+    closePolicy: Popup.NoAutoClose
+    // Shown and gone with its field, without fading.
+    enter: null
+    exit: null
+    visible: shown && text !== ""
+    contentItem: Text {
+        text: hint.text
+        textFormat: Text.PlainText
+        font.pixelSize: Sizes.b3FontSize
+        color: Colors.hvError
+    }
+    background: Rectangle {
+        color: Colors.backgroundGray
+        border.width: 1
+        border.color: Colors.hvError
+        radius: 4
+    }
+
+    Timer {
+        interval: hint.seconds * 1000
+        running: hint.shown && hint.seconds > 0
+        onTriggered: hint.shown = false
+    }
+}
