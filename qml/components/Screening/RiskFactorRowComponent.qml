@@ -315,11 +315,12 @@ Item {
                     onFinished: {
                         if (unchanged())
                             return
-                        if (!Rules.isCompleteAge(input.text)) {
+                        const text = Entry.decimalText(input.text)
+                        if (!Rules.isCompleteAge(text)) {
                             refuse()
                             return
                         }
-                        const value = parseInt(input.text, 10)
+                        const value = parseInt(text, 10)
                         if (value !== root.ageCutoffMonths)
                             root.ageCutoffMonthsUpdated(value)
                     }

@@ -51,7 +51,7 @@ Rectangle {
 
     // The value to report, null when the text did not change, undefined for a refused entry.
     function __finished() {
-        const text = axisInput.text
+        const text = Entry.decimalText(axisInput.text)
         if (text === __openedText)
             return null
         refused = !Rules.axisAccepted(text)
@@ -84,7 +84,7 @@ Rectangle {
 
     function __left() {
         refused = false
-        const text = axisInput.text
+        const text = Entry.decimalText(axisInput.text)
         if (text !== __openedText && Rules.axisAccepted(text)) {
             enableTextInput(false)
             editingFinished(text)
