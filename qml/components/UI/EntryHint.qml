@@ -2,16 +2,18 @@ import QtQuick
 import QtQuick.Controls
 import "../../global"
 
-// A word in the error colour under a field: why its entry was refused, or that characters
-// were left out of it. Set `shown`; with `seconds` above 0 it goes by itself after that time.
+// A word in the error colour under a field (over it with `above`, where a list opens below):
+// why its entry was refused, or that characters were left out of it. Set `shown`; with
+// `seconds` above 0 it goes by itself after that time.
 ToolTip {
     id: hint
 
     property bool shown: false
     property int seconds: 0
+    property bool above: false
 
     x: 0
-    y: parent ? parent.height + 2 : 0
+    y: above ? -implicitHeight - 2 : (parent ? parent.height + 2 : 0)
     closePolicy: Popup.NoAutoClose
     // Shown and gone with its field, without fading.
     enter: null

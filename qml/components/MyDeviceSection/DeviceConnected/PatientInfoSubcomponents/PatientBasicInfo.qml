@@ -556,6 +556,8 @@ Item {
                 EntryHint {
                     id: idLeftOut
                     objectName: "idLeftOut"
+                    // The suggestion list opens below the field.
+                    above: true
                     text: HvLanguage.translatedText.Messages.ControlCharsLeftOut || ""
                     seconds: 4
                 }
