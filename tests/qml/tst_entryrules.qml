@@ -55,6 +55,15 @@ Item {
         VisualAcuityTextInput {}
     }
     Component {
+        id: pressTarget
+        MouseArea {
+            property int presses: 0
+            width: 300
+            height: 100
+            onPressed: ++presses
+        }
+    }
+    Component {
         id: infoRowComponent
         InfoRow {
             width: 300
@@ -279,6 +288,13 @@ Item {
             keyClick(Qt.Key_Return)
             compare(committed.count, 1)
             compare(committed.signalArguments[0][0], "Ritafdp.exe")
+            // The word goes at the next press elsewhere, which reaches what lies under it.
+            verify(hint.visible)
+            const below = createTemporaryObject(pressTarget, root, { "y": row.height })
+            mousePress(below, 10, 10)
+            mouseRelease(below, 10, 10)
+            compare(below.presses, 1)
+            verify(!hint.visible)
         }
     }
 }

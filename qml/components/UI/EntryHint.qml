@@ -3,8 +3,9 @@ import QtQuick.Controls
 import "../../global"
 
 // A word in the error colour under a field (over it with `above`, where a list opens below):
-// why its entry was refused, or that characters were left out of it. Set `shown`; with
-// `seconds` above 0 it goes by itself after that time.
+// why its entry was refused, or that characters were left out of it. Set `shown`. With
+// `seconds` above 0 it goes by itself after that time or at the next press elsewhere, which
+// reaches what it was meant for.
 ToolTip {
     id: hint
 
@@ -12,13 +13,19 @@ ToolTip {
     property int seconds: 0
     property bool above: false
 
+    function __follow() {
+        if (shown && text !== "")
+            open()
+        else
+            close()
+    }
+
     x: 0
     y: above ? -implicitHeight - 2 : (parent ? parent.height + 2 : 0)
-    closePolicy: Popup.NoAutoClose
+    closePolicy: seconds > 0 ? Popup.CloseOnPressOutside : Popup.NoAutoClose
     // Shown and gone with its field, without fading.
     enter: null
     exit: null
-    visible: shown && text !== ""
     contentItem: Text {
         text: hint.text
         textFormat: Text.PlainText
@@ -30,6 +37,14 @@ ToolTip {
         border.width: 1
         border.color: Colors.hvError
         radius: 4
+    }
+
+    onShownChanged: __follow()
+    onTextChanged: __follow()
+    Component.onCompleted: __follow()
+    onClosed: {
+        if (shown)
+            shown = false
     }
 
     Timer {
