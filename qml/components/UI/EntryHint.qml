@@ -12,6 +12,8 @@ ToolTip {
     property bool shown: false
     property int seconds: 0
     property bool above: false
+    // Wider words wrap, so that the word stays beside its field in a narrow panel.
+    property real maximumWidth: 280
 
     function __follow() {
         if (shown && text !== "")
@@ -22,6 +24,7 @@ ToolTip {
 
     x: 0
     y: above ? -implicitHeight - 2 : (parent ? parent.height + 2 : 0)
+    width: Math.min(implicitWidth, maximumWidth)
     closePolicy: seconds > 0 ? Popup.CloseOnPressOutside : Popup.NoAutoClose
     // Shown and gone with its field, without fading.
     enter: null
@@ -29,6 +32,7 @@ ToolTip {
     contentItem: Text {
         text: hint.text
         textFormat: Text.PlainText
+        wrapMode: Text.Wrap
         font.pixelSize: Sizes.b3FontSize
         color: Colors.hvError
     }

@@ -9,7 +9,7 @@ import "SceneUtils.js" as Utils
 Rectangle {
     id: scene
     color: Colors.hvWhite
-    readonly property int sceneHeight: 260
+    readonly property int sceneHeight: form.height + 40
     readonly property var sceneTexts: [HvLanguage.translatedText.Messages.NumberRefused]
 
     Component {
