@@ -753,6 +753,17 @@ Item {
             keyClick(Qt.Key_Return)
             compare(args(shortUpdates), ["-\nb"])
             compare(shortUpdates.count, 1)
+
+            // Pasted control and direction characters are left out with a word; line feeds stay.
+            const pasted = createTemporaryObject(commentsComponent, root, { "comments": "" })
+            const pastedEdit = find(pasted, "commentsTextInput")
+            const pastedUpdates = spy(pasted, "commentsUpdated")
+            mouseClick(pastedEdit)
+            pastedEdit.insert(0, "Rita\u202Efdp\nexe\u0007")
+            compare(pastedEdit.text, "Ritafdp\nexe")
+            verify(find(pasted, "commentsLeftOut").visible)
+            keyClick(Qt.Key_Return)
+            compare(args(pastedUpdates), ["Ritafdp\nexe"])
         }
 
         function test_sectionHeights() {

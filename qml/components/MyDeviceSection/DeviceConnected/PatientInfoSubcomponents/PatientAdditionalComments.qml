@@ -122,7 +122,6 @@ InfoSectionFrame {
             EntryHint {
                 id: commentsLeftOut
                 objectName: "commentsLeftOut"
-                y: 0
                 text: HvLanguage.translatedText.Messages.ControlCharsLeftOut || ""
                 seconds: 4
             }
