@@ -389,6 +389,17 @@ Item {
                 return
             }
             verify(field.input.activeFocus)
+            // A press on the word, which lies over the cell below, ends the edit as a press
+            // elsewhere does, rather than being lost.
+            const word = find(field, "refusalHint")
+            mouseClick(word.contentItem)
+            verify(!field.input.enabled)
+            verify(!word.visible)
+            compare(reports.count, 0)
+            mouseClick(field)
+            typeText(data.typed)
+            keyClick(Qt.Key_Return)
+            verify(field.refused)
             // Left by a press elsewhere, the entry and its word go; the stored value is back.
             const other = createTemporaryObject(focusTarget, root, { "x": 200 })
             mouseClick(other)

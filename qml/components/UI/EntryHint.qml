@@ -5,9 +5,13 @@ import "../../global"
 // A word in the error colour under a field (over it with `above`, where a list opens below):
 // why its entry was refused, or that characters were left out of it. Set `shown`. With
 // `seconds` above 0 it goes by itself after that time or at the next press elsewhere, which
-// reaches what it was meant for.
+// reaches what it was meant for. A press on the word itself, which lies over the field below,
+// goes no further: the word closes (a timed one) and says `pressed`, for the field to end
+// its edit as a press elsewhere would.
 ToolTip {
     id: hint
+
+    signal pressed
 
     property bool shown: false
     property int seconds: 0
@@ -35,6 +39,16 @@ ToolTip {
         wrapMode: Text.Wrap
         font.pixelSize: Sizes.b3FontSize
         color: Colors.hvError
+
+        MouseArea {
+            anchors.fill: parent
+            anchors.margins: -hint.padding
+            onPressed: {
+                if (hint.seconds > 0)
+                    hint.shown = false
+                hint.pressed()
+            }
+        }
     }
     background: Rectangle {
         color: Colors.backgroundGray

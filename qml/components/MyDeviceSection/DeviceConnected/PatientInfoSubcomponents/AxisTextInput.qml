@@ -167,6 +167,8 @@ Rectangle {
         objectName: "refusalHint"
         shown: root.refused && axisInput.enabled
         text: HvLanguage.translatedText.Messages.NumberRefused || ""
+        // A press on the word ends the edit as a press elsewhere does.
+        onPressed: root.cancel()
     }
 
     MouseArea {

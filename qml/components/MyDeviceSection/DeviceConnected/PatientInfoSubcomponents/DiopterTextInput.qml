@@ -186,6 +186,8 @@ Rectangle {
         objectName: "refusalHint"
         shown: root.refused && diopterInput.enabled
         text: HvLanguage.translatedText.Messages.NumberRefused || ""
+        // A press on the word ends the edit as a press elsewhere does.
+        onPressed: root.cancel()
     }
 
     MouseArea {
