@@ -9,9 +9,9 @@ import "../../../UI"
 // ends. A finished edit is reported once, and only when the text changed. An entry the field
 // cannot read is refused with a word under it: Return, Enter, Tab and Backtab leave the field
 // open with the typed text; a press elsewhere puts the stored value back and reports nothing,
-// as Escape does, the word going with the entry. Tab and
-// Backtab hand the focus on first and report after, so the next cell is open while the value
-// is stored; a stored value that changes while the cell is open waits until it closes.
+// as Escape does, the word going with the entry. Tab and Backtab hand the focus on first and
+// report after, so the next cell is open while the value is stored; a stored value that
+// changes while the cell is open waits until it closes.
 Rectangle {
     id: root
 

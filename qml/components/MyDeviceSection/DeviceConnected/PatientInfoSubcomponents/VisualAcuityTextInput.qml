@@ -10,8 +10,8 @@ import "../../../../global/EntryRules.js" as Entry
 // notation cannot read is refused with a word under the field: Return, Enter, Tab and Backtab
 // leave the field open with the typed text; a press elsewhere puts the stored value back, the
 // word going with the entry (it would stay under the next field's hint). Escape cancels. A
-// comma is read as the decimal point. Tab and Backtab hand the focus on first and report after; a stored value
-// that changes while the cell is open waits until it closes.
+// comma is read as the decimal point. Tab and Backtab hand the focus on first and report
+// after; a stored value that changes while the cell is open waits until it closes.
 Rectangle {
     id: root
 
