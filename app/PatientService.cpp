@@ -3,6 +3,7 @@
 #include "OwnerOnly.h"
 
 #include "DbController.h"
+#include "EntryText.h"
 #include "SupportArchive.h"
 #include "ZvScreeningSource.h"
 
@@ -101,9 +102,19 @@ QString PatientService::addPatient()
     return DbController::addPatient(m_patientsDir);
 }
 
+// A text handed in for a patient without its control and direction characters; what was
+// left out is said in the log, the caller's form has said it already.
+static QString enteredText(const QString &text, const char *what, bool keepLineFeeds = false)
+{
+    const QString clean = EntryText::cleaned(text, keepLineFeeds);
+    if (clean.size() != text.size())
+        qCWarning(lcApp) << "Control characters left out of the" << what << "entered:" << text.size() - clean.size();
+    return clean;
+}
+
 QString PatientService::createPatient(const QString &plainStudyId)
 {
-    return DbController::createPatient(m_patientsDir, plainStudyId);
+    return DbController::createPatient(m_patientsDir, enteredText(plainStudyId, "study ID"));
 }
 
 bool PatientService::assignResultToPatient(const QString &plainStudyId, int patientId, const QString &serialNumber,
@@ -250,7 +261,8 @@ bool PatientService::updatePatientEyeConditions(const QVariantList &conditions, 
 
 bool PatientService::updatePatientField(const QString &field, const QString &value, const QString &plainStudyId)
 {
-    return DbController::updatePatientField(m_patientsDir, field, value, plainStudyId);
+    return DbController::updatePatientField(m_patientsDir, field, enteredText(value, "patient field", true),
+                                            plainStudyId);
 }
 
 bool PatientService::updatePatientGlasses(const QVariantList &data, const QString &plainStudyId)
@@ -265,7 +277,7 @@ bool PatientService::updatePatientPrescription(const QVariantList &data, const Q
 
 bool PatientService::updatePatientStudyId(const QString &newPlainId, const QString &oldPlainId)
 {
-    return DbController::updatePatientStudyId(m_patientsDir, newPlainId, oldPlainId);
+    return DbController::updatePatientStudyId(m_patientsDir, enteredText(newPlainId, "study ID"), oldPlainId);
 }
 
 bool PatientService::updatePatientVaUncorrected(const QString &od, const QString &os, const QString &bino,

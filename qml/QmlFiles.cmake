@@ -8,6 +8,7 @@ set(ZV_QML_FILES
   global/HvLanguage.qml
   global/VersionRules.js
   global/FirmwareUpdateTexts.js
+  global/EntryRules.js
   store/qmldir
   store/viewportStore.qml
   components/Layout/PageContent.qml
@@ -72,6 +73,7 @@ set(ZV_QML_FILES
   components/UI/HorizontalSeparator.qml
   components/UI/VerticalSeparator.qml
   components/UI/AndroidToast.qml
+  components/UI/EntryHint.qml
   components/UI/BatteryLevelIndicator.qml
   components/UI/ElevationShadow.qml
   components/UI/FileChooser.qml

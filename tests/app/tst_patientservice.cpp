@@ -65,6 +65,25 @@ private slots:
         QVERIFY(!c.isStudyResultAssignedToPatient("00002"));
     }
 
+    // The published calls that take a typed text leave out control and direction characters:
+    // the name stored is what the screen and the report show.
+    void enteredTextsLoseControlCharacters()
+    {
+        TestDataHome home;
+        MainController c;
+        PatientFixture fx(home.appDataDir());
+        QVERIFY(fx.build());
+        const QString id = c.createPatient(QString::fromUtf16(u"P\u202E-7") + QChar(0) + QStringLiteral("\t"));
+        QCOMPARE(id, QStringLiteral("P-7"));
+        QVERIFY(c.studyIdExistsInPatients(QStringLiteral("P-7")));
+        c.updatePatientField("patient_name", QString::fromUtf16(u"Rita\u202Efdp.exe\u2066"), "P-7");
+        QCOMPARE(c.getPatient("P-7").value("patient_name").toString(), QStringLiteral("Ritafdp.exe"));
+        c.updatePatientField("additional_comments", QStringLiteral("two\nlines\r"), "P-7");
+        QCOMPARE(c.getPatient("P-7").value("additional_comments").toString(), QStringLiteral("two\nlines"));
+        QVERIFY(c.updatePatientStudyId(QString::fromUtf16(u"P-8\u200F"), "P-7"));
+        QVERIFY(c.studyIdExistsInPatients(QStringLiteral("P-8")));
+    }
+
     void deletesAlwaysReportAnUpdate()
     {
         TestDataHome home;

@@ -103,7 +103,11 @@ TestCase {
         // A new ID typed and the create row picked: the patient exists and holds the series.
         let input = find(panel(page), "idTextInput")
         clickInto(input)
-        typeText("E2E-7")
+        typeText("E2E")
+        // Control and direction characters pasted with it are left out.
+        input.insert(input.cursorPosition, "\u202E\u0000")
+        typeText("-7")
+        compare(input.text, "E2E-7")
         const list = find(panel(page), "suggestionList")
         tryCompare(list, "visible", true)
         mouseClick(findVisual(list, "suggestionRow0"))
@@ -113,8 +117,11 @@ TestCase {
         tryVerify(() => !page.__panelRebuildPending, 5000)
 
         // Name.
-        clickInto(find(panel(page), "nameTextInput"))
-        typeText("Ana Ruiz")
+        const name = find(panel(page), "nameTextInput")
+        clickInto(name)
+        typeText("Ana")
+        name.insert(name.cursorPosition, "\u2066 Ruiz\u202E")
+        verify(find(panel(page), "nameLeftOut").visible)
         keyClick(Qt.Key_Return)
         tryCompare(page, "__patientName", "Ana Ruiz", 10000)
 

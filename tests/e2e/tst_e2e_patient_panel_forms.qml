@@ -168,9 +168,12 @@ TestCase {
         keyClick(Qt.Key_Return)
         const near = decimal ? "0.3010" : "0.3000"
         tryVerify(() => MainController.getPatient("FORMS-1").subjective_va_near_right === near, 5000)
+        // In Japanese, with a comma for the decimal point.
+        HvLanguage.updateLanguage("JA")
         mouseClick(find(find(panel(page), "subjectiveRefractionForm"), "vaFarBino"))
-        typeText(decimal ? "1.25" : "-0.1")
+        typeText(decimal ? "1,25" : "-0,1")
         keyClick(Qt.Key_Return)
+        HvLanguage.updateLanguage("EN")
         const far = decimal ? "-0.0969" : "-0.1000"
         tryVerify(() => MainController.getPatient("FORMS-1").subjective_va_far_bino === far, 5000)
 

@@ -167,8 +167,10 @@ TestCase {
         const threshold = find(screen, "visualExamResultsInput")
         threshold.forceActiveFocus()
         threshold.selectAll()
-        for (const ch of "1.25")
+        // A comma is the decimal point, shown as one.
+        for (const ch of "1,25")
             keyClick(ch)
+        compare(threshold.text, "1.25")
         compare(screen.configVisualExamHandle1, 1.25)
         const box = find(screen, "messageCheckBox")
         if (!box.checked)

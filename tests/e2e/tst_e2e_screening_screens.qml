@@ -200,13 +200,16 @@ TestCase {
         // Every cut-off at zero: the series fails the new guideline too.
         compare(settledMarks(records), [false])
 
-        // Both cut-offs of hyperopia edited: the pane shows the applied one at once.
+        // Both cut-offs of hyperopia edited, in German with a decimal comma: the pane shows the
+        // applied one at once.
         waitForRendering(category)
+        HvLanguage.updateLanguage("DE")
         let row = find(category, "riskFactorRow0")
         compare(row.id, "hyperopia")
-        typeInto(row, "cutoffUpper", "5")
+        typeInto(row, "cutoffUpper", "5,00")
         row = find(category, "riskFactorRow0")
-        typeInto(row, "cutoffLower", "4")
+        typeInto(row, "cutoffLower", "4,0")
+        HvLanguage.updateLanguage("EN")
         const applied = Rules.selectCutoff({ "ageCutoffMonths": 60, "cutoffLower": 4, "cutoffUpper": 5 }, pane.patientAge)
         compare(find(find(pane, "riskFactorBlocks").itemAt(0), "blockCutoff").text,
                 "> " + Rules.formatFixed(applied, 2) + " D")

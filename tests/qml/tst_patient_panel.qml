@@ -532,6 +532,39 @@ Item {
             tryCompare(name, "text", data.out === "-" ? "--" : data.out)
         }
 
+        // Fault: a name holding U+202E showed "Rita exe.pdf" for "Rita" U+202E "fdp.exe", and a
+        // study ID took NUL and control characters. Typed or pasted, they are left out, with a word.
+        function test_controlCharactersLeftOut_data() {
+            return [
+                { tag: "name, override", field: "nameTextInput", hint: "nameLeftOut", signal: "nameUpdated",
+                  pasted: "\u202Efdp.exe", out: "Ritafdp.exe" },
+                { tag: "name, isolates and marks", field: "nameTextInput", hint: "nameLeftOut",
+                  signal: "nameUpdated", pasted: "\u2066\u200F Lee\u2069", out: "Rita Lee" },
+                { tag: "ID, NUL and controls", field: "idTextInput", hint: "idLeftOut", signal: "idUpdated",
+                  pasted: "\u0000-7\t\u001B", out: "Rita-7" }
+            ]
+        }
+
+        function test_controlCharactersLeftOut(data) {
+            const panel = makePanel({ "studyID": "P-1", "patientName": "Old" })
+            const reports = spy(panel, data.signal)
+            const input = find(panel, data.field)
+            const hint = find(panel, data.hint)
+            mouseClick(input)
+            input.selectAll()
+            keyClick(Qt.Key_Delete)
+            typeText("Rita")
+            verify(!hint.visible)
+            input.insert(input.cursorPosition, data.pasted)
+            compare(input.text, data.out)
+            compare(input.cursorPosition, data.out.length)
+            verify(hint.visible)
+            compare(hint.text, HvLanguage.translatedText.Messages.ControlCharsLeftOut)
+            keyClick(Qt.Key_Return)
+            compare(reports.count, 1)
+            compare(args(reports)[0], data.out)
+        }
+
         // A stored value over 100 characters is cut as its field takes the focus.
         function test_longNameCut() {
             const longName = "x".repeat(120)

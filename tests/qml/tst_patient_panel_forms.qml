@@ -280,7 +280,7 @@ Item {
             return [
                 { tag: "Return rounds", stored: "", typed: "1.13", key: Qt.Key_Return, reports: ["1.25"], shown: "1.25" },
                 { tag: "Enter, never -0.00", stored: "", typed: "-0.12", key: Qt.Key_Enter, reports: ["0.00"], shown: "0.00" },
-                { tag: "incomplete by Return", stored: "1.00", typed: "12.", key: Qt.Key_Return, reports: [""], shown: "" },
+                { tag: "comma by Return", stored: "", typed: "1,13", key: Qt.Key_Return, reports: ["1.25"], shown: "1.25" },
                 { tag: "unchanged", stored: "1.10", typed: null, key: Qt.Key_Return, reports: [], shown: "1.10" },
                 { tag: "end of range", stored: "", typed: "99.99", key: Qt.Key_Return, reports: ["99.75"], shown: "99.75" }
             ]
@@ -299,6 +299,29 @@ Item {
                 compare(args(reports, i), [data.reports[i]])
             compare(field.input.text, data.shown)
             verify(!field.input.enabled)
+        }
+
+        // Fault: an entry the field could not read emptied the cell on Return, the stored value
+        // lost in silence. It is refused with a word, the typed text kept in the open field.
+        function test_diopterRefusedByReturn() {
+            const field = createTemporaryObject(diopterComponent, root, { "diopterValue": "1.00" })
+            const reports = spy(field, "editingFinished")
+            const tabs = spy(field, "tabPushed")
+            mouseClick(field)
+            clearAndType(field.input, "12.")
+            keyClick(Qt.Key_Return)
+            keyClick(Qt.Key_Tab)
+            compare(reports.count, 0)
+            compare(tabs.count, 0)
+            verify(field.input.activeFocus)
+            compare(field.input.text, "12.")
+            const hint = find(field, "refusalHint")
+            verify(hint.visible)
+            compare(hint.text, HvLanguage.translatedText.Messages.NumberRefused)
+            typeText("5")
+            verify(!hint.visible)
+            keyClick(Qt.Key_Return)
+            compare(args(reports), ["12.50"])
         }
 
         // Fault: a field left by a press elsewhere with an incomplete text stayed enabled and
@@ -336,26 +359,54 @@ Item {
             verify(locked.input.activeFocus)
         }
 
-        function test_axisKeystrokes_data() {
+        // Fault: a keystroke the axis could not take was dropped in silence, so "181" was stored
+        // as 18 and "-4.5" as 45. The whole entry is read at its end; one it cannot read is
+        // refused with a word and stays in the open field.
+        function test_axisEntries_data() {
             return [
-                { tag: "no digit after 0", typed: "05", text: "0" },
-                { tag: "181 refused", typed: "181", text: "18" },
-                { tag: "180", typed: "180", text: "180" },
-                { tag: "200 refused", typed: "200", text: "20" },
-                { tag: "no sign or point", typed: "-4.5", text: "45" }
+                { tag: "180", typed: "180", accepted: true },
+                { tag: "0", typed: "0", accepted: true },
+                { tag: "no digit after 0", typed: "05", accepted: false },
+                { tag: "181 refused", typed: "181", accepted: false },
+                { tag: "200 refused", typed: "200", accepted: false },
+                { tag: "no sign or point", typed: "-4.5", accepted: false }
             ]
         }
 
-        function test_axisKeystrokes(data) {
+        function test_axisEntries(data) {
             const field = createTemporaryObject(axisComponent, root, { "axisValue": "" })
             const reports = spy(field, "editingFinished")
             mouseClick(field)
             typeText(data.typed)
-            compare(field.input.text, data.text)
+            compare(field.input.text, data.typed)
             keyClick(Qt.Key_Return)
-            compare(reports.count, 1)
-            compare(args(reports), [data.text])
-            compare(find(field, "unitText").text, "\u00BA")
+            compare(reports.count, data.accepted ? 1 : 0)
+            compare(field.refused, !data.accepted)
+            compare(find(field, "refusalHint").visible, !data.accepted)
+            if (data.accepted) {
+                compare(args(reports), [data.typed])
+                compare(find(field, "unitText").text, "\u00BA")
+                return
+            }
+            verify(field.input.activeFocus)
+            // A press on the word, which lies over the cell below, ends the edit as a press
+            // elsewhere does, rather than being lost.
+            const word = find(field, "refusalHint")
+            mouseClick(word.contentItem)
+            verify(!field.input.enabled)
+            verify(!word.visible)
+            compare(reports.count, 0)
+            mouseClick(field)
+            typeText(data.typed)
+            keyClick(Qt.Key_Return)
+            verify(field.refused)
+            // Left by a press elsewhere, the entry and its word go; the stored value is back.
+            const other = createTemporaryObject(focusTarget, root, { "x": 200 })
+            mouseClick(other)
+            verify(!field.input.enabled)
+            compare(field.input.text, "")
+            verify(!find(field, "refusalHint").visible)
+            compare(reports.count, 0)
         }
 
         // VA: entry in the notation, handed on as logMAR once; an untouched field reports nothing
@@ -412,20 +463,29 @@ Item {
                 compare(field.input.text, data.shown)
         }
 
-        // Left by a press elsewhere, a refused entry gives the stored value back and says why.
+        // Left by a press elsewhere, a refused entry gives the stored value back, and its word
+        // goes with it: it used to stay on screen under the next field's hint.
         function test_vaRefusedThenLeft() {
             const field = createTemporaryObject(vaComponent, root, { "vaLogMAR": "0.0969", "vaNotation": 0 })
-            const other = createTemporaryObject(focusTarget, root, { "x": 200 })
+            const next = createTemporaryObject(vaComponent, root, { "vaLogMAR": "", "vaNotation": 0, "x": 200 })
             const reports = spy(field, "editingFinished")
+            const hint = find(field, "notationHint")
             mouseClick(field)
             clearAndType(field.input, "20/20")
-            mouseClick(other)
-            verify(!field.input.enabled)
-            compare(field.input.text, "0.80")
-            compare(reports.count, 0)
-            const hint = find(field, "notationHint")
+            keyClick(Qt.Key_Return)
             verify(hint.visible)
             compare(hint.text, "Not a decimal acuity: type 0.01 to 2.00")
+            mouseClick(next)
+            verify(next.input.activeFocus)
+            verify(!field.input.enabled)
+            compare(field.input.text, "0.80")
+            verify(!field.refused)
+            verify(!hint.visible)
+            compare(reports.count, 0)
+            // The next field shows its own hint alone.
+            const nextHint = find(next, "notationHint")
+            verify(nextHint.visible)
+            compare(nextHint.text, "Decimal")
         }
 
         function test_vaStoredShown() {
@@ -704,6 +764,17 @@ Item {
             keyClick(Qt.Key_Return)
             compare(args(shortUpdates), ["-\nb"])
             compare(shortUpdates.count, 1)
+
+            // Pasted control and direction characters are left out with a word; line feeds stay.
+            const pasted = createTemporaryObject(commentsComponent, root, { "comments": "" })
+            const pastedEdit = find(pasted, "commentsTextInput")
+            const pastedUpdates = spy(pasted, "commentsUpdated")
+            mouseClick(pastedEdit)
+            pastedEdit.insert(0, "Rita\u202Efdp\nexe\u0007")
+            compare(pastedEdit.text, "Ritafdp\nexe")
+            verify(find(pasted, "commentsLeftOut").visible)
+            keyClick(Qt.Key_Return)
+            compare(args(pastedUpdates), ["Ritafdp\nexe"])
         }
 
         function test_sectionHeights() {

@@ -400,7 +400,8 @@ Item {
                 { tag: "12.5 takes one more", start: "12.5", keys: "5", result: "12.55" },
                 { tag: "10.05 key by key", start: "", keys: "10.05", result: "10.05" },
                 { tag: "third decimal refused", start: "1.2", keys: "55", result: "1.25" },
-                { tag: "minus refused", start: "", keys: "-1", result: "1" },
+                { tag: "comma as the point", start: "", keys: "1,5", result: "1.5" },
+                { tag: "comma, twelve and a half", start: "12", keys: ",55", result: "12.55" },
                 { tag: "letter refused", start: "2", keys: "a", result: "2" },
                 { tag: "above 99.99 refused", start: "99.9", keys: "9", result: "99.99" }
             ]
@@ -412,6 +413,27 @@ Item {
             typeInto(field, data.start, data.keys)
             compare(field.text, data.result)
             compare(host.screen.configVisualExamHandle1, Number(data.result))
+        }
+
+        // Fault: the minus keystroke was dropped in silence, so "-1" became 1. An entry the field
+        // cannot read stays, says so, and is no threshold: OK stays shut until it is corrected.
+        function test_thresholdRefused() {
+            const host = createHost()
+            const screen = host.screen
+            const field = child(screen, "visualExamResultsInput")
+            const hint = child(screen, "thresholdRefusal")
+            typeInto(field, "", "-1")
+            compare(field.text, "-1")
+            verify(isNaN(screen.configVisualExamHandle1))
+            verify(hint.visible)
+            compare(hint.text, HvLanguage.translatedText.Messages.NumberRefused)
+            clickOk(host)
+            compare(host.sent, ["readSettings"])
+            field.select(0, 1)
+            keyClick(Qt.Key_Delete)
+            compare(field.text, "1")
+            verify(!hint.visible)
+            compare(screen.configVisualExamHandle1, 1)
         }
 
         function test_thresholdShortened() {

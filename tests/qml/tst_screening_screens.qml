@@ -236,19 +236,29 @@ Item {
         function test_ageField() {
             const row = makeRow()
             const spy = createTemporaryObject(spyComponent, rowCase, { target: row, signalName: "ageCutoffMonthsUpdated" })
+            const refusal = find(row, "ageCutoffRectangle").refusal
             compare(edit(row, "ageCutoff", "35"), "35")
             compare(spy.count, 0)
+            verify(refusal.visible)
+            compare(refusal.text, HvLanguage.translatedText.Messages.NumberRefused)
             compare(find(row, "ageCutoffDisplay").text, "60")
             compare(edit(row, "ageCutoff", "36"), "36")
             compare(spy.count, 1)
             compare(spy.signalArguments[0][0], 36)
-            // A fourth digit, a leading zero, a sign or a letter cannot be typed.
-            compare(edit(row, "ageCutoff", "9999"), "999")
+            verify(!refusal.visible)
+            // A fourth digit, a point or a sign is refused with the word (a fourth digit used to
+            // be dropped in silence, and a point: "1.50" was stored as 150); a letter cannot be typed.
+            for (const keys of ["9999", "1,50", "1.50", "0-a"]) {
+                edit(row, "ageCutoff", keys)
+                compare(spy.count, 1, keys)
+                verify(refusal.visible, keys)
+            }
+            compare(edit(row, "ageCutoff", "999"), "999")
             compare(spy.signalArguments[1][0], 999)
             // The host hands the stored value over; an entry equal to it commits nothing.
             row.ageCutoffMonths = 999
             compare(find(row, "ageCutoffDisplay").text, "999")
-            compare(edit(row, "ageCutoff", "0-a"), "999")
+            compare(edit(row, "ageCutoff", "999"), "999")
             compare(spy.count, 2)
             compare(edit(row, "ageCutoff", "60"), "60")
             compare(spy.count, 3)
@@ -269,14 +279,23 @@ Item {
                 edit(row, "cutoffLower", keys)
                 compare(lower.count, 1, keys)
             }
-            // A third digit before the point, a third decimal and a plus sign cannot be typed.
-            compare(edit(row, "cutoffUpper", "123"), "12")
-            compare(edit(row, "cutoffUpper", "1.005"), "1.00")
+            // A third digit before the point and a third decimal are refused with the word (they
+            // used to be dropped in silence: 123 stored as 12); a plus sign cannot be typed.
+            const refusal = find(row, "cutoffUpperRectangle").refusal
+            compare(edit(row, "cutoffUpper", "123"), "123")
+            verify(refusal.visible)
+            compare(find(row, "cutoffUpperDisplay").text, ">1.50")
+            compare(edit(row, "cutoffUpper", "1.005"), "1.005")
+            compare(upper.count, 0)
             compare(edit(row, "cutoffUpper", "+-1.5"), "-1.5")
-            compare(upper.count, 3)
-            compare(upper.signalArguments.map(a => a[0]), [12, 1, -1.5])
+            verify(!refusal.visible)
+            // A comma is the decimal point, shown as one.
+            compare(edit(row, "cutoffUpper", "1,25"), "1.25")
+            compare(upper.count, 2)
+            compare(upper.signalArguments.map(a => a[0]), [-1.5, 1.25])
+            compare(find(row, "cutoffUpperInput").text, "1.25")
             compare(edit(row, "cutoffUpper", "1.50"), "1.50")
-            compare(upper.count, 3)
+            compare(upper.count, 2)
         }
 
         function test_obliqueField() {
@@ -288,9 +307,13 @@ Item {
             compare(edit(row, "cutoffUpper", "90"), "90")
             compare(upper.signalArguments[0][0], 90)
             compare(find(row, "cutoffUpperInput").text, "90")
-            compare(edit(row, "cutoffUpper", "91"), "9")
-            compare(edit(row, "cutoffUpper", "-.4"), "4")
-            compare(upper.count, 3)
+            // Refused with the word, no longer cut to "9" and "4" in silence.
+            compare(edit(row, "cutoffUpper", "91"), "91")
+            verify(find(row, "cutoffUpperRectangle").refusal.visible)
+            compare(edit(row, "cutoffUpper", "-.4"), "-.4")
+            compare(edit(row, "cutoffUpper", "1,5"), "1,5")
+            compare(upper.count, 1)
+            compare(find(row, "cutoffUpperInput").text, "30") // the value the host holds
         }
 
         function test_comparisonSelector() {

@@ -1,4 +1,5 @@
 .pragma library
+.import "../../global/EntryRules.js" as Entry
 
 // The pure rules of the report settings screen: the length cuts of its texts, the threshold
 // field's length and value, and the logo's file name.
@@ -18,7 +19,7 @@ function cut(text, limit) {
 // Four characters take every threshold below 10 (9.99), five those from 10 on (10.05, 99.99).
 // An empty text and one that reads as no number count as below 10.
 function thresholdMaxLength(text) {
-    const s = String(text)
+    const s = Entry.decimalText(text)
     const n = Number(s)
     return s.length > 0 && isFinite(n) && n >= 10 ? 5 : 4
 }
@@ -40,6 +41,16 @@ function thresholdTakesKey(text) {
 // The threshold of the field's text (the engine's conversion: "" gives 0, "." no number).
 function thresholdValue(text) {
     return Number(String(text))
+}
+
+// What the threshold field takes: up to two digits before and two after the point, a decimal
+// comma read as the point; incomplete ones ("", "5.") as the engine converts them.
+var THRESHOLD_PATTERN = /^\d{0,2}(\.\d{0,2})?$/
+
+// The threshold of a typed text, null for one the field cannot read ("-0,25", "1,5,0").
+function thresholdEntry(text) {
+    const t = Entry.readNumber(text, THRESHOLD_PATTERN)
+    return t === null ? null : thresholdValue(t)
 }
 
 function isFiniteThreshold(text) {

@@ -6,6 +6,7 @@ import "../../store/."
 import "../Messages"
 import "../UI"
 import "ReportSettingsRules.js" as Rules
+import "../../global/EntryRules.js" as Entry
 
 // The report settings page of the report wizard: store name, address and logo, the refraction
 // result threshold and the custom message. It takes the seven stored values from its host, asks
@@ -464,21 +465,27 @@ Item {
                             color: Colors.backgroundGray
                             radius: 5
                         }
-                        validator: DoubleValidator {
-                            bottom: 0
-                            top: 99.99
-                            decimals: 2
-                            notation: DoubleValidator.StandardNotation
-                            locale: "."
-                        }
+                        // Every character a number can hold is taken, a decimal comma shown as
+                        // the point; a text the field cannot read is no threshold (OK stays shut,
+                        // the saved one is kept) and says so under the field until it is corrected.
+                        validator: RegularExpressionValidator { regularExpression: Entry.NUMBER_CHARACTERS }
                         maximumLength: Rules.thresholdMaxLength(text)
+                        onTextEdited: Entry.showDecimalPoint(visualExamResultsInput)
                         onTextChanged: {
                             const kept = Rules.cutThreshold(text)
                             if (kept !== text) {
                                 text = kept
                                 return
                             }
-                            root.configVisualExamHandle1 = Rules.thresholdValue(text)
+                            const value = Rules.thresholdEntry(text)
+                            thresholdRefusal.shown = value === null
+                            root.configVisualExamHandle1 = value === null ? NaN : value
+                        }
+
+                        EntryHint {
+                            id: thresholdRefusal
+                            objectName: "thresholdRefusal"
+                            text: HvLanguage.translatedText.Messages.NumberRefused || ""
                         }
                     }
 

@@ -3,6 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import "../../global/."
 import "ScreeningRules.js" as Rules
+import "../../global/EntryRules.js" as Entry
+import "../UI"
 
 // One risk factor of the guideline on the category page: label and on/off switch, the age
 // cut-off and the two cut-offs with their comparison. It never changes its own values: it
@@ -68,12 +70,19 @@ Item {
         return Rules.SYMBOLS[getCurrentIndex()] + Rules.formatFixed(value, __cutoffDecimals)
     }
 
-    // Ends an edit of a cut-off field: a complete text that names another value is reported;
-    // the edit box then holds the value in the display's number format.
-    function __commitCutoff(input, current, report) {
-        if (!Rules.isCompleteCutoff(root.id, input.text))
+    // Ends an edit of a cut-off field: a complete text (a decimal comma read as the point) that
+    // names another value is reported; the edit box then holds the value in the display's
+    // number format. A text the field cannot read is refused with a word and the value stays.
+    function __commitCutoff(field, current, report) {
+        const input = field.input
+        if (field.unchanged())
             return
-        const value = Number(Number(input.text).toFixed(2))
+        const text = Entry.decimalText(input.text)
+        if (!Rules.isCompleteCutoff(root.id, text)) {
+            field.refuse()
+            return
+        }
+        const value = Number(Number(text).toFixed(2))
         if (value !== current)
             report(value)
         input.text = Rules.formatFixed(value, __cutoffDecimals)
@@ -98,9 +107,25 @@ Item {
         property alias display: displayText
         property string shownText: ""
         property string editText: ""
-        property var pattern: Rules.CUTOFF_PATTERN
         property bool topAligned: false
+        // The field takes a decimal point, and so a comma for it.
+        property bool decimal: false
+        property alias refusal: refusalHint
         signal finished
+
+        // Nothing or the value it opened with: the edit ends without a word.
+        function unchanged() {
+            if (editBox.text !== "" && editBox.text !== editText)
+                return false
+            editBox.text = editText
+            return true
+        }
+
+        // An entry the field cannot read: the value stays, and a word says so.
+        function refuse() {
+            editBox.text = editText
+            refusalHint.shown = true
+        }
 
         Layout.preferredWidth: root.__preferredWidth
         Layout.preferredHeight: root.__preferredHeight
@@ -132,7 +157,14 @@ Item {
             selectByMouse: true
             clip: true
             inputMethodHints: Qt.ImhFormattedNumbersOnly
-            validator: RegularExpressionValidator { regularExpression: field.pattern }
+            // Every character a number can hold is taken; the whole entry is read at its end.
+            maximumLength: 8
+            validator: RegularExpressionValidator { regularExpression: Entry.NUMBER_CHARACTERS }
+            onTextEdited: {
+                refusalHint.shown = false
+                if (field.decimal)
+                    Entry.showDecimalPoint(editBox)
+            }
             Keys.onReturnPressed: focus = false
             Keys.onEnterPressed: focus = false
             onActiveFocusChanged: {
@@ -152,9 +184,16 @@ Item {
             visible: !editBox.activeFocus && field.enabled
             cursorShape: Qt.IBeamCursor
             onClicked: {
+                refusalHint.shown = false
                 editBox.forceActiveFocus()
                 editBox.selectAll()
             }
+        }
+        EntryHint {
+            id: refusalHint
+            objectName: "refusalHint"
+            text: HvLanguage.translatedText.Messages.NumberRefused || ""
+            seconds: 6
         }
     }
 
@@ -269,15 +308,19 @@ Item {
                     id: ageCutoffRectangle
                     objectName: "ageCutoffRectangle"
                     topAligned: true
-                    pattern: Rules.AGE_PATTERN
                     shownText: String(root.ageCutoffMonths)
                     editText: String(root.ageCutoffMonths)
                     input.objectName: "ageCutoffInput"
                     display.objectName: "ageCutoffDisplay"
                     onFinished: {
-                        if (!Rules.isCompleteAge(input.text))
+                        if (unchanged())
                             return
-                        const value = parseInt(input.text, 10)
+                        const text = Entry.decimalText(input.text)
+                        if (!Rules.isCompleteAge(text)) {
+                            refuse()
+                            return
+                        }
+                        const value = parseInt(text, 10)
                         if (value !== root.ageCutoffMonths)
                             root.ageCutoffMonthsUpdated(value)
                     }
@@ -323,12 +366,12 @@ Item {
                 ValueField {
                     id: cutoffLowerRectangle
                     objectName: "cutoffLowerRectangle"
-                    pattern: Rules.cutoffPattern(root.id)
+                    decimal: !root.__isObliqueAstigmatism
                     shownText: root.__cutoffDisplay(root.cutoffLower)
                     editText: Rules.shortestForm(root.cutoffLower)
                     input.objectName: "cutoffLowerInput"
                     display.objectName: "cutoffLowerDisplay"
-                    onFinished: root.__commitCutoff(input, root.cutoffLower, v => root.cutoffLowerUpdated(v))
+                    onFinished: root.__commitCutoff(cutoffLowerRectangle, root.cutoffLower, v => root.cutoffLowerUpdated(v))
                 }
             }
             RowLayout {
@@ -432,12 +475,12 @@ Item {
                 ValueField {
                     id: cutoffUpperRectangle
                     objectName: "cutoffUpperRectangle"
-                    pattern: Rules.cutoffPattern(root.id)
+                    decimal: !root.__isObliqueAstigmatism
                     shownText: root.__cutoffDisplay(root.cutoffUpper)
                     editText: Rules.shortestForm(root.cutoffUpper)
                     input.objectName: "cutoffUpperInput"
                     display.objectName: "cutoffUpperDisplay"
-                    onFinished: root.__commitCutoff(input, root.cutoffUpper, v => root.cutoffUpperUpdated(v))
+                    onFinished: root.__commitCutoff(cutoffUpperRectangle, root.cutoffUpper, v => root.cutoffUpperUpdated(v))
                 }
             }
         }

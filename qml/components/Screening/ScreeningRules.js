@@ -3,9 +3,8 @@
 // Pure rules of the screening screens: entry patterns, labels, number formats, cut-off choice
 // and the names of new guidelines. The documents bind to these; the tests call them directly.
 
-// Complete entries of the editor's fields, anchored over the whole text. Every prefix of a
-// cut-off or oblique entry is itself a match; the age field also takes the prefixes of AGE
-// while typing (RegularExpressionValidator's partial match), so "35" may still become 350.
+// Complete entries of the editor's fields, anchored over the whole text, read when an edit
+// ends (the fields take every character of a number while typing; global/EntryRules.js).
 var AGE_PATTERN = /^(3[6-9]|[4-9]\d|[1-9]\d{2})$/
 var CUTOFF_PATTERN = /^-?\d{0,2}(\.\d{0,2})?$/
 var OBLIQUE_PATTERN = /^([0-9]|[1-8][0-9]|90)$/

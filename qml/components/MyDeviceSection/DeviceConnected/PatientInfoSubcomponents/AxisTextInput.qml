@@ -1,10 +1,14 @@
 import QtQuick
 import "../../../../global"
 import "PrescriptionRules.js" as Rules
+import "../../../../global/EntryRules.js" as Entry
+import "../../../UI"
 
 // The cylinder axis of one eye, 0 to 180 degrees as typed. A finished edit is reported once,
-// and only when the text changed; leaving by a press elsewhere with a refused text puts the
-// stored value back and reports nothing, as Escape does. Tab and Backtab hand the focus on
+// and only when the text changed. An entry the field cannot read ("1.5", "181") is refused
+// with a word under it: Return, Enter, Tab and Backtab leave the field open with the typed
+// text; a press elsewhere puts the stored value back and reports nothing, as Escape does, the
+// word going with the entry. Tab and Backtab hand the focus on
 // first and report after; a stored value that changes while the cell is open waits.
 Rectangle {
     id: root
@@ -20,6 +24,7 @@ Rectangle {
     readonly property alias input: axisInput
     property string __openedText: ""
     property bool __closing: false
+    property bool refused: false
 
     function clear() {
         axisInput.clear()
@@ -44,18 +49,19 @@ Rectangle {
         axisInput.text = axisValue
     }
 
+    // The value to report, null when the text did not change, undefined for a refused entry.
     function __finished() {
-        const text = axisInput.text
+        const text = Entry.decimalText(axisInput.text)
         if (text === __openedText)
             return null
-        const value = Rules.axisAccepted(text) ? text : ""
-        if (value === "")
-            axisInput.clear()
-        return value
+        refused = !Rules.axisAccepted(text)
+        return refused ? undefined : text
     }
 
     function __check() {
         const value = __finished()
+        if (value === undefined)
+            return
         enableTextInput(false)
         if (value !== null)
             editingFinished(value)
@@ -64,6 +70,8 @@ Rectangle {
     // Tab or Backtab: the next cell opens first, then the edit is reported.
     function __move(forward) {
         const value = __finished()
+        if (value === undefined)
+            return
         __closing = true
         if (forward)
             tabPushed()
@@ -75,7 +83,8 @@ Rectangle {
     }
 
     function __left() {
-        const text = axisInput.text
+        refused = false
+        const text = Entry.decimalText(axisInput.text)
         if (text !== __openedText && Rules.axisAccepted(text)) {
             enableTextInput(false)
             editingFinished(text)
@@ -88,6 +97,7 @@ Rectangle {
     function cancel() {
         if (!axisInput.enabled)
             return
+        refused = false
         enableTextInput(false)
         __seed()
     }
@@ -112,8 +122,10 @@ Rectangle {
         anchors.top: parent.top
         anchors.left: parent.left
         maximumLength: 6
-        validator: RegularExpressionValidator { regularExpression: /^$|^([1-9]?[0-9]|1[0-7][0-9]|180)$/ }
-        color: Colors.slateGray
+        // Every character a number can hold is taken; the whole entry is read at its end.
+        validator: RegularExpressionValidator { regularExpression: Entry.NUMBER_CHARACTERS }
+        color: root.refused ? Colors.hvError : Colors.slateGray
+        onTextEdited: root.refused = false
         font.pixelSize: Sizes.b2FontSize
         font.underline: false
         horizontalAlignment: Text.AlignHCenter
@@ -149,6 +161,14 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
         }
+    }
+
+    EntryHint {
+        objectName: "refusalHint"
+        shown: root.refused && axisInput.enabled
+        text: HvLanguage.translatedText.Messages.NumberRefused || ""
+        // A press on the word ends the edit as a press elsewhere does.
+        onPressed: root.cancel()
     }
 
     MouseArea {

@@ -1,13 +1,17 @@
 import QtQuick
 import "../../../../global"
 import "PrescriptionRules.js" as Rules
+import "../../../../global/EntryRules.js" as Entry
+import "../../../UI"
 
 // One lens power of one eye (diopters, or prism diopters with `prism`): shown with its unit,
-// typed in place, rounded to the nearest quarter when the edit ends. A finished edit is
-// reported once, and only when the text changed; leaving by a press elsewhere with an
-// incomplete text puts the stored value back and reports nothing, as Escape does. Tab and
-// Backtab hand the focus on first and report after, so the next cell is open while the value
-// is stored; a stored value that changes while the cell is open waits until it closes.
+// typed in place (a comma for the decimal point), rounded to the nearest quarter when the edit
+// ends. A finished edit is reported once, and only when the text changed. An entry the field
+// cannot read is refused with a word under it: Return, Enter, Tab and Backtab leave the field
+// open with the typed text; a press elsewhere puts the stored value back and reports nothing,
+// as Escape does, the word going with the entry. Tab and Backtab hand the focus on first and
+// report after, so the next cell is open while the value is stored; a stored value that
+// changes while the cell is open waits until it closes.
 Rectangle {
     id: root
 
@@ -24,6 +28,8 @@ Rectangle {
     readonly property alias input: diopterInput
     property string __openedText: ""
     property bool __closing: false
+    // The entry was refused: it stays in the open field, beside its word, until it is changed.
+    property bool refused: false
 
     function parseValue(value) {
         return Rules.parseDiopter(value)
@@ -48,19 +54,26 @@ Rectangle {
         }
     }
 
-    // The value an edit ended by Return, Enter or Tab reports (a refused text empties the
-    // cell), null when the text did not change.
+    // The end of an edit by Return, Enter or Tab: the value to report, null when the text did
+    // not change, undefined for an entry the field cannot read (refused, the field stays open).
     function __finished() {
-        const text = Rules.normaliseComma(diopterInput.text)
+        const text = Entry.decimalText(diopterInput.text)
         if (text === __openedText)
             return null
-        const value = Rules.diopterAccepted(text) ? Rules.roundQuarter(text) : ""
+        if (!Rules.diopterAccepted(text)) {
+            refused = true
+            return undefined
+        }
+        refused = false
+        const value = Rules.roundQuarter(text)
         diopterInput.text = value
         return value
     }
 
     function checkText() {
         const value = __finished()
+        if (value === undefined)
+            return
         enableTextInput(false)
         if (value !== null)
             editingFinished(value)
@@ -69,6 +82,8 @@ Rectangle {
     // Tab or Backtab: the next cell opens first, then the edit is reported.
     function __move(forward) {
         const value = __finished()
+        if (value === undefined)
+            return
         __closing = true
         if (forward)
             tabPushed()
@@ -82,6 +97,7 @@ Rectangle {
     function cancel() {
         if (!diopterInput.enabled)
             return
+        refused = false
         enableTextInput(false)
         __seed()
     }
@@ -89,7 +105,8 @@ Rectangle {
     // The focus went elsewhere: an accepted change is reported, anything else puts the stored
     // value back.
     function __left() {
-        const text = Rules.normaliseComma(diopterInput.text)
+        refused = false
+        const text = Entry.decimalText(diopterInput.text)
         if (text !== __openedText && Rules.diopterAccepted(text)) {
             const value = Rules.roundQuarter(text)
             diopterInput.text = value
@@ -121,8 +138,13 @@ Rectangle {
         anchors.top: parent.top
         anchors.left: parent.left
         maximumLength: 6
-        validator: RegularExpressionValidator { regularExpression: /^$|^-?(?:[0-9]{1,2})(?:\.[0-9]{1,2})?$/ }
-        color: Colors.slateGray
+        // Every character a number can hold is taken; the whole entry is read at its end.
+        validator: RegularExpressionValidator { regularExpression: Entry.NUMBER_CHARACTERS }
+        color: root.refused ? Colors.hvError : Colors.slateGray
+        onTextEdited: {
+            root.refused = false
+            Entry.showDecimalPoint(diopterInput)
+        }
         font.pixelSize: Sizes.b2FontSize
         font.underline: false
         horizontalAlignment: Text.AlignHCenter
@@ -158,6 +180,14 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
         }
+    }
+
+    EntryHint {
+        objectName: "refusalHint"
+        shown: root.refused && diopterInput.enabled
+        text: HvLanguage.translatedText.Messages.NumberRefused || ""
+        // A press on the word ends the edit as a press elsewhere does.
+        onPressed: root.cancel()
     }
 
     MouseArea {

@@ -2,6 +2,8 @@ import QtQuick
 import QtQuick.Layouts
 import "../../../../global"
 import "PatientFormRules.js" as Rules
+import "../../../UI"
+import "../../../../global/EntryRules.js" as Entry
 
 // One labelled value of the additional-information and address sections: cut to 14
 // characters at rest, edited in place on a click, committed by Return, Enter or leaving it,
@@ -127,6 +129,21 @@ Rectangle {
                 return
             __showCommitted = false
             Qt.callLater(restoreDisplay)
+        }
+
+        // Control and direction characters are left out as they come, and it says so.
+        onTextEdited: {
+            if (Entry.cleanInput(input)) {
+                leftOutHint.shown = false
+                leftOutHint.shown = true
+            }
+        }
+
+        EntryHint {
+            id: leftOutHint
+            objectName: row.rowName + "LeftOut"
+            text: HvLanguage.translatedText.Messages.ControlCharsLeftOut || ""
+            seconds: 4
         }
 
         RegularExpressionValidator {

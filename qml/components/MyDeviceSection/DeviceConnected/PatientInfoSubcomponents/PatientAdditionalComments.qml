@@ -1,6 +1,8 @@
 import QtQuick
 import "../../../../global"
 import "../../../../store"
+import "../../../UI"
+import "../../../../global/EntryRules.js" as Entry
 
 // The comments on a patient: up to 255 characters in a tinted box with a live counter. A
 // click opens the box; Return or leaving it commits (keypad Enter starts a new line), Escape
@@ -107,7 +109,22 @@ InfoSectionFrame {
             }
 
             Component.onCompleted: cutToLimit()
-            onTextChanged: cutToLimit()
+            onTextChanged: {
+                // What the user types or pastes loses its control and direction characters
+                // (line feeds stay), and it says so.
+                if (!readOnly && Entry.cleanInput(commentsTextInput, true)) {
+                    commentsLeftOut.shown = false
+                    commentsLeftOut.shown = true
+                }
+                cutToLimit()
+            }
+
+            EntryHint {
+                id: commentsLeftOut
+                objectName: "commentsLeftOut"
+                text: HvLanguage.translatedText.Messages.ControlCharsLeftOut || ""
+                seconds: 4
+            }
             onActiveFocusChanged: {
                 if (activeFocus)
                     cursorPosition = length

@@ -6,6 +6,7 @@ import "../../../../store"
 import "../../../UI"
 import ".."
 import "PatientFormRules.js" as Rules
+import "../../../../global/EntryRules.js" as Entry
 
 // The first block of the patient panel: study ID (with the suggestion list), name, birthday
 // with the age, and gender. Values come in as properties, every edit leaves as a signal.
@@ -208,6 +209,21 @@ Item {
             font.underline: false
             verticalAlignment: TextInput.AlignVCenter
             inputMethodHints: Qt.ImhNoPredictiveText
+
+            // Control and direction characters are left out as they come, and it says so.
+            onTextEdited: {
+                if (Entry.cleanInput(nameTextInput)) {
+                    nameLeftOut.shown = false
+                    nameLeftOut.shown = true
+                }
+            }
+
+            EntryHint {
+                id: nameLeftOut
+                objectName: "nameLeftOut"
+                text: HvLanguage.translatedText.Messages.ControlCharsLeftOut || ""
+                seconds: 4
+            }
 
             onActiveFocusChanged: {
                 if (activeFocus) {
@@ -528,6 +544,23 @@ Item {
                     font.underline: false
                     verticalAlignment: root.__large ? TextInput.AlignVCenter : TextInput.AlignBottom
                     inputMethodHints: Qt.ImhNoPredictiveText
+
+                // Control and direction characters are left out as they come, and it says so.
+                onTextEdited: {
+                    if (Entry.cleanInput(idTextInput)) {
+                        idLeftOut.shown = false
+                        idLeftOut.shown = true
+                    }
+                }
+
+                EntryHint {
+                    id: idLeftOut
+                    objectName: "idLeftOut"
+                    // The suggestion list opens below the field.
+                    above: true
+                    text: HvLanguage.translatedText.Messages.ControlCharsLeftOut || ""
+                    seconds: 4
+                }
 
                     onStoredTextChanged: {
                         if (enabled)

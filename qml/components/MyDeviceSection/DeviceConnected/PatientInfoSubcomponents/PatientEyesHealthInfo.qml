@@ -6,6 +6,7 @@ import QtQuick.Controls.Fusion
 import "../../../../global"
 import "../../../UI"
 import "PatientFormRules.js" as Rules
+import "../../../../global/EntryRules.js" as Entry
 
 // The ocular health form: uncorrected visual acuity per eye and both eyes, ocular conditions
 // ticked in a list, other conditions typed, and whether a correction was given. Edits are
@@ -500,6 +501,20 @@ Item {
                 readonly property string fullText: __showCommitted ? __committedText : storedText
 
                 onFullTextChanged: root.empty = root.isEmpty()
+                // Control and direction characters are left out as they come, and it says so.
+                onTextEdited: {
+                    if (Entry.cleanInput(otherConditionsTextInput)) {
+                        otherConditionsLeftOut.shown = false
+                        otherConditionsLeftOut.shown = true
+                    }
+                }
+
+                EntryHint {
+                    id: otherConditionsLeftOut
+                    objectName: "otherConditionsLeftOut"
+                    text: HvLanguage.translatedText.Messages.ControlCharsLeftOut || ""
+                    seconds: 4
+                }
                 onStoredTextChanged: {
                     if (enabled)
                         return

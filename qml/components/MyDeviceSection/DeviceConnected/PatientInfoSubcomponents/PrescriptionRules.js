@@ -21,7 +21,8 @@ function isMissing(value) {
     return value === "" || value === "-" || value === undefined || value === null
 }
 
-// The first comma becomes a point (a value handed in may carry one; typing cannot).
+// The first comma becomes a point (a value handed in may carry one; typed entries are read by
+// global/EntryRules.js).
 function normaliseComma(text) {
     return String(text).replace(",", ".")
 }

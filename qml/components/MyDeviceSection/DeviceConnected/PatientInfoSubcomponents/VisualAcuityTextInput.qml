@@ -2,14 +2,16 @@ import QtQuick
 import QtQuick.Controls
 import "../../../../global"
 import "PrescriptionRules.js" as Rules
+import "../../../../global/EntryRules.js" as Entry
 
 // One visual acuity: the stored logMAR value shown in the chosen notation (decimal, logMAR,
 // Snellen in feet or metres), typed in that notation and handed on as logMAR with four
 // decimals. A finished edit is reported once, and only when the text changed. An entry the
 // notation cannot read is refused with a word under the field: Return, Enter, Tab and Backtab
-// leave the field open with the typed text; a press elsewhere puts the stored value back.
-// Escape cancels. Tab and Backtab hand the focus on first and report after; a stored value
-// that changes while the cell is open waits until it closes.
+// leave the field open with the typed text; a press elsewhere puts the stored value back, the
+// word going with the entry (it would stay under the next field's hint). Escape cancels. A
+// comma is read as the decimal point. Tab and Backtab hand the focus on first and report
+// after; a stored value that changes while the cell is open waits until it closes.
 Rectangle {
     id: root
 
@@ -26,7 +28,7 @@ Rectangle {
     readonly property alias input: visualAcuityInput
     property string __openedText: ""
     property bool __closing: false
-    // The last entry was refused: the stored value shows, in the error colour, until the next edit.
+    // The entry was refused: it stays in the open field, beside its word, until it is changed.
     property bool refused: false
 
     function logMARToDecimal(logMAR) {
@@ -74,7 +76,7 @@ Rectangle {
     // or { refused } for an entry the notation cannot read (another notation's "20/20" in a
     // decimal field, an incomplete number), which stays in the open field beside its word.
     function __finished() {
-        const text = visualAcuityInput.text
+        const text = Entry.decimalText(visualAcuityInput.text)
         if (text === __openedText)
             return { "value": null }
         if (!Rules.vaAccepted(text, vaNotation)) {
@@ -118,14 +120,13 @@ Rectangle {
     }
 
     function __left() {
-        const text = visualAcuityInput.text
+        const text = Entry.decimalText(visualAcuityInput.text)
+        refused = false
         if (text !== __openedText && Rules.vaAccepted(text, vaNotation)) {
-            refused = false
             enableVisualAcuityInput(false)
             editingFinished(Rules.vaToLogMAR(text, vaNotation))
             return
         }
-        refused = text !== __openedText
         __seed()
         enableVisualAcuityInput(false)
     }
@@ -172,9 +173,12 @@ Rectangle {
         // Every character of any notation is taken, so no keystroke is dropped silently and
         // turns "20/20" into "2"; the whole entry is checked at its end.
         maximumLength: 7
-        validator: RegularExpressionValidator { regularExpression: /^[-0-9.\/]*$/ }
+        validator: RegularExpressionValidator { regularExpression: /^[-0-9.,\/０-９，．－−]*$/ }
         color: root.refused ? Colors.hvError : Colors.slateGray
-        onTextEdited: root.refused = false
+        onTextEdited: {
+            root.refused = false
+            Entry.showDecimalPoint(visualAcuityInput)
+        }
         font.pixelSize: Sizes.b2FontSize
         font.underline: false
         horizontalAlignment: Text.AlignHCenter
@@ -225,7 +229,7 @@ Rectangle {
         // Shown and gone with the field, without fading.
         enter: null
         exit: null
-        visible: text !== "" && (visualAcuityInput.enabled || root.refused)
+        visible: text !== "" && visualAcuityInput.enabled
         text: root.refused ? Rules.vaRefusalText(root.vaNotation, HvLanguage.translatedText)
                            : Rules.vaNotationName(root.vaNotation, HvLanguage.translatedText)
         contentItem: Text {
@@ -240,14 +244,6 @@ Rectangle {
             border.color: root.refused ? Colors.hvError : Colors.lightGray
             radius: 4
         }
-    }
-
-    // A refusal put back by a press elsewhere is said for a while, then the field rests.
-    Timer {
-        objectName: "refusalTimer"
-        interval: 6000
-        running: root.refused && !visualAcuityInput.enabled
-        onTriggered: root.refused = false
     }
 
     MouseArea {
