@@ -543,6 +543,15 @@ Page {
         deselectAllItems()
     }
 
+    // The row opened last is shown again once the list holds it (a row beyond the first page comes
+    // when the query ends), or the last row when the list has become shorter.
+    function __restorePosition(queryEnded) {
+        if (__restoreIndex < 0 || (!queryEnded && __restoreIndex >= __myDeviceRecords.count))
+            return
+        recordsList.positionViewAtIndex(Math.min(__restoreIndex, __myDeviceRecords.count - 1), ListView.Contain)
+        __restoreIndex = -1
+    }
+
     // Home and End go to the list's ends, Page Up and Page Down a screen up or down.
     function __listKey(event) {
         if (event.key === Qt.Key_Home)
@@ -759,14 +768,11 @@ Page {
         target: recordsPage.__myDeviceRecords
 
         function onFirstRowsReady() {
-            if (recordsPage.__restoreIndex < 0)
-                return
-            recordsList.positionViewAtIndex(Math.min(recordsPage.__restoreIndex, recordsPage.__myDeviceRecords.count - 1),
-                                            ListView.Contain)
-            recordsPage.__restoreIndex = -1
+            recordsPage.__restorePosition(false)
         }
 
         function onQueryFinished() {
+            recordsPage.__restorePosition(true)
             if (!recordsPage.__screenAfterQuery)
                 return
             recordsPage.__screenAfterQuery = false
