@@ -1464,6 +1464,8 @@ Page {
                 ScrollBar.vertical: ScrollBarDefault {
                     anchors.right: recordsList.right
                     visible: recordsList.contentHeight > recordsList.height
+                    // A handle that can be taken whatever the list's length.
+                    minimumSize: Math.min(1, 40 / Math.max(1, recordsList.height))
                 }
 
                 add: Transition {
