@@ -364,8 +364,13 @@ bool measureLog(QQmlEngine &engine, const QString &basePath, int runs, LogFigure
     constexpr int kDragMoves = 30;
     std::vector<qint64> dragGaps;
     for (int r = 0; r < runs; ++r) {
+        // From the top, the list drawn there before the drag begins.
         QMetaObject::invokeMethod(item, "positionViewAtBeginning");
-        QCoreApplication::processEvents();
+        {
+            QEventLoop settled;
+            QTimer::singleShot(200, &settled, &QEventLoop::quit);
+            settled.exec();
+        }
         QEventLoop drag;
         QTimer move;
         move.setInterval(0);
