@@ -459,15 +459,38 @@ int PatientLogModel::uncheckHidden()
     return unmarked;
 }
 
-QVariantList PatientLogModel::checkedIndexes() const
+QVector<int> PatientLogModel::checkedRowNumbers() const
 {
-    QVariantList out;
+    QVector<int> out;
     if (m_checked.isEmpty() || !m_entries)
         return out;
+    // A series' key is made only for a row whose numbers are those of a tick: the whole list is
+    // walked for a tick near its end, and a key for each of 100,000 rows would hold the window.
+    QSet<quint64> numbers;
+    if (!m_entriesPatients) {
+        for (const QString &key : m_checked) {
+            const QStringList parts = key.split(QLatin1Char('|'));
+            if (parts.size() >= 3) // a serial number may hold the bar too
+                numbers.insert(quint64(quint32(parts.first().toInt())) << 32 | quint32(parts.last().toInt()));
+        }
+    }
     for (int row = 0; row < m_shown && out.size() < m_checked.size(); ++row) {
+        if (!m_entriesPatients) {
+            const PatientLogIndex::Data::Row &r = m_entries->rows.at(m_matches.at(row));
+            if (!numbers.contains(quint64(quint32(r.patientId)) << 32 | quint32(r.resetIndex)))
+                continue;
+        }
         if (m_checked.contains(keyAt(row)))
             out << row;
     }
+    return out;
+}
+
+QVariantList PatientLogModel::checkedIndexes() const
+{
+    QVariantList out;
+    for (int row : checkedRowNumbers())
+        out << row;
     return out;
 }
 
@@ -485,13 +508,8 @@ void PatientLogModel::clearChecks()
 QVariantList PatientLogModel::checkedRows() const
 {
     QVariantList out;
-    if (m_checked.isEmpty() || !m_entries)
-        return out;
-    // Ticks are made on shown rows, so the scan stops at the last shown one.
-    for (int row = 0; row < m_shown && out.size() < m_checked.size(); ++row) {
-        if (m_checked.contains(keyAt(row)))
-            out << get(row);
-    }
+    for (int row : checkedRowNumbers())
+        out << get(row);
     return out;
 }
 

@@ -165,6 +165,8 @@ private:
     bool hiddenAt(int row) const;
     void setAnchorRow(int row);
     void setReading(bool reading);
+    // The shown rows that are ticked, in list order.
+    QVector<int> checkedRowNumbers() const;
 
     QString m_basePath;
     Source m_source;

@@ -397,6 +397,24 @@ private slots:
         QCOMPARE(inserted.at(1).at(2).toInt(), kSeries);
     }
 
+    // The ticked rows are found wherever they stand, a serial number with a bar in it too.
+    void tickedRowsAnywhere()
+    {
+        PatientLogModel m;
+        m.setBasePath(m_dir.path());
+        m.query(false, QString(), QString(), QString(), QString(), QString());
+        QVERIFY(waitFinished(m));
+        QCOMPARE(m.prependArrivals({QVariantMap{{"patientId", 7}, {"serialNumber", "A|B"}, {"resetIndex", 2}}}), 1);
+        const int last = m.count() - 1;
+        m.setChecked(last, true);
+        m.setChecked(0, true);
+        QCOMPARE(m.checkedIndexes(), (QVariantList{0, last}));
+        const QVariantList rows = m.checkedRows();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0).toMap().value(QStringLiteral("key")).toString(), QStringLiteral("7|A|B|2"));
+        QCOMPARE(rows.at(1).toMap().value(QStringLiteral("key")).toString(), m.keyAt(last));
+    }
+
     void arrivalsAtTheTopAndPendingOutcomes()
     {
         PatientLogModel m;
