@@ -1322,6 +1322,13 @@ Item {
             const reason = HvLanguage.translatedText.Device.FirmwareTooOldToCopy
             verify(reason.length > 0)
             compare(bar.dbStatusText, data.blocked ? reason : "Not synced yet")
+            // A database that cannot be used says so first.
+            MainController.databaseStatus = ENUMS.DB_ERROR
+            MainController.dbStatusChanged(ENUMS.DB_ERROR, "")
+            compare(bar.dbStatusText, "Not synced yet")
+            MainController.databaseStatus = ENUMS.SYNCED
+            MainController.dbStatusChanged(ENUMS.SYNCED, "")
+            compare(bar.dbStatusText, data.blocked ? reason : "Not synced yet")
             MainController.bluetoothStatus = ENUMS.BTON
             MainController.bluetoothStatusChanged(ENUMS.BTON, "", "", "")
             compare(bar.dbStatusText, "Not synced yet")

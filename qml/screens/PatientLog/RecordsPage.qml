@@ -81,8 +81,8 @@ Page {
     property bool __screeningShowPopUp: false
     property string __softwareVersion: ""
     // The connected device's firmware answers no database requests: the header says so instead of
-    // a synchronisation status that never comes.
-    readonly property string __copyBlockedText: __deviceConnected
+    // a synchronisation status that never comes (a database that cannot be used says that first).
+    readonly property string __copyBlockedText: __deviceConnected && MainController.databaseStatus !== ENUMS.DB_ERROR
                                                 && ConnectedRules.tooOldToCopy(__softwareVersion, VersionRules.isVersionAtLeast)
                                                 ? (HvLanguage.translatedText.Device.FirmwareTooOldToCopy || "") : ""
     property bool __screeningVersionValid: false
