@@ -7,6 +7,7 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -53,6 +54,11 @@ bool isVersionText(const QString &s)
 {
     return s.size() <= kLanguageVersionMaxLength &&
            std::none_of(s.cbegin(), s.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+bool isSyncTime(const QString &s)
+{
+    return s.isEmpty() || QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd hh:mm")).isValid();
 }
 
 // Reads one group's keys with their types and ranges. A missing key takes its read default
@@ -190,6 +196,7 @@ void AppSettings::applyDefaults(const QString &localeName)
     languageVersion = QStringLiteral("0.0");
     screeningMode = false;
     screeningPopUp = false;
+    lastSync.clear();
 }
 
 bool AppSettings::load(const QString &path)
@@ -229,6 +236,7 @@ bool AppSettings::load(const QString &path)
     const GroupReader generalKeys(ini, "GENERAL_CONFIGURATION", &refused);
     language = generalKeys.text("LANGUAGE", QString(), &isLanguageCode);
     dataUsagePolicy = generalKeys.integer("DATA_PROTECTION_POLICY", 0, 1, 0);
+    lastSync = generalKeys.text("LAST_SYNC", QString(), &isSyncTime);
 
     // A validation flag is any integer, non-zero meaning validated.
     const GroupReader validationKeys(ini, "LANGUAGE_VALIDATION", &refused);
@@ -288,7 +296,7 @@ bool AppSettings::save(const QString &path) const
                                          {"CUSTOM_MESSAGE", pdf.customMessage},
                                          {"CUSTOM_MESSAGE_CHECK", pdf.customMessageCheck}});
     group(QStringLiteral("GENERAL_CONFIGURATION"),
-          {{"LANGUAGE", language}, {"DATA_PROTECTION_POLICY", dataUsagePolicy}});
+          {{"LANGUAGE", language}, {"DATA_PROTECTION_POLICY", dataUsagePolicy}, {"LAST_SYNC", lastSync}});
     const auto &langs = LanguageCodes::all();
     for (int i = 0; i < LanguageCodes::Count; ++i)
         values.append({QStringLiteral("LANGUAGE_VALIDATION/") + QLatin1String(langs[i].code), languageValidation[i]});

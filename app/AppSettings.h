@@ -35,6 +35,8 @@ public:
     QString languageVersion = QStringLiteral("0.0");
     bool screeningMode = false;
     bool screeningPopUp = false;
+    // The end of the last finished copy from a device, "yyyy-MM-dd hh:mm"; "" for none yet.
+    QString lastSync;
 
     // First-run values; the language comes from the locale name ("en_US" gives "EN").
     void applyDefaults(const QString &localeName);

@@ -65,6 +65,8 @@ public:
         return m_databaseFailed || m_storageFailed ? int(ProjectEnums::DB_ERROR) : m_databaseStatus;
     }
     QString lastSync() const { return m_lastSync; }
+    // The last finished copy of an earlier session, until this one finishes one.
+    void setLastSync(const QString &lastSync) { m_lastSync = lastSync; }
     bool isDbSynced() const { return m_isDbSynced; }
     bool dbSyncInProgress() const { return m_inProgress; }
     int phase() const { return m_phase; }

@@ -51,7 +51,13 @@ void MainController::createDatabaseSync()
     // Whatever the engine reports, a database left at an older schema shows as DB_ERROR, without
     // a synchronisation time (nothing is copied into it); one that cannot be written to (a full
     // disk) shows DB_ERROR until a store succeeds again.
+    m_sync->setLastSync(m_settings.lastSync);
     connect(m_sync, &DatabaseSync::dbStatusChanged, this, [this](int status, const QString &lastSync) {
+        // The time of a finished copy outlives the session.
+        if (m_sync->lastSync() != m_settings.lastSync && !m_sync->lastSync().isEmpty()) {
+            m_settings.lastSync = m_sync->lastSync();
+            saveSettings();
+        }
         if (m_sync->databaseFailed())
             emit dbStatusChanged(ProjectEnums::DB_ERROR, QString());
         else if (m_sync->storageFailed())

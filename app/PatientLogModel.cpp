@@ -60,13 +60,8 @@ bool PatientLogModel::canFetchMore(const QModelIndex &parent) const
 
 void PatientLogModel::fetchMore(const QModelIndex &parent)
 {
-    if (!canFetchMore(parent))
-        return;
-    const int more = std::min<int>(kPage * 4, m_matches.size() - m_shown);
-    beginInsertRows(QModelIndex(), m_shown, m_shown + more - 1);
-    m_shown += more;
-    endInsertRows();
-    emit countChanged();
+    if (canFetchMore(parent))
+        fetchAll();
 }
 
 int PatientLogModel::indexAt(int row) const
@@ -250,6 +245,7 @@ void PatientLogModel::start()
         return;
     }
 
+    setReading(!cached);
     m_pool.start([this, generation, tab, dbVersion, cached, filter, basePath, current]() {
         Entries entries = cached;
         if (!entries) {
@@ -307,16 +303,36 @@ void PatientLogModel::receive(int generation, int dbVersion, bool patientsTab, c
         m_entries = entries;
         m_entriesPatients = patientsTab;
         m_matches = matches;
-        m_shown = std::min<int>(kPage, m_matches.size());
+        m_shown = m_matches.size();
         endResetModel();
         m_firstRowsSent = true;
         m_complete = complete;
+        setReading(false);
         emit countChanged();
         emit firstRowsReady();
     } else {
-        // The shown rows are the head of the new list: only what may be fetched grows.
-        m_matches = matches;
+        // The shown rows are the head of the new list: the rest joins them at once, so that the
+        // list counts every match and its scroll bar measures all of them.
+        if (entries == m_entries) {
+            m_matches = matches;
+        } else {
+            // Series arrived at the top meanwhile: they stand before the scanned rows.
+            const int arrived = m_entries ? m_entries->size() - entries->size() : 0;
+            QVector<int> shifted;
+            shifted.reserve(arrived + matches.size());
+            for (int i = 0; i < arrived; ++i)
+                shifted.append(i);
+            for (int at : matches)
+                shifted.append(at + arrived);
+            m_matches = shifted;
+        }
         m_complete = complete;
+        if (m_matches.size() > m_shown) {
+            beginInsertRows(QModelIndex(), m_shown, m_matches.size() - 1);
+            m_shown = m_matches.size();
+            endInsertRows();
+            emit countChanged();
+        }
     }
     if (total() != oldTotal)
         emit totalChanged();
@@ -338,6 +354,14 @@ void PatientLogModel::setChecked(int row, bool checked)
     const QModelIndex i = index(row);
     emit dataChanged(i, i, {CheckedRole});
     emit checkedCountChanged();
+}
+
+void PatientLogModel::setReading(bool reading)
+{
+    if (reading == m_reading)
+        return;
+    m_reading = reading;
+    emit readingChanged();
 }
 
 void PatientLogModel::setAnchorRow(int row)
@@ -435,15 +459,38 @@ int PatientLogModel::uncheckHidden()
     return unmarked;
 }
 
-QVariantList PatientLogModel::checkedIndexes() const
+QVector<int> PatientLogModel::checkedRowNumbers() const
 {
-    QVariantList out;
+    QVector<int> out;
     if (m_checked.isEmpty() || !m_entries)
         return out;
+    // A series' key is made only for a row whose numbers are those of a tick: the whole list is
+    // walked for a tick near its end, and a key for each of 100,000 rows would hold the window.
+    QSet<quint64> numbers;
+    if (!m_entriesPatients) {
+        for (const QString &key : m_checked) {
+            const QStringList parts = key.split(QLatin1Char('|'));
+            if (parts.size() >= 3) // a serial number may hold the bar too
+                numbers.insert(quint64(quint32(parts.first().toInt())) << 32 | quint32(parts.last().toInt()));
+        }
+    }
     for (int row = 0; row < m_shown && out.size() < m_checked.size(); ++row) {
+        if (!m_entriesPatients) {
+            const PatientLogIndex::Data::Row &r = m_entries->rows.at(m_matches.at(row));
+            if (!numbers.contains(quint64(quint32(r.patientId)) << 32 | quint32(r.resetIndex)))
+                continue;
+        }
         if (m_checked.contains(keyAt(row)))
             out << row;
     }
+    return out;
+}
+
+QVariantList PatientLogModel::checkedIndexes() const
+{
+    QVariantList out;
+    for (int row : checkedRowNumbers())
+        out << row;
     return out;
 }
 
@@ -461,13 +508,8 @@ void PatientLogModel::clearChecks()
 QVariantList PatientLogModel::checkedRows() const
 {
     QVariantList out;
-    if (m_checked.isEmpty() || !m_entries)
-        return out;
-    // Ticks are made on shown rows, so the scan stops at the last shown one.
-    for (int row = 0; row < m_shown && out.size() < m_checked.size(); ++row) {
-        if (m_checked.contains(keyAt(row)))
-            out << get(row);
-    }
+    for (int row : checkedRowNumbers())
+        out << get(row);
     return out;
 }
 

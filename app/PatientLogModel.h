@@ -16,8 +16,9 @@
 
 // The patient log's list as the records page shows it. The rows of both tabs are read once into
 // a deciphered index off the GUI thread (again after invalidate()); a query scans that index on
-// a worker, hands over its first page as soon as it has one, and the view takes further pages as
-// it scrolls (fetchMore). A newer query supersedes a running one. Ticks and screening outcomes
+// a worker, hands over its first page as soon as it has one and every other match once the scan
+// ends, so the list counts all matches and its scroll bar reaches the last of them. A newer query
+// supersedes a running one. Ticks and screening outcomes
 // are kept by row key, so they survive reloads and cost nothing for rows never shown; a running
 // screening's reports are a byte each at the run's index while its rows stand as it was given
 // them, and go by key once the list changes.
@@ -27,6 +28,9 @@ class PatientLogModel : public QAbstractListModel
     Q_PROPERTY(int count READ count NOTIFY countChanged)
     Q_PROPERTY(int total READ total NOTIFY totalChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    // The rows are being read from the database (the first query after a start or a change of
+    // the stored rows), until the query's first rows are in.
+    Q_PROPERTY(bool reading READ reading NOTIFY readingChanged)
     Q_PROPERTY(int checkedCount READ checkedCount NOTIFY checkedCountChanged)
     // The row a Shift range extends from: the row ticked or unticked last, -1 once cleared.
     Q_PROPERTY(int anchorRow READ anchorRow NOTIFY anchorRowChanged)
@@ -65,6 +69,7 @@ public:
     int count() const { return m_shown; }
     int total() const { return m_matches.size() + (m_complete ? 0 : 1); }
     bool loading() const { return !m_complete || m_searchTimer.isActive(); }
+    bool reading() const { return m_reading; }
     int checkedCount() const { return m_checked.size(); }
     int anchorRow() const { return m_anchorRow; }
     int searchDelay() const { return m_searchTimer.interval(); }
@@ -126,6 +131,7 @@ signals:
     void countChanged();
     void totalChanged();
     void loadingChanged();
+    void readingChanged();
     void checkedCountChanged();
     void anchorRowChanged();
     void searchDelayChanged();
@@ -158,6 +164,9 @@ private:
     bool hiddenByPassFilter(bool passed) const;
     bool hiddenAt(int row) const;
     void setAnchorRow(int row);
+    void setReading(bool reading);
+    // The shown rows that are ticked, in list order.
+    QVector<int> checkedRowNumbers() const;
 
     QString m_basePath;
     Source m_source;
@@ -174,6 +183,7 @@ private:
     int m_shown = 0;
     bool m_complete = true;
     bool m_firstRowsSent = true;
+    bool m_reading = false;
 
     QSet<QString> m_checked;
     int m_anchorRow = -1;

@@ -6,7 +6,8 @@
 // Then the list model the page reads (PatientLogModel) over generated logs of 1,000 and 100,000
 // series (20,000 patients), beside the sqlite3 read of the first 50 series of the log query in
 // the same run: the first rows after a filter change and after a keystroke, the longest gap of
-// a 10 ms GUI-thread timer during a filter change, a scroll to the end and back to the top and a
+// a 10 ms GUI-thread timer during a filter change, a scroll to the end and back to the top, a drag
+// of the list's scroll bar from the top to the end and a
 // screening run's outcomes beside the same timer in an idle second, and the resident memory of
 // the loaded list.
 // The scroll and the outcomes run on the page's own row (RecordsRow) in a list set as the page's;
@@ -151,9 +152,13 @@ int residentAfterLoad(const QString &basePath)
 // outcomes are awaited, at the page's width.
 const char *const kListScene = R"(
 import QtQuick
+import QtQuick.Controls
 import "qrc:/components/PatientLogSection"
+import "qrc:/components/UI"
 ListView {
     id: list
+    readonly property var bar: ScrollBar.vertical
+    ScrollBar.vertical: ScrollBarDefault {}
     property bool held: false
     property real heldRowsBuffer: 0
     onHeldChanged: heldRowsBuffer = 0
@@ -192,6 +197,8 @@ struct LogFigures
 {
     double baseline = 0, filter = 0, keystroke = 0;
     qint64 filterGap = 0, coldGap = 0, scrollGap = 0, scrollBackGap = 0, outcomesGap = 0;
+    qint64 dragGap = 0;                     // a drag of the list's scroll bar from the top to the end
+    double moveCpu = 0, moveCpuLongest = 0; // GUI-thread CPU of a drag's move: mean, longest
     qint64 inputGap = 0;
     double inputCpu = 0; // ms of the GUI thread
     double rowRead = 0;  // ms of the run's thread for all its rows
@@ -348,6 +355,67 @@ bool measureLog(QQmlEngine &engine, const QString &basePath, int runs, LogFigure
     }
     if (previousHandler)
         f->scrollCollections = gcCollections - collectionsBefore;
+
+    // The scroll bar's handle dragged from the top to the bottom in kDragMoves moves, one a 16 ms
+    // frame as the pointer reports them: each move a jump of a 30th of the list. The drag counts
+    // once the view has laid out the last row.
+    QObject *bar = item->property("bar").value<QObject *>();
+    if (!bar)
+        return fail(11);
+    constexpr int kDragMoves = 30;
+    std::vector<qint64> dragGaps;
+    std::vector<double> moveCpu; // GUI-thread CPU from one move to the next (its layout and frame)
+    for (int r = 0; r < runs; ++r) {
+        // From the top, the list drawn there before the drag begins.
+        QMetaObject::invokeMethod(item, "positionViewAtBeginning");
+        {
+            QEventLoop settled;
+            QTimer::singleShot(200, &settled, &QEventLoop::quit);
+            settled.exec();
+        }
+        QEventLoop drag;
+        QTimer move;
+        move.setInterval(16);
+        move.setTimerType(Qt::PreciseTimer);
+        int moved = 0;
+        bool laidOut = false;
+        double moveStart = -1;
+        QObject::connect(&move, &QTimer::timeout, [&] {
+            const double now = threadCpuMs();
+            if (moveStart >= 0 && moved <= kDragMoves)
+                moveCpu.push_back(now - moveStart);
+            moveStart = now;
+            const double last = 1.0 - bar->property("size").toDouble();
+            if (moved < kDragMoves) {
+                ++moved;
+                bar->setProperty("position", last * moved / kDragMoves);
+                return;
+            }
+            if (!laidOut) {
+                QMetaObject::invokeMethod(item, "forceLayout");
+                laidOut = true;
+                return;
+            }
+            drag.quit();
+        });
+        gap.start();
+        move.start();
+        drag.exec();
+        dragGaps.push_back(gap.stop());
+        QQuickItem *lastRow = nullptr;
+        QMetaObject::invokeMethod(item, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, lastRow),
+                                  Q_ARG(int, model.count() - 1));
+        if (!lastRow)
+            return fail(12); // the drag did not reach the oldest series
+    }
+    f->dragGap = median(dragGaps);
+    if (!moveCpu.empty()) {
+        double sum = 0;
+        for (const double c : moveCpu)
+            sum += c;
+        f->moveCpu = sum / moveCpu.size();
+        f->moveCpuLongest = *std::max_element(moveCpu.begin(), moveCpu.end());
+    }
     f->scrollGap = median(scrollGaps);
     f->scrollBackGap = median(backGaps);
     f->steps = int(stepCpu.size());
@@ -466,6 +534,9 @@ void printLog(int series, const LogFigures &f)
                 static_cast<long long>(f.scrollGap));
     std::printf("log of %d series: scroll back to the top, longest GUI gap %lld ms\n", series,
                 static_cast<long long>(f.scrollBackGap));
+    std::printf("log of %d series: drag of the scroll bar to the end, longest GUI gap %lld ms; GUI-thread CPU a "
+                "move %.2f ms, longest %.2f ms\n",
+                series, static_cast<long long>(f.dragGap), f.moveCpu, f.moveCpuLongest);
     std::printf("log of %d series: scroll, GUI-thread CPU a step %.2f ms, longest %.2f ms (%d steps)\n", series,
                 f.stepCpu, f.stepCpuLongest, f.steps);
     if (f.scrollCollections >= 0)

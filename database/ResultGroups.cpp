@@ -28,6 +28,8 @@ size_t qHash(const SeriesKey &k, size_t seed = 0)
 QList<ResultGroup> ResultGroups::group(const QList<Row> &rowsInIdOrder)
 {
     QList<ResultGroup> groups;
+    // The time of the row each group's study ID comes from.
+    QList<QString> tiedAt;
     QHash<SeriesKey, qsizetype> index;
     index.reserve(rowsInIdOrder.size());
     for (const Row &r : rowsInIdOrder) {
@@ -45,14 +47,21 @@ QList<ResultGroup> ResultGroups::group(const QList<Row> &rowsInIdOrder)
             g.firstDateTime = r.dateTime;
             index.insert(key, groups.size());
             groups << g;
+            tiedAt << r.dateTime;
             continue;
         }
         ResultGroup &g = groups[*it];
         g.maxId = std::max(g.maxId, r.id);
         if (StoredDateTime::isLater(r.dateTime, g.latestDateTime)) {
             g.latestDateTime = r.dateTime;
-            g.studyId = r.studyId;
             g.customId = r.customId;
+        }
+        // A result just copied is tied to the series' patient only after it is stored: until then
+        // the series keeps the patient of its results that are.
+        QString &tiedTime = tiedAt[*it];
+        if (!r.studyId.isEmpty() && (g.studyId.isEmpty() || StoredDateTime::isLater(r.dateTime, tiedTime))) {
+            g.studyId = r.studyId;
+            tiedTime = r.dateTime;
         }
     }
     return groups;

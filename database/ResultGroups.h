@@ -12,7 +12,7 @@ struct ResultGroup
     QString serialNumber;
     int resetIndex = 0;
     QString latestDateTime; // stored text of the latest row
-    QString studyId;        // as stored in the latest row ("" when NULL)
+    QString studyId;        // as stored in the latest row that has one ("" when every row's is NULL)
     QString customId;       // of the latest row
     qint64 maxId = 0;
     QString firstDateTime; // of the row with the lowest id

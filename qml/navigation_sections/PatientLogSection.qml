@@ -32,10 +32,11 @@ StackView {
     property int __patientId: 0
     property string __serialNumber: ""
     property int __resetIndex: 0
-    // Follows the language until the first status report.
-    property string __statusText: HvLanguage.translatedText.PatientLog.NoSyncedYet
-    property int __dbStatus: ENUMS.SYNCED
-    property string __lastSync: ""
+    // The controller's status and the time of the last finished copy (kept across sessions) until
+    // the first status report; the text follows the language until then.
+    property int __dbStatus: MainController.databaseStatus
+    property string __lastSync: MainController.dbLastSync()
+    property string __statusText: __statusTextFor(__dbStatus, __lastSync)
     property ListModel __result: ListModel {}
     property ListModel __currentGlasses: ListModel {}
     property ListModel __subjectiveRefracion: ListModel {}

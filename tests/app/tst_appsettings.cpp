@@ -22,6 +22,7 @@ class TstAppSettings : public QObject
         all.insert(QStringLiteral("language"), s.language);
         all.insert(QStringLiteral("dataUsagePolicy"), s.dataUsagePolicy);
         all.insert(QStringLiteral("languageVersion"), s.languageVersion);
+        all.insert(QStringLiteral("lastSync"), s.lastSync);
         return all;
     }
 
@@ -116,10 +117,12 @@ private slots:
         s.languageValidation[16] = 1;
         s.languageVersion = QStringLiteral("1.7");
         s.screeningMode = true;
+        s.lastSync = QStringLiteral("2026-12-30 10:52");
         QVERIFY(s.save(path()));
 
         AppSettings r;
         QVERIFY(r.load(path()));
+        QCOMPARE(r.lastSync, s.lastSync);
         QCOMPARE(r.unitDisplayJson(), s.unitDisplayJson());
         QCOMPARE(r.pdfConfigJson(), s.pdfConfigJson());
         QCOMPARE(r.language, s.language);
@@ -209,6 +212,8 @@ private slots:
         row("store name of no known type", "PDF_REPORT", "STORE_NAME=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x1)");
         row("language path", "GENERAL_CONFIGURATION", "LANGUAGE=../EN");
         row("data protection 7", "GENERAL_CONFIGURATION", "DATA_PROTECTION_POLICY=7");
+        row("last copy not a time", "GENERAL_CONFIGURATION", "LAST_SYNC=yesterday");
+        row("last copy of no such day", "GENERAL_CONFIGURATION", "LAST_SYNC=2026-02-31 10:00");
         row("validation flag text", "LANGUAGE_VALIDATION", "FR=yes");
         row("validation flag beyond int", "LANGUAGE_VALIDATION", "DK=99999999999");
         row("screening mode maybe", "SCREENING", "SCREENING_MODE=maybe");

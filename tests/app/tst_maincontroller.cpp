@@ -188,6 +188,38 @@ private slots:
         QCOMPARE(texts, InterfaceTexts::forColumn(InterfaceTexts::read(file, tables), tables, column));
     }
 
+    // The last finished copy of an earlier session is the controller's from the start; a value
+    // that is no time is none.
+    void lastCopyOfAnEarlierSession_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("a time") << QStringLiteral("2026-12-30 10:52") << QStringLiteral("2026-12-30 10:52");
+        QTest::newRow("no time") << QStringLiteral("soon") << QString();
+    }
+
+    void lastCopyOfAnEarlierSession()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, read);
+        TestDataHome home;
+        QString path;
+        {
+            MainController first;
+            path = first.settingsFilePath();
+            QCOMPARE(first.dbLastSync(), QString());
+        }
+        {
+            QSettings ini(path, QSettings::IniFormat);
+            ini.setValue(QStringLiteral("GENERAL_CONFIGURATION/LAST_SYNC"), stored);
+        }
+        if (read.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("LAST_SYNC")));
+        MainController second;
+        QCOMPARE(second.dbLastSync(), read);
+        QCOMPARE(second.currentDatabaseStatus(), int(ProjectEnums::SYNCED));
+    }
+
     void existingFolderIsNotReDefaulted()
     {
         TestDataHome home;

@@ -125,9 +125,9 @@ private slots:
         m.query(patientsTab, search, serial, from, to, QStringLiteral("ZV100001"));
         QVERIFY(waitFinished(m));
         QCOMPARE(m.total(), expected.size());
-        QCOMPARE(m.count(), std::min<int>(PatientLogModel::kPage, expected.size()));
-        fetchAll(m);
+        // Every match is a row once the query ended: the view fetches nothing more.
         QCOMPARE(m.count(), expected.size());
+        QVERIFY(!m.canFetchMore(QModelIndex()));
         for (int i = 0; i < expected.size(); ++i) {
             const QVariantMap want = expected.at(i).toMap();
             const QVariantMap got = m.get(i);
@@ -145,9 +145,6 @@ private slots:
         m.query(false, QString(), QString(), QString(), QString(), QString());
         QVERIFY(waitFinished(m));
         QCOMPARE(first.size(), 1);
-        QCOMPARE(m.rowCount(), PatientLogModel::kPage);
-        QVERIFY(m.canFetchMore(QModelIndex()));
-        m.fetchMore(QModelIndex());
         QCOMPARE(m.rowCount(), kSeries);
         QVERIFY(!m.canFetchMore(QModelIndex()));
 
@@ -351,6 +348,73 @@ private slots:
         QCOMPARE(m.data(m.index(2), PatientLogModel::ScreeningPassedRole).toBool(), false);
     }
 
+    // The first page comes before the scan ends; the other matches join it as rows at once, and
+    // series that arrived in between keep their place before them. The log is being read until
+    // the first page is in, and not again while the rows stand.
+    void wholeListOnceScanned()
+    {
+        PatientLogModel m;
+        m.setBasePath(m_dir.path());
+        QStringList keys;
+        {
+            PatientLogModel plain;
+            plain.setBasePath(m_dir.path());
+            plain.query(false, QString(), QString(), QString(), QString(), QString());
+            QVERIFY(waitFinished(plain));
+            for (int row = 0; row < plain.count(); ++row)
+                keys << plain.keyAt(row);
+            // The index read stays: another filter reads nothing.
+            QSignalSpy reading(&plain, &PatientLogModel::readingChanged);
+            plain.query(false, QStringLiteral("0001"), QString(), QString(), QString(), QString());
+            QVERIFY(waitFinished(plain));
+            QCOMPARE(reading.size(), 0);
+        }
+        QCOMPARE(keys.size(), kSeries);
+
+        QSignalSpy inserted(&m, &QAbstractItemModel::rowsInserted);
+        bool readingAtFirstRows = true;
+        bool completeAtFirstRows = true;
+        connect(&m, &PatientLogModel::firstRowsReady, this, [&] {
+            readingAtFirstRows = m.reading();
+            completeAtFirstRows = !m.loading();
+            QCOMPARE(m.count(), PatientLogModel::kPage);
+            m.prependArrivals({QVariantMap{{"patientId", 901}, {"serialNumber", "ZV7"}, {"resetIndex", 1}}});
+        });
+        m.query(false, QString(), QString(), QString(), QString(), QString());
+        QVERIFY(m.reading());
+        QVERIFY(waitFinished(m));
+        QVERIFY(!readingAtFirstRows);
+        QVERIFY(!completeAtFirstRows);
+        QCOMPARE(m.count(), kSeries + 1);
+        QCOMPARE(m.total(), kSeries + 1);
+        QVERIFY(!m.canFetchMore(QModelIndex()));
+        QCOMPARE(m.keyAt(0), QStringLiteral("901|ZV7|1"));
+        for (int row = 0; row < kSeries; ++row)
+            QCOMPARE(m.keyAt(row + 1), keys.at(row));
+        // The arrival, then the rest of the scan in one insertion.
+        QCOMPARE(inserted.size(), 2);
+        QCOMPARE(inserted.at(1).at(1).toInt(), PatientLogModel::kPage + 1);
+        QCOMPARE(inserted.at(1).at(2).toInt(), kSeries);
+    }
+
+    // The ticked rows are found wherever they stand, a serial number with a bar in it too.
+    void tickedRowsAnywhere()
+    {
+        PatientLogModel m;
+        m.setBasePath(m_dir.path());
+        m.query(false, QString(), QString(), QString(), QString(), QString());
+        QVERIFY(waitFinished(m));
+        QCOMPARE(m.prependArrivals({QVariantMap{{"patientId", 7}, {"serialNumber", "A|B"}, {"resetIndex", 2}}}), 1);
+        const int last = m.count() - 1;
+        m.setChecked(last, true);
+        m.setChecked(0, true);
+        QCOMPARE(m.checkedIndexes(), (QVariantList{0, last}));
+        const QVariantList rows = m.checkedRows();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0).toMap().value(QStringLiteral("key")).toString(), QStringLiteral("7|A|B|2"));
+        QCOMPARE(rows.at(1).toMap().value(QStringLiteral("key")).toString(), m.keyAt(last));
+    }
+
     void arrivalsAtTheTopAndPendingOutcomes()
     {
         PatientLogModel m;
@@ -361,7 +425,7 @@ private slots:
         const QVariantList batch{QVariantMap{{"patientId", 901}, {"serialNumber", "ZV7"}, {"resetIndex", 1}}, known,
                                  QVariantMap{{"patientId", 902}, {"serialNumber", "ZV7"}, {"resetIndex", 1}}};
         QCOMPARE(m.prependArrivals(batch, true), 2);
-        QCOMPARE(m.count(), PatientLogModel::kPage + 2);
+        QCOMPARE(m.count(), kSeries + 2);
         QCOMPARE(m.keyAt(0), QStringLiteral("902|ZV7|1"));
         QCOMPARE(m.keyAt(1), QStringLiteral("901|ZV7|1"));
         QCOMPARE(m.get(0).value(QStringLiteral("isConnected")).toBool(), true);

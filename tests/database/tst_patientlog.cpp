@@ -89,6 +89,17 @@ private slots:
         QCOMPARE(g.at(0).maxId, 2);
         ResultGroups::sortNewestFirst(g);
         QCOMPARE(g.at(0).patientId, 6);
+
+        // A result not tied yet (just copied) leaves the series' patient; the latest tie holds.
+        const QList<ResultGroup> tied = ResultGroups::group({{1, 5, "S", 1, "01/02/2024 09:00", "a", ""},
+                                                             {2, 5, "S", 1, "03/02/2024 09:00", "", ""},
+                                                             {3, 7, "S", 1, "01/02/2024 09:00", "", ""},
+                                                             {4, 7, "S", 1, "31/01/2024 09:00", "b", ""},
+                                                             {5, 7, "S", 1, "30/01/2024 09:00", "c", ""}});
+        QCOMPARE(tied.size(), 2);
+        QCOMPARE(tied.at(0).latestDateTime, QString("03/02/2024 09:00"));
+        QCOMPARE(tied.at(0).studyId, QString("a"));
+        QCOMPARE(tied.at(1).studyId, QString("b"));
         QCOMPARE(ResultGroups::datePart("01/02/2024 09:00"), QString("01/02/2024"));
         QCOMPARE(ResultGroups::datePart("-"), QString("-"));
     }

@@ -42,6 +42,7 @@ TestCase {
     function init() {
         HvLanguage.updateLanguage("EN")
         MainController.syncProgress = ({})
+        MainController.lastSync = ""
         section = createSection()
         rootSpy.target = section
         rootSpy.clear()
@@ -101,6 +102,20 @@ TestCase {
         verify(texts(data.table)[data.text] !== texts(data.table).__missing__)
         compare(records().statusText, texts(data.table)[data.text])
         compare(records().lastSync, data.time)
+    }
+
+    // The last copy of an earlier session is named from the start, before any status report.
+    function test_lastCopyOfAnEarlierSession() {
+        section.destroy()
+        MainController.lastSync = "2026-12-30 10:52"
+        section = createSection()
+        compare(records().statusText, texts().LastSync)
+        compare(records().lastSync, "2026-12-30 10:52")
+        HvLanguage.updateLanguage("ES")
+        compare(records().statusText, texts().LastSync)
+        compare(records().lastSync, "2026-12-30 10:52")
+        MainController.dbStatusChanged(0, "2026-12-30 10:52")
+        compare(records().statusText, texts().Syncing)
     }
 
     // While frames are missing the header counts the copy and names no finished one; a copy cut

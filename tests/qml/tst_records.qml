@@ -73,6 +73,24 @@ Item {
             compare(out, data.e)
         }
 
+        function test_emptyListText() {
+            const texts = { "LoadingRecords": "L", "NoMatchingRecords": "M", "NoRecords": "N" }
+            compare([Rules.emptyListText(true, false, texts), Rules.emptyListText(true, true, texts),
+                     Rules.emptyListText(false, true, texts), Rules.emptyListText(false, false, texts)],
+                    ["L", "L", "M", "N"])
+            compare(Rules.emptyListText(false, false, null), "")
+        }
+
+        // A page less a row, within the list's ends.
+        function test_pageScrollY() {
+            compare(Rules.pageScrollY(1, 0, 0, 10000, 900, 45), 855)
+            compare(Rules.pageScrollY(-1, 855, 0, 10000, 900, 45), 0)
+            compare(Rules.pageScrollY(-1, 100, 0, 10000, 900, 45), 0)
+            compare(Rules.pageScrollY(1, 9000, 0, 10000, 900, 45), 9100)
+            compare(Rules.pageScrollY(1, 0, 0, 500, 900, 45), 0)
+            compare(Rules.pageScrollY(1, -20, -20, 10000, 900, 45), 835)
+        }
+
         function test_limitsAndColumns() {
             compare([Rules.sizeText3(false), Rules.sizeText4(false)], [10, 7])
             compare([Rules.sizeText3(true), Rules.sizeText4(true)], [26, 16])
@@ -1285,6 +1303,59 @@ Item {
             compare([page.__diopterPrecision, page.__axisPrecision, page.__cylinderNotation, page.__keratometryIndex],
                     data.units)
             compare(find("topNavBar").diopterPrecision, data.units[0])
+        }
+
+        // Firmware that copies nothing: the header gives the reason instead of a status that never
+        // changes, while that device is connected.
+        function test_copyBlockedReason_data() {
+            return [
+                { tag: "8.0.9", version: "8.0.9", blocked: true },
+                { tag: "8.1.0", version: "8.1.0", blocked: false },
+                { tag: "no version", version: undefined, blocked: false }
+            ]
+        }
+        function test_copyBlockedReason(data) {
+            connect()
+            MainController.deviceShadow = shadow({ "softwareVersion": data.version })
+            createPage({ "statusText": "Not synced yet", "lastSync": "" })
+            const bar = find("topNavBar")
+            const reason = HvLanguage.translatedText.Device.FirmwareTooOldToCopy
+            verify(reason.length > 0)
+            compare(bar.dbStatusText, data.blocked ? reason : "Not synced yet")
+            // A database that cannot be used says so first.
+            MainController.databaseStatus = ENUMS.DB_ERROR
+            MainController.dbStatusChanged(ENUMS.DB_ERROR, "")
+            compare(bar.dbStatusText, "Not synced yet")
+            MainController.databaseStatus = ENUMS.SYNCED
+            MainController.dbStatusChanged(ENUMS.SYNCED, "")
+            compare(bar.dbStatusText, data.blocked ? reason : "Not synced yet")
+            MainController.bluetoothStatus = ENUMS.BTON
+            MainController.bluetoothStatusChanged(ENUMS.BTON, "", "", "")
+            compare(bar.dbStatusText, "Not synced yet")
+        }
+
+        // Home, End, Page Up and Page Down move the list once the page has the focus.
+        function test_listKeys() {
+            const many = []
+            for (let i = 1; i <= 200; ++i)
+                many.push(result(i))
+            MainController.logResults = many
+            createPage()
+            const list = find("recordsList")
+            compare(list.count, 200)
+            find("contentContainer").forceActiveFocus()
+            keyClick(Qt.Key_End)
+            waitForRendering(list)
+            verify(list.itemAtIndex(199) !== null, "End shows the last row")
+            const atEnd = list.contentY
+            keyClick(Qt.Key_PageUp)
+            compare(list.contentY, atEnd - (list.height - page.__itemHeight))
+            keyClick(Qt.Key_PageDown)
+            compare(list.contentY, atEnd)
+            keyClick(Qt.Key_Home)
+            compare(list.contentY, list.originY)
+            keyClick(Qt.Key_PageUp)
+            compare(list.contentY, list.originY)
         }
 
         function test_unreadableDeviceStateKeepsTheValues() {

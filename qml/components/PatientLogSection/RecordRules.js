@@ -196,3 +196,21 @@ function refusedRecordsText(count, texts) {
     const text = n === 1 ? texts.RecordsRefusedOne : texts.RecordsRefused
     return text ? String(text).replace("%1", String(n)) : ""
 }
+
+// What an empty records list says: that its rows are still being read, that nothing matches the
+// search or filters, or that the log holds nothing yet. `texts` is the PatientLog table.
+function emptyListText(reading, filtered, texts) {
+    if (!texts)
+        return ""
+    if (reading)
+        return texts.LoadingRecords || ""
+    return filtered ? texts.NoMatchingRecords : texts.NoRecords
+}
+
+// The list's position after Page Up (direction -1) or Page Down (+1): a view's height less a row,
+// so that the row at the edge stays in sight, within the list's ends.
+function pageScrollY(direction, contentY, originY, contentHeight, height, rowHeight) {
+    const step = Math.max(rowHeight, height - rowHeight)
+    const last = originY + Math.max(0, contentHeight - height)
+    return Math.min(last, Math.max(originY, contentY + direction * step))
+}

@@ -10,6 +10,7 @@ import "../../components/UI/FileChoiceRules.js" as FileChoiceRules
 import "../../components/PatientLogSection"
 import "../../components/PatientLogSection/RecordRules.js" as Rules
 import "../../global/VersionRules.js" as VersionRules
+import "../MyDeviceSection/ConnectedPageRules.js" as ConnectedRules
 
 // The first page of the patient log: the stored result series (Results) or the patients
 // (Patients), kept current during synchronisation, filtered, screened, ticked, deleted and
@@ -79,6 +80,11 @@ Page {
     property bool __screeningEnabled: false
     property bool __screeningShowPopUp: false
     property string __softwareVersion: ""
+    // The connected device's firmware answers no database requests: the header says so instead of
+    // a synchronisation status that never comes (a database that cannot be used says that first).
+    readonly property string __copyBlockedText: __deviceConnected && MainController.databaseStatus !== ENUMS.DB_ERROR
+                                                && ConnectedRules.tooOldToCopy(__softwareVersion, VersionRules.isVersionAtLeast)
+                                                ? (HvLanguage.translatedText.Device.FirmwareTooOldToCopy || "") : ""
     property bool __screeningVersionValid: false
     property bool __screeningLoading: false
     // A ticked export waits for its save dialog before the ticks go.
@@ -537,6 +543,30 @@ Page {
         deselectAllItems()
     }
 
+    // The row opened last is shown again once the list holds it (a row beyond the first page comes
+    // when the query ends), or the last row when the list has become shorter.
+    function __restorePosition(queryEnded) {
+        if (__restoreIndex < 0 || (!queryEnded && __restoreIndex >= __myDeviceRecords.count))
+            return
+        recordsList.positionViewAtIndex(Math.min(__restoreIndex, __myDeviceRecords.count - 1), ListView.Contain)
+        __restoreIndex = -1
+    }
+
+    // Home and End go to the list's ends, Page Up and Page Down a screen up or down.
+    function __listKey(event) {
+        if (event.key === Qt.Key_Home)
+            recordsList.positionViewAtBeginning()
+        else if (event.key === Qt.Key_End)
+            recordsList.positionViewAtEnd()
+        else if (event.key === Qt.Key_PageUp || event.key === Qt.Key_PageDown)
+            recordsList.contentY = Rules.pageScrollY(event.key === Qt.Key_PageUp ? -1 : 1, recordsList.contentY,
+                                                     recordsList.originY, recordsList.contentHeight,
+                                                     recordsList.height, __itemHeight)
+        else
+            return
+        event.accepted = true
+    }
+
     // ---------------------------------------------------------------------------------------
     // Start
 
@@ -738,14 +768,11 @@ Page {
         target: recordsPage.__myDeviceRecords
 
         function onFirstRowsReady() {
-            if (recordsPage.__restoreIndex < 0)
-                return
-            recordsList.positionViewAtIndex(Math.min(recordsPage.__restoreIndex, recordsPage.__myDeviceRecords.count - 1),
-                                            ListView.Contain)
-            recordsPage.__restoreIndex = -1
+            recordsPage.__restorePosition(false)
         }
 
         function onQueryFinished() {
+            recordsPage.__restorePosition(true)
             if (!recordsPage.__screenAfterQuery)
                 return
             recordsPage.__screenAfterQuery = false
@@ -790,8 +817,8 @@ Page {
         objectName: "topNavBar"
         elementsVisible: true
         searchText: recordsPage.filter
-        dbStatusText: recordsPage.statusText
-        lastSync: recordsPage.lastSync
+        dbStatusText: recordsPage.__copyBlockedText !== "" ? recordsPage.__copyBlockedText : recordsPage.statusText
+        lastSync: recordsPage.__copyBlockedText !== "" ? "" : recordsPage.lastSync
         refusedText: recordsPage.refusedText
         language: recordsPage.language
         languageOptions: recordsPage.languageOptions
@@ -1026,6 +1053,8 @@ Page {
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         focus: true
+        // The list's keys, once a tap has taken the focus from the search and date fields.
+        Keys.onPressed: event => recordsPage.__listKey(event)
 
         Item {
             id: filterRow
@@ -1390,10 +1419,11 @@ Page {
                 id: noRecordsMessage
                 objectName: "noRecordsMessage"
                 anchors.fill: parent
-                // "No records yet" only for an empty log, not for a search or filter without a hit.
-                text: recordsPage.filter !== "" || recordsPage.__hasFilter
-                      ? HvLanguage.translatedText.PatientLog.NoMatchingRecords
-                      : HvLanguage.translatedText.PatientLog.NoRecords
+                // "No records yet" only for an empty log, not for a search or filter without a hit,
+                // nor while the rows are still being read.
+                text: Rules.emptyListText(recordsPage.__myDeviceRecords.reading,
+                                          recordsPage.filter !== "" || recordsPage.__hasFilter,
+                                          HvLanguage.translatedText.PatientLog)
                 textFormat: Text.PlainText
                 font.pixelSize: Sizes.b1FontSize
                 color: Colors.darkGray
@@ -1434,6 +1464,8 @@ Page {
                 ScrollBar.vertical: ScrollBarDefault {
                     anchors.right: recordsList.right
                     visible: recordsList.contentHeight > recordsList.height
+                    // A handle that can be taken whatever the list's length.
+                    minimumSize: Math.min(1, 40 / Math.max(1, recordsList.height))
                 }
 
                 add: Transition {
@@ -1481,6 +1513,7 @@ Page {
                 anchors.centerIn: parent
                 source: "qrc:/assets/images/FadingLinesSpinnerAnimation.gif"
                 visible: recordsPage.__screeningLoading
+                         || (recordsPage.__myDeviceRecords.reading && recordsPage.__myDeviceRecords.count === 0)
                 // Only while shown: a playing image asks for a frame at each of its frames, seen or not.
                 playing: visible
             }

@@ -89,6 +89,7 @@ QStringList FakeMainController::testControls()
             QStringLiteral("csvExportMatchesNothing"),
             QStringLiteral("lastExportSelection"),
             QStringLiteral("dbSynced"),
+            QStringLiteral("lastSync"),
             QStringLiteral("restoreSent"),
             QStringLiteral("logoCopied"),
             QStringLiteral("connectivityAnswer"),
@@ -295,6 +296,11 @@ void FakeMainController::setAlias(QString alias)
     m_alias = alias;
     emit aliasChanged();
     emit newAlias(alias);
+}
+
+QString FakeMainController::dbLastSync()
+{
+    return m_lastSync;
 }
 
 bool FakeMainController::getIsDbSynced()

@@ -94,6 +94,8 @@ class FakeMainController : public QObject
     Q_PROPERTY(QVariantList lastExportSelection MEMBER m_lastExportSelection NOTIFY recordsAnswersChanged)
     // Device settings page: what getIsDbSynced answers (the controller's own flag, not the status).
     Q_PROPERTY(bool dbSynced MEMBER m_dbSynced NOTIFY connectedAnswersChanged)
+    // What dbLastSync answers: the last finished copy's time, of an earlier session too.
+    Q_PROPERTY(QString lastSync MEMBER m_lastSync NOTIFY connectedAnswersChanged)
     // What restoreSettings (the factory reset was sent) and copyStoreLogoToLocalFolder answer.
     Q_PROPERTY(bool restoreSent MEMBER m_restoreSent NOTIFY connectedAnswersChanged)
     Q_PROPERTY(bool logoCopied MEMBER m_logoCopied NOTIFY connectedAnswersChanged)
@@ -175,6 +177,7 @@ public:
     Q_INVOKABLE QString getAlias();
     // Stores the alias, then reports it, as the controller does.
     Q_INVOKABLE void setAlias(QString alias);
+    Q_INVOKABLE QString dbLastSync();
     Q_INVOKABLE bool getIsDbSynced();
     Q_INVOKABLE bool restoreSettings();
     Q_INVOKABLE void updateFirmware();
@@ -422,6 +425,7 @@ private:
     int m_lastFileChoiceId = 0;
     int m_generatedIds = 0; // study IDs addPatient() hands out
     bool m_dbSynced = true;
+    QString m_lastSync;
     bool m_restoreSent = true;
     bool m_logoCopied = true;
     int m_connectivityAnswer = 1;
