@@ -122,7 +122,8 @@ Rectangle {
         anchors.left: parent.left
         maximumLength: 6
         validator: RegularExpressionValidator { regularExpression: /^$|^-?(?:[0-9]{1,2})(?:\.[0-9]{1,2})?$/ }
-        color: Colors.slateGray
+        // Shown, not edited, the value is drawn by shownText, with its sign.
+        color: enabled ? Colors.slateGray : "transparent"
         font.pixelSize: Sizes.b2FontSize
         font.underline: false
         horizontalAlignment: Text.AlignHCenter
@@ -147,6 +148,18 @@ Rectangle {
                 event.accepted = true
                 root.cancel()
             }
+        }
+
+        Text {
+            id: shownText
+            objectName: "shownText"
+            anchors.fill: parent
+            text: Rules.shownDiopter(diopterInput.text)
+            visible: !diopterInput.enabled && diopterInput.text !== ""
+            color: Colors.slateGray
+            font: diopterInput.font
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
         }
 
         Text {
