@@ -284,6 +284,8 @@ Item {
             const note = find(panel, "prescriptionNotationNote")
             compare(note.text, data.text)
             verify(note.visible && note.width > 0)
+            panel.folded = true
+            verify(!note.visible)
             HvLanguage.updateLanguage("EN")
         }
 

@@ -161,6 +161,8 @@ Rectangle {
         // and shown as they were typed, which the header says.
         Text {
             objectName: "prescriptionNotationNote"
+            // Folded, the panel shows no prescription.
+            visible: !root.folded
             anchors.left: parent.left
             anchors.leftMargin: titleText.contentWidth + 10
             anchors.right: parent.right
