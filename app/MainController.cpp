@@ -608,6 +608,8 @@ PatientService *MainController::patientService()
         connect(m_patients, &PatientService::databaseSaved, this, &MainController::databaseSaved);
         connect(m_patients, &PatientService::exportFailed, this, &MainController::exportFailed);
         connect(m_patients, &PatientService::exportNothingSelected, this, &MainController::exportNothingSelected);
+        connect(m_patients, &PatientService::exportProgress, this, &MainController::exportProgress);
+        connect(m_patients, &PatientService::exportCancelled, this, &MainController::exportCancelled);
     }
     return m_patients;
 }
@@ -818,6 +820,11 @@ bool MainController::saveDatabase(QString path)
 void MainController::discardExport()
 {
     patientService()->discardExport();
+}
+
+void MainController::cancelExport()
+{
+    patientService()->cancelExport();
 }
 
 bool MainController::exportToTextFile(QString filename, QString content)

@@ -275,12 +275,17 @@ public:
     Q_INVOKABLE bool saveDatabase(QString path);
     // The save dialog was cancelled: the waiting export is removed.
     Q_INVOKABLE void discardExport();
+    // Stops the running CSV export (exportCancelled() once it has stopped, no file left).
+    Q_INVOKABLE void cancelExport();
     Q_INVOKABLE bool exportToTextFile(QString filename, QString content);
     PatientService *patientService();
 signals:
     void databaseSaved();
     void exportFailed();
     void exportNothingSelected();
+    // The running CSV export's share done, 0 to 100.
+    void exportProgress(int percent);
+    void exportCancelled();
 
 private:
     PatientService *m_patients = nullptr;

@@ -94,6 +94,9 @@ void PatientService::emitOutcome(int outcome)
     case CsvExport::Outcome::Failed:
         emit exportFailed();
         break;
+    case CsvExport::Outcome::Cancelled:
+        emit exportCancelled();
+        break;
     }
 }
 
@@ -326,21 +329,44 @@ void PatientService::startExport(const QJsonArray &selection)
     const QString target = csvFile();
     const bool folderReady = prepareExportFolder();
     const CsvExportOptions options = exportOptions(m_displayOptions());
+    const auto cancel = std::make_shared<std::atomic<bool>>(false);
+    m_cancel = cancel;
     {
         QMutexLocker lock(&m_taskLock);
         ++m_tasks;
     }
-    QThreadPool::globalInstance()->start([this, dir, target, folderReady, options, selection] {
+    QThreadPool::globalInstance()->start([this, dir, target, folderReady, options, selection, cancel] {
         ZvScreeningSource screening;
-        const CsvExport::Outcome outcome =
-            folderReady ? CsvExport::exportClaimedTo(dir, target, options, selection, &screening, QDate())
+        CsvExportProgress progress;
+        progress.report = [this](int percent) {
+            emit exportProgress(percent);
+        };
+        progress.cancel = cancel.get();
+        CsvExport::Outcome outcome =
+            folderReady ? CsvExport::exportClaimedTo(dir, target, options, selection, &screening, QDate(), &progress)
                         : CsvExport::Outcome::Failed;
+        // A stop that came as the file was committed still leaves nothing.
+        if (outcome == CsvExport::Outcome::Written && cancel->load())
+            outcome = CsvExport::Outcome::Cancelled;
+        if (outcome == CsvExport::Outcome::Cancelled) {
+            QFile::remove(target);
+            QDir().rmdir(QFileInfo(target).absolutePath()); // only when empty
+        }
         CsvExport::release();
         emitOutcome(static_cast<int>(outcome));
         QMutexLocker lock(&m_taskLock);
         --m_tasks;
         m_taskDone.wakeAll();
     });
+}
+
+void PatientService::cancelExport()
+{
+    if (m_cancel)
+        m_cancel->store(true);
+    // Ended before the stop came: its file waits for a save dialog that will not open. (Still
+    // running, the export holds the claim and removes what it wrote itself.)
+    removeLeftoverExport();
 }
 
 QString PatientService::absoluteLocalPath(const QString &selected)

@@ -13,7 +13,9 @@
 #include <QVariantMap>
 #include <QWaitCondition>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 // The controller's patient operations: forwarders to the patient database with the patients
 // folder, the CSV exports and the copy of their file to a place the user chose. The exported
@@ -77,6 +79,9 @@ public:
     // exportFailed() (at once when another export holds the file).
     void dbDownload();
     void exportSelectionToCSV(const QVariantList &list);
+    // Stops the running export: it ends in exportCancelled() with no file left, or, when it had
+    // already ended, its file is discarded as the save dialog's cancel does.
+    void cancelExport();
     // Copies the exported file to what the file dialog returned (URL or absolute path) through a
     // temporary file, then removes the export, also when the copy fails. exportFailed() on any failure.
     bool saveDatabase(const QString &path);
@@ -94,6 +99,10 @@ signals:
     void exportFailed();
     // The ticked items name no stored result: no file was written.
     void exportNothingSelected();
+    // The running export's share done, 0 to 100, each time it grows (from the export's thread).
+    void exportProgress(int percent);
+    // A stopped export: nothing written, nothing left.
+    void exportCancelled();
 
 private:
     void startExport(const QJsonArray &selection);
@@ -107,4 +116,6 @@ private:
     QMutex m_taskLock;
     QWaitCondition m_taskDone;
     int m_tasks = 0;
+    // The stop request of the running export, shared with its task.
+    std::shared_ptr<std::atomic<bool>> m_cancel;
 };

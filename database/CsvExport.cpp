@@ -20,6 +20,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -249,9 +250,16 @@ bool CsvExport::exportClaimed(const QString &basePath, const CsvExportOptions &o
 
 CsvExport::Outcome CsvExport::exportClaimedTo(const QString &basePath, const QString &target,
                                               const CsvExportOptions &options, const QJsonArray &selection,
-                                              CsvScreeningSource *screening, const QDate &today)
+                                              CsvScreeningSource *screening, const QDate &today,
+                                              const CsvExportProgress *progress)
 {
     constexpr Outcome Failed = Outcome::Failed;
+    const auto stopRequested = [progress] {
+        return progress && progress->cancel && progress->cancel->load(std::memory_order_relaxed);
+    };
+    if (stopRequested())
+        return Outcome::Cancelled;
+    // The QSaveFile's staging file goes with it unless committed: a stop leaves nothing behind.
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return Failed;
@@ -263,6 +271,31 @@ CsvExport::Outcome CsvExport::exportClaimedTo(const QString &basePath, const QSt
         return Failed;
     }
     QSqlDatabase db = conn.db();
+    // The main pass reads every result row, the selection's or not: its share is rows read of
+    // all rows. In screening mode the verdicts, written after it, take the second half.
+    qint64 totalRows = 0;
+    {
+        QSqlQuery count(db);
+        if (count.exec(QStringLiteral("SELECT COUNT(*) FROM results")) && count.next())
+            totalRows = count.value(0).toLongLong();
+    }
+    int lastPercent = -1;
+    // False once a stop is asked for.
+    const auto advance = [&](qint64 done, qint64 of, int from, int span) {
+        if (!progress)
+            return true;
+        if (stopRequested())
+            return false;
+        if (progress->report && of > 0) {
+            const int percent = from + static_cast<int>(span * std::min(done, of) / of);
+            if (percent > lastPercent) {
+                lastPercent = percent;
+                progress->report(percent);
+            }
+        }
+        return true;
+    };
+    constexpr qint64 RowsPerStep = 256;
     const QString passphrase = FieldCipher::passphrase();
     // A patient's fields repeat on each of its results, which mostly follow one another: each
     // column keeps its last enciphered text with its plain text (a table of every text cost more
@@ -430,8 +463,13 @@ CsvExport::Outcome CsvExport::exportClaimedTo(const QString &basePath, const QSt
     std::u16string line;
     QStringList fields; // reused: clear() keeps its capacity
     fields.reserve(header.size());
+    const int mainSpan = screeningOn ? 50 : 100;
+    qint64 rowsRead = 0;
+    // False when stopped.
     const auto writeRows = [&](auto &q) {
         while (q.next()) {
+            if (++rowsRead % RowsPerStep == 0 && !advance(rowsRead, totalRows, 0, mainSpan))
+                return false;
             const QVariant serial = serialAt >= 0 ? q.value(serialAt) : QVariant();
             if (!accepted(serial, q.value(resetAt), studyAt >= 0 ? q.value(studyAt) : QVariant(),
                           patientAt >= 0 ? q.value(patientAt) : QVariant()))
@@ -526,23 +564,37 @@ CsvExport::Outcome CsvExport::exportClaimedTo(const QString &basePath, const QSt
             heldText += QStringView(line).toUtf8();
             heldEnds << heldText.size();
         }
+        return true;
     };
+    bool read = false;
     if (onNative) {
-        writeRows(native);
+        read = writeRows(native);
         native.finalize();
     } else {
-        writeRows(q);
+        read = writeRows(q);
         q.finish();
+    }
+    if (!read || !advance(totalRows, totalRows, 0, mainSpan)) {
+        file.cancelWriting();
+        return Outcome::Cancelled;
     }
     flush();
 
     if (screeningOn) {
         const ScreeningRows::PrePass pre =
             rowsHelper.prePass(heldRows, activeCategories, *screening, today.isValid() ? today : Timing::today());
+        if (stopRequested()) {
+            file.cancelWriting();
+            return Outcome::Cancelled;
+        }
         ScreeningOutcome outcome;
         QByteArray bytes;
         qsizetype start = 0;
         for (qsizetype i = 0; i < heldRows.size(); ++i) {
+            if ((i + 1) % RowsPerStep == 0 && !advance(i, heldRows.size(), 50, 50)) {
+                file.cancelWriting();
+                return Outcome::Cancelled;
+            }
             const ScreeningRows::Row &row = heldRows.at(i);
             int age = 60;
             const ScreeningMeasurement measurement = rowsHelper.rowMeasurement(row, pre, &age);
@@ -562,5 +614,12 @@ CsvExport::Outcome CsvExport::exportClaimedTo(const QString &basePath, const QSt
         }
         file.write(bytes);
     }
-    return file.commit() ? Outcome::Written : Failed;
+    if (stopRequested()) {
+        file.cancelWriting();
+        return Outcome::Cancelled;
+    }
+    if (!file.commit())
+        return Failed;
+    advance(1, 1, 0, 100);
+    return Outcome::Written;
 }

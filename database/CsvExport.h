@@ -4,6 +4,9 @@
 #include <QJsonArray>
 #include <QString>
 
+#include <atomic>
+#include <functional>
+
 class CsvScreeningSource;
 
 // The four unit display options the export formats with.
@@ -13,6 +16,15 @@ struct CsvExportOptions
     int axisPrecision = 0;
     int cylinderNotation = 0;
     int keratometryIndex = 3;
+};
+
+// What the caller of a running export follows: how far it has gone, and its stop request.
+struct CsvExportProgress
+{
+    // The share of the work done, 0 to 100, each time it grows; called on the export's thread.
+    std::function<void(int percent)> report;
+    // Read between rows: once true the export stops and writes nothing.
+    const std::atomic<bool> *cancel = nullptr;
 };
 
 // Writes the patient database, or the selected part of it, to patientDB.csv in the patients
@@ -39,10 +51,13 @@ public:
 
     // A selection of items that names no stored series writes nothing (an empty selection is the
     // whole database).
-    enum class Outcome { Written, NothingSelected, Failed };
-    // The same for a caller that holds the claim, written to target instead of csvFile().
+    // Cancelled: the caller's stop request came first; nothing is written, no staging file kept.
+    enum class Outcome { Written, NothingSelected, Failed, Cancelled };
+    // The same for a caller that holds the claim, written to target instead of csvFile(), with
+    // its progress reported to progress when given.
     static Outcome exportClaimedTo(const QString &basePath, const QString &target, const CsvExportOptions &options,
-                                   const QJsonArray &selection, CsvScreeningSource *screening, const QDate &today);
+                                   const QJsonArray &selection, CsvScreeningSource *screening, const QDate &today,
+                                   const CsvExportProgress *progress = nullptr);
 
     // SCREENING/SCREENING_MODE of the settings file beside the patients folder; false without it.
     static bool screeningMode(const QString &basePath);

@@ -68,6 +68,7 @@ set(ZV_QML_FILES
   components/Messages/UpdateMessage.qml
   components/Messages/QuickStartMessage.qml
   components/Loaders/LoadingIndicator.qml
+  components/Loaders/PageComing.qml
   components/UI/SearchBarTopNavigation.qml
   components/UI/ScrollBarDefault.qml
   components/UI/HorizontalSeparator.qml

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import ZenvaraOne.Cpp.Extensions 1.0
 import "../global/."
 import "../screens/MyDeviceSection"
+import "../components/Loaders"
 import "../components/Screening"
 import "../components/Messages"
 import "../global/VersionRules.js" as VersionRules
@@ -61,6 +62,12 @@ StackView {
     function __topTitle() {
         const top = currentItem
         return (top && top.__title !== undefined) ? top.__title : ""
+    }
+
+    // The detailed results page takes seconds to build (its maps hold the window meanwhile): a
+    // busy card shows first, and the page is built once the card is on screen.
+    function __openDetailedResults() {
+        detailedResultsComing.run(() => __replaceTop(detailedResultsPage))
     }
 
     function __replaceTop(component) {
@@ -355,7 +362,7 @@ StackView {
                 myDeviceSection.__deviceModel = deviceModel
                 myDeviceSection.__copyModel(myDeviceSection.__currentGlasses, currentGlasses)
                 myDeviceSection.__copyModel(myDeviceSection.__subjectiveRefracion, subjectiveRefraction)
-                myDeviceSection.__replaceTop(detailedResultsPage)
+                myDeviceSection.__openDetailedResults()
             }
             onScreeningResultBtnPressed: (studyID, eye, test, date, nTest, patientId, deviceModel, serialNumber, deviceConnected, eyeNotation) => {
                 myDeviceSection.__eyeNotation = eyeNotation || 0
@@ -525,5 +532,11 @@ StackView {
         id: offlineUpdateMsg
         objectName: "offlineUpdateMsg"
         onOkButtonClicked: close()
+    }
+
+    PageComing {
+        id: detailedResultsComing
+        objectName: "detailedResultsComing"
+        info: HvLanguage.translatedText.DetailedResults.Opening || ""
     }
 }

@@ -4,6 +4,7 @@ import ZenvaraOne.Cpp.Extensions 1.0
 import "../global/."
 import "../screens/PatientLog"
 import "../screens/MyDeviceSection"
+import "../components/Loaders"
 import "../components/Screening"
 import "../components/PatientLogSection/RecordRules.js" as RecordRules
 
@@ -88,6 +89,12 @@ StackView {
         if (lastSync.length === 0)
             return texts.NoSyncedYet
         return texts.LastSync
+    }
+
+    // The detailed results page takes seconds to build (its maps hold the window meanwhile): a
+    // busy card shows first, and the page is built once the card is on screen.
+    function __openDetailedResults() {
+        detailedResultsComing.run(() => __replaceTop(detailedResultsPage))
     }
 
     function __replaceTop(component) {
@@ -214,7 +221,7 @@ StackView {
                 patientLogSection.__deviceModel = deviceModel
                 patientLogSection.__copyModel(patientLogSection.__currentGlasses, currentGlasses)
                 patientLogSection.__copyModel(patientLogSection.__subjectiveRefracion, subjectiveRefraction)
-                patientLogSection.__replaceTop(detailedResultsPage)
+                patientLogSection.__openDetailedResults()
             }
             onScreeningResultBtnPressed: (eye, test, date, nTest, patientId, deviceModel, serialNumber, deviceConnected, eyeNotation) => {
                 patientLogSection.__eyeNotation = eyeNotation || 0
@@ -286,5 +293,11 @@ StackView {
             onLanguageSelectedChanged: newLanguageID => patientLogSection.languageSelectedChanged(newLanguageID)
             onSignOutBtnClicked: patientLogSection.signOutBtnClicked()
         }
+    }
+
+    PageComing {
+        id: detailedResultsComing
+        objectName: "detailedResultsComing"
+        info: HvLanguage.translatedText.DetailedResults.Opening || ""
     }
 }

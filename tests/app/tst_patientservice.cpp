@@ -157,6 +157,54 @@ private slots:
         QVERIFY(!QFile::exists(c.patientService()->csvFile()));
     }
 
+    // A running export says how far it has gone, on the GUI thread; stopped, it ends in
+    // exportCancelled() alone and leaves neither the export nor its folder. A stop that comes
+    // after the export ended removes the file waiting for the save dialog.
+    void exportReportsProgressAndStops()
+    {
+        TestDataHome home;
+        MainController c;
+        PatientFixture fx(home.appDataDir());
+        QVERIFY(fx.build());
+        QVERIFY(fx.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                        "INSERT INTO results (device_serial_number, patient_id, reset_index, eye, measurement_number, "
+                        "datetime, sphere, cylinder, axis, se, k_error_type, measure_mode, device_result_id) "
+                        "SELECT 'ZV300001', i, 1, 'OD', 1, '01/02/2024 09:00', -1.0, -0.5, 90, -1.25, 0, 0, i FROM n"));
+        QSignalSpy progress(&c, &MainController::exportProgress);
+        QSignalSpy saved(&c, &MainController::databaseSaved);
+        QSignalSpy failed(&c, &MainController::exportFailed);
+        QSignalSpy cancelled(&c, &MainController::exportCancelled);
+        c.dbDownload();
+        QTRY_COMPARE(saved.size(), 1);
+        QVERIFY(progress.size() > 2);
+        for (qsizetype i = 1; i < progress.size(); ++i)
+            QVERIFY(progress.at(i).at(0).toInt() > progress.at(i - 1).at(0).toInt());
+        QCOMPARE(progress.last().at(0).toInt(), 100);
+        const QString csv = c.patientService()->csvFile();
+        QVERIFY(QFile::exists(csv));
+        c.cancelExport();
+        QVERIFY(!QFile::exists(csv));
+        QVERIFY(!QFileInfo::exists(QFileInfo(csv).absolutePath()));
+
+        // Stopped at its first report (on its own thread, so before it can end).
+        const QMetaObject::Connection stop = connect(
+            c.patientService(), &PatientService::exportProgress, this,
+            [&c](int) { c.patientService()->cancelExport(); }, Qt::DirectConnection);
+        c.dbDownload();
+        QTRY_COMPARE(cancelled.size(), 1);
+        disconnect(stop);
+        QTest::qWait(50);
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(failed.size(), 0);
+        QVERIFY(!QFile::exists(csv));
+        QVERIFY(!QFileInfo::exists(QFileInfo(csv).absolutePath()));
+        QCOMPARE(QDir(c.getPatientsDir()).entryList({"*.csv*"}, QDir::Files), QStringList());
+        // The claim is given back: the next export runs.
+        c.dbDownload();
+        QTRY_COMPARE(saved.size(), 2);
+        c.discardExport();
+    }
+
     // The deciphered export never lands in the patients folder, and a cancelled dialog removes it.
     void exportWaitsOutsideThePatientsFolder()
     {

@@ -10,8 +10,10 @@
 
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -544,6 +546,67 @@ private slots:
         QVERIFY(!CsvExport::exportToCSV(base, {}, {}, nullptr, Today));
         QVERIFY(!QFile::exists(CsvExport::csvFile(base)));
         QVERIFY(!QFile::exists(DbConnection::patientDatabaseFile(base)));
+    }
+
+    // A store large enough for several progress steps: the figures grow to 100 and a stop,
+    // wherever it comes, ends the export with no file and no staging file in the folder.
+    void progressAndStop_data()
+    {
+        QTest::addColumn<bool>("screening");
+        QTest::addColumn<int>("stopAt"); // -1: never; 0: before the start
+        QTest::newRow("written") << false << -1;
+        QTest::newRow("written, screening") << true << -1;
+        QTest::newRow("stopped before the start") << false << 0;
+        QTest::newRow("stopped in the rows") << false << 20;
+        QTest::newRow("stopped as the rows end") << false << 100;
+        QTest::newRow("stopped in the rows, screening") << true << 20;
+        QTest::newRow("stopped in the verdicts") << true << 60;
+    }
+
+    void progressAndStop()
+    {
+        QFETCH(bool, screening);
+        QFETCH(int, stopAt);
+        PatientFixture fx;
+        QVERIFY(fx.initialise());
+        QVERIFY(fx.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                        "INSERT INTO results (device_serial_number, patient_id, reset_index, eye, measurement_number, "
+                        "datetime, sphere, cylinder, axis, se, k_error_type, measure_mode, device_result_id) "
+                        "SELECT 'ZV200001', i, 1, 'OD', 1, '01/02/2024 09:00', -1.0, -0.5, 90, -1.25, 0, 0, i FROM n"));
+        fx.setScreeningMode(screening);
+        QTemporaryDir out;
+        const QString target = out.path() + "/patientDB.csv";
+
+        std::atomic<bool> stop{stopAt == 0};
+        QList<int> figures;
+        CsvExportProgress progress;
+        progress.cancel = &stop;
+        progress.report = [&](int percent) {
+            figures << percent;
+            if (stopAt > 0 && percent >= stopAt)
+                stop = true;
+        };
+        ScriptedScreening source;
+        QVERIFY(CsvExport::tryClaim());
+        const CsvExport::Outcome outcome =
+            CsvExport::exportClaimedTo(fx.base(), target, {}, {}, &source, Today, &progress);
+        CsvExport::release();
+
+        for (qsizetype i = 1; i < figures.size(); ++i)
+            QVERIFY2(figures.at(i) > figures.at(i - 1), "the figures only grow");
+        if (stopAt < 0) {
+            QCOMPARE(outcome, CsvExport::Outcome::Written);
+            QCOMPARE(recordCount(readAll(target)), 3000);
+            QVERIFY(figures.size() > 5);
+            QCOMPARE(figures.last(), 100);
+            if (screening)
+                QVERIFY(figures.contains(50));
+            return;
+        }
+        QCOMPARE(outcome, CsvExport::Outcome::Cancelled);
+        if (stopAt > 0)
+            QVERIFY(!figures.isEmpty() && figures.last() >= stopAt && figures.last() < 100 + (stopAt == 100));
+        QCOMPARE(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 
 private:

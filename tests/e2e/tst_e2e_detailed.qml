@@ -64,10 +64,13 @@ TestCase {
             button = cards.length > 0 ? Utils.deepFind(cards[0], "detailedResultBtn") : null
             return button !== null && button.visible
         }, 15000, "no detailed results button")
-        // The page is created and asks at once; no event runs before the second page asks.
+        // The busy card shows at once; the page is built once the card is on screen and asks
+        // at once; no event runs before the second page asks.
         button.clicked()
+        verify(Utils.deepFind(section, "detailedResultsComing").opened, "no busy card")
+        tryVerify(() => section.currentItem && section.currentItem.__requestId !== undefined, 3000,
+                  "no detailed results page")
         const devicePage = section.currentItem
-        verify(devicePage.__requestId !== undefined, "no detailed results page")
         compare(devicePage.result.count, 1)
         const deviceId = devicePage.__requestId
         verify(deviceId > 0)

@@ -112,7 +112,7 @@ Item {
                                                                    "a": "90\u00BA" })
             compare(Conv.refractionTexts(-0, 0, 90, 0.125).a, "-")
             compare(Conv.refractionTexts(-0, -0, 90, 0.125).s, "0.00 D")
-            compare(Conv.refractionTexts(0.375, 0.01, 5, -0.375), { "s": "0.38 D", "c": "0.01 D", "se": "-0.38 D ",
+            compare(Conv.refractionTexts(0.375, 0.01, 5, -0.375), { "s": "+0.38 D", "c": "+0.01 D", "se": "-0.38 D ",
                                                                     "a": "5\u00BA" })
             compare(Conv.refractionTexts(1, NaN, 0, 0).a, "0\u00BA")
             compare(Conv.twoDecimals(1.005), "1.00")

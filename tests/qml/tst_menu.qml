@@ -771,9 +771,9 @@ Item {
             verify(m.paneOpen)
         }
 
-        // A choice reports its code (nothing for the language in use) and closes the menu; a
-        // language not validated warns first once the page shows, and the menu closes with the
-        // warning's Ok.
+        // A choice reports its code (nothing for the language in use) and closes the menu, as
+        // the side bar's list does; a language not validated, once the page shows, warns after
+        // the menu has closed, on its own.
         function test_choiceClosesMenu_data() {
             return [
                 { tag: "validated", row: 10, code: "ZHT", warns: false, slidingIn: false },
@@ -804,17 +804,20 @@ Item {
             compare(chosen.count, data.code === "" ? 0 : 1)
             if (data.code !== "")
                 compare(chosen.signalArguments[0][0], data.code)
-            if (data.warns) {
-                tryCompare(page.translationMsg, "visible", true)
-                compare(page.translationMsg.secondaryInfo, HvLanguage.translatedText.Messages.TranslationMsg)
-                wait(50)
-                verify(m.paneOpen, "the menu waits for the warning to be read")
-                mouseClick(find(page.translationMsg, "okButton"))
-            } else {
-                verify(!page.translationMsg.opened && !page.translationMsg.visible)
-            }
+            verify(!page.translationMsg.opened && !page.translationMsg.visible)
             tryCompare(m, "paneOpen", false)
             compare(m.stackView.depth, 1)
+            if (data.warns) {
+                tryCompare(m.translationMsg, "visible", true)
+                compare(m.translationMsg.secondaryInfo, HvLanguage.translatedText.Messages.TranslationMsg)
+                verify(!m.paneOpen, "the warning shows on its own")
+                mouseClick(find(m.translationMsg, "okButton"))
+                tryCompare(m.translationMsg, "visible", false)
+                verify(!m.paneOpen)
+            } else {
+                wait(50)
+                verify(!m.translationMsg.opened && !m.translationMsg.visible)
+            }
             compare(chosen.count, data.code === "" ? 0 : 1)
             // Opened again, the menu starts on its entry list.
             openMenu(m)

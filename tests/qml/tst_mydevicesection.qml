@@ -56,6 +56,12 @@ TestCase {
         section = null
     }
 
+    // The page is built once its busy card is on screen.
+    function waitForDetailed() {
+        tryVerify(() => Utils.stackNames(section).slice(-1)[0] === "DetailedResults", 3000, "no detailed results page")
+        verify(!Utils.deepFind(section, "detailedResultsComing").opened)
+    }
+
     function fire(event) {
         const top = section.currentItem
         if (statuses[event] !== undefined) {
@@ -67,7 +73,10 @@ TestCase {
         case "devel": top.openDeveloperSettings(); break
         case "closeDevel": top.closeDevelSettingsScreen(); break
         case "closeSettings": top.closeSettingsScreen(); break
-        case "detailed": top.detailedResultBtnPressed("S1", results, "OD", 1, "2024-05-01", 2, 7, ENUMS.ZVONE_PRO_KERATOMETRY, glasses, subjective); break
+        case "detailed":
+            top.detailedResultBtnPressed("S1", results, "OD", 1, "2024-05-01", 2, 7, ENUMS.ZVONE_PRO_KERATOMETRY, glasses, subjective)
+            waitForDetailed()
+            break
         case "screening": top.screeningResultBtnPressed("S2", "OS", 2, "2024-05-02", 3, 8, ENUMS.ZVONE, "SN9", true, 1); break
         case "return": top.returnBtnClicked(); break
         case "refreshPage": top.refreshPage(); break
@@ -134,6 +143,7 @@ TestCase {
     function test_detailedPicksByDisplayFlag(data) {
         fire("CONNECTED")
         section.currentItem.detailedResultBtnPressed("S1", results, "OD", data.test, "d", 2, 7, ENUMS.ZVONE_PRO_KERATOMETRY, glasses, subjective)
+        waitForDetailed()
         compare(section.__result.count, 1)
         compare(section.__result.get(0).v, data.v)
         const page = section.currentItem
@@ -147,8 +157,10 @@ TestCase {
     function test_twoDetailedOpeningsKeepOneRow() {
         fire("CONNECTED")
         section.currentItem.detailedResultBtnPressed("S1", results, "OD", 1, "d", 2, 7, 0, glasses, subjective)
+        waitForDetailed()
         fire("return")
         section.currentItem.detailedResultBtnPressed("S1", results, "OD", 2, "d", 2, 7, 0, glasses, subjective)
+        waitForDetailed()
         compare(section.__result.count, 1)
         compare(section.__result.get(0).v, "a")
         compare(section.currentItem.deviceModel, false)

@@ -270,6 +270,25 @@ Item {
             ViewportStore.screenType = Sizes.ScreenSize.Small
         }
 
+        // The results beside the panel follow the chosen notation; its header says that the
+        // typed prescriptions are shown as typed, in each language, beside its title.
+        function test_headerSaysPrescriptionsAsTyped_data() {
+            return [{ tag: "EN", language: "EN", text: "Prescriptions as typed, not converted to the chosen notation" },
+                    { tag: "DE", language: "DE", text: "Verordnungen wie eingegeben, nicht in die gewählte Schreibweise umgerechnet" },
+                    { tag: "JA", language: "JA", text: "処方は入力どおりで、選択した表記には変換されません" }]
+        }
+
+        function test_headerSaysPrescriptionsAsTyped(data) {
+            HvLanguage.updateLanguage(data.language)
+            const panel = makePanel({ "width": 1000 })
+            const note = find(panel, "prescriptionNotationNote")
+            compare(note.text, data.text)
+            verify(note.visible && note.width > 0)
+            panel.folded = true
+            verify(!note.visible)
+            HvLanguage.updateLanguage("EN")
+        }
+
         // Every form edit leaves the panel under its own name with the same arguments.
         function test_relayTable() {
             const panel = makePanel()

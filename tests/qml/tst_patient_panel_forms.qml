@@ -155,6 +155,23 @@ Item {
             compare(Rules.cellValue(list([]), 0, "OD"), "")
             compare(Rules.cellValue(list([{ "OD": "-", "OS": "1.00" }]), 0, "OS"), "1.00")
         }
+
+        // A positive power is shown with its sign, as the result cards and the report write it.
+        function test_shownDiopter_data() {
+            return [
+                { tag: "positive", stored: "1.00", shown: "+1.00" },
+                { tag: "positive with a comma", stored: "0,25", shown: "+0,25" },
+                { tag: "signed already", stored: "+2.50", shown: "+2.50" },
+                { tag: "negative", stored: "-0.75", shown: "-0.75" },
+                { tag: "zero", stored: "0.00", shown: "0.00" },
+                { tag: "empty", stored: "", shown: "" },
+                { tag: "placeholder", stored: "-", shown: "-" }
+            ]
+        }
+
+        function test_shownDiopter(data) {
+            compare(Rules.shownDiopter(data.stored), data.shown)
+        }
     }
 
     // ---------------------------------------------------------------------------------------
@@ -359,6 +376,28 @@ Item {
             verify(locked.input.activeFocus)
         }
 
+        // Shown, a positive power reads "+1.00 D"; typed, the field holds the number alone.
+        function test_diopterShownSigned() {
+            const field = createTemporaryObject(diopterComponent, root, { "diopterValue": "1.00" })
+            const shown = find(field, "shownText")
+            verify(shown.visible)
+            compare(shown.text, "+1.00")
+            compare(field.input.color, Qt.rgba(0, 0, 0, 0))
+            mouseClick(field)
+            verify(field.input.activeFocus)
+            verify(!shown.visible)
+            compare(field.input.text, "1.00")
+            compare(field.input.color, Colors.slateGray)
+            clearAndType(field.input, "2.1")
+            keyClick(Qt.Key_Return)
+            verify(shown.visible)
+            compare(shown.text, "+2.00")
+            const negative = createTemporaryObject(diopterComponent, root, { "diopterValue": "-0.50" })
+            compare(find(negative, "shownText").text, "-0.50")
+            const empty = createTemporaryObject(diopterComponent, root, { "diopterValue": "-" })
+            verify(!find(empty, "shownText").visible)
+        }
+
         // Fault: a keystroke the axis could not take was dropped in silence, so "181" was stored
         // as 18 and "-4.5" as 45. The whole entry is read at its end; one it cannot read is
         // refused with a word and stays in the open field.
@@ -553,6 +592,23 @@ Item {
             compare(find(form, "eOD").input.text, "-1.75")
             compare(find(form, "headerIcon").source, "qrc:/assets/images/GlassesDarkGray.svg")
             compare(table.get(6).Bino, "0.1000")
+        }
+
+        // A positive power of a typed prescription reads as on the cards and in the report.
+        function test_formShowsSignedPowers_data() {
+            return [
+                { tag: "current glasses", component: glassesComponent, table: "currentGlasses" },
+                { tag: "subjective refraction", component: refractionComponent, table: "subjectiveRefraction" }
+            ]
+        }
+
+        function test_formShowsSignedPowers(data) {
+            const properties = {}
+            properties[data.table] = prescription({ "0:OD": "1.00", "1:OD": "-0.50", "4:OS": "2.25" })
+            const form = createTemporaryObject(data.component, root, properties)
+            compare(find(find(form, "sOD"), "shownText").text, "+1.00")
+            compare(find(find(form, "cOD"), "shownText").text, "-0.50")
+            compare(find(find(form, "additionOS"), "shownText").text, "+2.25")
         }
 
         function test_cylinderZeroClearsAxis() {

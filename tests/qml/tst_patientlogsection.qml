@@ -64,12 +64,21 @@ TestCase {
         return HvLanguage.translatedText[table || "PatientLog"]
     }
 
+    // The page is built once its busy card is on screen.
+    function waitForDetailed() {
+        tryVerify(() => Utils.stackNames(section).slice(-1)[0] === "DetailedResults", 3000, "no detailed results page")
+        verify(!Utils.deepFind(section, "detailedResultsComing").opened)
+    }
+
     function fire(event) {
         const top = section.currentItem
         switch (event) {
         case "openResult": top.recordSelected("ST1", 12, 4, "SN7", 2, "Results"); break
         case "openPatient": top.recordSelected("ST2", 0, 0, "", 0, "Patients"); break
-        case "detailed": top.detailedResultBtnPressed(results, "OS", 1, "2024-05-01", 3, "12", ENUMS.ZVONE, glasses, subjective); break
+        case "detailed":
+            top.detailedResultBtnPressed(results, "OS", 1, "2024-05-01", 3, "12", ENUMS.ZVONE, glasses, subjective)
+            waitForDetailed()
+            break
         case "screening": top.screeningResultBtnPressed("OD", 2, "2024-05-02", 3, "12", ENUMS.ZVONE_PRO_KERATOMETRY, "SN7", false, 1); break
         case "return": top.returnBtnClicked(); break
         case "backToRecords": top.backToRecords(); break
@@ -264,8 +273,23 @@ TestCase {
         compare(page.deviceModel, false)
         fire("return")
         section.currentItem.detailedResultBtnPressed(results, "OS", 2, "d", 3, "12", ENUMS.ZVONE, glasses, subjective)
+        waitForDetailed()
         compare(section.__result.count, 1)
         compare(section.__result.get(0).v, "b")
+    }
+
+    // Asked for, the detailed results page shows its busy card at once, before the page holds
+    // the window while it is built; the card goes once the page is there.
+    function test_detailedShowsThatItIsComing() {
+        fire("openResult")
+        const before = Utils.stackNames(section)
+        section.currentItem.detailedResultBtnPressed(results, "OS", 1, "2024-05-01", 3, "12", ENUMS.ZVONE, glasses, subjective)
+        const card = Utils.deepFind(section, "detailedResultsComing")
+        verify(card.opened)
+        compare(card.info, HvLanguage.translatedText.DetailedResults.Opening)
+        verify(card.info !== "")
+        compare(Utils.stackNames(section), before)
+        waitForDetailed()
     }
 
     function test_quickstartIsPassedOn() {

@@ -444,6 +444,7 @@ Item {
             MainController.connectedReset = 4
             MainController.studiesWithResults = ["00001"]
             MainController.csvExportSucceeds = true
+            MainController.csvExportHeld = false
             MainController.saveSucceeds = true
             MainController.quickstart = 0
             screeningController.reset()
@@ -1213,6 +1214,66 @@ Item {
             verify(!find("warningExportingCsvMsg").opened)
             compare(MainController.calls, ["dbDownload()"])
             tryCompare(find("exportCSVFileDialog"), "opened", true)
+            find("exportCSVFileDialog").reject()
+        }
+
+        // Both exports show their waiting card with the share done; its Cancel stops the export
+        // (the back end leaves no file) and the page is as before: no ticks, no save dialog, and
+        // an export that ended as the user stopped it is discarded.
+        function test_exportProgressAndCancel_data() {
+            return [
+                { tag: "ticked rows", whole: false, language: "EN", shown: "Exporting to CSV: 42%" },
+                { tag: "whole database", whole: true, language: "DE", shown: "Export als CSV: 42%" },
+                { tag: "ticked rows, Japanese", whole: false, language: "JA", shown: "CSV にエクスポート中：42%" }
+            ]
+        }
+
+        function test_exportProgressAndCancel(data) {
+            HvLanguage.updateLanguage(data.language)
+            createPage()
+            MainController.csvExportHeld = true
+            if (data.whole)
+                find("topNavBar").exportCSV()
+            else
+                exportTicked([0, 2])
+            const card = find("csvExportIndicator")
+            verify(card.opened)
+            MainController.exportProgress(42)
+            compare(card.info, data.shown)
+            MainController.clearCalls()
+            mouseClick(Utils.deepFind(card.contentItem, "cancelButton"))
+            compare(MainController.calls.filter(c => c.indexOf("Export") >= 0), ["cancelExport()"])
+            verify(!card.opened)
+            verify(!page.__screeningLoading)
+            compare(page.__nChecked, 0)
+            wait(20) // the queued exportCancelled
+            verify(!find("exportCSVFileDialog").opened)
+            verify(!find("exportErrorMsg").opened)
+            // An outcome that crossed the stop opens nothing and removes its file.
+            MainController.clearCalls()
+            MainController.databaseSaved()
+            verify(!find("exportCSVFileDialog").opened)
+            compare(MainController.calls, ["discardExport()"])
+            HvLanguage.updateLanguage("EN")
+        }
+
+        // An export that runs to its end closes its card and opens the save dialog.
+        function test_exportProgressToTheEnd() {
+            createPage()
+            MainController.csvExportHeld = true
+            find("topNavBar").exportCSV()
+            const card = find("csvExportIndicator")
+            verify(card.opened)
+            compare(card.info, "Exporting to CSV: 0%")
+            // A second request from the menu while one runs starts nothing.
+            MainController.clearCalls()
+            find("topNavBar").exportCSV()
+            compare(MainController.calls, [])
+            MainController.exportProgress(100)
+            compare(card.info, "Exporting to CSV: 100%")
+            MainController.databaseSaved()
+            verify(!card.opened)
+            verify(find("exportCSVFileDialog").opened)
             find("exportCSVFileDialog").reject()
         }
 

@@ -666,6 +666,42 @@ TestCase {
         compare(combo.count, 1)
     }
 
+    // A click on an issue's text ticks its box, as a click on the box does; a second one clears it.
+    function test_issueLabelTicksItsBox() {
+        createPage(0, "{}")
+        page.__nameTextField = "Ann"
+        page.__emailTextField = "ann@example.org"
+        page.__phoneNumberTextField = "+34 600"
+        page.__addressTextField = "Calle 1"
+        page.__countryFieldTextField = "Spain"
+        page.__technicalSupportFormPopUpVisible = true
+        clickInForm("nextBtn1")
+        tryVerify(() => Utils.deepFind(stackPage(), "nextBtn2") !== null)
+        clickInForm("nextBtn2")
+        tryVerify(() => Utils.deepFind(stackPage(), "nextBtn3") !== null)
+        tryCompare(find("supportStack"), "busy", false)
+        const labels = Utils.deepFindAll(stackPage(), "issueLabel")
+        const boxes = Utils.deepFindAll(stackPage(), "issueCheckBox")
+        compare(labels.length, 10)
+        const flick = find("flickablePage3", stackPage())
+        const bringIntoView = item => {
+            flick.contentY = 0
+            const y = item.mapToItem(flick.contentItem, 0, 0).y
+            flick.contentY = Math.max(0, Math.min(y - flick.height / 2, flick.contentHeight - flick.height))
+            waitForRendering(page)
+        }
+        bringIntoView(labels[5])
+        mouseClick(labels[5])
+        verify(boxes[5].checked)
+        compare(page.__issueSelectedIssues, "Something rattling/loose inside the device<br><br>")
+        mouseClick(boxes[2])
+        verify(boxes[2].checked)
+        bringIntoView(labels[5])
+        mouseClick(labels[5])
+        verify(!boxes[5].checked)
+        compare(page.__issueSelectedIssues, "Results are not accurate despite having patient look at distant fixed target<br><br>")
+    }
+
     function test_formPanelSize_data() {
         return [{ tag: "medium", type: 1, h: 1000, expected: 600 }, { tag: "large", type: 2, h: 1000, expected: 900 }]
     }

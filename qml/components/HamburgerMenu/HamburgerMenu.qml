@@ -51,6 +51,8 @@ Item {
     property string pdfError: ""
     // The pane is shown.
     readonly property bool paneOpen: moreOptionsPane.visible
+    // The warning of a machine-translated language, shown once the language page has closed.
+    readonly property alias translationMsg: translationMsg
 
     signal displayConfigurationChanged(int diopterPrecision, int axisPrecision, int cylinderNotation, int eyeNotation,
                                        int keratometryUnit, int keratometryIndex, int matchCurrentDevice, int vaNotation)
@@ -138,9 +140,11 @@ Item {
             pageStack.pop(null, StackView.Immediate)
     }
 
-    function __closeAfterChoice() {
+    function __closeAfterChoice(machineTranslated) {
         if (moreOptionsPane.visible)
             menuClicked()
+        if (machineTranslated === true)
+            translationMsg.open()
     }
 
     // The back control: inside the wizard or the screening settings it steps back there; on
@@ -533,11 +537,22 @@ Item {
             objectName: "languageSettingsPage"
             languageOptions: root.languageOptions
             selectedLanguage: Rules.shownLanguageIndex(root.language)
+            warningByHost: true
             onLanguageSelectedChanged: newLanguageID => root.languageSelectedChanged(newLanguageID)
-            // The choice made, the menu closes (and starts on its entry list next time); after
-            // the click's handling, which the page's closing would otherwise cut short.
-            onChosen: Qt.callLater(root.__closeAfterChoice)
+            // The choice made, the menu closes (and starts on its entry list next time), as the
+            // side bar's language list does; the machine-translation warning then shows on its
+            // own. After the click's handling, which the page's closing would otherwise cut short.
+            onChosen: machineTranslated => Qt.callLater(root.__closeAfterChoice, machineTranslated)
         }
     }
 
+    Message {
+        id: translationMsg
+        objectName: "menuTranslationMsg"
+        msgType: Message.Type.Warning
+        primaryInfo: ""
+        secondaryInfo: HvLanguage.translatedText.Messages.TranslationMsg
+        standardButtons: Message.Buttons.Ok
+        onOkButtonClicked: close()
+    }
 }

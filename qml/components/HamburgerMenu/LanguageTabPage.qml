@@ -7,8 +7,9 @@ import "MenuRules.js" as Rules
 
 // The menu's language page: the 17 languages by name, the one in use in orange. A click on
 // another reports its code; a language whose translation is not validated is switched all the
-// same, with a warning that its texts are machine translated. Once the choice is made (and its
-// warning read) the page says `chosen`, and its menu closes.
+// same, with a warning that its texts are machine translated. Once the choice is made the page
+// says `chosen`, and its menu closes: at once when the host shows the warning itself
+// (`warningByHost`, the page goes with the menu), else once its own warning is read.
 Item {
     id: root
 
@@ -17,9 +18,11 @@ Item {
     property int selectedLanguage: 0
     property string newLanguageID: ""
     property bool __stackActivated: false
+    property bool warningByHost: false
 
     signal languageSelectedChanged(string newLanguageID)
-    signal chosen
+    // machineTranslated: the host is to show the warning (only with warningByHost).
+    signal chosen(bool machineTranslated)
 
     readonly property int __optionButtonSpacing: 15
     readonly property int __headerHeight: 30
@@ -33,12 +36,12 @@ Item {
     function __selectRow(index) {
         const row = languageOptions && index >= 0 && index < languageOptions.count ? languageOptions.get(index) : null
         const warned = (!row || row.valid !== true) && __stackActivated
-        if (warned)
+        if (warned && !warningByHost)
             translationMsg.open()
         selectedLanguage = index
-        // A warning is read before the page goes: it says `chosen` as it closes.
-        if (!warned)
-            chosen()
+        // The page's own warning is read before the page goes: it says `chosen` as it closes.
+        if (!warned || warningByHost)
+            chosen(warned)
     }
 
     onSelectedLanguageChanged: {
@@ -146,6 +149,6 @@ Item {
         secondaryInfo: HvLanguage.translatedText.Messages.TranslationMsg
         standardButtons: Message.Buttons.Ok
         onOkButtonClicked: close()
-        onClosed: root.chosen()
+        onClosed: root.chosen(false)
     }
 }

@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import ZenvaraOne.Cpp.Extensions 1.0
 import "../../global/."
 import "../../store/."
+import "../../components/Loaders"
 import "../../components/Messages"
 import "../../components/UI"
 import "../../components/UI/FileChoiceRules.js" as FileChoiceRules
@@ -89,6 +90,9 @@ Page {
     property bool __screeningLoading: false
     // A ticked export waits for its save dialog before the ticks go.
     property bool __exportHoldsTicks: false
+    // A CSV export of this page under way (its waiting card open), and its share done.
+    property bool __csvExporting: false
+    property int __csvExportPercent: 0
     property string __snFilter: ""
     property string __dateFrom: ""
     property string __dateTo: ""
@@ -506,7 +510,7 @@ Page {
             if (proceed && items.length > 0) {
                 __screeningLoading = true
                 __exportHoldsTicks = true
-                MainController.exportSelectionToCSV(__exportList)
+                __startCsvExport(__exportList)
             }
             __exportList = []
         }
@@ -536,6 +540,33 @@ Page {
     }
 
     // The ticks of an export stay until its save dialog has ended, so that the user sees what goes.
+    // The selection's export, or the whole database's (selection undefined), behind a waiting
+    // card that shows how far it has gone and can stop it.
+    function __startCsvExport(selection) {
+        __csvExportPercent = 0
+        __csvExporting = true
+        csvExportIndicator.open()
+        if (selection === undefined)
+            MainController.dbDownload()
+        else
+            MainController.exportSelectionToCSV(selection)
+    }
+
+    function __csvExportEnded() {
+        __csvExporting = false
+        csvExportIndicator.close()
+    }
+
+    // The export stops and leaves nothing; the page is as before it started.
+    function __cancelCsvExport() {
+        if (!__csvExporting)
+            return
+        __csvExportEnded()
+        __screeningLoading = false
+        MainController.cancelExport()
+        __endExportSelection()
+    }
+
     function __endExportSelection() {
         if (!__exportHoldsTicks)
             return
@@ -638,17 +669,34 @@ Page {
         }
 
         function onDatabaseSaved() {
+            // Stopped by the user as it ended: the file it left is not wanted.
+            if (!recordsPage.__csvExporting) {
+                MainController.discardExport()
+                return
+            }
+            recordsPage.__csvExportEnded()
             recordsPage.__screeningLoading = false
             exportCSVFileDialog.open()
         }
 
+        function onExportProgress(percent) {
+            if (recordsPage.__csvExporting)
+                recordsPage.__csvExportPercent = percent
+        }
+
+        function onExportCancelled() {
+            recordsPage.__csvExportEnded()
+        }
+
         function onExportFailed() {
+            recordsPage.__csvExportEnded()
             recordsPage.__screeningLoading = false
             recordsPage.__endExportSelection()
             recordsPage.__showExportError()
         }
 
         function onExportNothingSelected() {
+            recordsPage.__csvExportEnded()
             recordsPage.__screeningLoading = false
             recordsPage.__endExportSelection()
             recordsPage.__showNotice(Message.Type.Error, HvLanguage.translatedText.Messages.ExportNothingSelectedMsg)
@@ -843,7 +891,10 @@ Page {
             filterDebounce.restart()
         }
         // Every stored result, assigned or not: no notice about assigned results.
-        onExportCSV: MainController.dbDownload()
+        onExportCSV: {
+            if (!recordsPage.__csvExporting)
+                recordsPage.__startCsvExport(undefined)
+        }
         onDeleteDB: MainController.dbRestore()
         onLanguageSelectedChanged: newLanguageID => recordsPage.languageSelectedChanged(newLanguageID)
         onSignOutBtnClicked: recordsPage.signOutBtnClicked()
@@ -1568,6 +1619,13 @@ Page {
         standardButtons: Message.Buttons.Ok
         onOkButtonClicked: screeningVersionBlockedMsg.close()
         onCancelButtonClicked: screeningVersionBlockedMsg.close()
+    }
+
+    LoadingIndicator {
+        id: csvExportIndicator
+        objectName: "csvExportIndicator"
+        info: HvLanguage.translatedText.PatientLog.CsvExportProgress.replace("%1", recordsPage.__csvExportPercent)
+        onCancelButtonClicked: recordsPage.__cancelCsvExport()
     }
 
     FileChooser {

@@ -1580,12 +1580,20 @@ Page {
                             }
                             Text {
                                 id: issueLabel
+                                objectName: "issueLabel"
                                 width: issueRow.width - issueCheckBox.width - 16
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: issueRow.label
                                 wrapMode: Text.WordWrap
                                 font.pixelSize: Sizes.b2FontSize
                                 color: Colors.darkGray
+
+                                // The label is the box's text: a click on it ticks the box too.
+                                MouseArea {
+                                    anchors.fill: parent
+                                    cursorShape: Qt.PointingHandCursor
+                                    onClicked: issueCheckBox.toggle()
+                                }
                             }
                         }
                     }

@@ -88,6 +88,7 @@ QStringList FakeMainController::testControls()
             QStringLiteral("saveSucceeds"),
             QStringLiteral("csvExportMatchesNothing"),
             QStringLiteral("lastExportSelection"),
+            QStringLiteral("csvExportHeld"),
             QStringLiteral("dbSynced"),
             QStringLiteral("lastSync"),
             QStringLiteral("restoreSent"),
@@ -921,6 +922,8 @@ void FakeMainController::dbDownload()
 
 void FakeMainController::answerExportLater()
 {
+    if (m_csvExportHeld)
+        return;
     // The controller answers from a pool thread: the result arrives after the call returned.
     const bool ok = m_csvExportSucceeds;
     const bool nothing = m_csvExportMatchesNothing;
@@ -956,6 +959,13 @@ bool FakeMainController::saveDatabase(QString path)
 void FakeMainController::discardExport()
 {
     log(QStringLiteral("discardExport()"));
+}
+
+void FakeMainController::cancelExport()
+{
+    log(QStringLiteral("cancelExport()"));
+    if (m_csvExportHeld)
+        QMetaObject::invokeMethod(this, &FakeMainController::exportCancelled, Qt::QueuedConnection);
 }
 
 int FakeMainController::chooseFile(QVariantMap request)

@@ -92,6 +92,9 @@ class FakeMainController : public QObject
     // The export answers exportNothingSelected() (before csvExportSucceeds is looked at).
     Q_PROPERTY(bool csvExportMatchesNothing MEMBER m_csvExportMatchesNothing NOTIFY recordsAnswersChanged)
     Q_PROPERTY(QVariantList lastExportSelection MEMBER m_lastExportSelection NOTIFY recordsAnswersChanged)
+    // The export does not answer: the test sends exportProgress and the outcome itself;
+    // cancelExport() then answers exportCancelled(), queued.
+    Q_PROPERTY(bool csvExportHeld MEMBER m_csvExportHeld NOTIFY recordsAnswersChanged)
     // Device settings page: what getIsDbSynced answers (the controller's own flag, not the status).
     Q_PROPERTY(bool dbSynced MEMBER m_dbSynced NOTIFY connectedAnswersChanged)
     // What dbLastSync answers: the last finished copy's time, of an earlier session too.
@@ -277,6 +280,7 @@ public:
     Q_INVOKABLE bool dbRestore();
     Q_INVOKABLE bool saveDatabase(QString path);
     Q_INVOKABLE void discardExport();
+    Q_INVOKABLE void cancelExport();
     Q_INVOKABLE int chooseFile(QVariantMap request);
     Q_INVOKABLE void answerFileChoice(QString url);
     Q_INVOKABLE void updateApp();
@@ -311,6 +315,8 @@ signals:
     void databaseSaved();
     void exportFailed();
     void exportNothingSelected();
+    void exportProgress(int percent);
+    void exportCancelled();
     void fileChosen(int requestId, QString url);
     void importFileNotConfiguration();
     void fileChoiceAnswersChanged();
@@ -420,6 +426,7 @@ private:
     bool m_csvExportSucceeds = true;
     bool m_saveSucceeds = true;
     bool m_csvExportMatchesNothing = false;
+    bool m_csvExportHeld = false;
     QVariantList m_lastExportSelection;
     QVariantMap m_lastFileChoice;
     int m_lastFileChoiceId = 0;

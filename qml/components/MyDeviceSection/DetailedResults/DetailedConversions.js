@@ -118,8 +118,14 @@ function examDiameterPopUp(spotSize) {
 }
 
 // The four texts of the refraction card.
+// A power as the result cards and the report write it: "+" before a positive one.
+function signedDecimals(value) {
+    const text = twoDecimals(value)
+    return Number(text) > 0 ? "+" + text : text
+}
+
 function refractionTexts(s, c, a, se) {
-    return { "s": twoDecimals(s) + " D", "c": twoDecimals(c) + " D", "se": twoDecimals(se) + " D ",
+    return { "s": signedDecimals(s) + " D", "c": signedDecimals(c) + " D", "se": signedDecimals(se) + " D ",
              "a": c === 0 ? "-" : String(a) + "\u00BA" }
 }
 

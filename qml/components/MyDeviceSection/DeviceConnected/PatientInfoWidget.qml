@@ -156,6 +156,25 @@ Rectangle {
             horizontalAlignment: Text.AlignLeft
             color: Colors.slateGray
         }
+
+        // The results follow the chosen cylinder notation; the typed prescriptions are kept
+        // and shown as they were typed, which the header says.
+        Text {
+            objectName: "prescriptionNotationNote"
+            // Folded, the panel shows no prescription.
+            visible: !root.folded
+            anchors.left: parent.left
+            anchors.leftMargin: titleText.contentWidth + 10
+            anchors.right: parent.right
+            height: parent.height
+            text: HvLanguage.translatedText.PatientRecord.PrescriptionAsTyped || ""
+            textFormat: Text.PlainText
+            font.pixelSize: Sizes.b3FontSize
+            color: Colors.slateGray
+            elide: Text.ElideRight
+            verticalAlignment: Text.AlignVCenter
+            horizontalAlignment: Text.AlignLeft
+        }
     }
 
     Pane {

@@ -140,7 +140,8 @@ Rectangle {
         maximumLength: 6
         // Every character a number can hold is taken; the whole entry is read at its end.
         validator: RegularExpressionValidator { regularExpression: Entry.NUMBER_CHARACTERS }
-        color: root.refused ? Colors.hvError : Colors.slateGray
+        // Shown, not edited, the value is drawn by shownText, with its sign.
+        color: !enabled ? "transparent" : root.refused ? Colors.hvError : Colors.slateGray
         onTextEdited: {
             root.refused = false
             Entry.showDecimalPoint(diopterInput)
@@ -169,6 +170,18 @@ Rectangle {
                 event.accepted = true
                 root.cancel()
             }
+        }
+
+        Text {
+            id: shownText
+            objectName: "shownText"
+            anchors.fill: parent
+            text: Rules.shownDiopter(diopterInput.text)
+            visible: !diopterInput.enabled && diopterInput.text !== ""
+            color: Colors.slateGray
+            font: diopterInput.font
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
         }
 
         Text {

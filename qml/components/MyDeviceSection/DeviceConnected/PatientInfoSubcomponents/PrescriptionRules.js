@@ -38,6 +38,14 @@ function __fixed(x, decimals) {
     return Number(text) === 0 ? (0).toFixed(decimals) : text
 }
 
+// A stored power as the field shows it: a positive one with its sign, as the result cards
+// and the report write it ("+1.00"); zero, negative, "" and "-" as they are.
+function shownDiopter(text) {
+    const value = String(text === undefined || text === null ? "" : text)
+    const n = parseFloat(normaliseComma(value))
+    return !isNaN(n) && n > 0 && value.charAt(0) !== "+" ? "+" + value : value
+}
+
 // The largest quarter the diopter field can hold: its pattern takes two integer digits.
 const diopterLimit = 99.75
 
