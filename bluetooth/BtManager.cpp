@@ -20,7 +20,9 @@ const QString BtManager::NamePrefix = QStringLiteral("Zenvara One");
 BtManager::BtManager(const QString &baseDir)
     : baseDir(baseDir)
     , pairedDevices(baseDir)
+    , stateReports(Timing::scaled(100))
 {
+    stateClock.start();
     qRegisterMetaType<ProjectEnums::BluetoothConnectionError>();
     qRegisterMetaType<FrameChunk>();
     qRegisterMetaType<ProjectEnums::BluetoothScanError>();

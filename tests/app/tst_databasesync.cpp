@@ -43,7 +43,7 @@ public:
     {
         LastIds ids;
         for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
-            ids.lastResultId = std::max(ids.lastResultId, it.key());
+            ids.lastResultId = std::max<qint64>(ids.lastResultId, it.key());
             ids.lastPatientId = std::max(ids.lastPatientId, it->entry.patientId);
         }
         return ids;
