@@ -322,6 +322,7 @@ void BtManager::uiConnectionClosed()
     uiWorker = nullptr;
     if (stateReports.replaced() > 0)
         qCDebug(lcBt) << "[Bt Manager] state reports replaced unread on the closed UI link:" << stateReports.replaced();
+    stateReports.reset(); // a report still waiting is of a link that is gone
     const bool automatic = !userDisconnect && !osPairingPending;
     const bool unreadable = std::exchange(pairingUnreadable, false);
     switch (btState) {
