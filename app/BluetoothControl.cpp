@@ -51,6 +51,14 @@ void BluetoothControl::wire(BtManager *m)
     connect(m, SIGNAL(bluetoothSecurityRequested()), this, SIGNAL(bluetoothSecurityRequested()));
     connect(m, SIGNAL(badSecurityCode()), this, SIGNAL(badSecurityCode()));
     connect(m, SIGNAL(resetDatabaseConnectionRequired()), controller, SLOT(handleResetDatabaseConnection()));
+    // The controller reads the newest state report only, one at a time (stateReportTaken).
+    m->gateStateReports();
+}
+
+void BluetoothControl::stateReportTaken()
+{
+    if (btManager)
+        QMetaObject::invokeMethod(btManager, &BtManager::stateReportTaken, Qt::QueuedConnection);
 }
 
 void BluetoothControl::init(bool announce)

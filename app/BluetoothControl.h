@@ -44,6 +44,8 @@ public:
     void stop(unsigned long ms);
 
     BtManager *manager() const { return btManager; }
+    // The state report the manager passed on is handled: the newest one waiting may follow.
+    void stateReportTaken();
     int status() const { return btStatus; }
     QString pairedDevicesList() const { return pairedDevices; }
     bool isNoLocalAdapterAvailable() const { return noLocalAdapter; }

@@ -182,7 +182,7 @@ void DatabaseSync::requestDatabase()
     m_dbIdIgnored = false;
 }
 
-void DatabaseSync::startSequentialSync(int fromRecordId)
+void DatabaseSync::startSequentialSync(qint64 fromRecordId)
 {
     if (m_databaseFailed) {
         qCWarning(lcSync) << "[SYNC] not started: the patient database is not usable";
@@ -275,7 +275,7 @@ void DatabaseSync::restartPhaseAAfterInterruption(const QByteArray &reason)
         qCDebug(lcSync) << "[SYNC] restart Phase A:" << reason;
     if (modern()) {
         const LastIds ids = m_store->lastIds(record().serialNumber, record().resetIndex);
-        const int from = std::max(m_watermark, ids.lastResultId);
+        const qint64 from = std::max(m_watermark, ids.lastResultId);
         m_inFlight = false;
         m_inProgress = false;
         m_phase = 0;

@@ -71,7 +71,7 @@ public:
     bool dbSyncInProgress() const { return m_inProgress; }
     int phase() const { return m_phase; }
     bool syncRunning() const { return m_inProgress || m_phase != 0; }
-    int currentSyncRecordId() const { return m_watermark; }
+    qint64 currentSyncRecordId() const { return m_watermark; }
     bool inFlight() const { return m_inFlight; }
     int retry() const { return m_retry; }
     bool dbIdIgnored() const { return m_dbIdIgnored; }
@@ -93,7 +93,7 @@ public:
 
     // ---- triggers, phase A ----
     void requestDatabase();
-    void startSequentialSync(int fromRecordId);
+    void startSequentialSync(qint64 fromRecordId);
     void requestNextRecord();
     void startPhaseADelta();
     void restartPhaseAAfterInterruption(const QByteArray &reason);
@@ -159,7 +159,7 @@ private:
     struct QueuedPacket
     {
         QJsonObject payload;
-        int topId = 0;
+        qint64 topId = 0;
         bool drives = false; // the answer of a phase A request of this run
         int attempts = 0;
     };
@@ -229,7 +229,7 @@ private:
     bool m_isDbSynced = false; // true only after a completion check that matched
     bool m_inProgress = false;
     int m_phase = 0;
-    int m_watermark = 0;
+    qint64 m_watermark = 0; // a record id: 32-bit unsigned on the device
     bool m_hasMore = false;
     bool m_inFlight = false;
     bool m_batchAComplete = false;
@@ -257,7 +257,7 @@ private:
     // baseline (the highest stored device id when it was asked for).
     int m_completionResets = 0;
     bool m_completionResetOutstanding = false;
-    int m_completionResetBaseline = 0;
+    qint64 m_completionResetBaseline = 0;
 
     // Frames announced and still missing per result of this connection's copy, and their sums
     // (a chunk's progress changes one result: the totals follow it without a walk of all).

@@ -11,6 +11,8 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 
+#include <utility>
+
 DeviceStateController::DeviceStateController(BluetoothControl *bluetooth, bool verbose, QObject *parent)
     : QObject(parent)
     , m_bluetooth(bluetooth)
@@ -27,19 +29,39 @@ DeviceStateController::DeviceStateController(BluetoothControl *bluetooth, bool v
 void DeviceStateController::initDeviceShadow()
 {
     m_record.reset();
+    m_lastWarning.clear();
+    setStateRefused(false);
     m_releaseHeap.start();
+}
+
+void DeviceStateController::setStateRefused(bool refused)
+{
+    if (std::exchange(m_stateRefused, refused) != refused)
+        emit stateRefusedChanged();
+}
+
+void DeviceStateController::warnOnce(const QString &text)
+{
+    if (text == m_lastWarning)
+        return;
+    m_lastWarning = text;
+    qCWarning(lcSync).noquote() << text;
 }
 
 bool DeviceStateController::parseDeviceShadow(const QJsonObject &payload)
 {
     const DeviceShadowRecord::Applied applied = m_record.apply(payload);
     if (!applied.refusal.isEmpty()) {
-        qCWarning(lcSync).noquote() << "Device state report refused:" << applied.refusal;
+        warnOnce(QStringLiteral("Device state report refused: ") + applied.refusal);
+        setStateRefused(true);
         return false;
     }
+    setStateRefused(false);
     if (!applied.notTaken.isEmpty())
-        qCWarning(lcSync).noquote() << "Device state report: members of another type not taken:"
-                                    << applied.notTaken.join(QStringLiteral(", "));
+        warnOnce(QStringLiteral("Device state report: members of another type or range not taken: ") +
+                 applied.notTaken.join(QStringLiteral(", ")));
+    else
+        m_lastWarning.clear();
     BtManager *manager = m_bluetooth ? m_bluetooth->manager() : nullptr;
     if (applied.versionPresent && manager) {
         const bool modern = deviceSupportsModernDbSync();
@@ -121,6 +143,7 @@ bool DeviceStateController::handleStateReport(const QJsonObject &payload)
     }
 
     const int before = resultCount();
+    const int patientBefore = m_record.patientID;
     const bool adopted = parseDeviceShadow(payload);
     m_releaseHeap.start();
     if (!adopted)
@@ -141,7 +164,9 @@ bool DeviceStateController::handleStateReport(const QJsonObject &payload)
         } else if (m_verbose) {
             qCDebug(lcApp) << "[SYNC] SHADOW after reconnect — sync already running, skip requestDatabase";
         }
-    } else if (after > before) {
+    } else if (after > before || (after > 0 && m_record.patientID != patientBefore)) {
+        // Another patient with results: the reports in between (its first results) may have
+        // been replaced unread by this one when the device sent them faster than they are read.
         if (call(m_sync.newResultRule))
             return true;
     }

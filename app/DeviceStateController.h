@@ -50,6 +50,10 @@ public:
     bool restoreSettings();
     bool requestNewSettingsShadow(const QJsonObject &settings);
 
+    // The last report was refused whole: what the record holds is not the device's state (the
+    // reset values when no report was taken on this connection). Cleared by a taken report and
+    // by initDeviceShadow.
+    bool stateRefused() const { return m_stateRefused; }
     // A "shadowAvailable" report: status healing, the record, and what it means for the copy.
     // False when the report was refused: nothing follows from it.
     bool handleStateReport(const QJsonObject &payload);
@@ -57,15 +61,21 @@ public:
 signals:
     void newSettingsShadow(QJsonObject settingsShadow);
     void deviceShadowUpdated();
+    void stateRefusedChanged();
 
 private:
     int resultCount() const { return m_record.rightEye.size() + m_record.leftEye.size(); }
+    void setStateRefused(bool refused);
+    // A device that keeps sending the same fault is told of once, not at every report.
+    void warnOnce(const QString &text);
 
     BluetoothControl *m_bluetooth;
     bool m_verbose;
     DeviceShadowRecord m_record;
     SyncHooks m_sync;
     bool m_lastSendOk = false; // outcome of the last requestNewSettingsShadow
+    bool m_stateRefused = false;
+    QString m_lastWarning;
     // A state report holds every result of the patient: each one parsed and dropped, and the
     // record dropped at a disconnection, leave free heap as large as the largest, handed back
     // once the reports stop for a while.

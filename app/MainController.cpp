@@ -271,6 +271,7 @@ void MainController::initBluetoothManager()
     device = new DeviceStateController(bluetooth, verboseLogging, this);
     connect(device, &DeviceStateController::newSettingsShadow, this, &MainController::newSettingsShadow);
     connect(device, &DeviceStateController::deviceShadowUpdated, this, &MainController::deviceShadowUpdated);
+    connect(device, &DeviceStateController::stateRefusedChanged, this, &MainController::deviceStateRefusedChanged);
     // newSettingsShadow reaches requestNewSettingsShadow through BluetoothControl::init's connection;
     // a second one here would send every settings object twice.
     if (!m_bluetoothHeld)
@@ -374,6 +375,7 @@ void MainController::handleBtServerResponse(QJsonObject serverResponse)
     if (kind == QLatin1String("shadowAvailable")) {
         if (device->handleStateReport(payload))
             transfers->onDeviceStateReport();
+        bluetooth->stateReportTaken();
     } else if (kind == QLatin1String("database")) {
         if (payload.isEmpty())
             return;
@@ -428,6 +430,11 @@ void MainController::transferResponseArrived(const QString &kind, const QJsonVal
 QString MainController::getDeviceShadow()
 {
     return device->getDeviceShadow();
+}
+
+bool MainController::deviceStateRefused() const
+{
+    return device->stateRefused();
 }
 
 bool MainController::updateSettings(QString key, QString value)

@@ -171,6 +171,9 @@ private slots:
     // ---- device state (forwarded to DeviceStateController) ----
 public:
     Q_INVOKABLE QString getDeviceShadow();
+    // The device's last state report was refused whole (DeviceStateController::stateRefused).
+    Q_PROPERTY(bool deviceStateRefused READ deviceStateRefused NOTIFY deviceStateRefusedChanged)
+    bool deviceStateRefused() const;
     Q_INVOKABLE bool updateSettings(QString key, QString value);
     Q_INVOKABLE bool updateSettings(QString key, int value);
     Q_INVOKABLE bool updateSettings(QString key, bool value);
@@ -179,6 +182,7 @@ public:
     DeviceStateController *deviceState() const { return device; }
 signals:
     void deviceShadowUpdated();
+    void deviceStateRefusedChanged();
 private slots:
     bool deviceSupportsModernDbSync();
 
@@ -454,7 +458,7 @@ signals:
     void patientLogRecordsArrived(QVariantList records);
 private slots:
     void requestDatabase();
-    void startSequentialSync(int fromRecordId);
+    void startSequentialSync(qint64 fromRecordId);
     void requestNextRecord();
     void startPhaseADelta();
     void restartPhaseAAfterInterruption(const char *reason);

@@ -145,7 +145,7 @@ void MainController::requestDatabase()
     m_sync->requestDatabase();
 }
 
-void MainController::startSequentialSync(int fromRecordId)
+void MainController::startSequentialSync(qint64 fromRecordId)
 {
     m_sync->startSequentialSync(fromRecordId);
 }

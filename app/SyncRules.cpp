@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -112,23 +113,24 @@ SyncRules::Completion SyncRules::completion(const CompletionInput &in)
     return DeviceAhead;
 }
 
-int SyncRules::recordId(const QJsonValue &value)
+qint64 SyncRules::recordId(const QJsonValue &value)
 {
+    constexpr double exact = 9007199254740992.0; // 2^53: every whole double up to here is exact
     if (value.isDouble()) {
         const double d = value.toDouble();
-        return std::isfinite(d) && std::fabs(d) <= 2147483647.0 ? int(d) : 0;
+        return std::isfinite(d) && std::fabs(d) <= exact ? qint64(d) : 0;
     }
     if (value.isString()) {
         bool ok = false;
-        const int id = value.toString().trimmed().toInt(&ok);
-        return ok ? id : 0;
+        const qint64 id = value.toString().trimmed().toLongLong(&ok);
+        return ok && std::llabs(id) <= qint64(exact) ? id : 0;
     }
     return 0;
 }
 
-int SyncRules::maxRecordId(const QJsonArray &records, int from)
+qint64 SyncRules::maxRecordId(const QJsonArray &records, qint64 from)
 {
-    int top = from;
+    qint64 top = from;
     for (const QJsonValue &v : records)
         top = std::max(top, recordId(v.toObject().value(QLatin1String("id"))));
     return top;
@@ -164,7 +166,7 @@ QVariantList SyncRules::patientLogRecords(const QJsonArray &records, const QStri
     return out;
 }
 
-QJsonObject SyncRules::recordsRequest(int fromRecordId)
+QJsonObject SyncRules::recordsRequest(qint64 fromRecordId)
 {
     return {{QStringLiteral("request"), QStringLiteral("database")},
             {QStringLiteral("payload"), QJsonObject{{QStringLiteral("id"), fromRecordId},

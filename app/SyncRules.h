@@ -39,14 +39,15 @@ public:
     };
     static Completion completion(const CompletionInput &in);
 
-    // A record id as the device sends it: a number or a text holding one; anything else 0.
-    static int recordId(const QJsonValue &value);
+    // A record id as the device sends it (32-bit unsigned, so wider than an int): a whole number
+    // or a text holding one; anything else, or beyond 2^53, 0.
+    static qint64 recordId(const QJsonValue &value);
     // The larger of `from` and every record's "id".
-    static int maxRecordId(const QJsonArray &records, int from);
+    static qint64 maxRecordId(const QJsonArray &records, qint64 from);
     // The records page rows of device records (patient log records).
     static QVariantList patientLogRecords(const QJsonArray &records, const QString &serialNumber, int resetIndex);
 
-    static QJsonObject recordsRequest(int fromRecordId);
+    static QJsonObject recordsRequest(qint64 fromRecordId);
     // "databaseAbe" (aberrometry) or "databaseKer" (keratometry) for one stored result.
     static QJsonObject framesRequest(bool aberrometry, const PendingFrameEntry &entry, int offset);
 

@@ -20,7 +20,9 @@ const QString BtManager::NamePrefix = QStringLiteral("Zenvara One");
 BtManager::BtManager(const QString &baseDir)
     : baseDir(baseDir)
     , pairedDevices(baseDir)
+    , stateReports(100) // real milliseconds: it bounds the window's work, not a protocol pause
 {
+    stateClock.start();
     qRegisterMetaType<ProjectEnums::BluetoothConnectionError>();
     qRegisterMetaType<FrameChunk>();
     qRegisterMetaType<ProjectEnums::BluetoothScanError>();

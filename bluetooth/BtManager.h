@@ -5,15 +5,18 @@
 #include "BtSocketWorker.h"
 #include "PairedDeviceStore.h"
 #include "ProjectEnums.h"
+#include "StateReportGate.h"
 
 #include <QBluetoothHostInfo>
 #include <QBluetoothLocalDevice>
 #include <QBluetoothServiceInfo>
 #include <QBluetoothSocket>
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QThread>
+#include <QTimer>
 
 #include <type_traits>
 
@@ -56,6 +59,13 @@ public:
     void deletePairedDevice(const QString &mac);
     QString pairedDevicesString(bool emitSignal);
     bool hasUiWorker();
+    // The UI link's state reports reach serverResponded one at a time, the newest only, until the
+    // receiver calls stateReportTaken() for each (StateReportGate). Off until a receiver asks.
+    void gateStateReports();
+
+public slots:
+    // The receiver is done with the state report it had; the newest one waiting follows.
+    void stateReportTaken();
 
 signals:
     void killBtManager();
@@ -143,6 +153,8 @@ private:
     bool loadPairedDevices();
     bool savePairedDevices();
     void addPairedDevice(const QBluetoothServiceInfo &service);
+    // Passes the waiting state report on when it is due, or arms the timer for when it will be.
+    void passStateReport();
 
     QString baseDir;
     int btState = ProjectEnums::BTOFF;
@@ -178,5 +190,9 @@ private:
     bool dbSoftResetRetryArmed = false;
     bool fileTransferOnUi = false;
     QList<QJsonObject> pendingDbRequests;
+    bool stateGateOn = false;
+    StateReportGate stateReports;
+    QTimer *stateReportTimer = nullptr;
+    QElapsedTimer stateClock; // monotonic, whatever a test does to the application's clock
     bool verbose = false;
 };

@@ -79,6 +79,7 @@ void BtManager::startConnecting()
         return;
     }
     uiWorker = new BtSocketWorker(QStringLiteral("UI"));
+    stateReports.reset(); // a report of the old link still with the receiver is its last
     frameMode = protocolAttempts >= 1 ? BtSocketWorker::LegacyQDataStreamFrame : BtSocketWorker::NewRawFrame;
     ++protocolAttempts;
     uiWorker->setProtocolFrameMode(BtSocketWorker::ProtocolFrameMode(frameMode));
@@ -124,7 +125,46 @@ void BtManager::onUiServerResponded(QJsonObject response)
         protocolAttempts = 0;
         reconnectAttempts = 0;
     }
+    if (stateGateOn && kind == responseKeys.shadowAvailable) {
+        stateReports.arrive(response);
+        if (stateReports.takeWarning())
+            qCWarning(lcBt).noquote() << "[Bt Manager] The device sends state reports faster than they can be read:"
+                                      << "only the newest is read," << stateReports.replaced()
+                                      << "replaced unread so far on this link";
+        passStateReport();
+        return;
+    }
     emit serverResponded(response);
+}
+
+void BtManager::gateStateReports()
+{
+    onOwnThread([this] { stateGateOn = true; });
+}
+
+void BtManager::stateReportTaken()
+{
+    ZV_ASSERT_OWN_THREAD();
+    stateReports.done();
+    passStateReport();
+}
+
+void BtManager::passStateReport()
+{
+    const qint64 due = stateReports.dueInMs(stateClock.elapsed());
+    if (due < 0)
+        return;
+    if (due > 0) {
+        if (!stateReportTimer) {
+            stateReportTimer = new QTimer(this);
+            stateReportTimer->setSingleShot(true);
+            connect(stateReportTimer, &QTimer::timeout, this, &BtManager::passStateReport);
+        }
+        if (!stateReportTimer->isActive())
+            stateReportTimer->start(int(due));
+        return;
+    }
+    emit serverResponded(stateReports.take(stateClock.elapsed()));
 }
 
 void BtManager::onPairingMessageUnreadable()
@@ -280,6 +320,9 @@ void BtManager::uiConnectionClosed()
         return;
     closeWorker(uiWorker);
     uiWorker = nullptr;
+    if (stateReports.replaced() > 0)
+        qCDebug(lcBt) << "[Bt Manager] state reports replaced unread on the closed UI link:" << stateReports.replaced();
+    stateReports.reset(); // a report still waiting is of a link that is gone
     const bool automatic = !userDisconnect && !osPairingPending;
     const bool unreadable = std::exchange(pairingUnreadable, false);
     switch (btState) {

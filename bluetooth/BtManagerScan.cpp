@@ -74,7 +74,14 @@ void BtManager::setScanningMode()
 void BtManager::deviceFound(QBluetoothServiceInfo servInfo)
 {
     ZV_ASSERT_OWN_THREAD();
-    const QString name = servInfo.device().name();
+    // The name comes from the air: held to what a Bluetooth name can be before anything keeps it.
+    bool cut = false;
+    const QString name = PairedDeviceStore::boundedName(servInfo.device().name(), &cut);
+    if (cut) {
+        QBluetoothDeviceInfo device = servInfo.device();
+        device.setName(name);
+        servInfo.setDevice(device);
+    }
     const QString mac = servInfo.device().address().toString();
     for (const QBluetoothServiceInfo &s : discoveredServices) {
         if (s.device().address().toString() == mac) {
@@ -83,6 +90,9 @@ void BtManager::deviceFound(QBluetoothServiceInfo servInfo)
             return;
         }
     }
+    if (cut)
+        qCWarning(lcBt).noquote() << "[Bt Manager] Device" << mac << "announces a name beyond"
+                                  << PairedDeviceStore::MaxNameBytes << "bytes: cut to it";
     discoveredServices << servInfo;
     if (verbose)
         qCDebug(lcBt) << "[Bt Manager] New device found: Name: " << name << " , MAC: " << mac;

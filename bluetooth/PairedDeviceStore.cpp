@@ -88,12 +88,41 @@ void PairedDeviceStore::toJson(const PairedDevice &device, QJsonObject &json)
     json.insert("serviceUuid", device.serviceInfo.serviceUuid().toString(QUuid::WithBraces).toLower());
 }
 
+QString PairedDeviceStore::boundedName(const QString &name, bool *cut)
+{
+    if (cut)
+        *cut = false;
+    // Three bytes at most per UTF-16 unit: a short name needs no count.
+    if (name.size() * 3 <= MaxNameBytes)
+        return name;
+    int bytes = 0;
+    qsizetype end = 0;
+    while (end < name.size()) {
+        const QChar c = name.at(end);
+        const bool pair = c.isHighSurrogate() && end + 1 < name.size() && name.at(end + 1).isLowSurrogate();
+        const int size = pair ? 4 : c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 ? 2 : 3;
+        if (bytes + size > MaxNameBytes)
+            break;
+        bytes += size;
+        end += pair ? 2 : 1;
+    }
+    if (end == name.size())
+        return name;
+    if (cut)
+        *cut = true;
+    return name.left(end);
+}
+
 void PairedDeviceStore::fromJson(const QJsonObject &json, PairedDevice &device)
 {
-    device.alias = json.value("alias").toString();
+    bool aliasCut = false, nameCut = false;
+    device.alias = boundedName(json.value("alias").toString(), &aliasCut);
     device.lastConnection = QDateTime::fromString(json.value("lastConnection").toString(), kTimeFormat);
     const QBluetoothAddress address(json.value("mac").toString());
-    const QString name = json.value("name").toString();
+    const QString name = boundedName(json.value("name").toString(), &nameCut);
+    if (aliasCut || nameCut)
+        qCWarning(lcBt).noquote() << "[Bt Manager] Paired device" << address.toString() << "has a name or alias"
+                                  << "beyond" << MaxNameBytes << "bytes: cut to it";
     const QJsonValue port = json.value("port");
     const quint8 channel = port.isDouble() ? quint8(port.toInt()) : quint8(2);
     QString uuidText = json.value("serviceUuid").toString();
@@ -210,7 +239,15 @@ void PairedDeviceStore::add(const QBluetoothServiceInfo &service, const QDateTim
     }
     if (verbose)
         qCDebug(lcBt) << "[Bt Manager] addPairedDevice: not on list " << address.toString();
-    m_devices.prepend(PairedDevice{service, now, service.device().name()});
+    QBluetoothServiceInfo kept = service;
+    bool cut = false;
+    const QString name = boundedName(service.device().name(), &cut);
+    if (cut) {
+        QBluetoothDeviceInfo device = kept.device();
+        device.setName(name);
+        kept.setDevice(device);
+    }
+    m_devices.prepend(PairedDevice{kept, now, name});
 }
 
 bool PairedDeviceStore::remove(const QString &mac)
@@ -228,7 +265,7 @@ bool PairedDeviceStore::setAlias(const QBluetoothAddress &address, const QString
 {
     for (int i = m_devices.size() - 1; i >= 0; --i) {
         if (m_devices.at(i).serviceInfo.device().address() == address) {
-            m_devices[i].alias = alias;
+            m_devices[i].alias = boundedName(alias);
             return true;
         }
     }

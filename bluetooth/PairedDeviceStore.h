@@ -21,6 +21,10 @@ public:
     // RFCOMM server channels; "port" of the file holds one.
     static constexpr int MinChannel = 1;
     static constexpr int MaxChannel = 30;
+    // A Bluetooth device name is at most 248 bytes of UTF-8; names and aliases are held to it.
+    static constexpr int MaxNameBytes = 248;
+    // The name cut to MaxNameBytes at a character's end; *cut tells whether it was longer.
+    static QString boundedName(const QString &name, bool *cut = nullptr);
     // A file beyond this is not read (it is kept as pairedDevices.json.broken).
     static constexpr qint64 MaxFileBytes = 4 * 1024 * 1024;
 

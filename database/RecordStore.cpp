@@ -25,7 +25,7 @@ using Kind = FrameRows::Kind;
 // holds that result, its record takes the imported row over instead of adding a second one:
 // same device series, patient, eye, measurement number and date-time to the minute.
 BusyRetry::Attempt adoptImportedRow(DbConnection &conn, const QJsonObject &record, const QString &serialNumber,
-                                    int resetIndex, int deviceResultId, qint64 *rowId)
+                                    int resetIndex, qint64 deviceResultId, qint64 *rowId)
 {
     *rowId = -1;
     const QString datetime = record.value(QLatin1String("datetime")).toString();
@@ -173,7 +173,8 @@ BusyRetry::Attempt storeOnce(DbConnection *held, const QString &basePath, const 
         const QJsonValue eyeValue = record.value(QLatin1String("eye"));
         const QString eye = eyeValue.isString() ? eyeValue.toString() : QString();
         const int measurementNumber = FrameRows::intOf(record.value(QLatin1String("measurement_number")), 0);
-        const int deviceResultId = FrameRows::intOf(record.value(QLatin1String("id")), 0);
+        // 32-bit unsigned on the device: an int would clamp two ids onto one.
+        const qint64 deviceResultId = ResultRowBuilder::recordIdOf(record.value(QLatin1String("id")));
 
         lookup.bindValue(QStringLiteral(":sn"), serialNumber);
         lookup.bindValue(QStringLiteral(":ridx"), resetIndex);

@@ -14,6 +14,7 @@ namespace {
 enum class Conv {
     Text,
     Int,
+    RecordId,
     Significant6,
     Decimals6,
     Flag,
@@ -34,7 +35,7 @@ const ColumnRule *rules(qsizetype *count)
 {
     static const ColumnRule table[] = {
         {"device_serial_number", nullptr, Conv::Text, 0},
-        {"device_result_id", "id", Conv::Int, 0},
+        {"device_result_id", "id", Conv::RecordId, 0},
         {"patient_id", "patient_id", Conv::Int, 0},
         {"datetime", "datetime", Conv::Text, 0},
         {"eye", "eye", Conv::Text, 0},
@@ -102,7 +103,11 @@ const ColumnRule *rules(qsizetype *count)
     return table;
 }
 
-// Whole numbers of the device fit an int; anything beyond is clamped rather than overflowed.
+// Record ids are the device's 32-bit unsigned numbers, kept whole up to 2^53 (every double there
+// is exact); the other whole numbers are refused outside the 32-bit range (columnRefusal), never clamped.
+constexpr double RecordIdLimit = 9007199254740992.0;
+
+// An accepted value is within an int: the clamp only keeps a value nobody checked from overflowing.
 qint64 toInteger(double v)
 {
     if (std::isnan(v))
@@ -123,6 +128,9 @@ QVariant convert(const ColumnRule &rule, const QJsonValue &v)
     }
     case Conv::Int:
         return v.isDouble() ? toInteger(v.toDouble()) : qint64(rule.fallback);
+    case Conv::RecordId:
+        return v.isDouble() && std::fabs(v.toDouble()) <= RecordIdLimit ? qint64(std::trunc(v.toDouble()))
+                                                                        : qint64(rule.fallback);
     case Conv::Significant6:
         return v.isDouble() ? ResultRowBuilder::roundSignificant6(v.toDouble()) : double(rule.fallback);
     case Conv::Decimals6:
@@ -142,6 +150,13 @@ QVariant convert(const ColumnRule &rule, const QJsonValue &v)
 bool isFiniteNumber(const QJsonValue &v)
 {
     return v.isDouble() && std::isfinite(v.toDouble());
+}
+
+// Whether the whole part of a finite number is an int (what the integer columns' readers take).
+bool fitsInt(double v)
+{
+    const double t = std::trunc(v);
+    return t >= std::numeric_limits<int>::min() && t <= std::numeric_limits<int>::max();
 }
 
 // Why the value cannot stand in its column, "" when it can.
@@ -166,16 +181,31 @@ QString columnRefusal(const ColumnRule &rule, const QJsonValue &v)
     }
     case Conv::Flag:
         return v.isBool() || isFiniteNumber(v) ? QString() : QStringLiteral("%1 is not a flag").arg(key);
+    case Conv::RecordId:
+        if (!isFiniteNumber(v))
+            return QStringLiteral("%1 is not a finite number").arg(key);
+        return std::fabs(v.toDouble()) <= RecordIdLimit ? QString() : QStringLiteral("%1 is beyond 2^53").arg(key);
     case Conv::NullableInt:
     case Conv::NullableSignificant6:
         // null is the column's own "not known"
         if (v.isNull())
             return QString();
+        if (rule.conv == Conv::NullableInt && isFiniteNumber(v) && !fitsInt(v.toDouble()))
+            return QStringLiteral("%1 %2 is outside -2147483648 to 2147483647")
+                .arg(key)
+                .arg(std::trunc(v.toDouble()), 0, 'g', 12);
         [[fallthrough]];
-    case Conv::Int:
     case Conv::Significant6:
     case Conv::Decimals6:
         return isFiniteNumber(v) ? QString() : QStringLiteral("%1 is not a finite number").arg(key);
+    case Conv::Int:
+        if (!isFiniteNumber(v))
+            return QStringLiteral("%1 is not a finite number").arg(key);
+        // A patient id or measurement number past an int would be clamped onto another one.
+        return fitsInt(v.toDouble()) ? QString()
+                                     : QStringLiteral("%1 %2 is outside -2147483648 to 2147483647")
+                                           .arg(key)
+                                           .arg(std::trunc(v.toDouble()), 0, 'g', 12);
     }
     return QString();
 }
@@ -236,6 +266,11 @@ double ResultRowBuilder::roundDecimals6(double value)
     if (roundScaled(value, 6, &out))
         return out;
     return QString::number(value, 'f', 6).toDouble();
+}
+
+qint64 ResultRowBuilder::recordIdOf(const QJsonValue &id)
+{
+    return convert(ColumnRule{"device_result_id", "id", Conv::RecordId, 0}, id).toLongLong();
 }
 
 QString ResultRowBuilder::resultsInsertColumns()

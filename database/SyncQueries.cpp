@@ -40,7 +40,7 @@ LastIds SyncQueries::getLastIds(const QString &basePath, const QString &serialNu
     q.bindValue(QStringLiteral(":ridx"), resetIndex);
     if (!q.exec() || !q.next())
         return ids;
-    ids.lastResultId = q.value(0).toInt();
+    ids.lastResultId = q.value(0).toLongLong();
     ids.lastPatientId = q.value(1).toInt();
     return ids;
 }

@@ -7,7 +7,7 @@
 struct LastIds
 {
     int lastPatientId = 0;
-    int lastResultId = 0;
+    qint64 lastResultId = 0; // the device's record ids are 32-bit unsigned
 };
 
 // A stored result whose frames are not all stored yet.

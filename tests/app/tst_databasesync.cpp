@@ -43,7 +43,7 @@ public:
     {
         LastIds ids;
         for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
-            ids.lastResultId = std::max(ids.lastResultId, it.key());
+            ids.lastResultId = std::max<qint64>(ids.lastResultId, it.key());
             ids.lastPatientId = std::max(ids.lastPatientId, it->entry.patientId);
         }
         return ids;
@@ -424,6 +424,13 @@ void TstDatabaseSync::recordIdsAndLogRows()
     QCOMPARE(SyncRules::recordId(QJsonValue("12")), 12);
     QCOMPARE(SyncRules::recordId(QJsonValue("x")), 0);
     QCOMPARE(SyncRules::recordId(QJsonValue(true)), 0);
+    // The device's record ids are 32-bit unsigned: kept whole past an int.
+    QCOMPARE(SyncRules::recordId(QJsonValue(2147483648.0)), 2147483648LL);
+    QCOMPARE(SyncRules::recordId(QJsonValue(4294967295.0)), 4294967295LL);
+    QCOMPARE(SyncRules::recordId(QJsonValue("4294967295")), 4294967295LL);
+    QCOMPARE(SyncRules::maxRecordId({QJsonObject{{"id", 2147483647}}, QJsonObject{{"id", 4294967295.0}}}, 0),
+             4294967295LL);
+    QCOMPARE(SyncRules::recordsRequest(4294967295LL).value("payload").toObject().value("id").toInteger(), 4294967295LL);
     QCOMPARE(SyncRules::maxRecordId({recordOf(7), recordOf(9), recordOf(8)}, 0), 9);
 
     const QVariantList rows = SyncRules::patientLogRecords(

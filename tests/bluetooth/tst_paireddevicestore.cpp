@@ -49,6 +49,9 @@ private slots:
     void refusedElements();
     void largeFileIsNotRead();
     void failedSaveLeavesOldFile();
+    void boundedName_data();
+    void boundedName();
+    void longNamesAreBounded();
 };
 
 void TestPairedDeviceStore::firstStartIsEmpty()
@@ -257,6 +260,65 @@ void TestPairedDeviceStore::failedSaveLeavesOldFile()
     if (saved)
         QSKIP("the directory stays writable (running as root)");
     QCOMPARE(readFile(dir.filePath("pairedDevices.json")), before);
+}
+
+void TestPairedDeviceStore::boundedName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+    const QString ascii248(248, QLatin1Char('a'));
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("248 ASCII bytes") << ascii248 << ascii248;
+    QTest::newRow("249 ASCII bytes") << ascii248 + QLatin1Char('b') << ascii248;
+    // A two-byte letter that would end at byte 249 goes whole.
+    QTest::newRow("two-byte letter across the end")
+        << QString(247, QLatin1Char('a')) + QStringLiteral("\u00e9x") << QString(247, QLatin1Char('a'));
+    QTest::newRow("three-byte letters") << QString(90, QChar(0x65E5)) << QString(82, QChar(0x65E5));
+    // A letter beyond the basic plane (a surrogate pair, 4 bytes) is never cut in half.
+    const QString pair = QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("surrogate pair across the end")
+        << QString(246, QLatin1Char('a')) + pair << QString(246, QLatin1Char('a'));
+    QTest::newRow("surrogate pair at the end")
+        << QString(244, QLatin1Char('a')) + pair + QLatin1Char('z') << QString(244, QLatin1Char('a')) + pair;
+}
+
+void TestPairedDeviceStore::boundedName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    bool cut = false;
+    const QString bounded = PairedDeviceStore::boundedName(name, &cut);
+    QCOMPARE(bounded, expected);
+    QVERIFY(bounded.toUtf8().size() <= PairedDeviceStore::MaxNameBytes);
+    QCOMPARE(cut, bounded != name);
+}
+
+// A megabyte name, from a hand-edited file or from the air, is held to 248 bytes where it comes
+// in: the list, its string and the file written stay small.
+void TestPairedDeviceStore::longNamesAreBounded()
+{
+    QTemporaryDir dir;
+    const QString huge(1 << 20, QLatin1Char('N'));
+    QJsonObject entry{{"alias", huge}, {"lastConnection", "01.02.2025_10:00:00"}, {"mac", mac(1)}, {"name", huge},
+                      {"port", 2},     {"serviceUuid", kUi.toString().toLower()}};
+    QVERIFY(writeFile(dir.filePath("pairedDevices.json"), QJsonDocument(QJsonArray{entry}).toJson()));
+    PairedDeviceStore store(dir.path());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("beyond 248 bytes: cut to it"));
+    QVERIFY(store.load());
+    QCOMPARE(store.devices().size(), 1);
+    QCOMPARE(store.devices().first().alias, QString(248, QLatin1Char('N')));
+    QCOMPARE(store.devices().first().serviceInfo.device().name(), QString(248, QLatin1Char('N')));
+
+    // A new device with a long name, and a long alias typed for it.
+    const QBluetoothServiceInfo loud =
+        PairedDeviceStore::serviceInfo(QBluetoothAddress(mac(2)), QStringLiteral("Zenvara One ") + huge, kUi, 2);
+    store.add(loud, QDateTime::currentDateTime());
+    QCOMPARE(store.devices().first().alias.toUtf8().size(), 248);
+    QVERIFY(store.setAlias(QBluetoothAddress(mac(2)), huge));
+    QCOMPARE(store.devices().first().alias, QString(248, QLatin1Char('N')));
+    QVERIFY(store.listString().size() < 1200);
+    QVERIFY(store.save());
+    QVERIFY(QFileInfo(dir.filePath("pairedDevices.json")).size() < 4096);
 }
 
 QTEST_MAIN(TestPairedDeviceStore)

@@ -90,11 +90,11 @@ inline QStringList compareWithDevice(const QJsonObject &dataSet, const QString &
     for (const QJsonValue &v : results) {
         const QJsonObject result = v.toObject();
         const QJsonObject record = result.value("record").toObject();
-        const int id = record.value("id").toInt();
+        const qint64 id = record.value("id").toInteger(); // the device's ids are 32-bit unsigned
         QList<QVariantMap> matches;
         for (const QVariantMap &row : rows)
             if (row.value("device_serial_number").toString() == serial && row.value("reset_index").toInt() == reset &&
-                row.value("device_result_id").toInt() == id)
+                row.value("device_result_id").toLongLong() == id)
                 matches << row;
         if (matches.size() != 1) {
             problems << QStringLiteral("record %1 stored %2 times").arg(id).arg(matches.size());

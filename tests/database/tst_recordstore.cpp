@@ -222,6 +222,39 @@ private slots:
         QCOMPARE(rows(t->file(), QStringLiteral("SELECT device_result_id FROM results")), (QList<QVariantList>{{6}}));
     }
 
+    // The device's numbers are 32-bit unsigned: a record id is stored whole at each edge, so two
+    // ids past an int are two rows; a patient id or measurement number past an int refuses its
+    // record instead of being clamped onto another one.
+    void thirtyTwoBitEdges()
+    {
+        auto t = freshDatabase();
+        QVERIFY(t);
+        Worker w(t->base());
+        QJsonObject maxInt = record(1, 1, "OD", 1), twoTo31 = record(2, 1, "OD", 2), u32 = record(3, 1, "OD", 3);
+        maxInt.insert("id", 2147483647.0);
+        twoTo31.insert("id", 2147483648.0);
+        u32.insert("id", 4294967295.0);
+        QJsonObject patient = record(9, 1, "OS", 1), number = record(10, 1, "OS", 2), edge = record(11, 1, "OS", 3);
+        patient.insert("patient_id", 2147483648.0);
+        number.insert("measurement_number", 4294967295.0);
+        edge.insert("patient_id", 2147483647.0);
+        edge.insert("measurement_number", 2147483647.0);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Device record 9 of K100 not stored: patient_id "
+                                                              "2147483648 is outside"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Device record 10 of K100 not stored: "
+                                                              "measurement_number 4294967295 is outside"));
+        QCOMPARE(w.store(packet({maxInt, twoTo31, u32, patient, number, edge})), QString());
+        QCOMPARE(
+            rows(t->file(), QStringLiteral("SELECT device_result_id, patient_id, measurement_number FROM results "
+                                           "ORDER BY device_result_id")),
+            (QList<QVariantList>{
+                {11, 2147483647LL, 2147483647LL}, {2147483647LL, 1, 1}, {2147483648LL, 1, 2}, {4294967295LL, 1, 3}}));
+        // Stored again: each found by its own id, nothing added.
+        QCOMPARE(w.store(packet({twoTo31, u32})), QString());
+        QCOMPARE(rows(t->file(), QStringLiteral("SELECT COUNT(*) FROM results")), (QList<QVariantList>{{4}}));
+        QCOMPARE(DbController::getLastIds(t->base(), "K100", 1).lastResultId, 4294967295LL);
+    }
+
     void handOverWhileBusyIsRefused()
     {
         auto t = freshDatabase();

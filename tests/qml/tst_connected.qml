@@ -296,6 +296,7 @@ Item {
 
         function init() {
             MainController.bluetoothStatus = ENUMS.CONNECTED
+            MainController.deviceStateRefused = false
             MainController.deviceShadow = shadow()
             MainController.alias = "Bench unit"
             MainController.unitDisplayOptions = { "DiopterPrecision": 2, "MatchCurrentDevice": 1 }
@@ -622,6 +623,39 @@ Item {
             MainController.deviceShadowUpdated()
             verify(page.__rightResultsFiltered !== again)
             compare(page.__orderedResults[0].resetIndex, "2")
+        }
+
+        // A refused state report is said on the page. While no report was read on the connection
+        // there is no state to show: no empty serial number, 0 % battery or "no results"; once one
+        // was read, the page keeps it under the note until a report is read again.
+        function test_refusedStateIsSaid() {
+            MainController.deviceShadow = shadow({ "serialNumber": "", "battery": { "batteryLevel": 0, "isCharging": false },
+                                                   "results": { "patientID": 0, "rightEye": [], "leftEye": [] } })
+            MainController.deviceStateRefused = true
+            const page = createPage()
+            const note = Utils.deepFind(page, "stateRefusedNote")
+            verify(note.visible)
+            compare(note.text, HvLanguage.translatedText.Device.StateReportRefused)
+            verify(note.text.length > 0)
+            verify(!Utils.deepFind(page, "testResults").visible)
+            verify(!Utils.deepFind(page, "patientInfoLoader").visible)
+            verify(!Utils.deepFind(page.header, "serialNumberTxt").visible)
+            verify(!Utils.deepFind(page.header, "batteryRow").visible)
+
+            // A report read: the device's state, no note.
+            MainController.deviceStateRefused = false
+            MainController.deviceShadow = shadow()
+            MainController.deviceShadowUpdated()
+            verify(!note.visible)
+            verify(Utils.deepFind(page, "testResults").visible)
+            verify(Utils.deepFind(page.header, "serialNumberTxt").visible)
+            compare(Utils.deepFind(page.header, "serialNumberTxt").text, HvLanguage.translatedText.PatientLog.SerialNo + " N100")
+
+            // Refused again: the note over the state read before.
+            MainController.deviceStateRefused = true
+            verify(note.visible)
+            verify(Utils.deepFind(page, "testResults").visible)
+            verify(Utils.deepFind(page.header, "batteryRow").visible)
         }
 
         // The open menu works on the series it opened with: a record meanwhile changes the page's

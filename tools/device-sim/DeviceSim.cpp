@@ -403,6 +403,21 @@ QJsonObject DeviceSim::runCommand(const QJsonObject &cmd)
                               cmd.contains("messageId") ? cmd.value("messageId") : QJsonValue(QJsonValue::Undefined));
         return ok();
     }
+    if (name == QLatin1String("flood")) {
+        SimConnection *conn = connection(socket);
+        if (!conn)
+            return {{"event", "error"}, {"error", "no connection on " + socket}};
+        conn->flood(
+            [this] {
+                return QJsonObject{{"response", "shadowAvailable"}, {"payload", state()}};
+            },
+            cmd.value("ms").toInt(5000));
+        return ok();
+    }
+    if (name == QLatin1String("floodStatus")) {
+        SimConnection *conn = connection(socket);
+        return ok({{"running", conn && conn->flooding()}, {"sent", conn ? double(conn->floodSent()) : 0.0}});
+    }
     if (name == QLatin1String("dump")) {
         if (!cmd.contains("file"))
             return ok({{"dataSet", dataSet()}});
@@ -601,6 +616,11 @@ Control commands (JSON lines on the control port; replies {"event":"ok"|"error",
                                {element} alone, it is no record)
   newPatient                   (both push "shadowAvailable", as does a setState that changes
                                battery, temperature or currentState)
+  flood {ms?, socket?}         "shadowAvailable" reports of the current state for ms (default
+                               5000), as fast as the link takes them, each with its own
+                               messageId and not waiting for its acknowledgement (the flood of
+                               a misbehaving device; the acknowledgements are taken silently)
+  floodStatus {socket?}        {running, sent}: the flood under way or the last one
   dump {file?}                 the data set: {dataSet} or written to file ({file, results})
   encoding {encoding}          compact | full for the next database frames
   transfers {bytes?}           what the transfers received: {"transfers": {"firmware":

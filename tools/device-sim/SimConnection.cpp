@@ -190,6 +190,40 @@ void SimConnection::sendNow(const QJsonObject &message)
     writeFrame(SimWire::json(message), message.value("response").toString());
 }
 
+void SimConnection::flood(std::function<QJsonObject()> make, int ms)
+{
+    m_floodMake = std::move(make);
+    m_floodMs = ms;
+    m_floodSent = 0;
+    m_floodClock.start();
+    if (!std::exchange(m_floodActive, true))
+        QTimer::singleShot(0, this, &SimConnection::floodStep);
+}
+
+void SimConnection::floodStep()
+{
+    if (!m_socket || m_floodClock.elapsed() >= m_floodMs) {
+        m_floodActive = false;
+        m_sim->record(m_name, "event", "flood", QByteArray(),
+                      QStringLiteral("flood ended: %1 messages").arg(m_floodSent).toUtf8());
+        return;
+    }
+    QJsonObject message;
+    // Up to 4 MB in the socket's buffer: as fast as the reader takes them, not faster than memory.
+    while (m_socket->bytesToWrite() < (4 << 20) && m_floodClock.elapsed() < m_floodMs) {
+        if (m_floodSent % 64 == 0)
+            message = m_floodMake();
+        const qint64 id = m_sim->nextMessageId();
+        message.insert("messageId", id);
+        m_floodIds.insert(id);
+        m_socket->write(SimWire::frame(SimWire::json(message), m_sim->profile().framing));
+        ++m_floodSent;
+        if (m_floodSent % 64 == 0)
+            break; // let the acknowledgements in
+    }
+    QTimer::singleShot(m_socket->bytesToWrite() < (4 << 20) ? 0 : 2, this, &SimConnection::floodStep);
+}
+
 void SimConnection::sendRaw(const QByteArray &bytes, const QString &what)
 {
     if (!m_socket)
@@ -306,6 +340,8 @@ void SimConnection::handle(const QByteArray &payload, bool legacy)
         const qint64 ackedId = body.isObject() && body.toObject().contains("messageId")
                                    ? body.toObject().value("messageId").toInteger(-1)
                                    : -1;
+        if (m_floodIds.remove(ackedId))
+            return;
         if (!m_unacknowledged.isEmpty() && (m_unacknowledged.contains(ackedId) || (ackedId < 0 && !m_waitingAck))) {
             m_unacknowledged.removeOne(ackedId < 0 ? m_unacknowledged.first() : ackedId);
             return; // a frame cut short or corrupted may still be acknowledged

@@ -2,10 +2,12 @@
 
 #include "SimWire.h"
 
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -37,6 +39,12 @@ public:
     // The application acknowledges raw-sent messages too: expect one (id, or null for none).
     void expectAck(const QJsonValue &id);
     void close();
+    // A device that floods the link: the message `make` gives (asked again every 64 messages, so a
+    // change of the state shows), each with its own message id, as fast as the socket takes it for
+    // `ms` milliseconds, not waiting for acknowledgements; theirs are taken without a word.
+    void flood(std::function<QJsonObject()> make, int ms);
+    bool flooding() const { return m_floodActive; }
+    qint64 floodSent() const { return m_floodSent; }
 
 signals:
     void closed();
@@ -63,6 +71,7 @@ private:
     bool writeFrame(const QByteArray &payload, const QString &kind);
     void pump();
     void onAckTimeout();
+    void floodStep();
 
     DeviceSim *m_sim;
     QPointer<QTcpSocket> m_socket;
@@ -80,4 +89,10 @@ private:
     QList<qint64> m_discarded;      // held back by a delay, then discarded
     QList<qint64> m_unacknowledged; // sent cut short or corrupted: an acknowledgement is not owed
     QTimer m_ackTimer;
+    std::function<QJsonObject()> m_floodMake;
+    QElapsedTimer m_floodClock;
+    int m_floodMs = 0;
+    bool m_floodActive = false;
+    qint64 m_floodSent = 0;
+    QSet<qint64> m_floodIds; // sent in the flood, not yet acknowledged
 };

@@ -14,7 +14,7 @@
 
 namespace {
 
-bool announce(const QString &path, const QString &address, quint16 ui, quint16 db, QString *error)
+bool announce(const QString &path, const QString &address, const QString &name, quint16 ui, quint16 db, QString *error)
 {
     QJsonObject root;
     QFile in(path);
@@ -25,7 +25,7 @@ bool announce(const QString &path, const QString &address, quint16 ui, quint16 d
     for (const QJsonValue &v : root.value("devices").toArray())
         if (v.toObject().value("address").toString().compare(address, Qt::CaseInsensitive) != 0)
             devices << v;
-    devices << QJsonObject{{"name", "Zenvara One SIM"}, {"address", address}, {"uiPort", ui}, {"dbPort", db}};
+    devices << QJsonObject{{"name", name}, {"address", address}, {"uiPort", ui}, {"dbPort", db}};
     root.insert("devices", devices);
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(root).toJson()) < 0 || !out.commit()) {
@@ -58,6 +58,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption transcript("transcript", "Transcript file (JSON lines).", "file");
     const QCommandLineOption announceFile("announce", "Write this device into a simulated-environment file.", "file");
     const QCommandLineOption address("address", "Device address for --announce.", "mac", "02:5A:56:00:00:01");
+    const QCommandLineOption nameOption("name", "Device name for --announce (default Zenvara One SIM).", "text",
+                                        "Zenvara One SIM");
+    const QCommandLineOption nameLength("name-length",
+                                        "Pad the announced name with '-' to n bytes (a device "
+                                        "announcing more than a Bluetooth name holds).",
+                                        "n");
     const QCommandLineOption stdinWatch("exit-on-stdin-close", "Quit when standard input closes (test runs).");
     const QCommandLineOption results("results", "A data set of n seeded measurements.", "n");
     const QCommandLineOption seed("seed", "Seed of the data set (default 1).", "n");
@@ -73,11 +79,16 @@ int main(int argc, char *argv[])
     const QCommandLineOption readyAnswer("ready-answer", "Handshake answer: empty or transferReady.", "form");
     const QCommandLineOption restartAfterFirmware("restart-after-firmware",
                                                   "Close both links after a firmware update.");
-    parser.addOptions(
-        {uiPort,      dbPort,      controlPort,         profileFile,  version, framing,    key,           flags,
-         code,        ackTimeout,  transcript,          announceFile, address, stdinWatch, results,       seed,
-         dataSetFile, abeFrames,   kerFrames,           encoding,     dump,    exportLog,  exportLogSize, exportPath,
-         exportName,  readyAnswer, restartAfterFirmware});
+    parser.addOptions({uiPort,      dbPort,        controlPort,
+                       profileFile, version,       framing,
+                       key,         flags,         code,
+                       ackTimeout,  transcript,    announceFile,
+                       address,     stdinWatch,    results,
+                       seed,        dataSetFile,   abeFrames,
+                       kerFrames,   encoding,      dump,
+                       exportLog,   exportLogSize, exportPath,
+                       exportName,  readyAnswer,   restartAfterFirmware,
+                       nameOption,  nameLength});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -193,7 +204,9 @@ int main(int argc, char *argv[])
     if (parser.isSet(dump))
         sim.setDumpFile(parser.value(dump));
     if (parser.isSet(announceFile) &&
-        !announce(parser.value(announceFile), parser.value(address), sim.uiPort(), sim.dbPort(), &error)) {
+        !announce(parser.value(announceFile), parser.value(address),
+                  parser.value(nameOption).leftJustified(parser.value(nameLength).toInt(), QLatin1Char('-')),
+                  sim.uiPort(), sim.dbPort(), &error)) {
         err << "cannot announce: " << error << "\n";
         return 1;
     }

@@ -23,6 +23,7 @@ TopNavBarConnected {
     chargingState: page.__batteryIsCharging
     deviceName: page.__alias
     serialNumber: page.__connectedDeviceSerialNumber
+    stateKnown: !page.__stateUnread
     patientId: page.__patientId
     studyId: page.__studyID
     resultsGrouped: page.__menuResults

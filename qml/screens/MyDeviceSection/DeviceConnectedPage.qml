@@ -107,6 +107,9 @@ Page {
     property alias __date: resultsController.date
     property alias __anyResults: resultsController.anyResults
     property bool __newShadow: false
+    // The device's state report was refused and none was read on this connection: the page has
+    // no state of the device to show (no serial number, battery or results).
+    readonly property bool __stateUnread: MainController.deviceStateRefused && __connectedDeviceSerialNumber === ""
     // The stored report settings, which the top bar reads and shows.
     readonly property alias __configStoreLogoDir: topNavBar.configStoreLogoDir
 
@@ -569,10 +572,27 @@ Page {
                     Layout.maximumWidth: colContainer.__maxWidth
                 }
 
+                // A state report refused: what the page shows is not the device's state.
+                Text {
+                    id: stateRefusedNote
+                    objectName: "stateRefusedNote"
+                    visible: MainController.deviceStateRefused
+                    text: HvLanguage.translatedText.Device.StateReportRefused || ""
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    horizontalAlignment: Text.AlignHCenter
+                    color: Colors.hvError
+                    font.pixelSize: Sizes.h3FontSize
+                    Layout.alignment: Qt.AlignTop | Qt.AlignHCenter
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: colContainer.__maxWidth
+                }
+
                 Loader {
                     id: patientInfoLoader
                     objectName: "patientInfoLoader"
                     active: true
+                    visible: !deviceConnectedPage.__stateUnread
                     sourceComponent: patientInfoComponent
                     onLoaded: deviceConnectedPage.__panelKey = PanelRules.panelKey(deviceConnectedPage.__studyID)
                     Layout.alignment: Qt.AlignTop | Qt.AlignHCenter
@@ -588,6 +608,7 @@ Page {
                     objectName: "testResults"
                     page: deviceConnectedPage
                     results: resultsController
+                    visible: !deviceConnectedPage.__stateUnread
                     Layout.alignment: Qt.AlignTop | Qt.AlignHCenter
                     Layout.fillWidth: true
                     Layout.fillHeight: true

@@ -11,7 +11,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+
 #include <QVariantMap>
+#include <utility>
 
 #include <memory>
 
@@ -79,6 +81,8 @@ class FakeMainController : public QObject
     Q_PROPERTY(int databaseStatus READ databaseStatus WRITE setDatabaseStatus NOTIFY dbStatusChanged)
     Q_PROPERTY(QVariantMap syncProgress READ syncProgress WRITE setSyncProgress NOTIFY syncProgressChanged)
     Q_PROPERTY(QVariantMap databaseProblem READ databaseProblem WRITE setDatabaseProblem NOTIFY databaseProblemChanged)
+    Q_PROPERTY(
+        bool deviceStateRefused READ deviceStateRefused WRITE setDeviceStateRefused NOTIFY deviceStateRefusedChanged)
     Q_PROPERTY(QVariantList logResults MEMBER m_logResults NOTIFY recordsAnswersChanged)
     // The device patients patientsCopiedAgain answers with, of those it is asked about.
     Q_PROPERTY(QVariantList copiedAgain MEMBER m_copiedAgain NOTIFY recordsAnswersChanged)
@@ -139,6 +143,12 @@ public:
     {
         m_databaseProblem = problem;
         emit databaseProblemChanged();
+    }
+    bool deviceStateRefused() const { return m_deviceStateRefused; }
+    void setDeviceStateRefused(bool refused)
+    {
+        if (std::exchange(m_deviceStateRefused, refused) != refused)
+            emit deviceStateRefusedChanged();
     }
     QString pairedDevicesList() const { return m_pairedDevicesList; }
     void setPairedDevicesList(const QString &list) { m_pairedDevicesList = list; }
@@ -359,6 +369,7 @@ signals:
     void inactivityLogout();
     void settingsSaveFailed();
     void databaseProblemChanged();
+    void deviceStateRefusedChanged();
     void getLanguageValidationConfigurationResults(QJsonObject results);
     void noLocalAdapterChanged();
     void quickstartChanged();
@@ -385,6 +396,7 @@ private:
     QStringList m_calls;
     int m_bluetoothStatus = 0;
     QString m_pairedDevicesList;
+    bool m_deviceStateRefused = false;
     bool m_noLocalAdapter = false;
     int m_quickstart = 0;
     QString m_deviceShadow = QStringLiteral("{}");

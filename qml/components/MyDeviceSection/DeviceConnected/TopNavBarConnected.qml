@@ -21,6 +21,8 @@ ToolBar {
     required property string deviceName
     required property string serialNumber
     required property int batteryLevelPercentage
+    // False while no state of the device was read: no serial number or battery to show.
+    property bool stateKnown: true
     required property bool chargingState
     required property string studyId
     required property string headerSelected
@@ -187,6 +189,7 @@ ToolBar {
                 Text {
                     id: serialNumberTxt
                     objectName: "serialNumberTxt"
+                    visible: topNavBarConnected.stateKnown
                     Layout.preferredHeight: topNavBarConnected.__serNumberContainerHeight
                     Layout.alignment: Qt.AlignBottom
                     verticalAlignment: Text.AlignBottom
@@ -197,6 +200,8 @@ ToolBar {
                 }
 
                 Row {
+                    objectName: "batteryRow"
+                    visible: topNavBarConnected.stateKnown
                     Layout.alignment: Qt.AlignBottom
                     Layout.preferredHeight: topNavBarConnected.__serNumberContainerHeight
                     spacing: 5
