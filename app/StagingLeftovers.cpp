@@ -11,8 +11,9 @@
 
 namespace {
 
-// The six characters QSaveFile and QTemporaryFile put behind the name.
-const QString kRandom = QStringLiteral("\\.[A-Za-z0-9]{6}");
+// The six characters QSaveFile and QTemporaryFile put behind the name; ".broken" is the name a
+// damaged file is kept under.
+const QString kRandom = QStringLiteral("\\.(?!broken$)[A-Za-z0-9]{6}");
 
 struct Rule
 {
