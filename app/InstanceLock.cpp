@@ -1,6 +1,7 @@
 #include "InstanceLock.h"
 
 #include "LogCategories.h"
+#include "OwnerOnly.h"
 
 #include <QDir>
 
@@ -16,8 +17,13 @@ InstanceLock::~InstanceLock() = default;
 
 InstanceLock::State InstanceLock::acquire()
 {
-    if (m_lock->isLocked() || m_lock->tryLock(0))
+    if (m_lock->isLocked())
         return State::Held;
+    if (m_lock->tryLock(0)) {
+        // It names this process and its host: the user's alone, as the rest of the data folder.
+        OwnerOnly::restrictFile(m_path);
+        return State::Held;
+    }
     if (m_lock->error() == QLockFile::LockFailedError)
         return State::Taken;
     qCWarning(lcApp).noquote() << "[startup] Cannot write" << m_path << "- started without the lock of one instance";
