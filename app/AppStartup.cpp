@@ -13,6 +13,7 @@
 #include "OwnerOnly.h"
 #include "PatientResultsController.h"
 #include "ProjectEnums.h"
+#include "QtTranslations.h"
 #include "ScreeningController.h"
 #include "SiteConfig.h"
 #include "WavefrontAngleFormatter.h"
@@ -62,12 +63,19 @@ QString interfaceFontFamily()
     return family;
 }
 
-// The stored language's text of the installed translation database, "" without one.
-QString installedText(const QString &dataFolder, const QString &table, const QString &textId)
+// The interface language stored in the data folder's settings, "EN" for none.
+QString storedLanguage(const QString &dataFolder)
 {
     const QSettings ini(QDir(dataFolder).filePath(QStringLiteral("settings/settings.ini")), QSettings::IniFormat);
     const int index = LanguageCodes::indexOf(ini.value(QStringLiteral("GENERAL_CONFIGURATION/LANGUAGE")).toString());
-    const QString column = QString::fromLatin1(LanguageCodes::all()[index >= 0 ? index : 0].column);
+    return QString::fromLatin1(LanguageCodes::all()[index >= 0 ? index : 0].code);
+}
+
+// A text of the stored language in the installed translation database, "" without one.
+QString installedText(const QString &dataFolder, const QString &table, const QString &textId)
+{
+    const QString column =
+        QString::fromLatin1(LanguageCodes::all()[LanguageCodes::indexOf(storedLanguage(dataFolder))].column);
     const QStringList tables{table};
     const QString database =
         LanguageDatabase::databaseFile(QDir(dataFolder).filePath(QStringLiteral("patients/Databases")));
@@ -133,6 +141,8 @@ int AppStartup::run(int argc, char **argv)
     InstanceLock instance(dataFolder);
     if (instance.acquire() == InstanceLock::State::Taken) {
         qCWarning(lcApp).noquote() << "[startup] The application is already open on" << dataFolder << "- ending";
+        // The notice's button in the interface's language too.
+        QtTranslations::install(storedLanguage(dataFolder));
         QString text = installedText(dataFolder, QStringLiteral("Messages"), QStringLiteral("AlreadyOpenMsg"));
         if (text.isEmpty())
             text = QStringLiteral("The application is already open in another window.");
