@@ -292,9 +292,10 @@ bool LanguageDatabase::startupCheck(const QString &databasesDir, const Resources
             QFile::setPermissions(target, kInstalled);
             qCDebug(lcApp) << "[LangDbCheck] Installed the shipped translation database";
         } else {
-            // Without a shipped file the old one is still better than none.
+            // Without a shipped file the old one is still better than none. A copy that could not
+            // be written (a full disk) leaves none: a file refused here is never read.
             QFile::remove(target);
-            if (exists)
+            if (exists && !QFile::exists(resources.database))
                 QFile::rename(old, target);
             qCWarning(lcApp) << "[LangDbCheck] Cannot install the shipped translation database";
         }

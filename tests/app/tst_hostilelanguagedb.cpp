@@ -1,6 +1,7 @@
 // Translation databases that are input like any other: a download, or a file someone put where the
 // installed one lives. Each hostile file is refused (the shipped or installed one kept) or read as
 // plain text, the refusal logged once, and the application still reaches its first frame.
+#include "FileSizeLimit.h"
 #include "InterfaceTexts.h"
 #include "LanguageDbFixture.h"
 
@@ -163,6 +164,36 @@ private slots:
         LanguageDatabase::startupCheck(dbDir, shipped);
         qInstallMessageHandler(previous);
         QCOMPARE(g_warnings.filter("refused").size(), 0);
+    }
+
+    // A refused file is never put back, also when the shipped one cannot be copied (a full disk):
+    // the start is told that no translation database is in place.
+    void refusedFileOnAFullDisk()
+    {
+        const QString file = hostileFile("full-disk", {"DROP TABLE Messages", QStringLiteral("CREATE VIEW Messages AS "
+                                                                                             "SELECT %1")
+                                                                                  .arg(languageColumns())});
+        QVERIFY(!file.isEmpty());
+        QTemporaryDir root;
+        const QString dbDir = root.filePath("Databases");
+        QVERIFY(QDir().mkpath(dbDir));
+        const LanguageDatabase::Resources shipped{root.filePath("shipped.sqlite"), root.filePath("shipped.ini")};
+        QVERIFY(langfixture::write(shipped.database, "shipped"));
+        QVERIFY(langfixture::writeFile(shipped.ini, "[General]\n"));
+        const QString target = LanguageDatabase::databaseFile(dbDir);
+        QVERIFY(langfixture::writeFile(target, langfixture::readFile(file)));
+        QVERIFY(QFileInfo(shipped.database).size() > 4096);
+        bool placed = true;
+        {
+            FileSizeLimit limit(4096);
+            QVERIFY(limit.isValid());
+            placed = LanguageDatabase::startupCheck(dbDir, shipped);
+        }
+        QVERIFY(!placed);
+        QVERIFY(!QFile::exists(target));
+        // With room again, the next start installs the shipped file.
+        QVERIFY(LanguageDatabase::startupCheck(dbDir, shipped));
+        QCOMPARE(langfixture::readFile(target), langfixture::readFile(shipped.database));
     }
 
     // Reads end at their deadline, whatever the file holds.
