@@ -35,32 +35,35 @@ InterfaceTexts::Read InterfaceTexts::read(const QString &databaseFile, const QSt
         if (!db.open()) {
             read.error = QStringLiteral("the translation database cannot be opened: ") + databaseFile;
         } else {
-            // The start waits for this read; a file that passed its check reads in milliseconds.
-            const SqliteDeadline deadline(db, ReadMs);
-            const QString selected =
-                column.isEmpty() ? QStringLiteral("*") : QStringLiteral("TextID, ") + quotedColumn(column);
-            for (const QString &name : tables) {
-                NativeStatement statement;
-                if (!statement.prepare(db, QStringLiteral("SELECT %1 FROM %2").arg(selected, quotedName(name)))) {
-                    read.error = statement.error();
-                    break;
+            {
+                // The deadline goes before the connection it watches is closed.
+                // The start waits for this read; a file that passed its check reads in milliseconds.
+                const SqliteDeadline deadline(db, ReadMs);
+                const QString selected =
+                    column.isEmpty() ? QStringLiteral("*") : QStringLiteral("TextID, ") + quotedColumn(column);
+                for (const QString &name : tables) {
+                    NativeStatement statement;
+                    if (!statement.prepare(db, QStringLiteral("SELECT %1 FROM %2").arg(selected, quotedName(name)))) {
+                        read.error = statement.error();
+                        break;
+                    }
+                    Table table;
+                    table.name = name;
+                    for (int c = 0; c < statement.columnCount(); ++c)
+                        table.columns << statement.columnName(c);
+                    while (statement.next()) {
+                        QVariantList row;
+                        row.reserve(table.columns.size());
+                        for (int c = 0; c < table.columns.size(); ++c)
+                            row << statement.value(c);
+                        table.rows << row;
+                    }
+                    if (!statement.error().isEmpty()) {
+                        read.error = statement.error();
+                        break;
+                    }
+                    read.tables << table;
                 }
-                Table table;
-                table.name = name;
-                for (int c = 0; c < statement.columnCount(); ++c)
-                    table.columns << statement.columnName(c);
-                while (statement.next()) {
-                    QVariantList row;
-                    row.reserve(table.columns.size());
-                    for (int c = 0; c < table.columns.size(); ++c)
-                        row << statement.value(c);
-                    table.rows << row;
-                }
-                if (!statement.error().isEmpty()) {
-                    read.error = statement.error();
-                    break;
-                }
-                read.tables << table;
             }
             db.close();
         }

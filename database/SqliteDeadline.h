@@ -8,7 +8,8 @@ struct sqlite3;
 // Ends every statement of an SQLite connection that is still running when the deadline passes
 // (the statement fails with "interrupted"), for the life of the object. A file from elsewhere
 // can hold a query that never ends (a view over an endless recursive query) or one that reads
-// for minutes; reads of such files are bounded with this.
+// for minutes; reads of such files are bounded with this. The object goes before the connection
+// is closed (the handler is taken off the connection's handle).
 class SqliteDeadline
 {
 public:
