@@ -5,9 +5,15 @@
 #include "DeviceShadowKeys.h"
 #include "DicomWrapperProxy.h"
 #include "FontFallback.h"
+#include "InstanceLock.h"
+#include "InterfaceTexts.h"
+#include "LanguageCodes.h"
+#include "LanguageDatabase.h"
 #include "MainController.h"
+#include "OwnerOnly.h"
 #include "PatientResultsController.h"
 #include "ProjectEnums.h"
+#include "QtTranslations.h"
 #include "ScreeningController.h"
 #include "SiteConfig.h"
 #include "WavefrontAngleFormatter.h"
@@ -18,6 +24,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -25,13 +32,17 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QLoggingCategory>
+#include <QMessageBox>
 #include <QPair>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickWindow>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QStyleFactory>
 #include <QSysInfo>
+#include <QTimer>
 #include <QUrl>
 
 #include "LogCategories.h"
@@ -50,6 +61,48 @@ QString interfaceFontFamily()
         return QFontDatabase::applicationFontFamilies(fontId).value(0);
     }();
     return family;
+}
+
+// The interface language stored in the data folder's settings, "EN" for none.
+QString storedLanguage(const QString &dataFolder)
+{
+    const QSettings ini(QDir(dataFolder).filePath(QStringLiteral("settings/settings.ini")), QSettings::IniFormat);
+    const int index = LanguageCodes::indexOf(ini.value(QStringLiteral("GENERAL_CONFIGURATION/LANGUAGE")).toString());
+    return QString::fromLatin1(LanguageCodes::all()[index >= 0 ? index : 0].code);
+}
+
+// A text of the stored language in the installed translation database, "" without one.
+QString installedText(const QString &dataFolder, const QString &table, const QString &textId)
+{
+    const QString column =
+        QString::fromLatin1(LanguageCodes::all()[LanguageCodes::indexOf(storedLanguage(dataFolder))].column);
+    const QStringList tables{table};
+    const QString database =
+        LanguageDatabase::databaseFile(QDir(dataFolder).filePath(QStringLiteral("patients/Databases")));
+    if (!QFileInfo::exists(database))
+        return {};
+    const QVariantMap read = InterfaceTexts::forColumn(InterfaceTexts::read(database, tables, column), tables, column);
+    for (const QVariant &row : read.value(QStringLiteral("tables")).toMap().value(table).toList()) {
+        if (row.toList().value(0).toString() == textId)
+            return row.toList().value(1).toString();
+    }
+    return {};
+}
+
+// A start that cannot show its window says why in a message box and ends. With the developer
+// setting of the first frame, the box closes once it shows (the start-up tests).
+int endWithNotice(const QString &text, bool firstFrameExit)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Zenvara One"), text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    if (firstFrameExit) {
+        QTimer::singleShot(0, &box, [&box] {
+            qCInfo(lcApp).noquote() << "[startup] first frame: notice" << box.text();
+            box.accept();
+        });
+    }
+    box.exec();
+    return 1;
 }
 
 } // namespace
@@ -81,6 +134,23 @@ int AppStartup::run(int argc, char **argv)
     QCoreApplication::setApplicationVersion(version);
 
     auto *app = new QApplication(argc, argv);
+
+    // A second start on the same data folder ends before it reads or writes anything there.
+    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    OwnerOnly::makeFolder(dataFolder);
+    InstanceLock instance(dataFolder);
+    if (instance.acquire() == InstanceLock::State::Taken) {
+        qCWarning(lcApp).noquote() << "[startup] The application is already open on" << dataFolder << "- ending";
+        // The notice's button in the interface's language too.
+        QtTranslations::install(storedLanguage(dataFolder));
+        QString text = installedText(dataFolder, QStringLiteral("Messages"), QStringLiteral("AlreadyOpenMsg"));
+        if (text.isEmpty())
+            text = QStringLiteral("The application is already open in another window.");
+        // The site values are not yet read from this data folder: the environment's alone.
+        const int result = endWithNotice(text, SiteConfig::value(SiteConfig::DevFirstFrameExit) == QLatin1String("1"));
+        delete app;
+        return result;
+    }
     QString osName = QSysInfo::prettyProductName();
 
     // The interface font is read beside the controller's construction, and the image format
@@ -186,10 +256,29 @@ int AppStartup::run(int argc, char **argv)
     fontLoad.wait();
     QString fontFamily = installInterfaceFont(controller->getCurrentLanguage());
     screeningLoad.wait();
+    const bool firstFrameExit = SiteConfig::value(SiteConfig::DevFirstFrameExit) == QLatin1String("1");
+    // Without a translation database the window would show no text at all: a full disk at the
+    // first start. No database to read a text from, so a built-in one says so.
+    const QString unwritable = controller->unwritableDataFolder();
+    if (!unwritable.isEmpty()) {
+        qCWarning(lcApp).noquote() << "[startup] Cannot write the data folder" << unwritable << "- ending";
+        const int result = endWithNotice(
+            QStringLiteral("The application cannot write its files in %1: the disk is full or the folder is "
+                           "read-only. Free some space on that disk and start the application again.")
+                .arg(QDir::toNativeSeparators(unwritable)),
+            firstFrameExit);
+        delete firstPageAhead;
+        delete typesAhead;
+        delete engine;
+        delete shadowKeys;
+        delete enums;
+        delete controller;
+        delete app;
+        return result;
+    }
     engine->load(mainUrl);
     delete firstPageAhead;
     delete typesAhead;
-    const bool firstFrameExit = SiteConfig::value(SiteConfig::DevFirstFrameExit) == QLatin1String("1");
     auto *window =
         engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine->rootObjects().constFirst());
     if (window) {

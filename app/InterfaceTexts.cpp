@@ -1,6 +1,7 @@
 #include "InterfaceTexts.h"
 
 #include "NativeStatement.h"
+#include "SqliteDeadline.h"
 
 #include <QAtomicInt>
 #include <QSqlDatabase>
@@ -34,30 +35,35 @@ InterfaceTexts::Read InterfaceTexts::read(const QString &databaseFile, const QSt
         if (!db.open()) {
             read.error = QStringLiteral("the translation database cannot be opened: ") + databaseFile;
         } else {
-            const QString selected =
-                column.isEmpty() ? QStringLiteral("*") : QStringLiteral("TextID, ") + quotedColumn(column);
-            for (const QString &name : tables) {
-                NativeStatement statement;
-                if (!statement.prepare(db, QStringLiteral("SELECT %1 FROM %2").arg(selected, quotedName(name)))) {
-                    read.error = statement.error();
-                    break;
+            {
+                // The deadline goes before the connection it watches is closed.
+                // The start waits for this read; a file that passed its check reads in milliseconds.
+                const SqliteDeadline deadline(db, ReadMs);
+                const QString selected =
+                    column.isEmpty() ? QStringLiteral("*") : QStringLiteral("TextID, ") + quotedColumn(column);
+                for (const QString &name : tables) {
+                    NativeStatement statement;
+                    if (!statement.prepare(db, QStringLiteral("SELECT %1 FROM %2").arg(selected, quotedName(name)))) {
+                        read.error = statement.error();
+                        break;
+                    }
+                    Table table;
+                    table.name = name;
+                    for (int c = 0; c < statement.columnCount(); ++c)
+                        table.columns << statement.columnName(c);
+                    while (statement.next()) {
+                        QVariantList row;
+                        row.reserve(table.columns.size());
+                        for (int c = 0; c < table.columns.size(); ++c)
+                            row << statement.value(c);
+                        table.rows << row;
+                    }
+                    if (!statement.error().isEmpty()) {
+                        read.error = statement.error();
+                        break;
+                    }
+                    read.tables << table;
                 }
-                Table table;
-                table.name = name;
-                for (int c = 0; c < statement.columnCount(); ++c)
-                    table.columns << statement.columnName(c);
-                while (statement.next()) {
-                    QVariantList row;
-                    row.reserve(table.columns.size());
-                    for (int c = 0; c < table.columns.size(); ++c)
-                        row << statement.value(c);
-                    table.rows << row;
-                }
-                if (!statement.error().isEmpty()) {
-                    read.error = statement.error();
-                    break;
-                }
-                read.tables << table;
             }
             db.close();
         }
@@ -68,17 +74,47 @@ InterfaceTexts::Read InterfaceTexts::read(const QString &databaseFile, const QSt
     return read;
 }
 
+QString InterfaceTexts::withoutMarkup(const QString &text)
+{
+    QString plain = text;
+    // Removing one tag can join two halves of another ("<<b>img ...>"): again until none is left.
+    for (bool removed = true; removed;) {
+        removed = false;
+        for (qsizetype open = plain.indexOf(QLatin1Char('<')); open >= 0;
+             open = plain.indexOf(QLatin1Char('<'), open + 1)) {
+            qsizetype next = open + 1;
+            while (next < plain.size() && plain.at(next).isSpace())
+                ++next;
+            // "< 3 mm" is no tag; a "<" at the end could open one with the text drawn after it.
+            const bool tag =
+                next == plain.size() || plain.at(next).isLetter() || QStringView(u"/!?").contains(plain.at(next));
+            if (!tag)
+                continue;
+            const qsizetype close = plain.indexOf(QLatin1Char('>'), next);
+            plain.remove(open, close < 0 ? plain.size() - open : close - open + 1);
+            removed = true;
+            break;
+        }
+    }
+    return plain;
+}
+
 // A carriage return is no line break on screen, and beside right-to-left text it breaks the
 // line's layout (the next word drawn over the one before it): a text keeps only its line feeds.
+// Pages draw texts with Qt Quick's automatic format, which takes a text with a tag for styled
+// text: an "<img>" would make the page read that file, an "<a>" draw a link. No interface text
+// carries markup, so tags never reach the pages.
 QVariant InterfaceTexts::shownText(const QVariant &value)
 {
     if (value.typeId() != QMetaType::QString)
         return value;
     QString text = value.toString();
-    if (!text.contains(QLatin1Char('\r')))
+    const bool returns = text.contains(QLatin1Char('\r'));
+    const bool angle = text.contains(QLatin1Char('<'));
+    if (!returns && !angle)
         return value;
     text.remove(QLatin1Char('\r'));
-    return text;
+    return angle ? withoutMarkup(text) : text;
 }
 
 QVariantMap InterfaceTexts::forColumn(const Read &read, const QStringList &tables, const QString &column)

@@ -35,6 +35,13 @@ public:
     // Texts are handed out as shown: without carriage returns.
     static QVariantMap forColumn(const Read &read, const QStringList &tables, const QString &column);
 
-    // A text cell as the interface shows it (other values as they are).
+    // A text cell as the interface shows it (other values as they are): without carriage returns
+    // and without markup.
     static QVariant shownText(const QVariant &value);
+    // The text without its tags: a "<" before a letter, "/", "!", "?" or the text's end opens one,
+    // which ends at the next ">" (or the text's end); other "<" stay ("Pupil < 3 mm").
+    static QString withoutMarkup(const QString &text);
+
+    // Every read of a file ends after this long (a read of the shipped file takes milliseconds).
+    static constexpr int ReadMs = 5000;
 };

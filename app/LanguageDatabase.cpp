@@ -3,6 +3,7 @@
 
 #include "LanguageCodes.h"
 #include "OwnerOnly.h"
+#include "SqliteDeadline.h"
 #include "SqliteSchemaCheck.h"
 
 #include <QAtomicInt>
@@ -11,10 +12,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QThread>
 
 #include <filesystem>
@@ -56,26 +58,6 @@ void removeSidecars(const QString &file)
 // warnings the interface shows.
 constexpr QFileDevice::Permissions kInstalled = OwnerOnly::SharedReadPermissions;
 
-bool hasTechnicalSupport(const QString &file)
-{
-    bool current = false;
-    const QString name = uniqueConnectionName("langDbCheck");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            current = q.exec(QStringLiteral(
-                          "SELECT name FROM sqlite_master WHERE type='table' AND name='TechnicalSupport';")) &&
-                      q.next();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return current;
-}
-
 } // namespace
 
 QString LanguageDatabase::baseName()
@@ -110,47 +92,113 @@ QStringList LanguageDatabase::requiredTables()
             QStringLiteral("Screening")};
 }
 
+namespace {
+
+QString quotedName(QString name)
+{
+    return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// What a sound file holds beside the rows: the schema of its tables, nothing that runs a query
+// when a table is read. Empty when it passes.
+QString schemaProblem(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT type, name, sql FROM sqlite_master;")))
+        return QStringLiteral("schema unreadable: ") + q.lastError().text();
+    QHash<QString, QString> tables; // name -> its CREATE statement
+    while (q.next()) {
+        const QString type = q.value(0).toString();
+        const QString name = q.value(1).toString();
+        // A view or trigger runs a query of the file's choosing whenever a table is read.
+        if (type == QLatin1String("view") || type == QLatin1String("trigger"))
+            return QStringLiteral("holds a %1 (%2)").arg(type, name);
+        if (type == QLatin1String("table"))
+            tables.insert(name, q.value(2).toString());
+    }
+    if (q.lastError().isValid())
+        return QStringLiteral("schema unreadable: ") + q.lastError().text();
+    QStringList needed{QStringLiteral("TextID")};
+    for (const LanguageCode &l : LanguageCodes::all())
+        needed << QLatin1String(l.column);
+    for (const QString &table : LanguageDatabase::requiredTables()) {
+        const auto found = tables.constFind(table);
+        if (found == tables.cend())
+            return QStringLiteral("table %1 missing").arg(table);
+        if (found->trimmed().startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive))
+            return QStringLiteral("%1 is a virtual table").arg(table);
+        QSqlQuery columns(db);
+        if (!columns.exec(QStringLiteral("SELECT name, hidden FROM pragma_table_xinfo('%1');").arg(table)))
+            return QStringLiteral("columns of %1 unreadable: ").arg(table) + columns.lastError().text();
+        QStringList names;
+        while (columns.next()) {
+            // Generated columns compute a value of the file's choosing on every read.
+            if (columns.value(1).toInt() != 0)
+                return QStringLiteral("generated column %1 in %2").arg(columns.value(0).toString(), table);
+            names << columns.value(0).toString();
+        }
+        if (names.size() > LanguageDatabase::MaxColumns)
+            return QStringLiteral("%1 columns in %2").arg(names.size()).arg(table);
+        for (const QString &col : needed) {
+            if (!names.contains(col))
+                return QStringLiteral("column %1 missing in %2").arg(col, table);
+        }
+        // Every column is read (the start reads one language, a language change all of them):
+        // rows and texts the interface can lay out.
+        QStringList lengths{QStringLiteral("count(*)")};
+        for (QString name : names)
+            lengths << QStringLiteral("max(length(CAST(`%1` AS BLOB)))")
+                           .arg(name.replace(QLatin1Char('`'), QStringLiteral("``")));
+        QSqlQuery bounds(db);
+        if (!bounds.exec(
+                QStringLiteral("SELECT %1 FROM %2;").arg(lengths.join(QStringLiteral(", ")), quotedName(table))) ||
+            !bounds.next())
+            return QStringLiteral("rows of %1 unreadable: ").arg(table) + bounds.lastError().text();
+        if (bounds.value(0).toLongLong() > LanguageDatabase::MaxRows)
+            return QStringLiteral("%1 rows in %2").arg(bounds.value(0).toLongLong()).arg(table);
+        for (int c = 0; c < names.size(); ++c) {
+            const qint64 bytes = bounds.value(c + 1).toLongLong();
+            if (bytes > LanguageDatabase::MaxTextBytes)
+                return QStringLiteral("a text of %1 bytes in %2.%3").arg(bytes).arg(table, names.at(c));
+        }
+    }
+    return {};
+}
+
+} // namespace
+
 bool LanguageDatabase::isSound(const QString &file, QString *reason)
 {
     QString why;
     const QString name = uniqueConnectionName("langDbValidate");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!SqliteSchemaCheck::payloadsFitTheFile(file)) {
-            why = QStringLiteral("schema damaged");
-        } else if (!db.open()) {
-            why = QStringLiteral("cannot be opened");
-        } else {
-            QSqlQuery q(db);
-            if (!q.exec(QStringLiteral("PRAGMA integrity_check;")) || !q.next() ||
-                q.value(0).toString() != QLatin1String("ok")) {
-                why = QStringLiteral("integrity check failed");
+    const qint64 size = QFileInfo(file).size();
+    if (size > MaxFileBytes) {
+        why = QStringLiteral("a file of %1 bytes").arg(size);
+    } else if (!SqliteSchemaCheck::payloadsFitTheFile(file)) {
+        why = QStringLiteral("schema damaged");
+    } else {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(file);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            if (!db.open()) {
+                why = QStringLiteral("cannot be opened");
             } else {
-                QStringList needed{QStringLiteral("TextID")};
-                for (const LanguageCode &l : LanguageCodes::all())
-                    needed << QLatin1String(l.column);
-                for (const QString &table : requiredTables()) {
-                    const QSqlRecord rec = db.record(table);
-                    if (rec.isEmpty()) {
-                        why = QStringLiteral("table %1 missing").arg(table);
-                        break;
-                    }
-                    for (const QString &col : needed) {
-                        if (rec.indexOf(col) < 0) {
-                            why = QStringLiteral("column %1 missing in %2").arg(col, table);
-                            break;
-                        }
-                    }
-                    if (!why.isEmpty())
-                        break;
-                }
+                const SqliteDeadline deadline(db, CheckMs);
+                QSqlQuery q(db);
+                if (!q.exec(QStringLiteral("PRAGMA integrity_check;")) || !q.next() ||
+                    q.value(0).toString() != QLatin1String("ok"))
+                    why = QStringLiteral("integrity check failed");
+                else
+                    why = schemaProblem(db);
+                q.finish();
+                if (!why.isEmpty() && deadline.hasExpired())
+                    why = QStringLiteral("its check took over %1 ms (%2)").arg(CheckMs).arg(why);
             }
+            db.close();
         }
-        db.close();
+        QSqlDatabase::removeDatabase(name);
     }
-    QSqlDatabase::removeDatabase(name);
     if (reason)
         *reason = why;
     return why.isEmpty();
@@ -161,6 +209,11 @@ LanguageDatabase::Install LanguageDatabase::install(const QString &databasesDir,
     const QMutexLocker lock(&installMutex);
     if (!OwnerOnly::makeFolder(databasesDir)) {
         qCWarning(lcApp) << "[LangDb] Cannot create the Databases folder";
+        return Install::Refused;
+    }
+    if (data.size() > MaxFileBytes) {
+        qCWarning(lcApp).noquote() << "[LangDb] Downloaded translation database refused: a file of" << data.size()
+                                   << "bytes";
         return Install::Refused;
     }
     const QString target = databaseFile(databasesDir);
@@ -202,28 +255,36 @@ LanguageDatabase::Install LanguageDatabase::install(const QString &databasesDir,
     return Install::Refused;
 }
 
-void LanguageDatabase::startupCheck(const QString &databasesDir, const Resources &resources)
+bool LanguageDatabase::startupCheck(const QString &databasesDir, const Resources &resources)
 {
     const QMutexLocker lock(&installMutex);
     if (!OwnerOnly::makeFolder(databasesDir)) {
         qCWarning(lcApp) << "[LangDbCheck] Cannot create the Databases folder";
-        return;
+        return false;
     }
     const QString target = databaseFile(databasesDir);
     const QString old = target + QStringLiteral(".old");
     const QString pending = target + QStringLiteral(".new");
 
     if (QFile::exists(pending)) {
-        const bool sound = isSound(pending);
+        QString reason;
+        const bool sound = isSound(pending, &reason);
         removeSidecars(pending);
+        if (!sound)
+            qCWarning(lcApp).noquote() << "[LangDbCheck] Translation database downloaded earlier refused:" << reason;
         if (sound && renameOver(pending, target))
             qCDebug(lcApp) << "[LangDbCheck] Installed the translation database downloaded earlier";
         QFile::remove(pending);
     }
 
+    // The installed file is checked as a download is: anyone who can write the folder can have
+    // put a file there, and an older build installed files without some of these checks.
     const bool exists = QFile::exists(target);
-    if (!exists || !hasTechnicalSupport(target)) {
+    QString reason;
+    if (!exists || !isSound(target, &reason)) {
         if (exists) {
+            qCWarning(lcApp).noquote() << "[LangDbCheck] Installed translation database refused:" << reason;
+            removeSidecars(target);
             QFile::remove(old);
             QFile::rename(target, old);
         }
@@ -231,9 +292,10 @@ void LanguageDatabase::startupCheck(const QString &databasesDir, const Resources
             QFile::setPermissions(target, kInstalled);
             qCDebug(lcApp) << "[LangDbCheck] Installed the shipped translation database";
         } else {
-            // Without a shipped file the old one is still better than none.
+            // Without a shipped file the old one is still better than none. A copy that could not
+            // be written (a full disk) leaves none: a file refused here is never read.
             QFile::remove(target);
-            if (exists)
+            if (exists && !QFile::exists(resources.database))
                 QFile::rename(old, target);
             qCWarning(lcApp) << "[LangDbCheck] Cannot install the shipped translation database";
         }
@@ -247,4 +309,5 @@ void LanguageDatabase::startupCheck(const QString &databasesDir, const Resources
             QFile::setPermissions(installed, kInstalled);
     }
     QFile::remove(old);
+    return QFileInfo::exists(target);
 }

@@ -31,15 +31,25 @@ public:
     // The shipped files (":/assets/languages/<name>.sqlite" and ".ini").
     static Resources shippedResources();
 
+    // Bounds of a sound file: the shipped one is about 0.6 MB, its longest text 1.2 kB, its
+    // largest table 135 rows.
+    static constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
+    static constexpr int MaxTextBytes = 8 * 1024; // any cell, in UTF-8
+    static constexpr int MaxRows = 1000;          // per table
+    static constexpr int MaxColumns = 64;         // per table
+    static constexpr int CheckMs = 5000;          // the whole check, whatever the file holds
+
     // The 13 tables a translation database holds, each with TextID and the 17 language columns.
     static QStringList requiredTables();
-    // Looks at the schema pages, opens, runs the integrity check and looks for every table and
-    // column; reason on failure.
+    // Looks at the size and the schema pages, opens, runs the integrity check, refuses views,
+    // triggers, virtual tables and generated columns, looks for every table and column and holds
+    // rows and texts to the bounds above, all within CheckMs; reason on failure.
     static bool isSound(const QString &file, QString *reason = nullptr);
 
     static Install install(const QString &databasesDir, const QByteArray &data);
 
     // At start: installs a deferred download, or the shipped file when the installed one is
-    // missing, unreadable or lacks the "TechnicalSupport" table; copies a missing ".ini".
-    static void startupCheck(const QString &databasesDir, const Resources &resources = shippedResources());
+    // missing or not sound (isSound); copies a missing ".ini". False when no translation
+    // database is in place afterwards (the folder or the copy could not be written).
+    static bool startupCheck(const QString &databasesDir, const Resources &resources = shippedResources());
 };

@@ -24,6 +24,7 @@
 #include "QtTranslations.h"
 #include "ReportController.h"
 #include "SiteConfig.h"
+#include "StagingLeftovers.h"
 #include "SupportArchive.h"
 #include "SupportTicketJob.h"
 #include "SyncStore.h"
@@ -80,6 +81,7 @@ MainController::MainController(QObject *parent, bool bluetoothAfterFirstFrame)
     , m_bluetoothHeld(bluetoothAfterFirstFrame)
 {
     createAppFolders();
+    StagingLeftovers::remove(appDataDir);
     SiteConfig::setSettingsDir(settingsDir);
 
     loadSettings();
@@ -1188,7 +1190,7 @@ void MainController::languageDbCheck()
     // Other jobs keep their files in that folder from the start on.
     QDir().mkpath(databases);
     m_languageChecked =
-        std::async(std::launch::async, [databases] { LanguageDatabase::startupCheck(databases); }).share();
+        std::async(std::launch::async, [databases] { return LanguageDatabase::startupCheck(databases); }).share();
     // The stored language's column alone (English for a code no column has, as the interface
     // takes it): the interface asks for no other at start.
     const int index = LanguageCodes::indexOf(m_settings.language);
@@ -1197,6 +1199,11 @@ void MainController::languageDbCheck()
         checked.wait();
         return InterfaceTexts::read(LanguageDatabase::databaseFile(databases), LanguageDatabase::requiredTables(), c);
     });
+}
+
+QString MainController::unwritableDataFolder()
+{
+    return m_languageChecked.valid() && !m_languageChecked.get() ? appDataDir : QString();
 }
 
 QVariantMap MainController::interfaceTexts(QStringList tables, QString column)

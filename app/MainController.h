@@ -311,6 +311,9 @@ public:
     Q_INVOKABLE bool cancelComplainForm();
     // Installs the shipped translation database when the installed one is missing or outdated.
     void languageDbCheck();
+    // After the start's check: the data folder when no translation database could be put in
+    // place there (a full disk, a read-only folder), else "".
+    QString unwritableDataFolder();
     UpdateJobs *updateJobs() const { return m_updates; }
     UploadJobs *uploadJobs() const { return m_uploads; }
     // Start-up: the first requests of the main window (network and TLS set-up) wait for its first
@@ -598,7 +601,7 @@ private:
     bool m_firmwareCheckHeld = false;
     // The start's check of the translation database and its first read, beside the window's
     // set-up; what reads the file otherwise (the report texts) waits for the check.
-    std::shared_future<void> m_languageChecked;
+    std::shared_future<bool> m_languageChecked;
     std::future<InterfaceTexts::Read> m_textsAhead;
     QString m_textsAheadColumn; // the language column that read holds
 

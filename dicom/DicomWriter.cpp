@@ -391,10 +391,12 @@ bool writeDicomFile(const std::string &outputPath, const DicomInput &in, const P
     progress(95, "Saving DICOM file");
     // The file is encoded in memory and replaces the output path only when every byte reached the
     // disk: the toolkit's own file stream does not notice a last block that a full disk cut short.
+    // The patient's data: the user's alone.
     QByteArray bytes;
     const OFCondition encoded = encodeFile(file, bytes);
     QString reason;
-    if (encoded.bad() || !AtomicFile::write(QString::fromStdString(outputPath), bytes, &reason)) {
+    if (encoded.bad() ||
+        !AtomicFile::write(QString::fromStdString(outputPath), bytes, &reason, AtomicFile::Access::OwnerOnly)) {
         progress(0, "Error: Failed to save file");
         dicomLog(LogLevel::Error, std::string("[ERROR] Failed to save DICOM file: ") +
                                       (encoded.bad() ? encoded.text() : reason.toStdString()));

@@ -310,7 +310,8 @@ bool ReportDocument::writePdf()
     // Searching and copying give back the characters drawn, not the stand-ins that share a glyph.
     bytes = PdfTextLayer::mend(bytes, PdfTextLayer::fontWrittenForm(FontFallback::cjkFamilies(languageID)));
     QString reason;
-    if (!AtomicFile::write(pdfPath, bytes, &reason)) {
+    // The report holds the patient's data: the user's alone, as the database and the exports are.
+    if (!AtomicFile::write(pdfPath, bytes, &reason, AtomicFile::Access::OwnerOnly)) {
         m_errorText = QStringLiteral("[PDF] Cannot save the PDF file: ") + pdfPath + QStringLiteral(" (") + reason +
                       QLatin1Char(')');
         return false;

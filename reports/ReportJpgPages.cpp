@@ -80,9 +80,10 @@ bool ReportJpgPages::write(const QStringList &paths, QStringList *written, QStri
     const int n = pageCount();
     for (int i = 0; i < n; ++i) {
         // Encoded in memory and put in place whole, like the PDF: a page that cannot be written
-        // keeps the earlier file at its path.
+        // keeps the earlier file at its path. The user's alone, as the PDF.
         const QByteArray jpeg = m_encoded[static_cast<size_t>(i)].get();
-        if (i < paths.size() && !jpeg.isEmpty() && AtomicFile::write(paths.at(i), jpeg)) {
+        if (i < paths.size() && !jpeg.isEmpty() &&
+            AtomicFile::write(paths.at(i), jpeg, nullptr, AtomicFile::Access::OwnerOnly)) {
             if (written)
                 *written << paths.at(i);
         } else {

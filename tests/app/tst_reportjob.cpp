@@ -1,3 +1,4 @@
+#include "FileMode.h"
 #include "MainController.h"
 #include "PdfGenerator.h"
 #include "ReportController.h"
@@ -9,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 // A report job as the wizard starts it: its end after the last output, the files it keeps to
 // itself, the URLs it takes and the page total it forecasts.
@@ -175,6 +178,30 @@ private slots:
         QVERIFY2(finished.at(0).at(1).toBool(), qPrintable(finished.at(0).at(2).toString()));
         QCOMPARE(entries(run.path()), (QStringList{"p_page_1.jpg", "p_page_2.jpg"}));
         QCOMPARE(entries(home.appDataDir() + "/pdfReport"), QStringList());
+    }
+
+    // The PDF, its pages and the DICOM file hold the patient's data: 0600 whatever the umask, as
+    // the exports.
+    void reportFilesAreTheUsersAlone()
+    {
+        TestDataHome home;
+        QTemporaryDir run;
+        MainController c;
+        QSignalSpy finished(&c, &MainController::pdfReportFinished);
+        const mode_t umaskBefore = ::umask(022);
+        Outputs o;
+        o.pdf = run.filePath(QStringLiteral("R.pdf"));
+        o.jpgs = {run.filePath(QStringLiteral("R_page_1.jpg")), run.filePath(QStringLiteral("R_page_2.jpg"))};
+        o.dicom = run.filePath(QStringLiteral("R.dcm"));
+        o.needPDF = true;
+        o.needJPG = true;
+        QVERIFY(report(c, o) > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+        ::umask(umaskBefore);
+        QVERIFY2(finished.at(0).at(1).toBool(), qPrintable(finished.at(0).at(2).toString()));
+        QCOMPARE(entries(run.path()), (QStringList{"R.dcm", "R.pdf", "R_page_1.jpg", "R_page_2.jpg"}));
+        for (const QString &name : entries(run.path()))
+            QCOMPARE(QString::number(fileMode(run.filePath(name)), 8), QStringLiteral("600"));
     }
 
     void existingFiles()

@@ -1,5 +1,10 @@
+#include "FileSizeLimit.h"
+
+#include <QDir>
+#include <QLockFile>
 #include <QProcess>
 #include <QSettings>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -106,6 +111,73 @@ private slots:
         QCOMPARE(r.exitCode, 255); // -1 as a process status
         // The controller was still torn down in order: the teardown report follows the loop.
         QVERIFY2(r.out.contains(QStringLiteral("ENV QT_BLUETOOTH_BACKEND=winrt")), qPrintable(r.out));
+    }
+
+    // A second start on the same data folder says that the application is open and ends before
+    // it reads or writes anything there; a lock left by a process that is gone is taken over.
+    void secondStartEnds()
+    {
+        QTemporaryDir home;
+        // The probe's data folder takes its program name.
+        const QString dataFolder = home.filePath(QStringLiteral("startup_probe_ok"));
+        QVERIFY(QDir().mkpath(dataFolder));
+        const QString lockPath = dataFolder + QStringLiteral("/instance.lock");
+        const QList<QPair<QString, QString>> noticeExits{{"ZV_DEV_FIRST_FRAME_EXIT", "1"}};
+        {
+            QLockFile first(lockPath);
+            QVERIFY(first.tryLock(0));
+            const Run second = runProbe(QStringLiteral(PROBE_OK), home, noticeExits);
+            QCOMPARE(second.exitCode, 1);
+            QVERIFY2(second.out.contains(QStringLiteral("already open")), qPrintable(second.out));
+            QVERIFY2(second.out.contains(QStringLiteral("first frame: notice The application is already open")),
+                     qPrintable(second.out));
+            QVERIFY2(!second.out.contains(QStringLiteral("PROBE")), qPrintable(second.out));
+            QCOMPARE(QDir(dataFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                     QStringList{QStringLiteral("instance.lock")});
+        }
+        // The first one gone, a start opens as usual.
+        const Run again = runProbe(QStringLiteral(PROBE_OK), home, noticeExits);
+        QCOMPARE(again.exitCode, 0);
+        QVERIFY2(again.out.contains(QStringLiteral("PROBE patients")), qPrintable(again.out));
+
+        // A lock of a process that ended without removing it.
+        QProcess gone;
+        gone.start(QStringLiteral("sleep"), {QStringLiteral("0.1")});
+        QVERIFY(gone.waitForStarted(10000));
+        const qint64 gonePid = gone.processId();
+        QVERIFY(gone.waitForFinished(10000));
+        QFile stale(lockPath);
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write(QByteArray::number(gonePid) + "\nzenvara-companion\n" + QSysInfo::machineHostName().toUtf8() +
+                    '\n');
+        stale.close();
+        const Run afterKill = runProbe(QStringLiteral(PROBE_OK), home, noticeExits);
+        QCOMPARE(afterKill.exitCode, 0);
+        QVERIFY2(afterKill.out.contains(QStringLiteral("PROBE patients")), qPrintable(afterKill.out));
+    }
+
+    // A first start on a full disk: no translation database can be put in place, and a built-in
+    // text says so, with the folder, instead of a window without texts.
+    void fullDiskAtFirstStartIsSaid()
+    {
+        QTemporaryDir home;
+        Run r;
+        {
+            // Room for the small files, not for the translation database.
+            FileSizeLimit limit(16 * 1024);
+            QVERIFY(limit.isValid());
+            r = runProbe(QStringLiteral(PROBE_OK), home, {{"ZV_DEV_FIRST_FRAME_EXIT", "1"}});
+        }
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.out.contains(QStringLiteral("first frame: notice The application cannot write its files in ") +
+                                home.filePath(QStringLiteral("startup_probe_ok")) +
+                                QStringLiteral(": the disk is full")),
+                 qPrintable(r.out));
+        QVERIFY2(!r.out.contains(QStringLiteral("PROBE")), qPrintable(r.out));
+        // With room again, the same folder starts as usual.
+        const Run again = runProbe(QStringLiteral(PROBE_OK), home);
+        QCOMPARE(again.exitCode, 0);
+        QVERIFY2(again.out.contains(QStringLiteral("PROBE patients")), qPrintable(again.out));
     }
 };
 
