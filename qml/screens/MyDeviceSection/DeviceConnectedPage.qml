@@ -107,6 +107,8 @@ Page {
     property alias __date: resultsController.date
     property alias __anyResults: resultsController.anyResults
     property bool __newShadow: false
+    // Records of the device the copy refused so far: their results are marked when it changes.
+    property int __recordsRefused: 0
     // The stored report settings, which the top bar reads and shows.
     readonly property alias __configStoreLogoDir: topNavBar.configStoreLogoDir
 
@@ -407,6 +409,13 @@ Page {
         }
         function onNewAlias(alias) {
             deviceConnectedPage.__alias = alias
+        }
+        function onSyncProgressChanged(progress) {
+            const refused = progress && progress.recordsRefused !== undefined ? Number(progress.recordsRefused) : 0
+            if (refused !== deviceConnectedPage.__recordsRefused) {
+                deviceConnectedPage.__recordsRefused = refused
+                deviceConnectedPage.loadShadow()
+            }
         }
         function onDatabaseUpdated() {
             const page = deviceConnectedPage
