@@ -38,8 +38,7 @@ bool hasRefraction(const QVariantMap &map)
 
 bool hasKeratometry(const QVariantMap &map)
 {
-    return !map.isEmpty() && map.value(QStringLiteral("measureMode")).toInt() != 1 &&
-           map.value(QStringLiteral("kErrorType")).toInt() == 0;
+    return ReportValues::hasKeratometry(map);
 }
 
 double prism(const QVariantList &subjective)
