@@ -6,7 +6,7 @@ import "qrc:/global/."
 import "../qml/ShellTestUtils.js" as Utils
 
 // What the local store loses of a device that still holds it comes back at the next connection,
-// without a new measurement: every record after "Erase all logs", the newest series after its
+// without a new measurement (those taken before are copied while connected): every record after "Erase all logs", the newest series after its
 // deletion (as the delete question promises). Meanwhile the log's header names no copy of what
 // was erased.
 TestCase {
@@ -79,11 +79,19 @@ TestCase {
             tryVerify(() => header.text.startsWith(texts.PatientLog.LastSync + " "), 5000, header.text)
         }
 
+        // A measurement while connected: its copy is one of the connection (not of its start).
+        const measure = () => {
+            const answer = E2E.control({ "cmd": "newMeasurement", "eye": "OD" })
+            verify(answer.event !== "error", JSON.stringify(answer))
+        }
+
         connect()
         tryVerify(() => records.__myDeviceRecords.count > 1 && storedResults(records) === 8, 60000,
                   "the first copy did not store the 8 results")
         const series = records.__myDeviceRecords.count
         copied(series, 8, "the first copy")
+        measure()
+        copied(series, 9, "the new measurement")
         disconnect()
 
         // Erased while the device is away: nothing listed, and the header dates no copy.
@@ -93,7 +101,9 @@ TestCase {
 
         // The next connection copies all again.
         connect()
-        copied(series, 8, "after erasing all logs")
+        copied(series, 9, "after erasing all logs")
+        measure()
+        copied(series, 10, "the second new measurement")
 
         // The newest series deleted (the question says it comes back), then the next connection.
         let newest = 0
@@ -112,10 +122,10 @@ TestCase {
                question.secondaryInfo)
         question.okButtonClicked()
         tryCompare(records.__myDeviceRecords, "count", series - 1, 10000)
-        compare(storedResults(records), 8 - inSeries)
+        compare(storedResults(records), 10 - inSeries)
         disconnect()
         connect()
-        copied(series, 8, "after deleting the newest series")
+        copied(series, 10, "after deleting the newest series")
 
         compare(E2E.violations(), [])
     }
