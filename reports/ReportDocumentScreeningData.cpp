@@ -38,7 +38,8 @@ bool hasRefraction(const QVariantMap &map)
 
 bool hasKeratometry(const QVariantMap &map)
 {
-    return ReportValues::hasKeratometry(map);
+    return !map.isEmpty() && map.value(QStringLiteral("measureMode")).toInt() != 1 &&
+           map.value(QStringLiteral("kErrorType")).toInt() == 0;
 }
 
 double prism(const QVariantList &subjective)
