@@ -109,6 +109,9 @@ Page {
     property bool __newShadow: false
     // Records of the device the copy refused so far: their results are marked when it changes.
     property int __recordsRefused: 0
+    // The patient given to the series while none of its results was stored yet (the copy still
+    // running): tied to them once they are.
+    property string __pendingStudyId: ""
     // The stored report settings, which the top bar reads and shows.
     readonly property alias __configStoreLogoDir: topNavBar.configStoreLogoDir
 
@@ -242,7 +245,11 @@ Page {
     // place (`force` is kept for callers and changes nothing).
     function loadDatabase(force) {
         const id = MainController.getStudyIdForPatient(__connectedDeviceSerialNumber, __patientId, __resetIndex)
-        studyID = (id === "-" || id === "") ? "" : id
+        const stored = (id === "-" || id === "") ? "" : id
+        if (stored !== "")
+            __pendingStudyId = ""
+        // A patient given before the copy stored the series stays shown until it is tied.
+        studyID = stored !== "" ? stored : __pendingStudyId
         __studyID = studyID
         loadPatient(__studyID)
         const patients = MainController.getAllPatients()
@@ -267,11 +274,13 @@ Page {
     }
 
     function assignResult(studyId, patientId, serialNumber, resetIndex) {
-        resultsController.assignResultToPatient(studyId, patientId, serialNumber, resetIndex)
+        const ok = resultsController.assignResultToPatient(studyId, patientId, serialNumber, resetIndex)
+        __pendingStudyId = ok && !Rules.isEmptyId(studyId) ? studyId : ""
         loadDatabase(true)
     }
 
     function unassignResult(date) {
+        __pendingStudyId = ""
         resultsController.unassignResult(date, __patientId, __connectedDeviceSerialNumber, __resetIndex)
         loadDatabase(true)
     }
@@ -419,6 +428,16 @@ Page {
         }
         function onDatabaseUpdated() {
             const page = deviceConnectedPage
+            if (page.__pendingStudyId !== "") {
+                // The patient given before the copy stored the series: tied once it is.
+                const stored = MainController.getStudyIdForPatient(page.__connectedDeviceSerialNumber,
+                                                                   page.__patientId, page.__resetIndex)
+                if ((stored === "" || stored === "-") && MainController.studyIdExistsInPatients(page.__pendingStudyId)) {
+                    page.assignResult(page.__pendingStudyId, page.__patientId, page.__connectedDeviceSerialNumber,
+                                      page.__resetIndex)
+                    return
+                }
+            }
             if (!page.__newPatient) {
                 if (page.studyID === "" || page.studyID === "-")
                     page.studyID = "-"
@@ -458,6 +477,7 @@ Page {
         if (__patientId !== prevPatientID && prevPatientID !== 0) {
             __commitPanel()
             __newPatient = true
+            __pendingStudyId = "" // given to the patient before
             studyID = "-"
             // A page that starts with another patient than the section remembered is already
             // the new page: asking for re-creation there would never end.
