@@ -201,6 +201,8 @@ void DatabaseSync::startSequentialSync(qint64 fromRecordId)
     m_hasMore = true;
     m_inFlight = false;
     m_watermark = fromRecordId;
+    m_watermarkSerial = record().serialNumber;
+    m_watermarkResetIndex = record().resetIndex;
     m_phase = 1;
     m_batch.clear();
     m_batchIdx = 0;
@@ -275,7 +277,9 @@ void DatabaseSync::restartPhaseAAfterInterruption(const QByteArray &reason)
         qCDebug(lcSync) << "[SYNC] restart Phase A:" << reason;
     if (modern()) {
         const LastIds ids = m_store->lastIds(record().serialNumber, record().resetIndex);
-        const qint64 from = std::max(m_watermark, ids.lastResultId);
+        const bool sameSeries =
+            m_watermarkSerial == record().serialNumber && m_watermarkResetIndex == record().resetIndex;
+        const qint64 from = std::max(sameSeries ? m_watermark : qint64(0), ids.lastResultId);
         m_inFlight = false;
         m_inProgress = false;
         m_phase = 0;
@@ -340,8 +344,30 @@ bool DatabaseSync::newResultRule()
     return false;
 }
 
+void DatabaseSync::forgetDeletedRecords(bool all)
+{
+    // Lowered to what is still stored, never raised: records received but refused stay passed
+    // unless their device's records were all erased.
+    if (all)
+        m_watermark = 0;
+    else if (!m_watermarkSerial.isEmpty())
+        m_watermark = std::min(m_watermark, m_store->lastIds(m_watermarkSerial, m_watermarkResetIndex).lastResultId);
+    // Row ids of the results table may be given again to the records copied anew.
+    m_store->forgetCompleteResults();
+    m_completionResets = 0;
+    m_completionResetOutstanding = false;
+    m_isDbSynced = false;
+    if (all && !m_lastSync.isEmpty()) {
+        // Nothing is stored any more: no copy to date it until the next one ends.
+        m_lastSync.clear();
+        if (!syncRunning())
+            emit dbStatusChanged(databaseStatus(), m_lastSync);
+    }
+}
+
 void DatabaseSync::copyAgainAfterErase()
 {
+    forgetDeletedRecords(true);
     if (m_databaseFailed || !connected() || record().serialNumber.isEmpty() || !modern())
         return; // nothing to copy now; the next connection copies from the first record
     if (syncRunning())
@@ -467,6 +493,7 @@ QJsonArray DatabaseSync::takeStorable(const QJsonArray &records)
             continue; // said when it came first
         const QJsonValue patient = r.value(QLatin1String("patient_id"));
         m_refused.insert(key, patient.isDouble() ? patient.toInt(-1) : -1);
+        m_refusedResults.insert(key, SyncRules::refusedResultOf(r));
         counted = true;
         qCWarning(lcSync).noquote() << "Device record" << (id.isEmpty() ? QStringLiteral("without id") : id.left(32))
                                     << "of" << rec.serialNumber << "refused, not copied:" << why;
@@ -483,6 +510,16 @@ int DatabaseSync::recordsRefused() const
     for (auto it = m_refused.cbegin(); it != m_refused.cend(); ++it)
         count += it.key().startsWith(prefix);
     return count;
+}
+
+QVariantList DatabaseSync::refusedResults(const QString &serialNumber, int resetIndex) const
+{
+    const QString prefix = QStringLiteral("%1|%2|").arg(serialNumber).arg(resetIndex);
+    QVariantList out;
+    for (auto it = m_refusedResults.cbegin(); it != m_refusedResults.cend(); ++it)
+        if (it.key().startsWith(prefix))
+            out << it.value();
+    return out;
 }
 
 int DatabaseSync::refusedOfPatient(const QString &serialNumber, int resetIndex, int patientId) const

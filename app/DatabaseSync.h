@@ -90,6 +90,10 @@ public:
     // Records of that device, each counted once, refused since the start: a value its column
     // cannot hold (ResultRowBuilder::refusalOf). They are not stored and not asked for again.
     int recordsRefused() const;
+    // The refused records of a device series as its state report shows them: {"patientId", "eye"
+    // (as the record names it), "dateTime" ("yyyy-MM-dd HH:mm", reordered from the record's
+    // text), "s", "c", "a"}, for the device page to mark the results that were not copied.
+    QVariantList refusedResults(const QString &serialNumber, int resetIndex) const;
 
     // ---- triggers, phase A ----
     void requestDatabase();
@@ -113,8 +117,12 @@ public:
     // The dispatcher saw a "database" answer: SYNCING shown.
     void showSyncing();
     // The local copy was erased ("Erase all logs") while the device keeps its records: they are
-    // copied again at once, from the first, as a new measurement would start it.
+    // copied again at once when it is connected, from the first, as a new measurement would
+    // start it, else at the next connection.
     void copyAgainAfterErase();
+    // Stored records of a device were deleted (a series, or all of them): the watermark and the
+    // store's complete results no longer skip them, so the next copy asks for them again.
+    void forgetDeletedRecords(bool all);
     // The UI link came up: a new connection, new completion-reset allowance.
     void uiConnected();
     // The link went down: nothing runs any more (the packet queue stays).
@@ -230,6 +238,9 @@ private:
     bool m_inProgress = false;
     int m_phase = 0;
     qint64 m_watermark = 0; // a record id: 32-bit unsigned on the device
+    // The device series the watermark belongs to: another series starts from what is stored.
+    QString m_watermarkSerial;
+    int m_watermarkResetIndex = 0;
     bool m_hasMore = false;
     bool m_inFlight = false;
     bool m_batchAComplete = false;
@@ -273,7 +284,8 @@ private:
     int m_runLacking = 0; // results still missing frames
     // Refused records by "serial number|reset index|id", with their patient (-1 unknown).
     QHash<QString, int> m_refused;
-    QString m_copySerial; // the device of the last records answer
+    QHash<QString, QVariantMap> m_refusedResults; // the same keys: what identifies each one
+    QString m_copySerial;                         // the device of the last records answer
     QVariantMap m_lastProgress;
 
     // Answers owed per kind, and whether the current request still wants one.

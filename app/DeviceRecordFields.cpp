@@ -1,4 +1,5 @@
 #include "DeviceRecordFields.h"
+#include "ProjectEnums.h"
 
 #include "ResultDisplayRules.h"
 #include "VersionCompare.h"
@@ -191,6 +192,13 @@ const QStringList &textFields()
 }
 
 } // namespace
+
+int DeviceRecordFields::shownModel(const QString &serialNumber, int reportedModel)
+{
+    if (serialNumber.startsWith(QLatin1Char('K')))
+        return ProjectEnums::ZVONE_PRO_KERATOMETRY;
+    return reportedModel == ProjectEnums::ZVONE_PRO_KERATOMETRY ? int(ProjectEnums::ZVONE) : reportedModel;
+}
 
 DeviceRecordFields DeviceRecordFields::read(const QJsonObject &record)
 {

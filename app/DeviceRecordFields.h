@@ -26,6 +26,11 @@ public:
     // resultNumber, errorType, dateTime); both with the series' keys.
     static QJsonObject resultRow(const QJsonValue &item, const QString &serialNumber, int patientId, int resetIndex);
 
+    // The model whose results a page shows: the keratometry model is the one whose serial number
+    // begins with "K", as everywhere else results are told apart (the Log, the reports, the
+    // CSV); a record that says keratometry model for another serial shows the base model's.
+    static int shownModel(const QString &serialNumber, int reportedModel);
+
     // "0.0.0" for a record without a version.
     QString softwareVersion;
     bool screeningVersionValid = false;

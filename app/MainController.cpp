@@ -645,12 +645,23 @@ bool MainController::dbDeletePatient(QString studyId)
 
 bool MainController::dbDeleteRecord(int patientId, QString serialNumber, int resetIndex)
 {
-    return patientService()->dbDeleteRecord(patientId, serialNumber, resetIndex);
+    const bool ok = patientService()->dbDeleteRecord(patientId, serialNumber, resetIndex);
+    // A deleted series the device still holds is copied again at the next connection.
+    if (ok && m_sync)
+        m_sync->forgetDeletedRecords(false);
+    return ok;
 }
 
 QVariantList MainController::patientsCopiedAgain(QString serialNumber, int resetIndex, QVariantList deleted)
 {
     return patientService()->patientsCopiedAgain(serialNumber, resetIndex, deleted);
+}
+
+QVariantList MainController::notCopiedDeviceResults()
+{
+    if (!m_sync || device->record().serialNumber.isEmpty())
+        return {};
+    return m_sync->refusedResults(device->record().serialNumber, device->record().resetIndex);
 }
 
 bool MainController::dbRestore()

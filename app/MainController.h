@@ -240,6 +240,9 @@ public:
     // Of the device patients about to be deleted from the series of the connected device, those
     // the next copy brings back (their results are newer than every one kept).
     Q_INVOKABLE QVariantList patientsCopiedAgain(QString serialNumber, int resetIndex, QVariantList deleted);
+    // The connected device's records the copy refused, as its results show them
+    // (DatabaseSync::refusedResults): the device page marks them as not copied.
+    Q_INVOKABLE QVariantList notCopiedDeviceResults();
     Q_INVOKABLE QStringList getDistinctSerialNumbers(QString dateFrom = QString(), QString dateTo = QString());
     Q_INVOKABLE QVariantList getFilteredRecords(bool patientsTab, QString filter, QString connectedSN,
                                                 int connectedResetIdx, QString snFilter = QString(),

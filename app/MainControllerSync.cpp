@@ -53,8 +53,8 @@ void MainController::createDatabaseSync()
     // disk) shows DB_ERROR until a store succeeds again.
     m_sync->setLastSync(m_settings.lastSync);
     connect(m_sync, &DatabaseSync::dbStatusChanged, this, [this](int status, const QString &lastSync) {
-        // The time of a finished copy outlives the session.
-        if (m_sync->lastSync() != m_settings.lastSync && !m_sync->lastSync().isEmpty()) {
+        // The time of a finished copy outlives the session; an erase of every log forgets it.
+        if (m_sync->lastSync() != m_settings.lastSync) {
             m_settings.lastSync = m_sync->lastSync();
             saveSettings();
         }

@@ -1,4 +1,5 @@
 #include "PatientResultsController.h"
+#include "SyncRules.h"
 
 #include "DeviceRecordFields.h"
 #include "DeviceRecordParts.h"
@@ -108,6 +109,14 @@ bool PatientResultsController::readDeviceRecord()
         return false;
     m_rightKeys = parts.rightKeys;
     m_leftKeys = parts.leftKeys;
+    QVariantList notCopied;
+    if (m_source && m_source->metaObject()->indexOfMethod("notCopiedDeviceResults()") >= 0)
+        QMetaObject::invokeMethod(m_source, "notCopiedDeviceResults", Qt::DirectConnection,
+                                  Q_RETURN_ARG(QVariantList, notCopied));
+    if (notCopied != m_notCopied) {
+        m_notCopied = notCopied;
+        m_deviceRows.clear(); // rows made before say nothing of it
+    }
     m_resultTexts.clear();
     for (qsizetype i = 0; i < parts.rightKeys.size(); ++i)
         m_resultTexts.insert(parts.rightKeys.at(i), parts.rightEye.at(i));
@@ -119,7 +128,8 @@ bool PatientResultsController::readDeviceRecord()
     if (m_options)
         m_options->setProperty("screeningVersionValid", fields.screeningVersionValid);
     assign(this, m_serialNumber, fields.serialNumber, &PatientResultsController::serialNumberChanged);
-    assign(this, m_deviceModel, fields.deviceModel, &PatientResultsController::deviceModelChanged);
+    assign(this, m_deviceModel, DeviceRecordFields::shownModel(fields.serialNumber, fields.deviceModel),
+           &PatientResultsController::deviceModelChanged);
     assign(this, m_resetIndex, fields.resetIndex, &PatientResultsController::resetIndexChanged);
     assign(this, m_batteryLevel, fields.batteryLevel, &PatientResultsController::batteryLevelChanged);
     assign(this, m_batteryIsCharging, fields.batteryIsCharging, &PatientResultsController::batteryIsChargingChanged);
@@ -483,7 +493,7 @@ void PatientResultsController::groupDeviceResults(const QVariantMap &page, bool 
         m_rowSeries = series;
     }
     QHash<QString, QVariant> kept;
-    const auto rowsOf = [&](const QStringList &keys) {
+    const auto rowsOf = [&](const QStringList &keys, const QString &eye) {
         QVariantList rows;
         rows.reserve(keys.size());
         for (const QString &key : keys) {
@@ -493,7 +503,11 @@ void PatientResultsController::groupDeviceResults(const QVariantMap &page, bool 
                 if (!row.isValid()) {
                     const auto text = m_resultTexts.constFind(key);
                     const QJsonValue item = itemOf(text != m_resultTexts.constEnd() ? &text.value() : nullptr);
-                    row = DeviceRecordFields::resultRow(item, m_serialNumber, m_patientId, m_resetIndex).toVariantMap();
+                    QJsonObject made = DeviceRecordFields::resultRow(item, m_serialNumber, m_patientId, m_resetIndex);
+                    if (!m_notCopied.isEmpty() &&
+                        SyncRules::isRefusedResult(item.toObject(), eye, m_patientId, m_notCopied))
+                        made.insert(QStringLiteral("notCopied"), true);
+                    row = made.toVariantMap();
                 }
                 found = kept.insert(key, row);
             }
@@ -501,8 +515,8 @@ void PatientResultsController::groupDeviceResults(const QVariantMap &page, bool 
         }
         return rows;
     };
-    const QVariantList right = rowsOf(m_rightKeys);
-    const QVariantList left = rowsOf(m_leftKeys);
+    const QVariantList right = rowsOf(m_rightKeys, QStringLiteral("OD"));
+    const QVariantList left = rowsOf(m_leftKeys, QStringLiteral("OS"));
     m_deviceRows.swap(kept);
     groupResults(left, right, page, frozen);
 }

@@ -44,6 +44,9 @@ class PatientResultsController : public QObject
     // The keys of each eye's results of the last record, in its order (DeviceRecordParts::keyOf).
     Q_PROPERTY(QVariantList rightKeys READ rightKeys NOTIFY deviceRecordRead)
     Q_PROPERTY(QVariantList leftKeys READ leftKeys NOTIFY deviceRecordRead)
+    // The device's records the copy refused (the source's notCopiedDeviceResults): their rows
+    // carry "notCopied" true.
+    Q_PROPERTY(QVariantList notCopied READ notCopied NOTIFY deviceRecordRead)
     // The series of the last groupResults, newest first, each a plain object of ResultSeries'
     // members but its rows (key, date, rightFailed, nRightTests, ...) with its shown lists
     // rightResults and leftResults; the newest series' lists, counts and shown date.
@@ -111,6 +114,7 @@ public:
     QJsonObject screeningConfig() const { return m_screeningConfig; }
     // Plain lists: QML takes them as arrays.
     QVariantList rightKeys() const { return listOf(m_rightKeys); }
+    QVariantList notCopied() const { return m_notCopied; }
     QVariantList leftKeys() const { return listOf(m_leftKeys); }
 
     // The result series of both eyes' rows (plain objects of a result's fields), newest first,
@@ -189,6 +193,7 @@ private:
     double m_availableMemory = 0;
     QJsonObject m_screeningConfig;
     QStringList m_rightKeys;
+    QVariantList m_notCopied;
     QStringList m_leftKeys;
     QHash<QString, QString> m_resultTexts;
 

@@ -1,5 +1,9 @@
 #include "SyncRules.h"
 
+#include <QRegularExpression>
+#include <QVariantMap>
+#include <utility>
+
 #include "ProjectEnums.h"
 
 #include <QDateTime>
@@ -214,4 +218,59 @@ QJsonObject SyncRules::attributed(QJsonObject payload, const PendingFrameEntry &
 int SyncRules::chunkPauseMs(int acceptedRequests)
 {
     return acceptedRequests >= 1 && acceptedRequests % 25 == 0 ? 800 : 400;
+}
+
+QVariantMap SyncRules::refusedResultOf(const QJsonObject &record)
+{
+    QVariantMap out;
+    const QJsonValue patient = record.value(QLatin1String("patient_id"));
+    if (patient.isDouble())
+        out.insert(QStringLiteral("patientId"), patient.toInt(-1));
+    const QJsonValue eye = record.value(QLatin1String("eye"));
+    if (eye.isString())
+        out.insert(QStringLiteral("eye"), eye.toString().trimmed());
+    // "dd/MM/yyyy HH:mm" reordered as text, so a date the calendar does not have still compares.
+    static const QRegularExpression dated(QStringLiteral("^(\\d{2})/(\\d{2})/(\\d{4}) (\\d{2}):(\\d{2})"));
+    const QRegularExpressionMatch m = dated.match(record.value(QLatin1String("datetime")).toString());
+    if (m.hasMatch())
+        out.insert(QStringLiteral("dateTime"),
+                   QStringLiteral("%1-%2-%3 %4:%5")
+                       .arg(m.captured(3), m.captured(2), m.captured(1), m.captured(4), m.captured(5)));
+    for (const auto &[from, to] : {std::pair{"sphere", "s"}, std::pair{"cylinder", "c"}, std::pair{"axis", "a"}}) {
+        const QJsonValue v = record.value(QLatin1String(from));
+        if (v.isDouble())
+            out.insert(QLatin1String(to), v.toDouble());
+    }
+    return out;
+}
+
+bool SyncRules::isRefusedResult(const QJsonObject &item, const QString &eye, int patientId, const QVariantList &refused)
+{
+    const QString time = item.value(QLatin1String("dateTime")).toString().left(16);
+    if (time.size() < 16)
+        return false;
+    const auto number = [&item](const char *key, double *out) {
+        const QJsonValue v = item.value(QLatin1String(key));
+        bool ok = v.isDouble();
+        *out = ok ? v.toDouble() : v.toString().toDouble(&ok);
+        return ok;
+    };
+    double s = 0, c = 0, a = 0;
+    if (!number("s", &s) || !number("c", &c) || !number("a", &a))
+        return false;
+    for (const QVariant &entry : refused) {
+        const QVariantMap r = entry.toMap();
+        const QString recordEye = r.value(QStringLiteral("eye")).toString();
+        if (r.value(QStringLiteral("patientId"), -1).toInt() != patientId ||
+            r.value(QStringLiteral("dateTime")).toString() != time ||
+            ((recordEye == QLatin1String("OD") || recordEye == QLatin1String("OS")) && recordEye != eye))
+            continue;
+        if (!r.contains(QStringLiteral("s")) || !r.contains(QStringLiteral("c")) || !r.contains(QStringLiteral("a")))
+            continue;
+        if (qFuzzyCompare(1.0 + r.value(QStringLiteral("s")).toDouble(), 1.0 + s) &&
+            qFuzzyCompare(1.0 + r.value(QStringLiteral("c")).toDouble(), 1.0 + c) &&
+            qFuzzyCompare(1.0 + r.value(QStringLiteral("a")).toDouble(), 1.0 + a))
+            return true;
+    }
+    return false;
 }

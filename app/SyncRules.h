@@ -7,6 +7,7 @@
 #include <QJsonValue>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 
 // The decisions of the database synchronisation that need no timer, socket or database:
 // request shapes, what an answer means, the newest device time and the completion check.
@@ -46,6 +47,16 @@ public:
     static qint64 maxRecordId(const QJsonArray &records, qint64 from);
     // The records page rows of device records (patient log records).
     static QVariantList patientLogRecords(const QJsonArray &records, const QString &serialNumber, int resetIndex);
+
+    // What identifies a refused device record among the results of a state report (see
+    // DatabaseSync::refusedResults), read as far as it can be: a value missing or of another type
+    // is left out.
+    static QVariantMap refusedResultOf(const QJsonObject &record);
+    // True when `item` of a state report's `eye` array ("OD" or "OS") of patient `patientId` is
+    // one of `refused`: the same patient, time and refraction, and the same eye unless the
+    // record's is none of the two.
+    static bool isRefusedResult(const QJsonObject &item, const QString &eye, int patientId,
+                                const QVariantList &refused);
 
     static QJsonObject recordsRequest(qint64 fromRecordId);
     // "databaseAbe" (aberrometry) or "databaseKer" (keratometry) for one stored result.

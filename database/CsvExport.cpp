@@ -475,6 +475,8 @@ CsvExport::Outcome CsvExport::exportClaimedTo(const QString &basePath, const QSt
                           patientAt >= 0 ? q.value(patientAt) : QVariant()))
                 continue;
             const bool model = serial.toString().startsWith(QLatin1Char('N'));
+            // Keratometry comes from the keratometry model alone, known by its "K" serial number.
+            const bool noKeratometry = !serial.toString().startsWith(QLatin1Char('K'));
             fields.clear();
             double sphere = 0, cylinder = 0, se = 0;
             int axis = 0;
@@ -505,7 +507,7 @@ CsvExport::Outcome CsvExport::exportClaimedTo(const QString &basePath, const QSt
                     DisplayRounding::roundDiopter(se, options.diopterPrecision);
                     fields << CsvFormat::general6(sphere) << CsvFormat::general6(cylinder) << QString::number(axis)
                            << CsvFormat::general6(se);
-                    fields << (model ? dash : CsvFormat::valueText(v));
+                    fields << (noKeratometry ? dash : CsvFormat::valueText(v));
                     break;
                 case Kind::Keratometry:
                     if (c == QLatin1String("k1_mm"))
@@ -522,7 +524,7 @@ CsvExport::Outcome CsvExport::exportClaimedTo(const QString &basePath, const QSt
                         kCylAxis = v.toInt();
                     break;
                 case Kind::Pupil: {
-                    if (model) {
+                    if (noKeratometry) {
                         for (int k = 0; k < 11; ++k)
                             fields << dash;
                         break;

@@ -94,7 +94,7 @@ void ReportDocument::drawExamResultsBox(QPainter &painter, qreal x, qreal y, qre
         reportFontBold.setPointSizeF(8.5);
         painter.setFont(reportFontBold);
 
-        const bool shown = map.value(QStringLiteral("kErrorType")).toInt() == 0 && mode != 1;
+        const bool shown = ReportValues::hasKeratometry(map);
         const QString axis = text("Axis");
         const QString meanLabel = QStringLiteral("K ") + text("Mean").toLower();
         if (shown) {

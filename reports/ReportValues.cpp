@@ -175,6 +175,15 @@ bool ReportValues::hasAberrometry(const QVariantMap &measurement)
     return measurement.value(QStringLiteral("serialNumber")).toString().startsWith(QLatin1Char('K'));
 }
 
+bool ReportValues::hasKeratometry(const QVariantMap &measurement)
+{
+    if (measurement.isEmpty() ||
+        !measurement.value(QStringLiteral("serialNumber")).toString().startsWith(QLatin1Char('K')))
+        return false;
+    return measurement.value(QStringLiteral("measureMode")).toInt() != 1 &&
+           measurement.value(QStringLiteral("kErrorType")).toInt() == 0;
+}
+
 QSize ReportValues::storeLogoDrawnSize(const QSize &pixelSize, double dotsPerMm)
 {
     if (pixelSize.width() <= 0 || pixelSize.height() <= 0)

@@ -40,6 +40,9 @@ public:
     // An eye that gets a wavefront page: a measurement not in keratometry-only mode from a
     // device whose serial number begins with "K".
     static bool hasAberrometry(const QVariantMap &measurement);
+    // Keratometry: a measurement of the keratometry model ("K" serial numbers) in a mode that
+    // measures it (measureMode not 1) and without a keratometry error.
+    static bool hasKeratometry(const QVariantMap &measurement);
 
     // The store logo's drawn size in device units: 1 mm per pixel, shrunk to fit 50 x 30 mm.
     static QSize storeLogoDrawnSize(const QSize &pixelSize, double dotsPerMm);

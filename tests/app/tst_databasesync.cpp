@@ -300,6 +300,8 @@ private slots:
     void completion_data();
     void completion();
     void recordIdsAndLogRows();
+    void refusedRecordsFoundAmongTheResults_data();
+    void refusedRecordsFoundAmongTheResults();
     void requestShapes();
 
     // ---- engine ----
@@ -307,6 +309,8 @@ private slots:
     void watermarkRisesOnlyWithSuccessfulSaves();
     void erasedCopyStartsAgainFromTheFirst_data();
     void erasedCopyStartsAgainFromTheFirst();
+    void nextConnectionAsksForWhatIsNoLongerStored_data();
+    void nextConnectionAsksForWhatIsNoLongerStored();
     void failedSaveRetriedThenPhaseAEndsUnfinished();
     void missingHasMoreAndEmptyAnswer();
     void duplicatedRecordsAnswerDrivesNothing();
@@ -453,6 +457,60 @@ void TstDatabaseSync::recordIdsAndLogRows()
     QCOMPARE(SyncRules::goodResults({Fixture::failed(0, "2026-03-01 10:00:00"), good, 5}), QJsonArray{good});
 }
 
+// A record the copy refused, and the results of the state report that are it: the same patient,
+// time (also one of 31 February, compared as text) and refraction, on its own eye unless the
+// record names none.
+void TstDatabaseSync::refusedRecordsFoundAmongTheResults_data()
+{
+    QTest::addColumn<QJsonObject>("record");
+    QTest::addColumn<QJsonObject>("item");
+    QTest::addColumn<QString>("eye");
+    QTest::addColumn<bool>("refused");
+    const QJsonObject record{{"id", 5},
+                             {"patient_id", 1},
+                             {"eye", "OS"},
+                             {"measurement_number", 2},
+                             {"datetime", "31/02/2026 10:07"},
+                             {"sphere", -1.0},
+                             {"cylinder", -0.5},
+                             {"axis", 70}};
+    const QJsonObject item{{"display", true}, {"dateTime", "2026-02-31 10:07:00"}, {"s", -1.0}, {"c", -0.5}, {"a", 70}};
+    QJsonObject xx = record;
+    xx.insert("eye", "XX");
+    QJsonObject later = item;
+    later.insert("dateTime", "2026-02-31 10:08:00");
+    QJsonObject otherSphere = item;
+    otherSphere.insert("s", -1.25);
+    QJsonObject asText = item;
+    asText.insert("s", "-1.00");
+    QJsonObject failed{{"display", true}, {"resultNumber", 2}, {"errorType", 2}, {"dateTime", "2026-02-31 10:07:00"}};
+    QTest::newRow("the same result") << record << item << "OS" << true;
+    QTest::newRow("values as text") << record << asText << "OS" << true;
+    QTest::newRow("the other eye") << record << item << "OD" << false;
+    QTest::newRow("eye XX, either array") << xx << item << "OD" << true;
+    QTest::newRow("a minute later") << record << later << "OS" << false;
+    QTest::newRow("another sphere") << record << otherSphere << "OS" << false;
+    QTest::newRow("a failed measurement") << record << failed << "OS" << false;
+}
+
+void TstDatabaseSync::refusedRecordsFoundAmongTheResults()
+{
+    QFETCH(QJsonObject, record);
+    QFETCH(QJsonObject, item);
+    QFETCH(QString, eye);
+    QFETCH(bool, refused);
+    Fixture f;
+    f.sync->startSequentialSync(0);
+    f.sync->recordsArrived(recordsAnswer({recordOf(4, 1, "OS", 1), record}, false));
+    QCOMPARE(f.sync->recordsRefused(), 1);
+    const QVariantList list = f.sync->refusedResults("ZV1000", 1);
+    QCOMPARE(list.size(), 1);
+    QCOMPARE(list.first().toMap().value("dateTime").toString(), QStringLiteral("2026-02-31 10:07"));
+    QVERIFY(f.sync->refusedResults("ZV1000", 2).isEmpty()); // another series of the device
+    QCOMPARE(SyncRules::isRefusedResult(item, eye, 1, list), refused);
+    QVERIFY(!SyncRules::isRefusedResult(item, eye, 2, list)); // another patient
+}
+
 void TstDatabaseSync::requestShapes()
 {
     QCOMPARE(
@@ -527,6 +585,59 @@ void TstDatabaseSync::erasedCopyStartsAgainFromTheFirst()
     QCOMPARE(f.lastKind(), QStringLiteral("database"));
     QCOMPARE(f.lastId(), 0);
     QCOMPARE(f.sync->phase(), 1);
+}
+
+// A copy of records 1 to 8 over a link that is then lost; at the next connection the first
+// request asks for what the local store no longer holds: all after "Erase all logs", the newest
+// series after its deletion, and, for another device, what is stored of it (nothing).
+void TstDatabaseSync::nextConnectionAsksForWhatIsNoLongerStored_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("firstId");
+    QTest::newRow("nothing changed") << "none" << 8;
+    QTest::newRow("all logs erased") << "erase" << 0;
+    QTest::newRow("newest series deleted") << "delete" << 5;
+    QTest::newRow("another device") << "device" << 0;
+}
+
+void TstDatabaseSync::nextConnectionAsksForWhatIsNoLongerStored()
+{
+    QFETCH(QString, change);
+    QFETCH(int, firstId);
+    Fixture f;
+    f.sync->startSequentialSync(0);
+    QJsonArray records;
+    for (int id = 1; id <= 8; ++id)
+        records << recordOf(id, id <= 5 ? 1 : 2, "OD", id);
+    f.sync->recordsArrived(recordsAnswer(records, false));
+    QTRY_COMPARE_WITH_TIMEOUT(f.store.rows.size(), 8, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(f.sync->currentSyncRecordId(), 8, 3000);
+    f.connected = false;
+    f.sync->clearSyncState();
+    f.sync->markDatabaseSynced(true);
+    QSignalSpy status(f.sync.get(), &DatabaseSync::dbStatusChanged);
+    if (change == "erase") {
+        f.store.rows.clear();
+        f.sync->copyAgainAfterErase();
+        // The header no longer dates a copy of what was erased.
+        QCOMPARE(f.sync->lastSync(), QString());
+        QVERIFY(!status.isEmpty());
+        QCOMPARE(status.last().at(1).toString(), QString());
+    } else if (change == "delete") {
+        for (int id = 6; id <= 8; ++id)
+            f.store.rows.remove(id);
+        f.sync->forgetDeletedRecords(false);
+        QVERIFY(!f.sync->lastSync().isEmpty());
+    } else if (change == "device") {
+        f.rec.serialNumber = "ZV2000";
+        f.store.rows.clear(); // the fake store holds one device
+    }
+    f.connected = true;
+    const int before = f.sent.size();
+    f.sync->dbConnected();
+    QVERIFY(f.waitSent(before + 1));
+    QCOMPARE(f.lastKind(), QStringLiteral("database"));
+    QCOMPARE(f.lastId(), firstId);
 }
 
 void TstDatabaseSync::watermarkRisesOnlyWithSuccessfulSaves()

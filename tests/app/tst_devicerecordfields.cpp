@@ -28,6 +28,8 @@ private slots:
     void readsTheDeviceFields_data();
     void readsTheDeviceFields();
     void screeningCountsFromFirmware8();
+    void shownModelByTheSerialNumber_data();
+    void shownModelByTheSerialNumber();
     void unitOptionsAreNumbersOnly_data();
     void unitOptionsAreNumbersOnly();
     void goodRow();
@@ -89,6 +91,29 @@ void TestDeviceRecordFields::readsTheDeviceFields()
     QTEST(fields.batteryIsCharging, "charging");
     QTEST(fields.patientId, "patient");
     QTEST(fields.availableMemory, "memory");
+}
+
+// The pages show keratometry for the "K" serials alone, whatever model the record names.
+void TestDeviceRecordFields::shownModelByTheSerialNumber_data()
+{
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<int>("reported");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("K serial, keratometry model") << "K3100017" << 1 << 1;
+    QTest::newRow("K serial, base model named") << "K3100017" << 0 << 1;
+    QTest::newRow("other serial, keratometry model named") << "ZV1-SIM-0810" << 1 << 0;
+    QTest::newRow("N serial, base model") << "N2100044" << 0 << 0;
+    QTest::newRow("lower-case k") << "k3100017" << 1 << 0;
+    QTest::newRow("companion model kept") << "ZV1" << 2 << 2;
+    QTest::newRow("no serial yet") << "" << 1 << 0;
+}
+
+void TestDeviceRecordFields::shownModelByTheSerialNumber()
+{
+    QFETCH(QString, serial);
+    QFETCH(int, reported);
+    QFETCH(int, shown);
+    QCOMPARE(DeviceRecordFields::shownModel(serial, reported), shown);
 }
 
 void TestDeviceRecordFields::screeningCountsFromFirmware8()

@@ -100,6 +100,7 @@ private slots:
     void unitsAloneLeaveTheDeviceFields();
     void makesTheRowsOfTheRecordsResults();
     void seriesKeepTheirListsAcrossRecords();
+    void refusedRecordsMarkTheirRows();
     void aFrozenGroupingLeavesTheHeldListsAlone();
     void theSnapshotStaysWhileFrozen();
     void aPatientNotCreatedIsSaid_data();
@@ -333,6 +334,55 @@ void TestPatientResultsController::seriesKeepTheirListsAcrossRecords()
     QCOMPARE(controller.rightResultsFiltered()->count(), 0);
     QCOMPARE(controller.nRightTests(), 0);
     QCOMPARE(controller.date(), QString());
+}
+
+namespace {
+
+// A source that also names the device's records its copy refused.
+class RefusingSource : public FakeSource
+{
+    Q_OBJECT
+
+public:
+    QVariantList notCopied;
+    Q_INVOKABLE QVariantList notCopiedDeviceResults() { return notCopied; }
+};
+
+} // namespace
+
+// A refused record marks its row "notCopied", also in rows made before it was known; a record
+// naming the keratometry model for a serial without "K" shows the base model.
+void TestPatientResultsController::refusedRecordsMarkTheirRows()
+{
+    QJsonObject record = QJsonDocument::fromJson(recordOf({-1, -2}).toUtf8()).object();
+    record.insert("serialNumber", "ZV1-SIM-0812");
+    QJsonObject results = record.value("results").toObject();
+    QJsonArray right = results.value("rightEye").toArray();
+    for (qsizetype i = 0; i < right.size(); ++i) {
+        QJsonObject item = right.at(i).toObject();
+        item.insert("a", 0);
+        right.replace(i, item);
+    }
+    results.insert("rightEye", right);
+    record.insert("results", results);
+    RefusingSource source;
+    source.record = QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact));
+    PatientResultsController controller;
+    controller.setSource(&source);
+    group(controller);
+    QCOMPARE(controller.property("deviceModel").toInt(), 0);
+    ResultListModel *rows = controller.rightResultsFiltered();
+    QCOMPARE(rows->count(), 2);
+    QVERIFY(!rows->get(0).toMap().value("notCopied").toBool());
+
+    source.notCopied = {QVariantMap{
+        {"patientId", 9}, {"eye", "OD"}, {"dateTime", "2025-01-01 10:01"}, {"s", -2.0}, {"c", 0.0}, {"a", 0.0}}};
+    group(controller);
+    rows = controller.rightResultsFiltered();
+    QCOMPARE(rows->get(0).toMap().value("s"), QVariant("-2"));
+    QVERIFY(rows->get(0).toMap().value("notCopied").toBool());
+    QVERIFY(!rows->get(1).toMap().value("notCopied").toBool());
+    QCOMPARE(controller.property("notCopied").toList().size(), 1);
 }
 
 // While a snapshot (the open menu) holds the series, a grouping hands every series new lists

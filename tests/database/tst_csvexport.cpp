@@ -442,6 +442,51 @@ private slots:
         QCOMPARE(exported, serials);
     }
 
+    // Keratometry is exported for the keratometry model ("K" serials) alone: the others show "-"
+    // in k_error_type and the eleven keratometry fields, and keep their refraction.
+    void keratometryOfTheKeratometryModelOnly()
+    {
+        PatientFixture fx;
+        QVERIFY(fx.initialise());
+        for (const QString &serial :
+             {QStringLiteral("K3100017"), QStringLiteral("ZV1-SIM-0810"), QStringLiteral("N2100044")})
+            QVERIFY(fx.result(PatientFixture::measurement(serial, 1, 1, "OD", 1, "01/03/2025 10:00", -1, 0, 0)));
+        fx.setScreeningMode(false);
+        for (int notation : {0, 1}) {
+            CsvExportOptions options;
+            options.cylinderNotation = notation;
+            QVERIFY(CsvExport::exportToCSV(fx.base(), options, {}, nullptr, Today));
+            const QList<QByteArray> lines = readAll(CsvExport::csvFile(fx.base())).split('\n');
+            const QList<QByteArray> header = lines.at(0).split(',');
+            const int serialAt = int(header.indexOf(CsvFormat::headerName("device_serial_number").toUtf8()));
+            const int errorAt = int(header.indexOf(CsvFormat::headerName("k_error_type").toUtf8()));
+            QVERIFY(serialAt >= 0 && errorAt > 4);
+            QMap<QString, QStringList> keratometry, refraction;
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                const QList<QByteArray> f = lines.at(i).split(',');
+                if (f.size() <= errorAt + 11)
+                    continue;
+                QStringList k, r;
+                for (int c = errorAt; c <= errorAt + 11; ++c)
+                    k << QString::fromUtf8(f.at(c));
+                for (int c = errorAt - 4; c < errorAt; ++c)
+                    r << QString::fromUtf8(f.at(c));
+                keratometry.insert(QString::fromUtf8(f.at(serialAt)), k);
+                refraction.insert(QString::fromUtf8(f.at(serialAt)), r);
+            }
+            QCOMPARE(keratometry.size(), 3);
+            const QStringList dashes(12, QStringLiteral("-"));
+            QCOMPARE(keratometry.value("K3100017").mid(0, 5), (QStringList{"0", "7.5", "7.8", "45", "43.2692"}));
+            // The corneal cylinder in the chosen notation.
+            QCOMPARE(keratometry.value("K3100017").mid(9, 2),
+                     notation == 0 ? (QStringList{"1.73077", "10"}) : (QStringList{"-1.73077", "100"}));
+            QCOMPARE(keratometry.value("ZV1-SIM-0810"), dashes);
+            QCOMPARE(keratometry.value("N2100044"), dashes);
+            QCOMPARE(refraction.value("ZV1-SIM-0810"), refraction.value("K3100017"));
+            QCOMPARE(refraction.value("N2100044"), refraction.value("K3100017"));
+        }
+    }
+
     void goldenScreeningOff()
     {
         m_fx.setScreeningMode(false);

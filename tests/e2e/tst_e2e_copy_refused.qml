@@ -7,7 +7,8 @@ import "../qml/ShellTestUtils.js" as Utils
 
 // A device of six results, two of them records the application cannot store (an eye "XX", a
 // datetime of 31 February): the copy ends synced with the four others and their frames, and the
-// log's header says that two records of the device were not copied.
+// log's header says that two records of the device were not copied; the device page marks their
+// two results as not copied, the four others not.
 TestCase {
     id: testCase
     name: "E2ECopyRefused"
@@ -83,6 +84,27 @@ TestCase {
         compare(statuses.slice(mark).indexOf(ENUMS.SYNCING), -1, JSON.stringify(statuses.slice(mark)))
         compare(MainController.bluetoothStatus, ENUMS.CONNECTED)
         compare(MainController.syncProgress.recordsRefused, 2)
+
+        // The device page: the two refused results say so where the detailed results would be.
+        device.visible = true
+        log.visible = false
+        const page = device.currentItem
+        tryCompare(page, "__title", "DeviceConnectedPage", 10000)
+        const marks = (view) => {
+            const rows = Utils.deepFindAll(page, view)
+            if (rows.length === 0)
+                return []
+            return Utils.deepFindAll(rows[0], "resultsCard").map(card => {
+                const text = Utils.deepFindAll(card, "noDetailedResultsText")
+                return card.__notCopied ? (text.length > 0 && text[0].visible ? String(text[0].text) : "no text") : ""
+            })
+        }
+        tryVerify(() => marks("viewOS").length === 4 && marks("viewOD").length === 2, 10000,
+                  JSON.stringify([marks("viewOD"), marks("viewOS")]))
+        tryVerify(() => marks("viewOS").filter(m => m !== "").length === 2, 10000, JSON.stringify(marks("viewOS")))
+        for (const m of marks("viewOS").filter(m => m !== ""))
+            compare(m, "not copied: could not be read")
+        compare(marks("viewOD"), ["", ""])
         compare(E2E.violations(), [])
     }
 }

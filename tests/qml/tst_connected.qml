@@ -445,6 +445,23 @@ Item {
             }
         }
 
+        // A patient given while the copy has not stored the series yet stays shown, and is tied
+        // to the results once they are stored.
+        function test_patientGivenBeforeTheCopyIsTiedOnceStored() {
+            MainController.resetPatients()
+            MainController.addFakePatient({ "study_ID": "P-7" })
+            const page = createPage()
+            verify(["", "-"].indexOf(page.__studyID) >= 0, page.__studyID)
+            page.assignResult("P-7", 3, "N100", 1)
+            compare(page.__studyID, "P-7")
+            verify(["", "-"].indexOf(storedStudyId()) >= 0, storedStudyId())
+            storeSeries()
+            MainController.databaseUpdated()
+            compare(storedStudyId(), "P-7")
+            compare(page.__studyID, "P-7")
+            compare(page.__pendingStudyId, "")
+        }
+
         // Reassign question: each answer runs its own handler once.
         function test_reassign() {
             MainController.addFakePatient({ "study_ID": "P-1" })

@@ -93,8 +93,15 @@ Item {
                   expected: [false, false, false, false, false, false, true] },
                 { tag: "subjective refraction drops screening", od: null, os: k, study: "A17", screening: true,
                   subj: true, expected: [true, true, true, true, true, true, false] },
+                // Keratometry comes from the keratometry model ("K" serials) alone, as on every page.
                 { tag: "numeric serial", od: { "measureMode": 0, "kErrorType": 0, "serialNumber": 12 }, os: null,
-                  study: "A17", screening: false, subj: false, expected: [true, true, true, true, false, false, false] }
+                  study: "A17", screening: false, subj: false, expected: [true, true, false, true, false, false, false] },
+                { tag: "all modes, serial of another model", od: { "measureMode": 0, "kErrorType": 0,
+                  "serialNumber": "ZV1-SIM-0810" }, os: k, study: "A17", screening: false, subj: false,
+                  expected: [true, true, true, true, true, true, false] },
+                { tag: "all modes, serial of another model alone", od: { "measureMode": 0, "kErrorType": 0,
+                  "serialNumber": "ZV1-SIM-0810" }, os: null, study: "A17", screening: false, subj: false,
+                  expected: [true, true, false, true, false, false, false] }
             ]
         }
 

@@ -81,9 +81,10 @@ const QString Delta = QString(QChar(0x0394));
 
 QVariantMap keratometry()
 {
-    return {{"measureMode", 0},      {"kErrorType", 0},   {"k1Diopter", 43.25},  {"k1Mm", 7.8},
-            {"k1Axis", 10},          {"k2Diopter", 44.5}, {"k2Mm", 7.58},        {"k2Axis", 100},
-            {"kAvgDiopter", 43.875}, {"kAvgMm", 7.69},    {"kCylDiopter", 1.25}, {"kCylAxis", 10}};
+    return {{"serialNumber", "K1"}, {"measureMode", 0},      {"kErrorType", 0},   {"k1Diopter", 43.25},
+            {"k1Mm", 7.8},          {"k1Axis", 10},          {"k2Diopter", 44.5}, {"k2Mm", 7.58},
+            {"k2Axis", 100},        {"kAvgDiopter", 43.875}, {"kAvgMm", 7.69},    {"kCylDiopter", 1.25},
+            {"kCylAxis", 10}};
 }
 
 } // namespace
@@ -130,6 +131,8 @@ private slots:
         noAxis.remove("k1Axis");
         QVariantMap negativeCyl = k;
         negativeCyl["kCylDiopter"] = -1.25;
+        QVariantMap otherModel = k; // keratometry comes from the "K" serials alone
+        otherModel["serialNumber"] = "ZV1-SIM-0810";
         QTest::newRow("K1 signed") << k << "K1" << QStringList{"+43.25 D", "+7.80 mm"};
         QTest::newRow("K axis degree sign") << k << "Axis (K2)" << QStringList{"100" + Deg};
         QTest::newRow("mean K") << k << "K mean" << QStringList{"+43.88 D", "+7.69 mm"};
@@ -144,6 +147,8 @@ private slots:
         QTest::newRow("error cylinder") << error << "Cylinder" << QStringList{"-"};
         QTest::newRow("AR_MODE mean") << arMode << "K mean" << QStringList{"-", "-"};
         QTest::newRow("AR_MODE axis cylinder") << arMode << "Axis cylinder" << QStringList{"-"};
+        QTest::newRow("another model's K1") << otherModel << "K1" << QStringList{"-", "-"};
+        QTest::newRow("another model's cylinder") << otherModel << "Cylinder" << QStringList{"-"};
     }
     void keratometryBox()
     {

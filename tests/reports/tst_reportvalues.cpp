@@ -283,6 +283,29 @@ private slots:
                  tops);
         QCOMPARE(layout.visualAcuityOwnPage, ownPage);
     }
+
+    // Keratometry is reported for the keratometry model's measurements ("K" serials) alone.
+    void keratometryOfTheKeratometryModel_data()
+    {
+        QTest::addColumn<QVariantMap>("measurement");
+        QTest::addColumn<bool>("shown");
+        const auto m = [](const QString &serial, int mode, int error) {
+            return QVariantMap{{"serialNumber", serial}, {"measureMode", mode}, {"kErrorType", error}};
+        };
+        QTest::newRow("K serial, both") << m("K3100017", 0, 0) << true;
+        QTest::newRow("K serial, keratometry only") << m("K3100017", 2, 0) << true;
+        QTest::newRow("K serial, refraction only") << m("K3100017", 1, 0) << false;
+        QTest::newRow("K serial, keratometry error") << m("K3100017", 0, 3) << false;
+        QTest::newRow("another model's serial") << m("ZV1-SIM-0810", 0, 0) << false;
+        QTest::newRow("base model") << m("N2100044", 0, 0) << false;
+        QTest::newRow("no measurement") << QVariantMap() << false;
+    }
+    void keratometryOfTheKeratometryModel()
+    {
+        QFETCH(QVariantMap, measurement);
+        QFETCH(bool, shown);
+        QCOMPARE(ReportValues::hasKeratometry(measurement), shown);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestReportValues)

@@ -222,8 +222,13 @@ void SimRecordStore::overrideLast(const QJsonObject &fields)
 QJsonObject SimRecordStore::element(const Entry &entry, int goodIndex, int number)
 {
     const QJsonObject &r = entry.record;
-    const QString dateTime = QDateTime::fromString(r.value("datetime").toString(), QStringLiteral("dd/MM/yyyy HH:mm"))
-                                 .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // Reordered as text, as the device writes both from the same clock reading: a date the
+    // calendar does not have (a record of 31 February) shows in the state as it is stored.
+    const QString stored = r.value("datetime").toString();
+    const QString dateTime = stored.size() >= 16 && stored.at(2) == QLatin1Char('/') && stored.at(5) == QLatin1Char('/')
+                                 ? QStringLiteral("%1-%2-%3 %4:00")
+                                       .arg(stored.mid(6, 4), stored.mid(3, 2), stored.left(2), stored.mid(11, 5))
+                                 : QString();
     if (entry.failed())
         return {{"display", true}, {"resultNumber", number}, {"errorType", entry.errorType}, {"dateTime", dateTime}};
     QJsonObject e{{"display", true},

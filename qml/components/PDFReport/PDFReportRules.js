@@ -70,11 +70,13 @@ function availability(od, os, studyId, screeningEnabled, useSubjRefr) {
     const eyes = [od, os].filter(item => item !== null && item !== undefined)
     const any = test => eyes.some(test)
     const refraction = any(item => __mode(item) !== 2)
-    const keratometry = any(item => __mode(item) !== 1 && Number(item.kErrorType) === 0)
-    const aberrometry = any(item => {
+    // Keratometry and aberrometry come from the keratometry model alone ("K" serial numbers).
+    const keratometryModel = item => {
         const serial = item.serialNumber === undefined || item.serialNumber === null ? "" : String(item.serialNumber)
-        return __mode(item) !== 2 && serial.length > 0 && serial.charAt(0) === "K"
-    })
+        return serial.length > 0 && serial.charAt(0) === "K"
+    }
+    const keratometry = any(item => keratometryModel(item) && __mode(item) !== 1 && Number(item.kErrorType) === 0)
+    const aberrometry = any(item => keratometryModel(item) && __mode(item) !== 2)
     const patientInfo = ["", "-", "--"].indexOf(studyId === undefined || studyId === null ? "" : String(studyId)) < 0
     const screening = !!screeningEnabled && !useSubjRefr
     return [patientInfo, refraction, keratometry, refraction, aberrometry, aberrometry, screening]

@@ -51,7 +51,8 @@ QtObject {
                 page.__offerGuidelinesNotice()
             }
         }
-        rebuildResults(JSON.stringify([results.rightKeys, results.leftKeys, page.__connectedDeviceSerialNumber]))
+        rebuildResults(JSON.stringify([results.rightKeys, results.leftKeys, page.__connectedDeviceSerialNumber,
+                                       results.notCopied]))
     }
 
     // The controller groups the record's results into series, the page shows the newest.

@@ -110,6 +110,11 @@ Page {
     // The device's state report was refused and none was read on this connection: the page has
     // no state of the device to show (no serial number, battery or results).
     readonly property bool __stateUnread: MainController.deviceStateRefused && __connectedDeviceSerialNumber === ""
+    // Records of the device the copy refused so far: their results are marked when it changes.
+    property int __recordsRefused: 0
+    // The patient given to the series while none of its results was stored yet (the copy still
+    // running): tied to them once they are.
+    property string __pendingStudyId: ""
     // The stored report settings, which the top bar reads and shows.
     readonly property alias __configStoreLogoDir: topNavBar.configStoreLogoDir
 
@@ -243,7 +248,11 @@ Page {
     // place (`force` is kept for callers and changes nothing).
     function loadDatabase(force) {
         const id = MainController.getStudyIdForPatient(__connectedDeviceSerialNumber, __patientId, __resetIndex)
-        studyID = (id === "-" || id === "") ? "" : id
+        const stored = (id === "-" || id === "") ? "" : id
+        if (stored !== "")
+            __pendingStudyId = ""
+        // A patient given before the copy stored the series stays shown until it is tied.
+        studyID = stored !== "" ? stored : __pendingStudyId
         __studyID = studyID
         loadPatient(__studyID)
         const patients = MainController.getAllPatients()
@@ -268,11 +277,13 @@ Page {
     }
 
     function assignResult(studyId, patientId, serialNumber, resetIndex) {
-        resultsController.assignResultToPatient(studyId, patientId, serialNumber, resetIndex)
+        const ok = resultsController.assignResultToPatient(studyId, patientId, serialNumber, resetIndex)
+        __pendingStudyId = ok && !Rules.isEmptyId(studyId) ? studyId : ""
         loadDatabase(true)
     }
 
     function unassignResult(date) {
+        __pendingStudyId = ""
         resultsController.unassignResult(date, __patientId, __connectedDeviceSerialNumber, __resetIndex)
         loadDatabase(true)
     }
@@ -411,8 +422,25 @@ Page {
         function onNewAlias(alias) {
             deviceConnectedPage.__alias = alias
         }
+        function onSyncProgressChanged(progress) {
+            const refused = progress && progress.recordsRefused !== undefined ? Number(progress.recordsRefused) : 0
+            if (refused !== deviceConnectedPage.__recordsRefused) {
+                deviceConnectedPage.__recordsRefused = refused
+                deviceConnectedPage.loadShadow()
+            }
+        }
         function onDatabaseUpdated() {
             const page = deviceConnectedPage
+            if (page.__pendingStudyId !== "") {
+                // The patient given before the copy stored the series: tied once it is.
+                const stored = MainController.getStudyIdForPatient(page.__connectedDeviceSerialNumber,
+                                                                   page.__patientId, page.__resetIndex)
+                if ((stored === "" || stored === "-") && MainController.studyIdExistsInPatients(page.__pendingStudyId)) {
+                    page.assignResult(page.__pendingStudyId, page.__patientId, page.__connectedDeviceSerialNumber,
+                                      page.__resetIndex)
+                    return
+                }
+            }
             if (!page.__newPatient) {
                 if (page.studyID === "" || page.studyID === "-")
                     page.studyID = "-"
@@ -452,6 +480,7 @@ Page {
         if (__patientId !== prevPatientID && prevPatientID !== 0) {
             __commitPanel()
             __newPatient = true
+            __pendingStudyId = "" // given to the patient before
             studyID = "-"
             // A page that starts with another patient than the section remembered is already
             // the new page: asking for re-creation there would never end.

@@ -79,6 +79,7 @@ QStringList FakeMainController::testControls()
             QStringLiteral("recordsAnswersChanged"),
             QStringLiteral("logResults"),
             QStringLiteral("copiedAgain"),
+            QStringLiteral("notCopied"),
             QStringLiteral("logPatients"),
             QStringLiteral("logSerialNumbers"),
             QStringLiteral("connectedSerial"),

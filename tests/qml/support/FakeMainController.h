@@ -86,6 +86,8 @@ class FakeMainController : public QObject
     Q_PROPERTY(QVariantList logResults MEMBER m_logResults NOTIFY recordsAnswersChanged)
     // The device patients patientsCopiedAgain answers with, of those it is asked about.
     Q_PROPERTY(QVariantList copiedAgain MEMBER m_copiedAgain NOTIFY recordsAnswersChanged)
+    // What notCopiedDeviceResults answers.
+    Q_PROPERTY(QVariantList notCopied MEMBER m_notCopied NOTIFY recordsAnswersChanged)
     Q_PROPERTY(QVariantList logPatients MEMBER m_logPatients NOTIFY recordsAnswersChanged)
     Q_PROPERTY(QStringList logSerialNumbers MEMBER m_logSerialNumbers NOTIFY recordsAnswersChanged)
     Q_PROPERTY(QString connectedSerial MEMBER m_connectedSerial NOTIFY recordsAnswersChanged)
@@ -282,6 +284,7 @@ public:
     Q_INVOKABLE QString connectedDatabase();
     Q_INVOKABLE int getConnectedResetIndex(QString serialNumber);
     Q_INVOKABLE QVariantList patientsCopiedAgain(QString serialNumber, int resetIndex, QVariantList deleted);
+    Q_INVOKABLE QVariantList notCopiedDeviceResults() { return m_notCopied; }
     Q_INVOKABLE QString addPatient();
     Q_INVOKABLE bool isStudyResultAssignedToPatient(QString studyId);
     Q_INVOKABLE void updateOldDB();
@@ -429,6 +432,7 @@ private:
     QVariantMap m_databaseProblem;
     QVariantList m_logResults;
     QVariantList m_copiedAgain;
+    QVariantList m_notCopied;
     PatientLogModel *m_patientLogModel = nullptr;
     QVariantList m_logPatients;
     QStringList m_logSerialNumbers;

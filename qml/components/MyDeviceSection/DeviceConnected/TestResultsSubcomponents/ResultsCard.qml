@@ -56,6 +56,8 @@ Pane {
     property var resultRow: ({})
 
     readonly property int __rowHeight: 20
+    // A result whose record the copy refused: on the device only, never in the Log or a report.
+    readonly property bool __notCopied: resultRow !== null && resultRow !== undefined && resultRow.notCopied === true
     property bool __isVersionValid: false
     readonly property bool __screeningShown: Rows.screeningShown(card)
     readonly property var __lines: Rows.cardLines(card, HvLanguage.translatedText)
@@ -384,7 +386,7 @@ Pane {
             objectName: "detailedResultBtn"
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
-            visible: Rows.showsDetailedResults(card.serialNumber, card.__isVersionValid)
+            visible: !card.__notCopied && Rows.showsDetailedResults(card.serialNumber, card.__isVersionValid)
             iconSource: "qrc:/assets/images/detailedresults.svg"
             toolTipText: HvLanguage.translatedText.PatientRecord.SeeDetailedResultsToolTip
             onClicked: card.detailedResultBtnPressed(card.eye, card.test, card.date, card.patientId,
@@ -398,10 +400,12 @@ Pane {
             anchors.verticalCenter: parent.verticalCenter
             width: (screeningResultBtn.visible ? screeningResultBtn.x : copyBtn.x) - 4
             visible: !detailedResultBtn.visible
-            text: Rows.noDetailedResultsText(card.serialNumber, card.__isVersionValid, HvLanguage.translatedText.PatientRecord)
+            text: card.__notCopied
+                  ? HvLanguage.translatedText.PatientRecord.NotCopiedUnreadable
+                  : Rows.noDetailedResultsText(card.serialNumber, card.__isVersionValid, HvLanguage.translatedText.PatientRecord)
             textFormat: Text.PlainText
             font.pixelSize: Sizes.b4FontSize
-            color: Colors.lightGray
+            color: card.__notCopied ? Colors.hvOrange : Colors.lightGray
             elide: Text.ElideRight
             maximumLineCount: 2
             wrapMode: Text.WordWrap
