@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QMargins>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -27,6 +30,13 @@ public:
 
     // The dialog's chosen path as the URL the interface receives, percent-encoded ("" for none).
     static QString resultUrl(const QString &localPath);
+
+    // Where the dialog stands: its wanted size, no larger than the window it opens over (on a
+    // small screen the wanted size reaches past it, and the buttons with it), centred on that
+    // window and kept on the screen. `frame` is what the window system adds around it. A window
+    // smaller than the dialog's minimum gives the screen's room instead.
+    static QRect placement(QSize wanted, QSize minimum, const QRect &window, const QRect &screen,
+                           const QMargins &frame);
 
     bool isValid() const { return mode != Mode::Invalid; }
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QWindow>
 
@@ -84,6 +85,15 @@ int FileChooser::open(const FileChoice &choice)
         finish(id, FileChoice::resultUrl(path));
     });
     dialog->setWindowModality(Qt::ApplicationModal);
+    // Inside the window it stands over: on a small screen its own size reaches past the screen,
+    // and its Save and Cancel with it.
+    QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    const QMargins frame = owner ? owner->frameMargins() : QMargins();
+    const QRect placed =
+        FileChoice::placement(dialog->sizeHint(), dialog->minimumSizeHint(), owner ? owner->geometry() : QRect(),
+                              screen ? screen->availableGeometry() : QRect(), frame);
+    dialog->resize(placed.size());
+    dialog->move(placed.topLeft() - QPoint(frame.left(), frame.top()));
     if (owner) {
         dialog->winId();
         if (QWindow *handle = dialog->windowHandle())

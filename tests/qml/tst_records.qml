@@ -306,6 +306,11 @@ Item {
             holder.row.screeningPassed = true
             compare(String(Utils.deepFind(cell, "screeningIcon").source), "qrc:/assets/images/ScreenPassLightGray.svg")
             compare(cell.tooltipText, HvLanguage.translatedText.Screening.Pass)
+            // A patient without any result: neither the pass nor the fail mark, and no tip.
+            holder.row.screeningHasOutcome = false
+            verify(!Utils.deepFind(cell, "screeningIcon").visible)
+            compare(String(Utils.deepFind(cell, "screeningIcon").source), "")
+            compare(cell.tipText(), "")
         }
 
         // The row's one pointer area gives each cell its tip: the cell under the pointer shows its

@@ -211,6 +211,14 @@ Item {
             chosen.push(...__jpgPaths)
         if (dicomCheckBox.checked && __dicomPath !== "")
             chosen.push(__dicomPath)
+        // A name the disk does not take would fail only once the report is written.
+        const refused = chosen.filter(url => Rules.nameRefused(url))
+        if (refused.length > 0) {
+            __cancelChain()
+            nameRefusedMsg.secondaryInfo = refused.map(url => Rules.shownFileName(url)).join("\n")
+            nameRefusedMsg.open()
+            return
+        }
         const existing = chosen.length > 0 ? MainController.existingFiles(chosen) : []
         if (existing && existing.length > 0) {
             replaceMsg.secondaryInfo = existing.map(url => Rules.fileName(url)).join("\n")
@@ -622,6 +630,15 @@ Item {
             root.__nextStep()
         }
         onRejected: root.__cancelChain()
+    }
+
+    Message {
+        id: nameRefusedMsg
+        objectName: "nameRefusedMsg"
+        msgType: Message.Type.Warning
+        primaryInfo: HvLanguage.translatedText.Messages.FileNameTooLongMsg || ""
+        standardButtons: Message.Buttons.Ok
+        onOkButtonClicked: close()
     }
 
     Message {
