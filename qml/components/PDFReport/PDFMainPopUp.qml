@@ -53,6 +53,10 @@ Item {
     readonly property int __contentPadding: 15
     property int __topMargin: 30
     readonly property alias stackView: stackView
+    // The height the shown step needs to show whole (0: the step does not say); the menu grows
+    // its pane to it.
+    readonly property real neededHeight: stackView.currentItem && stackView.currentItem.neededHeight !== undefined
+                                         ? Math.ceil(stackView.currentItem.neededHeight) : 0
 
     ListModel {
         id: __rightTestsSelection

@@ -757,13 +757,14 @@ Item {
 
                     // What the tab's look means: its whole name, and for a white tab what it waits for.
                     ToolTip {
+                        id: tabTip
                         objectName: "foreground" + tab.modelData.name + "ToolTip"
                         readonly property string tipText: root.__tabTip(tab.index, tab.available)
                         visible: tabArea.containsMouse
                         delay: 400
                         timeout: 5000
                         contentItem: Text {
-                            text: parent ? parent.tipText : ""
+                            text: tabTip.tipText
                             textFormat: Text.PlainText
                             wrapMode: Text.WordWrap
                             font.pixelSize: Sizes.b3FontSize

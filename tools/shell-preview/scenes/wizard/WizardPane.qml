@@ -15,7 +15,8 @@ Rectangle {
     readonly property var __heights: [330, 520, 420, 520, 300, 300]
 
     width: parent && parent.width < 576 ? parent.width - 20 : 360
-    height: __heights[Math.max(0, screenIndex)] + 40
+    // As the menu does, taller when the step needs it (long texts, Japanese).
+    height: Math.max(__heights[Math.max(0, screenIndex)], wizard.neededHeight + 30) + 40
     anchors.right: parent ? parent.right : undefined
     anchors.rightMargin: 10
     y: 20
