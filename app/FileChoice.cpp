@@ -40,7 +40,17 @@ FileChoice FileChoice::fromRequest(const QVariantMap &request)
     choice.suffix = suffix;
     const QVariant confirm = request.value(QStringLiteral("confirmOverwrite"));
     choice.confirmOverwrite = !confirm.isValid() || confirm.toBool();
+    if (choice.mode == Mode::Save)
+        choice.nameTooLongText = request.value(QStringLiteral("nameTooLongText")).toString().trimmed();
     return choice;
+}
+
+bool FileChoice::nameTooLong(const QString &typed, const QString &suffix)
+{
+    const QString name = proposedName(typed);
+    const bool addsSuffix = !suffix.isEmpty() && !name.isEmpty() && QFileInfo(name).suffix().isEmpty();
+    const qsizetype bytes = name.toUtf8().size() + (addsSuffix ? suffix.toUtf8().size() + 1 : 0);
+    return bytes > 255;
 }
 
 QString FileChoice::startFolder(const QString &requested, const QString &documents, const QString &home)

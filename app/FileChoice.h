@@ -17,7 +17,8 @@ public:
 
     // {"mode": "save"|"open"|"folder", "title", "folder" (a file URL or a path; "" for the
     //  Documents folder), "name" (the proposed file name), "filters" (name filters),
-    //  "suffix" (added to a saved name typed without one), "confirmOverwrite" (default true)}
+    //  "suffix" (added to a saved name typed without one), "confirmOverwrite" (default true),
+    //  "nameTooLongText" (said in a save dialog while the typed name is too long)}
     static FileChoice fromRequest(const QVariantMap &request);
 
     // The folder the dialog opens in: the requested one when it exists, else the user's
@@ -27,6 +28,10 @@ public:
     // A proposed name is a name: folders in it are dropped, so an earlier choice never leaks
     // into the next proposal.
     static QString proposedName(const QString &name);
+
+    // A typed name longer than a disk takes for one name (255 bytes in UTF-8), the suffix
+    // the dialog adds to a name without one counted.
+    static bool nameTooLong(const QString &typed, const QString &suffix);
 
     // The dialog's chosen path as the URL the interface receives, percent-encoded ("" for none).
     static QString resultUrl(const QString &localPath);
@@ -47,4 +52,6 @@ public:
     QStringList filters;
     QString suffix;
     bool confirmOverwrite = true;
+    // Shown in a save dialog while the typed name is too long ("nameTooLongText").
+    QString nameTooLongText;
 };

@@ -32,6 +32,9 @@ private slots:
     void placement_data();
     void placement();
     void opensInsideASmallWindow();
+    void nameTooLong_data();
+    void nameTooLong();
+    void saysANameTooLong();
 
 private:
     QString m_documents;
@@ -283,6 +286,52 @@ void TestFileChooser::opensInsideASmallWindow()
     QVERIFY(buttons);
     const QRect shown(buttons->mapToGlobal(QPoint(0, 0)), buttons->size());
     QVERIFY(window.geometry().contains(shown));
+    QVERIFY(FileDialogDriver::click(false));
+    QTRY_COMPARE(chosen.count(), 1);
+}
+
+void TestFileChooser::nameTooLong_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<bool>("tooLong");
+    QTest::newRow("255 bytes") << QString(251, QLatin1Char('a')) + ".pdf"
+                               << "pdf" << false;
+    QTest::newRow("256 bytes") << QString(252, QLatin1Char('a')) + ".pdf"
+                               << "pdf" << true;
+    QTest::newRow("the suffix the dialog adds") << QString(252, QLatin1Char('a')) << "pdf" << true;
+    QTest::newRow("two bytes a letter") << QString(125, QChar(0xE9)) + ".dcm"
+                                        << "dcm" << false;
+    QTest::newRow("two bytes a letter, one more") << QString(126, QChar(0xE9)) + ".dcm"
+                                                  << "dcm" << true;
+    QTest::newRow("short") << "A17_03-05-2025.pdf"
+                           << "pdf" << false;
+}
+
+void TestFileChooser::nameTooLong()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, suffix);
+    QFETCH(bool, tooLong);
+    QCOMPARE(FileChoice::nameTooLong(typed, suffix), tooLong);
+}
+
+// The dialog disables Save for a name the disk does not take; it says why under the name field.
+void TestFileChooser::saysANameTooLong()
+{
+    const QString said = QStringLiteral("This file name is too long for the disk.");
+    QSignalSpy chosen(&m_chooser, &FileChooser::chosen);
+    open({{"mode", "save"},
+          {"title", "Save the PDF file"},
+          {"name", "A17.pdf"},
+          {"suffix", "pdf"},
+          {"nameTooLongText", said}});
+    QTRY_VERIFY(FileDialogDriver::openDialog());
+    QCOMPARE(FileDialogDriver::state().value("notice").toString(), QString());
+    QVERIFY(FileDialogDriver::typeName(QString(300, QLatin1Char('N')) + ".pdf"));
+    QCOMPARE(FileDialogDriver::state().value("notice").toString(), said);
+    QVERIFY(FileDialogDriver::typeName("short.pdf"));
+    QCOMPARE(FileDialogDriver::state().value("notice").toString(), QString());
     QVERIFY(FileDialogDriver::click(false));
     QTRY_COMPARE(chosen.count(), 1);
 }

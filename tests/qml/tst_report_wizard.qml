@@ -680,6 +680,7 @@ Item {
             setFormats(sections, true, false, true, false)
             clickIn(sections, "generateBtn")
             const proposed = MainController.lastFileChoice.name
+            compare(MainController.lastFileChoice.nameTooLongText, HvLanguage.translatedText.Messages.FileNameTooLongMsg)
             verify(proposed.startsWith("_ZZZ"), proposed)
             verify(Rules.utf8Length(proposed) <= 255, String(Rules.utf8Length(proposed)))
             acceptFile(dialog(sections, "pdfSaveDialog"), "file:///out/" + proposed)

@@ -564,6 +564,7 @@ Item {
     FileChooser {
         id: pdfSaveDialog
         objectName: "pdfSaveDialog"
+        nameTooLongText: HvLanguage.translatedText.Messages.FileNameTooLongMsg || ""
         title: HvLanguage.translatedText.PatientReportMenu.PdfFileTitle
         nameFilters: ["PDF files (*.pdf)"]
         defaultSuffix: "pdf"
@@ -582,6 +583,7 @@ Item {
             id: pageDialog
             property int pageIndex: 1
             objectName: "jpgPageSaveDialog"
+            nameTooLongText: HvLanguage.translatedText.Messages.FileNameTooLongMsg || ""
             title: HvLanguage.translatedText.PatientReportMenu.JpgPageTitle.replace("%1", pageIndex)
             nameFilters: ["JPG files (*.jpg)"]
             defaultSuffix: "jpg"
@@ -620,6 +622,7 @@ Item {
     FileChooser {
         id: dicomSaveDialog
         objectName: "dicomSaveDialog"
+        nameTooLongText: HvLanguage.translatedText.Messages.FileNameTooLongMsg || ""
         title: HvLanguage.translatedText.PatientReportMenu.DicomFileTitle
         nameFilters: ["DICOM files (*.dcm)"]
         defaultSuffix: "dcm"
