@@ -1,5 +1,7 @@
 #include "FileChoice.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
@@ -38,7 +40,17 @@ FileChoice FileChoice::fromRequest(const QVariantMap &request)
     choice.suffix = suffix;
     const QVariant confirm = request.value(QStringLiteral("confirmOverwrite"));
     choice.confirmOverwrite = !confirm.isValid() || confirm.toBool();
+    if (choice.mode == Mode::Save)
+        choice.nameTooLongText = request.value(QStringLiteral("nameTooLongText")).toString().trimmed();
     return choice;
+}
+
+bool FileChoice::nameTooLong(const QString &typed, const QString &suffix)
+{
+    const QString name = proposedName(typed);
+    const bool addsSuffix = !suffix.isEmpty() && !name.isEmpty() && QFileInfo(name).suffix().isEmpty();
+    const qsizetype bytes = name.toUtf8().size() + (addsSuffix ? suffix.toUtf8().size() + 1 : 0);
+    return bytes > 255;
 }
 
 QString FileChoice::startFolder(const QString &requested, const QString &documents, const QString &home)
@@ -65,4 +77,29 @@ QString FileChoice::resultUrl(const QString &localPath)
     if (localPath.isEmpty())
         return QString();
     return QUrl::fromLocalFile(localPath).toString(QUrl::FullyEncoded);
+}
+
+QRect FileChoice::placement(QSize wanted, QSize minimum, const QRect &window, const QRect &screen,
+                            const QMargins &frame)
+{
+    const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    QRect room = window.isValid() ? window : screen;
+    if (screen.isValid())
+        room = room.intersected(screen);
+    QSize inner = room.size() - frameSize;
+    if (screen.isValid() && (inner.width() < minimum.width() || inner.height() < minimum.height())) {
+        room = screen;
+        inner = room.size() - frameSize;
+    }
+    const QSize size = wanted.boundedTo(inner).expandedTo(minimum.boundedTo(inner)).expandedTo(QSize(1, 1));
+    QRect placed(QPoint(0, 0), size);
+    placed.moveCenter(room.center());
+    // The frame too lies inside: the title bar above the top, the border beside the sides.
+    const int left = room.left() + frame.left();
+    const int top = room.top() + frame.top();
+    const int right = room.right() - frame.right();
+    const int bottom = room.bottom() - frame.bottom();
+    placed.moveLeft(std::max(left, std::min(placed.left(), right - placed.width() + 1)));
+    placed.moveTop(std::max(top, std::min(placed.top(), bottom - placed.height() + 1)));
+    return placed;
 }

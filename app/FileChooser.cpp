@@ -4,7 +4,11 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QWindow>
 
@@ -55,6 +59,8 @@ int FileChooser::open(const FileChoice &choice)
         dialog->setOption(QFileDialog::DontConfirmOverwrite, !choice.confirmOverwrite);
         if (!choice.name.isEmpty())
             dialog->selectFile(choice.name);
+        if (!choice.nameTooLongText.isEmpty())
+            sayNameTooLong(dialog, choice);
         break;
     case FileChoice::Mode::Open:
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
@@ -84,6 +90,15 @@ int FileChooser::open(const FileChoice &choice)
         finish(id, FileChoice::resultUrl(path));
     });
     dialog->setWindowModality(Qt::ApplicationModal);
+    // Inside the window it stands over: on a small screen its own size reaches past the screen,
+    // and its Save and Cancel with it.
+    QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    const QMargins frame = owner ? owner->frameMargins() : QMargins();
+    const QRect placed =
+        FileChoice::placement(dialog->sizeHint(), dialog->minimumSizeHint(), owner ? owner->geometry() : QRect(),
+                              screen ? screen->availableGeometry() : QRect(), frame);
+    dialog->resize(placed.size());
+    dialog->move(placed.topLeft() - QPoint(frame.left(), frame.top()));
     if (owner) {
         dialog->winId();
         if (QWindow *handle = dialog->windowHandle())
@@ -91,6 +106,29 @@ int FileChooser::open(const FileChoice &choice)
     }
     dialog->open();
     return id;
+}
+
+// The widgets' dialog disables Save for a name longer than the disk takes and says nothing, so
+// that a click on Save seems to do nothing: a line under the name field tells why.
+void FileChooser::sayNameTooLong(QFileDialog *dialog, const FileChoice &choice)
+{
+    auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    auto *grid = qobject_cast<QGridLayout *>(dialog->layout());
+    if (!field || !grid)
+        return; // the platform's own dialog
+    auto *notice = new QLabel(choice.nameTooLongText, dialog);
+    notice->setObjectName(QStringLiteral("nameTooLongLabel"));
+    notice->setWordWrap(true);
+    QPalette palette = notice->palette();
+    palette.setColor(QPalette::WindowText, QColor(0xC6, 0x28, 0x28));
+    notice->setPalette(palette);
+    grid->addWidget(notice, grid->rowCount(), 0, 1, grid->columnCount());
+    const QString suffix = choice.suffix;
+    const auto update = [notice, suffix](const QString &typed) {
+        notice->setVisible(FileChoice::nameTooLong(typed, suffix));
+    };
+    update(field->text());
+    connect(field, &QLineEdit::textChanged, notice, update);
 }
 
 void FileChooser::finish(int requestId, const QString &url)

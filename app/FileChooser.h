@@ -28,6 +28,7 @@ signals:
 
 private:
     void finish(int requestId, const QString &url);
+    static void sayNameTooLong(QFileDialog *dialog, const FileChoice &choice);
 
     QPointer<QFileDialog> m_dialog;
     int m_current = 0;

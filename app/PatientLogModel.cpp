@@ -71,23 +71,24 @@ int PatientLogModel::indexAt(int row) const
     return m_matches.at(row);
 }
 
-bool PatientLogModel::hiddenByPassFilter(bool passed) const
+bool PatientLogModel::hiddenByPassFilter(Outcome outcome) const
 {
     if (m_passFilter == QLatin1String("all"))
         return false;
-    if (m_outcomesPending)
+    // A row without an outcome is neither passed nor failed.
+    if (m_outcomesPending || outcome == NoOutcome)
         return true;
-    return m_passFilter == QLatin1String("pass") ? !passed : passed;
+    return m_passFilter == QLatin1String("pass") ? outcome != Passed : outcome == Passed;
 }
 
-bool PatientLogModel::outcomeAt(int row, int at) const
+PatientLogModel::Outcome PatientLogModel::outcomeAt(int row, int at) const
 {
     if (m_runAligned) {
         const int i = row - m_runOffset;
         if (i >= 0 && i < m_runOutcomes.size() && m_runOutcomes.at(i) >= 0)
-            return m_runOutcomes.at(i) != 0;
+            return Outcome(m_runOutcomes.at(i));
     }
-    return !m_outcomes.isEmpty() && m_outcomes.value(m_entries->key(at, m_entriesPatients), false);
+    return m_outcomes.isEmpty() ? Failed : Outcome(m_outcomes.value(m_entries->key(at, m_entriesPatients), Failed));
 }
 
 void PatientLogModel::foldRunOutcomes()
@@ -95,7 +96,7 @@ void PatientLogModel::foldRunOutcomes()
     const int n = m_runEntries ? std::min<int>(m_runOutcomes.size(), m_runMatches.size()) : 0;
     for (int i = 0; i < n; ++i) {
         if (m_runOutcomes.at(i) >= 0)
-            m_outcomes.insert(m_runEntries->key(m_runMatches.at(i), m_runPatients), m_runOutcomes.at(i) != 0);
+            m_outcomes.insert(m_runEntries->key(m_runMatches.at(i), m_runPatients), Outcome(m_runOutcomes.at(i)));
     }
     m_runOutcomes.fill(char(-1));
 }
@@ -139,7 +140,9 @@ QVariant PatientLogModel::data(const QModelIndex &index, int role) const
     case CheckedRole:
         return !m_checked.isEmpty() && m_checked.contains(d.key(at, m_entriesPatients));
     case ScreeningPassedRole:
-        return outcomeAt(index.row(), at);
+        return outcomeAt(index.row(), at) == Passed;
+    case ScreeningOutcomeRole:
+        return outcomeAt(index.row(), at) != NoOutcome;
     case HiddenRole:
         return m_passFilter != QLatin1String("all") && hiddenByPassFilter(outcomeAt(index.row(), at));
     case KeyRole:
@@ -160,6 +163,7 @@ QHash<int, QByteArray> PatientLogModel::roleNames() const
             {ConnectedRole, "isConnected"},
             {CheckedRole, "checked"},
             {ScreeningPassedRole, "screeningPassed"},
+            {ScreeningOutcomeRole, "screeningHasOutcome"},
             {HiddenRole, "hidden"},
             {KeyRole, "key"}};
 }
@@ -516,7 +520,7 @@ QVariantList PatientLogModel::checkedRows() const
 void PatientLogModel::setScreeningOutcome(const QString &key, bool passed)
 {
     foldRunOutcomes();
-    m_outcomes.insert(key, passed);
+    m_outcomes.insert(key, passed ? Passed : Failed);
     scheduleOutcomeRefresh(-1);
 }
 
@@ -542,7 +546,7 @@ void PatientLogModel::scheduleOutcomeRefresh(int row)
             const int last = std::min(m_changedLast, m_shown - 1);
             m_changedFirst = m_changedLast = -1;
             if (first >= 0 && first <= last)
-                emit dataChanged(index(first), index(last), {ScreeningPassedRole, HiddenRole});
+                emit dataChanged(index(first), index(last), {ScreeningPassedRole, ScreeningOutcomeRole, HiddenRole});
         },
         Qt::QueuedConnection);
 }
@@ -574,18 +578,32 @@ void PatientLogModel::watchScreeningRun(QObject *runner, int runId)
     if (runner)
         m_runConnection =
             connect(runner, SIGNAL(resultReady(int, bool, int)), this, SLOT(onScreeningResult(int, bool, int)));
+    disconnect(m_noOutcomeConnection);
+    if (runner && runner->metaObject()->indexOfSignal("noOutcome(int,int)") >= 0)
+        m_noOutcomeConnection =
+            connect(runner, SIGNAL(noOutcome(int, int)), this, SLOT(onScreeningNoOutcome(int, int)));
 }
 
 void PatientLogModel::onScreeningResult(int index, bool passed, int runId)
 {
+    takeRunOutcome(index, passed ? Passed : Failed, runId);
+}
+
+void PatientLogModel::onScreeningNoOutcome(int index, int runId)
+{
+    takeRunOutcome(index, NoOutcome, runId);
+}
+
+void PatientLogModel::takeRunOutcome(int index, Outcome outcome, int runId)
+{
     if (runId != m_runId || !m_runEntries || index < 0 || index >= m_runMatches.size())
         return;
     if (m_runAligned && index < m_runOutcomes.size()) {
-        m_runOutcomes[index] = passed ? 1 : 0;
+        m_runOutcomes[index] = char(outcome);
         scheduleOutcomeRefresh(index + m_runOffset);
         return;
     }
-    m_outcomes.insert(m_runEntries->key(m_runMatches.at(index), m_runPatients), passed);
+    m_outcomes.insert(m_runEntries->key(m_runMatches.at(index), m_runPatients), outcome);
     scheduleOutcomeRefresh(-1);
 }
 
@@ -593,7 +611,7 @@ void PatientLogModel::setScreeningOutcomes(const QHash<QString, bool> &outcomes)
 {
     foldRunOutcomes();
     for (auto it = outcomes.cbegin(); it != outcomes.cend(); ++it)
-        m_outcomes.insert(it.key(), it.value());
+        m_outcomes.insert(it.key(), it.value() ? Passed : Failed);
     scheduleOutcomeRefresh(-1);
 }
 

@@ -49,6 +49,8 @@ public:
         ScreeningPassedRole,
         HiddenRole,
         KeyRole,
+        // False while the row has nothing to judge (a patient without any result).
+        ScreeningOutcomeRole,
     };
 
     explicit PatientLogModel(QObject *parent = nullptr);
@@ -145,11 +147,15 @@ signals:
 
 private slots:
     void onScreeningResult(int index, bool passed, int runId);
+    void onScreeningNoOutcome(int index, int runId);
 
 private:
+    // A row not screened (yet) counts as not passed.
+    enum Outcome : qint8 { Failed = 0, Passed = 1, NoOutcome = 2 };
+    void takeRunOutcome(int index, Outcome outcome, int runId);
     void scheduleOutcomeRefresh(int row = -1);
     // The outcome of a shown row: the run's table while it is aligned with the rows, else by key.
-    bool outcomeAt(int row, int at) const;
+    Outcome outcomeAt(int row, int at) const;
     // Moves the run's reported outcomes into the table by key (the rows no longer line up with
     // the run, or an outcome by key is to be newer than them).
     void foldRunOutcomes();
@@ -161,7 +167,7 @@ private:
                  bool complete);
     // The index position of a shown row, -1 for none.
     int indexAt(int row) const;
-    bool hiddenByPassFilter(bool passed) const;
+    bool hiddenByPassFilter(Outcome outcome) const;
     bool hiddenAt(int row) const;
     void setAnchorRow(int row);
     void setReading(bool reading);
@@ -187,7 +193,7 @@ private:
 
     QSet<QString> m_checked;
     int m_anchorRow = -1;
-    QHash<QString, bool> m_outcomes;
+    QHash<QString, Outcome> m_outcomes;
     QString m_passFilter = QStringLiteral("all");
     bool m_outcomesPending = false;
     // The series of m_entries, made at the first arrival: by serial number, patient ID and reset
@@ -198,13 +204,14 @@ private:
     Entries m_runEntries;
     QVector<int> m_runMatches;
     bool m_runPatients = false;
-    // The run's reports by its index: -1 none yet, else passed. Newer than m_outcomes for the
+    // The run's reports by its index: -1 none yet, else an Outcome. Newer than m_outcomes for the
     // same key. While aligned, index + m_runOffset is the row.
     QByteArray m_runOutcomes;
     bool m_runAligned = false;
     int m_runOffset = 0;
     int m_runId = -1;
     QMetaObject::Connection m_runConnection;
+    QMetaObject::Connection m_noOutcomeConnection;
     bool m_outcomeRefreshPending = false;
     int m_changedFirst = -1; // rows told at the end of a burst; -1: none, all when first > last
     int m_changedLast = -1;

@@ -58,9 +58,13 @@ int ScreeningController::startScreeningRows(const ScreeningRecords &records, boo
     connect(thread, &QThread::finished, this, [this, thread] { forgetThread(thread); });
     // The run id is captured here: a disconnect would not drop calls already queued.
     connect(worker, &ScreeningWorker::resultsReady, this,
-            [this, runId](const QList<int> &indexes, const QList<bool> &passed) {
-                for (qsizetype i = 0; i < indexes.size() && runId == m_runId; ++i)
-                    emit resultReady(indexes.at(i), passed.at(i), runId);
+            [this, runId](const QList<int> &indexes, const QList<int> &outcomes) {
+                for (qsizetype i = 0; i < indexes.size() && runId == m_runId; ++i) {
+                    if (outcomes.at(i) == ScreeningWorker::NoOutcome)
+                        emit noOutcome(indexes.at(i), runId);
+                    else
+                        emit resultReady(indexes.at(i), outcomes.at(i) == ScreeningWorker::Passed, runId);
+                }
             });
     connect(worker, &ScreeningWorker::finished, this, [this, runId] {
         if (runId == m_runId)

@@ -32,6 +32,8 @@ public:
 
 signals:
     void resultReady(int index, bool passed, int runId);
+    // The row has nothing to judge (a patient without any result): neither passed nor failed.
+    void noOutcome(int index, int runId);
     void finished(int runId);
     void errorOccurred(QString msg, int runId);
 

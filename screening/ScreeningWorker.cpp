@@ -168,7 +168,7 @@ void ScreeningWorker::run()
             } else {
                 series = fetchLastRecord(encStudyId);
                 if (series.patientId == -1) {
-                    report(index, true);
+                    report(index, NoOutcome);
                     continue;
                 }
             }
@@ -188,7 +188,7 @@ void ScreeningWorker::run()
                 if (!ScreeningEvaluator::passesAll(active, *eye, static_cast<int>(info.ageMonths)))
                     passed = false;
             }
-            report(index, evaluated ? passed : true);
+            report(index, !evaluated || passed ? Passed : Failed);
         }
         flushResults();
 
@@ -204,10 +204,10 @@ void ScreeningWorker::run()
     emit finished();
 }
 
-void ScreeningWorker::report(int index, bool passed)
+void ScreeningWorker::report(int index, Outcome outcome)
 {
     m_pendingIndexes.append(index);
-    m_pendingPassed.append(passed);
+    m_pendingOutcomes.append(outcome);
     if (!m_sinceFlush.isValid())
         m_sinceFlush.start();
     // One queued call per batch: a call per row cost the worker more than some rows' screening.
@@ -218,9 +218,9 @@ void ScreeningWorker::report(int index, bool passed)
 void ScreeningWorker::flushResults()
 {
     if (!m_pendingIndexes.isEmpty())
-        emit resultsReady(m_pendingIndexes, m_pendingPassed);
+        emit resultsReady(m_pendingIndexes, m_pendingOutcomes);
     m_pendingIndexes.clear();
-    m_pendingPassed.clear();
+    m_pendingOutcomes.clear();
     m_sinceFlush.start();
 }
 

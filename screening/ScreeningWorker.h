@@ -25,6 +25,9 @@ class ScreeningWorker : public QObject
     Q_OBJECT
 
 public:
+    // A row passes, fails, or has nothing to judge (a patient without any result).
+    enum Outcome { Failed = 0, Passed = 1, NoOutcome = 2 };
+
     explicit ScreeningWorker(QObject *parent = nullptr);
     ~ScreeningWorker() override;
 
@@ -43,8 +46,8 @@ public:
     QString connectionName() const { return m_connectionName; }
 
 signals:
-    // The pass/fail of rows, in their order, a batch at a time: passed[i] is the row indexes[i]'s.
-    void resultsReady(const QList<int> &indexes, const QList<bool> &passed);
+    // The outcomes of rows, in their order, a batch at a time: outcomes[i] is the row indexes[i]'s.
+    void resultsReady(const QList<int> &indexes, const QList<int> &outcomes);
     void finished();
     void error(QString message);
 
@@ -52,7 +55,7 @@ public slots:
     void run();
 
 private:
-    void report(int index, bool passed);
+    void report(int index, Outcome outcome);
     void flushResults();
     struct SeriesKey
     {
@@ -104,7 +107,7 @@ private:
     QString m_passphrase;
     QDate m_today; // of the run's start, for every row's age
     QList<int> m_pendingIndexes;
-    QList<bool> m_pendingPassed;
+    QList<int> m_pendingOutcomes;
     QElapsedTimer m_sinceFlush;
     struct Column
     {

@@ -2,6 +2,7 @@
 #include "FileChooser.h"
 #include "FileDialogDriver.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <QWindow>
 
 // The file dialogs of the interface: the request rules, and the real widgets dialog driven as a
 // user does, one typed name and one click.
@@ -27,6 +29,12 @@ private slots:
     void nextDialogProposesAfresh();
     void folderDialogTakesTheFolderItShows();
     void cancelAndReplacedRequests();
+    void placement_data();
+    void placement();
+    void opensInsideASmallWindow();
+    void nameTooLong_data();
+    void nameTooLong();
+    void saysANameTooLong();
 
 private:
     QString m_documents;
@@ -227,6 +235,105 @@ void TestFileChooser::cancelAndReplacedRequests()
     QTRY_COMPARE(chosen.count(), 2);
     QCOMPARE(chosen.at(1).at(0).toInt(), second);
     QCOMPARE(chosen.at(1).at(1).toString(), QString());
+}
+
+void TestFileChooser::placement_data()
+{
+    QTest::addColumn<QSize>("wanted");
+    QTest::addColumn<QRect>("window");
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QRect>("placed");
+    const QRect small(0, 0, 1024, 768);
+    QTest::newRow("fits: centred on the window") << QSize(600, 400) << QRect(100, 50, 1024, 700)
+                                                 << QRect(0, 0, 1366, 768) << QMargins() << QRect(312, 200, 600, 400);
+    QTest::newRow("taller than a small screen")
+        << QSize(900, 900) << small << small << QMargins() << QRect(62, 0, 900, 768);
+    QTest::newRow("its title bar inside too")
+        << QSize(900, 900) << QRect(0, 30, 1024, 738) << small << QMargins(2, 28, 2, 2) << QRect(62, 58, 900, 708);
+    QTest::newRow("a window partly off the screen: the part on it")
+        << QSize(600, 400) << QRect(400, 0, 1024, 768) << small << QMargins() << QRect(412, 184, 600, 400);
+    QTest::newRow("a window too small: the screen")
+        << QSize(600, 400) << QRect(0, 0, 200, 100) << small << QMargins() << QRect(212, 184, 600, 400);
+    QTest::newRow("no window") << QSize(600, 400) << QRect() << small << QMargins() << QRect(212, 184, 600, 400);
+}
+
+void TestFileChooser::placement()
+{
+    QFETCH(QSize, wanted);
+    QFETCH(QRect, window);
+    QFETCH(QRect, screen);
+    QFETCH(QMargins, frame);
+    QFETCH(QRect, placed);
+    QCOMPARE(FileChoice::placement(wanted, QSize(300, 200), window, screen, frame), placed);
+}
+
+// Save and Cancel of a dialog over a window of a small screen lie inside that window.
+void TestFileChooser::opensInsideASmallWindow()
+{
+    QWindow window;
+    window.setGeometry(window.screen()->availableGeometry().adjusted(0, 0, 0, -120));
+    window.show();
+    window.requestActivate();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(QGuiApplication::focusWindow(), &window);
+    QSignalSpy chosen(&m_chooser, &FileChooser::chosen);
+    open({{"mode", "save"}, {"title", "Save the DICOM file"}, {"name", "A17_03-05-2025.dcm"}, {"suffix", "dcm"}});
+    QTRY_VERIFY(FileDialogDriver::openDialog());
+    QFileDialog *dialog = FileDialogDriver::openDialog();
+    QVERIFY(window.geometry().contains(dialog->geometry()));
+    auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+    QVERIFY(buttons);
+    const QRect shown(buttons->mapToGlobal(QPoint(0, 0)), buttons->size());
+    QVERIFY(window.geometry().contains(shown));
+    QVERIFY(FileDialogDriver::click(false));
+    QTRY_COMPARE(chosen.count(), 1);
+}
+
+void TestFileChooser::nameTooLong_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<bool>("tooLong");
+    QTest::newRow("255 bytes") << QString(251, QLatin1Char('a')) + ".pdf"
+                               << "pdf" << false;
+    QTest::newRow("256 bytes") << QString(252, QLatin1Char('a')) + ".pdf"
+                               << "pdf" << true;
+    QTest::newRow("the suffix the dialog adds") << QString(252, QLatin1Char('a')) << "pdf" << true;
+    QTest::newRow("two bytes a letter") << QString(125, QChar(0xE9)) + ".dcm"
+                                        << "dcm" << false;
+    QTest::newRow("two bytes a letter, one more") << QString(126, QChar(0xE9)) + ".dcm"
+                                                  << "dcm" << true;
+    QTest::newRow("short") << "A17_03-05-2025.pdf"
+                           << "pdf" << false;
+}
+
+void TestFileChooser::nameTooLong()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, suffix);
+    QFETCH(bool, tooLong);
+    QCOMPARE(FileChoice::nameTooLong(typed, suffix), tooLong);
+}
+
+// The dialog disables Save for a name the disk does not take; it says why under the name field.
+void TestFileChooser::saysANameTooLong()
+{
+    const QString said = QStringLiteral("This file name is too long for the disk.");
+    QSignalSpy chosen(&m_chooser, &FileChooser::chosen);
+    open({{"mode", "save"},
+          {"title", "Save the PDF file"},
+          {"name", "A17.pdf"},
+          {"suffix", "pdf"},
+          {"nameTooLongText", said}});
+    QTRY_VERIFY(FileDialogDriver::openDialog());
+    QCOMPARE(FileDialogDriver::state().value("notice").toString(), QString());
+    QVERIFY(FileDialogDriver::typeName(QString(300, QLatin1Char('N')) + ".pdf"));
+    QCOMPARE(FileDialogDriver::state().value("notice").toString(), said);
+    QVERIFY(FileDialogDriver::typeName("short.pdf"));
+    QCOMPARE(FileDialogDriver::state().value("notice").toString(), QString());
+    QVERIFY(FileDialogDriver::click(false));
+    QTRY_COMPARE(chosen.count(), 1);
 }
 
 QTEST_MAIN(TestFileChooser)

@@ -21,6 +21,7 @@ class Runner : public QObject
     Q_OBJECT
 signals:
     void resultReady(int index, bool passed, int runId);
+    void noOutcome(int index, int runId);
 };
 
 class TstPatientLogModel : public QObject
@@ -413,6 +414,55 @@ private slots:
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows.at(0).toMap().value(QStringLiteral("key")).toString(), QStringLiteral("7|A|B|2"));
         QCOMPARE(rows.at(1).toMap().value(QStringLiteral("key")).toString(), m.keyAt(last));
+    }
+
+    // A patient without any result has no outcome: neither passed nor failed, and shown only
+    // under "all"; it keeps that when the run's rows go by key.
+    void rowsWithoutAnOutcome()
+    {
+        PatientLogModel m;
+        m.setBasePath(m_dir.path());
+        m.query(true, QString(), QString(), QString(), QString(), QString());
+        QVERIFY(waitFinished(m));
+        QVERIFY(m.count() >= 3);
+        m.screeningRows();
+        Runner runner;
+        m.watchScreeningRun(&runner, 5);
+        emit runner.resultReady(0, true, 5);
+        emit runner.resultReady(1, false, 5);
+        emit runner.noOutcome(2, 5);
+        emit runner.noOutcome(3, 4); // an older run's report
+        const auto role = [&m](int row, int r) {
+            return m.data(m.index(row), r).toBool();
+        };
+        QCOMPARE(role(2, PatientLogModel::ScreeningPassedRole), false);
+        QCOMPARE(role(2, PatientLogModel::ScreeningOutcomeRole), false);
+        QCOMPARE(role(0, PatientLogModel::ScreeningOutcomeRole), true);
+        QCOMPARE(role(1, PatientLogModel::ScreeningOutcomeRole), true);
+        QCOMPARE(role(3, PatientLogModel::ScreeningOutcomeRole), true); // not screened yet: counts as not passed
+        QCOMPARE(m.get(2).value(QStringLiteral("screeningHasOutcome")).toBool(), false);
+        const QString none = m.keyAt(2);
+        struct Case
+        {
+            const char *filter;
+            bool hidden[4];
+        };
+        for (const Case &c : {Case{"all", {false, false, false, false}}, Case{"pass", {false, true, true, true}},
+                              Case{"fail", {true, false, true, false}}}) {
+            m.setPassFilter(QString::fromLatin1(c.filter));
+            for (int row = 0; row < 4; ++row)
+                QVERIFY2(role(row, PatientLogModel::HiddenRole) == c.hidden[row],
+                         qPrintable(QStringLiteral("%1, row %2").arg(QLatin1String(c.filter)).arg(row)));
+        }
+        QCOMPARE(m.visibleCount(), m.count() - 2); // under "fail": the passed row and the one without
+        // A new list: the outcome is found by key.
+        m.setPassFilter(QStringLiteral("all"));
+        m.query(true, QString(), QString(), QString(), QString(), QString());
+        QVERIFY(waitFinished(m));
+        for (int row = 0; row < m.count(); ++row) {
+            if (m.keyAt(row) == none)
+                QCOMPARE(role(row, PatientLogModel::ScreeningOutcomeRole), false);
+        }
     }
 
     void arrivalsAtTheTopAndPendingOutcomes()

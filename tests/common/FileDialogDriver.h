@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -49,7 +50,14 @@ inline QPushButton *cancelButton(QFileDialog *dialog)
     return box ? box->button(QDialogButtonBox::Cancel) : nullptr;
 }
 
-// {open, title, folder, name, acceptText (without mnemonics), acceptEnabled}
+// What the dialog says under its name field ("" for nothing).
+inline QString notice(QFileDialog *dialog)
+{
+    auto *label = dialog ? dialog->findChild<QLabel *>(QStringLiteral("nameTooLongLabel")) : nullptr;
+    return label && label->isVisibleTo(dialog) ? label->text() : QString();
+}
+
+// {open, title, folder, name, acceptText (without mnemonics), acceptEnabled, notice}
 inline QVariantMap state()
 {
     QFileDialog *dialog = openDialog();
@@ -62,7 +70,8 @@ inline QVariantMap state()
             {QStringLiteral("folder"), dialog->directory().absolutePath()},
             {QStringLiteral("name"), field ? field->text() : QString()},
             {QStringLiteral("acceptText"), accept ? accept->text().remove(QLatin1Char('&')) : QString()},
-            {QStringLiteral("acceptEnabled"), accept && accept->isEnabled()}};
+            {QStringLiteral("acceptEnabled"), accept && accept->isEnabled()},
+            {QStringLiteral("notice"), notice(dialog)}};
 }
 
 // Shows `folder` in the dialog, as the user's walk through the folders ends there; the name

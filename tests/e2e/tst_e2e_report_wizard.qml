@@ -245,6 +245,34 @@ TestCase {
         compare(E2E.fileNames(full), [base + ".dcm", base + ".pdf"].concat(jpgs).sort())
         // The patient page's files stay as they were written.
         compare(E2E.fileNames(patientFolder).length, fromPatient.jpgs.length + 2)
+
+        // 5. A PDF name longer than the disk takes: said before the report is written, nothing sent.
+        const refused = E2E.makeFolder("refused")
+        wizard = openWizard(page.header.menu)
+        sections = wizard.stackView.currentItem
+        // PDF ticked first: the pages of the last report, the only format ticked, stay ticked otherwise.
+        if (!sections.pdfCheckBox.checked)
+            sections.pdfCheckBox.clicked()
+        setFormats(sections, true, false, false)
+        mouseClick(find(sections, "generateBtn"))
+        tryVerify(() => E2E.fileDialog().open, 10000, "no file dialog")
+        verify(E2E.goToFolder(refused))
+        const tooLong = "This file name is too long for the disk. Please choose a shorter name."
+        // The dialog itself takes no more than 255 characters, and says so.
+        verify(E2E.typeInFileDialog("N".repeat(300) + ".pdf"))
+        compare(E2E.fileDialog().acceptEnabled, false)
+        compare(E2E.fileDialog().notice, tooLong)
+        // 204 characters of 404 bytes: the dialog takes them, the disk would not.
+        verify(E2E.typeInFileDialog("é".repeat(200) + ".pdf"))
+        compare(E2E.fileDialog().notice, tooLong)
+        verify(E2E.clickFileDialog(true, false), "the accept button is disabled")
+        const saidMsg = find(sections, "nameRefusedMsg")
+        tryCompare(saidMsg, "opened", true, 5000)
+        compare(saidMsg.primaryInfo, tooLong)
+        saidMsg.okButtonClicked()
+        wait(200)
+        compare(jobEnds.count, 4)
+        compare(E2E.fileNames(refused), [])
         compare(E2E.violations(), [])
     }
 }

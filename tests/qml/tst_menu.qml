@@ -383,6 +383,29 @@ Item {
             compare(m.stackView.height, 370)
         }
 
+        // The first step grows the pane to show its Next button whole, in a language whose texts wrap.
+        function test_wizardFirstStepWhole_data() {
+            return [{ tag: "EN", language: "EN" }, { tag: "JA", language: "JA" }, { tag: "DE", language: "DE" }]
+        }
+
+        function test_wizardFirstStepWhole(data) {
+            HvLanguage.updateLanguage(data.language)
+            const m = createMenu({ "resultsGrouped": [group([ENUMS.AR_K_MODE], [])], "currentGlasses": glasses({}) })
+            openMenu(m)
+            clickEntry(m, "pdfReportEntry")
+            settle(m)
+            const page = topPage(m)
+            verify(page.isPdfReportPage)
+            const next = find(page, "nextBtn")
+            const bottom = next.mapToItem(m.stackView, 0, next.height).y
+            verify(bottom <= m.stackView.height, bottom + " > " + m.stackView.height)
+            verify(m.stackView.height >= 370)
+            compare(Rules.wizardStepHeight(2, 0), 370)
+            compare(Rules.wizardStepHeight(2, 401.2), 402)
+            compare(Rules.wizardStepHeight(-1, 500), -1)
+            HvLanguage.updateLanguage("EN")
+        }
+
         function test_wizardRelaysAndEnd() {
             const config = { "configStoreName": "Optics", "configStoreAddress": "Main St 1", "configStoreLogoDir": "/l.png",
                              "configVisualExamHandle1": 0.5, "configVisualExamHandle2": 1.5,

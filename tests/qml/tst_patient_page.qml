@@ -273,11 +273,6 @@ Item {
         function test_studyIdTable() {
             const page = createPage()
             const input = () => panel(page).idTextInput
-            input().text = "N-9"
-            page.updateStudyId("N-9", -1)
-            verify(Utils.deepFind(page, "createPatientMsg").opened)
-            Utils.deepFind(page, "createPatientMsg").close()
-            compare(storedId("N100", 3, 1), "")
             // Create with an empty field: a generated patient, no question.
             input().text = ""
             page.updateStudyId("Create patient", 0)
@@ -290,7 +285,17 @@ Item {
             page.updateStudyId("00001", -1)
             compare(calls("assignResultToPatient("), [])
             compare(Utils.deepFind(page, "reassignMsg").opened, false)
+            // A new ID ended with Return: created and tied as by the create row, after the question.
+            input().text = "N-9"
+            page.updateStudyId("N-9", -1)
+            compare(Utils.deepFind(page, "createPatientMsg").opened, false)
+            const moved = Utils.deepFind(page, "reassignMsg")
+            verify(moved.opened)
+            moved.okButtonClicked()
+            verify(MainController.studyIdExistsInPatients("N-9"))
+            compare(storedId("N100", 3, 1), "N-9")
             // A failed creation links nothing.
+            MainController.clearCalls()
             MainController.createPatientFails = true
             input().text = "NEW-1"
             page.updateStudyId("Create patient", 0)
@@ -299,7 +304,7 @@ Item {
             question.okButtonClicked()
             compare(calls("assignResultToPatient("), [])
             verify(Utils.deepFind(page, "errorMsg").opened)
-            compare(storedId("N100", 3, 1), "00001")
+            compare(storedId("N100", 3, 1), "N-9")
         }
 
         // The reassign question answers once: Cancel keeps the link, OK moves the series.

@@ -428,6 +428,20 @@ Item {
             compare(ids.count, 1) // leaving the field finished its edit
         }
 
+        // A click on the ID of the folded panel (not Large) unfolds it and opens the ID for editing.
+        function test_foldedIdClick() {
+            ViewportStore.screenType = Sizes.ScreenSize.Medium
+            const panel = makePanel({ "folded": true, "width": 500 })
+            const fold = spy(panel, "foldWidget")
+            const id = find(panel, "idTextInput")
+            mouseClick(find(panel, "idEditArea"))
+            compare(fold.count, 1)
+            compare(args(fold), [false])
+            panel.folded = false
+            tryVerify(() => id.activeFocus)
+            compare(id.text, "P-1")
+        }
+
         // A new panel holds no field's focus even when its pane takes the window's focus.
         function test_hasInputFocusOnNewPanel() {
             const panel = makePanel()
@@ -499,6 +513,15 @@ Item {
             const name = findVisual(findVisual(suggestions, "suggestionRow1"), "suggestionName")
             compare(name.textFormat, Text.StyledText)
             compare(name.text, "&lt;b&gt;N1&lt;/b&gt;")
+            id.focus = false
+
+            // The create row reads in the interface language; its study ID stays the fixed mark.
+            const create = findVisual(suggestions, "suggestionRow0")
+            compare(findVisual(create, "createRowText").text, HvLanguage.translatedText.PatientLog.AddPatient)
+            HvLanguage.updateLanguage("DE")
+            compare(findVisual(create, "createRowText").text, "Patient anlegen")
+            HvLanguage.updateLanguage("EN")
+            compare(create.studyId, "Create patient")
             id.focus = false
 
             const patientsSide = makePanel({ "filteredPatients": list(rows), "headerSelected": "Patients" })

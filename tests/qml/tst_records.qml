@@ -324,6 +324,11 @@ Item {
             holder.row.screeningPassed = true
             compare(String(Utils.deepFind(cell, "screeningIcon").source), "qrc:/assets/images/ScreenPassLightGray.svg")
             compare(cell.tooltipText, HvLanguage.translatedText.Screening.Pass)
+            // A patient without any result: neither the pass nor the fail mark, and no tip.
+            holder.row.screeningHasOutcome = false
+            verify(!Utils.deepFind(cell, "screeningIcon").visible)
+            compare(String(Utils.deepFind(cell, "screeningIcon").source), "")
+            compare(cell.tipText(), "")
         }
 
         // The row's one pointer area gives each cell its tip: the cell under the pointer shows its
@@ -619,6 +624,26 @@ Item {
             compare(find("patientHeader").isButton, data.patients)
             const width = find("contentContainer").width - page.__iconHeight
             fuzzyCompare(find("fourthHeader").width, width / data.texts.length, 0.01)
+        }
+
+        // On the Patients tab the "Patient ID" caption is the add-patient button: the pointing hand
+        // and a tip saying so while the pointer is over it; on the Results tab a plain caption.
+        function test_addPatientCaptionLooksAButton() {
+            createPage({ "lastHeaderSelected": "Patients" })
+            const header = find("patientHeader")
+            const area = Utils.deepFind(header, "addPatientArea")
+            const tip = Utils.deepFind(header, "addPatientBtnToolTip")
+            compare(area.cursorShape, Qt.PointingHandCursor)
+            mouseMove(header, 10, header.height / 2)
+            tryCompare(tip, "opened", true)
+            compare(tip.contentItem.text, HvLanguage.translatedText.PatientLog.AddPatient)
+            mouseMove(find("fourthHeader"), 10, 10)
+            tryCompare(tip, "opened", false)
+            find("allRecordsHeader").clicked()
+            compare(area.cursorShape, Qt.ArrowCursor)
+            mouseMove(header, 10, header.height / 2)
+            wait(500)
+            compare(tip.opened, false)
         }
 
         function test_addPatientOpensTheNewPatient() {

@@ -119,12 +119,47 @@ Item {
                 { tag: "control", study: "a\tb\u0001", date: new Date(2025, 0, 9), expected: "a_b__01-09-2025" },
                 { tag: "trailing dots and blanks", study: "A17. .", date: new Date(2025, 0, 9),
                   expected: "A17____01-09-2025" },
-                { tag: "inner dots stay", study: "A.17 b", date: new Date(2025, 0, 9), expected: "A.17 b_01-09-2025" }
+                { tag: "inner dots stay", study: "A.17 b", date: new Date(2025, 0, 9), expected: "A.17 b_01-09-2025" },
+                // No hidden file: leading dots become "_" too.
+                { tag: "leading dot", study: ".A17", date: new Date(2025, 0, 9), expected: "_A17_01-09-2025" },
+                { tag: "two dots", study: "..", date: new Date(2025, 0, 9), expected: "___01-09-2025" },
+                { tag: "a path upwards", study: "../../tmp/x", date: new Date(2025, 0, 9),
+                  expected: "___.._tmp_x_01-09-2025" },
+                // A long ID is cut so that the longest name made of it still fits in 255 bytes.
+                { tag: "300 letters", study: "A".repeat(300), date: new Date(2025, 0, 9),
+                  expected: "A".repeat(230) + "_01-09-2025" },
+                { tag: "two bytes each", study: "é".repeat(300), date: new Date(2025, 0, 9),
+                  expected: "é".repeat(115) + "_01-09-2025" },
+                { tag: "three bytes each", study: "患".repeat(100), date: new Date(2025, 0, 9),
+                  expected: "患".repeat(76) + "_01-09-2025" },
+                { tag: "never inside a character", study: "😀".repeat(100), date: new Date(2025, 0, 9),
+                  expected: "😀".repeat(57) + "_01-09-2025" },
+                { tag: "cut before dots", study: "A".repeat(229) + "..B", date: new Date(2025, 0, 9),
+                  expected: "A".repeat(229) + "__01-09-2025" }
             ]
         }
 
         function test_baseName(data) {
-            compare(Rules.baseName(data.study, data.date), data.expected)
+            const base = Rules.baseName(data.study, data.date)
+            compare(base, data.expected)
+            verify(Rules.utf8Length(base + "_page_9999.jpg") <= 255)
+        }
+
+        function test_nameRefused_data() {
+            return [
+                { tag: "255 bytes", url: "file:///out/" + "a".repeat(251) + ".pdf", refused: false },
+                { tag: "256 bytes", url: "file:///out/" + "a".repeat(252) + ".pdf", refused: true },
+                { tag: "encoded, 256 bytes", url: "file:///out/" + "%C3%A9".repeat(126) + ".pdf", refused: true },
+                { tag: "encoded, 252 bytes", url: "file:///out/" + "%C3%A9".repeat(124) + ".pdf", refused: false },
+                { tag: "a long path of short names", url: "file://" + ("/" + "d".repeat(200)).repeat(21) + "/a.pdf",
+                  refused: true },
+                { tag: "a path", url: "/out/" + "b".repeat(300) + ".dcm", refused: true },
+                { tag: "short", url: "file:///out/A17_03-05-2025.pdf", refused: false }
+            ]
+        }
+
+        function test_nameRefused(data) {
+            compare(Rules.nameRefused(data.url), data.refused)
         }
 
         function test_labels_data() {
@@ -641,6 +676,34 @@ Item {
             compare(requests.count, 1)
             // The dialog's answer as it came (the dialog itself adds a missing suffix).
             compare(requests.signalArguments[0][4], "file:///out/f0")
+        }
+
+        // A name the disk does not take is said before anything is sent, and the proposal for a
+        // very long ID fits.
+        function test_nameTooLongIsSaid() {
+            const wizard = makeWizard({ "studyId": "." + "Z".repeat(299) })
+            const sections = sectionsOf(wizard)
+            const requests = spy(wizard, "generatePdfReport")
+            setFormats(sections, true, false, true, false)
+            clickIn(sections, "generateBtn")
+            const proposed = MainController.lastFileChoice.name
+            compare(MainController.lastFileChoice.nameTooLongText, HvLanguage.translatedText.Messages.FileNameTooLongMsg)
+            verify(proposed.startsWith("_ZZZ"), proposed)
+            verify(Rules.utf8Length(proposed) <= 255, String(Rules.utf8Length(proposed)))
+            acceptFile(dialog(sections, "pdfSaveDialog"), "file:///out/" + proposed)
+            acceptFile(dialog(sections, "dicomSaveDialog"), "file:///out/" + "Q".repeat(300) + ".dcm")
+            const msg = find(sections, "nameRefusedMsg")
+            tryCompare(msg, "opened", true)
+            compare(msg.primaryInfo, HvLanguage.translatedText.Messages.FileNameTooLongMsg)
+            verify(msg.primaryInfo !== "")
+            compare(msg.secondaryInfo, "Q".repeat(40) + "…" + "Q".repeat(12) + ".dcm")
+            compare(requests.count, 0)
+            msg.okButtonClicked()
+            tryCompare(msg, "opened", false)
+            compare(requests.count, 0)
+            // The next click asks again from the start.
+            clickIn(sections, "generateBtn")
+            verify(dialog(sections, "pdfSaveDialog").opened)
         }
 
         // Pages of an earlier report in the chosen folder: named, replaced on OK, kept on Cancel.

@@ -233,6 +233,24 @@ Item {
             return typed
         }
 
+        // On a narrow row the age and cut-off labels wrap whole, and the row grows to hold them.
+        function test_labelsWrapWhole() {
+            HvLanguage.updateLanguage("DE")
+            const row = makeRow()
+            row.width = 260
+            waitForRendering(row)
+            for (const name of ["ageLabel", "cutoffLabel"]) {
+                const label = find(row, name)
+                verify(!label.truncated, name)
+                verify(label.lineCount >= 2, name + ": " + label.lineCount)
+                verify(label.contentWidth <= label.width + 0.5, name)
+                verify(label.parent.height >= label.contentHeight, name)
+            }
+            verify(find(row, "ageLabel").text.indexOf("Monate") >= 0)
+            verify(row.height >= find(row, "parameterGrid").y + find(row, "parameterGrid").height)
+            HvLanguage.updateLanguage("EN")
+        }
+
         function test_ageField() {
             const row = makeRow()
             const spy = createTemporaryObject(spyComponent, rowCase, { target: row, signalName: "ageCutoffMonthsUpdated" })

@@ -31,6 +31,8 @@ struct Collected
 {
     QList<int> indexes;
     QList<bool> passed;
+    // Rows without an outcome (a patient without any result), by index.
+    QList<int> noOutcome;
     QList<int> runIds;
     QList<int> finishedRuns;
     QStringList errors;
@@ -42,6 +44,12 @@ void collect(ScreeningController *c, Collected *out)
     QObject::connect(c, &ScreeningController::resultReady, c, [out](int index, bool passed, int runId) {
         out->indexes << index;
         out->passed << passed;
+        out->runIds << runId;
+        out->order << QStringLiteral("result");
+    });
+    QObject::connect(c, &ScreeningController::noOutcome, c, [out](int index, int runId) {
+        out->indexes << index;
+        out->noOutcome << index;
         out->runIds << runId;
         out->order << QStringLiteral("result");
     });
@@ -137,11 +145,11 @@ private slots:
     {
         QTest::addColumn<QDate>("today");
         QTest::addColumn<QList<bool>>("expected");
-        // Rows: 00001 (59 or 60 months, latest series A), "" (passes at once), 00002 (invalid
+        // Rows: 00001 (59 or 60 months, latest series A), "" (no result: no outcome), 00002 (invalid
         // birthday: 60 months, OS only), 00003 (the same birthday written as an ISO date: the age
-        // is read as the CSV export and the upload read it), 00099 (no patient).
-        QTest::newRow("59 months") << QDate(2025, 6, 14) << QList<bool>{true, true, false, true, true};
-        QTest::newRow("60 months") << QDate(2025, 6, 15) << QList<bool>{false, true, false, false, true};
+        // is read as the CSV export and the upload read it), 00099 (no patient: no outcome).
+        QTest::newRow("59 months") << QDate(2025, 6, 14) << QList<bool>{true, false, true};
+        QTest::newRow("60 months") << QDate(2025, 6, 15) << QList<bool>{false, false, false};
     }
     void patientsTab()
     {
@@ -153,6 +161,7 @@ private slots:
             runBatch({row("00001"), row(""), row("00002"), row("00003"), row("00099")}, false, &c);
         QCOMPARE(passed, expected);
         QCOMPARE(c.indexes, (QList<int>{0, 1, 2, 3, 4}));
+        QCOMPARE(c.noOutcome, (QList<int>{1, 4}));
         QCOMPARE(c.order.last(), QStringLiteral("finished"));
         QCOMPARE(c.order.count("finished"), 1);
     }
@@ -160,7 +169,7 @@ private slots:
     void patientsTabLatestSeriesTies_data()
     {
         QTest::addColumn<int>("padding");
-        // Rows passing at once make the batch large enough to read the table once for every
+        // Rows without a result make the batch large enough to read the table once for every
         // record's latest series instead of once per record; the choice is the same.
         QTest::newRow("a statement per record") << 0;
         QTest::newRow("one read of the table") << 2;
@@ -171,11 +180,11 @@ private slots:
         Timing::setToday(QDate(2025, 6, 15));
         QVariantList records{row("00004"), row("00005"), row("00006"), row("00007")};
         QList<bool> expected{false, true, false, false};
-        for (int i = 0; i < padding; ++i) {
+        for (int i = 0; i < padding; ++i)
             records << row("");
-            expected << true;
-        }
-        QCOMPARE(runBatch(records, false), expected);
+        Collected c;
+        QCOMPARE(runBatch(records, false, &c), expected);
+        QCOMPARE(c.noOutcome.size(), padding);
     }
 
     void resultsTab()

@@ -108,9 +108,7 @@ bool shootScene(QQmlEngine &engine, QObject *prepare, const QString &name, int w
         return false;
     }
     const QVariant sceneHeight = scene->property("sceneHeight");
-    const int height = options.height > 0                                 ? options.height
-                       : sceneHeight.isValid() && sceneHeight.toInt() > 0 ? sceneHeight.toInt()
-                                                                          : kDefaultHeight;
+    const int height = sceneHeight.isValid() && sceneHeight.toInt() > 0 ? sceneHeight.toInt() : firstHeight;
     if (height != firstHeight)
         QMetaObject::invokeMethod(prepare, "prepare", Q_ARG(QVariant, width), Q_ARG(QVariant, height),
                                   Q_ARG(QVariant, language));

@@ -23,8 +23,9 @@ public:
         // With a layout allow-list the scenes are measured (see LayoutCheck.h) instead of
         // photographed; a finding it does not allow fails the scene.
         QString layoutAllowList;
-        // A window height for every scene instead of its own (`sceneHeight`, else 800); the
-        // pictures are then named NAME-WxH.png.
+        // The window height of the scenes without one of their own (`sceneHeight`: a page as
+        // tall as its content, which the application scrolls) instead of 800; the pictures are
+        // then named NAME-WxH.png.
         int height = 0;
     };
     static int run(const QStringList &scenes, const QList<int> &widths, const QString &outDir, const Options &options);

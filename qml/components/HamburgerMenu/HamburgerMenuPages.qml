@@ -41,8 +41,11 @@ QtObject {
             pdfFinished: pages.menu.pdfFinished
             onChangeScreen: index => {
                 pages.menu.__pdfMainPopUpScreenIndex = index
-                pages.menu.__setStackHeight(Rules.wizardHeight(index))
+                pages.menu.__setStackHeight(Rules.wizardStepHeight(index, index === stackView.indexScreen
+                                                                          ? neededHeight : 0))
             }
+            onNeededHeightChanged: pages.menu.__setStackHeight(Rules.wizardStepHeight(stackView.indexScreen,
+                                                                                      neededHeight))
             onCloseScreen: pages.menu.menuClicked()
             onGeneratePdfReport: (odSelection, osSelection, useSubjRefr, componentList, pdfPath, jpgPaths, dicomPath,
                                   needPDF, needJPG, needDicom, dicomWithPDF, dicomWithJPG) => pages.menu.generatePdfReport(

@@ -43,7 +43,8 @@ function initialPageHeight(page, E) {
     }
 }
 
-// Page markers and the stack height each kind takes when it comes on top.
+// Page markers and the stack height each kind takes when it comes on top (more when the page
+// says it needs more: `neededHeight`).
 var pageHeights = {
     "isPdfReportPage": 370,
     "isPdfReportErrorPage": 300,
@@ -67,7 +68,7 @@ function heightForPage(item, page, E) {
         return initialPageHeight(page, E)
     for (var marker in pageHeights) {
         if (item[marker] === true)
-            return pageHeights[marker]
+            return Math.max(pageHeights[marker], Math.ceil(Number(item.neededHeight) || 0))
     }
     return -1
 }
@@ -76,6 +77,12 @@ function heightForPage(item, page, E) {
 function wizardHeight(index) {
     var heights = [325, 520, 370, 520, 300, 225]
     return index >= 0 && index < heights.length ? heights[index] : -1
+}
+
+// The stack height of a wizard step: its usual height, or what the step needs when that is more.
+function wizardStepHeight(index, needed) {
+    const usual = wizardHeight(index)
+    return usual < 0 ? -1 : Math.max(usual, Math.ceil(Number(needed) || 0))
 }
 
 // Stack height by screening settings page; -1 for any other index.

@@ -211,6 +211,14 @@ Item {
             chosen.push(...__jpgPaths)
         if (dicomCheckBox.checked && __dicomPath !== "")
             chosen.push(__dicomPath)
+        // A name the disk does not take would fail only once the report is written.
+        const refused = chosen.filter(url => Rules.nameRefused(url))
+        if (refused.length > 0) {
+            __cancelChain()
+            nameRefusedMsg.secondaryInfo = refused.map(url => Rules.shownFileName(url)).join("\n")
+            nameRefusedMsg.open()
+            return
+        }
         const existing = chosen.length > 0 ? MainController.existingFiles(chosen) : []
         if (existing && existing.length > 0) {
             replaceMsg.secondaryInfo = existing.map(url => Rules.fileName(url)).join("\n")
@@ -556,6 +564,7 @@ Item {
     FileChooser {
         id: pdfSaveDialog
         objectName: "pdfSaveDialog"
+        nameTooLongText: HvLanguage.translatedText.Messages.FileNameTooLongMsg || ""
         title: HvLanguage.translatedText.PatientReportMenu.PdfFileTitle
         nameFilters: ["PDF files (*.pdf)"]
         defaultSuffix: "pdf"
@@ -574,6 +583,7 @@ Item {
             id: pageDialog
             property int pageIndex: 1
             objectName: "jpgPageSaveDialog"
+            nameTooLongText: HvLanguage.translatedText.Messages.FileNameTooLongMsg || ""
             title: HvLanguage.translatedText.PatientReportMenu.JpgPageTitle.replace("%1", pageIndex)
             nameFilters: ["JPG files (*.jpg)"]
             defaultSuffix: "jpg"
@@ -612,6 +622,7 @@ Item {
     FileChooser {
         id: dicomSaveDialog
         objectName: "dicomSaveDialog"
+        nameTooLongText: HvLanguage.translatedText.Messages.FileNameTooLongMsg || ""
         title: HvLanguage.translatedText.PatientReportMenu.DicomFileTitle
         nameFilters: ["DICOM files (*.dcm)"]
         defaultSuffix: "dcm"
@@ -622,6 +633,15 @@ Item {
             root.__nextStep()
         }
         onRejected: root.__cancelChain()
+    }
+
+    Message {
+        id: nameRefusedMsg
+        objectName: "nameRefusedMsg"
+        msgType: Message.Type.Warning
+        primaryInfo: HvLanguage.translatedText.Messages.FileNameTooLongMsg || ""
+        standardButtons: Message.Buttons.Ok
+        onOkButtonClicked: close()
     }
 
     Message {

@@ -25,6 +25,9 @@ Item {
     readonly property int __spacingMargin: 15
     readonly property int __leftMargin: 15
     readonly property bool __nextOpen: Rules.nextOpen([odSelected], [osSelected])
+    // What the step needs to show whole, its Next button included: long or wrapped texts (a
+    // narrow pane, Japanese) make it taller than the menu's usual height for it.
+    readonly property real neededHeight: title.height + __topMargin / 2 + stepColumn.implicitHeight
 
     signal nextButtonClicked
     signal goToSettingsScreen
@@ -172,6 +175,7 @@ Item {
     }
 
     Column {
+        id: stepColumn
         anchors.top: title.bottom
         anchors.topMargin: root.__topMargin / 2
         width: parent.width

@@ -53,6 +53,10 @@ Item {
     readonly property int __contentPadding: 15
     property int __topMargin: 30
     readonly property alias stackView: stackView
+    // The height the shown step needs to show whole (0: the step does not say); the menu grows
+    // its pane to it.
+    readonly property real neededHeight: stackView.currentItem && stackView.currentItem.neededHeight !== undefined
+                                         ? Math.ceil(stackView.currentItem.neededHeight) : 0
 
     ListModel {
         id: __rightTestsSelection
@@ -342,6 +346,10 @@ Item {
         Item {
             id: loadingPdfScreen
             readonly property bool isLoadingScreenPage: true
+            // Centred on its text: twice the taller of what stands above and below it.
+            readonly property real neededHeight: loadingText.height + 2 * Math.max(60 + root.__topMargin,
+                                                                                 30 + cancelBtn.height + 15
+                                                                                 + cancelHint.height) + 10
             objectName: "loadingPdfScreen"
             BusyIndicator {
                 width: 60
@@ -375,6 +383,7 @@ Item {
                 onClicked: stackView.push(customizationComponent)
             }
             Text {
+                id: cancelHint
                 objectName: "cancelHintText"
                 anchors.top: cancelBtn.bottom
                 anchors.topMargin: 15
@@ -397,8 +406,11 @@ Item {
             readonly property bool isReadyScreenPage: true
             property bool succeeded: true
             property string errorText: ""
+            // Centred on its button: twice the texts above it (a long failure message).
+            readonly property real neededHeight: okButton.height + 2 * (30 + readyTexts.height) + 10
             objectName: "pdfScreenReady"
             Column {
+                id: readyTexts
                 width: parent.width
                 anchors.bottom: okButton.top
                 anchors.bottomMargin: 30

@@ -100,15 +100,64 @@ function sectionLabel(translatedText, key) {
     return segments[segments.length - 1]
 }
 
-// The study ID as it can stand in a file name: reserved and control characters, and trailing
-// dots and blanks, become "_".
+// The study ID as it can stand in a file name: reserved and control characters, leading dots
+// (a hidden file) and trailing dots and blanks become "_".
 function fileSafeStudyId(studyId) {
     let text = studyId === undefined || studyId === null ? "" : String(studyId)
     text = text.replace(/[\\/:*?"<>|\u0000-\u001f\u007f]/g, "_")
+    text = text.replace(/^\.+/, dots => "_".repeat(dots.length))
     const trailing = text.match(/[. ]+$/)
     if (trailing)
         text = text.slice(0, text.length - trailing[0].length) + "_".repeat(trailing[0].length)
     return text
+}
+
+// What a disk takes for one file name, in UTF-8 bytes, and for a whole path.
+var maxFileNameBytes = 255
+var maxPathBytes = 4095
+// Room every proposed name keeps after its base name: "_page_", a page number and ".jpg".
+var __endingBytes = "_page_9999.jpg".length
+
+function utf8Length(text) {
+    let bytes = 0
+    for (const c of String(text)) {
+        const code = c.codePointAt(0)
+        bytes += code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4
+    }
+    return bytes
+}
+
+// The text cut to at most `maxBytes` UTF-8 bytes, never inside a character.
+function cutToBytes(text, maxBytes) {
+    let out = ""
+    let bytes = 0
+    for (const c of String(text)) {
+        const size = utf8Length(c)
+        if (bytes + size > maxBytes)
+            break
+        out += c
+        bytes += size
+    }
+    return out
+}
+
+// A file name as a message shows it: a very long one keeps its start and its end.
+function shownFileName(urlOrPath) {
+    const name = fileName(urlOrPath)
+    const chars = Array.from(name)
+    return chars.length <= 60 ? name : chars.slice(0, 40).join("") + "…" + chars.slice(-16).join("")
+}
+
+// A chosen file (URL or path) the disk would refuse: a name longer than it takes, or a path.
+function nameRefused(urlOrPath) {
+    const text = String(urlOrPath === undefined || urlOrPath === null ? "" : urlOrPath)
+    let path = text
+    try {
+        path = text.indexOf("://") > 0 ? decodeURIComponent(text.replace(/^file:\/\//, "")) : text
+    } catch (e) {
+        path = text
+    }
+    return utf8Length(fileName(urlOrPath)) > maxFileNameBytes || utf8Length(path) > maxPathBytes
 }
 
 function __two(n) {
@@ -128,9 +177,11 @@ function reportOwner(studyId, deviceText, patientId) {
     return String(deviceText || "") + " " + digits
 }
 
+// A long study ID is cut so that every name made of the base name fits on a disk.
 function baseName(studyId, date) {
-    return fileSafeStudyId(studyId) + "_" + __two(date.getMonth() + 1) + "-" + __two(date.getDate()) + "-"
-            + date.getFullYear()
+    const day = "_" + __two(date.getMonth() + 1) + "-" + __two(date.getDate()) + "-" + date.getFullYear()
+    const id = studyId === undefined || studyId === null ? "" : String(studyId)
+    return fileSafeStudyId(cutToBytes(id, maxFileNameBytes - __endingBytes - utf8Length(day))) + day
 }
 
 // The JPG page files in a chosen folder (a URL or a path), page 1 first.
@@ -184,7 +235,7 @@ function keptChoices(earlier, sections, formats) {
 
 // The name the JPG pages start with: the chosen PDF's name without its ".pdf", else `fallback`.
 function pageBaseName(pdfUrlOrPath, fallback) {
-    const name = fileName(pdfUrlOrPath).replace(/\.pdf$/i, "")
+    const name = cutToBytes(fileName(pdfUrlOrPath).replace(/\.pdf$/i, ""), maxFileNameBytes - __endingBytes)
     return name.trim() !== "" ? name : String(fallback)
 }
 

@@ -16,6 +16,7 @@ Rectangle {
     required property bool isConnected
     required property bool checked
     required property bool screeningPassed
+    required property bool screeningHasOutcome
     required property bool hidden
 
     property real itemHeight: 45
@@ -58,6 +59,7 @@ Rectangle {
             popUp: false
             screeningEnabled: checkDelegate.screeningEnabled
             screeningPassed: checkDelegate.screeningPassed
+            screeningHasOutcome: checkDelegate.screeningHasOutcome
             onClicked: checkDelegate.opened(checkDelegate.index)
             onLongPressed: checkDelegate.checkboxAction(checkDelegate.index, 0)
             onCheckClicked: modifiers => checkDelegate.checkboxAction(checkDelegate.index, modifiers)

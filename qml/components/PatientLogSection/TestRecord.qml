@@ -22,6 +22,8 @@ Rectangle {
     required property bool popUp
     required property bool screeningEnabled
     required property bool screeningPassed
+    // False for a patient without any result: the screening cell shows neither pass nor fail.
+    property bool screeningHasOutcome: true
 
     signal clicked
     signal checkClicked(int modifiers)
@@ -179,8 +181,9 @@ Rectangle {
             shown: root.screeningEnabled
             width: shown ? root.__columnWidth : 0
             componentText: ""
-            tooltipText: root.screeningPassed ? HvLanguage.translatedText.Screening.Pass
-                                              : HvLanguage.translatedText.Screening.Fail
+            tooltipText: !root.screeningHasOutcome ? ""
+                         : root.screeningPassed ? HvLanguage.translatedText.Screening.Pass
+                                                : HvLanguage.translatedText.Screening.Fail
             textColor: root.textColor
             fontSize: root.__fontSize
             screeningEnabled: root.screeningEnabled
@@ -190,7 +193,7 @@ Rectangle {
             Image {
                 id: screeningIcon
                 objectName: "screeningIcon"
-                visible: root.screeningEnabled
+                visible: root.screeningEnabled && root.screeningHasOutcome
                 width: screeningCell.height * 0.8
                 height: width
                 anchors.left: parent.left
@@ -198,7 +201,7 @@ Rectangle {
                 fillMode: Image.PreserveAspectFit
                 sourceSize.width: Sizes.devIconHeight
                 sourceSize.height: Sizes.devIconHeight
-                source: !root.screeningEnabled ? ""
+                source: !root.screeningEnabled || !root.screeningHasOutcome ? ""
                         : screeningCell.screeningPassed ? "qrc:/assets/images/ScreenPassLightGray.svg"
                                                         : "qrc:/assets/images/ScreenFailOrange.svg"
             }

@@ -88,7 +88,8 @@ Item {
         input.text = Rules.formatFixed(value, __cutoffDecimals)
     }
 
-    height: 110
+    // Taller when a wrapped label grows the grid.
+    height: Math.max(110, rowColumn.implicitHeight)
     enabled: editable
     opacity: editable ? 1.0 : 0.6
 
@@ -198,6 +199,7 @@ Item {
     }
 
     ColumnLayout {
+        id: rowColumn
         anchors.fill: parent
         spacing: root.__columnSpacing
 
@@ -274,17 +276,19 @@ Item {
             readonly property real __wideWidth: Math.max(0, width - 2 * (__narrowWidth + columnSpacing))
 
             // Age line.
+            // A label too long for its column wraps, and its grid row grows with it: a cut label
+            // would hide whether the age is in months.
             RowLayout {
                 width: grid.__wideWidth
-                height: root.__preferredHeight
+                height: Math.max(root.__preferredHeight, ageLabel.contentHeight)
                 spacing: 0
-                // One line each: a second line would run into the cut-off line below.
                 Text {
+                    id: ageLabel
                     objectName: "ageLabel"
                     Layout.fillWidth: true
                     text: HvLanguage.translatedText.Screening.AgeMonths + ":"
                     textFormat: Text.PlainText
-                    elide: Text.ElideRight
+                    wrapMode: Text.Wrap
                     font.pixelSize: Sizes.b2FontSize
                     color: Colors.darkGray
                 }
@@ -352,14 +356,15 @@ Item {
             // Cut-off line.
             RowLayout {
                 width: grid.__wideWidth
-                height: root.__preferredHeight
+                height: Math.max(root.__preferredHeight, cutoffLabel.contentHeight)
                 spacing: 0
                 Text {
+                    id: cutoffLabel
                     objectName: "cutoffLabel"
                     Layout.fillWidth: true
                     text: HvLanguage.translatedText.Screening.Cutoff + " (" + root.unit + "):"
                     textFormat: Text.PlainText
-                    elide: Text.ElideRight
+                    wrapMode: Text.Wrap
                     font.pixelSize: Sizes.b2FontSize
                     color: Colors.darkGray
                 }

@@ -17,6 +17,8 @@ QtObject {
     property var nameFilters: []
     property string defaultSuffix: ""
     property bool confirmOverwrite: true
+    // Said in a save dialog while the typed name is longer than the disk takes.
+    property string nameTooLongText: ""
 
     // The chosen file or folder of the last accepted dialog.
     property string selectedFile: ""
@@ -35,7 +37,8 @@ QtObject {
             "name": String(proposedName),
             "filters": nameFilters,
             "suffix": String(defaultSuffix),
-            "confirmOverwrite": confirmOverwrite
+            "confirmOverwrite": confirmOverwrite,
+            "nameTooLongText": String(nameTooLongText)
         }
     }
 

@@ -9,7 +9,8 @@
 var eyeConditionKeys = ["Cataracts", "CornealInflammation", "CornealOpacity", "DryEye", "Glaucoma", "HighIOP",
                         "Keratoconus", "Presbyopia", "Pterygium", "Strabismus"]
 
-// The label of the suggestion row that creates a patient (the same text in every language).
+// The study ID of the suggestion row that creates a patient (the panel shows its label in the
+// interface language).
 var createPatientRow = "Create patient"
 
 function __text(value) {
@@ -158,8 +159,8 @@ function patientFields(patient) {
 // What a study-ID edit does, before anything is stored. `index` -1: editing finished with
 // `typed`; 0: the create row; n >= 1: the known patient `newId`. `exists(id)` asks the database.
 // Answers {action, text}: "keep" (put `text` back into the input, store nothing), "empty"
-// (empty-ID message), "invalid" (unknown-ID message), "change" or "ask" (reassign question
-// first) with `target` (the ID to tie, "" for a generated one) and `create` (make the patient).
+// (empty-ID message), "change" or "ask" (reassign question first) with `target` (the ID to
+// tie, "" for a generated one) and `create` (make the patient).
 function studyIdDecision(current, typed, newId, index, exists) {
     const chosen = index >= 1 ? __text(newId) : __text(typed)
     const typedText = __text(typed)
@@ -173,11 +174,10 @@ function studyIdDecision(current, typed, newId, index, exists) {
         return { "action": "keep", "text": chosen }
     if (index >= 1 ? chosen.length === 0 : (index === -1 && isEmptyId(typedText)))
         return { "action": "empty", "text": chosen }
-    if (index === -1 && !exists(typedText))
-        return { "action": "invalid", "text": chosen }
+    // A new ID ended with Return (or by leaving the input) does what the create row does.
     let target = chosen
     let create = false
-    if (index === 0) {
+    if (index <= 0) {
         if (isEmptyId(typedText)) {
             target = ""
             create = true

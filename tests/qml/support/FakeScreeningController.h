@@ -34,6 +34,7 @@ public:
 
 signals:
     void resultReady(int index, bool passed, int runId);
+    void noOutcome(int index, int runId);
     void finished(int runId);
     void errorOccurred(QString msg, int runId);
     void runsChanged();

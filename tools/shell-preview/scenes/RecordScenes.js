@@ -50,10 +50,15 @@ function setUp(controller, screeningRunner, options) {
         screeningRunner.reset()
 }
 
-// Ends the page's current screening run, passing the rows whose index is in `passes`.
-function finishRun(screeningRunner, passes) {
+// Ends the page's current screening run, passing the rows whose index is in `passes`; the rows
+// in `without` have no outcome (a patient without any result).
+function finishRun(screeningRunner, passes, without) {
     const id = screeningRunner.lastRunId
-    for (let i = 0; i < screeningRunner.lastRecords.length; ++i)
-        screeningRunner.resultReady(i, passes.indexOf(i) >= 0, id)
+    for (let i = 0; i < screeningRunner.lastRecords.length; ++i) {
+        if ((without || []).indexOf(i) >= 0)
+            screeningRunner.noOutcome(i, id)
+        else
+            screeningRunner.resultReady(i, passes.indexOf(i) >= 0, id)
+    }
     screeningRunner.finished(id)
 }

@@ -4,8 +4,9 @@ import "qrc:/global"
 import "qrc:/screens/PatientLog"
 import "RecordScenes.js" as Scenes
 
-// The Patients tab with screening on, after the run: pass and fail icons, the Result filter,
-// the "Patient ID" caption as the add-patient button; a name with markup shows as typed.
+// The Patients tab with screening on, after the run: pass and fail icons, none for the patient
+// without results, the Result filter, the "Patient ID" caption as the add-patient button; a name
+// with markup shows as typed.
 Item {
     id: scene
 
@@ -16,7 +17,7 @@ Item {
     Component.onCompleted: {
         Scenes.setUp(MainController, screeningController, { "screening": true })
         loader.active = true
-        Scenes.finishRun(screeningController, [0, 2, 4])
+        Scenes.finishRun(screeningController, [0, 2], [4])
         sceneReady = true
     }
 

@@ -60,6 +60,16 @@ Item {
     readonly property int __ArcMinMargin: 3
     property bool __showToolTip: false
 
+    // A tab's tip: its name as written, and for a tab without its prescription what it waits for.
+    function __tabTip(index, available) {
+        const texts = HvLanguage.translatedText
+        const names = [texts.DetailedResults.Uncorrected, texts.DetailedResults.Autorefraction,
+                       texts.DetailedResults.Subjective, texts.PatientRecord.CurrentGlasses]
+        const missing = index === 2 ? texts.DetailedResults.SubjectiveMissing
+                                    : index === 3 ? texts.DetailedResults.CurrentGlassesMissing : ""
+        return String(names[index] || "") + (available || !missing ? "" : "\n" + missing)
+    }
+
     // 0 Uncorrected, 1 Autorefraction, 2 Subjective, 3 Current glasses.
     function __currentCorrection() {
         if (root.__autorefractionVisible)
@@ -734,13 +744,37 @@ Item {
                     }
 
                     MouseArea {
+                        id: tabArea
                         objectName: "foreground" + tab.modelData.name + "MouseArea"
                         anchors.fill: parent
-                        hoverEnabled: false
+                        hoverEnabled: true
                         cursorShape: tab.available ? Qt.PointingHandCursor : Qt.ForbiddenCursor
                         onClicked: {
                             if (tab.available && !tab.selected)
                                 root.__select(tab.index)
+                        }
+                    }
+
+                    // What the tab's look means: its whole name, and for a white tab what it waits for.
+                    ToolTip {
+                        id: tabTip
+                        objectName: "foreground" + tab.modelData.name + "ToolTip"
+                        readonly property string tipText: root.__tabTip(tab.index, tab.available)
+                        visible: tabArea.containsMouse
+                        delay: 400
+                        timeout: 5000
+                        contentItem: Text {
+                            text: tabTip.tipText
+                            textFormat: Text.PlainText
+                            wrapMode: Text.WordWrap
+                            font.pixelSize: Sizes.b3FontSize
+                            color: Colors.slateGray
+                        }
+                        background: Rectangle {
+                            color: Colors.backgroundGray
+                            border.color: Colors.darkGray
+                            border.width: 1
+                            radius: 10
                         }
                     }
                 }

@@ -93,11 +93,14 @@ Item {
                         sourceSize: Qt.size(30, 30)
                         source: "qrc:/assets/images/AddDarkGray.svg"
                     }
+                    // The row's study ID is the create row's fixed mark; the user reads its label.
                     Text {
                         objectName: "createRowText"
                         anchors.verticalCenter: addIcon.verticalCenter
-                        text: root.highlightMatch(patientRect.studyId, root.searchText, 0)
-                        textFormat: Text.StyledText
+                        text: HvLanguage.translatedText.PatientLog.AddPatient
+                        textFormat: Text.PlainText
+                        width: Math.max(0, parent.width - addIcon.width - parent.spacing)
+                        elide: Text.ElideRight
                         font.pixelSize: Sizes.b2FontSize
                         color: Colors.darkGray
                     }

@@ -249,6 +249,7 @@ Rectangle {
                     onIdUpdated: (newId, index) => root.idUpdated(newId, index)
                     onNameUpdated: newName => root.nameUpdated(newName)
                     onEmptyStudyId: msg.open()
+                    onUnfoldRequested: root.foldWidget(false)
                 }
 
                 FormSeparator {

@@ -1,6 +1,7 @@
 import QtQuick
 import "qrc:/global"
 import "qrc:/components/PDFReport"
+import "qrc:/components/HamburgerMenu/MenuRules.js" as MenuRules
 
 // The report wizard as the top-bar menu holds it: a white pane under the menu button, sized by
 // the screen the wizard announces, over a patient with two right-eye and one left-eye results.
@@ -11,11 +12,11 @@ Rectangle {
     readonly property alias wizard: wizard
     property int screenIndex: 2
 
-    // Stack heights by screen: subjective, sections, measurements, settings, loading, end.
-    readonly property var __heights: [330, 520, 420, 520, 300, 300]
 
     width: parent && parent.width < 576 ? parent.width - 20 : 360
-    height: __heights[Math.max(0, screenIndex)] + 40
+    // The menu's stack height for the step (taller when the step needs it: long texts, Japanese),
+    // and the pane's margins around the wizard.
+    height: MenuRules.wizardStepHeight(Math.max(0, screenIndex), wizard.neededHeight) + 30
     anchors.right: parent ? parent.right : undefined
     anchors.rightMargin: 10
     y: 20
@@ -45,6 +46,8 @@ Rectangle {
 
     PDFMainPopUp {
         id: wizard
+        // The menu's page stack clips its page.
+        clip: true
         anchors.fill: parent
         anchors.topMargin: 20
         anchors.bottomMargin: 10

@@ -30,6 +30,8 @@ Item {
     signal idUpdated(string newId, int index)
     signal nameUpdated(string newName)
     signal emptyStudyId
+    // A click on the ID of the folded panel: the panel is to unfold for the edit.
+    signal unfoldRequested
 
     readonly property alias idTextInput: idTextInput
     readonly property alias nameTextInput: nameTextInput
@@ -645,11 +647,19 @@ Item {
                     }
                 }
 
+                // The folded panel shows the ID alone: a click on it unfolds the panel and edits it.
                 MouseArea {
+                    objectName: "idEditArea"
                     anchors.fill: parent
                     cursorShape: Qt.IBeamCursor
-                    enabled: !root.folded || root.__large
-                    onClicked: idItem.enableIdTextInput(true)
+                    onClicked: {
+                        if (root.folded && !root.__large) {
+                            root.unfoldRequested()
+                            Qt.callLater(idItem.enableIdTextInput, true)
+                        } else {
+                            idItem.enableIdTextInput(true)
+                        }
+                    }
                 }
             }
         }
