@@ -21,8 +21,8 @@ TestCase {
     readonly property string addressPath: "/release/software-package/zenvara-one"
     readonly property string packagePath: "/download/fw.tar"
     readonly property string savePath: "/release/save-software-version-records-companion-app"
-    // Three parts of 8192 bytes and fewer.
-    readonly property string packageText: "ZVFW" + "0123456789abcdef".repeat(1300)
+    // A firmware package, a tar archive of one file: three parts of 8192 bytes and fewer.
+    readonly property string packageText: tarOf("ZV_One_update/rootfs.img", "ZVFW" + "0123456789abcdef".repeat(1200))
     property var section: null
     // What the installing message showed, and the version to report after the next link loss.
     property var progressTexts: []
@@ -53,6 +53,26 @@ TestCase {
             if (text !== "")
                 testCase.progressTexts.push(text)
         }
+    }
+
+    // A ustar archive of one file, as text of byte values below 128 (what Qt.btoa sends as is).
+    function tarOf(name, content) {
+        function field(text, width) {
+            return text + "\0".repeat(width - text.length)
+        }
+        function octal(n, digits) {
+            const t = n.toString(8)
+            return "0".repeat(digits - t.length) + t
+        }
+        const before = field(name, 100) + field("0000644", 8) + field("0000000", 8) + field("0000000", 8)
+                     + field(octal(content.length, 11), 12) + field("14500000000", 12)
+        const after = "0" + field("", 100) + field("ustar", 6) + "00" + field("", 512 - 265)
+        let sum = 0
+        for (const c of before + "        " + after)
+            sum += c.charCodeAt(0)
+        const header = before + octal(sum, 6) + "\0 " + after
+        const padding = (512 - content.length % 512) % 512
+        return header + content + "\0".repeat(padding + 1024)
     }
 
     function find(root, name) {
