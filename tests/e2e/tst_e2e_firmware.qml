@@ -249,6 +249,8 @@ TestCase {
         const savedBefore = E2E.cloudQueries(savePath).length
         availableSpy.clear()
         tryCompare(MainController, "bluetoothStatus", ENUMS.CONNECTED, 30000)
+        // Back on the link: "restarting ... reconnects" holds no more and is gone.
+        tryCompare(restarting, "visible", false)
         tryVerify(() => availableSpy.count > 0, 15000)
         compare(availableSpy.signalArguments[0][0], "upToDate")
         // No offer of the version it runs; the user's earlier check hears that it is up to date.
@@ -261,7 +263,63 @@ TestCase {
             click(updateMsg, "okButton")
             tryCompare(updateMsg, "visible", false)
         }
-        click(restarting, "okButton")
-        tryCompare(restarting, "visible", false)
+    }
+
+    // A newer release whose download is no firmware package (no digest or size announced to
+    // catch it): refused before the transfer, said, and nothing reaches the device.
+    function test_5_garbageIsNotSent() {
+        const updateMsg = dialog("updateMsg")
+        const failure = dialog("firmwareFailureMsg")
+        E2E.scriptHttp("GET", "/release/software-version/zenvara-one", 200,
+                       "{\"version\":\"8.3.0\",\"newFeaturesJson\":\"{}\"}")
+        E2E.scriptHttp("GET", addressPath, 200, "{\"url\":\"{{BASE}}/download/garbage.bin?X-Amz-Signature=sig0ab12\"}")
+        E2E.scriptHttpReply({ "method": "GET", "path": "/download/garbage.bin",
+                              "base64": Qt.btoa("GARBAGE-".repeat(163).substring(0, 1300)) })
+        const before = JSON.stringify(firmwareReceived())
+        checkFromSettings()
+        tryCompare(updateMsg, "visible", true, 15000)
+        compare(updateMsg.version, "8.3.0")
+        click(updateMsg, "okButton")
+        tryCompare(failure, "visible", true, 15000)
+        compare(failure.primaryInfo, "Update not installed")
+        compare(failure.secondaryInfo, "The update file could not be used. Try again later.")
+        verify(!updateMsg.visible)
+        compare(JSON.stringify(firmwareReceived()), before)
+        compare(dialog("firmwareRestartingMsg").visible, false)
+        click(failure, "okButton")
+        tryCompare(failure, "visible", false)
+    }
+
+    // A download that stops halfway: downloading is said with its progress, the stall within the
+    // bound (30 s of the test's time scale), and the offer comes back afterwards.
+    function test_6_stalledDownloadIsSaid() {
+        const updateMsg = dialog("updateMsg")
+        const failure = dialog("firmwareFailureMsg")
+        E2E.scriptHttp("GET", addressPath, 200, "{\"url\":\"{{BASE}}/download/stall.tar?X-Amz-Signature=sig0ab12\"}")
+        E2E.scriptHttpReply({ "method": "GET", "path": "/download/stall.tar", "stallMidBody": true,
+                              "base64": Qt.btoa(tarOf("ZV_One_update/rootfs.img", "0123456789abcdef".repeat(20000))) })
+        progressTexts = []
+        checkFromSettings()
+        tryCompare(updateMsg, "visible", true, 15000)
+        click(updateMsg, "okButton")
+        compare(updateMsg.msgType, UpdateMessage.Type.Installing)
+        compare(updateMsg.__subheaderText, "Downloading the update")
+        verify(find(updateMsg, "progressText").visible)
+        const started = Date.now()
+        // Said within the bound (at the time scale of 1 of this test), well before the 2 minutes
+        // of the transfer time-out.
+        tryCompare(failure, "visible", true, 40000)
+        verify(Date.now() - started < 40000)
+        verify(progressTexts.some(t => t.indexOf("Downloading the update: ") === 0 && t !== "Downloading the update: 0.0 MB"),
+               JSON.stringify(progressTexts))
+        compare(failure.secondaryInfo,
+                "The download has stopped: nothing arrived for 30 seconds. Nothing was sent to your Zenvara One. Try again later.")
+        verify(!updateMsg.visible)
+        click(failure, "okButton")
+        tryCompare(failure, "visible", false)
+        checkFromSettings()
+        tryCompare(updateMsg, "visible", true, 15000)
+        compare(updateMsg.msgType, UpdateMessage.Type.Update)
+        verify(find(updateMsg, "cancelButton").visible)
     }
 }
