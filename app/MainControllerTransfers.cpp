@@ -78,6 +78,12 @@ void MainController::initPriorityTransfers()
             [this](qint64 received, qint64 total) { emit firmwareUpdateProgress(1, double(received), double(total)); });
     connect(m_updates, &UpdateJobs::firmwarePackageRefused, this, &MainController::firmwarePackageRefused);
     connect(m_updates, &UpdateJobs::firmwareDownloadStalled, this, &MainController::firmwareDownloadStalled);
+    // The link went while the update was downloading or on its way to the device: nothing was
+    // installed, and the offer comes back once the device is connected again.
+    connect(transfers, &PriorityTransfers::firmwareUpdateInterrupted, this, [this] {
+        if (!m_restartAfterUpdate)
+            emit firmwareUpdateInterrupted();
+    });
 
     // The update check waits for the state of this connection; a restart after an update is no loss.
     connect(bluetooth, &BluetoothControl::bluetoothStatusChanged, this,
@@ -111,15 +117,6 @@ void MainController::onBluetoothStatusForUpdates(int status)
     if (m_restartAfterUpdate && !m_restartAnnounced) {
         m_restartAnnounced = true;
         emit deviceRestartingForUpdate();
-        return;
-    }
-    // The link went while the update was downloading or on its way to the device: nothing was
-    // installed, and the offer comes back once the device is connected again.
-    if (!m_restartAfterUpdate && (transfers->firmwareOpen() || transfers->firmwareSending())) {
-        qCWarning(lcApp) << "[MainController] firmware update interrupted: the link was lost";
-        transfers->endFirmwareUpdateSession();
-        m_updates->cancelFirmwareUpdate();
-        emit firmwareUpdateInterrupted();
     }
 }
 

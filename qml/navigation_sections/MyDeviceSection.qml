@@ -93,8 +93,6 @@ StackView {
 
         if (updateMsg.visible && !(__forceFirmwareUpdate && status === ENUMS.CONNECTED))
             updateMsg.close()
-        // An answer held for a message of the last link does not outlive it.
-        __pendingMsgType = 0
 
         __btStatus = status
 
@@ -110,11 +108,16 @@ StackView {
             __mandatoryFirmwarePromptShown = false
             if (updateMsg.visible)
                 updateMsg.close()
+            // An answer held for a notice does not outlive the device it was for.
+            __pendingMsgType = 0
             break
         case ENUMS.CONNECTED:
             if (__topTitle() !== "DeviceConnectedPage") {
                 // The lost link came back without the user: the warning's page goes, the word stays.
                 const reconnected = currentItem && currentItem.connectionLostShown === true
+                // "Connection lost" holds no more: it goes with its page.
+                if (reconnected)
+                    currentItem.closeConnectionLost()
                 __replaceTop(devConnectedPage)
                 // A failure of the update on the lost link says more than "reconnected".
                 if (reconnected && !failureMsg.visible)
@@ -339,6 +342,10 @@ StackView {
         }
         function onFirmwareUpdateInterrupted() {
             const texts = HvLanguage.translatedText.Messages
+            // Said in place of the bare "Connection lost", which it explains.
+            const page = myDeviceSection.currentItem
+            if (page && page.closeConnectionLost)
+                page.closeConnectionLost()
             myDeviceSection.__showUpdateFailure(texts.FirmwareUpdateFailed, texts.FirmwareUpdateInterrupted)
             myDeviceSection.showErrorMsg = false
         }

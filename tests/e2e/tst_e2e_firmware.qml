@@ -241,6 +241,17 @@ TestCase {
         verify(!updateMsg.visible)
         compare(errorSpy.count, 0)
         // No "Connection lost" on the discovery page.
+        function openPopups(obj, out) {
+            if (!obj)
+                return out
+            if (obj.opened === true)
+                out.push(String(obj) + ":" + obj.objectName + ":" + (obj.primaryInfo || "") + "|" + (obj.secondaryInfo || ""))
+            const list = obj.data !== undefined ? obj.data : (obj.contentData !== undefined ? obj.contentData : [])
+            for (let i = 0; i < list.length; ++i)
+                openPopups(list[i], out)
+            return out
+        }
+        console.log("DIAG popups", JSON.stringify(openPopups(section, [])))
         const lost = Utils.deepFind(section.currentItem, "msg")
         verify(lost === null || !lost.visible, lost ? lost.primaryInfo + " / " + lost.secondaryInfo : "")
         compare(firmwareReceived().result, "OK")
@@ -321,5 +332,38 @@ TestCase {
         tryCompare(updateMsg, "visible", true, 15000)
         compare(updateMsg.msgType, UpdateMessage.Type.Update)
         verify(find(updateMsg, "cancelButton").visible)
+        click(updateMsg, "cancelButton")
+        tryCompare(updateMsg, "visible", false)
+    }
+
+    // The link goes after the first part reached the device: "The update was interrupted" is
+    // said, and the offer of the device's own check comes back only once that is read.
+    function test_7_lostLinkMidTransferIsSaid() {
+        const updateMsg = dialog("updateMsg")
+        const failure = dialog("firmwareFailureMsg")
+        E2E.scriptHttp("GET", addressPath, 200, "{\"url\":\"{{BASE}}" + packagePath + "?X-Amz-Signature=sig0ab12\"}")
+        E2E.control({ "cmd": "fault", "fault": "closeMidTransfer", "after": 1 })
+        checkFromSettings()
+        tryCompare(updateMsg, "visible", true, 15000)
+        click(updateMsg, "okButton")
+        tryCompare(failure, "visible", true, 30000)
+        compare(firmwareReceived().chunks, 1)
+        compare(failure.primaryInfo, "Update not installed")
+        compare(failure.secondaryInfo, "The update was interrupted: the connection to your Zenvara One was lost. "
+                                       + "Nothing was installed; update again once it is connected.")
+        verify(!updateMsg.visible)
+        compare(dialog("firmwareRestartingMsg").visible, false)
+        // The application reconnects and its check offers the release again: under no message.
+        tryCompare(MainController, "bluetoothStatus", ENUMS.CONNECTED, 30000)
+        availableSpy.clear()
+        tryVerify(() => availableSpy.count > 0, 20000)
+        verify(failure.visible)
+        verify(!updateMsg.visible)
+        // The one message on screen: "Connection lost" went with the link's return.
+        const lost = Utils.deepFind(section, "msg")
+        verify(lost === null || !lost.opened, lost ? lost.primaryInfo : "")
+        click(failure, "okButton")
+        tryCompare(updateMsg, "visible", true)
+        compare(updateMsg.msgType, UpdateMessage.Type.Update)
     }
 }
