@@ -45,7 +45,7 @@ TestCase {
         // The shipped rows and the project's own (assets/languages/texts-additions.jsonl).
         const counts = {
             "Languages": 17, "Device": 8 + 1, "PatientLog": 23 + 14, "PatientRecord": 94 + 11, "PatientReportMenu": 27 + 4,
-            "QuickStart": 8, "Settings": 55 + 2, "Support": 8, "Messages": 81 + 54, "DetailedResults": 60 + 1,
+            "QuickStart": 8, "Settings": 55 + 2, "Support": 8, "Messages": 81 + 58, "DetailedResults": 60 + 1,
             "TechnicalSupport": 48 + 2, "Login": 29 + 1, "Screening": 39 + 3
         }
         compare(Object.keys(HvLanguage.translatedText), Object.keys(counts))
