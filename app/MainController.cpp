@@ -1192,6 +1192,7 @@ void MainController::createCloudJobs()
             &MainController::sendComplainFormToWrikeFinishedToQML);
     connect(m_support, &SupportTicketJob::filedWithoutAttachments, this,
             &MainController::supportTicketFiledWithoutAttachments);
+    connect(m_support, &SupportTicketJob::filedAfterCancel, this, &MainController::supportTicketFiledAfterCancel);
 }
 
 void MainController::languageDbCheck()

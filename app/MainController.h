@@ -344,6 +344,8 @@ signals:
     void supportServerError();
     void sendComplainFormToWrikeFinishedToQML();
     void supportTicketFiledWithoutAttachments();
+    // A cancel came while the tracker had the task request, and the tracker created the task.
+    void supportTicketFiledAfterCancel();
 
 public:
     // Whether the internet can be reached (a HEAD request to CONNECTIVITY_CHECK_URL, 3000 ms):
@@ -518,8 +520,13 @@ signals:
     void firmwareUpdateProgress(int stage, double done, double total);
     // The device accepted the package but has not restarted within the bounded wait.
     void firmwareRestartOverdue();
-    // The downloaded package cannot be used (too large, wrong size or digest); nothing was sent.
+    // The downloaded package cannot be used (too large, wrong size or digest, not a firmware
+    // package); nothing was sent.
     void firmwarePackageRefused();
+    // The package download received nothing for the stall bound and was given up.
+    void firmwareDownloadStalled();
+    // The link was lost while the update downloaded or went to the device; nothing was installed.
+    void firmwareUpdateInterrupted();
     // The link dropped because the device restarts into its new firmware; the link comes back
     // by itself. Said in place of the connection error.
     void deviceRestartingForUpdate();

@@ -77,6 +77,13 @@ void MainController::initPriorityTransfers()
     connect(m_updates, &UpdateJobs::firmwareDownloadProgress, this,
             [this](qint64 received, qint64 total) { emit firmwareUpdateProgress(1, double(received), double(total)); });
     connect(m_updates, &UpdateJobs::firmwarePackageRefused, this, &MainController::firmwarePackageRefused);
+    connect(m_updates, &UpdateJobs::firmwareDownloadStalled, this, &MainController::firmwareDownloadStalled);
+    // The link went while the update was downloading or on its way to the device: nothing was
+    // installed, and the offer comes back once the device is connected again.
+    connect(transfers, &PriorityTransfers::firmwareUpdateInterrupted, this, [this] {
+        if (!m_restartAfterUpdate)
+            emit firmwareUpdateInterrupted();
+    });
 
     // The update check waits for the state of this connection; a restart after an update is no loss.
     connect(bluetooth, &BluetoothControl::bluetoothStatusChanged, this,

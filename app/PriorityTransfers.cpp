@@ -953,7 +953,13 @@ void PriorityTransfers::dropForLostConnection()
         emit importFileFinished(false);
     }
     if (firmwareUpdateOpen || firmwareTransferActive) {
+        // Downloading or on its way to the device: nothing was installed, and the download that
+        // may still run is for a session that is gone.
+        qCWarning(lcApp) << "[PriorityTransfers] firmware update interrupted: the link was lost";
         clearFirmwareTransferState();
+        if (hooks.stopFirmwareJob)
+            hooks.stopFirmwareJob();
+        emit firmwareUpdateInterrupted();
         emit priorityTransferFinished();
     }
 }

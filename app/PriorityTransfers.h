@@ -114,6 +114,8 @@ public:
     int resumeGeneration() const { return priorityResumeGeneration; }
 
 signals:
+    // The link was lost while the update was open (downloading or being sent): it ended there.
+    void firmwareUpdateInterrupted();
     void technicalSupportProgressChanged(int progressPercent);
     void technicalSupportBusyChanged(bool busy);
     // The outcome of every export requestLogsExport took on or refused, once; true only when

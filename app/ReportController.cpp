@@ -279,11 +279,14 @@ void ReportController::deleteDetailedResultsCtlOS()
 void ReportController::onGeneratorFinished(bool status)
 {
     const int jobId = m_currentJobId;
-    const QString error = status ? QString() : (pdfGenerator ? pdfGenerator->errorText() : QString());
+    QString error = status ? QString() : (pdfGenerator ? pdfGenerator->errorText() : QString());
     m_request.documentsWritten = status;
-    m_request.documentError = error;
     m_request.writtenPdfPath = pdfGenerator ? pdfGenerator->writtenPdf() : QString();
     m_request.writtenJpgPaths = pdfGenerator ? pdfGenerator->writtenJpgs() : QStringList();
+    // A PDF of this run that replaced the earlier file is said, beside what failed after it.
+    if (!status && m_request.needPDF && !m_request.writtenPdfPath.isEmpty())
+        error = QStringLiteral("[PDF] PDF file saved: %1\n%2").arg(m_request.writtenPdfPath, error);
+    m_request.documentError = error;
     deleteGeneratePdfReportCtl();
     if (!m_request.needDicom) {
         emit pdfReportFinished(jobId, status, error);
@@ -300,11 +303,15 @@ void ReportController::finishDicomStep(bool success, const QString &message)
     m_awaitingDicom = false;
     m_request.needDicom = false;
     const bool ok = m_request.documentsWritten && success;
+    const QString dicomError =
+        message.isEmpty() ? QStringLiteral("[DICOM] The DICOM file could not be written") : message;
     QString error;
     if (!m_request.documentsWritten)
-        error = m_request.documentError;
+        // Both halves: what the PDF step left, and whether the DICOM file came of it.
+        error = m_request.documentError + QLatin1Char('\n') +
+                (success ? QStringLiteral("[DICOM] DICOM file saved") : dicomError);
     else if (!success)
-        error = message.isEmpty() ? QStringLiteral("[DICOM] The DICOM file could not be written") : message;
+        error = dicomError;
     emit pdfReportFinished(m_currentJobId, ok, error);
 }
 

@@ -37,9 +37,18 @@ void SupportTicketJob::sendComplainFormToWrike(QString formData, QString uploade
     ApiController *api = m_job.api();
     connect(api, SIGNAL(authenticationFinished()), api, SLOT(obtainWrikeToken()));
     m_taskFiled = std::make_shared<std::atomic_bool>(false);
+    m_taskPosted = std::make_shared<std::atomic_bool>(false);
+    m_cancelledLate = false;
+    m_taskId = std::make_shared<QString>();
     connect(
-        api, &ApiController::uploadTaskToWrikeFinished, api, [filed = m_taskFiled] { filed->store(true); },
+        api, &ApiController::uploadTaskToWrikeFinished, api,
+        [filed = m_taskFiled, id = m_taskId, api] {
+            *id = api->taskId(); // published by the flag's store
+            filed->store(true);
+        },
         Qt::DirectConnection);
+    api->setTaskPostedHook([posted = m_taskPosted] { posted->store(true); });
+    connect(api, SIGNAL(uploadTaskToWrikeFinished()), this, SLOT(onTaskFiled()));
     connect(api, SIGNAL(networkError()), this, SLOT(onJobNetworkError()));
     connect(api, SIGNAL(networkError()), this, SLOT(deleteTechnicalSupportApiCtl()));
     connect(api, SIGNAL(serverError()), this, SLOT(onJobServerError()));
@@ -62,8 +71,9 @@ void SupportTicketJob::sendComplainFormToWrike(QString formData, QString uploade
         connect(api, SIGNAL(uploadTaskToWrikeFinished()), api, SLOT(uploadAttachmentsToWrikeTask()));
         last = SIGNAL(uploadAttachmentToWrikeFinished());
     }
+    // Said before the release, which makes later signals of this job another job's.
+    connect(api, last, this, SLOT(onJobFinished()));
     connect(api, last, this, SLOT(deleteTechnicalSupportApiCtl()));
-    connect(api, last, this, SIGNAL(sendComplainFormToWrikeFinishedToQML()));
     m_job.endOn(last);
     m_job.endOn(SIGNAL(serverError()));
     m_job.endOn(SIGNAL(networkError()));
@@ -86,8 +96,18 @@ void SupportTicketJob::deleteTechnicalSupportApiCtl()
 
 bool SupportTicketJob::cancel()
 {
-    if (!m_job.exists())
+    if (!m_job.exists() || m_cancelledLate)
         return false;
+    if (taskPosted() && !taskFiled()) {
+        // Aborting now would not withdraw the task: the tracker may create it all the same.
+        // Its answer decides; the attachments stay here.
+        m_cancelledLate = true;
+        ApiController *api = m_job.api();
+        QObject::disconnect(api, SIGNAL(uploadTaskToWrikeFinished()), api, SLOT(uploadAttachmentsToWrikeTask()));
+        qCInfo(lcCloud)
+            << "[SupportTicketJob] request cancelled while the tracker answers its task; its answer decides";
+        return false;
+    }
     // Once the thread has stopped, no answer is taken any more and the flag is final.
     m_job.stopAndWait();
     const bool filed = taskFiled();
@@ -96,9 +116,38 @@ bool SupportTicketJob::cancel()
     return filed;
 }
 
+bool SupportTicketJob::endsCancelledRequest(const char *what)
+{
+    if (!m_cancelledLate)
+        return false;
+    m_cancelledLate = false;
+    qCInfo(lcCloud) << "[SupportTicketJob] cancelled request not filed:" << what;
+    m_job.stopAndWait();
+    return true;
+}
+
+void SupportTicketJob::onTaskFiled()
+{
+    if (fromOtherJob() || !m_cancelledLate)
+        return;
+    m_cancelledLate = false;
+    qCInfo(lcCloud) << "[SupportTicketJob] cancelled request filed all the same, task"
+                    << (taskFiled() ? *m_taskId : QString());
+    // Attachments already under way (the answer came as the cancel did) go with the job.
+    m_job.stopAndWait();
+    emit filedAfterCancel();
+}
+
+void SupportTicketJob::onJobFinished()
+{
+    if (fromOtherJob() || m_cancelledLate)
+        return;
+    emit sendComplainFormToWrikeFinishedToQML();
+}
+
 void SupportTicketJob::onJobNetworkError()
 {
-    if (fromOtherJob())
+    if (fromOtherJob() || endsCancelledRequest("network error"))
         return;
     if (taskFiled())
         emit filedWithoutAttachments();
@@ -108,7 +157,7 @@ void SupportTicketJob::onJobNetworkError()
 
 void SupportTicketJob::onJobServerError()
 {
-    if (fromOtherJob())
+    if (fromOtherJob() || endsCancelledRequest("the tracker refused the task"))
         return;
     if (taskFiled())
         emit filedWithoutAttachments();

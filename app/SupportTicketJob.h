@@ -25,7 +25,9 @@ public:
     static int attachmentCount(const QJsonArray &uploadedFilepaths);
 
     // Aborts the requests not yet answered. True when the tracker had created the task already:
-    // that ticket stands, only its attachments still pending are dropped.
+    // that ticket stands, only its attachments still pending are dropped. While the tracker has
+    // the task request but has not answered it, its answer decides: the job waits for it (no
+    // attachment is sent) and a task created after all is said by filedAfterCancel.
     bool cancel();
 
 public slots:
@@ -39,18 +41,31 @@ signals:
     // The task was created but an attachment could not be added: the request is filed without it
     // (filing it again would make a second ticket).
     void filedWithoutAttachments();
+    // The request was cancelled too late: the tracker created its task (the ticket stands).
+    void filedAfterCancel();
 
 private slots:
     void onJobNetworkError();
     void onJobServerError();
+    void onTaskFiled();
+    void onJobFinished();
 
 private:
     bool fromOtherJob() const;
     bool taskFiled() const { return m_taskFiled && m_taskFiled->load(); }
+    bool taskPosted() const { return m_taskPosted && m_taskPosted->load(); }
+    // A failure after a cancel: the request was withdrawn, nothing is said.
+    bool endsCancelledRequest(const char *what);
 
     std::function<QString()> m_channel;
     std::function<QString()> m_language;
     CloudJobThread m_job;
     // Set in the job's thread the moment the tracker answered the task with its id.
     std::shared_ptr<std::atomic_bool> m_taskFiled;
+    // Set in the job's thread when the task request has left for the tracker.
+    std::shared_ptr<std::atomic_bool> m_taskPosted;
+    // The created task's id, written before m_taskFiled is set.
+    std::shared_ptr<QString> m_taskId;
+    // Cancelled while the tracker had the task request: its answer is awaited.
+    bool m_cancelledLate = false;
 };

@@ -78,8 +78,9 @@ void UpdateJobs::updateFirmware()
         api, &ApiController::networkError, api,
         [this, api]() {
             const bool tooLarge = api->downloadTooLarge();
+            const bool stalled = api->downloadStalled();
             QMetaObject::invokeMethod(
-                this, [this, tooLarge]() { onFirmwareNetworkError(tooLarge); }, Qt::QueuedConnection);
+                this, [this, tooLarge, stalled]() { onFirmwareNetworkError(tooLarge, stalled); }, Qt::QueuedConnection);
         },
         Qt::DirectConnection);
     connect(api, SIGNAL(networkError()), this, SLOT(deleteFirmwareApiCtl()));
@@ -157,7 +158,12 @@ void UpdateJobs::onFirmwarePackage(QByteArray package)
 {
     if (fromOtherJob(m_firmware))
         return;
-    const QString refusal = FirmwarePackageCheck::refusal(package, m_packageExpectation);
+    // Firmware before the database protocol takes the whole package with its ISO 3309 checksum.
+    const bool legacy =
+        !m_softwareVersion.isEmpty() && UpdateVersions::isLowerThan(m_softwareVersion, QStringLiteral("8.1.0"));
+    const QString refusal = FirmwarePackageCheck::refusal(package, m_packageExpectation,
+                                                          legacy ? FirmwarePackageCheck::Device::Legacy
+                                                                 : FirmwarePackageCheck::Device::Modern);
     qCDebug(lcApp) << "[UpdateJobs] Firmware package" << package.size() << "bytes, SHA-256"
                    << FirmwarePackageCheck::sha256Hex(package);
     m_firmwareOffered = false;
@@ -184,12 +190,16 @@ void UpdateJobs::firmwareOfflineCheck()
         emit firmwareOfflineAvailable();
 }
 
-void UpdateJobs::onFirmwareNetworkError(bool packageTooLarge)
+void UpdateJobs::onFirmwareNetworkError(bool packageTooLarge, bool stalled)
 {
     if (fromOtherJob(m_firmware))
         return;
     if (packageTooLarge) {
         emit firmwarePackageRefused();
+        return;
+    }
+    if (stalled) {
+        emit firmwareDownloadStalled();
         return;
     }
     emit firmwareNetworkError();

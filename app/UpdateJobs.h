@@ -83,11 +83,13 @@ signals:
     void firmwareDownloadFailed();
     // The downloaded package, or one cut off for its size, is not fit for the device.
     void firmwarePackageRefused();
+    // The package download received nothing for the stall bound and was given up.
+    void firmwareDownloadStalled();
     // Bytes of the package received, of the announced size (-1 when unknown).
     void firmwareDownloadProgress(qint64 received, qint64 total);
 
 private slots:
-    void onFirmwareNetworkError(bool packageTooLarge);
+    void onFirmwareNetworkError(bool packageTooLarge, bool stalled);
 
 private:
     bool fromOtherJob(const CloudJobThread &job) const;

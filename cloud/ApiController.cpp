@@ -253,12 +253,16 @@ void ApiController::startDownload(const QString &address, ReplySlot slot, const 
     }
     QNetworkAccessManager *manager = newManager(DownloadManager, slot);
     QNetworkRequest request(url); // the address grants access by itself: no Authorization
-    request.setTransferTimeout(Timing::scaled(m_limits.transferTimeoutMs));
+    // The firmware download has a user watching it: silence for the stall bound ends it.
+    const bool package = slot == &ApiController::packageReceived;
+    request.setTransferTimeout(Timing::scaled(package ? qMin(m_limits.stallTimeoutMs, m_limits.transferTimeoutMs)
+                                                      : m_limits.transferTimeoutMs));
     if (m_verboseLogging)
         qCDebug(lcCloud).noquote() << tagged(tag) << "GET" << m_redactor.url(url, true);
     QNetworkReply *reply = manager->get(request);
     watchSize(reply, m_limits.maxDownloadBytes);
     m_downloadTooLarge = false;
+    m_downloadStalled = false;
     if (m_downloadProgress) {
         const qint64 announced = slot == &ApiController::packageReceived
                                      ? m_packageAddressReply.value(QStringLiteral("size")).toInteger(-1)
@@ -274,7 +278,13 @@ bool ApiController::readDownload(QNetworkReply *reply, const char *tag, QByteArr
     // A cut-off or truncated transfer is no file, whatever bytes arrived.
     if (wasCutOff(reply) || isTransportFailure(reply)) {
         m_downloadTooLarge = reply->property(kOversizeProperty).toBool();
-        if (m_verboseLogging)
+        // The transfer time-out is one of silence: an abort by it, not by the size cap, is a stall.
+        m_downloadStalled = !m_downloadTooLarge && (reply->error() == QNetworkReply::OperationCanceledError ||
+                                                    reply->error() == QNetworkReply::TimeoutError);
+        if (m_downloadStalled)
+            qCWarning(lcCloud).noquote() << tagged(tag) << "Download stalled: nothing received for"
+                                         << Timing::scaled(m_limits.stallTimeoutMs) << "ms";
+        else if (m_verboseLogging)
             qCWarning(lcCloud).noquote() << tagged(tag) << "Network error:" << m_redactor.text(reply->errorString());
         emit networkError();
         return false;
@@ -569,6 +579,8 @@ void ApiController::uploadComplainToWrike()
     if (m_verboseLogging)
         qCDebug(lcCloud).noquote() << "[API Controller - uploadComplainToWrike] POST" << m_redactor.url(url);
     watchSize(manager->post(request, task), m_limits.maxReplyBytes);
+    if (m_taskPosted)
+        m_taskPosted();
 }
 
 void ApiController::wrikeUploadResponse(QNetworkReply *reply)

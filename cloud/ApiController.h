@@ -52,6 +52,13 @@ public:
     // object's thread; and whether the last download was cut off for being larger than allowed.
     void setDownloadProgressHook(std::function<void(qint64, qint64)> hook) { m_downloadProgress = std::move(hook); }
     bool downloadTooLarge() const { return m_downloadTooLarge; }
+    // Not slots: called in this object's thread the moment the task request has left for the
+    // tracker (from then on only the tracker's answer tells whether the ticket exists); the id of
+    // the task the tracker created, once uploadTaskToWrikeFinished was emitted.
+    void setTaskPostedHook(std::function<void()> hook) { m_taskPosted = std::move(hook); }
+    QString taskId() const { return m_wrikeTaskId; }
+    // Whether the last package download was given up because no byte came for the stall bound.
+    bool downloadStalled() const { return m_downloadStalled; }
 
 signals:
     void checkVersion(QString version, QString newFeatures);
@@ -157,6 +164,8 @@ private:
     QJsonArray m_dbRecords;
     std::function<void(qint64, qint64)> m_downloadProgress;
     bool m_downloadTooLarge = false;
+    bool m_downloadStalled = false;
+    std::function<void()> m_taskPosted;
 
     bool m_verboseLogging = lcCloud().isDebugEnabled();
     CloudLimits m_limits;

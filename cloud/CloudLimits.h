@@ -9,6 +9,8 @@ struct CloudLimits
 {
     int apiTimeoutMs = 30000;
     int transferTimeoutMs = 120000; // downloads and the measurement upload
+    // A firmware download that receives nothing for this long has stalled: the user is waiting.
+    int stallTimeoutMs = 30000;
     qint64 maxReplyBytes = 16LL * 1024 * 1024;
     qint64 maxDownloadBytes = 512LL * 1024 * 1024;
     int maxReauthentications = 2;

@@ -53,6 +53,12 @@ QString ReplyClassifier::failureKey(Endpoint endpoint)
     return QString();
 }
 
+bool ReplyClassifier::isMarkupPage(const QByteArray &body)
+{
+    const QByteArray start = body.trimmed().left(1);
+    return start == "<";
+}
+
 QString ReplyClassifier::stringMember(const QJsonObject &object, const QString &key)
 {
     const QJsonValue v = object.value(key);
@@ -64,7 +70,8 @@ ReplyClassifier::Result ReplyClassifier::classify(const QByteArray &body, Endpoi
     Result r;
     const QJsonDocument doc = QJsonDocument::fromJson(body);
     if (doc.isNull()) {
-        r.outcome = Outcome::NetworkError;
+        // A gateway's or proxy's HTML page is an answer, and a refusal: the service is reachable.
+        r.outcome = isMarkupPage(body) ? Outcome::ServerError : Outcome::NetworkError;
         return r;
     }
     if (!doc.isObject() || doc.object().isEmpty()) {

@@ -32,7 +32,11 @@ public:
     static QString expiryKey(Endpoint endpoint);
     static QString failureKey(Endpoint endpoint);
 
+    // A JSON reply: its success key, the expiry key (Reauthenticate), anything else ServerError. A
+    // body that is no JSON is NetworkError, unless it is an HTML or XML page (ServerError).
     static Result classify(const QByteArray &body, Endpoint endpoint);
+    // The body begins, after blanks, with "<".
+    static bool isMarkupPage(const QByteArray &body);
 
     // Authentication reply: Success carries a non-empty token in `token`.
     struct Auth

@@ -10,9 +10,17 @@
 
 namespace {
 
+// The last error the writer logged on this thread: the cause a failed file is said with.
+thread_local QString t_lastError;
+
 void forwardToQtLog(LogLevel level, const std::string &message)
 {
     const QString text = QString::fromStdString(message);
+    if (level == LogLevel::Error) {
+        t_lastError = text;
+        if (t_lastError.startsWith(QLatin1String("[ERROR] ")))
+            t_lastError.remove(0, 8);
+    }
     if (level == LogLevel::Warn || level == LogLevel::Error)
         qCWarning(lcDicom) << "[DICOM]" << text;
     else
@@ -43,8 +51,11 @@ bool ZvDicomWrapper::generateDicom(QString outputPath, QVariantMap data)
         if (log)
             qCDebug(lcDicom) << "Progress:" << percentage << "%" << text;
     };
+    t_lastError.clear();
     const bool ok = writeDicomFile(outputPath.toStdString(), input, progress);
-    emit dicomCreated(ok, ok ? QStringLiteral("DICOM generated successfully: ") + outputPath
-                             : QStringLiteral("[ERROR] There was an error trying to generate DICOM"));
+    QString failure = QStringLiteral("[ERROR] There was an error trying to generate DICOM");
+    if (!t_lastError.isEmpty())
+        failure += QStringLiteral(": ") + t_lastError;
+    emit dicomCreated(ok, ok ? QStringLiteral("DICOM generated successfully: ") + outputPath : failure);
     return ok;
 }

@@ -77,24 +77,33 @@ void ReportJpgPages::add(QImage page)
 bool ReportJpgPages::write(const QStringList &paths, QStringList *written, QString *error)
 {
     QStringList failed;
+    QString cause;
     const int n = pageCount();
     for (int i = 0; i < n; ++i) {
         // Encoded in memory and put in place whole, like the PDF: a page that cannot be written
         // keeps the earlier file at its path. The user's alone, as the PDF.
         const QByteArray jpeg = m_encoded[static_cast<size_t>(i)].get();
+        QString reason;
         if (i < paths.size() && !jpeg.isEmpty() &&
-            AtomicFile::write(paths.at(i), jpeg, nullptr, AtomicFile::Access::OwnerOnly)) {
+            AtomicFile::write(paths.at(i), jpeg, &reason, AtomicFile::Access::OwnerOnly)) {
             if (written)
                 *written << paths.at(i);
         } else {
             failed << QString::number(i + 1);
+            if (cause.isEmpty())
+                cause = i >= paths.size() ? QStringLiteral("no path")
+                        : jpeg.isEmpty()  ? QStringLiteral("not encoded")
+                                          : reason;
         }
     }
     m_encoded.clear();
     if (failed.isEmpty())
         return true;
-    const QString message =
-        QStringLiteral("[PDF] JPG pages not saved: %1 of %2").arg(failed.join(QStringLiteral(", "))).arg(n);
+    // Which pages are on disk and which are not: a half-written set is no "not saved" set.
+    const QString message = QStringLiteral("[PDF] JPG pages saved: %1 of %2; not saved: page %3 (%4)")
+                                .arg(n - failed.size())
+                                .arg(n)
+                                .arg(failed.join(QStringLiteral(", ")), cause);
     qCWarning(lcReports).noquote() << message;
     if (error)
         *error = message;

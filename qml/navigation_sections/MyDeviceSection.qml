@@ -53,6 +53,9 @@ StackView {
     property real __availableMemory: 0.0
 
     readonly property string __minimumFirmwareVersion: "8.1.0"
+    // An answer of the firmware job that waits for the message on screen to be closed: one
+    // message at a time (0: none).
+    property int __pendingMsgType: 0
 
     initialItem: devNotConnectedPage
 
@@ -112,15 +115,23 @@ StackView {
             __mandatoryFirmwarePromptShown = false
             if (updateMsg.visible)
                 updateMsg.close()
+            // An answer held for a notice does not outlive the device it was for.
+            __pendingMsgType = 0
             break
         case ENUMS.CONNECTED:
             if (__topTitle() !== "DeviceConnectedPage") {
                 // The lost link came back without the user: the warning's page goes, the word stays.
                 const reconnected = currentItem && currentItem.connectionLostShown === true
-                __replaceTop(devConnectedPage)
+                // "Connection lost" holds no more: it goes with its page.
                 if (reconnected)
-                    reconnectedMsg.open()
+                    currentItem.closeConnectionLost()
+                __replaceTop(devConnectedPage)
+                // A failure of the update on the lost link says more than "reconnected".
+                if (reconnected && !failureMsg.visible)
+                    __showNotice(reconnectedMsg)
             }
+            // The device is back: "restarting ... reconnects" holds no more.
+            restartingMsg.close()
             __mandatoryFirmwarePromptShown = false
             break
         default:
@@ -194,9 +205,36 @@ StackView {
         MainController.updateFirmware()
     }
 
+    // The notices of the section; the firmware job's answers wait while one is open.
+    function __noticeOpen() {
+        return reconnectedMsg.visible || restartingMsg.visible || failureMsg.visible
+    }
+
+    // Opens one notice in place of any other.
+    function __showNotice(msg) {
+        for (const other of [reconnectedMsg, restartingMsg, failureMsg]) {
+            if (other !== msg)
+                other.close()
+        }
+        msg.close()
+        msg.open()
+    }
+
     function showMsg(type) {
+        // The installing message follows the user's click on the offer; other answers wait
+        // for the notice on screen, which would otherwise lie under them and take the next click.
+        if (type !== UpdateMessage.Type.Installing && __noticeOpen()) {
+            __pendingMsgType = type
+            return
+        }
+        __pendingMsgType = 0
         updateMsg.msgType = type
         updateMsg.open()
+    }
+
+    function __showPendingMsg() {
+        if (__pendingMsgType !== 0 && !__noticeOpen())
+            showMsg(__pendingMsgType)
     }
 
     function showOfflineUpdateMessage() {
@@ -227,10 +265,10 @@ StackView {
         checkMsg.close()
         if (updateMsg.visible)
             updateMsg.close()
+        __pendingMsgType = 0
         failureMsg.primaryInfo = primary
         failureMsg.secondaryInfo = secondary
-        failureMsg.close()
-        failureMsg.open()
+        __showNotice(failureMsg)
     }
 
     function __acceptUpdate() {
@@ -240,7 +278,9 @@ StackView {
             __isDownloading = true
             showErrorMsg = true
             updateMsg.forceUpdateMandatory = __forceFirmwareUpdate
-            updateMsg.progressText = ""
+            // Downloading first: the heading says so and the progress line shows from the start.
+            updateMsg.downloadStage = true
+            updateMsg.progressText = FirmwareUpdateTexts.progressText(1, 0, -1, HvLanguage.translatedText.Messages)
             updateMsg.close()
             showMsg(UpdateMessage.Type.Installing)
             MainController.updateSettings("updateFirmware", true)
@@ -301,6 +341,21 @@ StackView {
             myDeviceSection.__showUpdateFailure(texts.FirmwareUpdateFailed, texts.FirmwarePackageUnusable)
             MainController.updateSettings("updateFirmware", false)
         }
+        function onFirmwareDownloadStalled() {
+            const texts = HvLanguage.translatedText.Messages
+            myDeviceSection.__showUpdateFailure(texts.FirmwareUpdateFailed, texts.FirmwareDownloadStalled)
+            MainController.updateSettings("updateFirmware", false)
+            myDeviceSection.showErrorMsg = false
+        }
+        function onFirmwareUpdateInterrupted() {
+            const texts = HvLanguage.translatedText.Messages
+            // Said in place of the bare "Connection lost", which it explains.
+            const page = myDeviceSection.currentItem
+            if (page && page.closeConnectionLost)
+                page.closeConnectionLost()
+            myDeviceSection.__showUpdateFailure(texts.FirmwareUpdateFailed, texts.FirmwareUpdateInterrupted)
+            myDeviceSection.showErrorMsg = false
+        }
         function onFirmwareRestartOverdue() {
             const texts = HvLanguage.translatedText.Messages
             myDeviceSection.__showUpdateFailure(texts.FirmwareNoRestartTitle, texts.FirmwareNoRestart)
@@ -309,10 +364,11 @@ StackView {
             myDeviceSection.__isDownloading = false
             if (updateMsg.visible)
                 updateMsg.close()
-            restartingMsg.close()
-            restartingMsg.open()
+            myDeviceSection.__showNotice(restartingMsg)
         }
         function onFirmwareUpdateProgress(stage, done, total) {
+            if (updateMsg.visible && updateMsg.msgType === UpdateMessage.Type.Installing && stage === 2)
+                updateMsg.downloadStage = false
             if (updateMsg.visible && updateMsg.msgType === UpdateMessage.Type.Installing)
                 updateMsg.progressText = FirmwareUpdateTexts.progressText(stage, done, total,
                                                                           HvLanguage.translatedText.Messages)
@@ -467,6 +523,7 @@ StackView {
         secondaryInfo: HvLanguage.translatedText.Messages.ReconnectedMsg_2
         standardButtons: Message.Buttons.Ok
         onOkButtonClicked: close()
+        onClosed: myDeviceSection.__showPendingMsg()
     }
 
     UpdateMessage {
@@ -516,6 +573,7 @@ StackView {
         msgType: Message.Type.Error
         standardButtons: Message.Buttons.Ok
         onOkButtonClicked: close()
+        onClosed: myDeviceSection.__showPendingMsg()
     }
 
     Message {
@@ -526,6 +584,7 @@ StackView {
         secondaryInfo: HvLanguage.translatedText.Messages.FirmwareRestarting
         standardButtons: Message.Buttons.Ok
         onOkButtonClicked: close()
+        onClosed: myDeviceSection.__showPendingMsg()
     }
 
     Message {

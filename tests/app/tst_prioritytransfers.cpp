@@ -323,6 +323,40 @@ private slots:
         QCOMPARE(r.overdue->count(), 0);
     }
 
+    // The link lost while the update is open, downloading or half sent, ends it as interrupted and
+    // stops the download; after "OK" it is the restart awaited, and without an update nothing.
+    void lostLinkInterruptsAnOpenUpdate_data()
+    {
+        QTest::addColumn<QString>("stage");
+        QTest::addColumn<int>("interrupted");
+        QTest::newRow("downloading") << "download" << 1;
+        QTest::newRow("half sent") << "sending" << 1;
+        QTest::newRow("installed") << "installed" << 0;
+        QTest::newRow("no update") << "none" << 0;
+    }
+    void lostLinkInterruptsAnOpenUpdate()
+    {
+        QFETCH(QString, stage);
+        QFETCH(int, interrupted);
+        Rig r;
+        QSignalSpy said(r.t.get(), &PriorityTransfers::firmwareUpdateInterrupted);
+        if (stage == "download") {
+            r.t->beginFirmwareUpdateSession();
+        } else if (stage != "none") {
+            r.t->requestNewFirmware(pattern(30000));
+            r.sendAll(stage == "installed" ? 4 : 1);
+            if (stage == "installed")
+                r.deliver(QJsonObject{{"response", "firmwareUpdateResult"}, {"payload", "OK"}});
+        }
+        const int stopsBefore = r.stops;
+        r.connected = false;
+        r.t->dropForLostConnection();
+        QCOMPARE(said.count(), interrupted);
+        QCOMPARE(r.stops - stopsBefore, interrupted);
+        QVERIFY(!r.t->firmwareOpen());
+        QVERIFY(!r.t->firmwareSending());
+    }
+
     void firmwarePacingAndAckRules()
     {
         Rig r;

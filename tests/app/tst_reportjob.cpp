@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -131,6 +132,35 @@ private slots:
         QCOMPARE(entries(home.appDataDir() + "/pdfReport"), (QStringList{"R_page_1.jpg", "R_page_2.jpg"}));
         QTest::qWait(50);
         QCOMPARE(finished.count(), 1);
+    }
+
+    // A report that is half written says which half: the PDF saved, the JPG page saved and the
+    // one that was not, and the DICOM file that failed as well, each with its cause.
+    void halfWrittenReportSaysWhichHalf()
+    {
+        TestDataHome home;
+        QTemporaryDir run;
+        MainController c;
+        QSignalSpy finished(&c, &MainController::pdfReportFinished);
+        Outputs o;
+        o.pdf = run.filePath(QStringLiteral("R.pdf"));
+        o.jpgs = {run.filePath(QStringLiteral("R_page_1.jpg")), run.filePath(QStringLiteral("gone/R_page_2.jpg"))};
+        o.dicom = run.filePath(QStringLiteral("gone/R.dcm"));
+        o.needPDF = true;
+        o.needJPG = true;
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^\\[PDF\\] JPG pages saved: 1 of 2; not saved: page 2 \\("));
+        QVERIFY(report(c, o) > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+        QCOMPARE(finished.at(0).at(1).toBool(), false);
+        const QStringList lines = finished.at(0).at(2).toString().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.at(0), "[PDF] PDF file saved: " + o.pdf);
+        QVERIFY2(lines.at(1).startsWith("[PDF] JPG pages saved: 1 of 2; not saved: page 2 ("), qPrintable(lines.at(1)));
+        QVERIFY2(lines.at(1).endsWith(')') && !lines.at(1).endsWith("()"), qPrintable(lines.at(1)));
+        QCOMPARE(lines.at(2), QStringLiteral("[ERROR] There was an error trying to generate DICOM: Failed to save "
+                                             "DICOM file: No such file or directory"));
+        QCOMPARE(entries(run.path()), (QStringList{"R.pdf", "R_page_1.jpg"}));
     }
 
     // File URLs from the dialogs, escapes and all, name the files written.

@@ -13,6 +13,7 @@
 #include "DbController.h"
 #include "FirmwarePackageCheck.h"
 #include "SiteConfig.h"
+#include "TarPackage.h"
 #include "Timing.h"
 
 #include <QSignalSpy>
@@ -692,8 +693,9 @@ void TstTransfers::firmwareFromTheCloud_data()
     QTest::addColumn<QByteArray>("package");
     QTest::addColumn<QByteArray>("announcedSha256");
     QTest::addColumn<bool>("delivered");
-    const QByteArray binary = pattern(20000, 7);
+    const QByteArray binary = tarPackage("ZV_One_update.img", pattern(19000, 7));
     QTest::newRow("binary") << binary << FirmwarePackageCheck::sha256Hex(binary).toLatin1() << true;
+    QTest::newRow("no package's form") << pattern(1300, 7) << QByteArray() << false;
     QTest::newRow("empty") << QByteArray() << QByteArray() << false;
     QTest::newRow("html error page") << QByteArray("\n <html><body>502 Bad Gateway</body></html>") << QByteArray()
                                      << false;

@@ -4,8 +4,11 @@
 #include "LanguageDbFixture.h"
 #include "ScriptedHttpServer.h"
 #include "SiteConfig.h"
+#include "TarPackage.h"
+#include "Timing.h"
 #include "UpdateJobs.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -171,7 +174,7 @@ private slots:
         QTest::addColumn<QByteArray>("announcedSha256");
         QTest::addColumn<QByteArray>("maxDownloadBytes");
         QTest::addColumn<bool>("handedOver");
-        const QByteArray binary("\x00\x01ZVFW\xfe\xff", 8);
+        const QByteArray binary = tarPackage("ZV_One_update.img", QByteArray("\x00\x01ZVFW\xfe\xff", 8));
         QTest::newRow("binary") << binary << QByteArray() << QByteArray() << true;
         QTest::newRow("binary, digest announced")
             << binary << FirmwarePackageCheck::sha256Hex(binary).toLatin1() << QByteArray() << true;
@@ -181,6 +184,9 @@ private slots:
                                          << QByteArray() << false;
         QTest::newRow("json error") << QByteArray("{\"errorMessage\":\"nope\"}") << QByteArray() << QByteArray()
                                     << false;
+        // 1300 bytes that are no firmware package, with no digest or size to bind them.
+        QTest::newRow("no package's form")
+            << QByteArray("\x00\x01ZVFW\xfe\xff", 8).repeated(163).left(1300) << QByteArray() << QByteArray() << false;
         // Cut off for its size: no network error either.
         QTest::newRow("larger than allowed") << QByteArray(4096, 'x') << QByteArray() << QByteArray("1024") << false;
     }
@@ -239,6 +245,63 @@ private slots:
         QCOMPARE(server->requestsTo(kPackagePathDevice).size(), 1);
     }
 
+    // A download that stops halfway is given up within the stall bound (30 s, here scaled) and
+    // said as a stall: no network error, nothing handed over, the session ended.
+    void stalledDownloadIsSaidWithinItsBound()
+    {
+        const double scale = Timing::scale();
+        const auto restore = qScopeGuard([scale] { Timing::setScale(scale); });
+        Timing::setScale(0.02); // 30 s become 600 ms; the transfer time-out would be 2.4 s
+        const QByteArray package = tarPackage("fw.img", QByteArray(200000, 'z'));
+        server->script("POST", "/release/auth", Reply::json(authOk()));
+        server->script("GET", kVersionPathDevice, Reply::json(versionReply("8.2.0")));
+        server->script("GET", kSavePath, Reply::json("{}"));
+        server->script("GET", kPackagePathDevice, Reply::json(urlReply("fw.bin")));
+        server->script("GET", "/download/fw.bin", Reply::stalled(package));
+        auto j = jobs();
+        j->setDevice(QStringLiteral("N1"), QStringLiteral("8.1.0"));
+        QSignalSpy offered(j.get(), &UpdateJobs::firmwareAvailable);
+        QSignalSpy stalled(j.get(), &UpdateJobs::firmwareDownloadStalled);
+        QSignalSpy networkError(j.get(), &UpdateJobs::firmwareNetworkError);
+        QSignalSpy ready(j.get(), &UpdateJobs::firmwarePackageReady);
+        QSignalSpy failed(j.get(), &UpdateJobs::firmwareDownloadFailed);
+        QSignalSpy progress(j.get(), &UpdateJobs::firmwareDownloadProgress);
+        j->updateFirmware();
+        QVERIFY(offered.wait(kWait));
+        QElapsedTimer since;
+        since.start();
+        j->downloadFirmware();
+        QVERIFY(stalled.wait(kWait));
+        const qint64 took = since.elapsed();
+        QVERIFY2(took < 2000, qPrintable(QString::number(took)));
+        QTRY_VERIFY(!j->hasFirmwareJob());
+        QCoreApplication::processEvents();
+        QCOMPARE(stalled.count(), 1);
+        QCOMPARE(networkError.count(), 0);
+        QCOMPARE(ready.count(), 0);
+        QCOMPARE(failed.count(), 1);
+        QVERIFY(!progress.isEmpty()); // half of it came and was shown
+    }
+
+    // A gateway's HTML page in place of the version reply: the service answered and refused.
+    void htmlVersionReplyIsAServerError()
+    {
+        server->script("POST", "/release/auth", Reply::json(authOk()));
+        server->script("GET", kVersionPathDevice,
+                       Reply::bytes("<!DOCTYPE html><html><body><h1>502 Bad Gateway</h1></body></html>", 502));
+        auto j = jobs();
+        j->setDevice(QStringLiteral("N1"), QStringLiteral("6.0.3"));
+        QSignalSpy serverError(j.get(), &UpdateJobs::firmwareServerError);
+        QSignalSpy networkError(j.get(), &UpdateJobs::firmwareNetworkError);
+        QSignalSpy offline(j.get(), &UpdateJobs::firmwareOfflineAvailable);
+        j->updateFirmware();
+        QVERIFY(serverError.wait(kWait));
+        QTRY_VERIFY(!j->hasFirmwareJob());
+        QCoreApplication::processEvents();
+        QCOMPARE(networkError.count(), 0);
+        QCOMPARE(offline.count(), 0); // the internet is there
+    }
+
     void emptyPackageNeverReachesTheDevice()
     {
         auto j = jobs();
@@ -253,7 +316,7 @@ private slots:
     void packageBoundToTheAnnouncedDigest()
     {
         auto j = jobs();
-        const QByteArray package("\x00\x01ZVFW", 6);
+        const QByteArray package = tarPackage("fw.img", QByteArray("\x00\x01ZVFW", 6));
         QSignalSpy ready(j.get(), &UpdateJobs::firmwarePackageReady);
         QSignalSpy refused(j.get(), &UpdateJobs::firmwarePackageRefused);
         j->onFirmwarePackageAddress(QJsonObject{{"url", "x"}, {"sha256", QString(64, QLatin1Char('a'))}});
@@ -277,8 +340,8 @@ private slots:
                                    << qint64(-1);
         QTest::newRow("-1e300") << QByteArray(R"({"size":-1e300})") << qint64(-1);
         QTest::newRow("2^63") << QByteArray(R"({"size":9223372036854775808})") << qint64(-1);
-        QTest::newRow("6 bytes") << QByteArray(R"({"size":6})") << qint64(6);
-        QTest::newRow("as text") << QByteArray(R"({"size":"6"})") << qint64(6);
+        QTest::newRow("2048 bytes") << QByteArray(R"({"size":2048})") << qint64(2048);
+        QTest::newRow("as text") << QByteArray(R"({"size":"2048"})") << qint64(2048);
     }
     void announcedSizeBeyondAnyFile()
     {
@@ -288,7 +351,7 @@ private slots:
         QVERIFY(!address.isEmpty());
         const FirmwarePackageCheck::Expectation expected = FirmwarePackageCheck::expectationFrom(address);
         QCOMPARE(expected.size.value_or(0), size);
-        const QByteArray package("\x00\x01ZVFW", 6);
+        const QByteArray package = tarPackage("fw.img", QByteArray("\x00\x01ZVFW", 6)); // 2048 bytes
         QCOMPARE(FirmwarePackageCheck::refusal(package, expected).isEmpty(), size == package.size());
 
         auto j = jobs();
@@ -305,7 +368,7 @@ private slots:
         server->script("GET", kSavePath, Reply::json("{}"));
         server->script("GET", kPackagePathDevice, Reply::json("{\"Message\":\"The incoming token has expired\"}"));
         server->script("GET", kPackagePathDevice, Reply::json(urlReply("fw.bin")));
-        server->script("GET", "/download/fw.bin", Reply::bytes(QByteArray("\x00\x01ZVFW", 6)));
+        server->script("GET", "/download/fw.bin", Reply::bytes(tarPackage("fw.img", QByteArray("\x00\x01ZVFW", 6))));
         auto j = jobs();
         j->setDevice(QStringLiteral("N1"), QStringLiteral("8.1.0"));
         QSignalSpy offered(j.get(), &UpdateJobs::firmwareAvailable);

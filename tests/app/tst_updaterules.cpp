@@ -2,6 +2,7 @@
 #include "FirmwarePackageCheck.h"
 #include "LanguageDatabase.h"
 #include "LanguageDbFixture.h"
+#include "TarPackage.h"
 #include "UpdateVersions.h"
 
 #include <QDir>
@@ -59,10 +60,10 @@ private slots:
         QTest::addColumn<QString>("sha256");
         QTest::addColumn<qint64>("size");
         QTest::addColumn<bool>("accepted");
-        const QByteArray bin("\x00\x01\x02ZVFW\xff", 8);
+        const QByteArray bin = tarPackage("ZV_One_update.bin", QByteArray("\x00\x01\x02ZVFW\xff", 8));
         const QString digest = FirmwarePackageCheck::sha256Hex(bin);
-        QTest::newRow("binary") << bin << QString() << qint64(-1) << true;
-        QTest::newRow("binary matching digest and size") << bin << digest.toUpper() << qint64(8) << true;
+        QTest::newRow("tar archive") << bin << QString() << qint64(-1) << true;
+        QTest::newRow("tar archive matching digest and size") << bin << digest.toUpper() << bin.size() << true;
         QTest::newRow("empty") << QByteArray() << QString() << qint64(-1) << false;
         QTest::newRow("blanks only") << QByteArray(" \n\t") << QString() << qint64(-1) << false;
         QTest::newRow("html page") << QByteArray("\r\n  <html><body>503</body></html>") << QString() << qint64(-1)
@@ -71,7 +72,12 @@ private slots:
                                      << false;
         QTest::newRow("json error") << QByteArray("{\"message\":\"expired\"}") << QString() << qint64(-1) << false;
         QTest::newRow("off its sha256") << bin << QString(64, QLatin1Char('0')) << qint64(-1) << false;
-        QTest::newRow("off its size") << bin << QString() << qint64(9) << false;
+        QTest::newRow("off its size") << bin << QString() << bin.size() + 1 << false;
+        // Not a firmware package at all, digest and size announced or not.
+        const QByteArray garbage = QByteArray("\x00\x01ZVFW\xfe\xff", 8).repeated(163).left(1300);
+        QTest::newRow("garbage") << garbage << QString() << qint64(-1) << false;
+        QTest::newRow("garbage with its digest and size")
+            << garbage << FirmwarePackageCheck::sha256Hex(garbage) << garbage.size() << false;
     }
     void firmwarePackage()
     {
@@ -84,6 +90,49 @@ private slots:
         if (size >= 0)
             e.size = size;
         QCOMPARE(FirmwarePackageCheck::refusal(package, e).isEmpty(), accepted);
+    }
+
+    // The package's own form: what a tar archive must hold together, and the legacy form that
+    // carries its checksum, taken only for firmware before the database protocol.
+    void firmwarePackageForm_data()
+    {
+        QTest::addColumn<QByteArray>("package");
+        QTest::addColumn<bool>("modern");
+        QTest::addColumn<bool>("legacy");
+        const QByteArray content = QByteArray("ZVFW").repeated(300);
+        const QByteArray tar = tarPackage("ZV_One_update/rootfs.img", content);
+        QTest::newRow("tar") << tar << true << true;
+        QTest::newRow("tar without end blocks") << tarPackage("fw.img", content, false) << true << true;
+        QTest::newRow("two entries") << tarPackage("a", "1", false) + tarPackage("b", content) << true << true;
+        QTest::newRow("empty entry") << tarPackage("empty", QByteArray()) << true << true;
+        QByteArray badSum = tar;
+        badSum[3] = badSum[3] + 1;
+        QTest::newRow("header checksum off") << badSum << false << false;
+        QTest::newRow("entry cut off") << tar.left(512 + 600) << false << false;
+        QTest::newRow("trailing bytes") << tarPackage("fw.img", content, false) + "x" << false << false;
+        QTest::newRow("end blocks only") << QByteArray(1024, '\0') << false << false;
+        QByteArray hugeSize = tarPackage("fw.img", "x");
+        hugeSize.replace(124, 11, "77777777777");
+        QTest::newRow("entry larger than the file") << hugeSize << false << false;
+        const QByteArray body = QByteArray("\x7f\x45LEGACYFW", 10).repeated(40);
+        const quint16 crc = qChecksum(QByteArrayView(body), Qt::ChecksumIso3309);
+        QByteArray withCrc;
+        withCrc.append(char(crc >> 8)).append(char(crc & 0xff)).append(body);
+        QTest::newRow("legacy with its checksum") << withCrc << false << true;
+        QCOMPARE(withCrc.at(0), '<'); // a checksum that reads like the start of a page
+        QByteArray crcOff = withCrc;
+        crcOff[5] = crcOff[5] ^ 0x01;
+        QTest::newRow("legacy with a checksum off") << crcOff << false << false;
+        QTest::newRow("checksum of nothing") << withCrc.left(2) << false << false;
+    }
+    void firmwarePackageForm()
+    {
+        QFETCH(QByteArray, package);
+        QFETCH(bool, modern);
+        QFETCH(bool, legacy);
+        using D = FirmwarePackageCheck::Device;
+        QCOMPARE(FirmwarePackageCheck::refusal(package, {}, D::Modern).isEmpty(), modern);
+        QCOMPARE(FirmwarePackageCheck::refusal(package, {}, D::Legacy).isEmpty(), legacy);
     }
 
     void languageFileNames()

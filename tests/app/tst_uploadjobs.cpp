@@ -298,6 +298,65 @@ private slots:
         }
     }
 
+    // Cancel while the tracker has the task request: its answer decides. A task it creates is
+    // said (the ticket stands) and its attachments are not sent; a refusal or no answer leaves
+    // the request withdrawn, said by no message. Cancel before the task left withdraws it.
+    void cancelWhileTheTrackerAnswers_data()
+    {
+        QTest::addColumn<QString>("taskAnswer");
+        QTest::addColumn<bool>("cancelReturns");
+        QTest::addColumn<int>("filedAfterCancel");
+        QTest::addColumn<QStringList>("requests");
+        QTest::newRow("task created late") << "created" << false << 1 << QStringList{"A", "T", "W1"};
+        QTest::newRow("task refused late") << "refused" << false << 0 << QStringList{"A", "T", "W1"};
+        QTest::newRow("task cut off") << "cutOff" << false << 0 << QStringList{"A", "T", "W1"};
+        QTest::newRow("before the task left") << "tokenSilent" << false << 0 << QStringList{"A", "T"};
+    }
+    void cancelWhileTheTrackerAnswers()
+    {
+        QFETCH(QString, taskAnswer);
+        QFETCH(bool, cancelReturns);
+        QFETCH(int, filedAfterCancel);
+        QFETCH(QStringList, requests);
+        server->script("POST", "/release/auth", Reply::json(authOk()));
+        Reply token = Reply::json("{\"access_token\":\"" + TrackerToken + "\",\"custom_fields\":" + kFields + "}");
+        if (taskAnswer == "tokenSilent")
+            token = Reply::silent();
+        server->script("GET", kTokenPath, token);
+        Reply task = Reply::json("{\"kind\":\"tasks\",\"data\":[{\"id\":\"TASK42\"}]}");
+        if (taskAnswer == "refused")
+            task = Reply::json("{\"error\":\"not_authorized\"}", 403);
+        else if (taskAnswer == "cutOff")
+            task = Reply::cutOff("{\"kind\":\"tasks\",\"data\":[{\"id\":\"TASK42\"}]}");
+        task.delayMs = 400; // the tracker takes its time
+        server->script("POST", kTaskPath, task);
+        server->script("POST", kAttachmentPath, Reply::json("{\"kind\":\"attachments\",\"data\":[{\"id\":\"A1\"}]}"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("deviceLogs.enc"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("log");
+        f.close();
+        const QJsonArray list{QJsonObject{{"path", path}}};
+
+        SupportTicketJob job([]() { return QStringLiteral("Release"); }, []() { return QStringLiteral("EN"); });
+        QSignalSpy done(&job, &SupportTicketJob::sendComplainFormToWrikeFinishedToQML);
+        QSignalSpy filedLate(&job, &SupportTicketJob::filedAfterCancel);
+        QSignalSpy errors(&job, &SupportTicketJob::supportServerError);
+        QSignalSpy networkErrors(&job, &SupportTicketJob::supportNetworkError);
+        QSignalSpy withoutAttachments(&job, &SupportTicketJob::filedWithoutAttachments);
+        job.sendComplainFormToWrike(QStringLiteral("{\"Name\":\"Ann\"}"),
+                                    QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
+        const QByteArray waitFor = taskAnswer == "tokenSilent" ? kTokenPath : kTaskPath;
+        QTRY_VERIFY_WITH_TIMEOUT(!server->requestsTo(waitFor).isEmpty(), kWait);
+        QCOMPARE(job.cancel(), cancelReturns);
+        QTRY_VERIFY_WITH_TIMEOUT(!job.isRunning(), kWait);
+        QTest::qWait(100);
+        QCOMPARE(filedLate.count(), filedAfterCancel);
+        QCOMPARE(done.count() + errors.count() + networkErrors.count() + withoutAttachments.count(), 0);
+        QCOMPARE(letters(server->requests()), requests);
+    }
+
     void trackerRefusalIsASupportServerError()
     {
         server->script("POST", "/release/auth", Reply::json(authOk()));

@@ -40,6 +40,9 @@ private slots:
             };
             row("empty", QByteArray(), Outcome::NetworkError);
             row("not json", "not json", Outcome::NetworkError);
+            // A gateway's page in place of the reply: the service answered, and refused.
+            row("html page", "\r\n <!DOCTYPE html><html><body>502 Bad Gateway</body></html>", Outcome::ServerError);
+            row("xml refusal", "<?xml version=\"1.0\"?><Error><Code>AccessDenied</Code></Error>", Outcome::ServerError);
             row("array", "[]", Outcome::ServerError);
             row("empty object", "{}", Outcome::ServerError);
             row("success", s.success, Outcome::Success);

@@ -471,7 +471,8 @@ private slots:
             QVERIFY(!c.reportRequest.needDicom);
         } else {
             QCOMPARE(finished.at(0).at(1).toString(),
-                     QStringLiteral("[ERROR] There was an error trying to generate DICOM"));
+                     QStringLiteral("[ERROR] There was an error trying to generate DICOM: Failed to save DICOM file: "
+                                    "No such file or directory"));
         }
         const bool keep = !writable || needPDF;
         QCOMPARE(QFile::exists(pdf), keep);

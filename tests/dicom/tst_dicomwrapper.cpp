@@ -109,7 +109,10 @@ private slots:
         QVERIFY(!wrapper.generateDicom(dir.filePath(QStringLiteral("bad.dcm")), {}));
         QCOMPARE(created.count(), 1);
         QCOMPARE(created.at(0).at(0).toBool(), false);
-        QCOMPARE(created.at(0).at(1).toString(), QStringLiteral("[ERROR] There was an error trying to generate DICOM"));
+        // With its cause.
+        QCOMPARE(created.at(0).at(1).toString(),
+                 QStringLiteral(
+                     "[ERROR] There was an error trying to generate DICOM: Patient data is missing (name or ID)"));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("bad.dcm"))));
     }
 

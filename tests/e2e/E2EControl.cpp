@@ -63,6 +63,8 @@ void E2EControl::scriptHttpReply(const QVariantMap &reply)
                   QByteArray::fromBase64(reply.value(QStringLiteral("base64")).toString().toLatin1()), status)
             : ScriptedHttpServer::Reply::json(reply.value(QStringLiteral("body")).toString().toUtf8(), status);
     r.delayMs = reply.value(QStringLiteral("delayMs"), 0).toInt();
+    if (reply.value(QStringLiteral("stallMidBody")).toBool())
+        r.mode = ScriptedHttpServer::Reply::Mode::StallMidBody;
     m_http->script(reply.value(QStringLiteral("method")).toString().toUtf8(),
                    reply.value(QStringLiteral("path")).toString().toUtf8(), r);
 }

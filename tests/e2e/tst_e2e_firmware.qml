@@ -21,8 +21,8 @@ TestCase {
     readonly property string addressPath: "/release/software-package/zenvara-one"
     readonly property string packagePath: "/download/fw.tar"
     readonly property string savePath: "/release/save-software-version-records-companion-app"
-    // Three parts of 8192 bytes and fewer.
-    readonly property string packageText: "ZVFW" + "0123456789abcdef".repeat(1300)
+    // A firmware package, a tar archive of one file: three parts of 8192 bytes and fewer.
+    readonly property string packageText: tarOf("ZV_One_update/rootfs.img", "ZVFW" + "0123456789abcdef".repeat(1200))
     property var section: null
     // What the installing message showed, and the version to report after the next link loss.
     property var progressTexts: []
@@ -53,6 +53,26 @@ TestCase {
             if (text !== "")
                 testCase.progressTexts.push(text)
         }
+    }
+
+    // A ustar archive of one file, as text of byte values below 128 (what Qt.btoa sends as is).
+    function tarOf(name, content) {
+        function field(text, width) {
+            return text + "\0".repeat(width - text.length)
+        }
+        function octal(n, digits) {
+            const t = n.toString(8)
+            return "0".repeat(digits - t.length) + t
+        }
+        const before = field(name, 100) + field("0000644", 8) + field("0000000", 8) + field("0000000", 8)
+                     + field(octal(content.length, 11), 12) + field("14500000000", 12)
+        const after = "0" + field("", 100) + field("ustar", 6) + "00" + field("", 512 - 265)
+        let sum = 0
+        for (const c of before + "        " + after)
+            sum += c.charCodeAt(0)
+        const header = before + octal(sum, 6) + "\0 " + after
+        const padding = (512 - content.length % 512) % 512
+        return header + content + "\0".repeat(padding + 1024)
     }
 
     function find(root, name) {
@@ -221,6 +241,17 @@ TestCase {
         verify(!updateMsg.visible)
         compare(errorSpy.count, 0)
         // No "Connection lost" on the discovery page.
+        function openPopups(obj, out) {
+            if (!obj)
+                return out
+            if (obj.opened === true)
+                out.push(String(obj) + ":" + obj.objectName + ":" + (obj.primaryInfo || "") + "|" + (obj.secondaryInfo || ""))
+            const list = obj.data !== undefined ? obj.data : (obj.contentData !== undefined ? obj.contentData : [])
+            for (let i = 0; i < list.length; ++i)
+                openPopups(list[i], out)
+            return out
+        }
+        console.log("DIAG popups", JSON.stringify(openPopups(section, [])))
         const lost = Utils.deepFind(section.currentItem, "msg")
         verify(lost === null || !lost.visible, lost ? lost.primaryInfo + " / " + lost.secondaryInfo : "")
         compare(firmwareReceived().result, "OK")
@@ -229,6 +260,8 @@ TestCase {
         const savedBefore = E2E.cloudQueries(savePath).length
         availableSpy.clear()
         tryCompare(MainController, "bluetoothStatus", ENUMS.CONNECTED, 30000)
+        // Back on the link: "restarting ... reconnects" holds no more and is gone.
+        tryCompare(restarting, "visible", false)
         tryVerify(() => availableSpy.count > 0, 15000)
         compare(availableSpy.signalArguments[0][0], "upToDate")
         // No offer of the version it runs; the user's earlier check hears that it is up to date.
@@ -241,7 +274,96 @@ TestCase {
             click(updateMsg, "okButton")
             tryCompare(updateMsg, "visible", false)
         }
-        click(restarting, "okButton")
-        tryCompare(restarting, "visible", false)
+    }
+
+    // A newer release whose download is no firmware package (no digest or size announced to
+    // catch it): refused before the transfer, said, and nothing reaches the device.
+    function test_5_garbageIsNotSent() {
+        const updateMsg = dialog("updateMsg")
+        const failure = dialog("firmwareFailureMsg")
+        E2E.scriptHttp("GET", "/release/software-version/zenvara-one", 200,
+                       "{\"version\":\"8.3.0\",\"newFeaturesJson\":\"{}\"}")
+        E2E.scriptHttp("GET", addressPath, 200, "{\"url\":\"{{BASE}}/download/garbage.bin?X-Amz-Signature=sig0ab12\"}")
+        E2E.scriptHttpReply({ "method": "GET", "path": "/download/garbage.bin",
+                              "base64": Qt.btoa("GARBAGE-".repeat(163).substring(0, 1300)) })
+        const before = JSON.stringify(firmwareReceived())
+        checkFromSettings()
+        tryCompare(updateMsg, "visible", true, 15000)
+        compare(updateMsg.version, "8.3.0")
+        click(updateMsg, "okButton")
+        tryCompare(failure, "visible", true, 15000)
+        compare(failure.primaryInfo, "Update not installed")
+        compare(failure.secondaryInfo, "The update file could not be used. Try again later.")
+        verify(!updateMsg.visible)
+        compare(JSON.stringify(firmwareReceived()), before)
+        compare(dialog("firmwareRestartingMsg").visible, false)
+        click(failure, "okButton")
+        tryCompare(failure, "visible", false)
+    }
+
+    // A download that stops halfway: downloading is said with its progress, the stall within the
+    // bound (30 s of the test's time scale), and the offer comes back afterwards.
+    function test_6_stalledDownloadIsSaid() {
+        const updateMsg = dialog("updateMsg")
+        const failure = dialog("firmwareFailureMsg")
+        E2E.scriptHttp("GET", addressPath, 200, "{\"url\":\"{{BASE}}/download/stall.tar?X-Amz-Signature=sig0ab12\"}")
+        E2E.scriptHttpReply({ "method": "GET", "path": "/download/stall.tar", "stallMidBody": true,
+                              "base64": Qt.btoa(tarOf("ZV_One_update/rootfs.img", "0123456789abcdef".repeat(20000))) })
+        progressTexts = []
+        checkFromSettings()
+        tryCompare(updateMsg, "visible", true, 15000)
+        click(updateMsg, "okButton")
+        compare(updateMsg.msgType, UpdateMessage.Type.Installing)
+        compare(updateMsg.__subheaderText, "Downloading the update")
+        verify(find(updateMsg, "progressText").visible)
+        const started = Date.now()
+        // Said within the bound (at the time scale of 1 of this test), well before the 2 minutes
+        // of the transfer time-out.
+        tryCompare(failure, "visible", true, 40000)
+        verify(Date.now() - started < 40000)
+        verify(progressTexts.some(t => t.indexOf("Downloading the update: ") === 0 && t !== "Downloading the update: 0.0 MB"),
+               JSON.stringify(progressTexts))
+        compare(failure.secondaryInfo,
+                "The download has stopped: nothing arrived for 30 seconds. Nothing was sent to your Zenvara One. Try again later.")
+        verify(!updateMsg.visible)
+        click(failure, "okButton")
+        tryCompare(failure, "visible", false)
+        checkFromSettings()
+        tryCompare(updateMsg, "visible", true, 15000)
+        compare(updateMsg.msgType, UpdateMessage.Type.Update)
+        verify(find(updateMsg, "cancelButton").visible)
+        click(updateMsg, "cancelButton")
+        tryCompare(updateMsg, "visible", false)
+    }
+
+    // The link goes after the first part reached the device: "The update was interrupted" is
+    // said, and the offer of the device's own check comes back only once that is read.
+    function test_7_lostLinkMidTransferIsSaid() {
+        const updateMsg = dialog("updateMsg")
+        const failure = dialog("firmwareFailureMsg")
+        E2E.scriptHttp("GET", addressPath, 200, "{\"url\":\"{{BASE}}" + packagePath + "?X-Amz-Signature=sig0ab12\"}")
+        E2E.control({ "cmd": "fault", "fault": "closeMidTransfer", "after": 1 })
+        checkFromSettings()
+        tryCompare(updateMsg, "visible", true, 15000)
+        click(updateMsg, "okButton")
+        tryCompare(failure, "visible", true, 30000)
+        compare(firmwareReceived().chunks, 1)
+        compare(failure.primaryInfo, "Update not installed")
+        compare(failure.secondaryInfo, "The update was interrupted: the connection to your Zenvara One was lost. "
+                                       + "Nothing was installed; update again once it is connected.")
+        verify(!updateMsg.visible)
+        compare(dialog("firmwareRestartingMsg").visible, false)
+        // The application reconnects and its check offers the release again: under no message.
+        tryCompare(MainController, "bluetoothStatus", ENUMS.CONNECTED, 30000)
+        availableSpy.clear()
+        tryVerify(() => availableSpy.count > 0, 20000)
+        verify(failure.visible)
+        verify(!updateMsg.visible)
+        // The one message on screen: "Connection lost" went with the link's return.
+        const lost = Utils.deepFind(section, "msg")
+        verify(lost === null || !lost.opened, lost ? lost.primaryInfo : "")
+        click(failure, "okButton")
+        tryCompare(updateMsg, "visible", true)
+        compare(updateMsg.msgType, UpdateMessage.Type.Update)
     }
 }

@@ -8,7 +8,8 @@ import "../qml/ShellTestUtils.js" as Utils
 // The service request's end on the real controller against a simulated 8.1.0 device (its logs go
 // with each request), the tracker on the scripted server: an attachment the tracker refuses leaves
 // one ticket, said to be filed without it; Cancel before the tracker filed the task withdraws the
-// request, Cancel after it says the ticket stands; the wait for the tracker is labelled as such.
+// request, Cancel after it says the ticket stands, Cancel while the tracker answers says the ticket
+// it made; the wait for the tracker is labelled as such.
 TestCase {
     id: testCase
     name: "E2ESupportCancel"
@@ -190,5 +191,27 @@ TestCase {
         compare(finishedSpy.count, 0)
         compare(openMessages(), [])
         compare(E2E.httpRequestCount(taskPath), 2)
+    }
+
+    // Cancel while the tracker answers the task: it creates the ticket all the same, and the
+    // page says so once the answer is in; the attachment is not sent.
+    function test_4_cancelWhileTheTrackerAnswersSaysTheTicket() {
+        E2E.scriptHttpReply({ "method": "POST", "path": taskPath, "delayMs": 2500,
+                              "body": "{\"kind\":\"tasks\",\"data\":[{\"id\":\"TASK43\"}]}" })
+        const attachments = E2E.httpRequestCount(attachmentPath)
+        finishedSpy.clear()
+        fillAndSend()
+        tryVerify(() => E2E.httpRequestCount(taskPath) === 3, 30000)
+        mouseClick(find("cancelBtn"))
+        verify(!page.__loadingPageEnabled)
+        compare(openMessages(), [])
+        const stands = find("requestAlreadyFiledMsg")
+        tryCompare(stands, "opened", true, 10000)
+        compare(openMessages(), ["requestAlreadyFiledMsg"])
+        closeMessage("requestAlreadyFiledMsg")
+        wait(1000)
+        compare(E2E.httpRequestCount(attachmentPath), attachments)
+        compare(finishedSpy.count, 0)
+        compare(openMessages(), [])
     }
 }

@@ -241,7 +241,10 @@ TestCase {
         MainController.firmwareAvailable("8.3.1", "x")
         updateMsg.okButtonClicked()
         const progress = Utils.deepFind(updateMsg, "progressText")
-        verify(!progress.visible)
+        // Downloading from the start: its heading and a progress line before the first byte.
+        verify(progress.visible)
+        compare(progress.text, "Downloading the update: 0.0 MB")
+        compare(updateMsg.__subheaderText, "Downloading the update")
         const steps = [
             [1, 3 * 1048576, 10 * 1048576, "Downloading the update: 3.0 of 10.0 MB"],
             [1, 524288, -1, "Downloading the update: 0.5 MB"],
@@ -251,6 +254,8 @@ TestCase {
             MainController.firmwareUpdateProgress(s[0], s[1], s[2])
             compare(progress.text, s[3])
             verify(progress.visible)
+            // The heading follows the stage: downloading, then installing once parts go to the device.
+            compare(updateMsg.__subheaderText, s[0] === 1 ? "Downloading the update" : "Installing new firmware")
         }
         verify(!Utils.deepFind(updateMsg, "okButton").visible)
         MainController.bluetoothStatus = ENUMS.BTON
@@ -262,14 +267,89 @@ TestCase {
         compare(restarting.primaryInfo, "Restarting to finish the update")
         compare(restarting.secondaryInfo,
                 "Your Zenvara One restarts to finish the update. The application reconnects to it.")
-        // The next installing message starts without the last one's progress.
+        // The device back: "restarting ... reconnects" holds no more and goes. The next
+        // installing message starts without the last one's progress.
         MainController.bluetoothStatus = ENUMS.CONNECTED
         MainController.bluetoothStatusChanged(ENUMS.CONNECTED, "", "", "")
-        mouseClick(Utils.deepFind(restarting, "okButton"))
+        tryCompare(restarting, "visible", false)
         MainController.firmwareAvailable("8.3.1", "x")
         tryCompare(updateMsg, "visible", true)
         updateMsg.okButtonClicked()
-        compare(updateMsg.progressText, "")
+        compare(updateMsg.progressText, "Downloading the update: 0.0 MB")
+    }
+
+    // One message at a time: an answer of the firmware job waits for the notice on screen, and
+    // a notice that no longer holds is closed when its state ends.
+    function test_oneMessageAtATime() {
+        const updateMsg = dialog("updateMsg")
+        const restarting = dialog("firmwareRestartingMsg")
+        const failure = dialog("firmwareFailureMsg")
+        connect("8.2.0", 90, true, 4096)
+        MainController.firmwareAvailable("8.3.1", "x")
+        updateMsg.okButtonClicked()
+        MainController.deviceRestartingForUpdate()
+        tryCompare(restarting, "visible", true)
+        // The device refuses after all: the refusal replaces "restarting", which said the opposite.
+        MainController.firmwareUpdateFailed(true, "ERROR: checksum")
+        tryCompare(failure, "visible", true)
+        verify(!restarting.visible)
+        // An offer that comes meanwhile waits under no message: it opens once the failure is closed.
+        MainController.firmwareAvailable("8.3.1", "x")
+        verify(!updateMsg.visible)
+        mouseClick(Utils.deepFind(failure, "okButton"))
+        tryCompare(failure, "visible", false)
+        tryCompare(updateMsg, "visible", true)
+        compare(updateMsg.msgType, UpdateMessage.Type.Update)
+        // A failure said while the restart notice shows takes its place, never lies beneath it.
+        updateMsg.okButtonClicked()
+        MainController.deviceRestartingForUpdate()
+        tryCompare(restarting, "visible", true)
+        MainController.firmwareRestartOverdue()
+        tryCompare(failure, "visible", true)
+        verify(!restarting.visible)
+    }
+
+    // A download that stalls and a link lost during the update are said, each before the offer
+    // comes back, with the device setting put back where the update was given up.
+    function test_stallAndInterruption_data() {
+        return [
+            { tag: "stalled", signal: "firmwareDownloadStalled", reset: true,
+              secondary: "The download has stopped: nothing arrived for 30 seconds. Nothing was sent to your Zenvara One. Try again later." },
+            { tag: "link lost", signal: "firmwareUpdateInterrupted", reset: false,
+              secondary: "The update was interrupted: the connection to your Zenvara One was lost. Nothing was installed; update again once it is connected." },
+        ]
+    }
+    function test_stallAndInterruption(data) {
+        const updateMsg = dialog("updateMsg")
+        const failure = dialog("firmwareFailureMsg")
+        connect("8.2.0", 90, true, 4096)
+        MainController.firmwareAvailable("8.3.1", "x")
+        updateMsg.okButtonClicked()
+        MainController.clearCalls()
+        if (data.signal === "firmwareUpdateInterrupted") {
+            MainController.firmwareUpdateProgress(2, 1, 3)
+            MainController.bluetoothStatus = ENUMS.BTON
+            MainController.bluetoothStatusChanged(ENUMS.BTON, "", "", "")
+        }
+        MainController[data.signal]()
+        tryCompare(failure, "visible", true)
+        verify(!updateMsg.visible)
+        compare(failure.primaryInfo, "Update not installed")
+        compare(failure.secondaryInfo, data.secondary)
+        compare(section.__isDownloading, false)
+        compare(MainController.calls.indexOf("updateSettings(updateFirmware,false)") >= 0, data.reset)
+        // The device back and its check's offer: the failure stays until it is read.
+        if (data.signal === "firmwareUpdateInterrupted") {
+            MainController.bluetoothStatus = ENUMS.CONNECTED
+            MainController.bluetoothStatusChanged(ENUMS.CONNECTED, "", "", "")
+        }
+        MainController.firmwareAvailable("8.3.1", "x")
+        verify(failure.visible)
+        verify(!updateMsg.visible)
+        mouseClick(Utils.deepFind(failure, "okButton"))
+        tryCompare(updateMsg, "visible", true)
+        compare(updateMsg.msgType, UpdateMessage.Type.Update)
+        verify(Utils.deepFind(updateMsg, "cancelButton").visible)
     }
 
     function test_userCheckNetworkError() {

@@ -461,6 +461,18 @@ TestCase {
             compare(openMessages(), [])
         }
         MainController.ticketFiled = false
+
+        // Cancelled while the tracker answered the task, which it created all the same: said as
+        // filed, once the answer is in.
+        page.__technicalSupportFormPopUpVisible = true
+        verify(page.sendRequest())
+        tryVerify(() => MainController.complaints.length === 3)
+        mouseClick(find("cancelBtn"))
+        compare(openMessages(), [])
+        MainController.supportTicketFiledAfterCancel()
+        compare(openMessages(), ["requestAlreadyFiledMsg"])
+        verify(!page.requestPending)
+        closeMessages()
     }
 
     // ---- transfers from the ".enc" dialog -------------------------------------------------------

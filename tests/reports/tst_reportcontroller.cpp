@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
@@ -269,7 +270,8 @@ private slots:
         call.jpgPaths = {dir + "/page1.jpg"};
         for (int failures = 0; failures < 4; ++failures)
             QTest::ignoreMessage(QtWarningMsg, "Error creating PDF");
-        QTest::ignoreMessage(QtWarningMsg, "[PDF] JPG pages not saved: 1 of 1");
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^\\[PDF\\] JPG pages saved: 0 of 1; not saved: page 1 "));
         QVERIFY(request(*c, call) > 0);
         QVERIFY(finished.wait(10000));
         QVERIFY(finished.at(0).at(1).toBool());
@@ -319,7 +321,13 @@ private slots:
             QVERIFY(finished.wait(10000));
         }
         QCOMPARE(finished.last().at(1).toBool(), false);
-        QCOMPARE(finished.last().at(2).toString(), QString("[PDF] JPG pages not saved: 1 of 1"));
+        // Both halves said: the PDF this run saved, and the page it could not, with the cause.
+        const QString said = finished.last().at(2).toString();
+        QVERIFY2(QRegularExpression("^\\[PDF\\] PDF file saved: " + QRegularExpression::escape(call.pdfPath) +
+                                    "\n\\[PDF\\] JPG pages saved: 0 of 1; not saved: page 1 \\(.+\\)$")
+                     .match(said)
+                     .hasMatch(),
+                 qPrintable(said));
         QCOMPARE(QFileInfo(call.pdfPath).size(), pdfSize);
         QCOMPARE(bytesOf(dir + "/page1.jpg"), QByteArray("old page"));
         QCOMPARE(c->request().writtenPdfPath, call.pdfPath);

@@ -431,11 +431,13 @@ private slots:
         r.needPDF = false;
         r.needJPG = true;
         r.jpgPaths = {dir + "/p1.jpg", dir + "/missing/p2.jpg", dir + "/p3.jpg"};
-        QTest::ignoreMessage(QtWarningMsg, "[PDF] JPG pages not saved: 2 of 3");
+        const QRegularExpression said("^\\[PDF\\] JPG pages saved: 2 of 3; not saved: page 2 \\(.+\\)$");
+        QTest::ignoreMessage(QtWarningMsg, said);
         ReportDocument doc;
         QVERIFY(!produce(doc, r));
         QVERIFY(QFile::exists(r.pdfPath));
-        QVERIFY(doc.errorText().contains("not saved"));
+        // Which pages are on disk, which one is not, and why.
+        QVERIFY2(said.match(doc.errorText()).hasMatch(), qPrintable(doc.errorText()));
     }
 
     void missingFolder()

@@ -35,6 +35,8 @@ Popup {
     property bool forceUpdateMandatory: false
     // Where the installation is (download, transfer to the device); shown while installing.
     property string progressText: ""
+    // While installing: the package is still being downloaded (nothing has gone to the device).
+    property bool downloadStage: false
 
     signal okButtonClicked
     signal cancelButtonClicked
@@ -93,8 +95,8 @@ Popup {
             break
         case UpdateMessage.Type.Installing:
             __standardButtons = forceUpdateMandatory ? 0 : UpdateMessage.Buttons.Cancel
-            __subheaderText = texts.UpdateMsg6
-            __infoText = texts.UpdateMsg6_2
+            __subheaderText = downloadStage ? texts.FirmwareDownloadingTitle : texts.UpdateMsg6
+            __infoText = downloadStage ? texts.FirmwareDownloadingInfo : texts.UpdateMsg6_2
             break
         default:
             break
@@ -125,6 +127,11 @@ Popup {
         setColors()
     }
     onNewFeaturesChanged: createNewFeaturesList()
+    // From the download to the transfer the heading changes on screen.
+    onDownloadStageChanged: {
+        if (visible)
+            defineMsg()
+    }
 
     background: Rectangle {
         color: Colors.hvWhite

@@ -122,6 +122,12 @@ Page {
     readonly property bool connectionLostShown: msg.opened && __shownMessagePrimary === "BTError4"
     property string __shownMessagePrimary: ""
 
+    // The device is back, or a message that says more about the loss takes its place.
+    function closeConnectionLost() {
+        if (connectionLostShown)
+            msg.close()
+    }
+
     function __openMessage(message) {
         if (!message)
             return

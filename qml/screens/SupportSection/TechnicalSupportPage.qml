@@ -373,6 +373,11 @@ Page {
             root.endRequest()
             root.openMessage(filedWithoutAttachmentsMsg)
         }
+        // Cancelled while the tracker answered: it created the ticket all the same.
+        function onSupportTicketFiledAfterCancel() {
+            root.endRequest()
+            root.openMessage(requestAlreadyFiledMsg)
+        }
         function onSupportNetworkError() {
             if (!root.__ticketPending)
                 return

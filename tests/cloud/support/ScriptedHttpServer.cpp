@@ -113,6 +113,13 @@ ScriptedHttpServer::Reply ScriptedHttpServer::Reply::cutOff(const QByteArray &bo
     return r;
 }
 
+ScriptedHttpServer::Reply ScriptedHttpServer::Reply::stalled(const QByteArray &body)
+{
+    Reply r = bytes(body);
+    r.mode = Mode::StallMidBody;
+    return r;
+}
+
 QByteArray ScriptedHttpServer::Part::header(const QByteArray &name) const
 {
     return headerOf(headers, name);
@@ -289,6 +296,11 @@ void ScriptedHttpServer::answer(QTcpSocket *socket, const Reply &reply)
     head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     head += "Connection: close\r\n\r\n";
     socket->write(head);
+    if (reply.mode == Reply::Mode::StallMidBody) {
+        socket->write(body.left(body.size() / 2));
+        socket->flush();
+        return;
+    }
     if (reply.mode == Reply::Mode::CloseMidBody) {
         socket->write(body.left(body.size() / 2));
         socket->flush();

@@ -21,9 +21,10 @@ public:
     struct Reply
     {
         enum class Mode {
-            Normal,      // status, headers, body
-            NeverAnswer, // reads the request and stays silent
-            CloseMidBody // announces the whole body, sends half of it, closes
+            Normal,       // status, headers, body
+            NeverAnswer,  // reads the request and stays silent
+            CloseMidBody, // announces the whole body, sends half of it, closes
+            StallMidBody  // announces the whole body, sends half of it, stays silent and open
         };
         int status = 200;
         QList<QPair<QByteArray, QByteArray>> headers;
@@ -35,6 +36,7 @@ public:
         static Reply bytes(const QByteArray &body, int status = 200);
         static Reply silent();
         static Reply cutOff(const QByteArray &body);
+        static Reply stalled(const QByteArray &body);
     };
 
     struct Part

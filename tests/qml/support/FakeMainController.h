@@ -343,6 +343,7 @@ signals:
     void supportNetworkError();
     void supportServerError();
     void supportTicketFiledWithoutAttachments();
+    void supportTicketFiledAfterCancel();
     void appNetworkError();
     void appServerError();
     // Emitted by the tests (signals are callable from QML) in place of the back end.
@@ -365,6 +366,8 @@ signals:
     void firmwareRestartOverdue();
     void firmwarePackageRefused();
     void deviceRestartingForUpdate();
+    void firmwareDownloadStalled();
+    void firmwareUpdateInterrupted();
     void dbStatusChanged(int status, QString lastSync);
     void syncProgressChanged(QVariantMap progress);
     void databaseUpdated();
