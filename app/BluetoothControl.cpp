@@ -37,20 +37,28 @@ BluetoothControl::~BluetoothControl()
 
 void BluetoothControl::wire(BtManager *m)
 {
-    connect(m, SIGNAL(bluetoothStatusChanged(int, QString, QString, QString)), this,
-            SLOT(updateBluetoothStatus(int, QString, QString, QString)));
-    connect(m, SIGNAL(pairedDevicesListChanged(QString)), this, SLOT(updateListOfPairedDevices(QString)));
-    connect(m, SIGNAL(connectionErrorOccurred(ProjectEnums::BluetoothConnectionError)), this,
-            SLOT(handleBtConnectionError(ProjectEnums::BluetoothConnectionError)));
-    connect(m, SIGNAL(startScanningStarted()), this, SIGNAL(startScanningStarted()));
-    connect(m, SIGNAL(scanErrorOccurred(ProjectEnums::BluetoothScanError)), this,
-            SLOT(handleBtScanError(ProjectEnums::BluetoothScanError)));
-    connect(m, SIGNAL(serverResponded(QJsonObject)), controller, SLOT(handleBtServerResponse(QJsonObject)));
-    if (auto *main = qobject_cast<MainController *>(controller))
+    // The controller's slots are MainController's; another controller (a test's) has the hooks alone.
+    auto *main = qobject_cast<MainController *>(controller);
+    connect(m, &BtManager::bluetoothStatusChanged, this, &BluetoothControl::updateBluetoothStatus);
+    connect(m, &BtManager::pairedDevicesListChanged, this, &BluetoothControl::updateListOfPairedDevices);
+    connect(m, &BtManager::connectionErrorOccurred, this, &BluetoothControl::handleBtConnectionError);
+    connect(m, &BtManager::startScanningStarted, this, &BluetoothControl::startScanningStarted);
+    connect(m, &BtManager::scanErrorOccurred, this, &BluetoothControl::handleBtScanError);
+    if (main) {
+        connect(m, &BtManager::serverResponded, main, &MainController::handleBtServerResponse);
         connect(m, &BtManager::framesResponded, main, &MainController::handleBtFramesResponse);
-    connect(m, SIGNAL(bluetoothSecurityRequested()), this, SIGNAL(bluetoothSecurityRequested()));
-    connect(m, SIGNAL(badSecurityCode()), this, SIGNAL(badSecurityCode()));
-    connect(m, SIGNAL(resetDatabaseConnectionRequired()), controller, SLOT(handleResetDatabaseConnection()));
+    }
+    connect(m, &BtManager::bluetoothSecurityRequested, this, &BluetoothControl::bluetoothSecurityRequested);
+    connect(m, &BtManager::badSecurityCode, this, &BluetoothControl::badSecurityCode);
+    if (main)
+        connect(m, &BtManager::resetDatabaseConnectionRequired, main, &MainController::handleResetDatabaseConnection);
+    connect(this, &BluetoothControl::newAlias, m, &BtManager::setAlias);
+    if (main) {
+        connect(m, &BtManager::dbConnectionEstablished, main, &MainController::dbConnected);
+        connect(m, &BtManager::dbOutboundInfoAckFlushed, main, &MainController::onDbOutboundInfoAckFlushed);
+        connect(m, &BtManager::dbRxFrameDropped, main, &MainController::onDbRxFrameDropped);
+    }
+    connect(m, &BtManager::bluetoothOffMac, this, &BluetoothControl::checkLocalAdapterMacSlot);
     // The controller reads the newest state report only, one at a time (stateReportTaken).
     m->gateStateReports();
 }
@@ -70,13 +78,8 @@ void BluetoothControl::init(bool announce)
         qCDebug(lcBt) << "[BluetoothControl] initBluetoothManager";
     btManager = new BtManager(bluetoothDir);
     wire(btManager);
-    connect(controller, SIGNAL(newSettingsShadow(QJsonObject)), controller,
-            SLOT(requestNewSettingsShadow(QJsonObject)));
-    connect(this, SIGNAL(newAlias(QString)), btManager, SLOT(setAlias(QString)));
-    connect(btManager, SIGNAL(dbConnectionEstablished()), controller, SLOT(dbConnected()));
-    connect(btManager, SIGNAL(dbOutboundInfoAckFlushed()), controller, SLOT(onDbOutboundInfoAckFlushed()));
-    connect(btManager, SIGNAL(dbRxFrameDropped()), controller, SLOT(onDbRxFrameDropped()));
-    connect(btManager, SIGNAL(bluetoothOffMac()), this, SLOT(checkLocalAdapterMacSlot()));
+    if (auto *main = qobject_cast<MainController *>(controller))
+        connect(main, &MainController::newSettingsShadow, main, &MainController::requestNewSettingsShadow);
 
     const int statusBefore = btStatus;
     const QString pairedBefore = pairedDevices;
@@ -272,11 +275,6 @@ void BluetoothControl::checkLocalAdapterMacSlot()
     stop(3000);
     btManager = new BtManager(bluetoothDir);
     wire(btManager);
-    connect(this, SIGNAL(newAlias(QString)), btManager, SLOT(setAlias(QString)));
-    connect(btManager, SIGNAL(dbConnectionEstablished()), controller, SLOT(dbConnected()));
-    connect(btManager, SIGNAL(dbOutboundInfoAckFlushed()), controller, SLOT(onDbOutboundInfoAckFlushed()));
-    connect(btManager, SIGNAL(dbRxFrameDropped()), controller, SLOT(onDbRxFrameDropped()));
-    connect(btManager, SIGNAL(bluetoothOffMac()), this, SLOT(checkLocalAdapterMacSlot()));
     btStatus = btManager->state();
     btManager->pairedDevicesString(true);
     btManager->startScanning();

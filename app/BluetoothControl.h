@@ -35,7 +35,8 @@ public:
     BluetoothControl(QObject *controller, const QString &bluetoothDir, Hooks hooks, bool verbose);
     ~BluetoothControl() override;
 
-    // Makes the manager, wires it (the controller's slots by signature) and starts its thread; once.
+    // Makes the manager, wires it (to the controller's slots when it is MainController) and starts
+    // its thread; once.
     // Until then the status is BTOFF, the paired list empty and the adapter counts as present;
     // `announce` signals the status and the list when the manager's differ (a late start, after
     // the interface read them).

@@ -5,6 +5,7 @@
 #include "InterfaceTexts.h"
 #include "LogCategories.h"
 #include "PatientLogModel.h"
+#include "PatientResultsSource.h"
 #include "PinLock.h"
 #include "ProjectEnums.h"
 #include "ReportRequest.h"
@@ -43,9 +44,10 @@ class FileChooser;
 // The one back-end object behind the user interface (the QML singleton "MainController").
 // It owns the local data folders, the long-lived worker threads and the settings, and
 // forwards each domain to a class of its own.
-class MainController : public QObject
+class MainController : public QObject, public PatientResultsSource
 {
     Q_OBJECT
+    Q_INTERFACES(PatientResultsSource)
 
 public:
     // `bluetoothAfterFirstFrame`: the Bluetooth manager is made by firstFrameShown() or at the first
@@ -170,7 +172,7 @@ private slots:
 
     // ---- device state (forwarded to DeviceStateController) ----
 public:
-    Q_INVOKABLE QString getDeviceShadow();
+    Q_INVOKABLE QString getDeviceShadow() override;
     // The device's last state report was refused whole (DeviceStateController::stateRefused).
     Q_PROPERTY(bool deviceStateRefused READ deviceStateRefused NOTIFY deviceStateRefusedChanged)
     bool deviceStateRefused() const;
@@ -195,6 +197,8 @@ private:
     DeviceStateController *device = nullptr;
 
 private:
+    // Wires the manager's reports to the private slots.
+    friend class BluetoothControl;
     BluetoothControl *bluetooth = nullptr;
     bool m_bluetoothHeld = false;
     // `bluetooth` with its manager made.
@@ -228,8 +232,9 @@ private:
     // Patient and result operations (PatientService): forwarders with the patients folder.
 public:
     Q_INVOKABLE QString addPatient();
-    Q_INVOKABLE QString createPatient(QString plainStudyId);
-    Q_INVOKABLE bool assignResultToPatient(QString plainStudyId, int patientId, QString serialNumber, int resetIndex);
+    Q_INVOKABLE QString createPatient(QString plainStudyId) override;
+    Q_INVOKABLE bool assignResultToPatient(QString plainStudyId, int patientId, QString serialNumber,
+                                           int resetIndex) override;
     Q_INVOKABLE bool dbDeletePatient(QString studyId);
     Q_INVOKABLE bool dbDeleteRecord(int patientId, QString serialNumber, int resetIndex);
     Q_INVOKABLE bool dbRestore();
@@ -259,20 +264,20 @@ public:
     Q_INVOKABLE QString getResultsFingerprint(QVariantList series);
     // The rows getResultsForEye gives for the series, both eyes, in one compact answer: the keys
     // once, then each row's values in their order ({"keys", "OD", "OS"}).
-    Q_INVOKABLE QVariantMap getResultsTable(QVariantList series);
+    Q_INVOKABLE QVariantMap getResultsTable(QVariantList series) override;
     Q_INVOKABLE QString getStudyIdForPatient(QString serialNumber, int patientId, int resetIndex);
     Q_INVOKABLE bool isStudyResultAssignedToPatient(QString studyId);
     Q_INVOKABLE bool studyIdExistsInPatients(QString plainStudyId);
     Q_INVOKABLE bool unassignResult(QString date);
     // The pages name the series, so a minute shared with another series detaches only this one.
-    Q_INVOKABLE bool unassignResult(QString date, int patientId, QString serialNumber, int resetIndex);
-    Q_INVOKABLE bool updatePatientAddress(QVariantMap address, QString plainStudyId);
-    Q_INVOKABLE bool updatePatientEyeConditions(QVariantList conditions, QString plainStudyId);
-    Q_INVOKABLE bool updatePatientField(QString field, QString value, QString plainStudyId);
-    Q_INVOKABLE bool updatePatientGlasses(QVariantList data, QString plainStudyId);
-    Q_INVOKABLE bool updatePatientPrescription(QVariantList data, QString plainStudyId);
+    Q_INVOKABLE bool unassignResult(QString date, int patientId, QString serialNumber, int resetIndex) override;
+    Q_INVOKABLE bool updatePatientAddress(QVariantMap address, QString plainStudyId) override;
+    Q_INVOKABLE bool updatePatientEyeConditions(QVariantList conditions, QString plainStudyId) override;
+    Q_INVOKABLE bool updatePatientField(QString field, QString value, QString plainStudyId) override;
+    Q_INVOKABLE bool updatePatientGlasses(QVariantList data, QString plainStudyId) override;
+    Q_INVOKABLE bool updatePatientPrescription(QVariantList data, QString plainStudyId) override;
     Q_INVOKABLE bool updatePatientStudyId(QString newPlainId, QString oldPlainId);
-    Q_INVOKABLE bool updatePatientVaUncorrected(QString od, QString os, QString bino, QString plainStudyId);
+    Q_INVOKABLE bool updatePatientVaUncorrected(QString od, QString os, QString bino, QString plainStudyId) override;
     Q_INVOKABLE bool updatePdfCounter(int patientId, QString serialNumber, int resetIndex, QString datetime,
                                       QString eye, QString measureMode, QString softwareVersion);
     Q_INVOKABLE void copyPatientInfo(QString plainStudyId);

@@ -5,6 +5,7 @@
 #include "DeviceRecordParts.h"
 #include "DisplayOptions.h"
 #include "LogCategories.h"
+#include "PatientResultsSource.h"
 #include "PatientSeriesRules.h"
 #include "ResultDisplayRules.h"
 #include "ResultListModel.h"
@@ -73,11 +74,10 @@ void PatientResultsController::setSource(QObject *source)
 
 bool PatientResultsController::readRecord(QJsonObject *record, DeviceRecordParts *parts) const
 {
-    QString text;
-    if (!m_source ||
-        !QMetaObject::invokeMethod(m_source, "getDeviceShadow", Qt::DirectConnection, Q_RETURN_ARG(QString, text)))
+    PatientResultsSource *source = calls();
+    if (!source)
         return false;
-    *parts = DeviceRecordParts::split(text.toUtf8());
+    *parts = DeviceRecordParts::split(source->getDeviceShadow().toUtf8());
     if (!parts->valid)
         return false;
     *record = QJsonDocument::fromJson(parts->record.toUtf8()).object();
@@ -176,14 +176,18 @@ QJsonArray PatientResultsController::deviceRows(const QStringList &keys) const
     return rows;
 }
 
-template <typename... Args> bool PatientResultsController::write(Failure failure, const char *method, Args &&...args)
+PatientResultsSource *PatientResultsController::calls() const
+{
+    return qobject_cast<PatientResultsSource *>(m_source.data());
+}
+
+template <typename Call> bool PatientResultsController::write(Failure failure, const char *method, Call call)
 {
     bool ok = false;
-    if (!m_source || !QMetaObject::invokeMethod(m_source, method, Qt::DirectConnection, Q_RETURN_ARG(bool, ok),
-                                                std::forward<Args>(args)...)) {
+    if (PatientResultsSource *source = calls())
+        ok = call(*source);
+    else
         qCWarning(lcUi) << "The results' source has no" << method;
-        ok = false;
-    }
     if (!ok)
         emit failed(failure);
     return ok;
@@ -207,8 +211,9 @@ QString PatientResultsController::failureTextKey(Failure failure) const
 QString PatientResultsController::createPatient(const QString &plainStudyId)
 {
     QString id;
-    if (!m_source || !QMetaObject::invokeMethod(m_source, "createPatient", Qt::DirectConnection,
-                                                Q_RETURN_ARG(QString, id), Q_ARG(QString, plainStudyId)))
+    if (PatientResultsSource *source = calls())
+        id = source->createPatient(plainStudyId);
+    else
         qCWarning(lcUi) << "The results' source has no createPatient";
     // "", "-" and "--" name no patient.
     const QString trimmed = id.trimmed();
@@ -220,50 +225,57 @@ QString PatientResultsController::createPatient(const QString &plainStudyId)
 bool PatientResultsController::assignResultToPatient(const QString &plainStudyId, int patientId,
                                                      const QString &serialNumber, int resetIndex)
 {
-    return write(AssignFailed, "assignResultToPatient", Q_ARG(QString, plainStudyId), Q_ARG(int, patientId),
-                 Q_ARG(QString, serialNumber), Q_ARG(int, resetIndex));
+    return write(AssignFailed, "assignResultToPatient", [&](PatientResultsSource &source) {
+        return source.assignResultToPatient(plainStudyId, patientId, serialNumber, resetIndex);
+    });
 }
 
 bool PatientResultsController::unassignResult(const QString &date, int patientId, const QString &serialNumber,
                                               int resetIndex)
 {
-    return write(UnassignFailed, "unassignResult", Q_ARG(QString, date), Q_ARG(int, patientId),
-                 Q_ARG(QString, serialNumber), Q_ARG(int, resetIndex));
+    return write(UnassignFailed, "unassignResult", [&](PatientResultsSource &source) {
+        return source.unassignResult(date, patientId, serialNumber, resetIndex);
+    });
 }
 
 bool PatientResultsController::updatePatientField(const QString &field, const QString &value,
                                                   const QString &plainStudyId)
 {
-    return write(EditFailed, "updatePatientField", Q_ARG(QString, field), Q_ARG(QString, value),
-                 Q_ARG(QString, plainStudyId));
+    return write(EditFailed, "updatePatientField",
+                 [&](PatientResultsSource &source) { return source.updatePatientField(field, value, plainStudyId); });
 }
 
 bool PatientResultsController::updatePatientAddress(const QVariantMap &address, const QString &plainStudyId)
 {
-    return write(EditFailed, "updatePatientAddress", Q_ARG(QVariantMap, address), Q_ARG(QString, plainStudyId));
+    return write(EditFailed, "updatePatientAddress",
+                 [&](PatientResultsSource &source) { return source.updatePatientAddress(address, plainStudyId); });
 }
 
 bool PatientResultsController::updatePatientVaUncorrected(const QString &od, const QString &os, const QString &bino,
                                                           const QString &plainStudyId)
 {
-    return write(EditFailed, "updatePatientVaUncorrected", Q_ARG(QString, od), Q_ARG(QString, os), Q_ARG(QString, bino),
-                 Q_ARG(QString, plainStudyId));
+    return write(EditFailed, "updatePatientVaUncorrected", [&](PatientResultsSource &source) {
+        return source.updatePatientVaUncorrected(od, os, bino, plainStudyId);
+    });
 }
 
 bool PatientResultsController::updatePatientPrescription(const QVariantList &data, const QString &plainStudyId)
 {
-    return write(EditFailed, "updatePatientPrescription", Q_ARG(QVariantList, data), Q_ARG(QString, plainStudyId));
+    return write(EditFailed, "updatePatientPrescription",
+                 [&](PatientResultsSource &source) { return source.updatePatientPrescription(data, plainStudyId); });
 }
 
 bool PatientResultsController::updatePatientGlasses(const QVariantList &data, const QString &plainStudyId)
 {
-    return write(EditFailed, "updatePatientGlasses", Q_ARG(QVariantList, data), Q_ARG(QString, plainStudyId));
+    return write(EditFailed, "updatePatientGlasses",
+                 [&](PatientResultsSource &source) { return source.updatePatientGlasses(data, plainStudyId); });
 }
 
 bool PatientResultsController::updatePatientEyeConditions(const QVariantList &conditions, const QString &plainStudyId)
 {
-    return write(EditFailed, "updatePatientEyeConditions", Q_ARG(QVariantList, conditions),
-                 Q_ARG(QString, plainStudyId));
+    return write(EditFailed, "updatePatientEyeConditions", [&](PatientResultsSource &source) {
+        return source.updatePatientEyeConditions(conditions, plainStudyId);
+    });
 }
 
 ResultSeriesRules::Input PatientResultsController::seriesInput(const QVariantMap &page) const
@@ -649,8 +661,9 @@ QVariantMap PatientResultsController::groupPatientResults(const QVariantList &se
                                                           bool frozen)
 {
     QVariantMap table;
-    if (!m_source || !QMetaObject::invokeMethod(m_source, "getResultsTable", Qt::DirectConnection,
-                                                Q_RETURN_ARG(QVariantMap, table), Q_ARG(QVariantList, series)))
+    if (PatientResultsSource *source = calls())
+        table = source->getResultsTable(series);
+    else
         qCWarning(lcUi) << "The results' source has no getResultsTable";
     return groupPatientTable(table, page, frozen);
 }

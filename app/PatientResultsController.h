@@ -15,20 +15,22 @@
 #include "ResultSeriesRules.h"
 
 class DeviceRecordParts;
+class PatientResultsSource;
 
 // The result rows of a patient page made ready to show in C++ (ResultDisplayRules): each row
-// stepped by the page's display options and given its own screening metrics. With a `source`,
-// the connected device's: it reads the device record of that controller (getDeviceShadow) into
-// the device's fields, the unit options and screening flags of `options` and the rows of its
-// results. Published to QML as PatientResultsController of ZenvaraOne.Cpp.Extensions 1.0, with
-// DisplayOptions and ResultListModel beside it.
+// stepped by the page's display options and given its own screening metrics. With a `source`
+// (a PatientResultsSource), the connected device's: it reads the device record of that
+// controller (getDeviceShadow) into the device's fields, the unit options and screening flags
+// of `options` and the rows of its results. Published to QML as PatientResultsController of
+// ZenvaraOne.Cpp.Extensions 1.0, with DisplayOptions and ResultListModel beside it.
 class PatientResultsController : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(DisplayOptions *options READ options WRITE setOptions NOTIFY optionsChanged)
     // Keratometry is recomputed from the radii only on a keratometry device (model not 0).
     Q_PROPERTY(int deviceModel MEMBER m_deviceModel NOTIFY deviceModelChanged)
-    // The application controller whose device record the connected page shows.
+    // The application controller whose device record the connected page shows; its calls are
+    // those of PatientResultsSource, and an object that is none answers nothing.
     Q_PROPERTY(QObject *source READ source WRITE setSource NOTIFY sourceChanged)
     // The device's fields of the last record read ("0.0.0" without a version).
     Q_PROPERTY(QString softwareVersion READ softwareVersion NOTIFY softwareVersionChanged)
@@ -86,8 +88,8 @@ public:
     Q_INVOKABLE QJsonArray deviceRows(const QStringList &keys) const;
 
     // The source's writes of the patient and its results, under the source's own names: each
-    // answers as the source does and says a refusal (or a source without the call) with
-    // `failed`, the one way a page learns of it.
+    // answers as the source does and says a refusal (or a source that is no
+    // PatientResultsSource) with `failed`, the one way a page learns of it.
     Q_INVOKABLE QString createPatient(const QString &plainStudyId);
     Q_INVOKABLE bool assignResultToPatient(const QString &plainStudyId, int patientId, const QString &serialNumber,
                                            int resetIndex);
@@ -175,8 +177,10 @@ private:
     bool readRecord(QJsonObject *record, DeviceRecordParts *parts) const;
     void readUnits(const QJsonValue &settings);
     static QVariantList listOf(const QStringList &texts);
-    // The source's answer to a write (false for a source without the call); a refusal is said.
-    template <typename... Args> bool write(Failure failure, const char *method, Args &&...args);
+    // The source's calls; null without a source or for one that is no PatientResultsSource.
+    PatientResultsSource *calls() const;
+    // The source's answer to a write (false for a source without the calls); a refusal is said.
+    template <typename Call> bool write(Failure failure, const char *method, Call call);
     ResultDisplayRules::Options rulesOptions() const;
     // The grouping's input of a page's {patientId, resetIndex, prismOD, prismOS}.
     ResultSeriesRules::Input seriesInput(const QVariantMap &page) const;

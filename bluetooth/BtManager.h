@@ -32,6 +32,9 @@ class BtScanner;
 class BtManager : public QObject
 {
     Q_OBJECT
+    // Connects its alias to the private slot setAlias.
+    friend class BluetoothControl;
+
 public:
     static const QBluetoothUuid UiServiceUuid;
     static const QBluetoothUuid DbServiceUuid;

@@ -1,6 +1,7 @@
 #include "DeviceRecordParts.h"
 #include "DisplayOptions.h"
 #include "PatientResultsController.h"
+#include "PatientResultsSource.h"
 #include "ResultListModel.h"
 
 #include <QJsonArray>
@@ -13,9 +14,10 @@
 #include <functional>
 
 // A source as the controller calls it: the device record and the writes, each answering `ok`.
-class FakeSource : public QObject
+class FakeSource : public QObject, public PatientResultsSource
 {
     Q_OBJECT
+    Q_INTERFACES(PatientResultsSource)
 
 public:
     QString record;
@@ -23,51 +25,55 @@ public:
     QString createdId = QStringLiteral("00001");
     QStringList calls;
 
-    Q_INVOKABLE QString getDeviceShadow() { return record; }
-    Q_INVOKABLE QString createPatient(QString id)
+    QString getDeviceShadow() override { return record; }
+    QString createPatient(QString id) override
     {
         calls << QStringLiteral("createPatient(%1)").arg(id);
         return createdId;
     }
-    Q_INVOKABLE bool assignResultToPatient(QString id, int patientId, QString serial, int resetIndex)
+    bool assignResultToPatient(QString id, int patientId, QString serial, int resetIndex) override
     {
         calls
             << QStringLiteral("assignResultToPatient(%1,%2,%3,%4)").arg(id).arg(patientId).arg(serial).arg(resetIndex);
         return ok;
     }
-    Q_INVOKABLE bool unassignResult(QString date, int patientId, QString serial, int resetIndex)
+    bool unassignResult(QString date, int patientId, QString serial, int resetIndex) override
     {
         calls << QStringLiteral("unassignResult(%1,%2,%3,%4)").arg(date).arg(patientId).arg(serial).arg(resetIndex);
         return ok;
     }
-    Q_INVOKABLE bool updatePatientField(QString field, QString value, QString id)
+    bool updatePatientField(QString field, QString value, QString id) override
     {
         calls << QStringLiteral("updatePatientField(%1,%2,%3)").arg(field, value, id);
         return ok;
     }
-    Q_INVOKABLE bool updatePatientAddress(QVariantMap, QString id)
+    bool updatePatientAddress(QVariantMap, QString id) override
     {
         calls << QStringLiteral("updatePatientAddress(%1)").arg(id);
         return ok;
     }
-    Q_INVOKABLE bool updatePatientVaUncorrected(QString, QString, QString, QString id)
+    bool updatePatientVaUncorrected(QString, QString, QString, QString id) override
     {
         calls << QStringLiteral("updatePatientVaUncorrected(%1)").arg(id);
         return ok;
     }
-    Q_INVOKABLE bool updatePatientPrescription(QVariantList, QString id)
+    bool updatePatientPrescription(QVariantList, QString id) override
     {
         calls << QStringLiteral("updatePatientPrescription(%1)").arg(id);
         return ok;
     }
-    Q_INVOKABLE bool updatePatientGlasses(QVariantList, QString id)
+    bool updatePatientGlasses(QVariantList, QString id) override
     {
         calls << QStringLiteral("updatePatientGlasses(%1)").arg(id);
         return ok;
     }
-    // No updatePatientEyeConditions: a source without the call.
+    bool updatePatientEyeConditions(QVariantList, QString id) override
+    {
+        calls << QStringLiteral("updatePatientEyeConditions(%1)").arg(id);
+        return ok;
+    }
     QVariantMap table;
-    Q_INVOKABLE QVariantMap getResultsTable(QVariantList series)
+    QVariantMap getResultsTable(QVariantList series) override
     {
         calls << QStringLiteral("getResultsTable(%1)").arg(series.size());
         return table;
@@ -497,8 +503,8 @@ void TestPatientResultsController::refusedWritesAreSaidOnce_data()
     QTest::newRow("prescription") << Write([](auto &c) { return c.updatePatientPrescription({}, "P"); }) << edit
                                   << true;
     QTest::newRow("glasses") << Write([](auto &c) { return c.updatePatientGlasses({}, "P"); }) << edit << true;
-    QTest::newRow("source without the call")
-        << Write([](auto &c) { return c.updatePatientEyeConditions({}, "P"); }) << edit << false;
+    QTest::newRow("eye conditions") << Write([](auto &c) { return c.updatePatientEyeConditions({}, "P"); }) << edit
+                                    << true;
 }
 
 void TestPatientResultsController::refusedWritesAreSaidOnce()
@@ -521,6 +527,13 @@ void TestPatientResultsController::refusedWritesAreSaidOnce()
     QVERIFY(!write(controller));
     QCOMPARE(failed.count(), 1);
     QCOMPARE(failed.at(0).at(0).toInt(), failure);
+
+    // An object that is no PatientResultsSource has none of the calls: a refusal too.
+    QObject other;
+    controller.setSource(&other);
+    QVERIFY(!write(controller));
+    QCOMPARE(failed.count(), 2);
+    QCOMPARE(failed.at(1).at(0).toInt(), failure);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PatientLogModel.h"
+#include "PatientResultsSource.h"
 #include "ProjectEnums.h"
 
 #include <QJsonArray>
@@ -23,9 +24,10 @@ class QTemporaryDir;
 // Every member published under a name of the controller's interface has that member's form
 // (tests/app/tst_uicontract checks it); the others are the tests' own controls, listed in
 // testControls().
-class FakeMainController : public QObject
+class FakeMainController : public QObject, public PatientResultsSource
 {
     Q_OBJECT
+    Q_INTERFACES(PatientResultsSource)
     Q_PROPERTY(QString currentLanguage MEMBER m_currentLanguage NOTIFY currentLanguageChanged)
     Q_PROPERTY(QStringList calls READ calls NOTIFY callsChanged)
     // The controller's two Bluetooth values. Writing one stores it without a report (a page's
@@ -188,7 +190,7 @@ public:
     Q_INVOKABLE bool isNoLocalAdapterAvailable();
     Q_INVOKABLE void setDataUsagePolicy(int dataUsage);
     Q_INVOKABLE int getAndUpdateQuickstart();
-    Q_INVOKABLE QString getDeviceShadow();
+    Q_INVOKABLE QString getDeviceShadow() override;
     Q_INVOKABLE QString getAlias();
     // Stores the alias, then reports it, as the controller does.
     Q_INVOKABLE void setAlias(QString alias);
@@ -221,19 +223,20 @@ public:
     Q_INVOKABLE QVariantMap getPatient(QString plainStudyId);
     Q_INVOKABLE QVariantList getAllPatients();
     Q_INVOKABLE bool studyIdExistsInPatients(QString plainStudyId);
-    Q_INVOKABLE QString createPatient(QString plainStudyId);
-    Q_INVOKABLE bool updatePatientField(QString field, QString value, QString plainStudyId);
-    Q_INVOKABLE bool updatePatientGlasses(QVariantList data, QString plainStudyId);
-    Q_INVOKABLE bool updatePatientPrescription(QVariantList data, QString plainStudyId);
-    Q_INVOKABLE bool updatePatientAddress(QVariantMap address, QString plainStudyId);
-    Q_INVOKABLE bool updatePatientVaUncorrected(QString od, QString os, QString bino, QString plainStudyId);
-    Q_INVOKABLE bool updatePatientEyeConditions(QVariantList conditions, QString plainStudyId);
-    Q_INVOKABLE bool assignResultToPatient(QString plainStudyId, int patientId, QString serialNumber, int resetIndex);
-    Q_INVOKABLE bool unassignResult(QString date, int patientId, QString serialNumber, int resetIndex);
+    Q_INVOKABLE QString createPatient(QString plainStudyId) override;
+    Q_INVOKABLE bool updatePatientField(QString field, QString value, QString plainStudyId) override;
+    Q_INVOKABLE bool updatePatientGlasses(QVariantList data, QString plainStudyId) override;
+    Q_INVOKABLE bool updatePatientPrescription(QVariantList data, QString plainStudyId) override;
+    Q_INVOKABLE bool updatePatientAddress(QVariantMap address, QString plainStudyId) override;
+    Q_INVOKABLE bool updatePatientVaUncorrected(QString od, QString os, QString bino, QString plainStudyId) override;
+    Q_INVOKABLE bool updatePatientEyeConditions(QVariantList conditions, QString plainStudyId) override;
+    Q_INVOKABLE bool assignResultToPatient(QString plainStudyId, int patientId, QString serialNumber,
+                                           int resetIndex) override;
+    Q_INVOKABLE bool unassignResult(QString date, int patientId, QString serialNumber, int resetIndex) override;
     Q_INVOKABLE QVariantList getInfoRowsByStudyId(QString plainStudyId);
     Q_INVOKABLE QVariantList getResultsForEye(QString eye, int patientId, QString serialNumber, int resetIndex);
     Q_INVOKABLE QString getResultsFingerprint(QVariantList series);
-    Q_INVOKABLE QVariantMap getResultsTable(QVariantList series);
+    Q_INVOKABLE QVariantMap getResultsTable(QVariantList series) override;
     Q_INVOKABLE QVariantList getUnassignedFilteredRecords(QString filter);
     Q_INVOKABLE bool updatePatientStudyId(QString newPlainId, QString oldPlainId);
     Q_INVOKABLE void copyPatientInfo(QString plainStudyId);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+// What PatientResultsController asks of the application controller whose device record and
+// patients a page shows: MainController implements it, and so do the tests' fakes. The calls
+// keep the names and forms MainController publishes to QML.
+class PatientResultsSource
+{
+public:
+    virtual ~PatientResultsSource() = default;
+
+    virtual QString getDeviceShadow() = 0;
+    virtual QString createPatient(QString plainStudyId) = 0;
+    virtual bool assignResultToPatient(QString plainStudyId, int patientId, QString serialNumber, int resetIndex) = 0;
+    virtual bool unassignResult(QString date, int patientId, QString serialNumber, int resetIndex) = 0;
+    virtual bool updatePatientField(QString field, QString value, QString plainStudyId) = 0;
+    virtual bool updatePatientAddress(QVariantMap address, QString plainStudyId) = 0;
+    virtual bool updatePatientVaUncorrected(QString od, QString os, QString bino, QString plainStudyId) = 0;
+    virtual bool updatePatientPrescription(QVariantList data, QString plainStudyId) = 0;
+    virtual bool updatePatientGlasses(QVariantList data, QString plainStudyId) = 0;
+    virtual bool updatePatientEyeConditions(QVariantList conditions, QString plainStudyId) = 0;
+    virtual QVariantMap getResultsTable(QVariantList series) = 0;
+};
+
+// A QML page hands the controller over as a plain QObject; qobject_cast finds the calls.
+Q_DECLARE_INTERFACE(PatientResultsSource, "ZenvaraOne.PatientResultsSource")
