@@ -1,3 +1,4 @@
+#include "DicomRequestMap.h"
 #include "FileSizeLimit.h"
 #include "MainController.h"
 #include "PdfGenerator.h"
@@ -400,6 +401,31 @@ private slots:
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished.at(0).at(1).toBool(), false);
         QCOMPARE(finished.at(0).at(2).toString(), "[PDF] PDF file saved: " + call.pdfPath + "\n" + dicomLine);
+    }
+
+    // The DICOM step that stopped for want of the PDF names its cause once: the PDF step's own
+    // line stands above it and is not repeated inside the DICOM line.
+    void dicomStepWithoutPdfSaysItOnce()
+    {
+        std::unique_ptr<ReportController> c(makeController());
+        QSignalSpy finished(c.get(), &ReportController::pdfReportFinished);
+        QSignalSpy dicom(c.get(), &ReportController::dicomStepRequested);
+        Call call;
+        call.pdfPath = appData + "/no/such/folder/x.pdf";
+        call.needDicom = true;
+        call.dicomWithPDF = true;
+        QTest::ignoreMessage(QtWarningMsg, "Error creating PDF");
+        request(*c, call);
+        QVERIFY(dicom.wait(10000));
+        const QString pdfLine = c->request().documentError;
+        QVERIFY2(pdfLine.startsWith("[PDF] Cannot create the PDF file: "), qPrintable(pdfLine));
+        const QString missing = DicomRequestMap::missingDocuments(c->request());
+        QVERIFY2(missing.endsWith(pdfLine), qPrintable(missing));
+        c->finishDicomStep(false, missing);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.at(0).at(2).toString(),
+                 pdfLine + "\n[DICOM] The DICOM file could not be written: The report's PDF was not written, so no "
+                           "DICOM file was made");
     }
 
     // A failed PDF still leads to the DICOM step; the job's error is the first failure's.
