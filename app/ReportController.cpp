@@ -303,15 +303,31 @@ void ReportController::finishDicomStep(bool success, const QString &message)
     m_awaitingDicom = false;
     m_request.needDicom = false;
     const bool ok = m_request.documentsWritten && success;
-    const QString dicomError =
-        message.isEmpty() ? QStringLiteral("[DICOM] The DICOM file could not be written") : message;
+    // Every line has a fixed tagged form: the interface translates the ones it knows.
+    const QString notWritten = QStringLiteral("[DICOM] The DICOM file could not be written");
+    QString cause = message;
+    // The PDF step's lines come first already; the DICOM line need not repeat them.
+    const QString repeated = QStringLiteral(": ") + m_request.documentError;
+    if (!m_request.documentError.isEmpty() && cause.endsWith(repeated))
+        cause.chop(repeated.size());
+    const QString dicomError = cause.isEmpty()                              ? notWritten
+                               : cause.startsWith(QLatin1String("[DICOM]")) ? cause
+                                                                            : notWritten + QStringLiteral(": ") + cause;
     QString error;
-    if (!m_request.documentsWritten)
+    if (!m_request.documentsWritten) {
         // Both halves: what the PDF step left, and whether the DICOM file came of it.
         error = m_request.documentError + QLatin1Char('\n') +
                 (success ? QStringLiteral("[DICOM] DICOM file saved") : dicomError);
-    else if (!success)
-        error = dicomError;
+    } else if (!success) {
+        // The files the user asked for are on disk beside the DICOM file that failed.
+        QStringList lines;
+        if (m_request.needPDF && !m_request.writtenPdfPath.isEmpty())
+            lines << QStringLiteral("[PDF] PDF file saved: ") + m_request.writtenPdfPath;
+        if (m_request.needJPG && !m_request.writtenJpgPaths.isEmpty())
+            lines << QStringLiteral("[PDF] JPG pages saved: %1 of %1").arg(m_request.writtenJpgPaths.size());
+        lines << dicomError;
+        error = lines.join(QLatin1Char('\n'));
+    }
     emit pdfReportFinished(m_currentJobId, ok, error);
 }
 

@@ -125,8 +125,9 @@ private slots:
         QCOMPARE(dicomDone.count(), 1);
         QCOMPARE(dicomDone.at(0).at(0).toBool(), false);
         QCOMPARE(finished.at(0).at(1).toBool(), false);
-        QCOMPARE(finished.at(0).at(2).toString(), dicomDone.at(0).at(1).toString());
-        QVERIFY(!finished.at(0).at(2).toString().isEmpty());
+        QVERIFY(!dicomDone.at(0).at(1).toString().isEmpty());
+        QCOMPARE(finished.at(0).at(2).toString(),
+                 "[DICOM] The DICOM file could not be written: " + dicomDone.at(0).at(1).toString());
         QCOMPARE(entries(run.path()), QStringList());
         // The patient page and the results page, kept after the failure.
         QCOMPARE(entries(home.appDataDir() + "/pdfReport"), (QStringList{"R_page_1.jpg", "R_page_2.jpg"}));
@@ -158,8 +159,9 @@ private slots:
         QCOMPARE(lines.at(0), "[PDF] PDF file saved: " + o.pdf);
         QVERIFY2(lines.at(1).startsWith("[PDF] JPG pages saved: 1 of 2; not saved: page 2 ("), qPrintable(lines.at(1)));
         QVERIFY2(lines.at(1).endsWith(')') && !lines.at(1).endsWith("()"), qPrintable(lines.at(1)));
-        QCOMPARE(lines.at(2), QStringLiteral("[ERROR] There was an error trying to generate DICOM: Failed to save "
-                                             "DICOM file: No such file or directory"));
+        QCOMPARE(lines.at(2), QStringLiteral("[DICOM] The DICOM file could not be written: [ERROR] There was an error "
+                                             "trying to generate DICOM: Failed to save DICOM file: No such file or "
+                                             "directory"));
         QCOMPARE(entries(run.path()), (QStringList{"R.pdf", "R_page_1.jpg"}));
     }
 

@@ -43,6 +43,89 @@ Item {
     TestCase {
         name: "PDFReportRules"
 
+        // A failed job's tagged lines in the interface language, under a heading that says
+        // whether some of its files are on disk; lines and texts the rules lack show as they came.
+        function test_reportOutcome_data() {
+            const half = "[PDF] PDF file saved: /out/p.pdf\n"
+                    + "[PDF] JPG pages saved: 1 of 2; not saved: page 2 (No space left on device)\n"
+                    + "[DICOM] The DICOM file could not be written: The report's JPG pages were not written, so no DICOM "
+                    + "file was made"
+            const dicomAfterPdf = "[PDF] PDF file saved: /out/p.pdf\n[PDF] JPG pages saved: 2 of 2\n"
+                    + "[DICOM] The DICOM file could not be written: [ERROR] There was an error trying to generate DICOM: "
+                    + "Failed to save DICOM file: No such file or directory"
+            const noPdf = "[PDF] Cannot save the PDF file: /out/a (1).pdf (No space left on device)\n"
+                    + "[DICOM] The DICOM file could not be written: The report's PDF was not written, so no DICOM file was made"
+            return [
+                { tag: "half written EN", language: "EN", error: half, partly: true,
+                  heading: "The report was only partly saved.",
+                  text: "PDF file saved: /out/p.pdf\nJPG pages saved: 1 of 2. Not saved: page 2 (No space left on device)\n"
+                        + "No DICOM file was made, as the report’s JPG pages were not saved." },
+                { tag: "half written DE", language: "DE", error: half, partly: true,
+                  heading: "Der Bericht wurde nur teilweise gespeichert.",
+                  text: "PDF-Datei gespeichert: /out/p.pdf\n"
+                        + "JPG-Seiten gespeichert: 1 von 2. Nicht gespeichert: Seite 2 (No space left on device)\n"
+                        + "Es wurde keine DICOM-Datei erstellt, da die JPG-Seiten des Berichts nicht gespeichert wurden." },
+                { tag: "half written JA", language: "JA", error: half, partly: true,
+                  heading: "レポートは一部しか保存されませんでした。",
+                  text: "PDF ファイルを保存しました：/out/p.pdf\n"
+                        + "保存した JPG ページ：2 ページ中 1 ページ。保存されなかったページ：2（No space left on device）\n"
+                        + "レポートの JPG ページが保存されなかったため、DICOM ファイルは作成されませんでした。" },
+                { tag: "DICOM writer fails after the files DE", language: "DE", error: dicomAfterPdf, partly: true,
+                  heading: "Der Bericht wurde nur teilweise gespeichert.",
+                  text: "PDF-Datei gespeichert: /out/p.pdf\nJPG-Seiten gespeichert: 2 von 2\n"
+                        + "Die DICOM-Datei konnte nicht geschrieben werden: Failed to save DICOM file: No such file or directory" },
+                { tag: "nothing saved EN", language: "EN", error: noPdf, partly: false,
+                  heading: "The report could not be created.",
+                  text: "The PDF file could not be saved: /out/a (1).pdf (No space left on device)\n"
+                        + "No DICOM file was made, as the report’s PDF was not saved." },
+                { tag: "nothing saved DE", language: "DE", error: noPdf, partly: false,
+                  heading: "Der Bericht konnte nicht erstellt werden.",
+                  text: "Die PDF-Datei konnte nicht gespeichert werden: /out/a (1).pdf (No space left on device)\n"
+                        + "Es wurde keine DICOM-Datei erstellt, da das PDF des Berichts nicht gespeichert wurde." },
+                { tag: "no JPG page saved", language: "EN", partly: false,
+                  error: "[PDF] JPG pages saved: 0 of 2; not saved: page 1, 2 (No space left on device)",
+                  heading: "The report could not be created.",
+                  text: "JPG pages saved: 0 of 2. Not saved: page 1, 2 (No space left on device)" },
+                { tag: "DICOM saved without the PDF JA", language: "JA", partly: true,
+                  error: "[PDF] Cannot create the PDF file: /no/x.pdf\n[DICOM] DICOM file saved",
+                  heading: "レポートは一部しか保存されませんでした。",
+                  text: "PDF ファイルを作成できませんでした：/no/x.pdf\nDICOM ファイルを保存しました。" },
+                { tag: "fixed PDF failures", language: "EN", partly: false,
+                  error: "[PDF] The report could not be written\n[PDF] Not enough output paths provided: 2 paths for 3 pages\n"
+                         + "[DICOM] The DICOM file could not be written\n"
+                         + "[DICOM] The DICOM file could not be written: No eye measurement data available",
+                  heading: "The report could not be created.",
+                  text: "The PDF file was not written.\nThe JPG pages were not saved: a file name is missing.\n"
+                        + "The DICOM file could not be written.\nNo DICOM file was made: there is no eye measurement." },
+                { tag: "unknown lines as they came", language: "DE", partly: false,
+                  error: "[DICOM] Cannot write\nA report is already being created.",
+                  heading: "Der Bericht konnte nicht erstellt werden.",
+                  text: "[DICOM] Cannot write\nA report is already being created." },
+                { tag: "no message", language: "EN", error: "", partly: false,
+                  heading: "The report could not be created.", text: "" }
+            ]
+        }
+
+        function test_reportOutcome(data) {
+            HvLanguage.updateLanguage(data.language)
+            try {
+                const outcome = Rules.reportOutcome(data.error, HvLanguage.translatedText)
+                compare(outcome.text, data.text)
+                compare(outcome.heading, data.heading)
+                compare(outcome.partlySaved, data.partly)
+            } finally {
+                HvLanguage.updateLanguage("EN")
+            }
+        }
+
+        // A language table without the texts shows the lines as they came.
+        function test_reportOutcomeWithoutTexts() {
+            const error = "[PDF] PDF file saved: /out/p.pdf\n[DICOM] DICOM file saved"
+            compare(Rules.reportOutcome(error, { "Messages": {} }).text, error)
+            compare(Rules.reportOutcome(error, undefined).text, error)
+            compare(Rules.reportOutcome(error, undefined).heading, "")
+        }
+
         function test_checkSubj_data() {
             const d = { "OD": "-", "OS": "-" }
             return [
@@ -870,6 +953,12 @@ Item {
                 { tag: "ready", jobId: 7, ok: true, error: "", text: "Patient report is ready" },
                 { tag: "failed", jobId: 7, ok: false, error: "[DICOM] Cannot write",
                   text: "The report could not be created." },
+                { tag: "half written, German", jobId: 7, ok: false, language: "DE",
+                  error: "[PDF] PDF file saved: /out/p.pdf\n[DICOM] The DICOM file could not be written: No eye measurement "
+                         + "data available",
+                  text: "Der Bericht wurde nur teilweise gespeichert.",
+                  shown: "PDF-Datei gespeichert: /out/p.pdf\n"
+                         + "Es wurde keine DICOM-Datei erstellt: Es gibt keine Augenmessung." },
                 { tag: "refused", jobId: 0, ok: false,
                   error: "A report is already being created. Wait until it is ready, then try again.",
                   text: "The report could not be created." }
@@ -877,6 +966,7 @@ Item {
         }
 
         function test_endThroughTheTopBar(data) {
+            HvLanguage.updateLanguage(data.language || "EN")
             const bar = topBarComponent.createObject(root)
             verify(bar !== null)
             MainController.nextPdfJobId = data.jobId
@@ -904,7 +994,7 @@ Item {
             const end = current(wizard)
             compare(find(end, "readyText").text, data.text)
             compare(find(end, "errorText").visible, data.error !== "")
-            compare(find(end, "errorText").text, data.error)
+            compare(find(end, "errorText").text, data.shown !== undefined ? data.shown : data.error)
             // Back changes nothing.
             wizard.userBackButton = true
             compare(wizard.stackView.indexScreen, 5)

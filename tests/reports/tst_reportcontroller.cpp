@@ -1,3 +1,4 @@
+#include "DicomRequestMap.h"
 #include "FileSizeLimit.h"
 #include "MainController.h"
 #include "PdfGenerator.h"
@@ -367,6 +368,64 @@ private slots:
         QVERIFY(!c->busy());
         c->finishDicomStep(true, QString()); // no job waits for it
         QCOMPARE(finished.size(), 1);
+    }
+
+    // A DICOM file that fails after the PDF the user asked for was saved says both, the DICOM
+    // cause in the tagged form the interface translates; the DICOM step's own tag stays.
+    void savedPdfBesideFailedDicom_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("dicomLine");
+        QTest::newRow("cause") << "No eye measurement data available"
+                               << "[DICOM] The DICOM file could not be written: No eye measurement data available";
+        QTest::newRow("no cause") << QString() << "[DICOM] The DICOM file could not be written";
+        QTest::newRow("tagged") << "[DICOM] Cannot write"
+                                << "[DICOM] Cannot write";
+    }
+    void savedPdfBesideFailedDicom()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, dicomLine);
+        std::unique_ptr<ReportController> c(makeController());
+        QSignalSpy finished(c.get(), &ReportController::pdfReportFinished);
+        QSignalSpy dicom(c.get(), &ReportController::dicomStepRequested);
+        Call call;
+        call.pdfPath = appData + "/pdfReport/saved.pdf";
+        call.needPDF = true;
+        call.needDicom = true;
+        call.dicomWithPDF = true;
+        QVERIFY(request(*c, call) > 0);
+        QVERIFY(dicom.wait(10000));
+        QCOMPARE(dicom.at(0).at(0).toBool(), true);
+        c->finishDicomStep(false, message);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.at(0).at(1).toBool(), false);
+        QCOMPARE(finished.at(0).at(2).toString(), "[PDF] PDF file saved: " + call.pdfPath + "\n" + dicomLine);
+    }
+
+    // The DICOM step that stopped for want of the PDF names its cause once: the PDF step's own
+    // line stands above it and is not repeated inside the DICOM line.
+    void dicomStepWithoutPdfSaysItOnce()
+    {
+        std::unique_ptr<ReportController> c(makeController());
+        QSignalSpy finished(c.get(), &ReportController::pdfReportFinished);
+        QSignalSpy dicom(c.get(), &ReportController::dicomStepRequested);
+        Call call;
+        call.pdfPath = appData + "/no/such/folder/x.pdf";
+        call.needDicom = true;
+        call.dicomWithPDF = true;
+        QTest::ignoreMessage(QtWarningMsg, "Error creating PDF");
+        request(*c, call);
+        QVERIFY(dicom.wait(10000));
+        const QString pdfLine = c->request().documentError;
+        QVERIFY2(pdfLine.startsWith("[PDF] Cannot create the PDF file: "), qPrintable(pdfLine));
+        const QString missing = DicomRequestMap::missingDocuments(c->request());
+        QVERIFY2(missing.endsWith(pdfLine), qPrintable(missing));
+        c->finishDicomStep(false, missing);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.at(0).at(2).toString(),
+                 pdfLine + "\n[DICOM] The DICOM file could not be written: The report's PDF was not written, so no "
+                           "DICOM file was made");
     }
 
     // A failed PDF still leads to the DICOM step; the job's error is the first failure's.

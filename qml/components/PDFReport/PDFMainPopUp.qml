@@ -406,6 +406,8 @@ Item {
             readonly property bool isReadyScreenPage: true
             property bool succeeded: true
             property string errorText: ""
+            // The job's tagged lines in the interface language, under a heading that fits them.
+            readonly property var outcome: Rules.reportOutcome(errorText, HvLanguage.translatedText)
             // Centred on its button: twice the texts above it (a long failure message).
             readonly property real neededHeight: okButton.height + 2 * (30 + readyTexts.height) + 10
             objectName: "pdfScreenReady"
@@ -419,7 +421,7 @@ Item {
                     objectName: "readyText"
                     width: parent.width
                     text: pdfScreenReady.succeeded ? HvLanguage.translatedText.Messages.PDFReadyMsg
-                                                   : HvLanguage.translatedText.Messages.PDFFailedMsg
+                                                   : pdfScreenReady.outcome.heading
                     textFormat: Text.PlainText
                     color: Colors.slateGray
                     font.pixelSize: Sizes.h3FontSize
@@ -430,7 +432,7 @@ Item {
                     objectName: "errorText"
                     width: parent.width
                     visible: !pdfScreenReady.succeeded && text.length > 0
-                    text: pdfScreenReady.errorText
+                    text: pdfScreenReady.outcome.text
                     textFormat: Text.PlainText
                     color: Colors.darkGray
                     font.pixelSize: Sizes.b2FontSize

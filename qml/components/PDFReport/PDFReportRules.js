@@ -276,3 +276,85 @@ function folderUrl(path) {
         return "file://" + p
     return "file:///" + p
 }
+
+// The causes of a DICOM step that stopped before writing, as the application words them.
+var __dicomCauses = [
+    { "prefix": "The report's PDF was not written, so no DICOM file was made", "id": "ReportDicomNoPdf" },
+    { "prefix": "The report's JPG pages were not written, so no DICOM file was made", "id": "ReportDicomNoJpg" },
+    { "prefix": "No eye measurement data available", "id": "ReportDicomNoData" }
+]
+
+// The tagged lines of a report job's outcome, each with the text that says it and whether it
+// tells of a file on disk; the captured values fill %1, %2, ... in order.
+var __outcomeLines = [
+    { "re": /^\[PDF\] PDF file saved: (.+)$/, "id": "ReportPdfSaved", "saved": true },
+    { "re": /^\[PDF\] JPG pages saved: (\d+) of (\d+); not saved: page (.+?) \((.*)\)$/, "id": "ReportJpgPartlySaved",
+      "savedCount": true },
+    { "re": /^\[PDF\] JPG pages saved: (\d+) of (\d+)$/, "id": "ReportJpgSaved", "savedCount": true },
+    { "re": /^\[PDF\] Cannot save the PDF file: (.*) \((.*)\)$/, "id": "ReportPdfNotSaved" },
+    { "re": /^\[PDF\] Cannot (?:create|start drawing|finish) the PDF file: (.*)$/, "id": "ReportPdfNotCreated" },
+    { "re": /^\[PDF\] (?:The PDF file was not written|The report could not be written|Cannot start page \d+ of the PDF file)$/,
+      "id": "ReportPdfNotWritten" },
+    { "re": /^\[PDF\] (?:No JPG output paths provided|Not enough output paths provided: .*)$/, "id": "ReportJpgNoPaths" },
+    { "re": /^\[DICOM\] DICOM file saved$/, "id": "ReportDicomSaved", "saved": true },
+    { "re": /^\[DICOM\] The DICOM file could not be written$/, "id": "ReportDicomNotSaved" },
+    { "re": /^\[DICOM\] The DICOM file could not be written: (.+)$/, "id": "ReportDicomNotSavedCause", "dicomCause": true }
+]
+
+function __fill(text, values) {
+    return text.replace(/%(\d)/g, function (whole, n) {
+        var v = values[Number(n) - 1]
+        return v === undefined ? whole : v
+    })
+}
+
+// One line of the outcome in the interface language: { "text", "saved" }. A line the rules do
+// not know, or a text the language lacks, shows as it came.
+function outcomeLine(line, messages) {
+    function text(id) {
+        var value = messages ? messages[id] : undefined
+        return typeof value === "string" && value.length > 0 ? value : ""
+    }
+    for (var i = 0; i < __outcomeLines.length; ++i) {
+        var rule = __outcomeLines[i]
+        var m = rule.re.exec(line)
+        if (!m)
+            continue
+        var values = m.slice(1)
+        var id = rule.id
+        if (rule.dicomCause) {
+            for (var c = 0; c < __dicomCauses.length; ++c) {
+                if (values[0].indexOf(__dicomCauses[c].prefix) === 0) {
+                    id = __dicomCauses[c].id
+                    break
+                }
+            }
+            // The writer's own preamble says no more than the line's text does.
+            values[0] = values[0].replace(/^\[ERROR\] There was an error trying to generate DICOM: /, "")
+        }
+        var saved = rule.saved === true || (rule.savedCount === true && Number(values[0]) > 0)
+        var shown = text(id)
+        return { "text": shown ? __fill(shown, values) : line, "saved": saved }
+    }
+    return { "text": line, "saved": false }
+}
+
+// The end page of a failed report job from the job's error (tagged lines, one a line):
+// { "heading", "text" }. A job that left some of its files on disk says it was partly saved,
+// not that nothing was made. `texts` is HvLanguage.translatedText.
+function reportOutcome(error, texts) {
+    var messages = texts ? texts.Messages : undefined
+    var lines = String(error || "").split("\n")
+    var shown = []
+    var partly = false
+    for (var i = 0; i < lines.length; ++i) {
+        if (lines[i].length === 0)
+            continue
+        var l = outcomeLine(lines[i], messages)
+        partly = partly || l.saved
+        shown.push(l.text)
+    }
+    var heading = messages ? messages[partly ? "ReportPartlySavedMsg" : "PDFFailedMsg"] : undefined
+    return { "heading": heading === undefined || heading === null ? "" : heading, "text": shown.join("\n"),
+             "partlySaved": partly }
+}
