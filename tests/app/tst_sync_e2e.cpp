@@ -10,6 +10,7 @@
 #include "MainController.h"
 #include "ResultRowBuilder.h"
 #include "SimBluetoothEnvironment.h"
+#include "SimControllerLink.h"
 #include "SimDeviceProcess.h"
 #include "TestDataHome.h"
 
@@ -91,27 +92,12 @@ void TstSyncE2e::initTestCase()
 bool TstSyncE2e::startSim(SimDeviceProcess &sim, const QStringList &args)
 {
     mac = QStringLiteral("02:5A:56:00:10:%1").arg(++simCount, 2, 16, QChar('0')).toUpper();
-    const QString env = dir.filePath("environment.json");
-    QFile::remove(env);
-    if (!sim.start(QStringList{"--announce", env, "--address", mac, "--ack-timeout-ms", "20000"} + args))
-        return false;
-    return SimBluetoothEnvironment::instance().loadFile(env);
+    return SimControllerLink::start(sim, dir.filePath("environment.json"), mac, args);
 }
 
 bool TstSyncE2e::connect(MainController &c)
 {
-    QSignalSpy status(&c, &MainController::bluetoothStatusChanged);
-    c.isDeviceNotConnectedPageActive(true);
-    c.startScanning();
-    if (!QTest::qWaitFor(
-            [&] {
-                return std::any_of(status.begin(), status.end(),
-                                   [&](const QList<QVariant> &a) { return a.at(2).toString() == mac; });
-            },
-            5000))
-        return false;
-    c.connectToDevice(mac);
-    return QTest::qWaitFor([&] { return c.bluetoothStatus() == int(ProjectEnums::CONNECTED); }, 5000);
+    return SimControllerLink::connect(c, mac);
 }
 
 bool TstSyncE2e::waitIdle(MainController &c, int ms, bool expectSynced)

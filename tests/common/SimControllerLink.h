@@ -1,0 +1,42 @@
+// A controller test's simulated device: started announcing itself at `env` under `mac`, and the
+// controller connected to it as the discovery page does.
+#pragma once
+
+#include "MainController.h"
+#include "ProjectEnums.h"
+#include "SimBluetoothEnvironment.h"
+#include "SimDeviceProcess.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <algorithm>
+
+namespace SimControllerLink {
+
+inline bool start(SimDeviceProcess &sim, const QString &env, const QString &mac, const QStringList &args)
+{
+    QFile::remove(env);
+    if (!sim.start(QStringList{"--announce", env, "--address", mac, "--ack-timeout-ms", "20000"} + args))
+        return false;
+    return SimBluetoothEnvironment::instance().loadFile(env);
+}
+
+inline bool connect(MainController &c, const QString &mac)
+{
+    QSignalSpy status(&c, &MainController::bluetoothStatusChanged);
+    c.isDeviceNotConnectedPageActive(true);
+    c.startScanning();
+    if (!QTest::qWaitFor(
+            [&] {
+                return std::any_of(status.begin(), status.end(),
+                                   [&](const QList<QVariant> &a) { return a.at(2).toString() == mac; });
+            },
+            5000))
+        return false;
+    c.connectToDevice(mac);
+    return QTest::qWaitFor([&] { return c.bluetoothStatus() == int(ProjectEnums::CONNECTED); }, 5000);
+}
+
+} // namespace SimControllerLink
