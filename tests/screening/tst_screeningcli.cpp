@@ -61,7 +61,7 @@ private slots:
         int code = -1;
         const QByteArray out = run({"batch", dbPath, R"([{"studyID": "00001"}, {"studyID": ""}])"}, &code);
         QCOMPARE(code, 0);
-        QCOMPARE(out, QByteArray("0\tfail\n1\tpass\n"));
+        QCOMPARE(out, QByteArray("0\tfail\n1\tnone\n")); // the second row has no patient, so no result
     }
 };
 

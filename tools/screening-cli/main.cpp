@@ -2,7 +2,8 @@
 //   screening-cli default                          the built-in configuration
 //   screening-cli eval CONFIG MEASUREMENT AGE      evaluateAll of a measurement map
 //   screening-cli batch DATABASE RECORDS [--all] [--config CONFIG]
-//                                                  one line per row: index, pass or fail
+//                                                  one line per row: index, pass, fail or none
+//                                                  (a patient without any result)
 // CONFIG, MEASUREMENT and RECORDS are JSON files or inline JSON text; AGE is in months.
 // Without --config the batch uses the user's screening.json (read only).
 
@@ -118,6 +119,8 @@ int runBatch(QCoreApplication &app, const QStringList &args)
     QObject::connect(&controller, &ScreeningController::resultReady, &app, [](int index, bool passed, int) {
         out() << index << '\t' << (passed ? "pass" : "fail") << Qt::endl;
     });
+    QObject::connect(&controller, &ScreeningController::noOutcome, &app,
+                     [](int index, int) { out() << index << "\tnone" << Qt::endl; });
     QObject::connect(&controller, &ScreeningController::errorOccurred, &app, [&status](const QString &m, int) {
         err() << m << Qt::endl;
         status = 1;

@@ -10,6 +10,11 @@ TestCase {
         signalName: "resultReady"
     }
     SignalSpy {
+        id: noOutcomeSpy
+        target: screeningController
+        signalName: "noOutcome"
+    }
+    SignalSpy {
         id: finishedSpy
         target: screeningController
         signalName: "finished"
@@ -49,14 +54,16 @@ TestCase {
                                                         { "studyID": "" }], false, 0, 0, 0, 3)
         verify(runId > 0)
         tryCompare(finishedSpy, "count", 1, 5000)
-        compare(resultSpy.count, 3)
-        for (var i = 0; i < 3; ++i) {
-            compare(resultSpy.signalArguments[i][0], i)
-            compare(resultSpy.signalArguments[i][2], runId)
-        }
+        // 00002 has no result and the third row no patient: neither passes nor fails.
+        compare(resultSpy.count, 1)
+        compare(resultSpy.signalArguments[0][0], 0)
         compare(resultSpy.signalArguments[0][1], false)
-        compare(resultSpy.signalArguments[1][1], true)
-        compare(resultSpy.signalArguments[2][1], true)
+        compare(resultSpy.signalArguments[0][2], runId)
+        compare(noOutcomeSpy.count, 2)
+        for (var i = 0; i < 2; ++i) {
+            compare(noOutcomeSpy.signalArguments[i][0], i + 1)
+            compare(noOutcomeSpy.signalArguments[i][1], runId)
+        }
         compare(finishedSpy.signalArguments[0][0], runId)
     }
 }
