@@ -80,13 +80,7 @@ private:
 
 void TstSyncE2e::initTestCase()
 {
-    qputenv("ZV_PAIRING_KEY", "0x0123456789ABCDEF"); // test value, the simulator's default
-    qputenv("ZV_PAIRING_REQUIRE_INTEGRITY", "0");
-    qputenv("ZV_BT_BACKEND", "sim");
-    qputenv("ZV_BT_SIM_ENV", dir.filePath("environment.json").toUtf8());
-    SiteConfig::reload();
-    Timing::setScale(kScale);
-    BtBackend::setInstance(BtBackend::create(SiteConfig::value(SiteConfig::BtBackend)));
+    SimControllerLink::useSimulatedBackend(dir.filePath("environment.json"), kScale);
 }
 
 bool TstSyncE2e::startSim(SimDeviceProcess &sim, const QStringList &args)

@@ -1,11 +1,15 @@
-// A controller test's simulated device: started announcing itself at `env` under `mac`, and the
-// controller connected to it as the discovery page does.
+// A controller test's simulated device: the simulated backend reading `env`, the device started
+// announcing itself there under `mac`, and the controller connected to it as the discovery page
+// does.
 #pragma once
 
+#include "BtBackend.h"
 #include "MainController.h"
 #include "ProjectEnums.h"
 #include "SimBluetoothEnvironment.h"
 #include "SimDeviceProcess.h"
+#include "SiteConfig.h"
+#include "Timing.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -14,6 +18,17 @@
 #include <algorithm>
 
 namespace SimControllerLink {
+
+inline void useSimulatedBackend(const QString &env, double scale)
+{
+    qputenv("ZV_PAIRING_KEY", "0x0123456789ABCDEF"); // test value, the simulator's default
+    qputenv("ZV_PAIRING_REQUIRE_INTEGRITY", "0");
+    qputenv("ZV_BT_BACKEND", "sim");
+    qputenv("ZV_BT_SIM_ENV", env.toUtf8());
+    SiteConfig::reload();
+    Timing::setScale(scale);
+    BtBackend::setInstance(BtBackend::create(SiteConfig::value(SiteConfig::BtBackend)));
+}
 
 inline bool start(SimDeviceProcess &sim, const QString &env, const QString &mac, const QStringList &args)
 {
