@@ -97,9 +97,9 @@ bool DicomRequestMap::hasMeasurement(const QVariantMap &measurement)
     return !measurement.isEmpty() && measurement.contains(QStringLiteral("s"));
 }
 
-bool DicomRequestMap::hasAnyMeasurement(const ReportRequest &r)
+bool DicomRequestMap::hasAnyMeasurement(const ReportJob &r)
 {
-    return hasMeasurement(r.selectedResultsOD) || hasMeasurement(r.selectedResultsOS);
+    return hasMeasurement(r.selectedOD) || hasMeasurement(r.selectedOS);
 }
 
 QString DicomRequestMap::personName(const QString &name)
@@ -147,28 +147,34 @@ QString DicomRequestMap::zernikeData(const QVariantMap &m)
     return parts.join(QLatin1Char(';'));
 }
 
-QVariantMap DicomRequestMap::build(const ReportRequest &r, bool verbose)
+QVariantMap DicomRequestMap::build(const ReportJob &r, bool verbose)
 {
-    const bool right = hasMeasurement(r.selectedResultsOD);
-    const bool left = hasMeasurement(r.selectedResultsOS);
-    const QVariantMap &source = right ? r.selectedResultsOD : r.selectedResultsOS;
+    const bool right = hasMeasurement(r.selectedOD);
+    const bool left = hasMeasurement(r.selectedOS);
+    const QVariantMap &source = right ? r.selectedOD : r.selectedOS;
 
-    const QDate birth = QDate::fromString(r.patientBirthday, QStringLiteral("dd/MM/yyyy"));
+    const auto text = [&r](const char *key) {
+        return r.patientText(QLatin1String(key));
+    };
+    const QDate birth = QDate::fromString(text("patientBirthday"), QStringLiteral("dd/MM/yyyy"));
+    const QString id = text("studyID");
+    const QString sex = text("patientGender");
     const QVariantMap patient{
-        {QStringLiteral("name"), personName(r.patientName)},
-        {QStringLiteral("id"), r.patientID.isEmpty() ? QStringLiteral("UNKNOWN") : r.patientID},
+        {QStringLiteral("name"), personName(text("patientName"))},
+        {QStringLiteral("id"), id.isEmpty() ? QStringLiteral("UNKNOWN") : id},
         {QStringLiteral("birthDate"), birth.isValid() ? birth.toString(QStringLiteral("yyyyMMdd")) : QString()},
-        {QStringLiteral("sex"), r.patientGender.isEmpty() ? QStringLiteral("U") : r.patientGender},
-        {QStringLiteral("ethnicity"), r.patientEthnicity},
-        {QStringLiteral("occupation"), r.patientOccupation},
-        {QStringLiteral("address"), wholeAddress(r.patientAddress)},
-        {QStringLiteral("phoneNumber"), r.patientPhone},
-        {QStringLiteral("email"), r.patientEmail}};
+        {QStringLiteral("sex"), sex.isEmpty() ? QStringLiteral("U") : sex},
+        {QStringLiteral("ethnicity"), text("patientEthnicity")},
+        {QStringLiteral("occupation"), text("patientOccupation")},
+        {QStringLiteral("address"), wholeAddress(r.patientMap(QStringLiteral("patientAddress")))},
+        {QStringLiteral("phoneNumber"), text("patientPhone")},
+        {QStringLiteral("email"), text("patientEmail")}};
     // The institution is the store that made the report (its report settings); the patient's
     // organisation stands in only when no store is set.
     const QVariantMap entity{
-        {QStringLiteral("name"), firstGiven({r.storeName, r.organizationName}, QStringLiteral("Halvorin Inc"))},
-        {QStringLiteral("location"), firstGiven({r.storeAddress, r.organizationSite}, QStringLiteral("UNDIFINED"))}};
+        {QStringLiteral("name"), firstGiven({r.storeName, text("organizationName")}, QStringLiteral("Halvorin Inc"))},
+        {QStringLiteral("location"),
+         firstGiven({r.storeAddress, text("organizationSite")}, QStringLiteral("UNDIFINED"))}};
     const QString serial = source.value(QStringLiteral("serialNumber")).toString();
     const QVariantMap device{{QStringLiteral("serialNumber"), serial},
                              {QStringLiteral("manufacturer"), QStringLiteral("Halvorin")},
@@ -178,9 +184,9 @@ QVariantMap DicomRequestMap::build(const ReportRequest &r, bool verbose)
     QVariantMap map{
         {QStringLiteral("patient"), patient}, {QStringLiteral("entity"), entity}, {QStringLiteral("device"), device}};
     if (right)
-        map.insert(QStringLiteral("rightEye"), eyeMap(r.selectedResultsOD));
+        map.insert(QStringLiteral("rightEye"), eyeMap(r.selectedOD));
     if (left)
-        map.insert(QStringLiteral("leftEye"), eyeMap(r.selectedResultsOS));
+        map.insert(QStringLiteral("leftEye"), eyeMap(r.selectedOS));
     map.insert(QStringLiteral("globalLaterality"),
                right && left ? QStringLiteral("OS/OD") : (right ? QStringLiteral("OD") : QStringLiteral("OS")));
     map.insert(QStringLiteral("pupilDistance"), 0.0);
@@ -219,7 +225,7 @@ QVariantMap DicomRequestMap::build(const ReportRequest &r, bool verbose)
     return map;
 }
 
-QString DicomRequestMap::missingDocuments(const ReportRequest &r)
+QString DicomRequestMap::missingDocuments(const ReportJob &r)
 {
     const QString reason = r.documentError.isEmpty() ? QString() : QStringLiteral(": ") + r.documentError;
     if (r.dicomWithPDF && r.writtenPdfPath.isEmpty())
@@ -230,7 +236,7 @@ QString DicomRequestMap::missingDocuments(const ReportRequest &r)
     return QString();
 }
 
-void DicomRequestMap::deleteTemporaryDocuments(const ReportRequest &r, bool verbose)
+void DicomRequestMap::deleteTemporaryDocuments(const ReportJob &r, bool verbose)
 {
     // Only files this report wrote: an older page at one of its paths may be another report's.
     if (!r.needPDF && r.dicomWithPDF && !r.writtenPdfPath.isEmpty() && QFile::exists(r.writtenPdfPath)) {

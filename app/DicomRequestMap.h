@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReportRequest.h"
+#include "ReportJob.h"
 
 #include <QString>
 #include <QVariantMap>
@@ -12,18 +12,18 @@ class DicomRequestMap
 public:
     // A chosen measurement: a non-empty map with the sphere "s".
     static bool hasMeasurement(const QVariantMap &measurement);
-    static bool hasAnyMeasurement(const ReportRequest &request);
+    static bool hasAnyMeasurement(const ReportJob &request);
 
     // The request map; reads the PDF and JPG pages this report wrote when they are to be embedded.
-    static QVariantMap build(const ReportRequest &request, bool verbose);
+    static QVariantMap build(const ReportJob &request, bool verbose);
 
     // Why no DICOM file may be made: a document to embed that this report did not write
     // (its PDF step failed); "" when every one is there.
-    static QString missingDocuments(const ReportRequest &request);
+    static QString missingDocuments(const ReportJob &request);
 
     // After a DICOM file was written: deletes the PDF and JPG pages this report wrote that the
     // user did not ask for.
-    static void deleteTemporaryDocuments(const ReportRequest &request, bool verbose);
+    static void deleteTemporaryDocuments(const ReportJob &request, bool verbose);
 
     // Blanks become component separators, at most four (a person name has five components);
     // separators typed by the user become blanks first.

@@ -84,7 +84,11 @@ MainController::MainController(QObject *parent, bool bluetoothAfterFirstFrame)
     StagingLeftovers::remove(appDataDir);
     SiteConfig::setSettingsDir(settingsDir);
 
+    m_displayOptions = new DisplayOptions(this);
+    m_deviceDisplayOptions = new DisplayOptions(this);
+    m_deviceDisplayOptions->setFollow(DisplayOptionsRule::Follow::Always);
     loadSettings();
+    publishStoredDisplayOptions();
     pinLock = std::make_unique<PinLock>(settingsDir, patientsDir, SiteConfig::value(SiteConfig::RecoverySalt),
                                         SiteConfig::value(SiteConfig::FieldCipherPassphrase));
 
@@ -271,6 +275,12 @@ void MainController::initBluetoothManager()
     connect(bluetooth, &BluetoothControl::startScanningStarted, this, &MainController::startScanningStarted);
     connect(bluetooth, &BluetoothControl::bluetoothStatusRetrieved, this, &MainController::bluetoothStatusRetrieved);
     device = new DeviceStateController(bluetooth, verboseLogging, this);
+    // Before the pages' reactions to the same news: they read the options as they now are.
+    connect(device, &DeviceStateController::deviceShadowUpdated, this, &MainController::publishDeviceUnits);
+    connect(bluetooth, &BluetoothControl::bluetoothStatusChanged, this, [this] {
+        if (bluetooth->status() != ProjectEnums::CONNECTED)
+            publishDeviceUnits(); // the device gone: its units go
+    });
     connect(device, &DeviceStateController::newSettingsShadow, this, &MainController::newSettingsShadow);
     connect(device, &DeviceStateController::deviceShadowUpdated, this, &MainController::deviceShadowUpdated);
     connect(device, &DeviceStateController::stateRefusedChanged, this, &MainController::deviceStateRefusedChanged);
@@ -540,7 +550,7 @@ void MainController::onDicomGenerationCompleted(bool success, QString message)
 {
     // The wrapper answers its calls in order, one answer each.
     const bool known = !pendingDicomJobs.isEmpty();
-    const ReportRequest job = known ? pendingDicomJobs.takeFirst() : ReportRequest();
+    const ReportJob job = known ? pendingDicomJobs.takeFirst() : ReportJob();
     if (success && known)
         DicomRequestMap::deleteTemporaryDocuments(job, verboseLogging);
     emit dicomReportFinished(success, message);
@@ -888,9 +898,22 @@ void MainController::saveSettings()
     }
 }
 
-void MainController::getUnitDisplayOptions()
+void MainController::publishStoredDisplayOptions()
 {
-    emit getUnitDisplayConfigurationResults(m_settings.unitDisplayJson());
+    m_displayOptions->setStored(m_settings.display);
+    m_deviceDisplayOptions->setStored(m_settings.display);
+}
+
+void MainController::publishDeviceUnits()
+{
+    if (bluetooth->status() != ProjectEnums::CONNECTED) {
+        m_displayOptions->clearDeviceUnits();
+        m_deviceDisplayOptions->clearDeviceUnits();
+        return;
+    }
+    const DisplayOptionsRule::DeviceUnits units = DisplayOptionsRule::read(device->record().settingsJson());
+    m_displayOptions->takeDeviceUnits(units);
+    m_deviceDisplayOptions->takeDeviceUnits(units);
 }
 
 void MainController::setUnitDisplayConfiguration(int diopterPrecision, int axisPrecision, int cylinderNotation,
@@ -901,6 +924,7 @@ void MainController::setUnitDisplayConfiguration(int diopterPrecision, int axisP
     m_settings.setDisplay(t_UnitDisplayOptions{diopterPrecision, axisPrecision, cylinderNotation, eyeNotation,
                                                keratometryUnit, keratometryIndex, matchCurrentDevice, vaNotation});
     saveSettings();
+    publishStoredDisplayOptions();
     emit setUnitDisplayConfigurationResults();
 }
 
@@ -1089,32 +1113,24 @@ int MainController::loginLockRemainingSeconds()
 
 // ---- patient reports --------------------------------------------------------------------
 
-int MainController::generatePdfReport(
-    QString patientName, QString patientID, QString patientBirthday, QString patientGender, QString patientEthnicity,
-    QString patientOccupation, QString patientStudentCurrentGrade, QString patientAcademicQualification,
-    QString patientPhone, QString patientEmail, QVariantMap patientAddress, QString organizationName,
-    QString organizationSite, QVariantMap patientUncorrectedVA, QVariantList patientOcularConditions,
-    QString patientOtherOcularConditions, bool patientCorrectionGiven, QString patientAdditionalComments,
-    QVariantMap selectedResultsOD, QVariantMap selectedResultsOS, QVariantList subjectiveRefractionOD,
-    QVariantList subjectiveRefractionOS, QVariantList currentGlassesOD, QVariantList currentGlassesOS, int vaNotation,
-    int cylynderNotation, QString pdfPath, QVariantList jpgPaths, QString dicomPath, QVariantList componentList,
-    bool useSubjRefr, bool needPDF, bool needJPG, bool needDicom, bool dicomWithPDF, bool dicomWithJPG)
+int MainController::generatePdfReport(QVariantMap request)
 {
+    ReportRequest r;
+    if (!ReportRequest::fromMap(request, &r)) {
+        qCWarning(lcReports) << "[MainController] A report request without its patient or its sections: refused";
+        return 0;
+    }
     // The report reads its texts from the translation database: not before the start's check.
     if (m_languageChecked.valid())
         m_languageChecked.wait();
     // The wizard sends what its file dialogs returned: file URLs or plain paths.
     QVariantList jpgFiles;
-    for (const QVariant &url : jpgPaths)
+    for (const QVariant &url : r.jpgPaths)
         jpgFiles << PatientService::absoluteLocalPath(url.toString());
-    return m_reports->generatePdfReport(
-        patientName, patientID, patientBirthday, patientGender, patientEthnicity, patientOccupation,
-        patientStudentCurrentGrade, patientAcademicQualification, patientPhone, patientEmail, patientAddress,
-        organizationName, organizationSite, patientUncorrectedVA, patientOcularConditions, patientOtherOcularConditions,
-        patientCorrectionGiven, patientAdditionalComments, selectedResultsOD, selectedResultsOS, subjectiveRefractionOD,
-        subjectiveRefractionOS, currentGlassesOD, currentGlassesOS, vaNotation, cylynderNotation,
-        PatientService::absoluteLocalPath(pdfPath), jpgFiles, PatientService::absoluteLocalPath(dicomPath),
-        componentList, useSubjRefr, needPDF, needJPG, needDicom, dicomWithPDF, dicomWithJPG);
+    r.jpgPaths = jpgFiles;
+    r.pdfPath = PatientService::absoluteLocalPath(r.pdfPath);
+    r.dicomPath = PatientService::absoluteLocalPath(r.dicomPath);
+    return m_reports->generatePdfReport(r);
 }
 
 QStringList MainController::existingFiles(QStringList urls)
@@ -1137,10 +1153,9 @@ int MainController::chooseFile(QVariantMap request)
     return m_fileChooser->open(FileChoice::fromRequest(request));
 }
 
-int MainController::reportPageCount(QVariantList componentList, QVariantMap selectedResultsOD,
-                                    QVariantMap selectedResultsOS)
+int MainController::reportPageCount(QVariantMap sections, QVariantMap selectedOD, QVariantMap selectedOS)
 {
-    return ReportController::pageCount(componentList, selectedResultsOD, selectedResultsOS);
+    return ReportController::pageCount(ReportRequest::readSections(sections), selectedOD, selectedOS);
 }
 
 bool MainController::copyStoreLogoToLocalFolder(QString sourcePath)

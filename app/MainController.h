@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppSettings.h"
+#include "DisplayOptions.h"
 #include "FrameChunk.h"
 #include "InterfaceTexts.h"
 #include "LogCategories.h"
@@ -8,7 +9,7 @@
 #include "PatientResultsSource.h"
 #include "PinLock.h"
 #include "ProjectEnums.h"
-#include "ReportRequest.h"
+#include "ReportJob.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -60,8 +61,14 @@ public:
     Q_INVOKABLE void resetInactivityTimer();
     Q_INVOKABLE QString getPatientsDir();
 
-    // Settings and display options.
-    Q_INVOKABLE void getUnitDisplayOptions();
+    // Settings and display options. The unit display options results are shown with: the stored
+    // ones, with the connected device's units while they are to match it (displayOptions), and
+    // on the device's own pages always (deviceDisplayOptions). Both follow the settings and each
+    // device record, and signal each option that changes once.
+    Q_PROPERTY(DisplayOptions *displayOptions READ displayOptions CONSTANT)
+    Q_PROPERTY(DisplayOptions *deviceDisplayOptions READ deviceDisplayOptions CONSTANT)
+    DisplayOptions *displayOptions() const { return m_displayOptions; }
+    DisplayOptions *deviceDisplayOptions() const { return m_deviceDisplayOptions; }
     Q_INVOKABLE void setUnitDisplayConfiguration(int diopterPrecision, int axisPrecision, int cylinderNotation,
                                                  int eyeNotation, int keratometryUnit, int keratometryIndex,
                                                  int matchCurrentDevice, int vaNotation);
@@ -95,23 +102,16 @@ public:
     Q_INVOKABLE bool checkPUK(QString enteredPUK);
     Q_INVOKABLE int loginLockRemainingSeconds();
     // Patient reports (ReportController): the job id, 0 when another report is in progress.
-    Q_INVOKABLE int generatePdfReport(
-        QString patientName, QString patientID, QString patientBirthday, QString patientGender,
-        QString patientEthnicity, QString patientOccupation, QString patientStudentCurrentGrade,
-        QString patientAcademicQualification, QString patientPhone, QString patientEmail, QVariantMap patientAddress,
-        QString organizationName, QString organizationSite, QVariantMap patientUncorrectedVA,
-        QVariantList patientOcularConditions, QString patientOtherOcularConditions, bool patientCorrectionGiven,
-        QString patientAdditionalComments, QVariantMap selectedResultsOD, QVariantMap selectedResultsOS,
-        QVariantList subjectiveRefractionOD, QVariantList subjectiveRefractionOS, QVariantList currentGlassesOD,
-        QVariantList currentGlassesOS, int vaNotation, int cylynderNotation, QString pdfPath, QVariantList jpgPaths,
-        QString dicomPath, QVariantList componentList, bool useSubjRefr, bool needPDF, bool needJPG, bool needDicom,
-        bool dicomWithPDF, bool dicomWithJPG);
+    // The request map's entries are named: patient (the patient record in its keyed form),
+    // selectedOD, selectedOS, vaNotation, cylinderNotation, pdfPath, jpgPaths, dicomPath, sections
+    // (section key -> bool), useSubjRefr, needPDF, needJPG, needDicom, dicomWithPDF, dicomWithJPG.
+    // 0 also for a map without a patient or sections map.
+    Q_INVOKABLE int generatePdfReport(QVariantMap request);
     Q_INVOKABLE bool copyStoreLogoToLocalFolder(QString sourcePath);
     // The entries of `urls` (file URLs or paths) that name an existing file.
     Q_INVOKABLE QStringList existingFiles(QStringList urls);
     // The page total of the report these sections and measurements make.
-    Q_INVOKABLE int reportPageCount(QVariantList componentList, QVariantMap selectedResultsOD,
-                                    QVariantMap selectedResultsOS);
+    Q_INVOKABLE int reportPageCount(QVariantMap sections, QVariantMap selectedOD, QVariantMap selectedOS);
     ReportController *reportController() const { return m_reports; }
 
     // ---- file and folder dialogs (FileChooser) ----
@@ -257,6 +257,8 @@ public:
     PatientLogModel *patientLogModel();
     Q_INVOKABLE QVariantList getUnassignedFilteredRecords(QString filter);
     Q_INVOKABLE QVariantList getInfoRowsByStudyId(QString plainStudyId);
+    // The patient's fields under the interface's names (database/PatientFields); "" and "-" name
+    // no patient.
     Q_INVOKABLE QVariantMap getPatient(QString plainStudyId);
     Q_INVOKABLE QVariantList getResultsForEye(QString eye, int patientId, QString serialNumber, int resetIndex);
     // Changes with the stored rows getResultsForEye gives for the series (maps of patientId,
@@ -273,6 +275,7 @@ public:
     Q_INVOKABLE bool unassignResult(QString date, int patientId, QString serialNumber, int resetIndex) override;
     Q_INVOKABLE bool updatePatientAddress(QVariantMap address, QString plainStudyId) override;
     Q_INVOKABLE bool updatePatientEyeConditions(QVariantList conditions, QString plainStudyId) override;
+    // field: a patients column, or the interface's name of a field stored in one column.
     Q_INVOKABLE bool updatePatientField(QString field, QString value, QString plainStudyId) override;
     Q_INVOKABLE bool updatePatientGlasses(QVariantList data, QString plainStudyId) override;
     Q_INVOKABLE bool updatePatientPrescription(QVariantList data, QString plainStudyId) override;
@@ -385,7 +388,6 @@ public:
 signals:
     void inactivityLogout();
 
-    void getUnitDisplayConfigurationResults(QJsonObject results);
     void setUnitDisplayConfigurationResults();
     void readFinished(QJsonObject data);
     void getScreeningConfigurationResults(QJsonObject results);
@@ -416,6 +418,10 @@ private:
     void applyDefaultConfiguration();
     void loadSettings();
     void saveSettings();
+    // The display options take the stored ones, and the connected device's units of its record
+    // (none while no device is connected).
+    void publishStoredDisplayOptions();
+    void publishDeviceUnits();
     void initBluetoothManager();
 
     // Local data folder tree.
@@ -448,11 +454,13 @@ private:
     // Each request sent keeps its own copy until its answer, so that a report started meanwhile
     // never has its documents deleted by an earlier answer.
     void generateDicomReport();
-    ReportRequest reportRequest;
-    QList<ReportRequest> pendingDicomJobs;
+    ReportJob reportRequest;
+    QList<ReportJob> pendingDicomJobs;
     friend class TstDicomRequestMap;
 
     AppSettings m_settings;
+    DisplayOptions *m_displayOptions = nullptr;
+    DisplayOptions *m_deviceDisplayOptions = nullptr;
     std::unique_ptr<PinLock> pinLock;
     ReportController *m_reports = nullptr;
     FileChooser *m_fileChooser = nullptr;

@@ -10,6 +10,7 @@
 #include "ResultDisplayRules.h"
 #include "ResultListModel.h"
 #include "ResultSeriesRules.h"
+#include "ValueTextWriter.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -84,23 +85,6 @@ bool PatientResultsController::readRecord(QJsonObject *record, DeviceRecordParts
     return true;
 }
 
-void PatientResultsController::readUnits(const QJsonValue &settings)
-{
-    if (!m_options)
-        return;
-    static const std::pair<const char *, const char *> units[] = {{"diopterPrecision", "diopter_precision"},
-                                                                  {"axisPrecision", "axis_precision"},
-                                                                  {"cylinderNotation", "cyl_notation"},
-                                                                  {"eyeNotation", "eye_notation"},
-                                                                  {"keratometryUnit", "keratometryUnit"},
-                                                                  {"keratometryIndex", "keratometricIdx"},
-                                                                  {"vaNotation", "va_notation"}};
-    for (const auto &[property, key] : units) {
-        if (const std::optional<int> value = DeviceRecordFields::unitOption(settings, QLatin1String(key)))
-            m_options->setProperty(property, *value);
-    }
-}
-
 bool PatientResultsController::readDeviceRecord()
 {
     QJsonObject record;
@@ -125,8 +109,8 @@ bool PatientResultsController::readDeviceRecord()
     const DeviceRecordFields fields = DeviceRecordFields::read(record);
     // In the order the page has always taken them: a reaction to one finds those before it set.
     assign(this, m_softwareVersion, fields.softwareVersion, &PatientResultsController::softwareVersionChanged);
-    if (m_options)
-        m_options->setProperty("screeningVersionValid", fields.screeningVersionValid);
+    assign(this, m_screeningVersionValid, fields.screeningVersionValid,
+           &PatientResultsController::screeningVersionValidChanged);
     assign(this, m_serialNumber, fields.serialNumber, &PatientResultsController::serialNumberChanged);
     assign(this, m_deviceModel, DeviceRecordFields::shownModel(fields.serialNumber, fields.deviceModel),
            &PatientResultsController::deviceModelChanged);
@@ -135,23 +119,10 @@ bool PatientResultsController::readDeviceRecord()
     assign(this, m_batteryIsCharging, fields.batteryIsCharging, &PatientResultsController::batteryIsChargingChanged);
     assign(this, m_patientId, fields.patientId, &PatientResultsController::patientIdChanged);
     assign(this, m_availableMemory, fields.availableMemory, &PatientResultsController::availableMemoryChanged);
-    readUnits(fields.settings);
-    if (m_options) {
-        m_options->setProperty("screeningEnabled", fields.screeningEnabled);
-        m_options->setProperty("screeningShowPopUp", fields.screeningShowPopUp);
-    }
+    assign(this, m_screeningEnabled, fields.screeningEnabled, &PatientResultsController::screeningEnabledChanged);
+    assign(this, m_screeningShowPopUp, fields.screeningShowPopUp, &PatientResultsController::screeningShowPopUpChanged);
     m_screeningConfig = fields.screeningConfig;
     emit deviceRecordRead();
-    return true;
-}
-
-bool PatientResultsController::readDeviceUnits()
-{
-    QJsonObject record;
-    DeviceRecordParts parts;
-    if (!readRecord(&record, &parts))
-        return false;
-    readUnits(record.value(QStringLiteral("settings")));
     return true;
 }
 
@@ -562,6 +533,7 @@ void PatientResultsController::registerQmlType()
     qmlRegisterType<DisplayOptions>("ZenvaraOne.Cpp.Extensions", 1, 0, "DisplayOptions");
     qmlRegisterType<ResultListModel>("ZenvaraOne.Cpp.Extensions", 1, 0, "ResultListModel");
     qmlRegisterType<PatientResultsController>("ZenvaraOne.Cpp.Extensions", 1, 0, "PatientResultsController");
+    ValueTextWriter::registerQmlType();
 }
 
 QVariantList PatientResultsController::patientRowsOfTable(const QVariantMap &table, const QString &eye) const

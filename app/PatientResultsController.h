@@ -18,10 +18,10 @@ class DeviceRecordParts;
 class PatientResultsSource;
 
 // The result rows of a patient page made ready to show in C++ (ResultDisplayRules): each row
-// stepped by the page's display options and given its own screening metrics. With a `source`
-// (a PatientResultsSource), the connected device's: it reads the device record of that
-// controller (getDeviceShadow) into the device's fields, the unit options and screening flags
-// of `options` and the rows of its results. Published to QML as PatientResultsController of
+// stepped by `options` (the page hands it MainController's DisplayOptions) and given its own
+// screening metrics. With a `source` (a PatientResultsSource), the connected device's: it reads
+// the device record of that controller (getDeviceShadow) into the device's fields, its screening
+// flags and the rows of its results. Published to QML as PatientResultsController of
 // ZenvaraOne.Cpp.Extensions 1.0, with DisplayOptions and ResultListModel beside it.
 class PatientResultsController : public QObject
 {
@@ -41,6 +41,11 @@ class PatientResultsController : public QObject
     Q_PROPERTY(int patientId READ patientId NOTIFY patientIdChanged)
     // Megabytes.
     Q_PROPERTY(double availableMemory READ availableMemory NOTIFY availableMemoryChanged)
+    // The device's screening flags of the last record (false below 8.0.0); a page may set them
+    // meanwhile (a switch sent, not yet in a record).
+    Q_PROPERTY(bool screeningVersionValid MEMBER m_screeningVersionValid NOTIFY screeningVersionValidChanged)
+    Q_PROPERTY(bool screeningEnabled MEMBER m_screeningEnabled NOTIFY screeningEnabledChanged)
+    Q_PROPERTY(bool screeningShowPopUp MEMBER m_screeningShowPopUp NOTIFY screeningShowPopUpChanged)
     // The device's screening configuration of the last record (empty for none or before 8.0.0).
     Q_PROPERTY(QJsonObject screeningConfig READ screeningConfig NOTIFY deviceRecordRead)
     // The keys of each eye's results of the last record, in its order (DeviceRecordParts::keyOf).
@@ -77,12 +82,9 @@ public:
     DisplayOptions *options() const { return m_options; }
     void setOptions(DisplayOptions *options);
 
-    // Reads the source's device record: the device's fields, then the unit options and the
-    // screening flags into `options`, each signalled as it is set. False, with nothing changed,
-    // for a record that is no JSON object.
+    // Reads the source's device record: the device's fields, then the screening flags, each
+    // signalled as it changes. False, with nothing changed, for a record that is no JSON object.
     Q_INVOKABLE bool readDeviceRecord();
-    // Only the unit options of the source's device record.
-    Q_INVOKABLE bool readDeviceUnits();
     // The rows of the last record's results of those keys, one a key, made anew at each call
     // with the record's series (DeviceRecordFields::resultRow); an unknown key gives the row of no item.
     Q_INVOKABLE QJsonArray deviceRows(const QStringList &keys) const;
@@ -152,7 +154,8 @@ public:
     void setFrozen(bool frozen);
     QVariantList snapshot() const { return m_snapshot; }
 
-    // Registers it, DisplayOptions and ResultListModel; every engine that may create a patient page calls it.
+    // Registers it, DisplayOptions, ResultListModel and the ValueText singleton the pages write
+    // their values with; every engine that may create a patient page calls it.
     static void registerQmlType();
 
 signals:
@@ -166,6 +169,9 @@ signals:
     void batteryIsChargingChanged();
     void patientIdChanged();
     void availableMemoryChanged();
+    void screeningVersionValidChanged();
+    void screeningEnabledChanged();
+    void screeningShowPopUpChanged();
     void deviceRecordRead();
     void failed(PatientResultsController::Failure failure);
     void resultsChanged();
@@ -175,7 +181,6 @@ signals:
 private:
     // The source's device record as a JSON object and split; false for none.
     bool readRecord(QJsonObject *record, DeviceRecordParts *parts) const;
-    void readUnits(const QJsonValue &settings);
     static QVariantList listOf(const QStringList &texts);
     // The source's calls; null without a source or for one that is no PatientResultsSource.
     PatientResultsSource *calls() const;
@@ -195,6 +200,9 @@ private:
     bool m_batteryIsCharging = false;
     int m_patientId = 0;
     double m_availableMemory = 0;
+    bool m_screeningVersionValid = false;
+    bool m_screeningEnabled = false;
+    bool m_screeningShowPopUp = false;
     QJsonObject m_screeningConfig;
     QStringList m_rightKeys;
     QVariantList m_notCopied;

@@ -208,7 +208,7 @@ QVariantList PatientService::getInfoRowsByStudyId(const QString &plainStudyId)
 
 QVariantMap PatientService::getPatient(const QString &plainStudyId)
 {
-    return DbController::getPatient(m_patientsDir, plainStudyId);
+    return DbController::getPatientFields(m_patientsDir, plainStudyId);
 }
 
 QVariantList PatientService::getResultsForEye(const QString &eye, int patientId, const QString &serialNumber,

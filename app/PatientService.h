@@ -53,6 +53,7 @@ public:
                                     const QString &dateTo);
     QVariantList getUnassignedFilteredRecords(const QString &filter);
     QVariantList getInfoRowsByStudyId(const QString &plainStudyId);
+    // Under the interface's names (PatientFields::keyed).
     QVariantMap getPatient(const QString &plainStudyId);
     QVariantList getResultsForEye(const QString &eye, int patientId, const QString &serialNumber, int resetIndex);
     QString getResultsFingerprint(const QVariantList &series);

@@ -77,16 +77,11 @@ bool ReportController::busy() const
     return detailedResultsCtlOD || detailedResultsCtlOS || pdfGenerator || m_awaitingDicom;
 }
 
-int ReportController::pageCount(const QVariantList &componentList, const QVariantMap &selectedResultsOD,
-                                const QVariantMap &selectedResultsOS)
+int ReportController::pageCount(const ReportPagePlan::Flags &sections, const QVariantMap &selectedOD,
+                                const QVariantMap &selectedOS)
 {
-    ReportPagePlan::Flags f;
-    bool *const flags[] = {&f.patientInfo,   &f.refraction,   &f.keratometry, &f.visualAcuity,
-                           &f.wavefrontMaps, &f.zernikeCoefs, &f.screening};
-    for (int i = 0; i < 7; ++i)
-        *flags[i] = componentList.value(i).toMap().value(QStringLiteral("checked")).toBool();
-    return static_cast<int>(ReportPagePlan::pages(f, ReportValues::hasAberrometry(selectedResultsOS),
-                                                  ReportValues::hasAberrometry(selectedResultsOD))
+    return static_cast<int>(ReportPagePlan::pages(sections, ReportValues::hasAberrometry(selectedOS),
+                                                  ReportValues::hasAberrometry(selectedOD))
                                 .size());
 }
 
@@ -101,16 +96,7 @@ QStringList ReportController::reportImageNames(const QString &eye)
             QStringLiteral("wavefrontMap_HOA_") + eye + QStringLiteral(".png")};
 }
 
-int ReportController::generatePdfReport(
-    QString patientName, QString patientID, QString patientBirthday, QString patientGender, QString patientEthnicity,
-    QString patientOccupation, QString patientStudentCurrentGrade, QString patientAcademicQualification,
-    QString patientPhone, QString patientEmail, QVariantMap patientAddress, QString organizationName,
-    QString organizationSite, QVariantMap patientUncorrectedVA, QVariantList patientOcularConditions,
-    QString patientOtherOcularConditions, bool patientCorrectionGiven, QString patientAdditionalComments,
-    QVariantMap selectedResultsOD, QVariantMap selectedResultsOS, QVariantList subjectiveRefractionOD,
-    QVariantList subjectiveRefractionOS, QVariantList currentGlassesOD, QVariantList currentGlassesOS, int vaNotation,
-    int cylynderNotation, QString pdfPath, QVariantList jpgPaths, QString dicomPath, QVariantList componentList,
-    bool useSubjRefr, bool needPDF, bool needJPG, bool needDicom, bool dicomWithPDF, bool dicomWithJPG)
+int ReportController::generatePdfReport(ReportRequest r)
 {
     // One report at a time: a request during another's images or PDF would mix their images
     // and state, so it is refused before it changes anything.
@@ -134,54 +120,44 @@ int ReportController::generatePdfReport(
     // the job's own folder, never beside a file the user chose.
     // The DICOM contents choice means nothing without a DICOM file (the wizard keeps it when
     // DICOM is unticked again).
-    dicomWithPDF = needDicom && dicomWithPDF;
-    dicomWithJPG = needDicom && dicomWithJPG;
-    const bool needsPdfFile = needPDF || needJPG || dicomWithPDF || dicomWithJPG;
-    const bool needsJpgFiles = needJPG || dicomWithJPG;
-    if ((!needPDF && needsPdfFile && pdfPath.isEmpty()) || (!needJPG && needsJpgFiles && jpgPaths.isEmpty())) {
+    r.dicomWithPDF = r.needDicom && r.dicomWithPDF;
+    r.dicomWithJPG = r.needDicom && r.dicomWithJPG;
+    const bool needsPdfFile = r.needPDF || r.needJPG || r.dicomWithPDF || r.dicomWithJPG;
+    const bool needsJpgFiles = r.needJPG || r.dicomWithJPG;
+    if ((!r.needPDF && needsPdfFile && r.pdfPath.isEmpty()) || (!r.needJPG && needsJpgFiles && r.jpgPaths.isEmpty())) {
         QDir().mkpath(pdfReportDir);
-        QString base = QFileInfo(dicomPath).completeBaseName();
+        QString base = QFileInfo(r.dicomPath).completeBaseName();
         if (base.isEmpty())
             base = QStringLiteral("report");
-        if (!needPDF && needsPdfFile && pdfPath.isEmpty())
-            pdfPath = pdfReportDir + base + QStringLiteral(".pdf");
-        if (!needJPG && needsJpgFiles && jpgPaths.isEmpty()) {
-            const int pages = pageCount(componentList, selectedResultsOD, selectedResultsOS);
+        if (!r.needPDF && needsPdfFile && r.pdfPath.isEmpty())
+            r.pdfPath = pdfReportDir + base + QStringLiteral(".pdf");
+        if (!r.needJPG && needsJpgFiles && r.jpgPaths.isEmpty()) {
+            const int pages = pageCount(r.sections, r.selectedOD, r.selectedOS);
             for (int page = 1; page <= pages; ++page)
-                jpgPaths << pdfReportDir + base + QStringLiteral("_page_%1.jpg").arg(page);
+                r.jpgPaths << pdfReportDir + base + QStringLiteral("_page_%1.jpg").arg(page);
         }
     }
 
-    m_request = ReportRequest{patientName,       patientID,         patientBirthday,   patientGender,  patientEthnicity,
-                              patientOccupation, patientPhone,      patientEmail,      patientAddress, organizationName,
-                              organizationSite,  selectedResultsOD, selectedResultsOS, pdfPath,        jpgPaths,
-                              dicomPath,         needPDF,           needJPG,           needDicom,      dicomWithPDF,
-                              dicomWithJPG};
+    m_request = ReportJob();
+    static_cast<ReportRequest &>(m_request) = r;
     const t_PdfReport settings = m_configuration ? m_configuration() : t_PdfReport();
     m_request.storeName = settings.storeName;
     m_request.storeAddress = settings.storeAddress;
     m_currentJobId = ++m_lastJobId;
 
     // The visual-acuity and the wavefront pages both read the eyes' images.
-    const bool needsImages = componentList.value(3).toMap().value(QStringLiteral("checked")).toBool() ||
-                             componentList.value(4).toMap().value(QStringLiteral("checked")).toBool();
+    const bool needsImages = r.sections.visualAcuity || r.sections.wavefrontMaps;
 
     pdfGenerator = new PdfGenerator(pdfReportDir, settings);
     pdfGeneratorThread = new QThread();
     pdfGenerator->moveToThread(pdfGeneratorThread);
     connect(pdfGeneratorThread, SIGNAL(started()), pdfGenerator, SLOT(createReport()));
-    if (needPDF)
+    if (r.needPDF)
         connect(pdfGenerator, SIGNAL(pdfFinished(bool)), pdfGenerator, SLOT(pdfViewer(bool)));
     connect(pdfGenerator, SIGNAL(pdfFinished(bool)), this, SLOT(onGeneratorFinished(bool)));
     connect(pdfGenerator, SIGNAL(pdfFinished(bool)), pdfGeneratorThread, SLOT(quit()), Qt::DirectConnection);
-    pdfGenerator->setReportData(
-        patientName, patientID, patientBirthday, patientGender, patientEthnicity, patientOccupation,
-        patientStudentCurrentGrade, patientAcademicQualification, patientPhone, patientEmail, patientAddress,
-        organizationName, organizationSite, patientUncorrectedVA, patientOcularConditions, patientOtherOcularConditions,
-        patientCorrectionGiven, patientAdditionalComments, selectedResultsOD, selectedResultsOS, subjectiveRefractionOD,
-        subjectiveRefractionOS, currentGlassesOD, currentGlassesOS, vaNotation, cylynderNotation, componentList,
-        pdfPath, jpgPaths, dicomPath, useSubjRefr, m_languageCode ? m_languageCode() : QString(),
-        needPDF || dicomWithPDF, needJPG || dicomWithJPG);
+    pdfGenerator->setReportData(r, m_languageCode ? m_languageCode() : QString(), r.needPDF || r.dicomWithPDF,
+                                r.needJPG || r.dicomWithJPG);
 
     if (!needsImages) {
         startGeneratorThread();
@@ -192,9 +168,13 @@ int ReportController::generatePdfReport(
     imagesDoneOS = false;
     // A failed job leaves blanks, never an earlier report's images.
     removeReportImages();
-    detailedResultsCtlOD = startImageJob(selectedResultsOD, subjectiveRefractionOD, currentGlassesOD, 1,
+    const QString subjective = QStringLiteral("subjectiveRefraction");
+    const QString glasses = QStringLiteral("currentGlasses");
+    detailedResultsCtlOD = startImageJob(r.selectedOD, r.prescriptionColumn(subjective, QStringLiteral("OD")),
+                                         r.prescriptionColumn(glasses, QStringLiteral("OD")), 1,
                                          &detailedResultsThreadOD, SLOT(ODDetailedResultFinished()));
-    detailedResultsCtlOS = startImageJob(selectedResultsOS, subjectiveRefractionOS, currentGlassesOS, 2,
+    detailedResultsCtlOS = startImageJob(r.selectedOS, r.prescriptionColumn(subjective, QStringLiteral("OS")),
+                                         r.prescriptionColumn(glasses, QStringLiteral("OS")), 2,
                                          &detailedResultsThreadOS, SLOT(OSDetailedResultFinished()));
     return m_currentJobId;
 }

@@ -2,7 +2,7 @@
 
 #include "AppSettings.h"
 #include "LogCategories.h"
-#include "ReportRequest.h"
+#include "ReportJob.h"
 
 #include <QObject>
 #include <QString>
@@ -34,24 +34,13 @@ public:
     void setVerboseLogging(bool on) { verboseLogging = on; }
 
     // The job id, or 0 when refused because another report is still being made.
-    int generatePdfReport(QString patientName, QString patientID, QString patientBirthday, QString patientGender,
-                          QString patientEthnicity, QString patientOccupation, QString patientStudentCurrentGrade,
-                          QString patientAcademicQualification, QString patientPhone, QString patientEmail,
-                          QVariantMap patientAddress, QString organizationName, QString organizationSite,
-                          QVariantMap patientUncorrectedVA, QVariantList patientOcularConditions,
-                          QString patientOtherOcularConditions, bool patientCorrectionGiven,
-                          QString patientAdditionalComments, QVariantMap selectedResultsOD,
-                          QVariantMap selectedResultsOS, QVariantList subjectiveRefractionOD,
-                          QVariantList subjectiveRefractionOS, QVariantList currentGlassesOD,
-                          QVariantList currentGlassesOS, int vaNotation, int cylynderNotation, QString pdfPath,
-                          QVariantList jpgPaths, QString dicomPath, QVariantList componentList, bool useSubjRefr,
-                          bool needPDF, bool needJPG, bool needDicom, bool dicomWithPDF, bool dicomWithJPG);
+    int generatePdfReport(ReportRequest request);
 
     // The report's copy of the store logo, from a path or a file URL; "" removes it. True when the
     // copy is in place (or, for "", when none remains); a failed copy leaves the old one.
     bool copyStoreLogoToLocalFolder(QString sourcePath);
 
-    const ReportRequest &request() const { return m_request; }
+    const ReportJob &request() const { return m_request; }
     // A report is in progress: its images, its PDF and JPG pages, or its DICOM file.
     bool busy() const;
 
@@ -59,8 +48,8 @@ public:
     void finishDicomStep(bool success, const QString &message);
 
     // The number of pages the report of these sections and measurements has.
-    static int pageCount(const QVariantList &componentList, const QVariantMap &selectedResultsOD,
-                         const QVariantMap &selectedResultsOS);
+    static int pageCount(const ReportPagePlan::Flags &sections, const QVariantMap &selectedOD,
+                         const QVariantMap &selectedOS);
 
     // The report images of one eye, as the imaging jobs name them.
     static QStringList reportImageNames(const QString &eye);
@@ -111,5 +100,5 @@ private:
     int m_currentJobId = 0;
     bool m_awaitingDicom = false;
     int m_lastJobId = 0;
-    ReportRequest m_request;
+    ReportJob m_request;
 };

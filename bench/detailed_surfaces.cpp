@@ -15,6 +15,7 @@
 #include "FakeMainController.h"
 #include "GapWatch.h"
 #include "MeasuredZernikes.h"
+#include "PatientResultsController.h"
 #include "ProjectEnums.h"
 #include "WavefrontAngleFormatter.h"
 
@@ -82,6 +83,7 @@ int main(int argc, char **argv)
     qmlRegisterSingletonInstance("ZenvaraOne.Cpp.Extensions", 1, 0, "SHADOW_KEYS", &shadowKeys);
     WavefrontAngleFormatter::registerQmlType();
     DetailedSurfaces::registerQmlType();
+    PatientResultsController::registerQmlType();
 
     QQmlEngine engine;
     engine.setOfflineStoragePath(storage.path());

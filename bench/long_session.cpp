@@ -15,6 +15,7 @@
 #include "MainController.h"
 #include "PdfGenerator.h"
 #include "ProjectEnums.h"
+#include "ReportRequestMaps.h"
 #include "SimBluetoothEnvironment.h"
 #include "SimDeviceProcess.h"
 #include "SiteConfig.h"
@@ -200,8 +201,7 @@ int main(int argc, char *argv[])
                          {"dateTime", "12/03/2026 10:15"},
                          {"serialNumber", "ZV1-SIM-0001"},
                          {"softwareVersion", "8.1.2"}};
-    const QVariantList dashes(8, QStringLiteral("-"));
-    const QVariantList sections{QVariantMap{{"checked", true}}, QVariantMap{{"checked", true}}};
+    const QVariantMap sections = ReportRequestMaps::sections({true, true});
 
     Resources first, last;
     constexpr int kSampled = 10; // copies of each end whose medians are printed
@@ -269,10 +269,10 @@ int main(int argc, char *argv[])
             if (measured % reportEvery == 0) {
                 const int count = int(reports.count());
                 const QString pdf = home.filePath(QStringLiteral("report-%1.pdf").arg(++written % 2));
-                if (c.generatePdfReport("Day Patient", "A17", "15/03/2016", {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
-                                        {}, {}, false, {}, od, od, dashes, dashes, dashes, dashes, 0, 0, pdf, {}, {},
-                                        sections, false, true, false, false, false, false) <= 0 ||
-                    !waitFor([&] { return reports.count() > count; }, 60000)) {
+                QVariantMap request = ReportRequestMaps::request(
+                    ReportRequestMaps::patient("Day Patient", "A17", "15/03/2016"), sections, od, od, pdf);
+                request.insert("vaNotation", 0);
+                if (c.generatePdfReport(request) <= 0 || !waitFor([&] { return reports.count() > count; }, 60000)) {
                     out << "report " << written << " was not written\n";
                     return 1;
                 }

@@ -133,14 +133,18 @@ int main(int argc, char **argv)
     DetailedSurfaces::registerQmlType();
     DeviceRecordReader::registerQmlType();
     PatientResultsController::registerQmlType();
-    controller.setProperty("unitDisplayOptions", QJsonObject{{"DiopterPrecision", 0},
-                                                             {"AxisPrecision", 0},
-                                                             {"CylinderNotation", 0},
-                                                             {"EyeNotation", 0},
-                                                             {"KeratometryUnit", 0},
-                                                             {"KeratometryIndex", 3},
-                                                             {"MatchCurrentDevice", 0},
-                                                             {"VaNotation", 0}});
+    // The stored display options the page shows with; the regrouping loads change the diopter step.
+    const auto storeOptions = [&controller](int diopterPrecision) {
+        controller.setProperty("unitDisplayOptions", QJsonObject{{"DiopterPrecision", diopterPrecision},
+                                                                 {"AxisPrecision", 0},
+                                                                 {"CylinderNotation", 0},
+                                                                 {"EyeNotation", 0},
+                                                                 {"KeratometryUnit", 0},
+                                                                 {"KeratometryIndex", 3},
+                                                                 {"MatchCurrentDevice", 0},
+                                                                 {"VaNotation", 0}});
+    };
+    storeOptions(0);
 
     controller.addFakePatient({{QStringLiteral("study_ID"), QStringLiteral("P-1")},
                                {QStringLiteral("patient_name"), QStringLiteral("Bench Patient")}});
@@ -199,13 +203,13 @@ int main(int argc, char **argv)
     // grouped and drawn again.
     QList<double> regroupMs;
     for (int i = 0; i < std::max(3, loads / 4); ++i) {
-        page->setProperty("__diopterPrecision", (i + 1) % 2);
+        storeOptions((i + 1) % 2);
         timer.start();
         QMetaObject::invokeMethod(page, "loadDatabase", Q_ARG(QVariant, QVariant()));
         settle();
         regroupMs << timer.nsecsElapsed() / 1e6;
     }
-    page->setProperty("__diopterPrecision", 0);
+    storeOptions(0);
     // The back-end calls of one load alone, made from C++ in one event-loop turn, as a load makes them.
     QList<double> backEndMs;
     for (int i = 0; i < std::max(3, loads / 4); ++i) {

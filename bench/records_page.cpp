@@ -20,6 +20,7 @@
 #include "GapWatch.h"
 #include "MainController.h"
 #include "PatientLogModel.h"
+#include "PatientResultsController.h"
 #include "ProjectEnums.h"
 #include "ResultGenerator.h"
 #include "ScreeningRecords.h"
@@ -574,6 +575,9 @@ int main(int argc, char *argv[])
     }
     if (argc > 2 && QByteArray(argv[1]) == "--resident")
         return residentAfterLoad(QString::fromLocal8Bit(argv[2]));
+    // The page's types (its display options, the value text its rows write with), as the
+    // application registers them.
+    PatientResultsController::registerQmlType();
     QTextStream out(stdout);
     const int series = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 10000;
     const int runs = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 5;

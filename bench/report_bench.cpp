@@ -9,6 +9,7 @@
 #include "PdfGenerator.h"
 #include "ReportController.h"
 #include "ReportDocument.h"
+#include "ReportRequestMaps.h"
 #include "TranslationFixture.h"
 
 #include <QDir>
@@ -81,12 +82,9 @@ QVariantMap eye(const char *serial)
     return m;
 }
 
-QVariantList allComponents()
+QVariantMap allComponents()
 {
-    QVariantList list;
-    for (int i = 0; i < 7; ++i)
-        list << QVariantMap{{"checked", true}};
-    return list;
+    return ReportRequestMaps::sections({true, true, true, true, true, true, true});
 }
 
 // fixtures false: the pictures already in the folder (those of the last result-imaging jobs).
@@ -101,10 +99,12 @@ double documentRun(const QString &dir, bool jpg, bool fixtures = true)
     QVariantList jpgs;
     for (int i = 1; i <= 8; ++i)
         jpgs << QStringLiteral("%1/p%2.jpg").arg(dir).arg(i);
-    const QVariantList dashes(8, QStringLiteral("-"));
-    doc.setReportData("Ann", "ID", "15/03/2016", "F", "", "", "", "", "", "", {}, "", "", {}, {}, "", false, "",
-                      eye("K1"), eye("K2"), dashes, dashes, dashes, dashes, 1, 0, allComponents(), dir + "/bench.pdf",
-                      jpgs, "", false, "EN", t_PdfReport(), true, jpg);
+    ReportRequest request;
+    ReportRequest::fromMap(ReportRequestMaps::request(ReportRequestMaps::patient("Ann", "ID", "15/03/2016", "F"),
+                                                      allComponents(), eye("K1"), eye("K2"), dir + "/bench.pdf"),
+                           &request);
+    request.jpgPaths = jpgs;
+    doc.setReportData(request, "EN", t_PdfReport(), true, jpg);
     QElapsedTimer t;
     t.start();
     QMetaObject::invokeMethod(&doc, "doReportPdf", Qt::DirectConnection);
@@ -165,17 +165,18 @@ int main(int argc, char **argv)
         QVariantList jpgs;
         for (int i = 1; i <= 8; ++i)
             jpgs << QStringLiteral("%1/%2%3.jpg").arg(dir, name).arg(i);
-        const QVariantList dashes(8, QStringLiteral("-"));
+        QVariantMap request =
+            ReportRequestMaps::request(ReportRequestMaps::patient("Ann", "ID", "15/03/2016", "F"), allComponents(),
+                                       eye("K1"), eye("K2"), dir + "/" + name + ".pdf");
+        request.insert("jpgPaths", jpgs);
+        request.insert("needJPG", true);
         const qsizetype before = finished.size();
         QElapsedTimer t;
         t.start();
         longestGap = 0;
         sinceTick.start();
         tick.start();
-        controller.generatePdfReport("Ann", "ID", "15/03/2016", "F", "", "", "", "", "", "", {}, "", "", {}, {}, "",
-                                     false, "", eye("K1"), eye("K2"), dashes, dashes, dashes, dashes, 1, 0,
-                                     dir + "/" + name + ".pdf", jpgs, "", allComponents(), false, true, true, false,
-                                     false, false);
+        controller.generatePdfReport(request);
         while (finished.size() == before && finished.wait(60000)) {
         }
         tick.stop();

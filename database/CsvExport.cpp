@@ -10,6 +10,7 @@
 #include "PatientReads.h"
 #include "ScreeningRows.h"
 #include "Timing.h"
+#include "ValueText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -85,11 +86,6 @@ bool factorActive(const QVariantMap &config)
     return config.value(QStringLiteral("active"), true).toBool();
 }
 
-QString fixed2(double value)
-{
-    return QString::number(value, 'f', 2);
-}
-
 // The last outcome of a factor id, as a lookup by id keeps it.
 const ScreeningFactorOutcome *outcomeOf(const ScreeningOutcome &outcome, const QString &id)
 {
@@ -124,12 +120,12 @@ void appendScreeningFields(QStringList &fields, const QList<CategoryColumns> &ca
             }
             if (f.merged) {
                 fields << QStringLiteral("%1 %2 and %3 %4 (%5)")
-                              .arg(r->opLower, fixed2(r->cutoffLower), r->opUpper, fixed2(r->cutoffUpper),
-                                   fixed2(r->value));
+                              .arg(r->opLower, ValueText::format(r->cutoffLower, 2, false), r->opUpper,
+                                   ValueText::format(r->cutoffUpper, 2, false), ValueText::format(r->value, 2, false));
             } else {
                 fields << QStringLiteral("%1 %2 (%3)")
-                              .arg(f.config.value(QStringLiteral("comparison")).toString(), fixed2(r->cutoff),
-                                   fixed2(r->value));
+                              .arg(f.config.value(QStringLiteral("comparison")).toString(),
+                                   ValueText::format(r->cutoff, 2, false), ValueText::format(r->value, 2, false));
             }
             fields << (r->triggered ? QStringLiteral("NOT PASS") : QStringLiteral("PASS"));
         }

@@ -1,5 +1,7 @@
 #include "DbColumns.h"
 
+#include "PatientFields.h"
+
 namespace {
 QStringList fromLatin1(std::initializer_list<const char *> names)
 {
@@ -7,6 +9,16 @@ QStringList fromLatin1(std::initializer_list<const char *> names)
     out.reserve(static_cast<qsizetype>(names.size()));
     for (const char *n : names)
         out << QLatin1String(n);
+    return out;
+}
+
+// The patient columns a result record carries after its own: all but the study ID it has
+// already, the name and the country.
+QStringList patientColumnsOfRecord()
+{
+    QStringList out = PatientFields::columns();
+    for (const char *c : {"study_ID", "patient_name", "country"})
+        out.removeOne(QLatin1String(c));
     return out;
 }
 } // namespace
@@ -82,62 +94,8 @@ QStringList DbColumns::names()
                        "is_fogging",
                        "expected_abe_count",
                        "expected_ker_count",
-                       "custom_id",
-                       "last_datetime",
-                       "patient_birthday",
-                       "patient_gender",
-                       "patient_ethnicity",
-                       "patient_occupation",
-                       "patient_student_current_grade",
-                       "patient_academic_qualification",
-                       "patient_phone",
-                       "patient_email",
-                       "patient_address",
-                       "organization_name",
-                       "organization_site",
-                       "glasses_sphere_right",
-                       "glasses_sphere_left",
-                       "glasses_cylinder_right",
-                       "glasses_cylinder_left",
-                       "glasses_axis_right",
-                       "glasses_axis_left",
-                       "glasses_se_right",
-                       "glasses_se_left",
-                       "glasses_add_right",
-                       "glasses_add_left",
-                       "glasses_prism_right",
-                       "glasses_prism_left",
-                       "glasses_va_near_right",
-                       "glasses_va_near_left",
-                       "glasses_va_near_bino",
-                       "glasses_va_far_right",
-                       "glasses_va_far_left",
-                       "glasses_va_far_bino",
-                       "subjective_sphere_right",
-                       "subjective_sphere_left",
-                       "subjective_cylinder_right",
-                       "subjective_cylinder_left",
-                       "subjective_axis_right",
-                       "subjective_axis_left",
-                       "subjective_se_right",
-                       "subjective_se_left",
-                       "subjective_add_right",
-                       "subjective_add_left",
-                       "subjective_prism_right",
-                       "subjective_prism_left",
-                       "subjective_va_near_right",
-                       "subjective_va_near_left",
-                       "subjective_va_near_bino",
-                       "subjective_va_far_right",
-                       "subjective_va_far_left",
-                       "subjective_va_far_bino",
-                       "uncorrected_va_right",
-                       "uncorrected_va_left",
-                       "uncorrected_va_bino",
-                       "eye_health_conditions",
-                       "other_eye_health_conditions",
-                       "correction_given",
-                       "additional_comments"});
+                       "custom_id"}) +
+           patientColumnsOfRecord();
 }
 
 QStringList DbColumns::resultsColumns()
@@ -215,62 +173,5 @@ QStringList DbColumns::resultsColumns()
 
 QStringList DbColumns::patientsColumns()
 {
-    return fromLatin1({"study_ID",
-                       "patient_name",
-                       "last_datetime",
-                       "patient_birthday",
-                       "patient_gender",
-                       "patient_ethnicity",
-                       "patient_occupation",
-                       "patient_student_current_grade",
-                       "patient_academic_qualification",
-                       "patient_phone",
-                       "patient_email",
-                       "patient_address",
-                       "country",
-                       "organization_name",
-                       "organization_site",
-                       "glasses_sphere_right",
-                       "glasses_sphere_left",
-                       "glasses_cylinder_right",
-                       "glasses_cylinder_left",
-                       "glasses_axis_right",
-                       "glasses_axis_left",
-                       "glasses_se_right",
-                       "glasses_se_left",
-                       "glasses_add_right",
-                       "glasses_add_left",
-                       "glasses_prism_right",
-                       "glasses_prism_left",
-                       "glasses_va_near_right",
-                       "glasses_va_near_left",
-                       "glasses_va_near_bino",
-                       "glasses_va_far_right",
-                       "glasses_va_far_left",
-                       "glasses_va_far_bino",
-                       "subjective_sphere_right",
-                       "subjective_sphere_left",
-                       "subjective_cylinder_right",
-                       "subjective_cylinder_left",
-                       "subjective_axis_right",
-                       "subjective_axis_left",
-                       "subjective_se_right",
-                       "subjective_se_left",
-                       "subjective_add_right",
-                       "subjective_add_left",
-                       "subjective_prism_right",
-                       "subjective_prism_left",
-                       "subjective_va_near_right",
-                       "subjective_va_near_left",
-                       "subjective_va_near_bino",
-                       "subjective_va_far_right",
-                       "subjective_va_far_left",
-                       "subjective_va_far_bino",
-                       "uncorrected_va_right",
-                       "uncorrected_va_left",
-                       "uncorrected_va_bino",
-                       "eye_health_conditions",
-                       "other_eye_health_conditions",
-                       "correction_given",
-                       "additional_comments"});
+    return PatientFields::columns();
 }

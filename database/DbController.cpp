@@ -131,6 +131,11 @@ QVariantMap DbController::getPatient(const QString &basePath, const QString &pla
     return PatientReads::getPatient(basePath, plainStudyId);
 }
 
+QVariantMap DbController::getPatientFields(const QString &basePath, const QString &plainStudyId)
+{
+    return PatientReads::getPatientFields(basePath, plainStudyId);
+}
+
 QVariantList DbController::getResultsForEye(const QString &basePath, const QString &eye, int patientId,
                                             const QString &serialNumber, int resetIndex)
 {

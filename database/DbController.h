@@ -98,6 +98,7 @@ public:
     static QVariantList getAllPatients(const QString &basePath);
     static int getAndUpdateQuickstart(const QString &basePath);
     static QVariantMap getPatient(const QString &basePath, const QString &plainStudyId);
+    static QVariantMap getPatientFields(const QString &basePath, const QString &plainStudyId);
     static QVariantList getResultsForEye(const QString &basePath, const QString &eye, int patientId,
                                          const QString &serialNumber, int resetIndex);
     static QString getResultsFingerprint(const QString &basePath, const QVariantList &series);

@@ -1,5 +1,6 @@
 #include "FieldCipher.h"
 
+#include "PatientFields.h"
 #include "SiteConfig.h"
 
 #include <QCryptographicHash>
@@ -64,22 +65,7 @@ QString FieldCipher::decryptField(const QString &text, const QString &passphrase
 
 const QStringList &FieldCipher::encryptedPatientFields()
 {
-    static const QStringList fields{
-        QStringLiteral("study_ID"),
-        QStringLiteral("patient_name"),
-        QStringLiteral("patient_birthday"),
-        QStringLiteral("patient_ethnicity"),
-        QStringLiteral("patient_occupation"),
-        QStringLiteral("patient_student_current_grade"),
-        QStringLiteral("patient_academic_qualification"),
-        QStringLiteral("patient_phone"),
-        QStringLiteral("patient_email"),
-        QStringLiteral("patient_address"),
-        QStringLiteral("organization_name"),
-        QStringLiteral("organization_site"),
-        QStringLiteral("country"),
-        QStringLiteral("additional_comments"),
-    };
+    static const QStringList fields = PatientFields::encipheredColumns();
     return fields;
 }
 

@@ -17,7 +17,7 @@ public:
     // The inverse; text that is not even-length hex comes back unchanged (legacy plain values).
     static QString decryptField(const QString &text, const QString &passphrase);
 
-    // The 14 patients columns stored enciphered.
+    // The 14 patients columns stored enciphered (PatientFields says which), in the table's order.
     static const QStringList &encryptedPatientFields();
 
     // The installation's field-cipher passphrase (a site value).

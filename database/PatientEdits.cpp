@@ -1,8 +1,8 @@
 #include "PatientEdits.h"
 
-#include "DbColumns.h"
 #include "DbConnection.h"
 #include "FieldCipher.h"
+#include "PatientFields.h"
 #include "PatientOperations.h"
 
 #include "LogCategories.h"
@@ -37,31 +37,44 @@ bool execOne(const QString &basePath, const QString &connectionName, const QStri
     return q.exec();
 }
 
-bool updatePrescription(const QString &basePath, const QString &connectionName, const QString &prefix,
+// The columns of the field under that interface name.
+QStringList columnsOf(const char *key)
+{
+    const PatientFields::Field *field = PatientFields::field(QLatin1String(key));
+    return field ? field->columns : QStringList();
+}
+
+// A value of that field as it is stored: enciphered where the table says so.
+QString stored(const char *key, const QString &plain)
+{
+    const PatientFields::Field *field = PatientFields::field(QLatin1String(key));
+    return field && field->enciphered ? enc(plain) : plain;
+}
+
+QString setList(const QStringList &columns)
+{
+    QStringList sets;
+    for (const QString &column : columns)
+        sets << column + QStringLiteral("=?");
+    return sets.join(QStringLiteral(", "));
+}
+
+bool updatePrescription(const QString &basePath, const QString &connectionName, const char *key,
                         const QVariantList &data, const QString &plainStudyId)
 {
     if (data.size() < 8)
         return false;
-    const QStringList columns = PatientEdits::prescriptionColumns(prefix);
-    QStringList sets;
+    const QStringList columns = columnsOf(key);
     QVariantList values;
     for (const QString &column : columns) {
-        sets << column + QStringLiteral("=?");
-        static const char *const rowNames[] = {"sphere", "cylinder", "axis", "se", "add", "prism", "va_near", "va_far"};
         int row = 0;
-        for (int i = 0; i < 8; ++i) {
-            if (column.startsWith(prefix + QLatin1Char('_') + QLatin1String(rowNames[i]) + QLatin1Char('_')))
-                row = i;
-        }
-        const QString key = column.endsWith(QLatin1String("_right"))  ? QStringLiteral("OD")
-                            : column.endsWith(QLatin1String("_left")) ? QStringLiteral("OS")
-                                                                      : QStringLiteral("Bino");
-        values << PatientOperations::valueOrDash(data, row, key);
+        QString eye;
+        PatientFields::prescriptionCell(column, &row, &eye);
+        values << stored(key, PatientOperations::valueOrDash(data, row, eye));
     }
     values << enc(plainStudyId);
     return execOne(basePath, connectionName,
-                   QStringLiteral("UPDATE patients SET %1 WHERE study_ID=?").arg(sets.join(QStringLiteral(", "))),
-                   values);
+                   QStringLiteral("UPDATE patients SET %1 WHERE study_ID=?").arg(setList(columns)), values);
 }
 
 struct SeriesKey
@@ -106,17 +119,7 @@ bool detachSeries(DbConnection &conn, const SeriesKey &key)
 
 QStringList PatientEdits::prescriptionColumns(const QString &prefix)
 {
-    QStringList out;
-    for (const char *row : {"sphere", "cylinder", "axis", "se", "add", "prism"}) {
-        out << QStringLiteral("%1_%2_right").arg(prefix, QLatin1String(row))
-            << QStringLiteral("%1_%2_left").arg(prefix, QLatin1String(row));
-    }
-    for (const char *row : {"va_near", "va_far"}) {
-        out << QStringLiteral("%1_%2_right").arg(prefix, QLatin1String(row))
-            << QStringLiteral("%1_%2_left").arg(prefix, QLatin1String(row))
-            << QStringLiteral("%1_%2_bino").arg(prefix, QLatin1String(row));
-    }
-    return out;
+    return PatientFields::prescriptionColumns(prefix);
 }
 
 QString PatientEdits::addressText(const QVariantMap &address)
@@ -141,56 +144,66 @@ QString PatientEdits::conditionsText(const QVariantList &conditions)
 bool PatientEdits::updatePatientField(const QString &basePath, const QString &field, const QString &value,
                                       const QString &plainStudyId)
 {
-    const QStringList columns = DbColumns::patientsColumns();
-    const qsizetype at = columns.indexOf(field);
-    if (at < 0) {
-        qCWarning(lcDb) << "[DbController::updatePatientField] Unknown column refused";
-        return false;
+    const PatientFields::Field *owner = PatientFields::fieldOfColumn(field);
+    QString column = field;
+    if (!owner) {
+        // The interface's name of a field whose value is its one column's text.
+        owner = PatientFields::field(field);
+        const bool text =
+            owner && (owner->kind == PatientFields::Kind::Text || owner->kind == PatientFields::Kind::Name ||
+                      owner->kind == PatientFields::Kind::Flag);
+        if (!text) {
+            qCWarning(lcDb) << "[DbController::updatePatientField] Unknown column refused";
+            return false;
+        }
+        column = owner->columns.first();
     }
-    const QString column = columns.at(at);
-    const bool enciphered = FieldCipher::encryptedPatientFields().contains(column);
     return execOne(basePath, QStringLiteral("patientDB_updateField"),
                    QStringLiteral("UPDATE patients SET %1 = ? WHERE study_ID = ?").arg(column),
-                   {enciphered ? enc(value) : value, enc(plainStudyId)});
+                   {owner->enciphered ? enc(value) : value, enc(plainStudyId)});
 }
 
 bool PatientEdits::updatePatientAddress(const QString &basePath, const QVariantMap &address,
                                         const QString &plainStudyId)
 {
-    return execOne(
-        basePath, QStringLiteral("patientDB_updateAddress"),
-        QStringLiteral("UPDATE patients SET patient_address=?, country=? WHERE study_ID=?"),
-        {enc(addressText(address)), enc(address.value(QStringLiteral("Country")).toString()), enc(plainStudyId)});
+    // The address text, then the country column.
+    const QStringList columns = columnsOf("patientAddress");
+    return execOne(basePath, QStringLiteral("patientDB_updateAddress"),
+                   QStringLiteral("UPDATE patients SET %1 WHERE study_ID=?").arg(setList(columns)),
+                   {stored("patientAddress", addressText(address)),
+                    stored("patientAddress", address.value(QStringLiteral("Country")).toString()), enc(plainStudyId)});
 }
 
 bool PatientEdits::updatePatientEyeConditions(const QString &basePath, const QVariantList &conditions,
                                               const QString &plainStudyId)
 {
-    return execOne(basePath, QStringLiteral("patientDB_updateEyeConditions"),
-                   QStringLiteral("UPDATE patients SET eye_health_conditions=? WHERE study_ID=?"),
-                   {conditionsText(conditions), enc(plainStudyId)});
+    return execOne(
+        basePath, QStringLiteral("patientDB_updateEyeConditions"),
+        QStringLiteral("UPDATE patients SET %1 WHERE study_ID=?").arg(setList(columnsOf("eyeHealthConditions"))),
+        {stored("eyeHealthConditions", conditionsText(conditions)), enc(plainStudyId)});
 }
 
 bool PatientEdits::updatePatientGlasses(const QString &basePath, const QVariantList &data, const QString &plainStudyId)
 {
-    return updatePrescription(basePath, QStringLiteral("patientDB_updateGlasses"), QStringLiteral("glasses"), data,
+    return updatePrescription(basePath, QStringLiteral("patientDB_updateGlasses"), "currentGlasses", data,
                               plainStudyId);
 }
 
 bool PatientEdits::updatePatientPrescription(const QString &basePath, const QVariantList &data,
                                              const QString &plainStudyId)
 {
-    return updatePrescription(basePath, QStringLiteral("patientDB_updatePrescription"), QStringLiteral("subjective"),
-                              data, plainStudyId);
+    return updatePrescription(basePath, QStringLiteral("patientDB_updatePrescription"), "subjectiveRefraction", data,
+                              plainStudyId);
 }
 
 bool PatientEdits::updatePatientVaUncorrected(const QString &basePath, const QString &od, const QString &os,
                                               const QString &bino, const QString &plainStudyId)
 {
+    // Right, left, both.
     return execOne(basePath, QStringLiteral("patientDB_updateVaUncorrected"),
-                   QStringLiteral("UPDATE patients SET uncorrected_va_right=?, uncorrected_va_left=?, "
-                                  "uncorrected_va_bino=? WHERE study_ID=?"),
-                   {orDash(od), orDash(os), orDash(bino), enc(plainStudyId)});
+                   QStringLiteral("UPDATE patients SET %1 WHERE study_ID=?").arg(setList(columnsOf("uncorrectedVa"))),
+                   {stored("uncorrectedVa", orDash(od)), stored("uncorrectedVa", orDash(os)),
+                    stored("uncorrectedVa", orDash(bino)), enc(plainStudyId)});
 }
 
 bool PatientEdits::updatePatientStudyId(const QString &basePath, const QString &newPlainId, const QString &oldPlainId)

@@ -10,7 +10,8 @@
 class PatientEdits
 {
 public:
-    // field must be a patients column spelled exactly; the list's spelling is written.
+    // field: a patients column spelled exactly, or the interface's name of a text, name or flag
+    // field (PatientFields); the table's spelling is written.
     static bool updatePatientField(const QString &basePath, const QString &field, const QString &value,
                                    const QString &plainStudyId);
     static bool updatePatientAddress(const QString &basePath, const QVariantMap &address, const QString &plainStudyId);

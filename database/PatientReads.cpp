@@ -3,6 +3,7 @@
 #include "DbConnection.h"
 #include "FieldCipher.h"
 #include "NativeStatement.h"
+#include "PatientFields.h"
 #include "TurnReadConnection.h"
 
 #include <QCryptographicHash>
@@ -84,6 +85,12 @@ QVariantMap PatientReads::getPatient(const QString &basePath, const QString &pla
         out.insert(name, enciphered.contains(name) ? FieldCipher::decryptField(text, passphrase) : text);
     }
     return out;
+}
+
+QVariantMap PatientReads::getPatientFields(const QString &basePath, const QString &plainStudyId)
+{
+    const bool none = plainStudyId.isEmpty() || plainStudyId == QLatin1String("-");
+    return PatientFields::keyed(none ? QVariantMap() : getPatient(basePath, plainStudyId));
 }
 
 namespace {

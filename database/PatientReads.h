@@ -16,6 +16,9 @@ public:
     static int getAndUpdateQuickstart(const QString &basePath);
     // Every patients column as text by its name, the enciphered ones deciphered; {} when absent.
     static QVariantMap getPatient(const QString &basePath, const QString &plainStudyId);
+    // The patient under the interface's names (PatientFields::keyed), the fields of no patient
+    // when absent; "" and "-" name none and read nothing.
+    static QVariantMap getPatientFields(const QString &basePath, const QString &plainStudyId);
     // One measurement map per stored row of that series and eye, highest id first.
     static QVariantList getResultsForEye(const QString &basePath, const QString &eye, int patientId,
                                          const QString &serialNumber, int resetIndex);

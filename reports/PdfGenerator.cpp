@@ -71,51 +71,9 @@ void PdfGenerator::setUrlOpener(UrlOpener opener)
     urlOpener() = std::move(opener);
 }
 
-void PdfGenerator::setReportData(
-    QString patientName, QString patientID, QString patientBirthday, QString patientGender, QString patientEthnicity,
-    QString patientOccupation, QString patientStudentCurrentGrade, QString patientAcademicQualification,
-    QString patientPhone, QString patientEmail, QVariantMap patientAddress, QString organizationName,
-    QString organizationSite, QVariantMap patientUncorrectedVA, QVariantList patientOcularConditions,
-    QString patientOtherOcularConditions, bool patientCorrectionGiven, QString patientAdditionalComments,
-    QVariantMap autorrefractionOD, QVariantMap autorrefractionOS, QVariantList subjectiveRefractionOD,
-    QVariantList subjectiveRefractionOS, QVariantList currentGlassesOD, QVariantList currentGlassesOS, int vaNotation,
-    int cylinderNotation, QVariantList componentList, QString pdfPath, QVariantList jpgPaths, QString dicomPath,
-    bool useSubjRefr, QString languageID, bool needPDF, bool needJPG)
+void PdfGenerator::setReportData(const ReportRequest &request, QString languageID, bool needPDF, bool needJPG)
 {
-    m_input = Input{patientName,
-                    patientID,
-                    patientBirthday,
-                    patientGender,
-                    patientEthnicity,
-                    patientOccupation,
-                    patientStudentCurrentGrade,
-                    patientAcademicQualification,
-                    patientPhone,
-                    patientEmail,
-                    patientAddress,
-                    organizationName,
-                    organizationSite,
-                    patientUncorrectedVA,
-                    patientOcularConditions,
-                    patientOtherOcularConditions,
-                    patientCorrectionGiven,
-                    patientAdditionalComments,
-                    autorrefractionOD,
-                    autorrefractionOS,
-                    subjectiveRefractionOD,
-                    subjectiveRefractionOS,
-                    currentGlassesOD,
-                    currentGlassesOS,
-                    vaNotation,
-                    cylinderNotation,
-                    componentList,
-                    pdfPath,
-                    jpgPaths,
-                    dicomPath,
-                    useSubjRefr,
-                    languageID,
-                    needPDF,
-                    needJPG};
+    m_input = Input{request, languageID, needPDF, needJPG};
 }
 
 void PdfGenerator::createReport()
@@ -145,15 +103,7 @@ void PdfGenerator::createReport()
     connect(document, SIGNAL(pdfFinished(bool)), m_documentThread, SLOT(quit()), Qt::DirectConnection);
 
     const Input &in = m_input;
-    document->setReportData(in.patientName, in.patientID, in.patientBirthday, in.patientGender, in.patientEthnicity,
-                            in.patientOccupation, in.patientStudentCurrentGrade, in.patientAcademicQualification,
-                            in.patientPhone, in.patientEmail, in.patientAddress, in.organizationName,
-                            in.organizationSite, in.patientUncorrectedVA, in.patientOcularConditions,
-                            in.patientOtherOcularConditions, in.patientCorrectionGiven, in.patientAdditionalComments,
-                            in.autorrefractionOD, in.autorrefractionOS, in.subjectiveRefractionOD,
-                            in.subjectiveRefractionOS, in.currentGlassesOD, in.currentGlassesOS, in.vaNotation,
-                            in.cylinderNotation, in.componentList, in.pdfPath, in.jpgPaths, in.dicomPath,
-                            in.useSubjRefr, in.languageID, m_configuration, in.needPDF, in.needJPG);
+    document->setReportData(in.request, in.languageID, m_configuration, in.needPDF, in.needJPG);
     m_documentThread->start(QThread::InheritPriority);
 }
 
@@ -184,5 +134,5 @@ void PdfGenerator::pdfViewer(bool status)
         opener = urlOpener();
     }
     if (opener)
-        opener(QUrl::fromLocalFile(m_input.pdfPath));
+        opener(QUrl::fromLocalFile(m_input.request.pdfPath));
 }

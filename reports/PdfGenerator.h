@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PdfReportMetaType.h"
+#include "ReportRequest.h"
 
 #include <QMutex>
 #include <QObject>
@@ -40,17 +41,8 @@ signals:
     void pdfFinished(bool status);
 
 public slots:
-    void setReportData(QString patientName, QString patientID, QString patientBirthday, QString patientGender,
-                       QString patientEthnicity, QString patientOccupation, QString patientStudentCurrentGrade,
-                       QString patientAcademicQualification, QString patientPhone, QString patientEmail,
-                       QVariantMap patientAddress, QString organizationName, QString organizationSite,
-                       QVariantMap patientUncorrectedVA, QVariantList patientOcularConditions,
-                       QString patientOtherOcularConditions, bool patientCorrectionGiven,
-                       QString patientAdditionalComments, QVariantMap autorrefractionOD, QVariantMap autorrefractionOS,
-                       QVariantList subjectiveRefractionOD, QVariantList subjectiveRefractionOS,
-                       QVariantList currentGlassesOD, QVariantList currentGlassesOS, int vaNotation,
-                       int cylinderNotation, QVariantList componentList, QString pdfPath, QVariantList jpgPaths,
-                       QString dicomPath, bool useSubjRefr, QString languageID, bool needPDF, bool needJPG);
+    // languageID: the texts' language; needPDF, needJPG: the documents to write.
+    void setReportData(const ReportRequest &request, QString languageID, bool needPDF, bool needJPG);
 
 private slots:
     void deleteReportObj();
@@ -60,24 +52,7 @@ private slots:
 private:
     struct Input
     {
-        QString patientName, patientID, patientBirthday, patientGender, patientEthnicity, patientOccupation,
-            patientStudentCurrentGrade, patientAcademicQualification, patientPhone, patientEmail;
-        QVariantMap patientAddress;
-        QString organizationName, organizationSite;
-        QVariantMap patientUncorrectedVA;
-        QVariantList patientOcularConditions;
-        QString patientOtherOcularConditions;
-        bool patientCorrectionGiven = false;
-        QString patientAdditionalComments;
-        QVariantMap autorrefractionOD, autorrefractionOS;
-        QVariantList subjectiveRefractionOD, subjectiveRefractionOS, currentGlassesOD, currentGlassesOS;
-        int vaNotation = 1;
-        int cylinderNotation = 0;
-        QVariantList componentList;
-        QString pdfPath;
-        QVariantList jpgPaths;
-        QString dicomPath;
-        bool useSubjRefr = false;
+        ReportRequest request;
         QString languageID;
         bool needPDF = true;
         bool needJPG = false;

@@ -163,19 +163,6 @@ ReportTextTable::Texts ReportDocument::loadTextTable(const QString &languageCode
     return ReportTextTable::load(textDatabasePath, languageCode, table, connection);
 }
 
-ReportPagePlan::Flags ReportDocument::flags() const
-{
-    ReportPagePlan::Flags f;
-    f.patientInfo = showPatientInfo;
-    f.refraction = showRefraction;
-    f.keratometry = showKeratometry;
-    f.visualAcuity = showVisualAcuity;
-    f.wavefrontMaps = showWavefrontMaps;
-    f.zernikeCoefs = showZernikeCoefs;
-    f.screening = showScreening;
-    return f;
-}
-
 void ReportDocument::releaseScreening()
 {
     delete reportScreening;
@@ -199,7 +186,7 @@ void ReportDocument::doReportPdf()
         screeningResultOD.clear();
     if (hasMeasurementOS)
         screeningResultOS.clear();
-    if (showScreening && (hasMeasurementOD || hasMeasurementOS)) {
+    if (request.sections.screening && (hasMeasurementOD || hasMeasurementOS)) {
         for (const char *category : {"refraction", "keratometry", "aberrometry"}) {
             reportRiskFactors[QLatin1String(category)].clear();
             reportGuidelineName[QLatin1String(category)] = QString();
@@ -208,7 +195,7 @@ void ReportDocument::doReportPdf()
 
     if (!written)
         return finish(false, m_errorText);
-    if (!QFileInfo(pdfPath).isFile())
+    if (!QFileInfo(request.pdfPath).isFile())
         return finish(false, QStringLiteral("[PDF] The PDF file was not written"));
     if (!needJPG)
         return finish(true, QString());
@@ -229,7 +216,7 @@ void ReportDocument::doReportPdf()
     QString error;
     if (!m_jpgPages || !m_jpgPages->write(paths, &m_writtenJpgs, &error))
         return finish(false, error);
-    if (!needPDF && QFile::remove(pdfPath))
+    if (!needPDF && QFile::remove(request.pdfPath))
         m_writtenPdf.clear();
     finish(true, QString());
 }
@@ -237,7 +224,7 @@ void ReportDocument::doReportPdf()
 QStringList ReportDocument::jpgOutputPaths() const
 {
     QStringList paths;
-    for (const QVariant &p : jpgPaths) {
+    for (const QVariant &p : request.jpgPaths) {
         const QString path = p.toString();
         if (!path.isEmpty())
             paths << path;
@@ -256,8 +243,8 @@ bool ReportDocument::writePdf()
 {
     // The PDF is drawn in memory and replaces pdfPath only when every byte reached the disk, so a
     // failed run (a full disk among others) keeps the earlier file and never leaves a torn one.
-    if (pdfPath.isEmpty() || !QFileInfo(QFileInfo(pdfPath).absolutePath()).isDir()) {
-        m_errorText = QStringLiteral("[PDF] Cannot create the PDF file: ") + pdfPath;
+    if (request.pdfPath.isEmpty() || !QFileInfo(QFileInfo(request.pdfPath).absolutePath()).isDir()) {
+        m_errorText = QStringLiteral("[PDF] Cannot create the PDF file: ") + request.pdfPath;
         return false;
     }
     QByteArray bytes;
@@ -270,7 +257,7 @@ bool ReportDocument::writePdf()
 
     const bool leftQualifies = ReportValues::hasAberrometry(autorrefractionOS);
     const bool rightQualifies = ReportValues::hasAberrometry(autorrefractionOD);
-    const QList<ReportPagePlan::Page> pages = ReportPagePlan::pages(flags(), leftQualifies, rightQualifies);
+    const QList<ReportPagePlan::Page> pages = ReportPagePlan::pages(request.sections, leftQualifies, rightQualifies);
     pageCounter = 0;
     pageTotal = static_cast<int>(pages.size());
     dotsPerMm = writer.resolution() / 25.4;
@@ -284,7 +271,7 @@ bool ReportDocument::writePdf()
 
     QPainter painter;
     if (!painter.begin(&writer)) {
-        m_errorText = QStringLiteral("[PDF] Cannot start drawing the PDF file: ") + pdfPath;
+        m_errorText = QStringLiteral("[PDF] Cannot start drawing the PDF file: ") + request.pdfPath;
         return false;
     }
     queueImages(pages);
@@ -303,7 +290,7 @@ bool ReportDocument::writePdf()
     m_jpgImages.clear();
     if (!painter.end() && ok) {
         ok = false;
-        m_errorText = QStringLiteral("[PDF] Cannot finish the PDF file: ") + pdfPath;
+        m_errorText = QStringLiteral("[PDF] Cannot finish the PDF file: ") + request.pdfPath;
     }
     if (!ok)
         return false;
@@ -311,12 +298,12 @@ bool ReportDocument::writePdf()
     bytes = PdfTextLayer::mend(bytes, PdfTextLayer::fontWrittenForm(FontFallback::cjkFamilies(languageID)));
     QString reason;
     // The report holds the patient's data: the user's alone, as the database and the exports are.
-    if (!AtomicFile::write(pdfPath, bytes, &reason, AtomicFile::Access::OwnerOnly)) {
-        m_errorText = QStringLiteral("[PDF] Cannot save the PDF file: ") + pdfPath + QStringLiteral(" (") + reason +
-                      QLatin1Char(')');
+    if (!AtomicFile::write(request.pdfPath, bytes, &reason, AtomicFile::Access::OwnerOnly)) {
+        m_errorText = QStringLiteral("[PDF] Cannot save the PDF file: ") + request.pdfPath + QStringLiteral(" (") +
+                      reason + QLatin1Char(')');
         return false;
     }
-    m_writtenPdf = pdfPath;
+    m_writtenPdf = request.pdfPath;
     return true;
 }
 
@@ -324,7 +311,8 @@ void ReportDocument::queueImages(const QList<ReportPagePlan::Page> &pages)
 {
     for (const ReportPagePlan::Page &page : pages) {
         if (page.kind == ReportPagePlan::Kind::Simulation ||
-            (page.kind == ReportPagePlan::Kind::Results && ReportPagePlan::resultsLayout(flags()).visualAcuity >= 0))
+            (page.kind == ReportPagePlan::Kind::Results &&
+             ReportPagePlan::resultsLayout(request.sections).visualAcuity >= 0))
             queueLetterImages();
         else if (page.kind == ReportPagePlan::Kind::Wavefront)
             queueWavefrontMaps(page.wavefrontOrdinal);
@@ -385,7 +373,7 @@ void ReportDocument::drawPageContent(QPainter &painter, const ReportPagePlan::Pa
         drawAdditionalComments(painter, mm(19), mm(236));
         break;
     case ReportPagePlan::Kind::Results: {
-        const ReportPagePlan::ResultsLayout layout = ReportPagePlan::resultsLayout(flags());
+        const ReportPagePlan::ResultsLayout layout = ReportPagePlan::resultsLayout(request.sections);
         if (layout.screeningSummary >= 0)
             drawScreeningSummaryBand(painter, mm(19), mm(layout.screeningSummary), false);
         if (layout.refraction >= 0)

@@ -3,6 +3,7 @@
 #include "PdfReportMetaType.h"
 #include "ReportImageQueue.h"
 #include "ReportPagePlan.h"
+#include "ReportRequest.h"
 #include "ReportTextTable.h"
 #include "ResultBoxContext.h"
 
@@ -114,6 +115,8 @@ public:
                                      const QString &fallback);
     void drawPupilSizeBlock(const QVariantMap &map);
     const ResultBoxContext &resultBox() const { return box; }
+    // A text of the request's patient record, by its key.
+    QString patient(const char *key) const { return request.patientText(QLatin1String(key)); }
 
     // Device units of a length in millimetres, exact and truncated to whole units.
     qreal mm(double millimetres) const { return millimetres * dotsPerMm; }
@@ -136,32 +139,20 @@ public:
     QString detailedResultsDir;
 
     // ---- report input (setReportData)
-    QString patientName, patientID, patientBirthday, patientGender, patientEthnicity, patientOccupation,
-        patientStudentCurrentGrade, patientAcademicQualification, patientPhone, patientEmail;
-    QVariantMap patientAddress;
-    QString organizationName, organizationSite;
+    ReportRequest request;
+    // The request's values in the form the pages draw them (notations applied, the subjective
+    // refraction in place of the measured one when asked for).
     QVariantMap patientUncorrectedVA;
-    QVariantList patientOcularConditions;
-    QString patientOtherOcularConditions;
-    bool patientCorrectionGiven = false;
-    QString patientAdditionalComments;
     QVariantMap autorrefractionOD, autorrefractionOS;
     QVariantList subjectiveRefractionOD, subjectiveRefractionOS, currentGlassesOD, currentGlassesOS;
     int vaNotation = 1;
     int cylinderNotation = 0;
-    QVariantList componentList;
-    QString pdfPath;
-    QVariantList jpgPaths;
-    QString dicomPath;
-    bool useSubjRefr = false;
     QString languageID;
     t_PdfReport configuration;
     bool needPDF = true;
     bool needJPG = false;
 
     // ---- derived input
-    bool showPatientInfo = true, showRefraction = true, showKeratometry = true, showVisualAcuity = true,
-         showWavefrontMaps = true, showZernikeCoefs = true, showScreening = true;
     bool hasMeasurementOD = false, hasMeasurementOS = false;
     QString reportSoftwareVersion;
     int rxAgreementOD = -2, rxAgreementOS = -2;
@@ -170,23 +161,12 @@ public:
     QMap<QString, QString> reportGuidelineName;    // by category
     QMap<QString, QVariantList> reportRiskFactors; // by category
 
-    ReportPagePlan::Flags flags() const;
-
 signals:
     void pdfFinished(bool status);
 
 public slots:
-    void setReportData(QString patientName, QString patientID, QString patientBirthday, QString patientGender,
-                       QString patientEthnicity, QString patientOccupation, QString patientStudentCurrentGrade,
-                       QString patientAcademicQualification, QString patientPhone, QString patientEmail,
-                       QVariantMap patientAddress, QString organizationName, QString organizationSite,
-                       QVariantMap patientUncorrectedVA, QVariantList patientOcularConditions,
-                       QString patientOtherOcularConditions, bool patientCorrectionGiven,
-                       QString patientAdditionalComments, QVariantMap autorrefractionOD, QVariantMap autorrefractionOS,
-                       QVariantList subjectiveRefractionOD, QVariantList subjectiveRefractionOS,
-                       QVariantList currentGlassesOD, QVariantList currentGlassesOS, int vaNotation,
-                       int cylinderNotation, QVariantList componentList, QString pdfPath, QVariantList jpgPaths,
-                       QString dicomPath, bool useSubjRefr, QString languageID, t_PdfReport configuration, bool needPDF,
+    // needPDF, needJPG: the documents to write (a PDF or pages the DICOM file embeds included).
+    void setReportData(const ReportRequest &request, QString languageID, t_PdfReport configuration, bool needPDF,
                        bool needJPG);
 
 private slots:

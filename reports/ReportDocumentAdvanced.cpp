@@ -2,6 +2,7 @@
 #include "ReportDocument.h"
 
 #include "ReportValues.h"
+#include "ValueText.h"
 
 #include <QImage>
 #include <QPainter>
@@ -17,7 +18,7 @@ QString spotSizeText(const QVariantMap &map)
 {
     if (!map.contains(QStringLiteral("spotSize")))
         return QStringLiteral("-");
-    return QString::number(map.value(QStringLiteral("spotSize")).toDouble(), 'f', 2);
+    return ValueText::format(map.value(QStringLiteral("spotSize")).toDouble(), 2, false);
 }
 
 } // namespace
@@ -172,8 +173,8 @@ void ReportDocument::drawZernikeCoefficientsPage(QPainter &painter, qreal x0, qr
     reportFontExtraBold.setPointSizeF(11);
     painter.setFont(reportFontExtraBold);
     // The heading opens the advanced part only when no wavefront page does.
-    const qreal headingBottom = showWavefrontMaps ? y0 : y0 + mm(10);
-    if (!showWavefrontMaps)
+    const qreal headingBottom = request.sections.wavefrontMaps ? y0 : y0 + mm(10);
+    if (!request.sections.wavefrontMaps)
         drawAdvancedHeading(painter, x0, y0);
 
     const int topFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;

@@ -1,6 +1,8 @@
 // ReportDocument: the bar charts of the Zernike coefficients page.
 #include "ReportDocument.h"
 
+#include "ValueText.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -160,6 +162,6 @@ void ReportDocument::drawChart(QPainter &painter, const QRectF &rect, const QVar
     for (double v : values)
         sumSquares += v * v;
     painter.drawText(QPointF(L + W - 4 * m, T + 0.06 * H + 0.3 * m),
-                     QStringLiteral("RMS: %1 ").arg(QString::number(std::sqrt(sumSquares), 'f', 2)) + Micro +
+                     QStringLiteral("RMS: %1 ").arg(ValueText::format(std::sqrt(sumSquares), 2, false)) + Micro +
                          QStringLiteral("m"));
 }

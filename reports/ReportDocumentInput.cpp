@@ -21,69 +21,34 @@ void convertPrescriptionVa(int notation, QVariantList &list)
 
 } // namespace
 
-void ReportDocument::setReportData(
-    QString patientName, QString patientID, QString patientBirthday, QString patientGender, QString patientEthnicity,
-    QString patientOccupation, QString patientStudentCurrentGrade, QString patientAcademicQualification,
-    QString patientPhone, QString patientEmail, QVariantMap patientAddress, QString organizationName,
-    QString organizationSite, QVariantMap patientUncorrectedVA, QVariantList patientOcularConditions,
-    QString patientOtherOcularConditions, bool patientCorrectionGiven, QString patientAdditionalComments,
-    QVariantMap autorrefractionOD, QVariantMap autorrefractionOS, QVariantList subjectiveRefractionOD,
-    QVariantList subjectiveRefractionOS, QVariantList currentGlassesOD, QVariantList currentGlassesOS, int vaNotation,
-    int cylinderNotation, QVariantList componentList, QString pdfPath, QVariantList jpgPaths, QString dicomPath,
-    bool useSubjRefr, QString languageID, t_PdfReport configuration, bool needPDF, bool needJPG)
+void ReportDocument::setReportData(const ReportRequest &request, QString languageID, t_PdfReport configuration,
+                                   bool needPDF, bool needJPG)
 {
-    // 1. Store.
-    this->patientName = patientName;
-    this->patientID = patientID;
-    this->patientBirthday = patientBirthday;
-    this->patientGender = patientGender;
-    this->patientEthnicity = patientEthnicity;
-    this->patientOccupation = patientOccupation;
-    this->patientStudentCurrentGrade = patientStudentCurrentGrade;
-    this->patientAcademicQualification = patientAcademicQualification;
-    this->patientPhone = patientPhone;
-    this->patientEmail = patientEmail;
-    this->patientAddress = patientAddress;
-    this->organizationName = organizationName;
-    this->organizationSite = organizationSite;
-    this->patientUncorrectedVA = patientUncorrectedVA;
-    this->patientOcularConditions = patientOcularConditions;
-    this->patientOtherOcularConditions = patientOtherOcularConditions;
-    this->patientCorrectionGiven = patientCorrectionGiven;
-    this->patientAdditionalComments = patientAdditionalComments;
-    this->autorrefractionOD = autorrefractionOD;
-    this->autorrefractionOS = autorrefractionOS;
-    this->subjectiveRefractionOD = subjectiveRefractionOD;
-    this->subjectiveRefractionOS = subjectiveRefractionOS;
-    this->currentGlassesOD = currentGlassesOD;
-    this->currentGlassesOS = currentGlassesOS;
-    this->vaNotation = vaNotation;
-    this->cylinderNotation = cylinderNotation;
-    this->componentList = componentList;
-    this->pdfPath = pdfPath;
-    this->jpgPaths = jpgPaths;
-    this->dicomPath = dicomPath;
-    this->useSubjRefr = useSubjRefr;
+    // 1. Store, and take the values the pages change out of the request.
+    this->request = request;
+    patientUncorrectedVA = request.patientMap(QStringLiteral("uncorrectedVa"));
+    autorrefractionOD = request.selectedOD;
+    autorrefractionOS = request.selectedOS;
+    subjectiveRefractionOD = request.prescriptionColumn(QStringLiteral("subjectiveRefraction"), QStringLiteral("OD"));
+    subjectiveRefractionOS = request.prescriptionColumn(QStringLiteral("subjectiveRefraction"), QStringLiteral("OS"));
+    currentGlassesOD = request.prescriptionColumn(QStringLiteral("currentGlasses"), QStringLiteral("OD"));
+    currentGlassesOS = request.prescriptionColumn(QStringLiteral("currentGlasses"), QStringLiteral("OS"));
+    vaNotation = request.vaNotation;
+    cylinderNotation = request.cylinderNotation;
     this->languageID = languageID;
     setFontFallback(languageID);
     this->configuration = configuration;
     this->needPDF = needPDF;
     this->needJPG = needJPG;
 
-    // 2. Component flags; a missing item counts as not checked.
-    bool *const componentFlags[] = {&showPatientInfo,   &showRefraction,   &showKeratometry, &showVisualAcuity,
-                                    &showWavefrontMaps, &showZernikeCoefs, &showScreening};
-    for (int i = 0; i < 7; ++i)
-        *componentFlags[i] = this->componentList.value(i).toMap().value(QStringLiteral("checked")).toBool();
-
-    // 3. Presence, before any later step adds keys to the maps.
+    // 2. Presence, before any later step adds keys to the maps.
     hasMeasurementOD = !this->autorrefractionOD.isEmpty();
     hasMeasurementOS = !this->autorrefractionOS.isEmpty();
 
-    // 4. Software version of the later measurement.
+    // 3. Software version of the later measurement.
     reportSoftwareVersion = ReportValues::reportSoftwareVersion(this->autorrefractionOD, this->autorrefractionOS);
 
-    // 5. Visual acuities into the report notation.
+    // 4. Visual acuities into the report notation.
     if (vaNotation == 0 || vaNotation == 2 || vaNotation == 3) {
         for (const QString eye : {QStringLiteral("OD"), QStringLiteral("OS")})
             this->patientUncorrectedVA[eye] =
@@ -94,13 +59,13 @@ void ReportDocument::setReportData(
         convertPrescriptionVa(vaNotation, this->currentGlassesOS);
     }
 
-    // 6. Subjective refraction in place of the measured one.
-    if (useSubjRefr) {
+    // 5. Subjective refraction in place of the measured one.
+    if (request.useSubjRefr) {
         applySubjectiveRefraction(this->autorrefractionOD, this->subjectiveRefractionOD);
         applySubjectiveRefraction(this->autorrefractionOS, this->subjectiveRefractionOS);
     }
 
-    // 7. Spherical equivalent of the current glasses, left eye then right eye.
+    // 6. Spherical equivalent of the current glasses, left eye then right eye.
     for (QVariantList *glasses : {&this->currentGlassesOS, &this->currentGlassesOD}) {
         const QString se = ReportValues::glassesSphericalEquivalent(element(*glasses, 0), element(*glasses, 1));
         if (se.isEmpty())
@@ -110,13 +75,13 @@ void ReportDocument::setReportData(
         (*glasses)[3] = se;
     }
 
-    // 8. Agreement of the report refraction with the current glasses.
+    // 7. Agreement of the report refraction with the current glasses.
     const double threshold = this->configuration.visualExamHandle1;
     rxAgreementOS = ReportValues::agreementCode(this->autorrefractionOS, element(this->currentGlassesOS, 3), threshold);
     rxAgreementOD = ReportValues::agreementCode(this->autorrefractionOD, element(this->currentGlassesOD, 3), threshold);
 
-    // 9. The screening evaluation with the document's own engine.
-    if (showScreening)
+    // 8. The screening evaluation with the document's own engine.
+    if (request.sections.screening)
         evaluateScreening();
 }
 

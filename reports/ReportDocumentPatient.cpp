@@ -49,6 +49,7 @@ void ReportDocument::drawBasicInfo(QPainter &painter, qreal x, qreal y)
 
     reportFontBold.setPointSizeF(8.5);
     painter.setFont(reportFontBold);
+    const QString patientBirthday = patient("patientBirthday");
     QString birthday = QStringLiteral("--");
     if (!patientBirthday.isEmpty()) {
         const std::optional<int> years = PatientAge::years(patientBirthday, Timing::today());
@@ -59,13 +60,13 @@ void ReportDocument::drawBasicInfo(QPainter &painter, qreal x, qreal y)
                    QStringLiteral(")");
     }
     qreal row = y + mmInt(14);
-    drawRowText(painter, x, row, QStringLiteral("PatientID"), patientID);
+    drawRowText(painter, x, row, QStringLiteral("PatientID"), patient("studyID"));
     row += mmInt(6);
-    drawRowText(painter, x, row, QStringLiteral("PatientName"), orDashes(patientName));
+    drawRowText(painter, x, row, QStringLiteral("PatientName"), orDashes(patient("patientName")));
     row += mmInt(6);
     drawRowText(painter, x, row, QStringLiteral("PatientBirthday"), birthday);
     row += mmInt(6);
-    drawRowText(painter, x, row, QStringLiteral("PatientGender"), orDashes(patientGender));
+    drawRowText(painter, x, row, QStringLiteral("PatientGender"), orDashes(patient("patientGender")));
 }
 
 void ReportDocument::drawAdditionalInfo(QPainter &painter, qreal x, qreal y)
@@ -78,20 +79,22 @@ void ReportDocument::drawAdditionalInfo(QPainter &painter, qreal x, qreal y)
 
     reportFontBold.setPointSizeF(8.5);
     painter.setFont(reportFontBold);
-    const std::pair<const char *, const QString *> rows[] = {
-        {"PatientEthnicity", &patientEthnicity},
-        {"PatientOccupation", &patientOccupation},
-        {"PatientStudentCurrentGrade", &patientStudentCurrentGrade},
-        {"PatientAcademicQualification", &patientAcademicQualification},
-        {"PatientPhoneNumber", &patientPhone},
-        {"PatientEmail", &patientEmail},
+    // The row's label text and the patient entry it shows.
+    const std::pair<const char *, const char *> rows[] = {
+        {"PatientEthnicity", "patientEthnicity"},
+        {"PatientOccupation", "patientOccupation"},
+        {"PatientStudentCurrentGrade", "patientStudentCurrentGrade"},
+        {"PatientAcademicQualification", "patientAcademicQualification"},
+        {"PatientPhoneNumber", "patientPhone"},
+        {"PatientEmail", "patientEmail"},
     };
     qreal row = y + mmInt(8);
     for (const auto &[key, value] : rows) {
-        drawRowText(painter, x, row, QLatin1String(key), orDashes(*value));
+        drawRowText(painter, x, row, QLatin1String(key), orDashes(patient(value)));
         row += mmInt(6);
     }
 
+    const QVariantMap patientAddress = request.patientMap(QStringLiteral("patientAddress"));
     QStringList lines;
     for (const char *key : {"AddressLine1", "AddressLine2", "PostalCode", "City", "Country"})
         lines << orDashes(patientAddress.value(QLatin1String(key)).toString());
@@ -100,9 +103,9 @@ void ReportDocument::drawAdditionalInfo(QPainter &painter, qreal x, qreal y)
     painter.drawText(QRectF(x + mm(65), row, mm(100), mm(20)), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                      lines.join(QLatin1Char('\n')));
     row += mmInt(22);
-    drawRowText(painter, x, row, QStringLiteral("PatientOrganizationName"), orDashes(organizationName));
+    drawRowText(painter, x, row, QStringLiteral("PatientOrganizationName"), orDashes(patient("organizationName")));
     row += mmInt(6);
-    drawRowText(painter, x, row, QStringLiteral("PatientOrganizationSite"), orDashes(organizationSite));
+    drawRowText(painter, x, row, QStringLiteral("PatientOrganizationSite"), orDashes(patient("organizationSite")));
 }
 
 void ReportDocument::drawOcularHealth(QPainter &painter, qreal x, qreal y)
@@ -120,8 +123,9 @@ void ReportDocument::drawOcularHealth(QPainter &painter, qreal x, qreal y)
 
     // Without an attached patient the list is empty: no boxes rather than guessed ones.
     const int squareSide = static_cast<int>(mm(4));
-    for (int i = 0; i < 10 && i < patientOcularConditions.size(); ++i) {
-        const QVariantMap condition = patientOcularConditions.at(i).toMap();
+    const QVariantList conditions = request.patientList(QStringLiteral("eyeHealthConditions"));
+    for (int i = 0; i < 10 && i < conditions.size(); ++i) {
+        const QVariantMap condition = conditions.at(i).toMap();
         const qreal top = y + mm(i < 5 ? 16 : 28);
         const qreal left = x + mm(36.0 * (i % 5));
         drawCheckbox(painter, QRect(static_cast<int>(left), static_cast<int>(top), squareSide, squareSide),
@@ -133,11 +137,11 @@ void ReportDocument::drawOcularHealth(QPainter &painter, qreal x, qreal y)
     painter.setFont(reportFontBold);
     painter.setPen(QPen(TextColour));
     drawRowText(painter, x, y + mm(40), QStringLiteral("PatientOtherOcularConditions"),
-                orDashes(patientOtherOcularConditions));
+                orDashes(patient("otherEyeHealthConditions")));
     painter.drawText(QRectF(x, y + mm(48), mm(65), mm(4)), Qt::AlignLeft | Qt::AlignTop,
                      reportText(detailedResultsTexts, QStringLiteral("PatientCorrectionGiven")));
     drawCheckbox(painter, QRect(static_cast<int>(x + mm(65)), static_cast<int>(y + mm(48)), squareSide, squareSide),
-                 QString(), patientCorrectionGiven);
+                 QString(), request.patientFlag(QStringLiteral("correctionGiven")));
 }
 
 void ReportDocument::drawAdditionalComments(QPainter &painter, qreal x, qreal y)
@@ -153,7 +157,7 @@ void ReportDocument::drawAdditionalComments(QPainter &painter, qreal x, qreal y)
     // The box ends 2 mm above the footer rule (276 mm at the driver's position); longer
     // comments are cut instead of running into the footer.
     const QRectF box(x, y + mm(8), mm(172), mm(30));
-    QTextLayout layout(patientAdditionalComments, reportFontBold, painter.device());
+    QTextLayout layout(patient("additionalComments"), reportFontBold, painter.device());
     QTextOption option(Qt::AlignLeft | Qt::AlignTop);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);

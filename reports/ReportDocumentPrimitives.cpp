@@ -8,6 +8,7 @@
 #include <QTextOption>
 
 #include "LogCategories.h"
+#include "ValueText.h"
 #include <algorithm>
 
 namespace {
@@ -108,7 +109,7 @@ static QString pupilValueText(const ResultBoxContext &box, const QString &measur
 {
     if (!box.pupilDataPresent)
         return QStringLiteral(" - mm");
-    return QString::number(box.measurement.value(measurementKey).toDouble(), 'f', 2) + QStringLiteral(" mm");
+    return ValueText::format(box.measurement.value(measurementKey).toDouble(), 2, false, u" mm");
 }
 
 void ReportDocument::drawPupilValueRow(const QString &labelKey, const QString &measurementKey)
@@ -125,8 +126,7 @@ QString ReportDocument::formatSignedValue(const QVariantMap &map, const QString 
 {
     if (!map.contains(key))
         return fallback;
-    const double x = map.value(key).toDouble();
-    return (x > 0 ? QStringLiteral("+") : QString()) + QString::number(x, 'f', 2) + QStringLiteral(" ") + unit;
+    return ValueText::format(map.value(key).toDouble(), 2, true, QStringLiteral(" ") + unit);
 }
 
 void ReportDocument::drawPupilSizeBlock(const QVariantMap &map)

@@ -3,6 +3,7 @@
 #include "ReportDocument.h"
 
 #include "ReportValues.h"
+#include "ValueText.h"
 
 #include <QImage>
 #include <QPainter>
@@ -21,9 +22,8 @@ const QString AxisPlaceholder = QStringLiteral("-");
 
 QString signedText(double value, const QString &unit)
 {
-    // One signed format for map values and prescription elements; + 0.0 turns -0 into 0.
-    return ReportDocument::formatSignedValue(QVariantMap{{QStringLiteral("v"), value + 0.0}}, QStringLiteral("v"), unit,
-                                             QString());
+    // The signed format of the map values for the prescription elements.
+    return ValueText::format(value, 2, true, QStringLiteral(" ") + unit);
 }
 
 QVariant element(const QVariantList &list, int index)
@@ -111,8 +111,8 @@ void ReportDocument::drawExamResultsBox(QPainter &painter, qreal x, qreal y, qre
             QString cylinder = DiopterPlaceholder;
             QString cylinderAxis = AxisPlaceholder;
             if (map.contains(QStringLiteral("kCylDiopter"))) {
-                const double cyl = map.value(QStringLiteral("kCylDiopter")).toDouble() + 0.0;
-                cylinder = QString::number(cyl, 'f', 2) + QStringLiteral(" D");
+                const double cyl = map.value(QStringLiteral("kCylDiopter")).toDouble();
+                cylinder = ValueText::format(cyl, 2, false, u" D");
                 if (cyl != 0.0 && map.contains(QStringLiteral("kCylAxis")))
                     cylinderAxis = QString::number(map.value(QStringLiteral("kCylAxis")).toInt()) + OrdinalSign;
             }
@@ -172,7 +172,7 @@ void ReportDocument::drawExamResultsBox(QPainter &painter, qreal x, qreal y, qre
 void ReportDocument::drawKeratometrySection(QPainter &painter, qreal x, qreal y)
 {
     qreal top = y;
-    if (!showRefraction) {
+    if (!request.sections.refraction) {
         // The refraction section carries this band otherwise.
         reportFontExtraBold.setPointSizeF(12);
         painter.setFont(reportFontExtraBold);

@@ -1,6 +1,7 @@
 // ReportDocument: the screening outcome band and the screening detail page.
 #include "ReportDocument.h"
 
+#include "ValueText.h"
 #include <QImage>
 #include <QPainter>
 
@@ -154,8 +155,8 @@ void ReportDocument::drawScreeningDetailPage(QPainter &painter, qreal x, qreal y
             } else {
                 const QVariantMap &source = right.contains(QStringLiteral("cutoff")) ? right : left;
                 cutoff = comparisonSymbol(factor.value(QStringLiteral("comparison")).toString()) + QStringLiteral(" ") +
-                         QString::number(source.value(QStringLiteral("cutoff")).toDouble(), 'f', 2) +
-                         QStringLiteral(" ") + unit;
+                         ValueText::format(source.value(QStringLiteral("cutoff")).toDouble(), 2, false,
+                                           QStringLiteral(" ") + unit);
             }
 
             painter.setPen(QPen(Qt::black));
@@ -170,10 +171,9 @@ void ReportDocument::drawScreeningDetailPage(QPainter &painter, qreal x, qreal y
             for (const auto &cell : cells) {
                 const bool skipped = cell.entry.value(QStringLiteral("skipped"), true).toBool();
                 const bool triggered = cell.entry.value(QStringLiteral("triggered"), false).toBool();
-                const QString value =
-                    skipped ? reportText(screeningTexts, QStringLiteral("NA"))
-                            : QString::number(cell.entry.value(QStringLiteral("value")).toDouble(), 'f', 2) +
-                                  QStringLiteral(" ") + unit;
+                const QString value = skipped ? reportText(screeningTexts, QStringLiteral("NA"))
+                                              : ValueText::format(cell.entry.value(QStringLiteral("value")).toDouble(),
+                                                                  2, false, QStringLiteral(" ") + unit);
                 const QRectF valueCell(cell.columnX, y, eyeW - mm(2) - icon, row);
                 painter.setPen(QPen(triggered ? FailedColour : TextColour));
                 painter.drawText(valueCell, Qt::AlignRight | vCentre, value);

@@ -124,7 +124,7 @@ void ReportDocument::evaluateScreening()
     reportScreening->setReadOnly(true);
     reportScreening->load();
     computeScreeningMetrics();
-    const int age = ageInMonths(patientBirthday);
+    const int age = ageInMonths(patient("patientBirthday"));
     if (hasMeasurementOD)
         screeningResultOD = reportScreening->evaluateAll(autorrefractionOD, age);
     if (hasMeasurementOS)

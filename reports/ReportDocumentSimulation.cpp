@@ -54,7 +54,7 @@ void ReportDocument::queueLetterImages()
     // The same slots, in the same order, as drawVisualAcuitySimulation fills.
     const int slotPixels = mmInt(36);
     const QString names[3] = {QStringLiteral("LetterConvUncorrected"), QStringLiteral("LetterConvCurrentGlasses"),
-                              newGlassesLetters(useSubjRefr)};
+                              newGlassesLetters(request.useSubjRefr)};
     const struct
     {
         const char *suffix;
@@ -114,7 +114,7 @@ void ReportDocument::drawVisualAcuitySimulation(QPainter &painter, qreal x0, qre
     eyes[1].rowTop = eyes[1].takesPart ? (eyes[0].takesPart ? gridY + mm(33) : gridY) : -1;
 
     const int slotPixels = mmInt(36);
-    const QString newGlasses = newGlassesLetters(useSubjRefr);
+    const QString newGlasses = newGlassesLetters(request.useSubjRefr);
     for (const Eye &eye : eyes) {
         if (!eye.takesPart)
             continue;

@@ -1,6 +1,7 @@
 #include "ReportValues.h"
 
 #include "StoredDateTime.h"
+#include "ValueText.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -34,7 +35,7 @@ QString ReportValues::logMarToDecimal(const QVariant &value)
     double x = 0;
     if (!logMarNumber(value, &x))
         return QStringLiteral("-");
-    return QString::number(std::pow(10.0, -x), 'f', 2);
+    return ValueText::format(std::pow(10.0, -x), 2, false);
 }
 
 QString ReportValues::logMarToSnellen(int numerator, const QVariant &value)
@@ -97,8 +98,7 @@ QString ReportValues::glassesSphericalEquivalent(const QVariant &sphere, const Q
         s = 0;
     if (!prescriptionNumber(cylinder, &c))
         c = 0;
-    const double se = roundHalfAway((s + c * 0.5) * 4.0) * 0.25;
-    return QString::number(se == 0 ? 0.0 : se, 'f', 2);
+    return ValueText::format(roundHalfAway((s + c * 0.5) * 4.0) * 0.25, 2, false);
 }
 
 int ReportValues::agreementCode(const QVariantMap &measurement, const QVariant &glassesSe, double threshold)

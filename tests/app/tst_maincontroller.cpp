@@ -1,4 +1,5 @@
 #include "DbTestSupport.h"
+#include "DeviceStateController.h"
 #include "FileMode.h"
 #include "FileSizeLimit.h"
 #include "InterfaceTexts.h"
@@ -270,12 +271,9 @@ private slots:
             c.setDataUsagePolicy(1);
         }
         MainController c;
-        QSignalSpy display(&c, &MainController::getUnitDisplayConfigurationResults);
-        c.getUnitDisplayOptions();
-        const QJsonObject d = display.takeFirst().at(0).toJsonObject();
-        QCOMPARE(d.value(QStringLiteral("DiopterPrecision")).toInt(), 0);
-        QCOMPARE(d.value(QStringLiteral("KeratometryIndex")).toInt(), 4);
-        QCOMPARE(d.value(QStringLiteral("VaNotation")).toInt(), 3);
+        QCOMPARE(c.displayOptions()->diopterPrecision(), 0);
+        QCOMPARE(c.displayOptions()->keratometryIndex(), 4);
+        QCOMPARE(c.displayOptions()->vaNotation(), 3);
 
         QSignalSpy pdf(&c, &MainController::readFinished);
         c.getPdfConfig();
@@ -307,6 +305,52 @@ private slots:
     // A settings.ini that cannot be written (here a file size limit of 0 stops every write, as a
     // disk with no space left would) is announced once per failed save; the earlier file stays
     // whole and the change holds in memory. The next save once space is free writes it.
+    // The published options take a settings change or a device record at once and signal each
+    // option that changed once; the device's units count on the device's pages always, elsewhere
+    // only while matching, and nowhere once the device is gone.
+    void displayOptionsFollowTheSettingsAndTheDevice()
+    {
+        TestDataHome home;
+        MainController c;
+        DisplayOptions *shown = c.displayOptions();
+        DisplayOptions *device = c.deviceDisplayOptions();
+        QSignalSpy diopter(shown, &DisplayOptions::diopterPrecisionChanged);
+        QSignalSpy axis(shown, &DisplayOptions::axisPrecisionChanged);
+        QSignalSpy va(shown, &DisplayOptions::vaNotationChanged);
+        QSignalSpy deviceDiopter(device, &DisplayOptions::diopterPrecisionChanged);
+
+        // From the defaults {0, 1, 0, 0, 0, 3, 0, 0}: two options change.
+        c.setUnitDisplayConfiguration(2, 1, 0, 0, 0, 3, 0, 3);
+        QCOMPARE(QList<qsizetype>({diopter.size(), axis.size(), va.size(), deviceDiopter.size()}),
+                 QList<qsizetype>({1, 0, 1, 1}));
+        QCOMPARE(shown->diopterPrecision(), 2);
+
+        c.updateBluetoothStatus(ProjectEnums::CONNECTED, QStringLiteral("ZV"), QStringLiteral("00:11"), QString());
+        const QJsonObject units{{QStringLiteral("diopter_precision"), 1},
+                                {QStringLiteral("va_notation"), 2},
+                                {QStringLiteral("axis_precision"), 1}};
+        QVERIFY(c.device->parseDeviceShadow(QJsonObject{{QStringLiteral("settings"), units}}));
+        emit c.device->deviceShadowUpdated();
+        QCOMPARE(QList<int>({device->diopterPrecision(), device->vaNotation(), device->matchCurrentDevice()}),
+                 QList<int>({1, 2, 0}));
+        QCOMPARE(QList<int>({shown->diopterPrecision(), shown->vaNotation()}), QList<int>({2, 3}));
+        QCOMPARE(diopter.size(), 1);
+
+        // Matching: the same call brings the device's units.
+        c.setUnitDisplayConfiguration(2, 1, 0, 0, 0, 3, 1, 3);
+        QCOMPARE(QList<int>({shown->diopterPrecision(), shown->vaNotation(), shown->matchCurrentDevice()}),
+                 QList<int>({1, 2, 1}));
+        QCOMPARE(QList<qsizetype>({diopter.size(), axis.size(), va.size()}), QList<qsizetype>({2, 0, 2}));
+        QCOMPARE(c.settings().display.diopterPrecision, 2); // the stored ones stay the user's
+
+        c.updateBluetoothStatus(ProjectEnums::BTON, QString(), QString(), QString());
+        QCOMPARE(QList<int>({shown->diopterPrecision(), device->diopterPrecision()}), QList<int>({2, 2}));
+        QCOMPARE(diopter.size(), 3);
+        QSettings ini(home.appDataDir() + QStringLiteral("/settings/settings.ini"), QSettings::IniFormat);
+        QCOMPARE(ini.value(QStringLiteral("DISPLAY_CONFIGURATION/MATCH_CURRENT_DEVICE")).toInt(), 1);
+        QCOMPARE(ini.value(QStringLiteral("DISPLAY_CONFIGURATION/DIOPTER_PRECISION")).toInt(), 2);
+    }
+
     void failedSettingsSaveIsAnnounced_data()
     {
         QTest::addColumn<int>("setter");

@@ -103,7 +103,6 @@ class TestPatientResultsController : public QObject
 private slots:
     void readsTheDeviceRecordInThePagesOrder();
     void keepsEverythingForAnUnreadableRecord();
-    void unitsAloneLeaveTheDeviceFields();
     void makesTheRowsOfTheRecordsResults();
     void seriesKeepTheirListsAcrossRecords();
     void refusedRecordsMarkTheirRows();
@@ -135,7 +134,7 @@ void TestPatientResultsController::readsTheDeviceRecordInThePagesOrder()
         };
     };
     connect(&controller, &PatientResultsController::softwareVersionChanged, this, note("softwareVersion"));
-    connect(&options, &DisplayOptions::screeningVersionValidChanged, this, note("screeningVersionValid"));
+    connect(&controller, &PatientResultsController::screeningVersionValidChanged, this, note("screeningVersionValid"));
     connect(&controller, &PatientResultsController::serialNumberChanged, this, note("serialNumber"));
     connect(&controller, &PatientResultsController::deviceModelChanged, this, note("deviceModel"));
     connect(&controller, &PatientResultsController::resetIndexChanged, this, note("resetIndex"));
@@ -144,14 +143,13 @@ void TestPatientResultsController::readsTheDeviceRecordInThePagesOrder()
     connect(&controller, &PatientResultsController::patientIdChanged, this, note("patientId"));
     connect(&controller, &PatientResultsController::availableMemoryChanged, this, note("availableMemory"));
     connect(&options, &DisplayOptions::diopterPrecisionChanged, this, note("diopterPrecision"));
-    connect(&options, &DisplayOptions::vaNotationChanged, this, note("vaNotation"));
-    connect(&options, &DisplayOptions::screeningEnabledChanged, this, note("screeningEnabled"));
+    connect(&controller, &PatientResultsController::screeningEnabledChanged, this, note("screeningEnabled"));
     connect(&controller, &PatientResultsController::deviceRecordRead, this, note("read"));
 
     QVERIFY(controller.readDeviceRecord());
     QCOMPARE(emitted, QStringList({"softwareVersion", "screeningVersionValid", "serialNumber", "deviceModel",
                                    "resetIndex", "batteryLevel", "batteryIsCharging", "patientId", "availableMemory",
-                                   "diopterPrecision", "vaNotation", "screeningEnabled", "read"}));
+                                   "screeningEnabled", "read"}));
     QCOMPARE(controller.softwareVersion(), QStringLiteral("8.1.0"));
     QCOMPARE(controller.serialNumber(), QStringLiteral("K7"));
     QCOMPARE(controller.property("deviceModel").toInt(), 1);
@@ -160,16 +158,11 @@ void TestPatientResultsController::readsTheDeviceRecordInThePagesOrder()
     QVERIFY(controller.batteryIsCharging());
     QCOMPARE(controller.patientId(), 9);
     QCOMPARE(controller.availableMemory(), 512.0);
-    QCOMPARE(options.diopterPrecision(), 2);
-    QCOMPARE(options.axisPrecision(), 1);
-    QCOMPARE(options.cylinderNotation(), 1);
-    QCOMPARE(options.property("eyeNotation").toInt(), 1);
-    QCOMPARE(options.property("keratometryUnit").toInt(), 1);
-    QCOMPARE(options.keratometryIndex(), 0);
-    QCOMPARE(options.property("vaNotation").toInt(), 2);
-    QCOMPARE(options.property("screeningVersionValid").toBool(), true);
-    QCOMPARE(options.property("screeningEnabled").toBool(), true);
-    QCOMPARE(options.property("screeningShowPopUp").toBool(), false);
+    // The units are the application's display options' (MainController), not the page's.
+    QCOMPARE(options.diopterPrecision(), -1);
+    QCOMPARE(controller.property("screeningVersionValid").toBool(), true);
+    QCOMPARE(controller.property("screeningEnabled").toBool(), true);
+    QCOMPARE(controller.property("screeningShowPopUp").toBool(), false);
     QCOMPARE(controller.screeningConfig().value("version").toInt(), 3);
     QCOMPARE(controller.rightKeys().size(), 1);
     QCOMPARE(controller.leftKeys().size(), 1);
@@ -194,30 +187,14 @@ void TestPatientResultsController::keepsEverythingForAnUnreadableRecord()
     for (const QString &text : {QStringLiteral("not json"), QStringLiteral("[1,2]"), QString()}) {
         source.record = text;
         QVERIFY(!controller.readDeviceRecord());
-        QVERIFY(!controller.readDeviceUnits());
     }
     QCOMPARE(read.count(), 0);
     QCOMPARE(controller.serialNumber(), QStringLiteral("K7"));
     QCOMPARE(controller.rightKeys().size(), 1);
-    QCOMPARE(options.diopterPrecision(), 2);
+    QCOMPARE(controller.property("screeningEnabled").toBool(), true);
 
     PatientResultsController alone;
     QVERIFY(!alone.readDeviceRecord());
-}
-
-void TestPatientResultsController::unitsAloneLeaveTheDeviceFields()
-{
-    FakeSource source;
-    source.record = QString::fromUtf8(kRecord);
-    DisplayOptions options;
-    PatientResultsController controller;
-    controller.setOptions(&options);
-    controller.setSource(&source);
-    QVERIFY(controller.readDeviceUnits());
-    QCOMPARE(options.diopterPrecision(), 2);
-    QCOMPARE(controller.serialNumber(), QString());
-    QCOMPARE(controller.rightKeys().size(), 0);
-    QCOMPARE(options.property("screeningEnabled").toBool(), false);
 }
 
 void TestPatientResultsController::makesTheRowsOfTheRecordsResults()

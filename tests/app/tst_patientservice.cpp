@@ -55,12 +55,12 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(&c, "getDistinctSerialNumbers", Q_RETURN_ARG(QStringList, serials)));
         QCOMPARE(serials, (QStringList{"N0000002", "ZV100001"}));
         QCOMPARE(c.getUnassignedFilteredRecords("").size(), 2);
-        QCOMPARE(c.getPatient("00002").value("patient_name").toString(), QString("Ann Lee"));
+        QCOMPARE(c.getPatient("00002").value("patientName").toString(), QString("Ann Lee"));
         QCOMPARE(c.getStudyIdForPatient("ZV100001", 7, 2), QString("00002"));
         QCOMPARE(c.getInfoRowsByStudyId("00001").size(), 2);
         QCOMPARE(c.getConnectedResetIndex("ZV100001"), 2);
         c.updatePatientField("patient_email", "a@b.c", "00002");
-        QCOMPARE(c.getPatient("00002").value("patient_email").toString(), QString("a@b.c"));
+        QCOMPARE(c.getPatient("00002").value("patientEmail").toString(), QString("a@b.c"));
         QVERIFY(c.unassignResult("15/03/2025 12:00", 7, "ZV100001", 2));
         QVERIFY(!c.isStudyResultAssignedToPatient("00002"));
     }
@@ -77,9 +77,9 @@ private slots:
         QCOMPARE(id, QStringLiteral("P-7"));
         QVERIFY(c.studyIdExistsInPatients(QStringLiteral("P-7")));
         c.updatePatientField("patient_name", QString::fromUtf16(u"Rita\u202Efdp.exe\u2066"), "P-7");
-        QCOMPARE(c.getPatient("P-7").value("patient_name").toString(), QStringLiteral("Ritafdp.exe"));
+        QCOMPARE(c.getPatient("P-7").value("patientName").toString(), QStringLiteral("Ritafdp.exe"));
         c.updatePatientField("additional_comments", QStringLiteral("two\nlines\r"), "P-7");
-        QCOMPARE(c.getPatient("P-7").value("additional_comments").toString(), QStringLiteral("two\nlines"));
+        QCOMPARE(c.getPatient("P-7").value("additionalComments").toString(), QStringLiteral("two\nlines"));
         QVERIFY(c.updatePatientStudyId(QString::fromUtf16(u"P-8\u200F"), "P-7"));
         QVERIFY(c.studyIdExistsInPatients(QStringLiteral("P-8")));
     }

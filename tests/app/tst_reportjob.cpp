@@ -2,6 +2,7 @@
 #include "MainController.h"
 #include "PdfGenerator.h"
 #include "ReportController.h"
+#include "ReportRequestMaps.h"
 #include "TestDataHome.h"
 
 #include <QDir>
@@ -32,12 +33,9 @@ QVariantMap measurement(const QString &serial, int mode = 0)
             {QStringLiteral("softwareVersion"), QStringLiteral("8.1.2")}};
 }
 
-QVariantList sections(std::initializer_list<int> checked)
+QVariantMap sections(std::initializer_list<bool> checked)
 {
-    QVariantList list;
-    for (int c : checked)
-        list << QVariantMap{{QStringLiteral("checked"), c != 0}};
-    return list;
+    return ReportRequestMaps::sections(checked);
 }
 
 struct Outputs
@@ -50,12 +48,18 @@ struct Outputs
 
 int report(MainController &c, const Outputs &o)
 {
-    const QVariantList dashes(8, QStringLiteral("-"));
-    return c.generatePdfReport(QStringLiteral("Jane Doe"), QStringLiteral("A17"), QStringLiteral("15/03/2016"),
-                               QStringLiteral("F"), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, false, {},
-                               measurement(QStringLiteral("K100")), {}, dashes, dashes, dashes, dashes, 1, 0, o.pdf,
-                               o.jpgs, o.dicom, sections({1, 1, 0, 0, 0, 0, 0}), false, o.needPDF, o.needJPG,
-                               o.needDicom, o.dicomWithPDF, o.dicomWithJPG);
+    QVariantMap r =
+        ReportRequestMaps::request(ReportRequestMaps::patient(QStringLiteral("Jane Doe"), QStringLiteral("A17"),
+                                                              QStringLiteral("15/03/2016"), QStringLiteral("F")),
+                                   sections({1, 1, 0, 0, 0, 0, 0}), measurement(QStringLiteral("K100")), {}, o.pdf);
+    r.insert(QStringLiteral("jpgPaths"), o.jpgs);
+    r.insert(QStringLiteral("dicomPath"), o.dicom);
+    r.insert(QStringLiteral("needPDF"), o.needPDF);
+    r.insert(QStringLiteral("needJPG"), o.needJPG);
+    r.insert(QStringLiteral("needDicom"), o.needDicom);
+    r.insert(QStringLiteral("dicomWithPDF"), o.dicomWithPDF);
+    r.insert(QStringLiteral("dicomWithJPG"), o.dicomWithJPG);
+    return c.generatePdfReport(r);
 }
 
 QStringList entries(const QString &dir)
@@ -255,7 +259,7 @@ private slots:
 
     void reportPageCount_data()
     {
-        QTest::addColumn<QVariantList>("components");
+        QTest::addColumn<QVariantMap>("components");
         QTest::addColumn<QVariantMap>("od");
         QTest::addColumn<QVariantMap>("os");
         QTest::addColumn<int>("pages");
@@ -274,7 +278,7 @@ private slots:
     }
     void reportPageCount()
     {
-        QFETCH(QVariantList, components);
+        QFETCH(QVariantMap, components);
         QFETCH(QVariantMap, od);
         QFETCH(QVariantMap, os);
         QFETCH(int, pages);

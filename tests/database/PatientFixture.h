@@ -61,6 +61,18 @@ public:
         return true;
     }
 
+    // A patient's stored value of `column` (enciphered as stored), invalid when none is read.
+    QVariant patientValue(const QString &column, const QString &plainId) const
+    {
+        DbConnection conn(file(), QStringLiteral("probe"));
+        if (!conn.open())
+            return {};
+        QSqlQuery q(conn.db());
+        q.prepare(QStringLiteral("SELECT %1 FROM patients WHERE study_ID=?").arg(column));
+        q.addBindValue(enc(plainId));
+        return q.exec() && q.next() ? q.value(0) : QVariant();
+    }
+
     // One results row; columns not given keep their defaults.
     bool result(const QVariantMap &columns) const
     {

@@ -4,17 +4,6 @@
 #include <QtTest>
 
 namespace {
-QVariant patientValue(const PatientFixture &fx, const QString &column, const QString &plainId)
-{
-    DbConnection conn(fx.file(), QStringLiteral("probe"));
-    if (!conn.open())
-        return {};
-    QSqlQuery q(conn.db());
-    q.prepare(QStringLiteral("SELECT %1 FROM patients WHERE study_ID=?").arg(column));
-    q.addBindValue(PatientFixture::enc(plainId));
-    return q.exec() && q.next() ? q.value(0) : QVariant();
-}
-
 QVariant scalar(const PatientFixture &fx, const QString &sql, const QVariantList &binds = {})
 {
     DbConnection conn(fx.file(), QStringLiteral("probe"));
@@ -77,23 +66,23 @@ private slots:
         QFETCH(QString, column);
         QFETCH(QVariant, expected);
         QCOMPARE(PatientEdits::updatePatientField(m_fx->base(), field, value, "00001"), stored);
-        QCOMPARE(patientValue(*m_fx, column, "00001").toString(), expected.toString());
+        QCOMPARE(m_fx->patientValue(column, "00001").toString(), expected.toString());
     }
 
     void addressConditionsAndVa()
     {
         QVERIFY(PatientEdits::updatePatientAddress(m_fx->base(), {{"City", "Ghent"}}, "00002"));
-        QCOMPARE(patientValue(*m_fx, "patient_address", "00002").toString(), PatientFixture::enc(";;;Ghent;"));
-        QCOMPARE(patientValue(*m_fx, "country", "00002").toString(), QString());
+        QCOMPARE(m_fx->patientValue("patient_address", "00002").toString(), PatientFixture::enc(";;;Ghent;"));
+        QCOMPARE(m_fx->patientValue("country", "00002").toString(), QString());
         const QVariantList conditions{QVariantMap{{"key", "a"}, {"checked", true}},
                                       QVariantMap{{"key", "b"}, {"checked", false}},
                                       QVariantMap{{"key", "c"}, {"checked", true}}};
         QVERIFY(PatientEdits::updatePatientEyeConditions(m_fx->base(), conditions, "00002"));
-        QCOMPARE(patientValue(*m_fx, "eye_health_conditions", "00002").toString(), QString("a;c"));
+        QCOMPARE(m_fx->patientValue("eye_health_conditions", "00002").toString(), QString("a;c"));
         QVERIFY(PatientEdits::updatePatientVaUncorrected(m_fx->base(), "", "0.8", "", "00002"));
-        QCOMPARE(patientValue(*m_fx, "uncorrected_va_right", "00002").toString(), QString("-"));
-        QCOMPARE(patientValue(*m_fx, "uncorrected_va_left", "00002").toString(), QString("0.8"));
-        QCOMPARE(patientValue(*m_fx, "uncorrected_va_bino", "00002").toString(), QString("-"));
+        QCOMPARE(m_fx->patientValue("uncorrected_va_right", "00002").toString(), QString("-"));
+        QCOMPARE(m_fx->patientValue("uncorrected_va_left", "00002").toString(), QString("0.8"));
+        QCOMPARE(m_fx->patientValue("uncorrected_va_bino", "00002").toString(), QString("-"));
     }
 
     void prescriptions()
@@ -103,17 +92,17 @@ private slots:
         first["OD"] = "";
         rows[0] = first;
         QVERIFY(PatientEdits::updatePatientGlasses(m_fx->base(), rows, "00002"));
-        QCOMPARE(patientValue(*m_fx, "glasses_sphere_right", "00002").toString(), QString("-"));
-        QCOMPARE(patientValue(*m_fx, "glasses_sphere_left", "00002").toString(), QString("r0os"));
-        QCOMPARE(patientValue(*m_fx, "glasses_se_left", "00002").toString(), QString("r3os"));
-        QCOMPARE(patientValue(*m_fx, "glasses_prism_right", "00002").toString(), QString("r5od"));
-        QCOMPARE(patientValue(*m_fx, "glasses_va_near_bino", "00002").toString(), QString("r6bi"));
-        QCOMPARE(patientValue(*m_fx, "glasses_va_far_left", "00002").toString(), QString("r7os"));
+        QCOMPARE(m_fx->patientValue("glasses_sphere_right", "00002").toString(), QString("-"));
+        QCOMPARE(m_fx->patientValue("glasses_sphere_left", "00002").toString(), QString("r0os"));
+        QCOMPARE(m_fx->patientValue("glasses_se_left", "00002").toString(), QString("r3os"));
+        QCOMPARE(m_fx->patientValue("glasses_prism_right", "00002").toString(), QString("r5od"));
+        QCOMPARE(m_fx->patientValue("glasses_va_near_bino", "00002").toString(), QString("r6bi"));
+        QCOMPARE(m_fx->patientValue("glasses_va_far_left", "00002").toString(), QString("r7os"));
         QVERIFY(PatientEdits::updatePatientPrescription(m_fx->base(), prescriptionRows(8), "00002"));
-        QCOMPARE(patientValue(*m_fx, "subjective_axis_right", "00002").toString(), QString("r2od"));
-        QCOMPARE(patientValue(*m_fx, "subjective_add_left", "00002").toString(), QString("r4os"));
+        QCOMPARE(m_fx->patientValue("subjective_axis_right", "00002").toString(), QString("r2od"));
+        QCOMPARE(m_fx->patientValue("subjective_add_left", "00002").toString(), QString("r4os"));
         QVERIFY(!PatientEdits::updatePatientPrescription(m_fx->base(), prescriptionRows(7), "00001"));
-        QCOMPARE(patientValue(*m_fx, "subjective_axis_right", "00001").toString(), QString());
+        QCOMPARE(m_fx->patientValue("subjective_axis_right", "00001").toString(), QString());
     }
 
     void studyIdMovesPatientAndResultsTogether()
@@ -141,9 +130,9 @@ private slots:
                                "AND study_ID IS NOT NULL")
                      .toInt(),
                  0);
-        QCOMPARE(patientValue(*m_fx, "last_datetime", "00001").toString(), QString("10/06/2025 10:00"));
+        QCOMPARE(m_fx->patientValue("last_datetime", "00001").toString(), QString("10/06/2025 10:00"));
         QVERIFY(PatientEdits::unassignResult(m_fx->base(), "10/06/2025 10:00"));
-        QCOMPARE(patientValue(*m_fx, "last_datetime", "00001").toString(), QString("-"));
+        QCOMPARE(m_fx->patientValue("last_datetime", "00001").toString(), QString("-"));
         QVERIFY(!PatientEdits::unassignResult(m_fx->base(), "02/02/2002 02:02"));
     }
 
@@ -158,7 +147,7 @@ private slots:
         QVERIFY(PatientEdits::unassignResult(m_fx->base(), "15/03/2025 12:00", 7, "ZV100001", 2));
         QCOMPARE(scalar(*m_fx, "SELECT COUNT(*) FROM results WHERE study_ID=?", {PatientFixture::enc("00002")}).toInt(),
                  0);
-        QCOMPARE(patientValue(*m_fx, "last_datetime", "00002").toString(), QString("-"));
+        QCOMPARE(m_fx->patientValue("last_datetime", "00002").toString(), QString("-"));
     }
 
     void pdfCounterMatchesAllSeven()

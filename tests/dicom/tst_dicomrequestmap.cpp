@@ -2,6 +2,7 @@
 #include "DicomTestSupport.h"
 #include "FileSizeLimit.h"
 #include "MainController.h"
+#include "ReportRequestMaps.h"
 #include "TestDataHome.h"
 
 #include <QApplication>
@@ -43,12 +44,12 @@ class TstDicomRequestMap : public QObject
 
     QTemporaryDir dir;
 
-    ReportRequest documentsRequest(bool needPDF, bool needJPG)
+    ReportJob documentsRequest(bool needPDF, bool needJPG)
     {
-        ReportRequest r;
-        r.patientName = QStringLiteral("Jane Doe");
-        r.patientID = QStringLiteral("P-1");
-        r.selectedResultsOD = measurement(QStringLiteral("K100"), QStringLiteral("8.1.2"));
+        ReportJob r;
+        r.patient[QStringLiteral("patientName")] = QStringLiteral("Jane Doe");
+        r.patient[QStringLiteral("studyID")] = QStringLiteral("P-1");
+        r.selectedOD = measurement(QStringLiteral("K100"), QStringLiteral("8.1.2"));
         r.pdfPath = dir.filePath(QStringLiteral("report.pdf"));
         r.jpgPaths = {dir.filePath(QStringLiteral("page1.jpg")), QString(), dir.filePath(QStringLiteral("gone.jpg"))};
         r.dicomPath = dir.filePath(QStringLiteral("report.dcm"));
@@ -70,15 +71,18 @@ class TstDicomRequestMap : public QObject
     static int report(MainController &c, const QString &pdf, const QVariantList &jpgs, const QString &dicom,
                       bool needPDF, bool needJPG, bool dicomWithPDF, bool dicomWithJPG)
     {
-        QVariantList components;
-        for (int i = 0; i < 7; ++i)
-            components << QVariantMap{{QStringLiteral("checked"), i == 0}};
-        const QVariantList dashes(8, QStringLiteral("-"));
-        return c.generatePdfReport(QStringLiteral("Jane Doe"), QStringLiteral("P-1"), QStringLiteral("15/03/2016"),
-                                   QStringLiteral("F"), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, false, {},
-                                   measurement(QStringLiteral("K100"), QStringLiteral("8.1.2")), {}, dashes, dashes,
-                                   dashes, dashes, 1, 0, pdf, jpgs, dicom, components, false, needPDF, needJPG, true,
-                                   dicomWithPDF, dicomWithJPG);
+        QVariantMap r = ReportRequestMaps::request(
+            ReportRequestMaps::patient(QStringLiteral("Jane Doe"), QStringLiteral("P-1"), QStringLiteral("15/03/2016"),
+                                       QStringLiteral("F")),
+            ReportRequestMaps::sections({true}), measurement(QStringLiteral("K100"), QStringLiteral("8.1.2")), {}, pdf);
+        r.insert(QStringLiteral("jpgPaths"), jpgs);
+        r.insert(QStringLiteral("dicomPath"), dicom);
+        r.insert(QStringLiteral("needPDF"), needPDF);
+        r.insert(QStringLiteral("needJPG"), needJPG);
+        r.insert(QStringLiteral("needDicom"), true);
+        r.insert(QStringLiteral("dicomWithPDF"), dicomWithPDF);
+        r.insert(QStringLiteral("dicomWithJPG"), dicomWithJPG);
+        return c.generatePdfReport(r);
     }
 
 private slots:
@@ -90,9 +94,9 @@ private slots:
 
     void leftEyeOnly()
     {
-        ReportRequest r;
-        r.selectedResultsOS = measurement(QStringLiteral("N200"), QStringLiteral("7.9.1"));
-        r.selectedResultsOD = {{QStringLiteral("c"), -1.0}}; // no "s": no measurement
+        ReportJob r;
+        r.selectedOS = measurement(QStringLiteral("N200"), QStringLiteral("7.9.1"));
+        r.selectedOD = {{QStringLiteral("c"), -1.0}}; // no "s": no measurement
         const QVariantMap map = DicomRequestMap::build(r, false);
         QVERIFY(!map.contains(QStringLiteral("rightEye")));
         QVERIFY(map.contains(QStringLiteral("leftEye")));
@@ -146,9 +150,9 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, date);
         QFETCH(QString, time);
-        ReportRequest r;
-        r.selectedResultsOD = measurement(QStringLiteral("K100"), QStringLiteral("8.1.2"));
-        r.selectedResultsOD.insert(QStringLiteral("dateTime"), stored);
+        ReportJob r;
+        r.selectedOD = measurement(QStringLiteral("K100"), QStringLiteral("8.1.2"));
+        r.selectedOD.insert(QStringLiteral("dateTime"), stored);
         const QVariantMap eye = DicomRequestMap::build(r, false).value(QStringLiteral("rightEye")).toMap();
         QCOMPARE(eye.value(QStringLiteral("date")).toString(), date);
         QCOMPARE(eye.value(QStringLiteral("time")).toString(), time);
@@ -159,9 +163,9 @@ private slots:
     void onlyThisRunsDocuments()
     {
         QTemporaryDir run;
-        ReportRequest r;
-        r.patientName = QStringLiteral("Jane Doe");
-        r.selectedResultsOD = measurement(QStringLiteral("K100"), QStringLiteral("8.1.2"));
+        ReportJob r;
+        r.patient[QStringLiteral("patientName")] = QStringLiteral("Jane Doe");
+        r.selectedOD = measurement(QStringLiteral("K100"), QStringLiteral("8.1.2"));
         r.pdfPath = run.filePath(QStringLiteral("report.pdf"));
         writeFile(r.pdfPath, tinyPdf());
         QStringList written;
@@ -273,9 +277,9 @@ private slots:
 
     void patientAndEntityDefaults()
     {
-        ReportRequest r;
-        r.selectedResultsOD = measurement(QStringLiteral("K100"), QStringLiteral("8.1.2"));
-        r.patientBirthday = QStringLiteral("31/02/1990");
+        ReportJob r;
+        r.selectedOD = measurement(QStringLiteral("K100"), QStringLiteral("8.1.2"));
+        r.patient[QStringLiteral("patientBirthday")] = QStringLiteral("31/02/1990");
         const QVariantMap map = DicomRequestMap::build(r, false);
         const QVariantMap patient = map.value(QStringLiteral("patient")).toMap();
         QCOMPARE(patient.value(QStringLiteral("name")).toString(), QStringLiteral("Anonymous"));
@@ -289,9 +293,10 @@ private slots:
         QCOMPARE(map.value(QStringLiteral("device")).toMap().value(QStringLiteral("model")).toString(),
                  QStringLiteral("Zenvara One Pro"));
 
-        r.patientBirthday = QStringLiteral("07/03/1985");
-        r.patientAddress = {{QStringLiteral("AddressLine1"), QStringLiteral("1 Main St")},
-                            {QStringLiteral("City"), QStringLiteral("Springfield")}};
+        r.patient[QStringLiteral("patientBirthday")] = QStringLiteral("07/03/1985");
+        r.patient[QStringLiteral("patientAddress")] =
+            QVariantMap{{QStringLiteral("AddressLine1"), QStringLiteral("1 Main St")},
+                        {QStringLiteral("City"), QStringLiteral("Springfield")}};
         const QVariantMap p2 = DicomRequestMap::build(r, false).value(QStringLiteral("patient")).toMap();
         QCOMPARE(p2.value(QStringLiteral("birthDate")).toString(), QStringLiteral("19850307"));
         QCOMPARE(p2.value(QStringLiteral("address")).toString(), QStringLiteral("1 Main St, Springfield"));
@@ -318,13 +323,13 @@ private slots:
                                                  {QStringLiteral("Country"), QStringLiteral("Norway")}}
                                   << "Oslo, Norway" << QStringList{"", "  "} << QStringList{"School", "North"}
                                   << QStringList{"School", "North"};
-        QTest::newRow("parts not entered") << QVariantMap{{QStringLiteral("AddressLine1"), QStringLiteral("-")},
-                                                          {QStringLiteral("AddressLine2"), QStringLiteral("-")},
-                                                          {QStringLiteral("PostalCode"), QStringLiteral("-")},
-                                                          {QStringLiteral("City"), QStringLiteral("-")},
-                                                          {QStringLiteral("Country"), QStringLiteral("-")}}
-                                           << "" << QStringList{"Optica Sol", ""} << QStringList{"", "North"}
-                                           << QStringList{"Optica Sol", "North"};
+        QTest::newRow("parts not entered")
+            << QVariantMap{{QStringLiteral("AddressLine1"), QStringLiteral("-")},
+                           {QStringLiteral("AddressLine2"), QStringLiteral("-")},
+                           {QStringLiteral("PostalCode"), QStringLiteral("-")},
+                           {QStringLiteral("City"), QStringLiteral("-")},
+                           {QStringLiteral("Country"), QStringLiteral("-")}}
+            << "" << QStringList{"Optica Sol", ""} << QStringList{"", "North"} << QStringList{"Optica Sol", "North"};
         QTest::newRow("nothing") << QVariantMap{{QStringLiteral("Country"), QStringLiteral("Japan")}} << "Japan"
                                  << QStringList{"", ""} << QStringList{"", ""}
                                  << QStringList{"Halvorin Inc", "UNDIFINED"};
@@ -337,13 +342,13 @@ private slots:
         QFETCH(QStringList, store);
         QFETCH(QStringList, organisation);
         QFETCH(QStringList, institution);
-        ReportRequest r;
-        r.selectedResultsOS = measurement(QStringLiteral("K100"), QStringLiteral("8.1.2"));
-        r.patientAddress = address;
+        ReportJob r;
+        r.selectedOS = measurement(QStringLiteral("K100"), QStringLiteral("8.1.2"));
+        r.patient[QStringLiteral("patientAddress")] = address;
         r.storeName = store.at(0);
         r.storeAddress = store.at(1);
-        r.organizationName = organisation.at(0);
-        r.organizationSite = organisation.at(1);
+        r.patient[QStringLiteral("organizationName")] = organisation.at(0);
+        r.patient[QStringLiteral("organizationSite")] = organisation.at(1);
         const QVariantMap map = DicomRequestMap::build(r, false);
         QCOMPARE(map.value(QStringLiteral("patient")).toMap().value(QStringLiteral("address")).toString(), written);
         const QVariantMap entity = map.value(QStringLiteral("entity")).toMap();
@@ -410,7 +415,7 @@ private slots:
 
     void attachmentsRead()
     {
-        ReportRequest r = documentsRequest(false, false);
+        ReportJob r = documentsRequest(false, false);
         const QVariantList list = DicomRequestMap::build(r, false).value(QStringLiteral("attachments")).toList();
         QCOMPARE(list.size(), 2); // the missing page is left out
         QCOMPARE(list.at(0).toMap().value(QStringLiteral("filename")).toString(), QStringLiteral("report.pdf"));
@@ -427,7 +432,7 @@ private slots:
         TestDataHome home;
         MainController c;
         c.reportRequest = documentsRequest(false, false);
-        c.reportRequest.selectedResultsOD.clear();
+        c.reportRequest.selectedOD.clear();
         QSignalSpy finished(&c, &MainController::dicomReportFinished);
         c.generateDicomReport();
         QCOMPARE(finished.count(), 1);

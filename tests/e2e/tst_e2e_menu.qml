@@ -4,6 +4,7 @@ import ZenvaraOne.Cpp.Extensions 1.0
 import ZenvaraOne.Test 1.0
 import "qrc:/global/."
 import "../qml/ShellTestUtils.js" as Utils
+import "qrc:/components/PDFReport/PDFReportRules.js" as PdfRules
 
 // The top-bar menus of the application window on the real controller against a simulated
 // device: a language chosen in the login page's menu, the connected page's report entry with
@@ -145,7 +146,9 @@ TestCase {
         }
         const pdfPath = E2E.temporaryPath("menu-report.pdf")
         reportDone.clear()
-        wizard.generatePdfReport(1, 1, false, sections, pdfPath, [], "", true, false, false, false, false)
+        wizard.generatePdfReport(PdfRules.reportChoice(1, 1, false, PdfRules.sectionChoice(sections), {
+            "pdfPath": pdfPath, "jpgPaths": [], "dicomPath": "", "needPDF": true, "needJPG": false,
+            "needDicom": false, "dicomWithPDF": false, "dicomWithJPG": false }))
         tryVerify(() => reportDone.count > 0, 60000, "the report did not finish")
         verify(reportDone.signalArguments[0][1], "the report failed: " + reportDone.signalArguments[0][2])
         compare(E2E.run("qpdf", ["--check", pdfPath]).exitCode, 0)

@@ -110,8 +110,8 @@ TestCase {
         panel(page).correctionGivenUpdated(true)
         panel(page).commentsUpdated("first visit")
         let stored = MainController.getPatient(studyId)
-        compare([stored.patient_name, stored.patient_birthday, stored.correction_given, stored.additional_comments],
-                ["Ana Ruiz", "15/03/2020", "1", "first visit"])
+        compare([stored.patientName, stored.patientBirthday, stored.correctionGiven, stored.additionalComments],
+                ["Ana Ruiz", "15/03/2020", true, "first visit"])
         compare(page.__patientName, "Ana Ruiz")
 
         // Reopened from the Patients tab: the edits in place.
@@ -163,7 +163,7 @@ TestCase {
         compare(storedId(serial, 2, 1), "")
         verify(MainController.studyIdExistsInPatients(studyId))
         stored = MainController.getPatient(studyId)
-        compare(stored.patient_name, "Ana Ruiz")
+        compare(stored.patientName, "Ana Ruiz")
         compare(E2E.violations(), [])
     }
 }

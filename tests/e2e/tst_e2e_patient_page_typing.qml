@@ -113,9 +113,9 @@ TestCase {
         typeText("Vitoria")
         keyClick(Qt.Key_Return)
         let stored = MainController.getPatient("TYPE-1")
-        compare([stored.patient_email, stored.patient_student_current_grade, stored.patient_academic_qualification],
+        compare([stored.patientEmail, stored.patientStudentCurrentGrade, stored.patientAcademicQualification],
                 ["a@b.c", "Year 5", "Master"])
-        verify(String(stored.patient_address).indexOf("Vitoria") >= 0, String(stored.patient_address))
+        compare(stored.patientAddress.City, "Vitoria", JSON.stringify(stored.patientAddress))
 
         // Current glasses: S, Tab, C, Tab, A, Tab; a measurement arrives while the axis is typed.
         const glasses = find(shown, "currentGlassesForm")
@@ -137,7 +137,7 @@ TestCase {
         verify(focused(find(glasses, "additionOD")), "Tab opens the addition")
         keyClick(Qt.Key_Escape)
         stored = MainController.getPatient("TYPE-1")
-        compare([stored.glasses_sphere_right, stored.glasses_cylinder_right, stored.glasses_axis_right],
+        compare([stored.currentGlasses[0].OD, stored.currentGlasses[1].OD, stored.currentGlasses[2].OD],
                 ["-2.00", "-0.50", "45"])
 
         // Uncorrected acuity: OD, Tab, OS while the device moves to a new patient; then a click
@@ -163,7 +163,7 @@ TestCase {
         keyClick(Qt.Key_Return)
         verify(find(page, "patientInfoLoader").item === shown, "the panel is never re-created")
         stored = MainController.getPatient("TYPE-1")
-        compare([stored.uncorrected_va_right, stored.uncorrected_va_left, stored.additional_comments],
+        compare([stored.uncorrectedVa.OD, stored.uncorrectedVa.OS, stored.additionalComments],
                 ["0.3010", "0.0969", "Seen twice"])
         compare(E2E.violations(), [])
         ViewportStore.screenType = Sizes.ScreenSize.Small

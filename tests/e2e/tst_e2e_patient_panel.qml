@@ -158,7 +158,7 @@ TestCase {
         tryCompare(eyes.conditionsPopup, "opened", true)
         mouseClick(findVisual(eyes.conditionsPopup.contentItem, "conditionBox_DryEye"))
         keyClick(Qt.Key_Escape)
-        tryVerify(() => String(MainController.getPatient("E2E-7").eye_health_conditions || "").indexOf("DryEye") >= 0)
+        tryVerify(() => MainController.getPatient("E2E-7").eyeHealthConditions.some(r => r.key === "DryEye" && r.checked))
         eyes = find(panel(page), "eyesHealthForm")
         clickInto(find(eyes, "otherConditionsTextInput"))
         typeText("Amblyopia")
@@ -188,7 +188,7 @@ TestCase {
         keyClick(Qt.Key_Return)
         verify(panel(page) === shownPanel, "the panel is not re-created")
         let storedNow = MainController.getPatient("E2E-7")
-        compare([storedNow.glasses_sphere_right, storedNow.glasses_cylinder_right, storedNow.patient_phone],
+        compare([storedNow.currentGlasses[0].OD, storedNow.currentGlasses[1].OD, storedNow.patientPhone],
                 ["-1.25", "-0.75", "600111"])
 
         // Typing while the device sends a new measurement: the field stays, nothing is lost.
@@ -206,12 +206,12 @@ TestCase {
         tryCompare(page, "__patientName", "Ana Ruiz Maria", 10000)
 
         const stored = MainController.getPatient("E2E-7")
-        compare(stored.patient_name, "Ana Ruiz Maria")
-        compare(stored.patient_birthday, "07/11/2001")
-        compare(stored.patient_gender, "Female")
-        verify(String(stored.eye_health_conditions).indexOf("DryEye") >= 0)
-        compare(stored.other_eye_health_conditions, "Amblyopia")
-        compare(String(stored.correction_given), "1")
+        compare(stored.patientName, "Ana Ruiz Maria")
+        compare(stored.patientBirthday, "07/11/2001")
+        compare(stored.patientGender, "Female")
+        verify(stored.eyeHealthConditions.some(r => r.key === "DryEye" && r.checked))
+        compare(stored.otherEyeHealthConditions, "Amblyopia")
+        compare(stored.correctionGiven, true)
 
         // Reconnected, a new page shows the stored values.
         MainController.disconnectFromDevice()
@@ -244,7 +244,7 @@ TestCase {
         const newPatient = E2E.control({ "cmd": "newPatient" })
         verify(newPatient.event !== "error", JSON.stringify(newPatient))
         tryVerify(() => section.currentItem && section.currentItem !== page, 10000, "the page did not change")
-        compare(MainController.getPatient("E2E-7").patient_occupation, "Teacher")
+        compare(MainController.getPatient("E2E-7").patientOccupation, "Teacher")
         compare(E2E.violations(), [])
         ViewportStore.screenType = Sizes.ScreenSize.Small
     }

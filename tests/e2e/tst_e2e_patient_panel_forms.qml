@@ -139,8 +139,8 @@ TestCase {
             enter(find(find(panel(page), "currentGlassesForm"), cell), text)
             tryVerify(() => find(find(panel(page), "currentGlassesForm"), cell).input.text !== "", 3000, cell)
         }
-        tryVerify(() => MainController.getPatient("FORMS-1").glasses_prism_right === "0.50", 5000)
-        compare(MainController.getPatient("FORMS-1").glasses_se_right, "-1.75")
+        tryVerify(() => MainController.getPatient("FORMS-1").currentGlasses[5].OD === "0.50", 5000)
+        compare(MainController.getPatient("FORMS-1").currentGlasses[3].OD, "-1.75")
 
         // With the cylinder there, Tab runs S, C, A, Addition, Prism and back to S; passing
         // through stores nothing, so the panel stays and keeps the focus moving.
@@ -160,14 +160,14 @@ TestCase {
         mouseClick(find(refraction, "sOS"))
         typeText("2")
         keyClick(Qt.Key_Return)
-        tryVerify(() => MainController.getPatient("FORMS-1").subjective_sphere_left === "2.00", 5000)
+        tryVerify(() => MainController.getPatient("FORMS-1").subjectiveRefraction[0].OS === "2.00", 5000)
         const decimal = page.__vaNotation === 0
         verify(page.__vaNotation === 0 || page.__vaNotation === 1)
         mouseClick(find(find(panel(page), "subjectiveRefractionForm"), "vaNearOD"))
         typeText(decimal ? "0.5" : "0.3")
         keyClick(Qt.Key_Return)
         const near = decimal ? "0.3010" : "0.3000"
-        tryVerify(() => MainController.getPatient("FORMS-1").subjective_va_near_right === near, 5000)
+        tryVerify(() => MainController.getPatient("FORMS-1").subjectiveRefraction[6].OD === near, 5000)
         // In Japanese, with a comma for the decimal point.
         HvLanguage.updateLanguage("JA")
         mouseClick(find(find(panel(page), "subjectiveRefractionForm"), "vaFarBino"))
@@ -175,15 +175,14 @@ TestCase {
         keyClick(Qt.Key_Return)
         HvLanguage.updateLanguage("EN")
         const far = decimal ? "-0.0969" : "-0.1000"
-        tryVerify(() => MainController.getPatient("FORMS-1").subjective_va_far_bino === far, 5000)
+        tryVerify(() => MainController.getPatient("FORMS-1").subjectiveRefraction[7].Bino === far, 5000)
 
         const stored = MainController.getPatient("FORMS-1")
-        compare(stored.patient_ethnicity, "Basque")
-        compare(stored.patient_phone, "+34600111222")
-        verify(String(stored.patient_address).indexOf("01001") >= 0)
-        compare(stored.additional_comments, "Second visit")
-        compare([stored.glasses_sphere_right, stored.glasses_cylinder_right, stored.glasses_axis_right,
-                 stored.glasses_se_right, stored.glasses_add_right, stored.glasses_prism_right],
+        compare(stored.patientEthnicity, "Basque")
+        compare(stored.patientPhone, "+34600111222")
+        verify(Object.values(stored.patientAddress).indexOf("01001") >= 0, JSON.stringify(stored.patientAddress))
+        compare(stored.additionalComments, "Second visit")
+        compare(stored.currentGlasses.slice(0, 6).map(row => row.OD),
                 ["-1.25", "-0.75", "90", "-1.75", "1.50", "0.50"])
 
         // Reconnected, a new page shows every value as stored.

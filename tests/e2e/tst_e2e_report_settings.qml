@@ -4,6 +4,7 @@ import ZenvaraOne.Cpp.Extensions 1.0
 import ZenvaraOne.Test 1.0
 import "qrc:/global/."
 import "../qml/ShellTestUtils.js" as Utils
+import "qrc:/components/PDFReport/PDFReportRules.js" as PdfRules
 
 // The report settings on the real controller, opened from the report wizard of the connected
 // page's menu against a simulated device: a store name, a logo whose
@@ -20,13 +21,13 @@ TestCase {
 
     ListModel {
         id: components
-        ListElement { key: "PatientInfo"; checked: true }
-        ListElement { key: "Refraction"; checked: true }
-        ListElement { key: "Keratometry"; checked: false }
-        ListElement { key: "VisualAc"; checked: false }
-        ListElement { key: "WavefrontMaps"; checked: false }
-        ListElement { key: "ZernikeCoefs"; checked: false }
-        ListElement { key: "Screening"; checked: false }
+        ListElement { key: "PatientReportMenu.PatientInfo"; checked: true }
+        ListElement { key: "PatientReportMenu.Refraction"; checked: true }
+        ListElement { key: "PatientReportMenu.Keratometry"; checked: false }
+        ListElement { key: "PatientReportMenu.VisualAc"; checked: false }
+        ListElement { key: "DetailedResults.WavefrontMaps"; checked: false }
+        ListElement { key: "DetailedResults.ZernikeCoefs"; checked: false }
+        ListElement { key: "Screening.Screening"; checked: false }
     }
 
     SignalSpy {
@@ -195,7 +196,9 @@ TestCase {
         // The next report prints the store name.
         const pdfPath = E2E.temporaryPath("report.pdf")
         reportFinished.clear()
-        page.header.generatePdfReport(1, 0, false, components, pdfPath, [], "", false, false, false, true, false)
+        page.header.generatePdfReport(PdfRules.reportChoice(1, 0, false, PdfRules.sectionChoice(components), {
+            "pdfPath": pdfPath, "jpgPaths": [], "dicomPath": "", "needPDF": false, "needJPG": false,
+            "needDicom": false, "dicomWithPDF": true, "dicomWithJPG": false }))
         tryVerify(() => reportFinished.count > 0, 60000, "the report is written")
         const text = E2E.pdfText(pdfPath)
         verify(text.indexOf("Optica Ann") >= 0, text)

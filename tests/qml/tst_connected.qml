@@ -89,45 +89,6 @@ Item {
             compare(Rules.filterPatients(patients, "other").length, 1)
         }
 
-        function test_parsers() {
-            compare(Rules.parseAddress("A;;12345;Town"),
-                    { "AddressLine1": "A", "AddressLine2": "", "PostalCode": "12345", "City": "Town", "Country": "" })
-            compare(Rules.parseAddress(undefined).Country, "")
-            compare(Rules.parseAddress("1;2;3;4;5;6").Country, "5")
-            compare(Rules.parseUncorrectedVa("0.8", null, undefined), { "OD": "0.8", "OS": "", "Bino": "" })
-            const conditions = Rules.parseEyeHealthConditions("Glaucoma;DryEye;dryeye;Other")
-            compare(conditions.length, 10)
-            compare(conditions.map(r => r.key), Rules.eyeConditionKeys)
-            compare(conditions.filter(r => r.checked).map(r => r.key), ["DryEye", "Glaucoma"])
-            compare(Rules.parseEyeHealthConditions("").filter(r => r.checked).length, 0)
-        }
-
-        function test_patientFields() {
-            const none = Rules.patientFields({})
-            compare(none.studyID, "-")
-            compare(none.patientName, "")
-            compare(none.patientAddress.City, "-")
-            compare(none.uncorrectedVa, { "OD": "-", "OS": "-", "Bino": "-" })
-            compare(none.eyeHealthConditions.length, 0)
-            compare(none.correctionGiven, false)
-            compare(none.subjectiveRefraction.length, 8)
-            compare(none.currentGlasses[7], { "OD": "-", "OS": "-", "Bino": "-" })
-            compare(none.currentGlasses[0], { "OD": "-", "OS": "-" })
-
-            const p = Rules.patientFields({ "study_ID": "P-1", "patient_name": "-", "correction_given": "1",
-                                            "glasses_sphere_right": "-1.00", "glasses_va_far_bino": "1.0",
-                                            "subjective_prism_left": "2", "eye_health_conditions": "Glaucoma" })
-            compare(p.studyID, "P-1")
-            compare(p.patientName, "")
-            compare(p.correctionGiven, true)
-            compare(p.currentGlasses[0].OD, "-1.00")
-            compare(p.currentGlasses[7].Bino, "1.0")
-            compare(p.subjectiveRefraction[5].OS, "2")
-            compare(p.eyeHealthConditions.length, 10)
-            compare(Rules.patientFields({ "study_ID": "x", "correction_given": "0" }).correctionGiven, false)
-            compare(Rules.patientFields({ "study_ID": "x", "correction_given": "" }).correctionGiven, false)
-        }
-
         // The outcome table of a study-ID edit; "P-1" and "P-2" are known patients.
         function test_studyIdDecision_data() {
             return [
@@ -173,48 +134,37 @@ Item {
             }
         }
 
-        function test_reportArguments() {
-            const glasses = list(Rules.prescriptionRows({ "glasses_sphere_right": "-1", "glasses_va_far_left": "0.5",
-                                                          "glasses_va_far_bino": "0.9" }, "glasses_"))
-            const subjective = list(Rules.prescriptionRows(null, "subjective_"))
-            const fields = Rules.patientFields({})
-            fields.subjectiveRefraction = subjective
+        function test_reportRequestMap() {
+            // The fields of no patient, as the controller keys them.
+            const fields = MainController.getPatient("")
+            const glasses = list(fields.currentGlasses)
+            glasses.setProperty(0, "OD", "-1")
+            glasses.setProperty(7, "OS", "0.5")
+            glasses.setProperty(7, "Bino", "0.9")
+            fields.subjectiveRefraction = list(fields.subjectiveRefraction)
             fields.currentGlasses = glasses
-            fields.ocularConditions = []
-            fields.components = [{ "checked": true }]
-            fields.selectedOD = {}
-            fields.selectedOS = { "s": "-1.25" }
-            fields.vaNotation = 2
-            fields.cylinderNotation = 1
-            const args = Rules.reportArguments(fields, { "pdfPath": "/tmp/r.pdf", "jpgPaths": ["a.jpg"], "dicomPath": "",
-                                                         "useSubjRefr": true, "needPDF": true, "needJPG": false,
-                                                         "needDicom": false, "dicomWithPDF": false,
-                                                         "dicomWithJPG": true })
-            compare(args.length, 36)
-            compare(args[1], "-")
-            compare(args[10].Country, "-")
-            compare(args[13], { "OD": "-", "OS": "-", "Bino": "-" })
-            compare(args[16], false)
-            compare(args[18], {})
-            compare(args[19].s, "-1.25")
-            compare(args[20], ["-", "-", "-", "-", "-", "-", "-", "-"])
-            compare(args[22][0], "-1")
-            compare(args[23][7], "0.5") // the far VA of the left eye, never the binocular one
-            compare(args[22].length, 8)
-            // A patient whose subjective columns are NULL or "" reads dashes, so no correction shows as given.
-            const none = list(Rules.prescriptionRows({ "study_ID": "P-9", "subjective_sphere_right": null,
-                                                       "subjective_cylinder_right": "" }, "subjective_"))
-            for (let i = 0; i < none.count; ++i) {
-                compare(none.get(i).OD, "-")
-                compare(none.get(i).OS, "-")
-            }
-            compare(none.get(7).Bino, "-")
-            compare(args[24], 2)
-            compare(args[25], 1)
-            compare(args[26], "/tmp/r.pdf")
-            compare(args[29], [{ "checked": true }])
-            compare(args[30], true)
-            compare(args[35], true)
+            const r = Rules.reportRequest(fields, {}, { "s": "-1.25" }, 2, 1, {
+                                              "odSelection": 1, "osSelection": 2, "sections": { "a": true },
+                                              "pdfPath": "/tmp/r.pdf", "jpgPaths": ["a.jpg"], "dicomPath": "",
+                                              "useSubjRefr": true, "needPDF": true, "needJPG": false,
+                                              "needDicom": false, "dicomWithPDF": false, "dicomWithJPG": true })
+            compare(r.patient.studyID, "-")
+            compare(r.patient.patientAddress.Country, "-")
+            compare(r.patient.uncorrectedVa, { "OD": "-", "OS": "-", "Bino": "-" })
+            compare(r.patient.correctionGiven, false)
+            compare(r.patient.eyeHealthConditions, [])
+            compare(r.selectedOD, {})
+            compare(r.selectedOS.s, "-1.25")
+            compare(r.patient.subjectiveRefraction.map(row => row.OD), ["-", "-", "-", "-", "-", "-", "-", "-"])
+            compare(r.patient.currentGlasses.length, 8)
+            compare(r.patient.currentGlasses[0].OD, "-1")
+            compare(r.patient.currentGlasses[7], { "OD": "-", "OS": "0.5", "Bino": "0.9" })
+            compare([r.vaNotation, r.cylinderNotation, r.pdfPath, r.jpgPaths, r.dicomPath],
+                    [2, 1, "/tmp/r.pdf", ["a.jpg"], ""])
+            compare(r.sections, { "a": true })
+            compare([r.useSubjRefr, r.needPDF, r.needJPG, r.needDicom, r.dicomWithPDF, r.dicomWithJPG],
+                    [true, true, false, false, false, true])
+            verify(!("odSelection" in r) && !("osSelection" in r))
             compare(Rules.counterOrder({ "a": 1 }, { "b": 2 }).map(c => c[0]), ["OS", "OD"])
             compare(Rules.counterOrder({}, { "b": 2 }).map(c => c[0]), ["OS"])
         }
@@ -312,13 +262,12 @@ Item {
             MainController.clearCalls()
         }
 
-        // Options answered inside the call load the patient before the first record load; the
+        // The options are in force before the first record load, which loads the patient; the
         // device's own display settings win over the stored ones except MatchCurrentDevice.
         function test_startUpOrder() {
             const page = createPage()
             const order = MainController.calls.filter(c => /^(getUnitDisplayOptions|getAlias|getDeviceShadow|getStudyIdForPatient)/.test(c))
-            compare(order.slice(0, 4), ["getUnitDisplayOptions()", "getDeviceShadow()", "getStudyIdForPatient(,0,0)",
-                                        "getAlias()"])
+            compare(order.slice(0, 3), ["getAlias()", "getDeviceShadow()", "getStudyIdForPatient(N100,3,1)"])
             compare(page.__matchCurrentDevice, 1)
             compare(page.__diopterPrecision, 0)
             compare(page.__alias, "Bench unit")
@@ -536,10 +485,10 @@ Item {
             compare(page.__patientName, "Ana")
             const panel = () => Utils.deepFind(page, "patientInfoLoader").item
             panel().nameUpdated("Ana Ruiz")
-            compare(MainController.getPatient("P-1").patient_name, "Ana Ruiz")
+            compare(MainController.storedPatient("P-1").patient_name, "Ana Ruiz")
             compare(page.__patientName, "Ana Ruiz")
 
-            const glasses = list(Rules.prescriptionRows({}, "glasses_"))
+            const glasses = list(MainController.getPatient("P-1").currentGlasses)
             glasses.setProperty(0, "OD", "-1.25")
             glasses.setProperty(7, "Bino", "0.8")
             panel().glassesUpdated(glasses)
@@ -547,10 +496,11 @@ Item {
             compare(page.__currentGlasses.get(7).Bino, "0.8")
             compare(page.__currentGlasses.get(7).OS, "-")
 
-            const conditions = list(Rules.parseEyeHealthConditions("DryEye"))
+            const conditions = list(MainController.getPatient("P-1").eyeHealthConditions)
+            conditions.setProperty(3, "checked", true) // DryEye
             conditions.setProperty(4, "checked", true) // Glaucoma
             panel().eyeConditionsUpdated(conditions)
-            compare(MainController.getPatient("P-1").eye_health_conditions, "DryEye;Glaucoma")
+            compare(MainController.storedPatient("P-1").eye_health_conditions, "DryEye;Glaucoma")
             compare(Rules.conditionArray(page.__eyeHealthConditions).filter(r => r.checked).map(r => r.key),
                     ["DryEye", "Glaucoma"])
 
@@ -576,11 +526,15 @@ Item {
                 { tag: "address", succeed: false, edit: panel => panel.addressUpdated(address) },
                 { tag: "acuity", succeed: false, edit: panel => panel.vaUncorrectedUpdated({ "OD": "1", "OS": "", "Bino": "" }) },
                 { tag: "prescription", succeed: false,
-                  edit: panel => panel.subRefractionUpdated(list(Rules.prescriptionRows({}, "subjective_"))) },
+                  edit: panel => panel.subRefractionUpdated(list(MainController.getPatient("P-1").subjectiveRefraction)) },
                 { tag: "glasses", succeed: false,
-                  edit: panel => panel.glassesUpdated(list(Rules.prescriptionRows({}, "glasses_"))) },
+                  edit: panel => panel.glassesUpdated(list(MainController.getPatient("P-1").currentGlasses)) },
                 { tag: "conditions", succeed: false,
-                  edit: panel => panel.eyeConditionsUpdated(list(Rules.parseEyeHealthConditions("DryEye"))) }
+                  edit: panel => {
+                      const conditions = list(MainController.getPatient("P-1").eyeHealthConditions)
+                      conditions.setProperty(3, "checked", true) // DryEye
+                      panel.eyeConditionsUpdated(conditions)
+                  } }
             ]
         }
 
@@ -800,14 +754,17 @@ Item {
             verify(page.__screeningEnabled)
         }
 
-        // 36 arguments, the left-eye counter first, and the bar answers only the page's job.
+        // One request by name, the left-eye counter first, and the bar answers only the page's job.
         function test_reportRequest() {
             const page = createPage()
             const bar = page.header
-            const components = list([{ "key": "a", "checked": true }, { "key": "b", "checked": false }])
-            bar.generatePdfReport(2, 1, false, components, "/tmp/r.pdf", [], "", true, false, false, false, false)
-            compare(MainController.lastReportArguments.length, 36)
-            compare(MainController.lastReportArguments[29], [{ "checked": true }, { "checked": false }])
+            bar.generatePdfReport({ "odSelection": 2, "osSelection": 1, "useSubjRefr": false,
+                                    "sections": { "a": true, "b": false }, "pdfPath": "/tmp/r.pdf", "jpgPaths": [],
+                                    "dicomPath": "", "needPDF": true, "needJPG": false, "needDicom": false,
+                                    "dicomWithPDF": false, "dicomWithJPG": false })
+            compare(MainController.lastReportRequest.sections, { "a": true, "b": false })
+            compare(MainController.lastReportRequest.pdfPath, "/tmp/r.pdf")
+            verify(MainController.lastReportRequest.selectedOD.dateTime !== undefined)
             const counters = calls("updatePdfCounter(")
             compare(counters.length, 2)
             verify(counters[0].indexOf(",OS,") > 0)
@@ -826,7 +783,9 @@ Item {
             compare(menu.pdfSucceeded, true)
             compare(menu.pdfFinished, false)
             MainController.nextPdfJobId = 0 // a report still running
-            bar.generatePdfReport(1, 0, false, components, "", [], "", true, false, false, false, false)
+            bar.generatePdfReport({ "odSelection": 1, "osSelection": 0, "useSubjRefr": false, "sections": { "a": true },
+                                    "pdfPath": "", "jpgPaths": [], "dicomPath": "", "needPDF": true, "needJPG": false,
+                                    "needDicom": false, "dicomWithPDF": false, "dicomWithJPG": false })
             compare(edges.count, 4)
             compare(menu.pdfSucceeded, false)
         }

@@ -115,9 +115,9 @@ Item {
             compare(Conv.refractionTexts(0.375, 0.01, 5, -0.375), { "s": "+0.38 D", "c": "+0.01 D", "se": "-0.38 D ",
                                                                     "a": "5\u00BA" })
             compare(Conv.refractionTexts(1, NaN, 0, 0).a, "0\u00BA")
-            compare(Conv.twoDecimals(1.005), "1.00")
-            compare(Conv.twoDecimals(-0.125), "-0.13")
-            compare(Conv.twoDecimals(-0.001), "0.00")
+            compare(Conv.valueText(1.005, false, ""), "1.00")
+            compare(Conv.valueText(-0.125, false, ""), "-0.13")
+            compare(Conv.valueText(-0.001, false, ""), "0.00")
             compare(Conv.pupilText(0), " -  mm")
             compare(Conv.pupilText(-0), " -  mm")
             compare(Conv.pupilText(0.004), "0.00 mm")
@@ -309,7 +309,7 @@ Item {
             const page = createPage({ "currentGlasses": prescription(["-", "-0.75", "90", "-", "1.00", "0"]),
                                       "subjectiveRefraction": prescription(["-", "0.00"]) })
             const order = MainController.calls.filter(c => /^(getUnitDisplayOptions|getDetailedResults)/.test(c))
-            compare(order.map(c => c.replace(/\(.*/, "")), ["getUnitDisplayOptions", "getDetailedResults"])
+            compare(order.map(c => c.replace(/\(.*/, "")), ["getDetailedResults"])
             compare(requests().length, 1)
             const r = requests()[0]
             verify(r.id > 0)
@@ -370,16 +370,16 @@ Item {
             verify(find(page, "gridLayout3").visible)
         }
 
-        // A change with a -1 stores the values and does nothing else; a full one saves,
+        // A change with a -1 stores nothing and leaves the options in force; a full one saves,
         // recomputes and asks again with the new cylinder notation.
         function test_displayConfigurationChange() {
             const page = createPage()
             const bar = find(page, "topNavBar")
             MainController.clearCalls()
             bar.displayConfigurationChanged(2, 0, 1, -1, 0, 3, 0, 0)
-            compare(page.__cylinderNotation, 1)
-            compare(page.__eyeNotation, -1)
-            compare(bar.cylinderNotation, 1)
+            compare(page.__cylinderNotation, 0)
+            compare(page.__eyeNotation, 0)
+            compare(bar.cylinderNotation, 0)
             compare(calls("setUnitDisplayConfiguration").length, 0)
             compare(requests().length, 1)
             compare(page.__s, -1.25)
@@ -493,7 +493,7 @@ Item {
             compare(retinal.imageFolder.toString(), "")
         }
 
-        // Device case: the device's units, kept over another page's options reply; a device
+        // Device case: the device's units, kept over another page's options change; a device
         // state that does not parse keeps them.
         function test_deviceCaseOptions() {
             const page = createPage({ "zernikesFromShadow": true, "isDevicePage": true, "test": 3, "nTest": 3 })
@@ -501,7 +501,7 @@ Item {
             compare([page.__diopterPrecision, page.__axisPrecision, page.__cylinderNotation, page.__eyeNotation,
                      page.__keratometryIndex], [2, 1, 1, 1, 1])
             compare([page.__s, page.__c, page.__a], [-1.85, 0.55, 0])
-            MainController.getUnitDisplayOptions()
+            MainController.setUnitDisplayConfiguration(1, 0, 0, 0, 0, 3, 0, 0)
             compare(page.__diopterPrecision, 2)
             compare(page.__cylinderNotation, 1)
             compare(page.__vaNotation, 0)

@@ -423,12 +423,13 @@ Item {
             const report = spy(m, "generatePdfReport")
             const settings = spy(m, "sendSettings")
             const logo = spy(m, "sendStoreLogoDir")
-            const list = model([{ "key": "a", "checked": true }])
-            wizard.generatePdfReport(1, 2, true, list, "file:///tmp/r.pdf", ["file:///tmp/r-1.jpg"], "", true, true, false,
-                                     false, false)
+            const choice = { "odSelection": 1, "osSelection": 2, "useSubjRefr": true, "sections": { "a": true },
+                             "pdfPath": "file:///tmp/r.pdf", "jpgPaths": ["file:///tmp/r-1.jpg"], "dicomPath": "",
+                             "needPDF": true, "needJPG": true, "needDicom": false, "dicomWithPDF": false,
+                             "dicomWithJPG": false }
+            wizard.generatePdfReport(choice)
             compare(report.count, 1)
-            compare(Array.prototype.slice.call(report.signalArguments[0]),
-                    [1, 2, true, list, "file:///tmp/r.pdf", ["file:///tmp/r-1.jpg"], "", true, true, false, false, false])
+            compare(report.signalArguments[0][0], choice)
             wizard.sendSettings("S", "A", "/d.png", 0.1, 0.2, "M", 0)
             compare(Array.prototype.slice.call(settings.signalArguments[0]), ["S", "A", "/d.png", 0.1, 0.2, "M", 0])
             wizard.sendStoreLogoDir("/x.png")

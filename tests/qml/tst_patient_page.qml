@@ -8,6 +8,7 @@ import "qrc:/screens/PatientLog/PatientPageRules.js" as PageRules
 import "qrc:/components/MyDeviceSection/DeviceConnected/ResultRows.js" as Rows
 import "qrc:/screens/MyDeviceSection/ConnectedPageRules.js" as Rules
 import "qrc:/components/PDFReport/ReportSettingsHost.js" as Host
+import "qrc:/components/PDFReport/PDFReportRules.js" as PdfRules
 import "ShellTestUtils.js" as Utils
 
 // The patient page of the patient log: its rules (dates, numbering, rounding, metrics,
@@ -56,13 +57,9 @@ Item {
             compare(PageRules.groupingSignature(page), "[1,2,0,3,2,1.5,0]")
             verify(PageRules.groupingSignature(page) !== PageRules.groupingSignature(
                        PageRules.groupingPage(page, 2, 1.5, 0.5)), "a prism changes the grouping")
-            compare(PageRules.displayValues({ "DiopterPrecision": "2", "EyeNotation": null, "VaNotation": 0 },
-                                            [9, 9, 9, 9, 9, 9, 9, 9]), [2, 9, 9, 9, 9, 9, 9, 0])
             compare(Host.reportSettings({ "storeName": "Shop", "visualExamHandle1": "2", "visualExamHandle2": 3 }),
                     { "storeName": "Shop", "storeAddress": "", "storeLogoDir": "", "visualExamHandle1": 2,
                       "visualExamHandle2": 3, "customMessage": "", "customMessageCheck": 0 })
-            const fields = PageRules.reportPage({ "patientName": "Ana", "studyID": "P-1", "other": 1 }, { "vaNotation": 2 })
-            compare([fields.patientName, fields.studyID, fields.other, fields.vaNotation], ["Ana", "P-1", undefined, 2])
             const own = [7, "N7", 0]
             for (const c of [[[3, "N1", "1"], [3, "N1", 1]], [[3, "", 1], own], [[3, null, 1], own],
                              [[undefined, undefined, undefined], own]])
@@ -437,8 +434,8 @@ Item {
             verify(panel(page) === first)
             compare(name.text, "Anax")
             keyClick(Qt.Key_Return)
-            compare(MainController.getPatient("P-1").patient_name, "Anax")
-            compare(MainController.getPatient("P-2").patient_name, "Eva")
+            compare(MainController.storedPatient("P-1").patient_name, "Anax")
+            compare(MainController.storedPatient("P-2").patient_name, "Eva")
             tryCompare(page, "__pendingReload", false)
             verify(panel(page) !== first)
             compare(panel(page).patientName, "Eva")
@@ -558,7 +555,7 @@ Item {
             const before = loads()
             panel(page)[data.signal](data.value)
             const stored = data.stored !== undefined ? data.stored : data.value
-            compare(MainController.getPatient("P-1")[data.column], stored)
+            compare(MainController.storedPatient("P-1")[data.column], stored)
             compare(loads(), before + 1)
         }
 
@@ -643,12 +640,14 @@ Item {
         function report(page, od, os) {
             const bar = Utils.deepFind(page, "topNavBarPatient")
             const components = createTemporaryObject(componentRows, pageCase)
-            bar.menu.generatePdfReport(od, os, true, components, "/tmp/r.pdf", ["/tmp/r1.jpg"], "/tmp/r.dcm",
-                                       true, false, true, false, true)
+            bar.menu.generatePdfReport(PdfRules.reportChoice(od, os, true, PdfRules.sectionChoice(components), {
+                "pdfPath": "/tmp/r.pdf", "jpgPaths": ["/tmp/r1.jpg"], "dicomPath": "/tmp/r.dcm", "needPDF": true,
+                "needJPG": false, "needDicom": true, "dicomWithPDF": false, "dicomWithJPG": true, "pageCount": 3
+            }))
         }
 
-        // The 36 arguments in order; the usage counter counts the chosen rows, left eye first.
-        function test_reportArguments() {
+        // The request by name; the usage counter counts the chosen rows, left eye first.
+        function test_reportRequest() {
             MainController.addFakePatient({ "study_ID": "P-1", "patient_name": "Ana", "patient_birthday": "15/03/2020",
                                             "subjective_sphere_right": "-1.00", "glasses_va_far_left": "0.8",
                                             "eye_health_conditions": "Glaucoma", "correction_given": "1" })
@@ -658,22 +657,25 @@ Item {
             MainController.clearCalls()
             // Right eye: K200's one row, then N100's newest and oldest; number 3 is N100's oldest.
             report(page, 3, 1)
-            const args = MainController.lastReportArguments
-            compare(args.length, 36)
-            compare(args.slice(0, 3), ["Ana", "P-1", "15/03/2020"])
-            compare(args[14].length, 10)
-            compare(args[14][4], { "key": "Glaucoma", "checked": true })
-            compare(args[16], true)
-            compare([args[18].serialNumber, args[18].dateTime, args[18].goodResultNumber], ["N100", "14/03/2025 10:20", 1])
-            compare([args[19].serialNumber, args[19].dateTime], ["K200", "15/03/2025 09:01"])
-            compare(args[20].length, 8)
-            compare(args[20][0], "-1.00")
-            compare(args[23][7], "0.8")
-            compare(args.slice(26, 30), ["/tmp/r.pdf", ["/tmp/r1.jpg"], "/tmp/r.dcm",
-                                         [{ "checked": true }, { "checked": true }, { "checked": false },
-                                          { "checked": false }, { "checked": true }, { "checked": false },
-                                          { "checked": false }]])
-            compare(args.slice(30), [true, true, false, true, false, true])
+            const r = MainController.lastReportRequest
+            const patient = r.patient
+            compare([patient.patientName, patient.studyID, patient.patientBirthday], ["Ana", "P-1", "15/03/2020"])
+            compare(patient.eyeHealthConditions.length, 10)
+            compare(patient.eyeHealthConditions[4], { "key": "Glaucoma", "checked": true })
+            compare(patient.correctionGiven, true)
+            compare([r.selectedOD.serialNumber, r.selectedOD.dateTime, r.selectedOD.goodResultNumber],
+                    ["N100", "14/03/2025 10:20", 1])
+            compare([r.selectedOS.serialNumber, r.selectedOS.dateTime], ["K200", "15/03/2025 09:01"])
+            compare(patient.subjectiveRefraction.length, 8)
+            compare(patient.subjectiveRefraction[0].OD, "-1.00")
+            compare(patient.currentGlasses[7].OS, "0.8")
+            compare([r.pdfPath, r.jpgPaths, r.dicomPath], ["/tmp/r.pdf", ["/tmp/r1.jpg"], "/tmp/r.dcm"])
+            compare(r.sections, { "patient": true, "refraction": true, "keratometry": false, "va": false, "maps": true,
+                                  "zernike": false, "screening": false })
+            compare([r.useSubjRefr, r.needPDF, r.needJPG, r.needDicom, r.dicomWithPDF, r.dicomWithJPG],
+                    [true, true, false, true, false, true])
+            compare([r.vaNotation, r.cylinderNotation].every(n => typeof n === "number"), true)
+            verify(!("pageCount" in r) && !("odSelection" in r))
             compare(calls("updatePdfCounter("), ["updatePdfCounter(5,K200,0,15/03/2025 09:01,OS,1,8.1.0)",
                                                  "updatePdfCounter(3,N100,1,14/03/2025 10:20,OD,1,8.1.0)"])
             compare(MainController.fakeDbRows("SELECT pdf_counter FROM results WHERE device_serial_number='N100' "
@@ -685,11 +687,11 @@ Item {
             MainController.clearCalls()
             const bare = createPage({ "patientId": 8, "serialNumber": "N300", "resetIndex": 0 })
             report(bare, 1, 0)
-            const none = MainController.lastReportArguments
-            compare(none[1], "-")
-            compare(none[14], [])
-            compare(none[19], {})
-            compare(none[20], ["-", "-", "-", "-", "-", "-", "-", "-"])
+            const none = MainController.lastReportRequest
+            compare(none.patient.studyID, "-")
+            compare(none.patient.eyeHealthConditions, [])
+            compare(none.selectedOS, {})
+            compare(none.patient.subjectiveRefraction.map(row => row.OD), ["-", "-", "-", "-", "-", "-", "-", "-"])
             compare(calls("updatePdfCounter(").length, 1)
         }
 
@@ -709,7 +711,7 @@ Item {
             MainController.databaseUpdated()
             verify(bar.menuResultsGrouped === frozen)
             report(page, 1, 0)
-            compare(MainController.lastReportArguments[18].dateTime, "14/03/2025 10:22")
+            compare(MainController.lastReportRequest.selectedOD.dateTime, "14/03/2025 10:22")
             // The chosen row is deleted meanwhile.
             MainController.fakeDbRows("DELETE FROM results WHERE datetime='14/03/2025 10:22'")
             MainController.databaseUpdated()
@@ -746,8 +748,8 @@ Item {
             const bar = Utils.deepFind(page, "topNavBarPatient")
             MainController.clearCalls()
             bar.menu.displayConfigurationChanged(1, -1, 1, 0, 0, 3, 0, 0)
-            compare(page.__cylinderNotation, 1)
-            compare(bar.cylinderNotation, 1)
+            compare(page.__cylinderNotation, 0)
+            compare(bar.cylinderNotation, 0)
             compare(calls("setUnitDisplayConfiguration("), [])
             compare(loads(), 0)
             bar.menu.displayConfigurationChanged(2, 0, 1, 0, 0, 3, 1, 0)

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import QtTest
+import ZenvaraOne.Cpp.Extensions 1.0
 import "qrc:/global"
 import "qrc:/store"
 import "qrc:/components/MyDeviceSection/DeviceConnected"
@@ -1081,6 +1082,70 @@ Item {
             recordingStore.calls = []
         }
 
+        // load() takes each field of the controller's patient under its own name, the lists of
+        // rows as new models, and hands back the models it replaced; no ID loads no patient.
+        function test_recordLoadsThePatient() {
+            MainController.resetPatients()
+            MainController.addFakePatient({ "study_ID": "P-1", "patient_name": "Ana", "patient_gender": "F",
+                                            "patient_address": "Main 1;;;Oslo;Norway", "correction_given": "1",
+                                            "eye_health_conditions": "DryEye", "glasses_va_far_bino": "0.9",
+                                            "uncorrected_va_left": "0.5", "additional_comments": "Seen" })
+            const record = createTemporaryObject(recordComponent, root)
+            const before = [record.eyeHealthConditions, record.subjectiveRefraction, record.currentGlasses]
+            const replaced = record.load("P-1")
+            compare(replaced.length, 3)
+            for (const model of before)
+                verify(replaced.indexOf(model) >= 0)
+            const p = MainController.getPatient("P-1")
+            compare(Object.keys(p).length, 20)
+            for (const key of Object.keys(p)) {
+                if (!Array.isArray(p[key])) {
+                    compare(record[key], p[key], key)
+                    continue
+                }
+                compare(record[key].count, p[key].length, key)
+                for (let i = 0; i < p[key].length; ++i) {
+                    for (const cell of Object.keys(p[key][i]))
+                        compare(record[key].get(i)[cell], p[key][i][cell], key + " " + i + " " + cell)
+                }
+            }
+            compare(record.patient, p)
+            compare(record.studyID, "P-1")
+            compare(record.patientName, "Ana")
+            compare(record.patientGender, "F")
+            compare(record.additionalComments, "Seen")
+            compare(record.patientAddress.City, "Oslo")
+            compare(record.uncorrectedVa, { "OD": "-", "OS": "0.5", "Bino": "-" })
+            compare(record.correctionGiven, true)
+            compare(record.currentGlasses.get(7).Bino, "0.9")
+            compare(record.subjectiveRefraction.get(0).OD, "-")
+            compare(record.eyeHealthConditions.count, 10)
+            compare(record.eyeHealthConditions.get(3).key, "DryEye")
+            compare(record.eyeHealthConditions.get(3).checked, true)
+
+            for (const id of ["", "-"]) {
+                record.load(id)
+                compare(record.studyID, "-")
+                compare(record.patientName, "")
+                compare(record.patientAddress.City, "-")
+                compare(record.correctionGiven, false)
+                compare(record.eyeHealthConditions.count, 0)
+                compare(record.currentGlasses.count, 8)
+            }
+
+            // What a report carries: every field by the controller's name, as edited in place,
+            // also before any patient was loaded.
+            record.load("P-1")
+            record.patientName = "Ana B"
+            record.currentGlasses.setProperty(0, "OD", "-1")
+            const fields = record.fields()
+            compare(Object.keys(fields).sort(), Object.keys(p).sort())
+            compare(fields.patientName, "Ana B")
+            verify(fields.currentGlasses === record.currentGlasses)
+            const fresh = createTemporaryObject(recordComponent, root)
+            compare(Object.keys(fresh.fields()).sort(), Object.keys(p).sort())
+        }
+
         // The panel shows the record's values as they change in place.
         function test_showsTheRecord() {
             const panel = makeRecordPanel()
@@ -1106,21 +1171,21 @@ Item {
             const conditions = list([{ "key": "DryEye", "checked": true }])
             const prescription = "[{\"OD\":\"1\",\"OS\":\"2\",\"Bino\":\"\"}]"
             const table = [
-                ["birthdayUpdated", ["07/11/2001"], ["updatePatientField", "patient_birthday", "07/11/2001"]],
-                ["genderUpdated", ["Female"], ["updatePatientField", "patient_gender", "Female"]],
-                ["nameUpdated", ["Ana"], ["updatePatientField", "patient_name", "Ana"]],
-                ["ethnicityUpdated", ["e"], ["updatePatientField", "patient_ethnicity", "e"]],
-                ["occupationUpdated", ["o"], ["updatePatientField", "patient_occupation", "o"]],
-                ["studentCurrentGradeUpdated", ["g"], ["updatePatientField", "patient_student_current_grade", "g"]],
-                ["academicQualificationUpdated", ["q"], ["updatePatientField", "patient_academic_qualification", "q"]],
-                ["phoneUpdated", ["+34"], ["updatePatientField", "patient_phone", "+34"]],
-                ["emailUpdated", ["a@b.c"], ["updatePatientField", "patient_email", "a@b.c"]],
-                ["organizationNameUpdated", ["Org"], ["updatePatientField", "organization_name", "Org"]],
-                ["organizationSiteUpdated", ["Site"], ["updatePatientField", "organization_site", "Site"]],
-                ["otherEyeConditionsUpdated", ["other"], ["updatePatientField", "other_eye_health_conditions", "other"]],
-                ["commentsUpdated", ["note"], ["updatePatientField", "additional_comments", "note"]],
-                ["correctionGivenUpdated", [true], ["updatePatientField", "correction_given", "1"]],
-                ["correctionGivenUpdated", [false], ["updatePatientField", "correction_given", "0"]],
+                ["birthdayUpdated", ["07/11/2001"], ["updatePatientField", "patientBirthday", "07/11/2001"]],
+                ["genderUpdated", ["Female"], ["updatePatientField", "patientGender", "Female"]],
+                ["nameUpdated", ["Ana"], ["updatePatientField", "patientName", "Ana"]],
+                ["ethnicityUpdated", ["e"], ["updatePatientField", "patientEthnicity", "e"]],
+                ["occupationUpdated", ["o"], ["updatePatientField", "patientOccupation", "o"]],
+                ["studentCurrentGradeUpdated", ["g"], ["updatePatientField", "patientStudentCurrentGrade", "g"]],
+                ["academicQualificationUpdated", ["q"], ["updatePatientField", "patientAcademicQualification", "q"]],
+                ["phoneUpdated", ["+34"], ["updatePatientField", "patientPhone", "+34"]],
+                ["emailUpdated", ["a@b.c"], ["updatePatientField", "patientEmail", "a@b.c"]],
+                ["organizationNameUpdated", ["Org"], ["updatePatientField", "organizationName", "Org"]],
+                ["organizationSiteUpdated", ["Site"], ["updatePatientField", "organizationSite", "Site"]],
+                ["otherEyeConditionsUpdated", ["other"], ["updatePatientField", "otherEyeHealthConditions", "other"]],
+                ["commentsUpdated", ["note"], ["updatePatientField", "additionalComments", "note"]],
+                ["correctionGivenUpdated", [true], ["updatePatientField", "correctionGiven", "1"]],
+                ["correctionGivenUpdated", [false], ["updatePatientField", "correctionGiven", "0"]],
                 ["addressUpdated", [{ "AddressLine1": "Main St 1" }], ["updatePatientAddress", "Main St 1"]],
                 ["vaUncorrectedUpdated", [{ "OD": "0.1000" }], ["updatePatientVaUncorrected", "0.1000", "", ""]],
                 ["subRefractionUpdated", [model], ["updatePatientPrescription", prescription]],

@@ -94,18 +94,18 @@ Item {
         // writer call that stores it, the stored value read back, and the cell Tab opens.
         readonly property var kinds: ({
             "info row": { "click": p => find(p, "occupationTextInput"), "input": p => find(p, "occupationTextInput"),
-                          "typed": "Teacher", "writer": "updatePatientField(patient_occupation,",
-                          "stored": page => MainController.getPatient("P-1").patient_occupation, "value": "Teacher" },
+                          "typed": "Teacher", "writer": "updatePatientField(patientOccupation,",
+                          "stored": page => MainController.storedPatient("P-1").patient_occupation, "value": "Teacher" },
             "name": { "click": p => find(p, "nameTextInput"), "input": p => find(p, "nameTextInput"), "typed": "Maria",
-                      "writer": "updatePatientField(patient_name,", "clear": true,
-                      "stored": page => MainController.getPatient("P-1").patient_name, "value": "Maria" },
+                      "writer": "updatePatientField(patientName,", "clear": true,
+                      "stored": page => MainController.storedPatient("P-1").patient_name, "value": "Maria" },
             "comments": { "click": p => find(p, "commentsTextInput"), "input": p => find(p, "commentsTextInput"),
-                          "typed": "Seen", "writer": "updatePatientField(additional_comments,",
-                          "stored": page => MainController.getPatient("P-1").additional_comments, "value": "Seen" },
+                          "typed": "Seen", "writer": "updatePatientField(additionalComments,",
+                          "stored": page => MainController.storedPatient("P-1").additional_comments, "value": "Seen" },
             "other conditions": { "click": p => find(p, "otherConditionsTextInput"),
                                   "input": p => find(p, "otherConditionsTextInput"), "typed": "Amblyopia",
-                                  "writer": "updatePatientField(other_eye_health_conditions,",
-                                  "stored": page => MainController.getPatient("P-1").other_eye_health_conditions,
+                                  "writer": "updatePatientField(otherEyeHealthConditions,",
+                                  "stored": page => MainController.storedPatient("P-1").other_eye_health_conditions,
                                   "value": "Amblyopia" },
             "diopter": { "click": p => find(find(p, "currentGlassesForm"), "sOD"),
                          "input": p => find(find(p, "currentGlassesForm"), "sOD").input,
@@ -240,8 +240,8 @@ Item {
             typeText(" Ruiz")
             const menu = find(shown, "bdayFloatingMenu")
             mouseClick(find(shown, "bdayTextContainer"))
-            compare(calls("updatePatientField(patient_name,").length, 1, "the name is stored once")
-            compare(MainController.getPatient("P-1").patient_name, "Ana Ruiz")
+            compare(calls("updatePatientField(patientName,").length, 1, "the name is stored once")
+            compare(MainController.storedPatient("P-1").patient_name, "Ana Ruiz")
             tryCompare(menu, "opened", true)
             for (const [box, text] of [[menu.dayInput, "7"], [menu.monthInput, "11"], [menu.yearInput, "2001"]]) {
                 mouseClick(find(box, "dateBox"))
@@ -253,13 +253,13 @@ Item {
                     verify(menu.opened, "the menu stays open")
                 }
             }
-            compare(calls("updatePatientField(patient_birthday,").length, 0)
+            compare(calls("updatePatientField(patientBirthday,").length, 0)
             mouseClick(find(shown, "panelBackground"), 3, 3)
             // The menu reports once its closing animation is over.
             tryCompare(menu, "visible", false)
-            compare(calls("updatePatientField(patient_birthday,").length, 1, "the birthday is stored once")
-            compare(MainController.getPatient("P-1").patient_birthday, "07/11/2001")
-            compare(calls("updatePatientField(patient_name,").length, 1)
+            compare(calls("updatePatientField(patientBirthday,").length, 1, "the birthday is stored once")
+            compare(MainController.storedPatient("P-1").patient_birthday, "07/11/2001")
+            compare(calls("updatePatientField(patientName,").length, 1)
             verify(panel(page) === shown, "the panel is not re-created")
         }
 

@@ -485,7 +485,7 @@ Item {
                 relevant.push(all[i])
             }
             compare(relevant, [
-                "getUnitDisplayOptions()", "getBluetoothStatus()", "connectedDatabase()",
+                "getBluetoothStatus()", "connectedDatabase()",
                 "getConnectedResetIndex(ZV1)", "getDeviceShadow()",
                 "getScreeningOptions()",
                 "getBluetoothStatus()", "connectedDatabase()", "getConnectedResetIndex(ZV1)",
@@ -1391,6 +1391,24 @@ Item {
             compare(find("topNavBar").diopterPrecision, data.units[0])
         }
 
+        // The page's options follow the controller's as they change, without a request of its
+        // own: a device record while matching, a stored change, matching again, the device gone.
+        function test_displayOptionsFollowTheController() {
+            connect()
+            createPage()
+            const shown = () => [page.__diopterPrecision, find("topNavBar").diopterPrecision]
+            compare(shown(), [1, 1])
+            MainController.deviceShadow = shadow({ "settings": { "diopter_precision": 0 } })
+            compare(shown(), [0, 0])
+            MainController.setUnitDisplayConfiguration(2, 1, 0, 0, 0, 0, 0, 0)
+            compare(shown(), [2, 2])
+            MainController.setUnitDisplayConfiguration(2, 1, 0, 0, 0, 0, 1, 0)
+            compare(shown(), [0, 0])
+            compare(page.__cylinderNotation, 1, "the units the earlier record gave stay known")
+            MainController.bluetoothStatusChanged(ENUMS.BTON, "", "", "")
+            compare(shown(), [2, 2])
+        }
+
         // Firmware that copies nothing: the header gives the reason instead of a status that never
         // changes, while that device is connected.
         function test_copyBlockedReason_data() {
@@ -1470,11 +1488,11 @@ Item {
             createPage()
             MainController.clearCalls()
             find("topNavBar").displayConfigurationChanged(2, 1, 1, 0, 1, 3, 0, -1)
-            compare(page.__vaNotation, -1)
+            compare(page.__vaNotation, 0)
             compare(calls("setUnitDisplayConfiguration"), [])
             find("topNavBar").displayConfigurationChanged(2, 1, 1, 0, 1, 3, 0, 1)
             compare(calls("setUnitDisplayConfiguration"), ["setUnitDisplayConfiguration(2,1,1,0,1,3,0,1)"])
-            compare(calls("getUnitDisplayOptions").length, 1)
+            compare(calls("getBluetoothStatus").length, 1)
             compare(page.__vaNotation, 1)
         }
 

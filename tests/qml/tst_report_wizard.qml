@@ -189,7 +189,8 @@ Item {
         }
 
         function test_availability(data) {
-            compare(Rules.availability(data.od, data.os, data.study, data.screening, data.subj), data.expected)
+            const allowed = Rules.availability(data.od, data.os, data.study, data.screening, data.subj)
+            compare(Rules.sectionKeys.map(key => allowed[key]), data.expected)
         }
 
         function test_baseName_data() {
@@ -695,20 +696,21 @@ Item {
                 }
             }
             compare(requests.count, 1)
-            const a = requests.signalArguments[0]
-            compare(a[0], 1) // odSelection
-            compare(a[1], 1)
-            compare(a[2], false)
-            compare(a[3], wizard.componentList)
-            compare(a[4], data.pdf)
-            compare(a[5].length, data.jpgs)
+            const a = requests.signalArguments[0][0]
+            compare(a.odSelection, 1)
+            compare(a.osSelection, 1)
+            compare(a.useSubjRefr, false)
+            compare(a.sections, Rules.sectionChoice(wizard.componentList))
+            compare(Object.keys(a.sections), Rules.sectionKeys)
+            compare(a.pdfPath, data.pdf)
+            compare(a.jpgPaths.length, data.jpgs)
             if (data.jpgs > 0 && data.os !== "android")
-                compare(a[5][2], "file:///out/my%20dir/" + encodeURIComponent(data.page3))
+                compare(a.jpgPaths[2], "file:///out/my%20dir/" + encodeURIComponent(data.page3))
             if (data.os === "android")
-                compare(a[5], ["content://d/page1.jpg", "content://d/page2.jpg", "content://d/page3.jpg"])
-            compare(a[6], data.dicom)
-            compare([a[7], a[8], a[9], a[10], a[11]], [!!data.f[0], !!data.f[1], !!data.f[2], !data.f[3] && !!data.f[2],
-                                                       !!data.f[3]])
+                compare(a.jpgPaths, ["content://d/page1.jpg", "content://d/page2.jpg", "content://d/page3.jpg"])
+            compare(a.dicomPath, data.dicom)
+            compare([a.needPDF, a.needJPG, a.needDicom, a.dicomWithPDF, a.dicomWithJPG],
+                    [!!data.f[0], !!data.f[1], !!data.f[2], !data.f[3] && !!data.f[2], !!data.f[3]])
             for (const name of proposals)
                 verify(name.indexOf("A17_03-05-2025") === 0, name)
             compare(wizard.stackView.indexScreen, 4)
@@ -758,7 +760,7 @@ Item {
             }
             compare(requests.count, 1)
             // The dialog's answer as it came (the dialog itself adds a missing suffix).
-            compare(requests.signalArguments[0][4], "file:///out/f0")
+            compare(requests.signalArguments[0][0].pdfPath, "file:///out/f0")
         }
 
         // A name the disk does not take is said before anything is sent, and the proposal for a
@@ -812,7 +814,7 @@ Item {
                 tryCompare(msg, "opened", false)
             }
             compare(requests.count, 1)
-            compare(requests.signalArguments[0][5].length, 3)
+            compare(requests.signalArguments[0][0].jpgPaths.length, 3)
             compare(MainController.calls.filter(c => c.startsWith("existingFiles(")).length, 2)
         }
 
@@ -859,8 +861,8 @@ Item {
                 tryCompare(msg, "opened", false)
             }
             compare(requests.count, 1)
-            compare(requests.signalArguments[0][4], data.f[0] ? "file:///out/p.pdf" : "")
-            compare(requests.signalArguments[0][6], data.f[2] ? "file:///out/r.dcm" : "")
+            compare(requests.signalArguments[0][0].pdfPath, data.f[0] ? "file:///out/p.pdf" : "")
+            compare(requests.signalArguments[0][0].dicomPath, data.f[2] ? "file:///out/r.dcm" : "")
         }
 
         // A record without a patient proposes its files under the device number, as its pages
@@ -944,7 +946,7 @@ Item {
             acceptFile(dialog(sections, "pdfSaveDialog"), data.pdf)
             acceptFolder(dialog(sections, "jpgFolderDialog"), "file:///pages")
             compare(requests.count, 1)
-            compare(requests.signalArguments[0][5][0], data.page)
+            compare(requests.signalArguments[0][0].jpgPaths[0], data.page)
         }
 
         // The end of the job through the connected page's top bar: only its own job, ready or failed.
@@ -974,9 +976,8 @@ Item {
                                         "pdfSucceeded": Qt.binding(() => bar.menu.pdfSucceeded),
                                         "pdfError": Qt.binding(() => bar.menu.pdfError) })
             wizard.generatePdfReport.connect(bar.menu.generatePdfReport)
-            bar.generatePdfReport.connect((od, os) => bar.reportStarted(Number(MainController.generatePdfReport(
-                "", "", "", "", "", "", "", "", "", "", {}, "", "", {}, [], "", false, "", {}, {}, [], [], [], [], 0, 0,
-                "", [], "", [], false, true, false, false, false, false)) || 0))
+            bar.generatePdfReport.connect(choice => bar.reportStarted(Number(MainController.generatePdfReport(
+                { "patient": {}, "sections": {}, "needPDF": true })) || 0))
             const closes = spy(wizard, "closeScreen")
             const sections = sectionsOf(wizard)
             clickIn(sections, "generateBtn")
@@ -1024,9 +1025,8 @@ Item {
                                         "pdfSucceeded": Qt.binding(() => bar.menu.pdfSucceeded),
                                         "pdfError": Qt.binding(() => bar.menu.pdfError) })
             wizard.generatePdfReport.connect(bar.menu.generatePdfReport)
-            bar.generatePdfReport.connect((od, os) => bar.reportStarted(Number(MainController.generatePdfReport(
-                "", "", "", "", "", "", "", "", "", "", {}, "", "", {}, [], "", false, "", {}, {}, [], [], [], [], 0, 0,
-                "", [], "", [], false, true, false, false, false, false)) || 0))
+            bar.generatePdfReport.connect(choice => bar.reportStarted(Number(MainController.generatePdfReport(
+                { "patient": {}, "sections": {}, "needPDF": true })) || 0))
             const sections = sectionsOf(wizard)
             MainController.nextPdfJobId = 7
             clickIn(sections, "generateBtn")

@@ -784,9 +784,9 @@ TestCase {
         compare(menu.paneOpen, false)
         // Hosts are driven through the menu's signals, arguments passed as declared.
         const report = spy(menu, "generatePdfReport")
-        menu.generatePdfReport(1, 2, true, languageOptions, "/tmp/r.pdf", ["/tmp/r.jpg"], "", true, false, false, false, false)
+        menu.generatePdfReport({ "odSelection": 1, "osSelection": 2, "pdfPath": "/tmp/r.pdf" })
         compare(report.count, 1)
-        compare(report.signalArguments[0][4], "/tmp/r.pdf")
+        compare(report.signalArguments[0][0].pdfPath, "/tmp/r.pdf")
         const display = spy(menu, "displayConfigurationChanged")
         menu.displayConfigurationChanged(2, 1, 0, 1, 0, 1, 0, 2)
         compare(Array.prototype.slice.call(display.signalArguments[0]), [2, 1, 0, 1, 0, 1, 0, 2])

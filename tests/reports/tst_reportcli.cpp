@@ -26,21 +26,23 @@ QString sampleRequestPath()
     return qEnvironmentVariable("ZV_TEST_SOURCE_DIR") + "/tools/report-cli/sample-request.json";
 }
 
-// The sample request with `changes` applied, reduced to the patient page without JPG pages.
-QByteArray patientPageRequest(const QJsonObject &changes)
+// The sample request with `changes` applied (those of the patient record to it), reduced to the
+// patient page without JPG pages.
+QByteArray patientPageRequest(const QJsonObject &changes, const QJsonObject &patientChanges = {})
 {
     QFile file(sampleRequestPath());
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QJsonObject r = QJsonDocument::fromJson(file.readAll()).object();
-    QJsonArray components;
-    for (int i = 0; i < 7; ++i)
-        components.append(QJsonObject{{"checked", i == 0}});
-    r["componentList"] = components;
+    r["sections"] = QJsonObject{{"PatientReportMenu.PatientInfo", true}};
     r["needJPG"] = false;
     r["jpgPaths"] = QJsonArray();
     for (auto it = changes.begin(); it != changes.end(); ++it)
         r[it.key()] = it.value();
+    QJsonObject patient = r["patient"].toObject();
+    for (auto it = patientChanges.begin(); it != patientChanges.end(); ++it)
+        patient[it.key()] = it.value();
+    r["patient"] = patient;
     return QJsonDocument(r).toJson();
 }
 
@@ -261,7 +263,7 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, font);
         CliRun cli;
-        QVERIFY(cli.start(patientPageRequest({{"patientName", name}, {"language", language}})));
+        QVERIFY(cli.start(patientPageRequest({{"language", language}}, {{"patientName", name}})));
         QVERIFY2(cli.exitCode == 0, qPrintable(cli.output));
         const QString fonts = run("pdffonts", {cli.pdf});
         // Embedded ("emb" yes) with a Unicode map ("uni" yes).
@@ -311,7 +313,9 @@ private slots:
         r["needJPG"] = false;
         r["jpgPaths"] = QJsonArray();
         r["language"] = language;
-        r["patientName"] = name;
+        QJsonObject patient = r["patient"].toObject();
+        patient["patientName"] = name;
+        r["patient"] = patient;
         CliRun cli;
         QVERIFY(cli.start(QJsonDocument(r).toJson()));
         QVERIFY2(cli.exitCode == 0, qPrintable(cli.output));

@@ -3,6 +3,7 @@
 #include "MainController.h"
 #include "PdfGenerator.h"
 #include "ReportController.h"
+#include "ReportRequestMaps.h"
 #include "TestDataHome.h"
 #include "Timing.h"
 #include "TranslationFixture.h"
@@ -74,19 +75,16 @@ private:
 
 namespace {
 
-QVariantList components(std::initializer_list<bool> checked)
+QVariantMap components(std::initializer_list<bool> checked)
 {
-    QVariantList list;
-    for (bool c : checked)
-        list << QVariantMap{{"checked", c}};
-    return list;
+    return ReportRequestMaps::sections(checked);
 }
 
 struct Call
 {
     QString name = "Ann Example";
     QString pdfPath;
-    QVariantList componentList = components({1, 0, 0, 0, 0, 0, 0});
+    QVariantMap componentList = components({1, 0, 0, 0, 0, 0, 0});
     QVariantList jpgPaths;
     bool needPDF = true, needJPG = false, needDicom = false, dicomWithPDF = false;
 };
@@ -94,11 +92,17 @@ struct Call
 int request(ReportController &c, const Call &call)
 {
     const QVariantMap od{{"serialNumber", "K1"}, {"measureMode", 0}, {"se", -1.0}};
-    const QVariantList dashes(8, QStringLiteral("-"));
-    return c.generatePdfReport(call.name, "ID-1", "15/03/2016", "F", "", "", "", "", "", "", {}, "", "", {}, {}, "",
-                               false, "", od, od, dashes, dashes, dashes, dashes, 1, 0, call.pdfPath, call.jpgPaths, "",
-                               call.componentList, false, call.needPDF, call.needJPG, call.needDicom, call.dicomWithPDF,
-                               false);
+    ReportRequest r;
+    r.patient = ReportRequestMaps::patient(call.name, "ID-1", "15/03/2016", "F");
+    r.selectedOD = r.selectedOS = od;
+    r.pdfPath = call.pdfPath;
+    r.jpgPaths = call.jpgPaths;
+    r.sections = ReportRequest::readSections(call.componentList);
+    r.needPDF = call.needPDF;
+    r.needJPG = call.needJPG;
+    r.needDicom = call.needDicom;
+    r.dicomWithPDF = call.dicomWithPDF;
+    return c.generatePdfReport(r);
 }
 
 } // namespace
@@ -166,13 +170,13 @@ private slots:
     // The wavefront pages read the eyes' images too; stale ones never survive into a report.
     void wavefrontMapsMakeTheirOwnImages_data()
     {
-        QTest::addColumn<QVariantList>("componentList");
+        QTest::addColumn<QVariantMap>("componentList");
         QTest::newRow("wavefront maps alone") << components({0, 0, 0, 0, 1, 0, 0});
         QTest::newRow("visual acuity alone") << components({0, 0, 0, 1, 0, 0, 0});
     }
     void wavefrontMapsMakeTheirOwnImages()
     {
-        QFETCH(QVariantList, componentList);
+        QFETCH(QVariantMap, componentList);
         for (const QString eye : {"OD", "OS"}) {
             for (const QString &name : ReportController::reportImageNames(eye)) {
                 QFile f(appData + "/detailedResults/" + name);
@@ -218,7 +222,7 @@ private slots:
         second.componentList = components({1, 0, 0, 1, 1, 0, 0});
         second.pdfPath = appData + "/pdfReport/second.pdf";
         QCOMPARE(request(*c, second), 0);
-        QCOMPARE(c->request().patientName, QString("Ann Example"));
+        QCOMPARE(c->request().patientText("patientName"), QString("Ann Example"));
         QCOMPARE(c->request().pdfPath, first.pdfPath);
         QVERIFY(QFile::exists(marker));
         QCOMPARE(FakeImageJob::log().eyes.size(), 2);
@@ -455,11 +459,14 @@ private slots:
         QSignalSpy dicom(c.get(), &ReportController::dicomStepRequested);
         const QString own = appData + "/pdfReport/";
         const QVariantMap od{{"serialNumber", "K1"}, {"measureMode", 0}, {"se", -1.0}};
-        const QVariantList dashes(8, QStringLiteral("-"));
-        QVERIFY(c->generatePdfReport("Ann", "ID-1", "15/03/2016", "F", "", "", "", "", "", "", {}, "", "", {}, {}, "",
-                                     false, "", od, od, dashes, dashes, dashes, dashes, 1, 0, "", {},
-                                     "/elsewhere/B17_01-02-2026.dcm", components({1, 1, 0, 0, 0, 0, 0}), false, false,
-                                     false, true, false, true) > 0);
+        ReportRequest r;
+        r.patient = ReportRequestMaps::patient("Ann", "ID-1", "15/03/2016", "F");
+        r.selectedOD = r.selectedOS = od;
+        r.dicomPath = "/elsewhere/B17_01-02-2026.dcm";
+        r.sections = ReportRequest::readSections(components({1, 1, 0, 0, 0, 0, 0}));
+        r.needDicom = true;
+        r.dicomWithJPG = true;
+        QVERIFY(c->generatePdfReport(r) > 0);
         QVERIFY(dicom.wait(10000));
         QCOMPARE(c->request().writtenPdfPath, QString());
         // The patient page and the results page.
@@ -501,12 +508,9 @@ private slots:
     {
         MainController controller;
         QSignalSpy finished(&controller, &MainController::pdfReportFinished);
-        const QVariantList dashes(8, QStringLiteral("-"));
         const QString pdf = appData + "/pdfReport/main.pdf";
-        const int id =
-            controller.generatePdfReport("Ann", "ID", "15/03/2016", "", "", "", "", "", "", "", {}, "", "", {}, {}, "",
-                                         false, "", {}, {}, dashes, dashes, dashes, dashes, 1, 0, pdf, {}, "",
-                                         components({1, 0, 0, 0, 0, 0, 0}), false, true, false, false, false, false);
+        const int id = controller.generatePdfReport(ReportRequestMaps::request(
+            ReportRequestMaps::patient("Ann", "ID", "15/03/2016"), components({1, 0, 0, 0, 0, 0, 0}), {}, {}, pdf));
         QVERIFY(id > 0);
         QVERIFY(finished.wait(10000));
         QCOMPARE(finished.at(0).at(0).toInt(), id);
@@ -522,12 +526,9 @@ private slots:
         controller.reportController()->setImageJobFactory([](const QString &dir) { return new FakeImageJob(dir); });
         QSignalSpy start(&controller, &MainController::pdfReportStart);
         QSignalSpy finished(&controller, &MainController::pdfReportFinished);
-        const QVariantList dashes(8, QStringLiteral("-"));
         const QString pdf = appData + "/pdfReport/chain.pdf";
-        const int id =
-            controller.generatePdfReport("Ann", "ID", "15/03/2016", "", "", "", "", "", "", "", {}, "", "", {}, {}, "",
-                                         false, "", {}, {}, dashes, dashes, dashes, dashes, 1, 0, pdf, {}, "",
-                                         components({1, 0, 0, 1, 0, 0, 0}), false, true, false, false, false, false);
+        const int id = controller.generatePdfReport(ReportRequestMaps::request(
+            ReportRequestMaps::patient("Ann", "ID", "15/03/2016"), components({1, 0, 0, 1, 0, 0, 0}), {}, {}, pdf));
         QVERIFY(id > 0);
         QVERIFY(finished.wait(10000));
         QCOMPARE(start.size(), 1);

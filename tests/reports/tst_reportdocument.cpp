@@ -1,6 +1,7 @@
 #include "PdfGenerator.h"
 #include "RecordingPaintDevice.h"
 #include "ReportDocument.h"
+#include "ReportRequestMaps.h"
 #include "TestDataHome.h"
 #include "Timing.h"
 #include "TranslationFixture.h"
@@ -21,12 +22,9 @@ double mm(qreal units)
     return Rec::toMm(units);
 }
 
-QVariantList components(std::initializer_list<bool> checked)
+QVariantMap components(std::initializer_list<bool> checked)
 {
-    QVariantList list;
-    for (bool c : checked)
-        list << QVariantMap{{"key", "x"}, {"checked", c}};
-    return list;
+    return ReportRequestMaps::sections(checked);
 }
 
 QVariantList prescription(std::initializer_list<const char *> values)
@@ -46,18 +44,38 @@ struct Input
     QVariantList glassesOD = prescription({"-", "-", "-", "-", "-", "-", "-", "-"});
     QVariantList glassesOS = prescription({"-", "-", "-", "-", "-", "-", "-", "-"});
     int vaNotation = 1;
-    QVariantList componentList = components({true, true, true, true, true, true, true});
+    QVariantMap componentList = components({true, true, true, true, true, true, true});
     bool useSubjRefr = false;
     t_PdfReport configuration;
 };
 
 void feed(ReportDocument &doc, const Input &in)
 {
-    doc.setReportData("Ann Example", "S-1", "15/03/2016", "F", "E1", "O1", "G1", "Q1", "555", "a@b.c",
-                      QVariantMap{{"AddressLine1", "1 Road"}, {"PostalCode", "1234"}, {"Country", "Land"}}, "Org",
-                      "Site", in.uncorrected, QVariantList(), "", false, "", in.od, in.os, in.subjOD, in.subjOS,
-                      in.glassesOD, in.glassesOS, in.vaNotation, 0, in.componentList, "/tmp/x.pdf", QVariantList(), "",
-                      in.useSubjRefr, "EN", in.configuration, true, false);
+    ReportRequest request;
+    ReportRequest::fromMap(
+        ReportRequestMaps::request(
+            QVariantMap{{"patientName", "Ann Example"},
+                        {"studyID", "S-1"},
+                        {"patientBirthday", "15/03/2016"},
+                        {"patientGender", "F"},
+                        {"patientEthnicity", "E1"},
+                        {"patientOccupation", "O1"},
+                        {"patientStudentCurrentGrade", "G1"},
+                        {"patientAcademicQualification", "Q1"},
+                        {"patientPhone", "555"},
+                        {"patientEmail", "a@b.c"},
+                        {"patientAddress",
+                         QVariantMap{{"AddressLine1", "1 Road"}, {"PostalCode", "1234"}, {"Country", "Land"}}},
+                        {"organizationName", "Org"},
+                        {"organizationSite", "Site"},
+                        {"uncorrectedVa", in.uncorrected},
+                        {"subjectiveRefraction", ReportRequestMaps::prescriptionRows(in.subjOD, in.subjOS)},
+                        {"currentGlasses", ReportRequestMaps::prescriptionRows(in.glassesOD, in.glassesOS)}},
+            in.componentList, in.od, in.os, "/tmp/x.pdf"),
+        &request);
+    request.vaNotation = in.vaNotation;
+    request.useSubjRefr = in.useSubjRefr;
+    doc.setReportData(request, "EN", in.configuration, true, false);
 }
 
 } // namespace
@@ -84,28 +102,38 @@ private slots:
 
     // ---- report input ------------------------------------------------------------------
 
-    void componentFlags_data()
+    // The sections come by key: a key left out is off, unknown keys and values that are no
+    // switch change nothing.
+    void sectionFlags_data()
     {
-        QTest::addColumn<QVariantList>("list");
+        QTest::addColumn<QVariantMap>("sections");
         QTest::addColumn<QList<bool>>("flags");
-        QTest::newRow("all false") << components({0, 0, 0, 0, 0, 0, 0}) << QList<bool>{0, 0, 0, 0, 0, 0, 0};
-        QTest::newRow("short list") << components({1, 0, 1}) << QList<bool>{1, 0, 1, 0, 0, 0, 0};
-        QVariantList named;
-        for (int i = 0; i < 7; ++i)
-            named << QVariantMap{{"name", "n"}, {"checked", i % 2 == 0}};
-        QTest::newRow("name instead of key") << named << QList<bool>{1, 0, 1, 0, 1, 0, 1};
+        QTest::newRow("all off") << components({0, 0, 0, 0, 0, 0, 0}) << QList<bool>{0, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("keys left out") << components({1, 0, 1}) << QList<bool>{1, 0, 1, 0, 0, 0, 0};
+        QTest::newRow("one key") << QVariantMap{{"DetailedResults.ZernikeCoefs", true}}
+                                 << QList<bool>{0, 0, 0, 0, 0, 1, 0};
+        QTest::newRow("unknown and wrong-typed entries") << QVariantMap{{"PatientInfo", true},
+                                                                        {"Screening.Screening", "true"},
+                                                                        {"PatientReportMenu.VisualAc", 1},
+                                                                        {"PatientReportMenu.Refraction", true}}
+                                                         << QList<bool>{0, 1, 0, 0, 0, 0, 0};
     }
-    void componentFlags()
+    void sectionFlags()
     {
-        QFETCH(QVariantList, list);
+        QFETCH(QVariantMap, sections);
         QFETCH(QList<bool>, flags);
         ReportDocument doc;
         Input in;
-        in.componentList = list;
+        in.componentList = sections;
         feed(doc, in);
-        QCOMPARE((QList<bool>{doc.showPatientInfo, doc.showRefraction, doc.showKeratometry, doc.showVisualAcuity,
-                              doc.showWavefrontMaps, doc.showZernikeCoefs, doc.showScreening}),
+        const ReportPagePlan::Flags &f = doc.request.sections;
+        QCOMPARE((QList<bool>{f.patientInfo, f.refraction, f.keratometry, f.visualAcuity, f.wavefrontMaps,
+                              f.zernikeCoefs, f.screening}),
                  flags);
+        QList<bool> byKey;
+        for (const QString &key : ReportRequest::sectionKeys())
+            byKey << doc.request.section(key);
+        QCOMPARE(byKey, flags);
     }
 
     void visualAcuityNotation()
@@ -209,7 +237,7 @@ private slots:
         QCOMPARE(g.method(go + 0).methodSignature(), QByteArray("pdfFinished(bool)"));
         QCOMPARE(g.method(go + 0).methodType(), QMetaMethod::Signal);
         QCOMPARE(g.method(go + 1).name(), QByteArray("setReportData"));
-        QCOMPARE(g.method(go + 1).parameterCount(), 34);
+        QCOMPARE(g.method(go + 1).parameterCount(), 4);
         QCOMPARE(g.method(go + 1).access(), QMetaMethod::Public);
         QCOMPARE(g.method(go + 2).methodSignature(), QByteArray("deleteReportObj()"));
         QCOMPARE(g.method(go + 2).access(), QMetaMethod::Private);
@@ -224,9 +252,10 @@ private slots:
         QCOMPARE(d.methodCount() - dof, 3);
         QCOMPARE(d.method(dof + 0).methodSignature(), QByteArray("pdfFinished(bool)"));
         QCOMPARE(d.method(dof + 1).name(), QByteArray("setReportData"));
-        QCOMPARE(d.method(dof + 1).parameterCount(), 35);
-        QCOMPARE(d.method(dof + 1).parameterTypeName(32), QByteArray("t_PdfReport"));
-        QCOMPARE(d.method(dof + 1).parameterNames().at(25), QByteArray("cylinderNotation"));
+        QCOMPARE(d.method(dof + 1).parameterCount(), 5);
+        QCOMPARE(d.method(dof + 1).parameterTypeName(0), QByteArray("ReportRequest"));
+        QCOMPARE(d.method(dof + 1).parameterTypeName(2), QByteArray("t_PdfReport"));
+        QCOMPARE(d.method(dof + 1).parameterNames().at(1), QByteArray("languageID"));
         QCOMPARE(d.method(dof + 2).methodSignature(), QByteArray("doReportPdf()"));
         QCOMPARE(d.method(dof + 2).access(), QMetaMethod::Private);
         QCOMPARE(QMetaMethod::fromSignal(&ReportDocument::pdfFinished).methodIndex() - dof, 0);
@@ -259,31 +288,34 @@ private slots:
     // Invocation by index with the argument array stores what the direct call stores.
     void setReportDataByIndex()
     {
-        QString s[13] = {"N", "ID", "15/03/2016", "G", "E", "O", "Gr", "Q", "P", "M", "", "Org", "Site"};
-        QVariantMap address{{"City", "C"}}, va{{"OD", "0.30"}}, od{{"se", -1.0}}, os;
-        QVariantList conditions, subjOD = prescription({"-", "-", "-", "-", "-", "-", "-", "-"}), subjOS = subjOD,
-                                 glOD = prescription({"-", "-", "-", "-1.75", "-", "-", "-", "-"}), glOS = subjOD,
-                                 comps = components({1, 0, 0, 0, 0, 0, 0}), jpgs;
-        QString other, comments, pdf = "/tmp/a.pdf", dicom, lang = "ES";
-        bool correction = true, subj = false, needPdf = true, needJpg = false;
-        int vaN = 0, cylN = 1;
+        ReportRequest request;
+        request.patient = {{"patientBirthday", "15/03/2016"},
+                           {"patientAddress", QVariantMap{{"City", "C"}}},
+                           {"uncorrectedVa", QVariantMap{{"OD", "0.30"}}},
+                           {"correctionGiven", true},
+                           {"currentGlasses", ReportRequestMaps::prescriptionRows(
+                                                  prescription({"-", "-", "-", "-1.75", "-", "-", "-", "-"}))}};
+        request.selectedOD = {{"se", -1.0}};
+        request.vaNotation = 0;
+        request.cylinderNotation = 1;
+        request.pdfPath = "/tmp/a.pdf";
+        request.sections = ReportRequest::readSections(components({1, 0, 0, 0, 0, 0, 0}));
+        QString lang = "ES";
+        bool needPdf = true, needJpg = false;
         t_PdfReport config;
         config.storeName = "Store";
-        void *args[] = {nullptr,   &s[0], &s[1],    &s[2],   &s[3],   &s[4], &s[5],       &s[6],    &s[7],
-                        &s[8],     &s[9], &address, &s[11],  &s[12],  &va,   &conditions, &other,   &correction,
-                        &comments, &od,   &os,      &subjOD, &subjOS, &glOD, &glOS,       &vaN,     &cylN,
-                        &comps,    &pdf,  &jpgs,    &dicom,  &subj,   &lang, &config,     &needPdf, &needJpg};
+        void *args[] = {nullptr, &request, &lang, &config, &needPdf, &needJpg};
         ReportDocument doc;
         const int index = ReportDocument::staticMetaObject.methodOffset() + 1;
         doc.qt_metacall(QMetaObject::InvokeMetaMethod, index, args);
-        QCOMPARE(doc.patientBirthday, QString("15/03/2016"));
-        QCOMPARE(doc.patientAddress.value("City").toString(), QString("C"));
+        QCOMPARE(doc.request.patientText("patientBirthday"), QString("15/03/2016"));
+        QCOMPARE(doc.request.patientMap("patientAddress").value("City").toString(), QString("C"));
         QCOMPARE(doc.patientUncorrectedVA.value("OD").toString(), QString("0.50"));
         QCOMPARE(doc.cylinderNotation, 1);
         QCOMPARE(doc.languageID, QString("ES"));
         QCOMPARE(doc.configuration.storeName, QString("Store"));
-        QVERIFY(doc.patientCorrectionGiven);
-        QVERIFY(doc.showPatientInfo && !doc.showScreening);
+        QVERIFY(doc.request.patientFlag("correctionGiven"));
+        QVERIFY(doc.request.sections.patientInfo && !doc.request.sections.screening);
         QCOMPARE(doc.rxAgreementOD, 0);
     }
 
@@ -569,7 +601,7 @@ private slots:
         Timing::setFixedNow(QDateTime(today, QTime(9, 0)));
         ReportDocument doc;
         loadEnglish(doc);
-        doc.patientBirthday = "15/03/2016";
+        doc.request.patient["patientBirthday"] = "15/03/2016";
         Rec page;
         {
             QPainter p(&page);
@@ -595,7 +627,7 @@ private slots:
         QFETCH(QString, birthday);
         ReportDocument doc;
         loadEnglish(doc);
-        doc.patientBirthday = birthday;
+        doc.request.patient["patientBirthday"] = birthday;
         Rec page;
         {
             QPainter p(&page);
@@ -608,12 +640,47 @@ private slots:
         QVERIFY(qAbs(page.lines[0].width - int(doc.mm(1))) < 1e-9);
     }
 
+    // The patient's texts come by key, each beside its own label.
+    void patientTextsByKey()
+    {
+        const std::pair<const char *, const char *> rows[] = {
+            {"patientEthnicity", "PatientEthnicity"},
+            {"patientOccupation", "PatientOccupation"},
+            {"patientStudentCurrentGrade", "PatientStudentCurrentGrade"},
+            {"patientAcademicQualification", "PatientAcademicQualification"},
+            {"patientPhone", "PatientPhoneNumber"},
+            {"patientEmail", "PatientEmail"},
+            {"organizationName", "PatientOrganizationName"},
+            {"organizationSite", "PatientOrganizationSite"}};
+        ReportDocument doc;
+        loadEnglish(doc);
+        for (const auto &[key, label] : rows)
+            doc.request.patient[key] = QString("value of ") + key;
+        Rec page;
+        {
+            QPainter p(&page);
+            doc.drawAdditionalInfo(p, doc.mm(19), doc.mm(87));
+        }
+        const auto baselineOf = [&page](const QString &text) {
+            for (const auto &t : page.texts) {
+                if (t.text == text)
+                    return t.baseline.y();
+            }
+            return -1.0;
+        };
+        for (const auto &[key, label] : rows) {
+            const double labelY = baselineOf(ReportDocument::reportText(doc.detailedResultsTexts, label));
+            QVERIFY2(labelY >= 0, label);
+            QCOMPARE(baselineOf(QString("value of ") + key), labelY);
+        }
+    }
+
     void addressLines()
     {
         ReportDocument doc;
         loadEnglish(doc);
-        doc.patientAddress = {
-            {"AddressLine1", "1 Road"}, {"AddressLine2", ""}, {"PostalCode", "1234"}, {"Country", "Land"}};
+        doc.request.patient["patientAddress"] =
+            QVariantMap{{"AddressLine1", "1 Road"}, {"AddressLine2", ""}, {"PostalCode", "1234"}, {"Country", "Land"}};
         Rec page;
         {
             QPainter p(&page);
@@ -637,9 +704,11 @@ private slots:
         loadEnglish(doc);
         const QStringList keys{"Cataracts", "CornealInflammation", "CornealOpacity", "DryEye",    "Glaucoma",
                                "HighIOP",   "Keratoconus",         "Presbyopia",     "Pterygium", "Strabismus"};
+        QVariantList conditions;
         for (const QString &k : keys)
-            doc.patientOcularConditions << QVariantMap{{"key", k}, {"checked", k == "Strabismus"}};
-        doc.patientCorrectionGiven = true;
+            conditions << QVariantMap{{"key", k}, {"checked", k == "Strabismus"}};
+        doc.request.patient["eyeHealthConditions"] = conditions;
+        doc.request.patient["correctionGiven"] = true;
         Rec page;
         {
             QPainter p(&page);
@@ -667,7 +736,7 @@ private slots:
     {
         ReportDocument doc;
         loadEnglish(doc);
-        doc.patientAdditionalComments = QString("Long comment line. ").repeated(400);
+        doc.request.patient["additionalComments"] = QString("Long comment line. ").repeated(400);
         Rec page;
         {
             QPainter p(&page);

@@ -2,6 +2,7 @@
 // positions, and state colours sampled from a 50-dpi rendering at points free of text.
 #include "PdfPageProbe.h"
 #include "ReportDocument.h"
+#include "ReportRequestMaps.h"
 #include "TestDataHome.h"
 #include "Timing.h"
 #include "TranslationFixture.h"
@@ -21,12 +22,9 @@ using pdfprobe::near;
 using pdfprobe::pixelAtMm;
 using pdfprobe::run;
 
-QVariantList components(std::initializer_list<bool> checked)
+QVariantMap components(std::initializer_list<bool> checked)
 {
-    QVariantList list;
-    for (bool c : checked)
-        list << QVariantMap{{"checked", c}};
-    return list;
+    return ReportRequestMaps::sections(checked);
 }
 
 QVariantList prescription(std::initializer_list<const char *> values)
@@ -115,20 +113,24 @@ class TestReportFull : public QObject
     QString pdf;
     QList<QImage> rendered;
 
-    bool produce(const QVariantList &componentList, const QString &path)
+    bool produce(const QVariantMap &componentList, const QString &path)
     {
         ReportDocument doc;
         writeImages(doc.detailedResultsDir);
         t_PdfReport configuration;
         configuration.storeName = "Optics Store";
         // Right eye: hyperopia +1.50 above the built-in guideline's +1.00; left eye passes.
-        doc.setReportData("Ann Example", "STUDY-7", "15/03/2016", "Female", "", "", "", "", "", "", {}, "", "",
-                          {{"OD", "0.30"}, {"OS", "0.10"}}, {}, "", false, "", eye(1.5, -0.5, 1.25, 4.6),
-                          eye(1.0, -0.25, 0.875, 4.25), prescription({"-", "-", "-", "-", "-", "-", "-", "-"}),
-                          prescription({"-", "-", "-", "-", "-", "-", "-", "-"}),
-                          prescription({"+1.00", "-0.50", "90", "-", "-", "-", "0.10", "0.00"}),
-                          prescription({"-1.00", "-", "-", "-", "-", "-", "0.20", "0.10"}), 1, 0, componentList, path,
-                          {}, "", false, "EN", configuration, true, false);
+        ReportRequest request;
+        request.patient = ReportRequestMaps::patient("Ann Example", "STUDY-7", "15/03/2016", "Female");
+        request.patient["uncorrectedVa"] = QVariantMap{{"OD", "0.30"}, {"OS", "0.10"}};
+        request.patient["currentGlasses"] =
+            ReportRequestMaps::prescriptionRows(prescription({"+1.00", "-0.50", "90", "-", "-", "-", "0.10", "0.00"}),
+                                                prescription({"-1.00", "-", "-", "-", "-", "-", "0.20", "0.10"}));
+        request.selectedOD = eye(1.5, -0.5, 1.25, 4.6);
+        request.selectedOS = eye(1.0, -0.25, 0.875, 4.25);
+        request.sections = ReportRequest::readSections(componentList);
+        request.pdfPath = path;
+        doc.setReportData(request, "EN", configuration, true, false);
         QSignalSpy spy(&doc, &ReportDocument::pdfFinished);
         QMetaObject::invokeMethod(&doc, "doReportPdf", Qt::DirectConnection);
         return spy.size() == 1 && spy.at(0).at(0).toBool();

@@ -1,5 +1,6 @@
 #include "PdfPageProbe.h"
 #include "ReportDocument.h"
+#include "ReportRequestMaps.h"
 #include "TestDataHome.h"
 #include "Timing.h"
 #include "TranslationFixture.h"
@@ -37,22 +38,14 @@ QVariantMap measurement(const QString &serial, int mode = 0)
             {"se", -1.5}};
 }
 
-QVariantList components(std::initializer_list<bool> checked)
+QVariantMap components(std::initializer_list<bool> checked)
 {
-    QVariantList list;
-    for (bool c : checked)
-        list << QVariantMap{{"checked", c}};
-    return list;
-}
-
-QVariantList dashes()
-{
-    return QVariantList(8, QStringLiteral("-"));
+    return ReportRequestMaps::sections(checked);
 }
 
 struct Request
 {
-    QVariantList componentList = components({1, 0, 0, 0, 0, 0, 0});
+    QVariantMap componentList = components({1, 0, 0, 0, 0, 0, 0});
     QVariantMap od = measurement("K1001");
     QVariantMap os = measurement("K1001");
     QString pdfPath;
@@ -63,10 +56,16 @@ struct Request
 
 bool produce(ReportDocument &doc, const Request &r)
 {
-    doc.setReportData("Ann Example", "STUDY-7", "15/03/2016", "Female", "", "", "", "", "", "", {}, "", "",
-                      {{"OD", "0.1"}, {"OS", "0.2"}}, {}, "", false, "Comment text", r.od, r.os, dashes(), dashes(),
-                      dashes(), dashes(), 1, 0, r.componentList, r.pdfPath, r.jpgPaths, "", false, "EN", t_PdfReport(),
-                      r.needPDF, r.needJPG);
+    ReportRequest request;
+    request.patient = ReportRequestMaps::patient("Ann Example", "STUDY-7", "15/03/2016", "Female");
+    request.patient["uncorrectedVa"] = QVariantMap{{"OD", "0.1"}, {"OS", "0.2"}};
+    request.patient["additionalComments"] = "Comment text";
+    request.selectedOD = r.od;
+    request.selectedOS = r.os;
+    request.sections = ReportRequest::readSections(r.componentList);
+    request.pdfPath = r.pdfPath;
+    request.jpgPaths = r.jpgPaths;
+    doc.setReportData(request, "EN", t_PdfReport(), r.needPDF, r.needJPG);
     QSignalSpy spy(&doc, &ReportDocument::pdfFinished);
     QMetaObject::invokeMethod(&doc, "doReportPdf", Qt::DirectConnection);
     if (spy.size() != 1)
@@ -101,7 +100,7 @@ private slots:
 
     void pages_data()
     {
-        QTest::addColumn<QVariantList>("componentList");
+        QTest::addColumn<QVariantMap>("componentList");
         QTest::addColumn<QVariantMap>("od");
         QTest::addColumn<QVariantMap>("os");
         QTest::addColumn<int>("pages");
@@ -118,7 +117,7 @@ private slots:
     }
     void pages()
     {
-        QFETCH(QVariantList, componentList);
+        QFETCH(QVariantMap, componentList);
         QFETCH(QVariantMap, od);
         QFETCH(QVariantMap, os);
         QFETCH(int, pages);
@@ -175,14 +174,14 @@ private slots:
 
     void jpgOutput_data()
     {
-        QTest::addColumn<QVariantList>("componentList");
+        QTest::addColumn<QVariantMap>("componentList");
         QTest::addColumn<int>("paths"); // -1: two empty texts
         QTest::addColumn<bool>("needPDF");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<bool>("pdfRemains");
         QTest::addColumn<int>("jpgs");
         QTest::addColumn<QString>("message");
-        const QVariantList threePages = components({1, 0, 0, 0, 1, 0, 0});
+        const QVariantMap threePages = components({1, 0, 0, 0, 1, 0, 0});
         QTest::newRow("no paths") << threePages << -1 << true << false << true << 0
                                   << "[PDF] No JPG output paths provided";
         QTest::newRow("not enough paths") << threePages << 2 << true << false << true << 0
@@ -192,7 +191,7 @@ private slots:
     }
     void jpgOutput()
     {
-        QFETCH(QVariantList, componentList);
+        QFETCH(QVariantMap, componentList);
         QFETCH(int, paths);
         QFETCH(bool, needPDF);
         QFETCH(bool, ok);

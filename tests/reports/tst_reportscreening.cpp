@@ -2,6 +2,7 @@
 // and detail page on a recording page.
 #include "RecordingPaintDevice.h"
 #include "ReportDocument.h"
+#include "ReportRequestMaps.h"
 #include "TestDataHome.h"
 #include "Timing.h"
 #include "TranslationFixture.h"
@@ -32,12 +33,9 @@ QVariantList prescription(std::initializer_list<const char *> values)
     return list;
 }
 
-QVariantList components(bool screening)
+QVariantMap components(bool screening)
 {
-    QVariantList list;
-    for (int i = 0; i < 7; ++i)
-        list << QVariantMap{{"checked", i == 6 ? screening : true}};
-    return list;
+    return ReportRequestMaps::sections({true, true, true, true, true, true, screening});
 }
 
 const Rec::Text *findText(const Rec &page, const QString &text)
@@ -238,9 +236,12 @@ private slots:
         const QString configPath = doc.reportScreening->configFilePath();
         QFile::remove(configPath);
         const QVariantMap od{{"s", 2.5}, {"c", -0.5}, {"a", 90}, {"se", 2.25}, {"measureMode", 0}};
-        doc.setReportData("A", "S", "15/03/2016", "", "", "", "", "", "", "", {}, "", "", {}, {}, "", false, "", od, {},
-                          {}, {}, {}, {}, 1, 0, components(screening), "/tmp/x.pdf", {}, "", false, "EN", t_PdfReport(),
-                          true, false);
+        ReportRequest request;
+        request.patient = ReportRequestMaps::patient("A", "S", "15/03/2016");
+        request.selectedOD = od;
+        request.sections = ReportRequest::readSections(components(screening));
+        request.pdfPath = "/tmp/x.pdf";
+        doc.setReportData(request, "EN", t_PdfReport(), true, false);
         QVERIFY(!QFile::exists(configPath));
         QVERIFY(doc.screeningResultOS.isEmpty());
         if (!screening) {

@@ -369,7 +369,7 @@ private slots:
         QFETCH(double, boxTop);
         ReportDocument doc;
         prepare(doc);
-        doc.showRefraction = refraction;
+        doc.request.sections.refraction = refraction;
         doc.autorrefractionOD = keratometry(); // only the right eye measured
         Rec page;
         {
@@ -493,7 +493,7 @@ private slots:
         QFETCH(QList<double>, blocks);
         ReportDocument doc;
         prepare(doc);
-        doc.showWavefrontMaps = wavefront;
+        doc.request.sections.wavefrontMaps = wavefront;
         doc.autorrefractionOS = {{"serialNumber", leftSerial}, {"spotSize", 4.25}, {"zk3", 0.1}};
         doc.autorrefractionOD = {{"serialNumber", rightSerial}, {"spotSize", 4.6}};
         Rec page;

@@ -1,7 +1,8 @@
 // report-cli [--fixture-texts] REQUEST.json OUTDIR
-// Runs one report request (the 36 arguments of generatePdfReport as a JSON object keyed by
-// argument name) through MainController in a private local data folder under OUTDIR, and
-// prints the files written and the URL the desktop would open. The optional key "language"
+// Runs one report request (the request map of generatePdfReport as a JSON object; relative
+// paths are taken in OUTDIR, the PDF is "report.pdf" and asked for unless the request says
+// otherwise) through MainController in a private local data folder under OUTDIR, and prints the
+// files written and the URL the desktop would open. The optional key "language"
 // (a code of the language menu, "JA" for example) is the interface language, which the report
 // follows.
 // The report's texts come from the translation database the controller installed (the shipped
@@ -79,26 +80,17 @@ int main(int argc, char **argv)
         controller.setCurrentLanguage(r.value(QLatin1String("language")).toString());
     PdfGenerator::setUrlOpener([&out](const QUrl &url) { out << "would open: " << url.toString() << Qt::endl; });
 
-    const auto s = [&r](const char *key) {
-        return r.value(QLatin1String(key)).toString();
-    };
-    const auto m = [&r](const char *key) {
-        return r.value(QLatin1String(key)).toObject().toVariantMap();
-    };
-    const auto l = [&r](const char *key) {
-        return r.value(QLatin1String(key)).toArray().toVariantList();
-    };
-    const auto b = [&r](const char *key, bool fallback = false) {
-        return r.value(QLatin1String(key)).toBool(fallback);
-    };
-    const auto i = [&r](const char *key) {
-        return r.value(QLatin1String(key)).toInt();
-    };
-
-    const QString pdfPath = resolve(outDir, s("pdfPath").isEmpty() ? QStringLiteral("report.pdf") : s("pdfPath"));
+    QVariantMap request = r.toVariantMap();
+    const QString pdfPath = request.value(QStringLiteral("pdfPath")).toString();
+    request.insert(QStringLiteral("pdfPath"),
+                   resolve(outDir, pdfPath.isEmpty() ? QStringLiteral("report.pdf") : pdfPath));
     QVariantList jpgPaths;
-    for (const QVariant &p : l("jpgPaths"))
+    for (const QVariant &p : request.value(QStringLiteral("jpgPaths")).toList())
         jpgPaths << resolve(outDir, p.toString());
+    request.insert(QStringLiteral("jpgPaths"), jpgPaths);
+    request.insert(QStringLiteral("dicomPath"), resolve(outDir, request.value(QStringLiteral("dicomPath")).toString()));
+    if (!request.contains(QStringLiteral("needPDF")))
+        request.insert(QStringLiteral("needPDF"), true);
 
     bool done = false, ok = false;
     QString error;
@@ -110,15 +102,7 @@ int main(int argc, char **argv)
                          error = message;
                          loop.quit();
                      });
-    const int jobId = controller.generatePdfReport(
-        s("patientName"), s("patientID"), s("patientBirthday"), s("patientGender"), s("patientEthnicity"),
-        s("patientOccupation"), s("patientStudentCurrentGrade"), s("patientAcademicQualification"), s("patientPhone"),
-        s("patientEmail"), m("patientAddress"), s("organizationName"), s("organizationSite"), m("patientUncorrectedVA"),
-        l("patientOcularConditions"), s("patientOtherOcularConditions"), b("patientCorrectionGiven"),
-        s("patientAdditionalComments"), m("selectedResultsOD"), m("selectedResultsOS"), l("subjectiveRefractionOD"),
-        l("subjectiveRefractionOS"), l("currentGlassesOD"), l("currentGlassesOS"), i("vaNotation"),
-        i("cylynderNotation"), pdfPath, jpgPaths, resolve(outDir, s("dicomPath")), l("componentList"), b("useSubjRefr"),
-        b("needPDF", true), b("needJPG"), b("needDicom"), b("dicomWithPDF"), b("dicomWithJPG"));
+    const int jobId = controller.generatePdfReport(request);
     if (jobId == 0) {
         std::fprintf(stderr, "request refused\n");
         return 1;

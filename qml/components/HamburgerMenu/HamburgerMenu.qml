@@ -60,9 +60,8 @@ Item {
     signal exportedToTextFile(string fileName, string content)
     signal deleteBtnClicked
     signal exportBtnClicked
-    signal generatePdfReport(int odSelection, int osSelection, bool useSubjRefr, ListModel componentList, string pdfPath,
-                             var jpgPaths, string dicomPath, bool needPDF, bool needJPG, bool needDicom,
-                             bool dicomWithPDF, bool dicomWithJPG)
+    // The wizard's report choice (PDFMainPopUp.generatePdfReport).
+    signal generatePdfReport(var choice)
     signal readSettings
     signal sendSettings(string StoreName, string StoreAddress, string StoreLogoDir, double visualAcuityHandle1,
                         double visualAcuityHandle2, string customMessage, int customMessageCheck)

@@ -47,10 +47,7 @@ QtObject {
             onNeededHeightChanged: pages.menu.__setStackHeight(Rules.wizardStepHeight(stackView.indexScreen,
                                                                                       neededHeight))
             onCloseScreen: pages.menu.menuClicked()
-            onGeneratePdfReport: (odSelection, osSelection, useSubjRefr, componentList, pdfPath, jpgPaths, dicomPath,
-                                  needPDF, needJPG, needDicom, dicomWithPDF, dicomWithJPG) => pages.menu.generatePdfReport(
-                                     odSelection, osSelection, useSubjRefr, componentList, pdfPath, jpgPaths, dicomPath,
-                                     needPDF, needJPG, needDicom, dicomWithPDF, dicomWithJPG)
+            onGeneratePdfReport: choice => pages.menu.generatePdfReport(choice)
             onReadSettings: pages.menu.readSettings()
             onSendSettings: (StoreName, StoreAddress, StoreLogoDir, visualAcuityHandle1, visualAcuityHandle2,
                              customMessage, customMessageCheck) => pages.menu.sendSettings(

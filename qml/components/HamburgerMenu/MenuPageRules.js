@@ -1,4 +1,5 @@
 .pragma library
+.import ZenvaraOne.Cpp.Extensions 1.0 as Cpp
 
 // Pure rules of the menu's pages: the entry labels of the export page, the text of the export
 // file and the flags of the patient display options.
@@ -28,84 +29,30 @@ function shownLabel(label) {
     return text.substring(0, lineEnd + 1) + (blank < 0 ? dateLine : dateLine.substring(0, blank))
 }
 
-// The decimal digits and exponent of a value in its shortest decimal form (a number as
-// String() writes it, numeric text as written), or null when it holds no finite number.
-function __decimal(value) {
-    let text
-    if (typeof value === "number") {
-        if (!isFinite(value))
-            return null
-        text = String(value)
-    } else if (typeof value === "string") {
-        text = value.trim()
-    } else {
-        return null
-    }
-    const m = /^([+-]?)(\d*)(?:\.(\d*))?(?:[eE]([+-]?\d+))?$/.exec(text)
-    if (!m)
-        return null
-    const intPart = m[2]
-    const fracPart = m[3] || ""
-    if (intPart.length + fracPart.length === 0)
-        return null
-    return {
-        "negative": m[1] === "-",
-        "digits": intPart + fracPart,
-        "exponent": (m[4] ? parseInt(m[4], 10) : 0) - fracPart.length
-    }
+// A value as a number: a finite number, or numeric text read as a decimal number; NaN for
+// anything else (empty text, words, null).
+function __number(value) {
+    if (typeof value === "number")
+        return value
+    if (typeof value !== "string")
+        return NaN
+    const text = value.trim()
+    if (!/^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/.test(text))
+        return NaN
+    return Number(text)
 }
 
-// A value with exactly two decimals, rounded in decimal with halves away from zero, so that
-// 1.125 gives 1.13 and 7.765 gives 7.77 (toFixed rounds the binary value: 7.76). A zero result
-// carries no sign. Null when the value holds no number.
-function formatNumber(value) {
-    const d = __decimal(value)
-    if (d === null)
-        return null
-    let digits = d.digits
-    let fraction = -d.exponent
-    if (fraction < 0) {
-        digits += "0".repeat(-fraction)
-        fraction = 0
-    }
-    if (fraction < 2) {
-        digits += "0".repeat(2 - fraction)
-        fraction = 2
-    }
-    const keep = digits.length - fraction + 2
-    let kept = digits.substring(0, keep)
-    const roundUp = keep < digits.length && digits.charAt(keep) >= "5"
-    if (roundUp) {
-        const chars = kept.split("")
-        let i = chars.length - 1
-        while (i >= 0 && chars[i] === "9") {
-            chars[i] = "0"
-            --i
-        }
-        if (i < 0)
-            chars.unshift("1")
-        else
-            chars[i] = String.fromCharCode(chars[i].charCodeAt(0) + 1)
-        kept = chars.join("")
-    }
-    kept = kept.replace(/^0+/, "")
-    if (kept.length < 3)
-        kept = "0".repeat(3 - kept.length) + kept
-    const zero = /^0+$/.test(kept)
-    return (d.negative && !zero ? "-" : "") + kept.substring(0, kept.length - 2) + "." + kept.substring(kept.length - 2)
-}
-
-// "Label: <number><unit>", or "Label: -" for a value the row does not hold as a number. A
-// `signed` value above zero carries its "+" (a plus cylinder reads "C: +0.50D").
+// "Label: <number><unit>" with two decimals (ValueText), or "Label: -" for a value the row does
+// not hold as a number. A `signed` value above zero carries its "+" (a plus cylinder reads
+// "C: +0.50D").
 function valueLine(label, value, unit, signed) {
-    const number = formatNumber(value)
-    if (number === null)
+    const number = __number(value)
+    if (!isFinite(number))
         return label + ": -"
     // Axes are whole degrees.
     if (unit === DEGREE)
         return label + ": " + Math.round(Number(value)) + unit
-    const plus = signed === true && !number.startsWith("-") && !/^0\.00$/.test(number) ? "+" : ""
-    return label + ": " + plus + number + unit
+    return label + ": " + Cpp.ValueText.format(number, 2, signed === true, unit)
 }
 
 function __text(texts, table, id) {

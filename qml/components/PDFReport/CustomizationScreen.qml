@@ -8,7 +8,7 @@ import "../UI"
 import "PDFReportRules.js" as Rules
 
 // Last step of the report wizard: the report's sections, the output formats and, on the
-// generate button, the save dialogs one destination after the other. It returns the request to
+// generate button, the save dialogs one destination after the other. It returns the outputs to
 // the wizard through generatePdfReport; outputs the user did not ask for go out empty (the
 // report job keeps such intermediates to itself).
 Item {
@@ -27,8 +27,8 @@ Item {
         return new Date()
     }
 
-    signal generatePdfReport(string pdfPath, var jpgPaths, string dicomPath, bool needPDF, bool needJPG,
-                             bool needDicom, bool dicomWithPDF, bool dicomWithJPG, int pageCount)
+    // { pdfPath, jpgPaths, dicomPath, needPDF, needJPG, needDicom, dicomWithPDF, dicomWithJPG, pageCount }
+    signal generatePdfReport(var outputs)
     signal goToSettingsScreen
     signal incrementComponentHeigth(int extraHeigth)
     // Generate pressed while the wizard's previous report is still being created.
@@ -60,7 +60,7 @@ Item {
         __sectionsRevision
         if (!componentList)
             return false
-        for (let i = 0; i < Math.min(7, componentList.count); ++i) {
+        for (let i = 0; i < componentList.count; ++i) {
             if (componentList.get(i).checked)
                 return true
         }
@@ -116,15 +116,8 @@ Item {
         }
     }
 
-    function __sectionArray() {
-        const list = []
-        for (let i = 0; i < componentList.count; ++i)
-            list.push({ "checked": !!componentList.get(i).checked })
-        return list
-    }
-
     function __computePageCount() {
-        return Number(MainController.reportPageCount(__sectionArray(), selectedResultOD || {},
+        return Number(MainController.reportPageCount(Rules.sectionChoice(componentList), selectedResultOD || {},
                                                      selectedResultOS || {})) || 0
     }
 
@@ -231,10 +224,17 @@ Item {
     function __emitGenerateSignal() {
         __cancelChain()
         __keepChoices()
-        generatePdfReport(pdfCheckBox.checked ? __pdfPath : "", jpgCheckBox.checked ? __jpgPaths : [],
-                          dicomCheckBox.checked ? __dicomPath : "", pdfCheckBox.checked, jpgCheckBox.checked,
-                          dicomCheckBox.checked, pdfDicomCheckBox.checked, jpgDicomCheckBox.checked,
-                          __computePageCount())
+        generatePdfReport({
+                              "pdfPath": pdfCheckBox.checked ? __pdfPath : "",
+                              "jpgPaths": jpgCheckBox.checked ? __jpgPaths : [],
+                              "dicomPath": dicomCheckBox.checked ? __dicomPath : "",
+                              "needPDF": pdfCheckBox.checked,
+                              "needJPG": jpgCheckBox.checked,
+                              "needDicom": dicomCheckBox.checked,
+                              "dicomWithPDF": pdfDicomCheckBox.checked,
+                              "dicomWithJPG": jpgDicomCheckBox.checked,
+                              "pageCount": __computePageCount()
+                          })
     }
 
     component TickBox: Item {

@@ -39,9 +39,10 @@ Item {
                         double visualAcuityHandle2, string customMessage, int customMessageCheck)
     signal sendStoreLogoDir(string StoreLogoDir)
     signal readSettings
-    signal generatePdfReport(int odSelection, int osSelection, bool useSubjRefr, ListModel __componentList,
-                             string pdfPath, var jpgPaths, string dicomPath, bool needPDF, bool needJPG,
-                             bool needDicom, bool dicomWithPDF, bool dicomWithJPG)
+    // The report chosen: { odSelection, osSelection (1-based positions over the groups shown, 0
+    // for none), useSubjRefr, sections (section key -> ticked), and the outputs of
+    // CustomizationScreen.generatePdfReport }.
+    signal generatePdfReport(var choice)
     signal changeScreen(int index)
     signal incrementComponentHeigth(int extraHeigth)
 
@@ -125,9 +126,8 @@ Item {
         const available = Rules.availability(__row(__rightResults, __odSelection), __row(__leftResults, __osSelection),
                                              studyId, screeningEnabled, __useSubjRefr)
         const ticks = Rules.sectionTicks(available, (ViewportStore.reportChoices || {}).sections)
-        for (let i = 0; i < Rules.sectionKeys.length; ++i)
-            __componentList.append({ "key": Rules.sectionKeys[i], "checked": ticks[i], "visible": true,
-                                     "valid": available[i] })
+        for (const key of Rules.sectionKeys)
+            __componentList.append({ "key": key, "checked": ticks[key], "visible": true, "valid": available[key] })
     }
 
     function initComponent() {
@@ -297,11 +297,9 @@ Item {
             osSelection: root.__osSelection
             selectedResultOD: root.__row(__rightResults, root.__odSelection) || ({})
             selectedResultOS: root.__row(__leftResults, root.__osSelection) || ({})
-            onGeneratePdfReport: (pdfPath, jpgPaths, dicomPath, needPDF, needJPG, needDicom, dicomWithPDF, dicomWithJPG,
-                                  pageCount) => {
-                root.generatePdfReport(root.__odSelection, root.__osSelection, root.__useSubjRefr, __componentList,
-                                       pdfPath, jpgPaths, dicomPath, needPDF, needJPG, needDicom, dicomWithPDF,
-                                       dicomWithJPG)
+            onGeneratePdfReport: outputs => {
+                root.generatePdfReport(Rules.reportChoice(root.__odSelection, root.__osSelection, root.__useSubjRefr,
+                                                          Rules.sectionChoice(__componentList), outputs))
                 // A refused request ends the job at once, from inside the call: the end screen
                 // is already shown then.
                 if (!stackView.currentItem || stackView.currentItem.isReadyScreenPage !== true) {

@@ -3,10 +3,36 @@
 // Pure rules of the report wizard: which measurements and sections can be chosen, the labels,
 // the proposed file names and the order of the save dialogs.
 
-// The report sections in their fixed positions; receivers read them by position.
+// The report sections in the order the wizard lists them; everything else finds a section by its
+// key (the report reads the same keys).
 var sectionKeys = ["PatientReportMenu.PatientInfo", "PatientReportMenu.Refraction", "PatientReportMenu.Keratometry",
                    "PatientReportMenu.VisualAc", "DetailedResults.WavefrontMaps", "DetailedResults.ZernikeCoefs",
                    "Screening.Screening"]
+var refractionSection = "PatientReportMenu.Refraction"
+
+// The ticks of a section list (a list model or an array of rows {key, checked}) as the report
+// request's sections: section key -> ticked.
+function sectionChoice(rows) {
+    const sections = {}
+    const count = rows ? (rows.count !== undefined ? rows.count : rows.length) : 0
+    for (let i = 0; i < count; ++i) {
+        const row = rows.get ? rows.get(i) : rows[i]
+        sections[String(row.key)] = row.checked === true
+    }
+    return sections
+}
+
+// The wizard's choice: the measurement positions chosen (1-based, 0 for none), the subjective
+// refraction switch, the sections by key and the outputs of the last step (its page total aside).
+function reportChoice(odSelection, osSelection, useSubjRefr, sections, outputs) {
+    const choice = { "odSelection": odSelection, "osSelection": osSelection, "useSubjRefr": useSubjRefr === true,
+                     "sections": sections }
+    for (const key in outputs) {
+        if (key !== "pageCount")
+            choice[key] = outputs[key]
+    }
+    return choice
+}
 
 // A prescription value that was not entered (an untouched form field stores an empty text).
 function isMissing(value) {
@@ -64,8 +90,8 @@ function __mode(item) {
     return Number(item.measureMode)
 }
 
-// Which of the seven sections the chosen measurements (null when an eye has none), the study
-// ID and the screening switch allow.
+// Which sections the chosen measurements (null when an eye has none), the study ID and the
+// screening switch allow: section key -> allowed.
 function availability(od, os, studyId, screeningEnabled, useSubjRefr) {
     const eyes = [od, os].filter(item => item !== null && item !== undefined)
     const any = test => eyes.some(test)
@@ -79,7 +105,15 @@ function availability(od, os, studyId, screeningEnabled, useSubjRefr) {
     const aberrometry = any(item => keratometryModel(item) && __mode(item) !== 2)
     const patientInfo = ["", "-", "--"].indexOf(studyId === undefined || studyId === null ? "" : String(studyId)) < 0
     const screening = !!screeningEnabled && !useSubjRefr
-    return [patientInfo, refraction, keratometry, refraction, aberrometry, aberrometry, screening]
+    return {
+        "PatientReportMenu.PatientInfo": patientInfo,
+        "PatientReportMenu.Refraction": refraction,
+        "PatientReportMenu.Keratometry": keratometry,
+        "PatientReportMenu.VisualAc": refraction,
+        "DetailedResults.WavefrontMaps": aberrometry,
+        "DetailedResults.ZernikeCoefs": aberrometry,
+        "Screening.Screening": screening
+    }
 }
 
 // The section's label from the translation tables; the key's last segment while that text is
@@ -207,15 +241,13 @@ function fileName(urlOrPath) {
     }
 }
 
-// The section ticks of a new report: what can be shown, as the last report had it (ticked when
-// that report did not offer the section). Refraction is always part of the report.
+// The section ticks of a new report by key: what can be shown, as the last report had it (ticked
+// when that report did not offer the section). Refraction is always part of the report.
 function sectionTicks(available, remembered) {
-    const ticks = []
+    const ticks = {}
     const last = remembered && typeof remembered === "object" ? remembered : {}
-    for (let i = 0; i < sectionKeys.length; ++i) {
-        const key = sectionKeys[i]
-        ticks.push(!!available[i] && (i === 1 || last[key] !== false))
-    }
+    for (const key of sectionKeys)
+        ticks[key] = !!available[key] && (key === refractionSection || last[key] !== false)
     return ticks
 }
 

@@ -55,9 +55,8 @@ ToolBar {
 
     signal returnBtnClicked
     signal deleteBtnClicked
-    signal generatePdfReport(int odSelection, int osSelection, bool useSubjRefr, ListModel componentList, string pdfPath,
-                             var jpgPaths, string dicomPath, bool needPDF, bool needJPG, bool needDicom,
-                             bool dicomWithPDF, bool dicomWithJPG)
+    // The wizard's report choice (PDFMainPopUp.generatePdfReport).
+    signal generatePdfReport(var choice)
     signal readSettings
     signal sendSettings(string StoreName, string StoreAddress, string StoreLogoDir, double visualAcuityHandle1,
                         double visualAcuityHandle2, string customMessage, int customMessageCheck)
@@ -270,10 +269,7 @@ ToolBar {
             }
 
             onDeleteBtnClicked: topNavBarPatient.deleteBtnClicked()
-            onGeneratePdfReport: (odSelection, osSelection, useSubjRefr, componentList, pdfPath, jpgPaths, dicomPath, needPDF,
-                                  needJPG, needDicom, dicomWithPDF, dicomWithJPG) => topNavBarPatient.generatePdfReport(
-                                     odSelection, osSelection, useSubjRefr, componentList, pdfPath, jpgPaths, dicomPath,
-                                     needPDF, needJPG, needDicom, dicomWithPDF, dicomWithJPG)
+            onGeneratePdfReport: choice => topNavBarPatient.generatePdfReport(choice)
             onReadSettings: topNavBarPatient.readSettings()
             onSendSettings: (StoreName, StoreAddress, StoreLogoDir, visualAcuityHandle1, visualAcuityHandle2, customMessage,
                              customMessageCheck) => topNavBarPatient.sendSettings(StoreName, StoreAddress, StoreLogoDir,

@@ -1,17 +1,30 @@
 import QtQuick
 import ZenvaraOne.Cpp.Extensions 1.0
+import "../../components/MyDeviceSection/DeviceConnected"
 import "../../components/MyDeviceSection/DeviceConnected/ResultRows.js" as Rows
 
 // The connected device's record as its page shows it: read in C++ by the results controller
-// into the device's fields, the unit options and the screening flags; the screening options
-// handed on to the controller and the device's guidelines to the screening engine; the results
-// grouped into series. It also takes the controller's answers on the unit display and screening
-// options, and hands the engine's new configuration to the device.
+// into the device's fields and the screening flags; the screening options handed on to the
+// controller and the device's guidelines to the screening engine; the results grouped into
+// series. It also takes the controller's answers on the screening options, and hands the
+// engine's new configuration to the device.
 QtObject {
     id: record
 
-    required property Item page
     required property PatientResultsController results
+    // The options the result rows are shown with.
+    required property DisplayOptions displayOptions
+    // The patient shown: its subjective prisms go into the rows' metrics.
+    required property PatientRecord patientRecord
+    // The engine's new configuration goes to the device only while the page is shown.
+    required property bool active
+
+    // The device's guidelines replaced the application's (guidelinesReplaced is set).
+    signal guidelinesTaken
+    // The result lists were looked at again after a record (rebuilt or kept).
+    signal resultsRebuilt
+    // The stored display options were changed (the device's own units stay as they are).
+    signal unitsChanged
 
     // The device's guidelines replaced the application's since the notice last showed.
     property bool guidelinesReplaced: false
@@ -23,19 +36,19 @@ QtObject {
     property string __resultsSignature: ""
 
     // False, with a warning, for a record that is no JSON object.
-    function read(unitsOnly) {
-        if (unitsOnly ? results.readDeviceUnits() : results.readDeviceRecord())
+    function read() {
+        if (results.readDeviceRecord())
             return true
         console.warn("[DeviceConnectedPage] Unreadable device state; the page keeps its values")
         return false
     }
 
     function load() {
-        if (!read(false))
+        if (!read())
             return
-        if (page.__screeningVersionValid) {
-            const enabled = page.__screeningEnabled
-            const showPopUp = page.__screeningShowPopUp
+        if (results.screeningVersionValid) {
+            const enabled = results.screeningEnabled
+            const showPopUp = results.screeningShowPopUp
             // Hand on only what changed: the device record repeats the same options and an
             // empty configuration until the device has sent one.
             const sent = __sentScreeningOptions
@@ -48,10 +61,10 @@ QtObject {
             // older report than the configuration the application last sent it.
             if (typeof ZvScreening !== "undefined" && Object.keys(cfg).length > 0 && ZvScreening.takeDeviceConfig(cfg) === true) {
                 guidelinesReplaced = true
-                page.__offerGuidelinesNotice()
+                guidelinesTaken()
             }
         }
-        rebuildResults(JSON.stringify([results.rightKeys, results.leftKeys, page.__connectedDeviceSerialNumber,
+        rebuildResults(JSON.stringify([results.rightKeys, results.leftKeys, results.serialNumber,
                                        results.notCopied]))
     }
 
@@ -62,24 +75,24 @@ QtObject {
     // take the new rows in place, but not while the menu holds the series it opened with (the
     // controller is frozen then).
     function rebuildResults(items) {
-        const options = [page.__diopterPrecision, page.__axisPrecision, page.__cylinderNotation,
-                         page.__keratometryUnit, page.__keratometryIndex, page.__deviceModel]
-        const prismOD = Rows.subjectivePrism(page.__subjectiveRefraction, "OD")
-        const prismOS = Rows.subjectivePrism(page.__subjectiveRefraction, "OS")
-        const signature = JSON.stringify([items, page.__patientId, page.__resetIndex, options, prismOD, prismOS])
+        const options = [displayOptions.diopterPrecision, displayOptions.axisPrecision, displayOptions.cylinderNotation,
+                         displayOptions.keratometryUnit, displayOptions.keratometryIndex, results.deviceModel]
+        const prismOD = Rows.subjectivePrism(patientRecord.subjectiveRefraction, "OD")
+        const prismOS = Rows.subjectivePrism(patientRecord.subjectiveRefraction, "OS")
+        const signature = JSON.stringify([items, results.patientId, results.resetIndex, options, prismOD, prismOS])
         if (signature !== __resultsSignature) {
             __resultsSignature = signature
-            results.groupDeviceResults({ "patientId": page.__patientId, "resetIndex": page.__resetIndex,
+            results.groupDeviceResults({ "patientId": results.patientId, "resetIndex": results.resetIndex,
                                          "prismOD": prismOD, "prismOS": prismOS }, false)
         }
-        page.__newShadow = !page.__newShadow
+        resultsRebuilt()
     }
 
     property Connections __engine: Connections {
         target: typeof ZvScreening !== "undefined" ? ZvScreening : null
         ignoreUnknownSignals: true
         function onConfigChanged(isShadow) {
-            if (!isShadow && record.page.active) {
+            if (!isShadow && record.active) {
                 ZvScreening.noteSentToDevice(ZvScreening.config)
                 MainController.updateScreeningCfg(ZvScreening.config)
             }
@@ -89,30 +102,19 @@ QtObject {
     property Connections __answers: Connections {
         target: MainController
         ignoreUnknownSignals: true
-        function onGetUnitDisplayConfigurationResults(answer) {
-            const page = record.page
-            const asInt = (value, fallback) => (value === undefined || value === null ? fallback : Number(value))
-            page.__diopterPrecision = asInt(answer.DiopterPrecision, page.__diopterPrecision)
-            page.__axisPrecision = asInt(answer.AxisPrecision, page.__axisPrecision)
-            page.__cylinderNotation = asInt(answer.CylinderNotation, page.__cylinderNotation)
-            page.__eyeNotation = asInt(answer.EyeNotation, page.__eyeNotation)
-            page.__keratometryUnit = asInt(answer.KeratometryUnit, page.__keratometryUnit)
-            page.__keratometryIndex = asInt(answer.KeratometryIndex, page.__keratometryIndex)
-            page.__matchCurrentDevice = asInt(answer.MatchCurrentDevice, page.__matchCurrentDevice)
-            page.__vaNotation = asInt(answer.VaNotation, page.__vaNotation)
-            page.loadShadowUnits()
-            page.loadDatabase()
-        }
         function onGetScreeningConfigurationResults(answer) {
-            const page = record.page
-            if (!page.__screeningVersionValid) {
-                page.__screeningEnabled = false
-                page.__screeningShowPopUp = false
+            const results = record.results
+            if (!results.screeningVersionValid) {
+                results.screeningEnabled = false
+                results.screeningShowPopUp = false
             } else {
-                page.__screeningEnabled = answer.SCREENING_MODE === true
-                page.__screeningShowPopUp = answer.SCREENING_POP_UP === true
+                results.screeningEnabled = answer.SCREENING_MODE === true
+                results.screeningShowPopUp = answer.SCREENING_POP_UP === true
             }
             record.pendingScreeningCheck = false
+        }
+        function onSetUnitDisplayConfigurationResults() {
+            record.unitsChanged()
         }
         function onSetScreeningConfigurationResults() {
             MainController.getScreeningOptions()

@@ -4,14 +4,17 @@ import "../../global/."
 import "../../components/MyDeviceSection/DeviceConnected"
 import "../../components/PDFReport/ReportSettingsHost.js" as ReportSettingsHost
 
-// The connected page's top bar wired to its page: the device, patient and display values it
-// shows, the page's signals its buttons raise, the report settings it reads and stores, and the
-// report its menu's wizard asks for. The answers that open one of the page's messages stay on
-// the page.
+// The connected page's top bar wired to what the page shows: the device's fields and the patient
+// from the results controller and the patient record, the display options, the report settings
+// it reads and stores, and the report its menu's wizard asks for. The page sets the alias, the
+// series and its own state, and takes the bar's signals; the answers that open one of the page's
+// messages stay on the page.
 TopNavBarConnected {
     id: header
 
-    required property Item page
+    required property PatientResultsController results
+    required property PatientRecord patientRecord
+    required property DisplayOptions displayOptions
     readonly property alias report: reportRequest
     // What the report settings' logo copy left for the settings that follow it.
     property var __reportSettingsState: ({})
@@ -19,17 +22,13 @@ TopNavBarConnected {
     signal logoNotCopied
 
     objectName: "topNavBarConnected"
-    batteryLevelPercentage: page.__batteryLevel
-    chargingState: page.__batteryIsCharging
-    deviceName: page.__alias
-    serialNumber: page.__connectedDeviceSerialNumber
-    stateKnown: !page.__stateUnread
-    patientId: page.__patientId
-    studyId: page.__studyID
-    resultsGrouped: page.__menuResults
-    subjectiveRefraction: page.__subjectiveRefraction
-    currentGlasses: page.__currentGlasses
-    headerSelected: page.__headerSelected
+    batteryLevelPercentage: results.batteryLevel
+    chargingState: results.batteryIsCharging
+    serialNumber: results.serialNumber
+    patientId: results.patientId
+    studyId: patientRecord.studyID
+    subjectiveRefraction: patientRecord.subjectiveRefraction
+    currentGlasses: patientRecord.currentGlasses
     // The stored report settings, as the last read gave them.
     configStoreName: ""
     configStoreAddress: ""
@@ -39,29 +38,19 @@ TopNavBarConnected {
     configCustomMessage: ""
     configCustomMessageCheck: 0
     saveStatusPdfReport: false
-    diopterPrecision: page.__diopterPrecision
-    axisPrecision: page.__axisPrecision
-    cylinderNotation: page.__cylinderNotation
-    eyeNotation: page.__eyeNotation
-    keratometryUnit: page.__keratometryUnit
-    keratometryIndex: page.__keratometryIndex
-    matchCurrentDevice: page.__matchCurrentDevice
-    vaNotation: page.__vaNotation
-    deviceModel: page.__deviceModel === ENUMS.ZVONE_PRO_KERATOMETRY ? 1 : 0
-    language: page.language
-    languageOptions: page.languageOptions
-    screeningEnabled: page.__screeningEnabled
-    screeningInteractionEnabled: page.__screeningVersionValid
+    diopterPrecision: displayOptions.diopterPrecision
+    axisPrecision: displayOptions.axisPrecision
+    cylinderNotation: displayOptions.cylinderNotation
+    eyeNotation: displayOptions.eyeNotation
+    keratometryUnit: displayOptions.keratometryUnit
+    keratometryIndex: displayOptions.keratometryIndex
+    matchCurrentDevice: displayOptions.matchCurrentDevice
+    vaNotation: displayOptions.vaNotation
+    deviceModel: results.deviceModel === ENUMS.ZVONE_PRO_KERATOMETRY ? 1 : 0
+    screeningEnabled: results.screeningEnabled
+    screeningInteractionEnabled: results.screeningVersionValid
 
-    onSettingsBtnClicked: page.showSettingsScreen()
-    onDisconnectBtnClicked: page.showConfirmDisconnectionMessage()
-    onLanguageSelectedChanged: newLanguageID => page.languageSelectedChanged(newLanguageID)
-    onSignOutBtnClicked: page.signOutBtnClicked()
-    onScreeningInteractionBlocked: page.showScreeningVersionBlockedMsg()
-    onGeneratePdfReport: (odSelection, osSelection, useSubjRefr, componentList, pdfPath, jpgPaths, dicomPath, needPDF,
-                          needJPG, needDicom, dicomWithPDF, dicomWithJPG) => reportRequest.request(
-                             odSelection, osSelection, useSubjRefr, componentList, pdfPath, jpgPaths, dicomPath, needPDF,
-                             needJPG, needDicom, dicomWithPDF, dicomWithJPG)
+    onGeneratePdfReport: choice => reportRequest.request(choice)
     onReadSettings: MainController.getPdfConfig()
     onSendSettings: (storeName, storeAddress, storeLogoDir, visualExamHandle1, visualExamHandle2, customMessage,
                      customMessageCheck) => ReportSettingsHost.answer(
@@ -75,7 +64,9 @@ TopNavBarConnected {
 
     ConnectedReportRequest {
         id: reportRequest
-        page: header.page
+        results: header.results
+        patientRecord: header.patientRecord
+        displayOptions: header.displayOptions
         bar: header
     }
 

@@ -1,13 +1,9 @@
 .pragma library
 
 // The decisions of the connected device page that need no page: time stamps for the patient
-// database, the study-ID suggestions, the stored patient field formats, the study-ID change
-// rule and the report request's arguments. List functions take anything with count and get()
+// database, the study-ID suggestions, the study-ID change rule and the report request's
+// arguments. List functions take anything with count and get()
 // (list models) and return plain values; the page turns them into list models.
-
-// The ten eye-health condition keys, in the order the panel lists them.
-var eyeConditionKeys = ["Cataracts", "CornealInflammation", "CornealOpacity", "DryEye", "Glaucoma", "HighIOP",
-                        "Keratoconus", "Presbyopia", "Pterygium", "Strabismus"]
 
 // The study ID of the suggestion row that creates a patient (the panel shows its label in the
 // interface language).
@@ -76,86 +72,6 @@ function __patientIndex(list) {
     return index
 }
 
-// "line1;line2;postal code;city;country" as the address object of the panel.
-function parseAddress(addressString) {
-    const parts = __text(addressString).split(";")
-    const names = ["AddressLine1", "AddressLine2", "PostalCode", "City", "Country"]
-    const address = {}
-    for (let i = 0; i < names.length; ++i)
-        address[names[i]] = i < parts.length ? parts[i] : ""
-    return address
-}
-
-function parseUncorrectedVa(od, os, bino) {
-    return { "OD": __text(od), "OS": __text(os), "Bino": __text(bino) }
-}
-
-// The checked condition keys "a;b" as the ten rows {key, checked}, in the fixed order; the
-// comparison is exact, unknown parts are ignored.
-function parseEyeHealthConditions(conditionsString) {
-    const parts = __text(conditionsString).split(";")
-    const rows = []
-    for (const key of eyeConditionKeys)
-        rows.push({ "key": key, "checked": parts.indexOf(key) >= 0 })
-    return rows
-}
-
-// The 8 prescription rows of a patient map (prefix "subjective_" or "glasses_"), or 8 rows of
-// "-" without a patient; rows 6 and 7 also carry Bino. A value never entered (NULL or "")
-// reads "-", the mark of an empty cell, so it never counts as a given correction.
-function prescriptionRows(patient, prefix) {
-    const quantities = ["sphere", "cylinder", "axis", "se", "add", "prism", "va_near", "va_far"]
-    const rows = []
-    const has = patient && Object.keys(patient).length > 0
-    for (let i = 0; i < quantities.length; ++i) {
-        const base = prefix + quantities[i]
-        const cell = function (suffix) {
-            const text = has ? __text(patient[base + suffix]) : ""
-            return text === "" ? "-" : text
-        }
-        const row = { "OD": cell("_right"), "OS": cell("_left") }
-        if (i >= 6)
-            row.Bino = cell("_bino")
-        rows.push(row)
-    }
-    return rows
-}
-
-// The page's patient fields from a PatientRow map (empty map: no patient).
-function patientFields(patient) {
-    const has = patient && Object.keys(patient).length > 0
-    const value = function (key) {
-        return has ? __text(patient[key]) : ""
-    }
-    const name = value("patient_name")
-    const studyId = value("study_ID")
-    return {
-        "studyID": has && studyId.length > 0 ? studyId : "-",
-        "patientName": name === "-" ? "" : name,
-        "patientBirthday": value("patient_birthday"),
-        "patientGender": value("patient_gender"),
-        "patientEthnicity": value("patient_ethnicity"),
-        "patientOccupation": value("patient_occupation"),
-        "patientStudentCurrentGrade": value("patient_student_current_grade"),
-        "patientAcademicQualification": value("patient_academic_qualification"),
-        "patientPhone": value("patient_phone"),
-        "patientEmail": value("patient_email"),
-        "patientAddress": has ? parseAddress(value("patient_address"))
-                              : { "AddressLine1": "-", "AddressLine2": "-", "PostalCode": "-", "City": "-", "Country": "-" },
-        "organizationName": value("organization_name"),
-        "organizationSite": value("organization_site"),
-        "uncorrectedVa": has ? parseUncorrectedVa(value("uncorrected_va_right"), value("uncorrected_va_left"),
-                                                  value("uncorrected_va_bino"))
-                             : { "OD": "-", "OS": "-", "Bino": "-" },
-        "eyeHealthConditions": has ? parseEyeHealthConditions(value("eye_health_conditions")) : [],
-        "otherEyeHealthConditions": value("other_eye_health_conditions"),
-        "correctionGiven": has && parseInt(value("correction_given"), 10) === 1,
-        "additionalComments": value("additional_comments"),
-        "subjectiveRefraction": prescriptionRows(has ? patient : null, "subjective_"),
-        "currentGlasses": prescriptionRows(has ? patient : null, "glasses_")
-    }
-}
-
 // What a study-ID edit does, before anything is stored. `index` -1: editing finished with
 // `typed`; 0: the create row; n >= 1: the known patient `newId`. `exists(id)` asks the database.
 // Answers {action, text}: "keep" (put `text` back into the input, store nothing), "empty"
@@ -199,27 +115,12 @@ function prescriptionArray(model) {
     return rows
 }
 
-// One eye's column (rows 0 to 7) of a prescription model.
-function prescriptionColumn(model, eye) {
-    const values = []
-    for (let i = 0; i < 8; ++i)
-        values.push(model && i < model.count ? __text(model.get(i)[eye]) : "-")
-    return values
-}
-
 function conditionArray(model) {
     const rows = []
     for (let i = 0; model && i < model.count; ++i) {
         const row = model.get(i)
         rows.push({ "key": __text(row.key), "checked": row.checked === true })
     }
-    return rows
-}
-
-function componentArray(model) {
-    const rows = []
-    for (let i = 0; model && i < model.count; ++i)
-        rows.push({ "checked": model.get(i).checked === true })
     return rows
 }
 
@@ -255,21 +156,30 @@ function findRow(list, identity) {
     return -1
 }
 
-// The 36 arguments of the report request. `page` holds the patient fields (patientFields form,
-// with conditions, components and the two prescription models), the two chosen rows ({} for
-// none), the VA and cylinder notations and the wizard's own values.
-function reportArguments(page, wizard) {
-    const t = __text
-    return [t(page.patientName), t(page.studyID), t(page.patientBirthday), t(page.patientGender),
-            t(page.patientEthnicity), t(page.patientOccupation), t(page.patientStudentCurrentGrade),
-            t(page.patientAcademicQualification), t(page.patientPhone), t(page.patientEmail), page.patientAddress,
-            t(page.organizationName), t(page.organizationSite), page.uncorrectedVa, page.ocularConditions,
-            t(page.otherEyeHealthConditions), page.correctionGiven === true, t(page.additionalComments),
-            page.selectedOD, page.selectedOS, prescriptionColumn(page.subjectiveRefraction, "OD"),
-            prescriptionColumn(page.subjectiveRefraction, "OS"), prescriptionColumn(page.currentGlasses, "OD"),
-            prescriptionColumn(page.currentGlasses, "OS"), page.vaNotation, page.cylinderNotation, wizard.pdfPath,
-            wizard.jpgPaths, wizard.dicomPath, page.components, wizard.useSubjRefr, wizard.needPDF, wizard.needJPG,
-            wizard.needDicom, wizard.dicomWithPDF, wizard.dicomWithJPG]
+// The patient record a report request carries: the page's patient fields (patientFields form)
+// by the same names, the conditions and the two prescriptions (list models or arrays) as plain rows.
+function reportPatient(fields) {
+    const patient = {}
+    for (const key in fields)
+        patient[key] = fields[key]
+    const rows = (value, convert) => Array.isArray(value) ? value : convert(value)
+    patient.eyeHealthConditions = rows(fields.eyeHealthConditions, conditionArray)
+    patient.subjectiveRefraction = rows(fields.subjectiveRefraction, prescriptionArray)
+    patient.currentGlasses = rows(fields.currentGlasses, prescriptionArray)
+    return patient
+}
+
+// The request map of MainController.generatePdfReport: the patient record, the two chosen rows
+// ({} for none), the VA and cylinder notations and the wizard's choice (its sections by key, the
+// subjective refraction switch and the outputs) by the choice's own names.
+function reportRequest(patientFields, selectedOD, selectedOS, vaNotation, cylinderNotation, choice) {
+    const request = { "patient": reportPatient(patientFields), "selectedOD": selectedOD, "selectedOS": selectedOS,
+                      "vaNotation": vaNotation, "cylinderNotation": cylinderNotation }
+    for (const key in choice) {
+        if (key !== "odSelection" && key !== "osSelection")
+            request[key] = choice[key]
+    }
+    return request
 }
 
 // The counter calls of a request, left eye first: [eye, row] pairs of the chosen rows.

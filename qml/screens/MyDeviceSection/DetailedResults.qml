@@ -63,15 +63,22 @@ Page {
     readonly property WavefrontSurfaceModel __LOAResults: surfaces.loa
     readonly property WavefrontSurfaceModel __HOAResults: surfaces.hoa
 
-    // Unit display options in force.
-    property int __diopterPrecision: 0
-    property int __axisPrecision: 0
-    property int __cylinderNotation: 0
-    property int __eyeNotation: 0
-    property int __keratometryUnit: 0
-    property int __keratometryIndex: 0
-    property int __matchCurrentDevice: 0
-    property int __vaNotation: 0
+    // Unit display options in force: the application's, the device's pages' in the device case.
+    readonly property DisplayOptions displayOptions: zernikesFromShadow ? MainController.deviceDisplayOptions
+                                                                        : MainController.displayOptions
+    readonly property int __diopterPrecision: displayOptions.diopterPrecision
+    readonly property int __axisPrecision: displayOptions.axisPrecision
+    readonly property int __cylinderNotation: displayOptions.cylinderNotation
+    readonly property int __eyeNotation: displayOptions.eyeNotation
+    readonly property int __keratometryUnit: displayOptions.keratometryUnit
+    readonly property int __keratometryIndex: displayOptions.keratometryIndex
+    readonly property int __matchCurrentDevice: displayOptions.matchCurrentDevice
+    readonly property int __vaNotation: displayOptions.vaNotation
+    // The options the shown values are rounded with: a change recomputes them.
+    readonly property var __roundingOptions: [__diopterPrecision, __axisPrecision, __cylinderNotation,
+                                              __keratometryIndex]
+    property bool __started: false
+    on__RoundingOptionsChanged: if (__started) setDisplayConfiguration()
     property int __deviceConnected: 0
 
     property bool __currentGlassesAvailable: false
@@ -150,8 +157,9 @@ Page {
         }
     }
 
-    // Options from the device state; a text that does not parse or lacks its settings keeps
-    // the options in force.
+    // The device case's check of the device state: its units are in the options already (the
+    // controller reads them); a text that does not parse or lacks its settings keeps the options
+    // in force.
     function loadShadow() {
         let settings = undefined
         try {
@@ -160,36 +168,9 @@ Page {
         } catch (e) {
             settings = undefined
         }
-        if (settings && typeof settings === "object") {
-            const take = (key, current) => typeof settings[key] === "number" ? settings[key] : current
-            __diopterPrecision = take(SHADOW_KEYS.diopter_precision, __diopterPrecision)
-            __axisPrecision = take(SHADOW_KEYS.axis_precision, __axisPrecision)
-            __cylinderNotation = take(SHADOW_KEYS.cyl_notation, __cylinderNotation)
-            __eyeNotation = take(SHADOW_KEYS.eye_notation, __eyeNotation)
-            __keratometryUnit = take(SHADOW_KEYS.keratometryUnit, __keratometryUnit)
-            __keratometryIndex = take(SHADOW_KEYS.keratometricIdx, __keratometryIndex)
-        } else {
+        if (!settings || typeof settings !== "object")
             console.warn("[DetailedResults] Device state without settings: display options kept")
-        }
         setDisplayConfiguration()
-    }
-
-    function __applyOptions(results) {
-        const take = (key, current) => typeof results[key] === "number" ? results[key] : current
-        __diopterPrecision = take("DiopterPrecision", __diopterPrecision)
-        __axisPrecision = take("AxisPrecision", __axisPrecision)
-        __cylinderNotation = take("CylinderNotation", __cylinderNotation)
-        __eyeNotation = take("EyeNotation", __eyeNotation)
-        __keratometryUnit = take("KeratometryUnit", __keratometryUnit)
-        __keratometryIndex = take("KeratometryIndex", __keratometryIndex)
-        __matchCurrentDevice = take("MatchCurrentDevice", __matchCurrentDevice)
-        __vaNotation = take("VaNotation", __vaNotation)
-        if (__matchCurrentDevice === 1)
-            MainController.getBluetoothStatus()
-        setDisplayConfiguration()
-        // Whoever asked, the device case keeps the device's own units.
-        if (zernikesFromShadow)
-            loadShadow()
     }
 
     function __loadPrescriptions() {
@@ -249,14 +230,6 @@ Page {
                                            keratometryUnit, keratometryIndex, matchCurrentDevice, vaNotation) {
         const values = [diopterPrecision, axisPrecision, cylinderNotation, eyeNotation, keratometryUnit,
                         keratometryIndex, matchCurrentDevice, vaNotation]
-        __diopterPrecision = diopterPrecision
-        __axisPrecision = axisPrecision
-        __cylinderNotation = cylinderNotation
-        __eyeNotation = eyeNotation
-        __keratometryUnit = keratometryUnit
-        __keratometryIndex = keratometryIndex
-        __matchCurrentDevice = matchCurrentDevice
-        __vaNotation = vaNotation
         if (values.indexOf(-1) >= 0)
             return
         MainController.setUnitDisplayConfiguration(diopterPrecision, axisPrecision, cylinderNotation, eyeNotation,
@@ -268,10 +241,14 @@ Page {
     }
 
     Component.onCompleted: {
-        if (zernikesFromShadow)
+        if (zernikesFromShadow) {
             loadShadow()
-        else
-            MainController.getUnitDisplayOptions()
+        } else {
+            if (__matchCurrentDevice === 1)
+                MainController.getBluetoothStatus()
+            setDisplayConfiguration()
+        }
+        __started = true
         __zernikeCoefficients = Conv.zernikeTerms(__rows(result))
         const row = __firstRow
         __autorrefraction = [row.s, row.c, row.a]
@@ -303,9 +280,6 @@ Page {
         target: MainController
         function onDetailedResultsImagesSaved(folderUrl, requestId) {
             detailedResults.__imagesArrived(folderUrl, requestId)
-        }
-        function onGetUnitDisplayConfigurationResults(results) {
-            detailedResults.__applyOptions(results)
         }
         function onBluetoothStatusRetrieved(_btStatus) {
             detailedResults.__deviceConnected = _btStatus === ENUMS.CONNECTED ? 1 : 0

@@ -53,19 +53,20 @@ Page {
     property alias __batteryIsCharging: resultsController.batteryIsCharging
     property alias __availableMemory: resultsController.availableMemory
     property alias __softwareVersion: resultsController.softwareVersion
-    // The display options and screening flags the results are shown with, kept in
-    // `displayOptions` where the controller of the result rows reads them.
-    property alias __screeningVersionValid: displayOptions.screeningVersionValid
-    property alias __screeningEnabled: displayOptions.screeningEnabled
-    property alias __screeningShowPopUp: displayOptions.screeningShowPopUp
-    property alias __diopterPrecision: displayOptions.diopterPrecision
-    property alias __axisPrecision: displayOptions.axisPrecision
-    property alias __cylinderNotation: displayOptions.cylinderNotation
-    property alias __eyeNotation: displayOptions.eyeNotation
-    property alias __keratometryUnit: displayOptions.keratometryUnit
-    property alias __keratometryIndex: displayOptions.keratometryIndex
-    property alias __matchCurrentDevice: displayOptions.matchCurrentDevice
-    property alias __vaNotation: displayOptions.vaNotation
+    // The display options the results are shown with: the application's for the device's pages.
+    readonly property DisplayOptions displayOptions: MainController.deviceDisplayOptions
+    readonly property int __diopterPrecision: displayOptions.diopterPrecision
+    readonly property int __axisPrecision: displayOptions.axisPrecision
+    readonly property int __cylinderNotation: displayOptions.cylinderNotation
+    readonly property int __eyeNotation: displayOptions.eyeNotation
+    readonly property int __keratometryUnit: displayOptions.keratometryUnit
+    readonly property int __keratometryIndex: displayOptions.keratometryIndex
+    readonly property int __matchCurrentDevice: displayOptions.matchCurrentDevice
+    readonly property int __vaNotation: displayOptions.vaNotation
+    // The device's screening flags, kept by the controller of the result rows.
+    property alias __screeningVersionValid: resultsController.screeningVersionValid
+    property alias __screeningEnabled: resultsController.screeningEnabled
+    property alias __screeningShowPopUp: resultsController.screeningShowPopUp
     property alias __patientId: resultsController.patientId
     // The patient record the panel shows, kept in `patientRecord`.
     property alias __studyID: patientRecord.studyID
@@ -131,14 +132,10 @@ Page {
     height: ViewportStore.screenType !== Sizes.ScreenSize.Large ? ViewportStore.viewportHeight + Sizes.itemNavBarHeight
                                                                  : ViewportStore.viewportHeight
 
-    DisplayOptions {
-        id: displayOptions
-    }
-
     // Reads the device record and steps the result rows and gives them their own metrics in C++.
     PatientResultsController {
         id: resultsController
-        options: displayOptions
+        options: deviceConnectedPage.displayOptions
         source: MainController
         // The open menu keeps the series and lists it opened with; each grouping meanwhile
         // makes new lists.
@@ -147,8 +144,13 @@ Page {
 
     ConnectedDeviceRecord {
         id: deviceRecord
-        page: deviceConnectedPage
         results: resultsController
+        displayOptions: deviceConnectedPage.displayOptions
+        patientRecord: patientRecord
+        active: deviceConnectedPage.active
+        onGuidelinesTaken: deviceConnectedPage.__offerGuidelinesNotice()
+        onResultsRebuilt: deviceConnectedPage.__newShadow = !deviceConnectedPage.__newShadow
+        onUnitsChanged: deviceConnectedPage.loadDatabase()
     }
 
     // The patient's small lists of varying keys.
@@ -179,20 +181,10 @@ Page {
         return Rules.normalizeResultEntry(entry)
     }
 
-    // The record read in C++ (the controller): the device's fields, the unit options and the
-    // screening flags; the results grouped into series.
-    function loadShadowUnits() {
-        deviceRecord.read(true)
-    }
-
+    // The record read in C++ (the controller): the device's fields and the screening flags; the
+    // results grouped into series.
     function loadShadow() {
         deviceRecord.load()
-    }
-
-    // The series of the given device patient, undefined for none.
-    function __seriesOf(patientId, serialNumber, resetIndex) {
-        const key = Rows.seriesKey(patientId, serialNumber, resetIndex)
-        return __orderedResults.find(series => series.key === key)
     }
 
     function orderResults() {
@@ -286,18 +278,6 @@ Page {
         __pendingStudyId = ""
         resultsController.unassignResult(date, __patientId, __connectedDeviceSerialNumber, __resetIndex)
         loadDatabase(true)
-    }
-
-    function parseAddress(addressString) {
-        return Rules.parseAddress(addressString)
-    }
-
-    function parseUncorrectedVa(od, os, bino) {
-        return Rules.parseUncorrectedVa(od, os, bino)
-    }
-
-    function parseEyeHealthConditions(conditionsString) {
-        return __listOf(Rules.parseEyeHealthConditions(conditionsString))
     }
 
     function __idInput() {
@@ -403,7 +383,6 @@ Page {
     // Start-up and reactions
 
     Component.onCompleted: {
-        MainController.getUnitDisplayOptions()
         __alias = MainController.getAlias()
         loadShadow()
         loadDatabase()
@@ -523,7 +502,21 @@ Page {
 
     header: ConnectedPageHeader {
         id: topNavBar
-        page: deviceConnectedPage
+        results: resultsController
+        patientRecord: patientRecord
+        displayOptions: deviceConnectedPage.displayOptions
+        deviceName: deviceConnectedPage.__alias
+        stateKnown: !deviceConnectedPage.__stateUnread
+        resultsGrouped: deviceConnectedPage.__menuResults
+        headerSelected: deviceConnectedPage.__headerSelected
+        language: deviceConnectedPage.language
+        languageOptions: deviceConnectedPage.languageOptions
+
+        onSettingsBtnClicked: deviceConnectedPage.showSettingsScreen()
+        onDisconnectBtnClicked: deviceConnectedPage.showConfirmDisconnectionMessage()
+        onLanguageSelectedChanged: newLanguageID => deviceConnectedPage.languageSelectedChanged(newLanguageID)
+        onSignOutBtnClicked: deviceConnectedPage.signOutBtnClicked()
+        onScreeningInteractionBlocked: deviceConnectedPage.showScreeningVersionBlockedMsg()
         onExportedToTextFile: (filename, content) => {
             if (!MainController.exportToTextFile(filename, content)) {
                 deviceConnectedPage.__showError(HvLanguage.translatedText.Messages.ExportFailedMsg)
@@ -635,8 +628,12 @@ Page {
                 ConnectedResultsPanel {
                     id: testResults
                     objectName: "testResults"
-                    page: deviceConnectedPage
                     results: resultsController
+                    displayOptions: deviceConnectedPage.displayOptions
+                    patientRecord: patientRecord
+                    resultsGrouped: deviceConnectedPage.__orderedResults
+                    headerSelected: deviceConnectedPage.__headerSelected
+                    newShadow: deviceConnectedPage.__newShadow
                     visible: !deviceConnectedPage.__stateUnread
                     Layout.alignment: Qt.AlignTop | Qt.AlignHCenter
                     Layout.fillWidth: true
@@ -644,6 +641,10 @@ Page {
                     Layout.maximumWidth: colContainer.__maxWidth
                     Layout.minimumWidth: colContainer.__minWidth
 
+                    // The card's request goes out as the page's, with the same arguments.
+                    onDetailedResultsRequested: (...request) => deviceConnectedPage.detailedResultBtnPressed(...request)
+                    onScreeningResultsRequested: (...request) => deviceConnectedPage.screeningResultBtnPressed(...request)
+                    onScreeningBlocked: deviceConnectedPage.showScreeningVersionBlockedMsg()
                     onUnassignResultBtnPressed: date => {
                         const text = String(date || "")
                         messages.unassign.__date = Rows.convertToDisplay(text.length > 3 ? text.slice(0, -3) : "")

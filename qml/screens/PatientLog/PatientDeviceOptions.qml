@@ -2,28 +2,28 @@ import QtQuick
 import ZenvaraOne.Cpp.Extensions 1.0
 import "../../global/."
 import "../../components/Messages"
-import "PatientPageRules.js" as PageRules
 
 // The display options of the patient page and the state of the device they may follow: the
-// stored unit options or, with matchCurrentDevice, the connected device's; the connection, the
-// device's software version and its screening switches. It asks the controller, takes its
-// answers and the menu's changes, and asks the page to load again with `reloadWanted`.
+// application's display options (MainController.displayOptions: the stored ones or, with
+// matchCurrentDevice, the connected device's); the connection, the device's software version and
+// its screening switches. It asks the controller, takes its answers and the menu's changes, and
+// asks the page to load again with `reloadWanted`.
 Item {
     id: options
 
-    // The page's results controller, which reads the device record into `deviceRecord`.
+    // The page's results controller, which reads the device record.
     required property var resultsController
-    required property var deviceRecord
     required property var messages
 
-    property int diopterPrecision: 0
-    property int axisPrecision: 0
-    property int cylinderNotation: 0
-    property int eyeNotation: 0
-    property int keratometryUnit: 0
-    property int keratometryIndex: 0
-    property int matchCurrentDevice: 0
-    property int vaNotation: 0
+    readonly property DisplayOptions displayOptions: MainController.displayOptions
+    readonly property int diopterPrecision: displayOptions.diopterPrecision
+    readonly property int axisPrecision: displayOptions.axisPrecision
+    readonly property int cylinderNotation: displayOptions.cylinderNotation
+    readonly property int eyeNotation: displayOptions.eyeNotation
+    readonly property int keratometryUnit: displayOptions.keratometryUnit
+    readonly property int keratometryIndex: displayOptions.keratometryIndex
+    readonly property int matchCurrentDevice: displayOptions.matchCurrentDevice
+    readonly property int vaNotation: displayOptions.vaNotation
 
     property bool deviceConnected: false
     property string softwareVersion: ""
@@ -34,35 +34,23 @@ Item {
 
     signal reloadWanted
 
-    // The display options in the top bar's order (PageRules.displayOptionNames).
-    readonly property var __displayNames: ["diopterPrecision", "axisPrecision", "cylinderNotation", "eyeNotation",
-                                           "keratometryUnit", "keratometryIndex", "matchCurrentDevice", "vaNotation"]
-
-    // The device's record, read by the controller into `deviceRecord`: the version and the
-    // screening flags, and with `units` the unit options (each kept where the record has none).
-    // False, with the values kept, for a record that is no JSON object.
-    function __readDeviceRecord(units) {
-        const names = ["diopterPrecision", "axisPrecision", "cylinderNotation", "eyeNotation", "keratometryUnit",
-                       "keratometryIndex", "vaNotation"]
-        for (const name of names)
-            deviceRecord[name] = options[name]
+    // The device's record, read by the controller: the version and the screening flags (its
+    // units are in the display options already). False, with the values kept, for a record
+    // that is no JSON object.
+    function __readDeviceRecord() {
         if (!resultsController.readDeviceRecord()) {
             console.warn("[PatientPage] Unreadable device state; the page keeps its values")
             return false
         }
         softwareVersion = resultsController.softwareVersion
-        screeningVersionValid = deviceRecord.screeningVersionValid
-        if (units) {
-            for (const name of names)
-                options[name] = deviceRecord[name]
-        }
+        screeningVersionValid = resultsController.screeningVersionValid
         if (!screeningVersionValid) {
             screeningEnabled = false
             screeningShowPopUp = false
             return true
         }
-        screeningEnabled = deviceRecord.screeningEnabled
-        screeningShowPopUp = deviceRecord.screeningShowPopUp
+        screeningEnabled = resultsController.screeningEnabled
+        screeningShowPopUp = resultsController.screeningShowPopUp
         MainController.setScreeningConfiguration(screeningEnabled, screeningShowPopUp)
         // The engine refuses an empty configuration; the device has none until it sent one.
         const cfg = resultsController.screeningConfig
@@ -73,21 +61,23 @@ Item {
 
     function loadShadowScreening() {
         if (deviceConnected)
-            __readDeviceRecord(false)
+            __readDeviceRecord()
     }
 
     function loadShadowUnits() {
         if (deviceConnected)
-            __readDeviceRecord(true)
+            __readDeviceRecord()
     }
 
-    function __take(values) {
-        __displayNames.forEach((name, i) => { options[name] = values[i] })
+    // The page's start: the connection, the device's record and a load.
+    function start() {
+        MainController.getBluetoothStatus()
+        loadShadowScreening()
+        refresh()
     }
 
     // The menu's display options, in the top bar's order; one still unset (-1) stores none.
     function change(values) {
-        __take(values)
         if (values.indexOf(-1) >= 0)
             return
         MainController.setUnitDisplayConfiguration(...values)
@@ -123,12 +113,6 @@ Item {
     Connections {
         target: MainController
         ignoreUnknownSignals: true
-        function onGetUnitDisplayConfigurationResults(results) {
-            options.__take(PageRules.displayValues(results, options.__displayNames.map(name => options[name])))
-            MainController.getBluetoothStatus()
-            options.loadShadowScreening()
-            options.refresh()
-        }
         function onGetScreeningConfigurationResults(results) {
             if (options.screeningBlocked) {
                 options.screeningEnabled = false
@@ -152,6 +136,9 @@ Item {
             if (status !== ENUMS.CONNECTED) {
                 options.deviceConnected = false
                 MainController.getScreeningOptions()
+                // The device's units went with it: the results take the stored ones.
+                if (options.matchCurrentDevice === 1)
+                    options.reloadWanted()
             }
         }
     }

@@ -77,6 +77,7 @@ Page {
     property ListModel __suggestionModel: ListModel {}
 
     // The display options and the device's state, kept by `deviceOptions`.
+    readonly property DisplayOptions displayOptions: MainController.displayOptions
     property alias __diopterPrecision: deviceOptions.diopterPrecision
     property alias __axisPrecision: deviceOptions.axisPrecision
     property alias __cylinderNotation: deviceOptions.cylinderNotation
@@ -110,8 +111,7 @@ Page {
     PatientResultsController {
         id: shownRules
         source: MainController
-        // What the device record holds; the page takes from it what it asked for.
-        options: DisplayOptions { id: deviceRecord }
+        options: MainController.displayOptions
     }
 
     // The patient's small lists of varying keys.
@@ -357,7 +357,6 @@ Page {
     PatientDeviceOptions {
         id: deviceOptions
         resultsController: shownRules
-        deviceRecord: deviceRecord
         messages: messages
         onReloadWanted: patientPage.loadDatabase()
     }
@@ -412,7 +411,7 @@ Page {
     // Start-up and reactions
 
     Component.onCompleted: {
-        MainController.getUnitDisplayOptions()
+        deviceOptions.start()
         MainController.getScreeningOptions()
         MainController.getBluetoothStatus()
         __starting = false

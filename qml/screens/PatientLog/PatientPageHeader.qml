@@ -48,10 +48,7 @@ TopNavBarPatient {
 
     onReturnBtnClicked: page.backToRecords()
     onDeleteBtnClicked: page.deleteBtnClicked(studyId, patientId, serialNumber, page.resetIndex)
-    onGeneratePdfReport: (odSelection, osSelection, useSubjRefr, componentList, pdfPath, jpgPaths, dicomPath, needPDF,
-                          needJPG, needDicom, dicomWithPDF, dicomWithJPG) => reportStarted(report.request(
-                              odSelection, osSelection, useSubjRefr, componentList, pdfPath, jpgPaths, dicomPath, needPDF,
-                              needJPG, needDicom, dicomWithPDF, dicomWithJPG))
+    onGeneratePdfReport: choice => reportStarted(report.request(choice))
     onReadSettings: MainController.getPdfConfig()
     onSendStoreLogoDir: storeLogoDir => {
         if (!report.takeLogo(storeLogoDir))

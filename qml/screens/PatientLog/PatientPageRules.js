@@ -77,35 +77,6 @@ function groupingSignature(page) {
                            page.deviceModel, page.prismOD, page.prismOS])
 }
 
-// The display options of the preferences' answer in the order of the top bar's signal
-// (diopterPrecision ... vaNotation); one the answer lacks keeps its value in `current`.
-var displayOptionNames = ["DiopterPrecision", "AxisPrecision", "CylinderNotation", "EyeNotation", "KeratometryUnit",
-                          "KeratometryIndex", "MatchCurrentDevice", "VaNotation"]
-
-function displayValues(results, current) {
-    return displayOptionNames.map((name, i) => {
-        const value = results[name]
-        return value === undefined || value === null ? current[i] : Number(value)
-    })
-}
-
-// The patient fields of a report request (ConnectedPageRules.reportArguments' `page`): the
-// record's by the same names, and the others given.
-var reportRecordFields = ["patientName", "studyID", "patientBirthday", "patientGender", "patientEthnicity",
-                          "patientOccupation", "patientStudentCurrentGrade", "patientAcademicQualification",
-                          "patientPhone", "patientEmail", "patientAddress", "organizationName", "organizationSite",
-                          "uncorrectedVa", "otherEyeHealthConditions", "correctionGiven", "additionalComments",
-                          "subjectiveRefraction", "currentGlasses"]
-
-function reportPage(record, others) {
-    const page = {}
-    for (const name of reportRecordFields)
-        page[name] = record[name]
-    for (const name in others)
-        page[name] = others[name]
-    return page
-}
-
 // The series an unassign detaches, [patientId, serialNumber, resetIndex]: the marker's, or the
 // page's own for a Results record's header, which names none.
 function unassignSeries(marked, own) {

@@ -2,7 +2,7 @@ import QtQuick
 import ZenvaraOne.Cpp.Extensions 1.0
 import "../../components/PDFReport/ReportSettingsHost.js" as ReportSettingsHost
 import "../MyDeviceSection/ConnectedPageRules.js" as Rules
-import "PatientPageRules.js" as PageRules
+import "../../components/MyDeviceSection/DeviceConnected"
 
 // The report of the patient page: the stored report settings the wizard shows and stores again,
 // and the report and counter requests of the rows chosen in it. The rows are found by the page's
@@ -11,7 +11,7 @@ Item {
     id: report
 
     required property var results
-    required property var record
+    required property PatientRecord record
     // The groups shown, and those the menu holds while its pane is open.
     required property var shownGroups
     required property var menuGroups
@@ -73,27 +73,18 @@ Item {
         return identity !== null ? results.patientShownRow(identity) : null
     }
 
-    // Starts the report of the wizard's choice and gives its job id; 0 when none started.
-    function request(odSelection, osSelection, useSubjRefr, componentList, pdfPath, jpgPaths, dicomPath, needPDF,
-                     needJPG, needDicom, dicomWithPDF, dicomWithJPG) {
-        const od = __selectedRow("OD", odSelection)
-        const os = __selectedRow("OS", osSelection)
+    // Starts the report of the wizard's choice (PDFMainPopUp.generatePdfReport) and gives its job
+    // id; 0 when none started.
+    function request(choice) {
+        const od = __selectedRow("OD", choice.odSelection)
+        const os = __selectedRow("OS", choice.osSelection)
         if (od === null || os === null) {
             console.warn("[PatientPage] A chosen result is no longer stored; no report")
             return 0
         }
-        const components = Rules.componentArray(componentList)
-        const conditions = Rules.conditionArray(record.eyeHealthConditions)
         __count(od, os)
-        const args = Rules.reportArguments(PageRules.reportPage(record, {
-            "ocularConditions": conditions, "selectedOD": od, "selectedOS": os, "vaNotation": vaNotation,
-            "cylinderNotation": cylinderNotation, "components": components
-        }), {
-            "pdfPath": pdfPath, "jpgPaths": jpgPaths, "dicomPath": dicomPath, "useSubjRefr": useSubjRefr,
-            "needPDF": needPDF, "needJPG": needJPG, "needDicom": needDicom, "dicomWithPDF": dicomWithPDF,
-            "dicomWithJPG": dicomWithJPG
-        })
-        return Number(MainController.generatePdfReport(...args)) || 0
+        return Number(MainController.generatePdfReport(Rules.reportRequest(record.fields(), od, os,
+                                                                           vaNotation, cylinderNotation, choice))) || 0
     }
 
     Connections {

@@ -68,14 +68,16 @@ Page {
     readonly property real __checkHeight: __itemHeight * 0.35
     readonly property real __columnWidth: Rules.columnWidth(contentContainer.width, __iconHeight,
                                                             patientsHeader.active, __screeningEnabled)
-    property int __diopterPrecision: 0
-    property int __axisPrecision: 0
-    property int __cylinderNotation: 0
-    property int __eyeNotation: 0
-    property int __keratometryUnit: 0
-    property int __keratometryIndex: 0
-    property int __matchCurrentDevice: 0
-    property int __vaNotation: 0
+    // The application's display options: the stored ones or, while matching, the device's.
+    readonly property DisplayOptions displayOptions: MainController.displayOptions
+    readonly property int __diopterPrecision: displayOptions.diopterPrecision
+    readonly property int __axisPrecision: displayOptions.axisPrecision
+    readonly property int __cylinderNotation: displayOptions.cylinderNotation
+    readonly property int __eyeNotation: displayOptions.eyeNotation
+    readonly property int __keratometryUnit: displayOptions.keratometryUnit
+    readonly property int __keratometryIndex: displayOptions.keratometryIndex
+    readonly property int __matchCurrentDevice: displayOptions.matchCurrentDevice
+    readonly property int __vaNotation: displayOptions.vaNotation
     property bool __deviceConnected: false
     property bool __quickstartChecked: false
     property bool __screeningEnabled: false
@@ -240,17 +242,6 @@ Page {
         __screeningVersionValid = isVersionAtLeast(__softwareVersion, "8.0.0")
         const settings = devShadow[SHADOW_KEYS.settings]
         const s = (settings !== null && typeof settings === "object") ? settings : {}
-        const asInt = (value, fallback) => (typeof value === "number" ? Math.trunc(value) : fallback)
-        // The device's units replace the user's only while they are to match the device.
-        if (__matchCurrentDevice === 1) {
-            __diopterPrecision = asInt(s[SHADOW_KEYS.diopter_precision], __diopterPrecision)
-            __axisPrecision = asInt(s[SHADOW_KEYS.axis_precision], __axisPrecision)
-            __cylinderNotation = asInt(s[SHADOW_KEYS.cyl_notation], __cylinderNotation)
-            __eyeNotation = asInt(s[SHADOW_KEYS.eye_notation], __eyeNotation)
-            __keratometryUnit = asInt(s[SHADOW_KEYS.keratometryUnit], __keratometryUnit)
-            __keratometryIndex = asInt(s[SHADOW_KEYS.keratometricIdx], __keratometryIndex)
-            __vaNotation = asInt(s[SHADOW_KEYS.va_notation], __vaNotation)
-        }
         if (__screeningVersionValid) {
             __screeningEnabled = s[SHADOW_KEYS.screening_mode] === true
             __screeningShowPopUp = s[SHADOW_KEYS.screening_pop_up] === true
@@ -601,8 +592,17 @@ Page {
     // ---------------------------------------------------------------------------------------
     // Start
 
+    // The display options in force again (the start, a change stored): the device's state and
+    // the screening of the list follow.
+    function __displayOptionsTaken() {
+        MainController.getBluetoothStatus()
+        loadShadowUnits()
+        if (__screeningEnabled)
+            filterRecords()
+    }
+
     Component.onCompleted: {
-        MainController.getUnitDisplayOptions()
+        __displayOptionsTaken()
         MainController.getScreeningOptions()
         MainController.getBluetoothStatus()
         syncConnectedDeviceIdentity()
@@ -746,24 +746,8 @@ Page {
             MainController.getScreeningOptions()
         }
 
-        function onGetUnitDisplayConfigurationResults(results) {
-            const v = (name, fallback) => (typeof results[name] === "number" ? Math.trunc(results[name]) : fallback)
-            recordsPage.__diopterPrecision = v("DiopterPrecision", recordsPage.__diopterPrecision)
-            recordsPage.__axisPrecision = v("AxisPrecision", recordsPage.__axisPrecision)
-            recordsPage.__cylinderNotation = v("CylinderNotation", recordsPage.__cylinderNotation)
-            recordsPage.__eyeNotation = v("EyeNotation", recordsPage.__eyeNotation)
-            recordsPage.__keratometryUnit = v("KeratometryUnit", recordsPage.__keratometryUnit)
-            recordsPage.__keratometryIndex = v("KeratometryIndex", recordsPage.__keratometryIndex)
-            recordsPage.__matchCurrentDevice = v("MatchCurrentDevice", recordsPage.__matchCurrentDevice)
-            recordsPage.__vaNotation = v("VaNotation", recordsPage.__vaNotation)
-            MainController.getBluetoothStatus()
-            recordsPage.loadShadowUnits()
-            if (recordsPage.__screeningEnabled)
-                recordsPage.filterRecords()
-        }
-
         function onSetUnitDisplayConfigurationResults() {
-            MainController.getUnitDisplayOptions()
+            recordsPage.__displayOptionsTaken()
         }
 
         function onGetScreeningConfigurationResults(results) {
@@ -903,14 +887,6 @@ Page {
                                         keratometryUnit, keratometryIndex, matchCurrentDevice, vaNotation) => {
             const values = [diopterPrecision, axisPrecision, cylinderNotation, eyeNotation, keratometryUnit,
                             keratometryIndex, matchCurrentDevice, vaNotation]
-            recordsPage.__diopterPrecision = diopterPrecision
-            recordsPage.__axisPrecision = axisPrecision
-            recordsPage.__cylinderNotation = cylinderNotation
-            recordsPage.__eyeNotation = eyeNotation
-            recordsPage.__keratometryUnit = keratometryUnit
-            recordsPage.__keratometryIndex = keratometryIndex
-            recordsPage.__matchCurrentDevice = matchCurrentDevice
-            recordsPage.__vaNotation = vaNotation
             if (values.indexOf(-1) < 0)
                 MainController.setUnitDisplayConfiguration(diopterPrecision, axisPrecision, cylinderNotation,
                                                            eyeNotation, keratometryUnit, keratometryIndex,

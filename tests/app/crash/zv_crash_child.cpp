@@ -16,6 +16,7 @@
 #include "PdfGenerator.h"
 #include "PinLock.h"
 #include "ProjectEnums.h"
+#include "ReportRequestMaps.h"
 #include "ScreeningConfigFile.h"
 #include "SimBluetoothEnvironment.h"
 #include "SiteConfig.h"
@@ -300,17 +301,18 @@ int report(const QString &folder, int rounds)
                          {QStringLiteral("dateTime"), QStringLiteral("12/03/2026 10:15")},
                          {QStringLiteral("serialNumber"), QStringLiteral("ZV1-SIM-0001")},
                          {QStringLiteral("softwareVersion"), QStringLiteral("8.1.2")}};
-    const QVariantList dashes(8, QStringLiteral("-"));
-    const QVariantList sections{QVariantMap{{QStringLiteral("checked"), true}},
-                                QVariantMap{{QStringLiteral("checked"), true}}};
+    const QVariantMap sections = ReportRequestMaps::sections({true, true});
     for (int i = 1; i <= rounds; ++i) {
         const int before = int(finished.count());
-        const int id = c.generatePdfReport(
-            QStringLiteral("Round %1").arg(i), QStringLiteral("A17"), QStringLiteral("15/03/2016"), QString(),
-            QString(), QString(), QString(), QString(), QString(), QString(), {}, QString(), QString(), {}, {},
-            QString(), false, QString(), od, od, dashes, dashes, dashes, dashes, 0, 0,
-            folder + QStringLiteral("/report.pdf"), {}, folder + QStringLiteral("/report.dcm"), sections, false, true,
-            false, true, true, false);
+        QVariantMap request =
+            ReportRequestMaps::request(ReportRequestMaps::patient(QStringLiteral("Round %1").arg(i),
+                                                                  QStringLiteral("A17"), QStringLiteral("15/03/2016")),
+                                       sections, od, od, folder + QStringLiteral("/report.pdf"));
+        request.insert(QStringLiteral("vaNotation"), 0);
+        request.insert(QStringLiteral("dicomPath"), folder + QStringLiteral("/report.dcm"));
+        request.insert(QStringLiteral("needDicom"), true);
+        request.insert(QStringLiteral("dicomWithPDF"), true);
+        const int id = c.generatePdfReport(request);
         if (id <= 0)
             return 3;
         if (!waitFor([&] { return finished.count() > before; }, 60000) || !finished.last().at(1).toBool())

@@ -25,6 +25,38 @@ FakeMainController::FakeMainController(QObject *parent)
             [this](int status, const QString &, const QString &, const QString &) { m_bluetoothStatus = status; });
     connect(this, &FakeMainController::pairedDevicesListChanged, this,
             [this](const QString &list) { m_pairedDevicesList = list; });
+    m_displayOptions = new DisplayOptions(this);
+    m_deviceDisplayOptions = new DisplayOptions(this);
+    m_deviceDisplayOptions->setFollow(DisplayOptionsRule::Follow::Always);
+    connect(this, &FakeMainController::bluetoothStatusChanged, this, &FakeMainController::publishDisplayOptions);
+    connect(this, &FakeMainController::deviceShadowChanged, this, &FakeMainController::publishDisplayOptions);
+    connect(this, &FakeMainController::connectedAnswersChanged, this, &FakeMainController::publishDisplayOptions);
+    publishDisplayOptions();
+}
+
+void FakeMainController::publishDisplayOptions()
+{
+    // A key the test leaves out is unknown (-1) on the device's pages and 0 on the others: the
+    // values those pages start from.
+    const auto stored = [this](int missing) {
+        const auto value = [&](const char *key) {
+            return m_unitDisplayOptions.value(QLatin1String(key)).toInt(missing);
+        };
+        return t_UnitDisplayOptions{value("DiopterPrecision"),   value("AxisPrecision"),   value("CylinderNotation"),
+                                    value("EyeNotation"),        value("KeratometryUnit"), value("KeratometryIndex"),
+                                    value("MatchCurrentDevice"), value("VaNotation")};
+    };
+    const QJsonValue settings =
+        QJsonDocument::fromJson(m_deviceShadow.toUtf8()).object().value(QStringLiteral("settings"));
+    const DisplayOptionsRule::DeviceUnits units = DisplayOptionsRule::read(settings);
+    m_displayOptions->setStored(stored(0));
+    if (m_bluetoothStatus == ProjectEnums::CONNECTED)
+        m_displayOptions->takeDeviceUnits(units);
+    else
+        m_displayOptions->clearDeviceUnits();
+    // The device's pages are shown while one is connected, whatever status the test set.
+    m_deviceDisplayOptions->setStored(stored(-1));
+    m_deviceDisplayOptions->takeDeviceUnits(units);
 }
 
 FakeMainController::~FakeMainController() = default;
@@ -63,6 +95,7 @@ QStringList FakeMainController::testControls()
             QStringLiteral("addFakeResult"),
             QStringLiteral("tieSeries"),
             QStringLiteral("fakeDbRows"),
+            QStringLiteral("storedPatient"),
             QStringLiteral("unitDisplayOptions"),
             QStringLiteral("screeningOptions"),
             QStringLiteral("pdfConfig"),
@@ -70,7 +103,7 @@ QStringList FakeMainController::testControls()
             QStringLiteral("exportSucceeds"),
             QStringLiteral("updatesSucceed"),
             QStringLiteral("nextPdfJobId"),
-            QStringLiteral("lastReportArguments"),
+            QStringLiteral("lastReportRequest"),
             QStringLiteral("existingFileList"),
             QStringLiteral("reportPages"),
             QStringLiteral("detailedResultsIds"),
@@ -476,10 +509,15 @@ QString FakeMainController::getStudyIdForPatient(QString serialNumber, int patie
     return DbController::getStudyIdForPatient(patientsDir(), serialNumber, patientId, resetIndex);
 }
 
+QVariantMap FakeMainController::storedPatient(QString plainStudyId)
+{
+    return DbController::getPatient(patientsDir(), plainStudyId);
+}
+
 QVariantMap FakeMainController::getPatient(QString plainStudyId)
 {
     log(QStringLiteral("getPatient(%1)").arg(plainStudyId));
-    return DbController::getPatient(patientsDir(), plainStudyId);
+    return DbController::getPatientFields(patientsDir(), plainStudyId);
 }
 
 QVariantList FakeMainController::getAllPatients()
@@ -614,62 +652,12 @@ bool FakeMainController::exportToTextFile(QString filename, QString content)
     return m_exportSucceeds;
 }
 
-int FakeMainController::generatePdfReport(
-    QString patientName, QString patientID, QString patientBirthday, QString patientGender, QString patientEthnicity,
-    QString patientOccupation, QString patientStudentCurrentGrade, QString patientAcademicQualification,
-    QString patientPhone, QString patientEmail, QVariantMap patientAddress, QString organizationName,
-    QString organizationSite, QVariantMap patientUncorrectedVA, QVariantList patientOcularConditions,
-    QString patientOtherOcularConditions, bool patientCorrectionGiven, QString patientAdditionalComments,
-    QVariantMap selectedResultsOD, QVariantMap selectedResultsOS, QVariantList subjectiveRefractionOD,
-    QVariantList subjectiveRefractionOS, QVariantList currentGlassesOD, QVariantList currentGlassesOS, int vaNotation,
-    int cylynderNotation, QString pdfPath, QVariantList jpgPaths, QString dicomPath, QVariantList componentList,
-    bool useSubjRefr, bool needPDF, bool needJPG, bool needDicom, bool dicomWithPDF, bool dicomWithJPG)
+int FakeMainController::generatePdfReport(QVariantMap request)
 {
-    m_lastReportArguments = {patientName,
-                             patientID,
-                             patientBirthday,
-                             patientGender,
-                             patientEthnicity,
-                             patientOccupation,
-                             patientStudentCurrentGrade,
-                             patientAcademicQualification,
-                             patientPhone,
-                             patientEmail,
-                             patientAddress,
-                             organizationName,
-                             organizationSite,
-                             patientUncorrectedVA,
-                             patientOcularConditions,
-                             patientOtherOcularConditions,
-                             patientCorrectionGiven,
-                             patientAdditionalComments,
-                             selectedResultsOD,
-                             selectedResultsOS,
-                             subjectiveRefractionOD,
-                             subjectiveRefractionOS,
-                             currentGlassesOD,
-                             currentGlassesOS,
-                             vaNotation,
-                             cylynderNotation,
-                             pdfPath,
-                             jpgPaths,
-                             dicomPath,
-                             componentList,
-                             useSubjRefr,
-                             needPDF,
-                             needJPG,
-                             needDicom,
-                             dicomWithPDF,
-                             dicomWithJPG};
-    log(QStringLiteral("generatePdfReport(%1)").arg(m_lastReportArguments.size()));
+    m_lastReportRequest = request;
+    log(QStringLiteral("generatePdfReport(%1)").arg(request.keys().join(QLatin1Char(','))));
     emit connectedAnswersChanged();
     return m_nextPdfJobId;
-}
-
-void FakeMainController::getUnitDisplayOptions()
-{
-    log(QStringLiteral("getUnitDisplayOptions()"));
-    emit getUnitDisplayConfigurationResults(m_unitDisplayOptions);
 }
 
 void FakeMainController::getScreeningOptions()
@@ -717,9 +705,9 @@ QStringList FakeMainController::existingFiles(QStringList urls)
     return found;
 }
 
-int FakeMainController::reportPageCount(QVariantList componentList, QVariantMap, QVariantMap)
+int FakeMainController::reportPageCount(QVariantMap sections, QVariantMap, QVariantMap)
 {
-    log(QStringLiteral("reportPageCount(%1)").arg(componentList.size()));
+    log(QStringLiteral("reportPageCount(%1)").arg(sections.size()));
     return m_reportPages;
 }
 
@@ -881,6 +869,7 @@ void FakeMainController::setUnitDisplayConfiguration(int diopterPrecision, int a
                                        {QStringLiteral("KeratometryIndex"), keratometryIndex},
                                        {QStringLiteral("MatchCurrentDevice"), matchCurrentDevice},
                                        {QStringLiteral("VaNotation"), vaNotation}};
+    publishDisplayOptions();
     emit setUnitDisplayConfigurationResults();
 }
 

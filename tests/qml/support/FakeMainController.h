@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DisplayOptions.h"
 #include "PatientLogModel.h"
 #include "PatientResultsSource.h"
 #include "ProjectEnums.h"
@@ -58,14 +59,19 @@ class FakeMainController : public QObject, public PatientResultsSource
     // Connected device page: the stored options the getters answer with inside the call, the
     // outcome of the calls that can fail, the id the next report request gets and the arguments
     // of the last one.
+    // The stored unit display options (keys as settings.ini's JSON form), which the published
+    // display options show with the device units of deviceShadow (those while bluetoothStatus is
+    // CONNECTED) by the application's rule.
     Q_PROPERTY(QJsonObject unitDisplayOptions MEMBER m_unitDisplayOptions NOTIFY connectedAnswersChanged)
+    Q_PROPERTY(DisplayOptions *displayOptions READ displayOptions CONSTANT)
+    Q_PROPERTY(DisplayOptions *deviceDisplayOptions READ deviceDisplayOptions CONSTANT)
     Q_PROPERTY(QJsonObject screeningOptions MEMBER m_screeningOptions NOTIFY connectedAnswersChanged)
     Q_PROPERTY(QJsonObject pdfConfig MEMBER m_pdfConfig NOTIFY connectedAnswersChanged)
     Q_PROPERTY(bool createPatientFails MEMBER m_createPatientFails NOTIFY connectedAnswersChanged)
     Q_PROPERTY(bool exportSucceeds MEMBER m_exportSucceeds NOTIFY connectedAnswersChanged)
     Q_PROPERTY(bool updatesSucceed MEMBER m_updatesSucceed NOTIFY connectedAnswersChanged)
     Q_PROPERTY(int nextPdfJobId MEMBER m_nextPdfJobId NOTIFY connectedAnswersChanged)
-    Q_PROPERTY(QVariantList lastReportArguments MEMBER m_lastReportArguments NOTIFY connectedAnswersChanged)
+    Q_PROPERTY(QVariantMap lastReportRequest MEMBER m_lastReportRequest NOTIFY connectedAnswersChanged)
     // Report wizard: the files existingFiles finds (compared as given) and the page total
     // reportPageCount answers.
     Q_PROPERTY(QStringList existingFileList MEMBER m_existingFileList NOTIFY connectedAnswersChanged)
@@ -141,7 +147,16 @@ public:
         m_syncProgress = progress;
         emit syncProgressChanged(progress);
     }
-    void setBluetoothStatus(int status) { m_bluetoothStatus = status; }
+    // A status set by the test starts the device units anew, as a new connection would.
+    void setBluetoothStatus(int status)
+    {
+        m_bluetoothStatus = status;
+        m_displayOptions->clearDeviceUnits();
+        m_deviceDisplayOptions->clearDeviceUnits();
+        publishDisplayOptions();
+    }
+    DisplayOptions *displayOptions() const { return m_displayOptions; }
+    DisplayOptions *deviceDisplayOptions() const { return m_deviceDisplayOptions; }
     QVariantMap databaseProblem() const { return m_databaseProblem; }
     void setDatabaseProblem(const QVariantMap &problem)
     {
@@ -213,12 +228,14 @@ public:
     // addFakePatient creates a patient from a map of patients columns (text values);
     // addFakeResult stores one results row (columns as given, the rest defaults); tieSeries
     // ties a series to a patient, storing one result for it first when it has none;
-    // fakeDbRows runs one statement (a query, or a change made behind the page) and answers its rows.
+    // fakeDbRows runs one statement (a query, or a change made behind the page) and answers its rows;
+    // storedPatient reads a patient's row as stored (patients columns, deciphered).
     Q_INVOKABLE void resetPatients();
     Q_INVOKABLE void addFakePatient(QVariantMap patient);
     Q_INVOKABLE bool addFakeResult(QVariantMap columns);
     Q_INVOKABLE void tieSeries(QString plainStudyId, int patientId, QString serialNumber, int resetIndex);
     Q_INVOKABLE QVariantList fakeDbRows(QString sql, QVariantList binds = {});
+    Q_INVOKABLE QVariantMap storedPatient(QString plainStudyId);
     Q_INVOKABLE QString getStudyIdForPatient(QString serialNumber, int patientId, int resetIndex);
     Q_INVOKABLE QVariantMap getPatient(QString plainStudyId);
     Q_INVOKABLE QVariantList getAllPatients();
@@ -243,18 +260,7 @@ public:
     Q_INVOKABLE bool updatePdfCounter(int patientId, QString serialNumber, int resetIndex, QString datetime,
                                       QString eye, QString measureMode, QString softwareVersion);
     Q_INVOKABLE bool exportToTextFile(QString filename, QString content);
-    Q_INVOKABLE int generatePdfReport(
-        QString patientName, QString patientID, QString patientBirthday, QString patientGender,
-        QString patientEthnicity, QString patientOccupation, QString patientStudentCurrentGrade,
-        QString patientAcademicQualification, QString patientPhone, QString patientEmail, QVariantMap patientAddress,
-        QString organizationName, QString organizationSite, QVariantMap patientUncorrectedVA,
-        QVariantList patientOcularConditions, QString patientOtherOcularConditions, bool patientCorrectionGiven,
-        QString patientAdditionalComments, QVariantMap selectedResultsOD, QVariantMap selectedResultsOS,
-        QVariantList subjectiveRefractionOD, QVariantList subjectiveRefractionOS, QVariantList currentGlassesOD,
-        QVariantList currentGlassesOS, int vaNotation, int cylynderNotation, QString pdfPath, QVariantList jpgPaths,
-        QString dicomPath, QVariantList componentList, bool useSubjRefr, bool needPDF, bool needJPG, bool needDicom,
-        bool dicomWithPDF, bool dicomWithJPG);
-    Q_INVOKABLE void getUnitDisplayOptions();
+    Q_INVOKABLE int generatePdfReport(QVariantMap request);
     Q_INVOKABLE void getScreeningOptions();
     Q_INVOKABLE void setScreeningConfiguration(bool enable, bool showPopUp);
     Q_INVOKABLE void getPdfConfig();
@@ -263,8 +269,7 @@ public:
                                   int customMessageCheck);
     Q_INVOKABLE bool copyStoreLogoToLocalFolder(QString sourcePath);
     Q_INVOKABLE QStringList existingFiles(QStringList urls);
-    Q_INVOKABLE int reportPageCount(QVariantList componentList, QVariantMap selectedResultsOD,
-                                    QVariantMap selectedResultsOS);
+    Q_INVOKABLE int reportPageCount(QVariantMap sections, QVariantMap selectedOD, QVariantMap selectedOS);
     Q_INVOKABLE void manualDisconnectCheck();
     Q_INVOKABLE void updateScreeningCfg(QVariantMap screeningCfg);
     Q_INVOKABLE void getBluetoothStatus();
@@ -314,7 +319,6 @@ public:
 
 signals:
     void newAlias(QString alias);
-    void getUnitDisplayConfigurationResults(QJsonObject results);
     void getScreeningConfigurationResults(QJsonObject results);
     void setScreeningConfigurationResults();
     void readFinished(QJsonObject data);
@@ -419,13 +423,16 @@ private:
     bool m_settingsSent = true;
     QJsonObject m_languageValidation;
     QJsonObject m_unitDisplayOptions;
+    DisplayOptions *m_displayOptions = nullptr;
+    DisplayOptions *m_deviceDisplayOptions = nullptr;
+    void publishDisplayOptions();
     QJsonObject m_screeningOptions;
     QJsonObject m_pdfConfig;
     bool m_createPatientFails = false;
     bool m_exportSucceeds = true;
     bool m_updatesSucceed = true;
     int m_nextPdfJobId = 1;
-    QVariantList m_lastReportArguments;
+    QVariantMap m_lastReportRequest;
     QStringList m_existingFileList;
     int m_reportPages = 3;
     std::unique_ptr<QTemporaryDir> m_patientsRoot;

@@ -1,4 +1,5 @@
 .pragma library
+.import ZenvaraOne.Cpp.Extensions 1.0 as Cpp
 
 // Display rules of the detailed results page: unit conversions, the texts of its cards, the
 // grid table, and what the page sends with a detailed-results request.
@@ -102,35 +103,33 @@ function contentHeight(measureMode, large) {
     return large ? 890 : 2235
 }
 
-// Two decimals, an exact half of the stored value away from zero, never "-0.00".
-function twoDecimals(value) {
-    const text = Number(value).toFixed(2)
-    return text === "-0.00" ? "0.00" : text
+// A value as the page writes it: two decimals (ValueText), with `plus` a "+" before one above
+// zero, then `unit`. A value that is no number keeps its name (NaN, Infinity).
+function valueText(value, plus, unit) {
+    const n = Number(value)
+    if (isFinite(n))
+        return Cpp.ValueText.format(n, 2, plus, unit)
+    return (plus && n > 0 ? "+" : "") + String(n) + unit
 }
 
 // The exam diameter of the card in the body: the spot size at single precision to two decimals.
 function examDiameterBody(spotSize) {
-    return Number(twoDecimals(Math.fround(readNumber(spotSize))))
+    return Number(valueText(Math.fround(readNumber(spotSize)), false, ""))
 }
 
 function examDiameterPopUp(spotSize) {
     return readNumber(spotSize)
 }
 
-// The four texts of the refraction card.
-// A power as the result cards and the report write it: "+" before a positive one.
-function signedDecimals(value) {
-    const text = twoDecimals(value)
-    return Number(text) > 0 ? "+" + text : text
-}
-
+// The four texts of the refraction card: the powers signed, as the result cards and the report
+// write them.
 function refractionTexts(s, c, a, se) {
-    return { "s": signedDecimals(s) + " D", "c": signedDecimals(c) + " D", "se": signedDecimals(se) + " D ",
+    return { "s": valueText(s, true, " D"), "c": valueText(c, true, " D"), "se": valueText(se, true, " D "),
              "a": c === 0 ? "-" : String(a) + "\u00BA" }
 }
 
 function pupilText(value) {
-    return (value === 0 ? " - " : twoDecimals(value)) + " mm"
+    return value === 0 ? " -  mm" : valueText(value, false, " mm")
 }
 
 // An axis as the keratometry card receives it: the whole degrees, 0 for a non-finite value.
@@ -141,13 +140,13 @@ function axisInput(value) {
 
 // The seven rows of the keratometry card: [name, valueDiopters, bar, valueMm].
 function keratometryRows(k) {
-    const power = v => twoDecimals(v) + " D  "
-    const radius = v => " " + twoDecimals(v) + " mm"
+    const power = v => valueText(v, false, " D  ")
+    const radius = v => " " + valueText(v, false, " mm")
     const axis = v => String(v) + "\u00BA"
     return [["K1", power(k.k1Diopter), "/", radius(k.k1Mm)], ["A1", axis(k.k1Axis), " ", " "],
             ["K2", power(k.k2Diopter), "/", radius(k.k2Mm)], ["A2", axis(k.k2Axis), " ", " "],
             ["Km", power(k.kAvgDiopter), "/", radius(k.kAvgMm)],
-            ["KCyl", twoDecimals(k.kCylDiopter) + " D", " ", " "],
+            ["KCyl", valueText(k.kCylDiopter, false, " D"), " ", " "],
             ["ACyl", k.kCylDiopter === 0 ? "-" : axis(k.kCylAxis), " ", " "]]
 }
 

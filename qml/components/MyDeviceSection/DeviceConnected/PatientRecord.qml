@@ -1,6 +1,5 @@
 import QtQuick
 import ZenvaraOne.Cpp.Extensions 1.0
-import "../../../screens/MyDeviceSection/ConnectedPageRules.js" as Rules
 
 // The patient record a page shows in its patient panel, one for both pages that host it: the
 // panel binds to its values, which load() replaces in place, so the panel and an open field stay
@@ -33,32 +32,36 @@ QtObject {
     property ListModel subjectiveRefraction: makeList ? makeList([]) : null
     property ListModel currentGlasses: makeList ? makeList([]) : null
 
-    // Reads the patient of `studyId` through the controller (none for an empty ID or marker).
+    // The patient's fields as the controller hands them, keyed as the properties above
+    // (database/PatientFields), as last loaded.
+    property var patient: ({})
+
+    // Reads the patient of `studyId` through the controller (none for an empty ID or marker):
+    // each field of its map replaces the property of that name, a list of rows by a list model.
     // Returns the list models it replaced.
     function load(studyId) {
-        const replaced = [eyeHealthConditions, subjectiveRefraction, currentGlasses]
-        const p = (studyId !== "" && studyId !== "-") ? MainController.getPatient(studyId) : ({})
-        const f = Rules.patientFields(p || {})
-        studyID = f.studyID
-        patientName = f.patientName
-        patientBirthday = f.patientBirthday
-        patientGender = f.patientGender
-        patientEthnicity = f.patientEthnicity
-        patientOccupation = f.patientOccupation
-        patientStudentCurrentGrade = f.patientStudentCurrentGrade
-        patientAcademicQualification = f.patientAcademicQualification
-        patientPhone = f.patientPhone
-        patientEmail = f.patientEmail
-        patientAddress = f.patientAddress
-        organizationName = f.organizationName
-        organizationSite = f.organizationSite
-        uncorrectedVa = f.uncorrectedVa
-        eyeHealthConditions = makeList(f.eyeHealthConditions)
-        otherEyeHealthConditions = f.otherEyeHealthConditions
-        correctionGiven = f.correctionGiven
-        additionalComments = f.additionalComments
-        subjectiveRefraction = makeList(f.subjectiveRefraction)
-        currentGlasses = makeList(f.currentGlasses)
+        const p = MainController.getPatient(studyId) || {}
+        const replaced = []
+        for (const key of Object.keys(p)) {
+            const value = p[key]
+            if (Array.isArray(value)) {
+                replaced.push(record[key])
+                record[key] = makeList(value)
+            } else {
+                record[key] = value
+            }
+        }
+        patient = p
         return replaced
+    }
+
+    // Each field of the record by its name, as a report request carries the patient: the names
+    // are the controller's (no patient loaded yet: those of its empty patient).
+    function fields() {
+        const names = Object.keys(Object.keys(patient).length > 0 ? patient : (MainController.getPatient("") || {}))
+        const f = {}
+        for (const key of names)
+            f[key] = record[key]
+        return f
     }
 }

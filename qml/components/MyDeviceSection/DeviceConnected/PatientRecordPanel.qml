@@ -36,26 +36,27 @@ PatientInfoWidget {
     currentGlasses: record.currentGlasses
 
     // Edits go to the patient the panel was made for: a field left after the page loaded
-    // another patient still belongs to the one it showed.
+    // another patient still belongs to the one it showed. A field goes by the name it has here
+    // and in the record (database/PatientFields).
     function write(field, value) {
         store.updatePatientField(field, value, panelKey)
         stored()
     }
 
-    onBirthdayUpdated: newBirth => write("patient_birthday", newBirth)
-    onGenderUpdated: newGender => write("patient_gender", newGender)
-    onNameUpdated: newName => write("patient_name", newName)
-    onEthnicityUpdated: ethnicity => write("patient_ethnicity", ethnicity)
-    onOccupationUpdated: occupation => write("patient_occupation", occupation)
-    onStudentCurrentGradeUpdated: grade => write("patient_student_current_grade", grade)
-    onAcademicQualificationUpdated: qualification => write("patient_academic_qualification", qualification)
-    onPhoneUpdated: phone => write("patient_phone", phone)
-    onEmailUpdated: email => write("patient_email", email)
-    onOrganizationNameUpdated: organizationName => write("organization_name", organizationName)
-    onOrganizationSiteUpdated: organizationSite => write("organization_site", organizationSite)
-    onOtherEyeConditionsUpdated: conditions => write("other_eye_health_conditions", conditions)
-    onCommentsUpdated: comments => write("additional_comments", comments)
-    onCorrectionGivenUpdated: given => write("correction_given", given ? "1" : "0")
+    onBirthdayUpdated: newBirth => write("patientBirthday", newBirth)
+    onGenderUpdated: newGender => write("patientGender", newGender)
+    onNameUpdated: newName => write("patientName", newName)
+    onEthnicityUpdated: ethnicity => write("patientEthnicity", ethnicity)
+    onOccupationUpdated: occupation => write("patientOccupation", occupation)
+    onStudentCurrentGradeUpdated: grade => write("patientStudentCurrentGrade", grade)
+    onAcademicQualificationUpdated: qualification => write("patientAcademicQualification", qualification)
+    onPhoneUpdated: phone => write("patientPhone", phone)
+    onEmailUpdated: email => write("patientEmail", email)
+    onOrganizationNameUpdated: organizationName => write("organizationName", organizationName)
+    onOrganizationSiteUpdated: organizationSite => write("organizationSite", organizationSite)
+    onOtherEyeConditionsUpdated: conditions => write("otherEyeHealthConditions", conditions)
+    onCommentsUpdated: comments => write("additionalComments", comments)
+    onCorrectionGivenUpdated: given => write("correctionGiven", given ? "1" : "0")
     onAddressUpdated: address => {
         store.updatePatientAddress(address, panelKey)
         stored()

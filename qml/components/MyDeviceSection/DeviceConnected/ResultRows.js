@@ -1,5 +1,6 @@
 .pragma library
 .import "../../../global/VersionRules.js" as VersionRules
+.import ZenvaraOne.Cpp.Extensions 1.0 as Cpp
 
 // What the results panel's cards read of a result row: the value texts and copy text of a card,
 // the subjective prism the screening takes, the series key, dates and ages. The rows themselves
@@ -118,22 +119,13 @@ function groupWidth(nRightTests, nLeftTests, cardWidth) {
     return n * (cardWidth + 15) + n * (-5) + 30
 }
 
-// Two decimals, the point in every language, ties away from zero; null for no number.
-function twoDecimals(value) {
+// A card value: two decimals (ValueText), "+" when the tested value is above 0, the unit after
+// a blank; "-" for no number.
+function cardNumber(value, unit, signValue) {
     const n = toNumber(value)
     if (!isFinite(n))
-        return null
-    const text = n.toFixed(2)
-    return text === "-0.00" ? "0.00" : text
-}
-
-// A card value: two decimals, "+" when the tested value is above 0, the unit after a blank.
-function cardNumber(value, unit, signValue) {
-    const text = twoDecimals(value)
-    if (text === null)
         return "-"
-    const plus = toNumber(signValue) > 0 && text.charAt(0) !== "-" ? "+" : ""
-    return plus + text + " " + unit
+    return Cpp.ValueText.format(n, 2, toNumber(signValue) > 0, " " + unit)
 }
 
 // An axis: whole degrees followed by the degree mark º (U+00BA).
@@ -229,8 +221,8 @@ function copyLines(card, texts, keratometryErrorMessage) {
     const t = texts.PatientRecord
     const rule = "----------------------"
     const decimals = function (value, unit) {
-        const text = twoDecimals(value)
-        return text === null ? "-" : text + unit
+        const n = toNumber(value)
+        return isFinite(n) ? Cpp.ValueText.format(n, 2, false, unit) : "-"
     }
     const axis = function (value) {
         const n = toNumber(value)

@@ -61,9 +61,8 @@ ToolBar {
     signal settingsBtnClicked
     signal disconnectBtnClicked
     signal signOutBtnClicked
-    signal generatePdfReport(int odSelection, int osSelection, bool useSubjRefr, ListModel componentList, string pdfPath,
-                             var jpgPaths, string dicomPath, bool needPDF, bool needJPG, bool needDicom,
-                             bool dicomWithPDF, bool dicomWithJPG)
+    // The wizard's report choice (PDFMainPopUp.generatePdfReport).
+    signal generatePdfReport(var choice)
     signal readSettings
     signal sendSettings(string StoreName, string StoreAddress, string StoreLogoDir, double visualAcuityHandle1,
                         double visualAcuityHandle2, string customMessage, int customMessageCheck)
@@ -319,10 +318,7 @@ ToolBar {
             subjectiveRefraction: topNavBarConnected.subjectiveRefraction
             currentGlasses: topNavBarConnected.currentGlasses
 
-            onGeneratePdfReport: (odSelection, osSelection, useSubjRefr, componentList, pdfPath, jpgPaths, dicomPath, needPDF,
-                                  needJPG, needDicom, dicomWithPDF, dicomWithJPG) => topNavBarConnected.generatePdfReport(
-                                     odSelection, osSelection, useSubjRefr, componentList, pdfPath, jpgPaths, dicomPath,
-                                     needPDF, needJPG, needDicom, dicomWithPDF, dicomWithJPG)
+            onGeneratePdfReport: choice => topNavBarConnected.generatePdfReport(choice)
             onReadSettings: topNavBarConnected.readSettings()
             onSendSettings: (StoreName, StoreAddress, StoreLogoDir, visualAcuityHandle1, visualAcuityHandle2, customMessage,
                              customMessageCheck) => topNavBarConnected.sendSettings(StoreName, StoreAddress, StoreLogoDir,
