@@ -117,11 +117,6 @@ bool detachSeries(DbConnection &conn, const SeriesKey &key)
 
 } // namespace
 
-QStringList PatientEdits::prescriptionColumns(const QString &prefix)
-{
-    return PatientFields::prescriptionColumns(prefix);
-}
-
 QString PatientEdits::addressText(const QVariantMap &address)
 {
     QStringList parts;

@@ -37,8 +37,6 @@ public:
                                  const QString &datetime, const QString &eye, const QString &measureMode,
                                  const QString &softwareVersion);
 
-    // The statement columns of the glasses or subjective edit, in binding order.
-    static QStringList prescriptionColumns(const QString &prefix);
     // The address text: the five entries joined with ";".
     static QString addressText(const QVariantMap &address);
     static QString conditionsText(const QVariantList &conditions);
