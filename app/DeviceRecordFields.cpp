@@ -1,4 +1,5 @@
 #include "DeviceRecordFields.h"
+#include "DeviceModelRule.h"
 #include "ProjectEnums.h"
 
 #include "ResultDisplayRules.h"
@@ -195,7 +196,7 @@ const QStringList &textFields()
 
 int DeviceRecordFields::shownModel(const QString &serialNumber, int reportedModel)
 {
-    if (serialNumber.startsWith(QLatin1Char('K')))
+    if (DeviceModelRule::isKeratometryModel(serialNumber))
         return ProjectEnums::ZVONE_PRO_KERATOMETRY;
     return reportedModel == ProjectEnums::ZVONE_PRO_KERATOMETRY ? int(ProjectEnums::ZVONE) : reportedModel;
 }

@@ -1,6 +1,8 @@
 #include "DicomRequestMap.h"
 #include "LogCategories.h"
 
+#include "DeviceModelRule.h"
+#include "ShownResult.h"
 #include "StoredDateTime.h"
 
 #include <QDateTime>
@@ -124,16 +126,12 @@ QString DicomRequestMap::measurementMode(const QVariantMap &m)
     const int measureMode = m.value(QStringLiteral("measureMode")).toInt();
     if (measureMode == 2)
         return QStringLiteral("K");
-    if (measureMode == 1 || !m.value(QStringLiteral("serialNumber")).toString().startsWith(QLatin1Char('K')) ||
-        m.value(QStringLiteral("kErrorType")).toInt() != 0)
-        return QStringLiteral("AR");
-    return QStringLiteral("AR+K");
+    return ShownResult::of(m, {}).hasKeratometry() ? QStringLiteral("AR+K") : QStringLiteral("AR");
 }
 
 QString DicomRequestMap::deviceModel(const QString &serialNumber)
 {
-    return serialNumber.startsWith(QLatin1Char('K')) ? QStringLiteral("Zenvara One Pro")
-                                                     : QStringLiteral("Zenvara One");
+    return DeviceModelRule::modelName(serialNumber);
 }
 
 QString DicomRequestMap::zernikeData(const QVariantMap &m)

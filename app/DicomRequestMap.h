@@ -28,9 +28,9 @@ public:
     // Blanks become component separators, at most four (a person name has five components);
     // separators typed by the user become blanks first.
     static QString personName(const QString &name);
-    // "K" keratometry only, "AR" autorefraction only, else "AR+K".
+    // "K" keratometry only, "AR+K" when the result has keratometry (ShownResult), else "AR".
     static QString measurementMode(const QVariantMap &measurement);
-    // The keratometry model for "K" serial numbers.
+    // The model's name by DeviceModelRule.
     static QString deviceModel(const QString &serialNumber);
     // "zk0".."zk20" present in the map, four decimals, ";" between.
     static QString zernikeData(const QVariantMap &measurement);

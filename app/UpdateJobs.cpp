@@ -1,4 +1,5 @@
 #include "UpdateJobs.h"
+#include "DeviceModelRule.h"
 #include "LogCategories.h"
 
 #include "ApiController.h"
@@ -60,9 +61,7 @@ void UpdateJobs::updateFirmware()
     m_firmwareDownloadAccepted = false;
     m_packageExpectation = {};
 
-    int deviceType = ProjectEnums::ZVONE;
-    if (m_serialNumber.startsWith(QLatin1Char('K')))
-        deviceType = ProjectEnums::ZVONE_PRO_KERATOMETRY;
+    const int deviceType = DeviceModelRule::modelOf(m_serialNumber);
     const QString channel = m_softwareVersion == QLatin1String("6.0.3") ? QStringLiteral("Patch") : m_updateFolder;
 
     m_firmware = CloudJobThread::create(deviceType, channel, m_settings->language);

@@ -3,6 +3,7 @@
 #include "CsvFormat.h"
 #include "CsvScreeningSource.h"
 #include "DbConnection.h"
+#include "DeviceModelRule.h"
 #include "DisplayRounding.h"
 #include "ExportSelection.h"
 #include "FieldCipher.h"
@@ -437,6 +438,8 @@ CsvExport::Outcome CsvExport::exportClaimedTo(const QString &basePath, const QSt
     const int serialAt = static_cast<int>(resultColumns.indexOf(QStringLiteral("device_serial_number")));
     const int patientAt = static_cast<int>(resultColumns.indexOf(QStringLiteral("patient_id")));
     const int studyAt = static_cast<int>(resultColumns.indexOf(QStringLiteral("study_ID")));
+    const int measureModeAt = static_cast<int>(resultColumns.indexOf(QStringLiteral("measure_mode")));
+    const int kErrorAt = static_cast<int>(resultColumns.indexOf(QStringLiteral("k_error_type")));
     const QStringList &enciphered = FieldCipher::encryptedPatientFields();
     QList<bool> patientEnciphered;
     for (const QString &c : patientColumns)
@@ -470,9 +473,13 @@ CsvExport::Outcome CsvExport::exportClaimedTo(const QString &basePath, const QSt
             if (!accepted(serial, q.value(resetAt), studyAt >= 0 ? q.value(studyAt) : QVariant(),
                           patientAt >= 0 ? q.value(patientAt) : QVariant()))
                 continue;
-            const bool model = serial.toString().startsWith(QLatin1Char('N'));
-            // Keratometry comes from the keratometry model alone, known by its "K" serial number.
-            const bool noKeratometry = !serial.toString().startsWith(QLatin1Char('K'));
+            const QString serialText = serial.toString();
+            const bool model = serialText.startsWith(QLatin1Char('N'));
+            // The error code is the keratometry model's; its values only when it measured them.
+            const bool noKeratometryModel = !DeviceModelRule::isKeratometryModel(serialText);
+            const bool noKeratometry =
+                !DeviceModelRule::hasKeratometry(serialText, measureModeAt >= 0 ? q.value(measureModeAt).toInt() : 0,
+                                                 kErrorAt >= 0 ? q.value(kErrorAt).toInt() : 0);
             fields.clear();
             double sphere = 0, cylinder = 0, se = 0;
             int axis = 0;
@@ -503,7 +510,7 @@ CsvExport::Outcome CsvExport::exportClaimedTo(const QString &basePath, const QSt
                     DisplayRounding::roundDiopter(se, options.diopterPrecision);
                     fields << CsvFormat::general6(sphere) << CsvFormat::general6(cylinder) << QString::number(axis)
                            << CsvFormat::general6(se);
-                    fields << (noKeratometry ? dash : CsvFormat::valueText(v));
+                    fields << (noKeratometryModel ? dash : CsvFormat::valueText(v));
                     break;
                 case Kind::Keratometry:
                     if (c == QLatin1String("k1_mm"))

@@ -1,5 +1,6 @@
 #include "DicomInput.h"
 
+#include "DeviceModelRule.h"
 #include "LogCategories.h"
 #include <QDebug>
 #include <QVariantList>
@@ -75,7 +76,7 @@ DicomEyeData readEye(const QVariantMap &top, const char *key, const char *latera
 
 std::string deviceModeForSerial(const std::string &serialNumber)
 {
-    if (!serialNumber.empty() && serialNumber[0] == 'K')
+    if (DeviceModelRule::isKeratometryModel(QString::fromStdString(serialNumber)))
         return "AR+K";
     return "AR";
 }

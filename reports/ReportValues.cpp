@@ -1,5 +1,7 @@
 #include "ReportValues.h"
 
+#include "DeviceModelRule.h"
+#include "ShownResult.h"
 #include "StoredDateTime.h"
 #include "ValueText.h"
 
@@ -140,8 +142,7 @@ QString ReportValues::reportSoftwareVersion(const QVariantMap &od, const QVarian
 
 QString ReportValues::deviceModel(const QString &serialNumber)
 {
-    return serialNumber.startsWith(QLatin1Char('N')) ? QStringLiteral("Zenvara One")
-                                                     : QStringLiteral("Zenvara One Pro");
+    return DeviceModelRule::modelName(serialNumber);
 }
 
 QString ReportValues::footerModelLine(const QString &serialOS, const QString &serialOD)
@@ -170,18 +171,13 @@ bool ReportValues::hasAberrometry(const QVariantMap &measurement)
     const QVariant mode = measurement.value(QStringLiteral("measureMode"));
     bool isNumber = false;
     const double m = mode.toDouble(&isNumber);
-    if (isNumber && m == 2.0)
-        return false;
-    return measurement.value(QStringLiteral("serialNumber")).toString().startsWith(QLatin1Char('K'));
+    return DeviceModelRule::hasAberrometry(measurement.value(QStringLiteral("serialNumber")).toString(),
+                                           isNumber && m == 2.0 ? 2 : 0);
 }
 
 bool ReportValues::hasKeratometry(const QVariantMap &measurement)
 {
-    if (measurement.isEmpty() ||
-        !measurement.value(QStringLiteral("serialNumber")).toString().startsWith(QLatin1Char('K')))
-        return false;
-    return measurement.value(QStringLiteral("measureMode")).toInt() != 1 &&
-           measurement.value(QStringLiteral("kErrorType")).toInt() == 0;
+    return !measurement.isEmpty() && ShownResult::of(measurement, {}).hasKeratometry();
 }
 
 QSize ReportValues::storeLogoDrawnSize(const QSize &pixelSize, double dotsPerMm)

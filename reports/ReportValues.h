@@ -32,7 +32,7 @@ public:
     // The software version of the report: the later of two measurements (left when equal).
     static QString reportSoftwareVersion(const QVariantMap &od, const QVariantMap &os);
 
-    // Footer device lines, left eye first.
+    // Footer device lines, left eye first; the model by DeviceModelRule.
     static QString deviceModel(const QString &serialNumber);
     static QString footerModelLine(const QString &serialOS, const QString &serialOD);
     static QString footerSerialLine(const QString &serialOS, const QString &serialOD);
@@ -40,8 +40,8 @@ public:
     // An eye that gets a wavefront page: a measurement not in keratometry-only mode from a
     // device whose serial number begins with "K".
     static bool hasAberrometry(const QVariantMap &measurement);
-    // Keratometry: a measurement of the keratometry model ("K" serial numbers) in a mode that
-    // measures it (measureMode not 1) and without a keratometry error.
+    // Keratometry, as ShownResult has it: a measurement of the keratometry model in a mode that
+    // measures it and without a keratometry error.
     static bool hasKeratometry(const QVariantMap &measurement);
 
     // The store logo's drawn size in device units: 1 mm per pixel, shrunk to fit 50 x 30 mm.

@@ -1,5 +1,6 @@
 #include "ScreeningEvaluator.h"
 
+#include "DeviceModelRule.h"
 #include "ScreeningConfigModel.h"
 
 #include <QHash>
@@ -287,8 +288,7 @@ bool evaluateCategory(const ScreeningEvaluator::Category &c, const Reader &measu
             notAvailable = mode == 1 || measurements.kErrorType() != 0;
         if ((c.refraction || c.aberrometry) && mode == 2)
             notAvailable = true;
-        if ((c.keratometry || c.aberrometry) &&
-            !measurements.serialNumber().startsWith(QLatin1Char('k'), Qt::CaseInsensitive))
+        if ((c.keratometry || c.aberrometry) && !DeviceModelRule::isKeratometryModel(measurements.serialNumber()))
             notAvailable = true;
     }
 

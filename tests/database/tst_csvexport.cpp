@@ -443,7 +443,9 @@ private slots:
     }
 
     // Keratometry is exported for the keratometry model ("K" serials) alone: the others show "-"
-    // in k_error_type and the eleven keratometry fields, and keep their refraction.
+    // in k_error_type and the eleven keratometry fields, and keep their refraction. A keratometry
+    // model's result taken in refraction-only mode, or with a keratometry error, keeps its error
+    // code and shows "-" in the eleven fields, as on its card.
     void keratometryOfTheKeratometryModelOnly()
     {
         PatientFixture fx;
@@ -451,6 +453,14 @@ private slots:
         for (const QString &serial :
              {QStringLiteral("K3100017"), QStringLiteral("ZV1-SIM-0810"), QStringLiteral("N2100044")})
             QVERIFY(fx.result(PatientFixture::measurement(serial, 1, 1, "OD", 1, "01/03/2025 10:00", -1, 0, 0)));
+        QVariantMap refractionOnly =
+            PatientFixture::measurement("K3100018", 1, 1, "OD", 1, "01/03/2025 10:00", -1, 0, 0);
+        refractionOnly.insert("measure_mode", 1);
+        QVERIFY(fx.result(refractionOnly));
+        QVariantMap keratometryError =
+            PatientFixture::measurement("K3100019", 1, 1, "OD", 1, "01/03/2025 10:00", -1, 0, 0);
+        keratometryError.insert("k_error_type", 3);
+        QVERIFY(fx.result(keratometryError));
         fx.setScreeningMode(false);
         for (int notation : {0, 1}) {
             CsvExportOptions options;
@@ -474,8 +484,10 @@ private slots:
                 keratometry.insert(QString::fromUtf8(f.at(serialAt)), k);
                 refraction.insert(QString::fromUtf8(f.at(serialAt)), r);
             }
-            QCOMPARE(keratometry.size(), 3);
+            QCOMPARE(keratometry.size(), 5);
             const QStringList dashes(12, QStringLiteral("-"));
+            QCOMPARE(keratometry.value("K3100018"), QStringList{"0"} + QStringList(11, QStringLiteral("-")));
+            QCOMPARE(keratometry.value("K3100019"), QStringList{"3"} + QStringList(11, QStringLiteral("-")));
             QCOMPARE(keratometry.value("K3100017").mid(0, 5), (QStringList{"0", "7.5", "7.8", "45", "43.2692"}));
             // The corneal cylinder in the chosen notation.
             QCOMPARE(keratometry.value("K3100017").mid(9, 2),

@@ -169,10 +169,15 @@ private slots:
                                     << "K300"
                                     << "Zenvara One Pro"
                                     << "SN  K300";
+        // Only a "K" serial number is the keratometry model: another is the base model's.
         QTest::newRow("lower-case n") << "n1"
                                       << ""
-                                      << "Zenvara One Pro"
+                                      << "Zenvara One"
                                       << "SN  n1";
+        QTest::newRow("K left, neither right") << "K3100017"
+                                               << "ZV1-SIM-0810"
+                                               << "Zenvara One Pro | Zenvara One"
+                                               << "SN  K3100017 | ZV1-SIM-0810";
         QTest::newRow("none") << ""
                               << ""
                               << ""
