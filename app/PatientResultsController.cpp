@@ -10,6 +10,7 @@
 #include "ResultDisplayRules.h"
 #include "ResultListModel.h"
 #include "ResultSeriesRules.h"
+#include "ShownResultWriter.h"
 #include "ValueTextWriter.h"
 
 #include <QJsonArray>
@@ -534,6 +535,7 @@ void PatientResultsController::registerQmlType()
     qmlRegisterType<ResultListModel>("ZenvaraOne.Cpp.Extensions", 1, 0, "ResultListModel");
     qmlRegisterType<PatientResultsController>("ZenvaraOne.Cpp.Extensions", 1, 0, "PatientResultsController");
     ValueTextWriter::registerQmlType();
+    ShownResultWriter::registerQmlType();
 }
 
 QVariantList PatientResultsController::patientRowsOfTable(const QVariantMap &table, const QString &eye) const

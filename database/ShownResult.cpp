@@ -2,6 +2,7 @@
 
 #include "DeviceModelRule.h"
 #include "ResultDisplayRules.h"
+#include "StoredDateTime.h"
 #include "ValueText.h"
 
 #include <cmath>
@@ -22,13 +23,13 @@ int code(const QVariantMap &row, const char *key)
     return std::isfinite(n) && std::fabs(n) < 1e9 ? static_cast<int>(n) : 0;
 }
 
-// A cylinder whose two-decimal text is zero has no axis to show.
-bool nonZero(double value)
-{
-    return std::isfinite(value) && ValueText::format(std::fabs(value), 2, false) != QLatin1String("0.00");
-}
-
 } // namespace
+
+bool ShownResult::axisShown(double cylinder)
+{
+    // A cylinder whose two-decimal text is zero has no axis to show.
+    return std::isfinite(cylinder) && ValueText::format(std::fabs(cylinder), 2, false) != QLatin1String("0.00");
+}
 
 QString ShownResult::diopterText(double value, bool signedValue)
 {
@@ -49,6 +50,12 @@ QString ShownResult::axisText(double value)
     if (!std::isfinite(value))
         return QStringLiteral("-");
     return ValueText::format(std::trunc(value), 0, false, QString::fromUtf8(degreeSign));
+}
+
+QString ShownResult::dateText(const QString &dateTime)
+{
+    const QDateTime when = StoredDateTime::read(dateTime);
+    return when.isValid() ? when.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : dateTime;
 }
 
 QString ShownResult::key(Quantity q)
@@ -87,7 +94,7 @@ ShownResult ShownResult::of(const QVariantMap &row, const Options &options)
     const bool refr = r.m_refraction;
     r.set(Sphere, refr, refraction.s, diopterText(refraction.s, true));
     r.set(Cylinder, refr, refraction.c, diopterText(refraction.c, true));
-    r.set(Axis, refr && r.has(Cylinder) && nonZero(refraction.c), refraction.a, axisText(refraction.a));
+    r.set(Axis, refr && r.has(Cylinder) && axisShown(refraction.c), refraction.a, axisText(refraction.a));
     r.set(SphericalEquivalent, refr, refraction.se, diopterText(refraction.se, true));
 
     const double k1Mm = field(row, "k1Mm"), k2Mm = field(row, "k2Mm"), kAvgMm = field(row, "kAvgMm");
@@ -109,7 +116,8 @@ ShownResult ShownResult::of(const QVariantMap &row, const Options &options)
     r.set(K2Axis, kera, field(row, "k2Axis"), axisText(field(row, "k2Axis")));
     corneal(KMean, kAvgMm, powers.kAvg);
     r.set(KCylinder, kera, powers.kCyl, diopterText(powers.kCyl, true));
-    r.set(KCylinderAxis, kera && r.has(KCylinder) && nonZero(powers.kCyl), powers.kCylAxis, axisText(powers.kCylAxis));
+    r.set(KCylinderAxis, kera && r.has(KCylinder) && axisShown(powers.kCyl), powers.kCylAxis,
+          axisText(powers.kCylAxis));
 
     const auto acuity = [&](Quantity q, const char *key) {
         const QString text = row.value(QLatin1String(key)).toString().trimmed();

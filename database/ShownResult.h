@@ -79,6 +79,12 @@ public:
     static QString diopterText(double value, bool signedValue);
     static QString millimetreText(double value);
     static QString axisText(double value);
+    // An axis beside its cylinder: "-" when the cylinder shows as zero or is no number.
+    static bool axisShown(double cylinder);
+    // A result's date and time as the pages and files write it, "dd/MM/yyyy HH:mm", from the
+    // stored text (with or without seconds) or the device's "yyyy-MM-dd HH:mm:ss"; any other
+    // text as it stands.
+    static QString dateText(const QString &dateTime);
 
 private:
     void set(Quantity q, bool present, double number, const QString &text);

@@ -57,10 +57,10 @@ TestCase {
         compare(right[0].values.kAvgDResult, "-")
         verify(right[0].values.sResult !== "-")
         // Refraction and keratometry, in the device's unit (mm): the radii with their axes.
-        compare(right[1].values.k1Result, "+7.80 mm")
-        compare(right[1].values.k2Result, "+7.60 mm")
-        compare(right[1].values.kAvgDResult, "+7.70 mm")
-        compare(right[1].values.a1Result, "10º")
+        compare(right[1].values.k1Result, "7.80 mm")
+        compare(right[1].values.k2Result, "7.60 mm")
+        compare(right[1].values.kAvgDResult, "7.70 mm")
+        compare(right[1].values.a1Result, "10°")
         compare(right[1].keraError, "")
 
         const left = Road.cards(page, Utils, "viewOS")

@@ -93,7 +93,7 @@ TestCase {
 
         const exportPage = pushPage(menu, "qrc:/components/HamburgerMenu/ExportToTextFileMenu.qml", {
             "width": 360, "height": 415, "resultsGrouped": menu.resultsGrouped, "eyeNotation": menu.eyeNotation,
-            "deviceModel": menu.deviceModel, "keratometryUnit": menu.keratometryUnit })
+            "keratometryUnit": menu.keratometryUnit })
         exportPage.exportedToTextFile.connect((fileName, content) => menu.exportedToTextFile(fileName, content))
 
         // The page stands where the menu's pane would float over the page: press its button directly.
@@ -124,7 +124,7 @@ TestCase {
         const os = g.leftResults.get(0)
         const expected = Rules.buildText({ "row": od, "label": Rules.entryLabel("Test", 2, 2, od.dateTime) },
                                          { "row": os, "label": Rules.entryLabel("Test", 1, 1, os.dateTime) },
-                                         menu.eyeNotation, 1, menu.keratometryUnit, HvLanguage.translatedText)
+                                         menu.eyeNotation, menu.keratometryUnit, HvLanguage.translatedText)
         const written = E2E.readFile(path)
         compare(written, expected)
         compare(written, exportPage.__content)

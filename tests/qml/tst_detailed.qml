@@ -109,12 +109,13 @@ Item {
 
         function test_texts() {
             compare(Conv.refractionTexts(-1.25, -0.5, 90, -1.5), { "s": "-1.25 D", "c": "-0.50 D", "se": "-1.50 D ",
-                                                                   "a": "90\u00BA" })
+                                                                   "a": "90\u00B0" })
             compare(Conv.refractionTexts(-0, 0, 90, 0.125).a, "-")
             compare(Conv.refractionTexts(-0, -0, 90, 0.125).s, "0.00 D")
             compare(Conv.refractionTexts(0.375, 0.01, 5, -0.375), { "s": "+0.38 D", "c": "+0.01 D", "se": "-0.38 D ",
-                                                                    "a": "5\u00BA" })
-            compare(Conv.refractionTexts(1, NaN, 0, 0).a, "0\u00BA")
+                                                                    "a": "5\u00B0" })
+            // No cylinder to read: no axis beside it.
+            compare(Conv.refractionTexts(1, NaN, 0, 0).a, "-")
             compare(Conv.valueText(1.005, false, ""), "1.00")
             compare(Conv.valueText(-0.125, false, ""), "-0.13")
             compare(Conv.valueText(-0.001, false, ""), "0.00")
@@ -131,14 +132,17 @@ Item {
                         "kAvgDiopter": NaN, "kAvgMm": 7.65, "kCylDiopter": -0.75, "kCylAxis": 0 }
             const rows = Conv.keratometryRows(k)
             compare(rows[0], ["K1", "43.25 D  ", "/", " 7.80 mm"])
-            compare(rows[1], ["A1", "92\u00BA", " ", " "])
+            compare(rows[1], ["A1", "92\u00B0", " ", " "])
             compare(rows[4][1], "NaN D  ")
             compare(rows[5], ["KCyl", "-0.75 D", " ", " "])
-            compare(rows[6][1], "0\u00BA")
+            compare(rows[6][1], "0\u00B0")
             k.kCylDiopter = -0
             compare(Conv.keratometryRows(k)[6][1], "-")
+            // A corneal cylinder that reads "0.00 D" has no axis either.
             k.kCylDiopter = 0.004
-            compare(Conv.keratometryRows(k)[6][1], "0\u00BA")
+            compare(Conv.keratometryRows(k)[6][1], "-")
+            k.kCylDiopter = 0.005
+            compare(Conv.keratometryRows(k)[6][1], "0\u00B0")
             compare(Conv.axisInput(179.9), 179)
             compare(Conv.axisInput(NaN), 0)
             compare(Conv.axisInput(Infinity), 0)
@@ -540,7 +544,7 @@ Item {
             compare(find(page, "sValue").text, "-1.25 D")
             compare(find(page, "cValue").text, "-0.50 D")
             compare(find(page, "seValue").text, "-1.50 D ")
-            compare(find(page, "axisValue").text, "90\u00BA")
+            compare(find(page, "axisValue").text, "90\u00B0")
             compare(find(page, "meanValue").text, "3.46 mm")
             compare(find(page, "sdValue").text, "0.13 mm")
             compare(find(page, "minValue").text, " -  mm")
@@ -549,9 +553,9 @@ Item {
             compare(k.k1Axis, 92)
             compare(find(k, "power_K2").text, "45.00 D  ")
             compare(find(k, "mm_K2").text, " 7.50 mm")
-            compare(find(k, "mm_ACyl").text, "179\u00BA")
+            compare(find(k, "mm_ACyl").text, "179\u00B0")
             compare(find(k, "power_ACyl").text, " ")
-            compare(find(k, "mm_A1").text, "92\u00BA")
+            compare(find(k, "mm_A1").text, "92\u00B0")
             // The radii column stays flush right and the slash column follows it.
             const mm = find(k, "columnvalueMm"), powers = find(k, "columnValues")
             verify(powers.x + powers.width <= mm.x)

@@ -593,7 +593,7 @@ Item {
             const text = topPage(m)
             verify(text.isExportToTextFilePage)
             compare(m.stackView.height, 415)
-            compare([text.eyeNotation, text.keratometryUnit, text.deviceModel], [1, 1, 1])
+            compare([text.eyeNotation, text.keratometryUnit], [1, 1])
             const exported = spy(m, "exportedToTextFile")
             text.exportedToTextFile("/tmp/t.txt", "line")
             compare(Array.prototype.slice.call(exported.signalArguments[0]), ["/tmp/t.txt", "line"])

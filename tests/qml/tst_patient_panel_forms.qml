@@ -424,7 +424,7 @@ Item {
             compare(find(field, "refusalHint").visible, !data.accepted)
             if (data.accepted) {
                 compare(args(reports), [data.typed])
-                compare(find(field, "unitText").text, "\u00BA")
+                compare(find(field, "unitText").text, "\u00B0")
                 return
             }
             verify(field.input.activeFocus)

@@ -19,17 +19,20 @@ Item {
     property var patientReports: []
 
     readonly property var exampleOd: ({
-            "dateTime": "14/03/2025 10:22:31", "measureMode": 0, "s": "-1.25", "c": -0.5, "a": 175, "se": -1.5,
+            "dateTime": "14/03/2025 10:22:31", "serialNumber": "K3100017",
+            "measureMode": 0, "s": "-1.25", "c": -0.5, "a": 175, "se": -1.5,
             "kErrorType": 0, "k1Mm": 7.85, "k2Mm": 7.7, "kAvgMm": 7.766, "k1Diopter": 43, "k2Diopter": 43.83,
             "kAvgDiopter": 43.41, "kCylDiopter": -0.836, "k1Axis": 178, "k2Axis": 88, "kCylAxis": 178
         })
     readonly property var exampleOdOlder: ({
-            "dateTime": "14/03/2025 10:20:02", "measureMode": 0, "s": -1, "c": -0.25, "a": 170, "se": -1.125,
+            "dateTime": "14/03/2025 10:20:02", "serialNumber": "K3100017",
+            "measureMode": 0, "s": -1, "c": -0.25, "a": 170, "se": -1.125,
             "kErrorType": 0, "k1Mm": 7.8, "k2Mm": 7.6, "kAvgMm": 7.7, "k1Diopter": 43.27, "k2Diopter": 44.41,
             "kAvgDiopter": 43.83, "kCylDiopter": -1.14, "k1Axis": 170, "k2Axis": 80, "kCylAxis": 170
         })
     readonly property var exampleOs: ({
-            "dateTime": "14/03/2025 10:24:05", "measureMode": 0, "s": -0.75, "c": -0.5, "a": 10, "se": -1,
+            "dateTime": "14/03/2025 10:24:05", "serialNumber": "K3100017",
+            "measureMode": 0, "s": -0.75, "c": -0.5, "a": 10, "se": -1,
             "kErrorType": 0, "k1Mm": 7.8, "k2Mm": 7.62, "kAvgMm": 7.71, "k1Diopter": 43.27, "k2Diopter": 44.29,
             "kAvgDiopter": 43.77, "kCylDiopter": -1.02, "k1Axis": 5, "k2Axis": 95, "kCylAxis": 5
         })
@@ -79,7 +82,7 @@ Item {
             verify(golden !== undefined)
             const text = Rules.buildText({ "row": root.exampleOd, "label": Rules.entryLabel("Test", 2, 2, root.exampleOd.dateTime) },
                                          { "row": root.exampleOs, "label": Rules.entryLabel("Test", 1, 1, root.exampleOs.dateTime) },
-                                         0, 1, 0, HvLanguage.translatedText)
+                                         0, 0, HvLanguage.translatedText)
             compare(text, golden)
             compare(text.split("\n").length, 36)
         }
@@ -133,13 +136,16 @@ Item {
         function test_plusCylinderKeepsItsSign(data) {
             const r = Object.assign({}, row, { "measureMode": 0, "kErrorType": 0, "s": data.s, "c": data.c,
                                                "kCylDiopter": data.k })
-            const lines = Rules.buildText({ "row": r, "label": "Test 1/1\n" + r.dateTime }, null, 0, 1, 0,
+            const lines = Rules.buildText({ "row": r, "label": "Test 1/1\n" + r.dateTime }, null, 0, 0,
                                           HvLanguage.translatedText).split("\n")
             compare([lines[6], lines[7], lines[16]], data.e)
         }
 
         function test_entryLabels() {
-            compare(Rules.entryLabel("Test", 2, 3, "14/03/2025 10:22:31"), "Test 2/3\n14/03/2025 10:22:31")
+            // One date form whichever page the rows come from: the stored one and the device's.
+            compare(Rules.entryLabel("Test", 2, 3, "14/03/2025 10:22:31"), "Test 2/3\n14/03/2025 10:22")
+            compare(Rules.entryLabel("Test", 2, 3, "30/12/2026 20:17"), "Test 2/3\n30/12/2026 20:17")
+            compare(Rules.entryLabel("Test", 2, 3, "2026-12-30 20:17:00"), "Test 2/3\n30/12/2026 20:17")
             compare(Rules.shownLabel("Test 2/3\n14/03/2025 10:22:31"), "Test 2/3\n14/03/2025")
             // A date without a time of day stays whole.
             compare(Rules.shownLabel("Test 1/1\n14/03/2025"), "Test 1/1\n14/03/2025")
@@ -151,16 +157,16 @@ Item {
         }
 
         readonly property var row: ({
-                "dateTime": "01/02/2025 09:00:00", "s": -1, "c": "-0.5", "a": 90, "se": -1.25, "k1Mm": 7.8,
+                "dateTime": "01/02/2025 09:00:00", "serialNumber": "K3100017", "s": -1, "c": "-0.5", "a": 90, "se": -1.25, "k1Mm": 7.8,
                 "k2Mm": 7.6, "kAvgMm": 7.7, "k1Diopter": 43.27, "k2Diopter": 44.41, "kAvgDiopter": 43.83,
                 "kCylDiopter": -1.14, "k1Axis": 10, "k2Axis": 100, "kCylAxis": 10
             })
-        readonly property var refraction: ["S: -1.00D", "C: -0.50D", "A: 90º", "SE: -1.25D"]
+        readonly property var refraction: ["S: -1.00D", "C: -0.50D", "A: 90°", "SE: -1.25D"]
         readonly property var refractionDashes: ["S: -", "C: -", "A: -", "SE: -"]
-        readonly property var keratometryMm: ["k1: 7.80mm", "a1: 10º", "k2: 7.60mm", "a2: 100º", "Km: 7.70mm",
-            "C: -1.14D", "A: 10º"]
-        readonly property var keratometryD: ["k1: 43.27D", "a1: 10º", "k2: 44.41D", "a2: 100º", "Km: 43.83D",
-            "C: -1.14D", "A: 10º"]
+        readonly property var keratometryMm: ["k1: 7.80mm", "a1: 10°", "k2: 7.60mm", "a2: 100°", "Km: 7.70mm",
+            "C: -1.14D", "A: 10°"]
+        readonly property var keratometryD: ["k1: 43.27D", "a1: 10°", "k2: 44.41D", "a2: 100°", "Km: 43.83D",
+            "C: -1.14D", "A: 10°"]
         readonly property var keratometryDashes: ["k1: -", "a1: -", "k2: -", "a2: -", "Km: -", "C: -", "A: -"]
 
         // refr: refraction lines; kera: "mm", "D", "dashes", a KeraError TextID, "empty" or
@@ -182,7 +188,7 @@ Item {
                 { tag: "kerato error 8 both", mode: 0, err: 8, unit: 0, model: 1, eyeNotation: 1, eyes: "both", refr: "values", kera: "KeraError5" },
                 { tag: "kerato error 9", mode: 0, err: 9, unit: 0, model: 1, eyeNotation: 0, eyes: "od", refr: "values", kera: "empty" },
                 { tag: "kerato error -1", mode: 2, err: -1, unit: 0, model: 1, eyeNotation: 0, eyes: "os", refr: "dashes", kera: "empty" },
-                { tag: "base K mode", mode: 2, err: 0, unit: 0, model: 0, eyeNotation: 0, eyes: "od", refr: "values", kera: "none" },
+                { tag: "base K mode", mode: 2, err: 0, unit: 0, model: 0, eyeNotation: 0, eyes: "od", refr: "dashes", kera: "none" },
                 { tag: "base error 3 R/L both", mode: 0, err: 3, unit: 1, model: 0, eyeNotation: 1, eyes: "both", refr: "values", kera: "none" },
                 { tag: "base AR OS", mode: 1, err: 0, unit: 0, model: 0, eyeNotation: 0, eyes: "os", refr: "values", kera: "none" }
             ]
@@ -190,7 +196,9 @@ Item {
 
         function test_blocks(data) {
             const sep = "----------------------"
-            const r = Object.assign({}, row, { "measureMode": data.mode, "kErrorType": data.err })
+            // The row's serial number tells its model.
+            const r = Object.assign({}, row, { "measureMode": data.mode, "kErrorType": data.err,
+                                               "serialNumber": data.model === 1 ? "K3100017" : "N2100044" })
             const label = "Test 1/1\n" + r.dateTime
             const od = data.eyes !== "os" ? { "row": r, "label": label } : null
             const os = data.eyes !== "od" ? { "row": r, "label": label } : null
@@ -219,7 +227,7 @@ Item {
                 expected = expected.concat(block(data.eyeNotation === 0 ? "OD" : "R"))
             if (os)
                 expected = expected.concat(block(data.eyeNotation === 0 ? "OS" : "L"))
-            const text = Rules.buildText(od, os, data.eyeNotation, data.model, data.unit, t)
+            const text = Rules.buildText(od, os, data.eyeNotation, data.unit, t)
             compare(text, expected.join("\n"))
             verify(!text.endsWith("\n"))
         }
@@ -468,7 +476,6 @@ Item {
             height: 415
             keratometryUnit: 0
             eyeNotation: 0
-            deviceModel: 1
         }
     }
 
@@ -549,7 +556,7 @@ Item {
             mouseClick(findChild(page, "generateBtn"))
             verify(page.__content !== first)
             compare(page.__content.split("Test results").length, 2)
-            verify(page.__content.indexOf("OS Test 1/2\n" + root.exampleOdOlder.dateTime) > 0)
+            verify(page.__content.indexOf("OS Test 1/2\n14/03/2025 10:20") > 0)
             verify(page.__content.indexOf("OD Test") < 0)
             root.acceptDialog(dialog, "file:///tmp/again.txt")
             compare(exportSpy.count, 1)
@@ -577,7 +584,8 @@ Item {
         }
 
         function test_eyeNotationAndUntickedEyes() {
-            const page = openPage([root.group([root.exampleOd], [root.exampleOs])], { "eyeNotation": 1, "deviceModel": 0 })
+            const base = row => Object.assign({}, row, { "serialNumber": "N2100044" })
+            const page = openPage([root.group([base(root.exampleOd)], [base(root.exampleOs)])], { "eyeNotation": 1 })
             compare(findChild(page, "odTitle").text, "R")
             compare(findChild(page, "osTitle").text, "L")
             const odBox = findChild(root.delegateAt(findChild(page, "odOptionsList"), 0), "entryCheckBox")

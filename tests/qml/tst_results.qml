@@ -339,7 +339,7 @@ TestCase {
     function card(fields) {
         const c = {
             "eye": "OD", "test": 2, "nTests": 3, "date": "2025-03-14 10:20:30", "eyeNotation": 0,
-            "s": -1.25, "c": -0.5, "a": 90, "se": -1.5, "measureMode": 0, "keratometry": false,
+            "serialNumber": "K3100017", "s": -1.25, "c": -0.5, "a": 90, "se": -1.5, "measureMode": 0, "keratometry": false,
             "keratometryMm": false, "kErrorType": 0, "k1Mm": 7.8, "k2Mm": 7.6, "kAvgMm": 7.7,
             "k1Diopter": 43.27, "k2Diopter": 44.41, "kAvgDiopter": 43.836, "kCylDiopter": 1.14,
             "k1Axis": 180, "k2Axis": 90, "kCylAxis": 90
@@ -353,21 +353,31 @@ TestCase {
         return lines.map(function (l) { return l.value })
     }
 
+    // The texts of the result's description: signed powers, unsigned corneal powers and radii,
+    // whole degrees with the degree sign, "-" for what the result does not have.
     function test_cardValues_data() {
         const dashes = ["-", "-", "-", "-", "-", "-", "-"]
         return [
             { tag: "refraction and keratometry, diopters", fields: {},
-              out: ["-1.25 D", "-0.50 D", "90º", "-1.50 D", "+43.27 D", "180º", "+44.41 D", "90º", "+43.84 D", "+1.14 D", "90º"] },
+              out: ["-1.25 D", "-0.50 D", "90°", "-1.50 D", "43.27 D", "180°", "44.41 D", "90°", "43.84 D", "+1.14 D", "90°"] },
             { tag: "millimetres", fields: { "keratometryMm": true, "s": 1.5, "se": 0 },
-              out: ["+1.50 D", "-0.50 D", "90º", "0.00 D", "+7.80 mm", "180º", "+7.60 mm", "90º", "+7.70 mm", "+1.14 D", "90º"] },
+              out: ["+1.50 D", "-0.50 D", "90°", "0.00 D", "7.80 mm", "180°", "7.60 mm", "90°", "7.70 mm", "+1.14 D", "90°"] },
             { tag: "keratometry only", fields: { "measureMode": 2 },
-              out: ["-", "-", "-", "-", "+43.27 D", "180º", "+44.41 D", "90º", "+43.84 D", "+1.14 D", "90º"] },
+              out: ["-", "-", "-", "-", "43.27 D", "180°", "44.41 D", "90°", "43.84 D", "+1.14 D", "90°"] },
             { tag: "refraction only, no cylinder", fields: { "measureMode": 1, "c": 0, "s": -0.25 },
               out: ["-0.25 D", "0.00 D", "-", "-1.50 D"].concat(dashes) },
+            { tag: "keratometry error", fields: { "kErrorType": 3 },
+              out: ["-1.25 D", "-0.50 D", "90°", "-1.50 D"].concat(dashes) },
+            { tag: "base model", fields: { "serialNumber": "N2100044" },
+              out: ["-1.25 D", "-0.50 D", "90°", "-1.50 D"].concat(dashes) },
+            { tag: "neither prefix", fields: { "serialNumber": "ZV1-SIM-0810" },
+              out: ["-1.25 D", "-0.50 D", "90°", "-1.50 D"].concat(dashes) },
             { tag: "no corneal cylinder dashes its axis", fields: { "kCylDiopter": 0, "k1Mm": -1 },
-              out: ["-1.25 D", "-0.50 D", "90º", "-1.50 D", "43.27 D", "180º", "+44.41 D", "90º", "+43.84 D", "0.00 D", "-"] },
+              out: ["-1.25 D", "-0.50 D", "90°", "-1.50 D", "43.27 D", "180°", "44.41 D", "90°", "43.84 D", "0.00 D", "-"] },
+            { tag: "a cylinder that reads zero has no axis", fields: { "c": -0.004 },
+              out: ["-1.25 D", "0.00 D", "-", "-1.50 D", "43.27 D", "180°", "44.41 D", "90°", "43.84 D", "+1.14 D", "90°"] },
             { tag: "no number reads as a dash", fields: { "s": NaN, "a": NaN, "k1Diopter": Infinity },
-              out: ["-", "-0.50 D", "-", "-1.50 D", "-", "180º", "+44.41 D", "90º", "+43.84 D", "+1.14 D", "90º"] },
+              out: ["-", "-0.50 D", "-", "-1.50 D", "-", "180°", "44.41 D", "90°", "43.84 D", "+1.14 D", "90°"] },
         ]
     }
 
@@ -393,21 +403,23 @@ TestCase {
         compare(Rows.groupWidth(0, 0, 150), 190)
     }
 
+    // The copy holds the card's own texts, line by line.
     function test_copyLines_data() {
         const rule = "----------------------"
-        const head = [rule, "OD Test 2/3", "2025-03-14 10:20:30", "S: -1.25D", "C: -0.50D", "A: 90.00º", "SE: -1.50D", rule]
+        const head = [rule, "OD Test 2/3", "2025-03-14 10:20:30", "S: -1.25 D", "C: -0.50 D", "A: 90°", "SE: -1.50 D", rule]
         return [
             { tag: "refraction card", fields: {}, out: head },
-            { tag: "refraction card in keratometry mode keeps numbers", fields: { "measureMode": 2 }, out: head },
+            { tag: "keratometry only has no refraction", fields: { "measureMode": 2 },
+              out: [rule, "OD Test 2/3", "2025-03-14 10:20:30", "S: -", "C: -", "A: -", "SE: -", rule] },
             { tag: "keratometry card, refraction only", fields: { "keratometry": true, "measureMode": 1 },
               out: head.concat(["k1: -", "a1: -", "k2: -", "a2: -", "Km: -", "C: -", "A: -", rule]) },
             { tag: "keratometry card, keratometry only, mm", fields: { "keratometry": true, "measureMode": 2, "keratometryMm": true },
               out: [rule, "OD Test 2/3", "2025-03-14 10:20:30", "S: -", "C: -", "A: -", "SE: -", rule,
-                    "k1: 7.80mm", "a1: 180º", "k2: 7.60mm", "a2: 90º", "Km: 7.70mm", "C: 1.14D", "A: 90º", rule] },
+                    "k1: 7.80 mm", "a1: 180°", "k2: 7.60 mm", "a2: 90°", "Km: 7.70 mm", "C: +1.14 D", "A: 90°", rule] },
             { tag: "keratometry error", fields: { "keratometry": true, "kErrorType": 7 }, error: "Too close.",
               out: head.concat(["Too close.", rule]) },
-            { tag: "no plus sign, zero cylinder axis", fields: { "s": 0.5, "c": 0, "eyeNotation": 1, "eye": "OS" },
-              out: [rule, "L Test 2/3", "2025-03-14 10:20:30", "S: 0.50D", "C: 0.00D", "A: 90.00º", "SE: -1.50D", rule] },
+            { tag: "zero cylinder has no axis", fields: { "s": 0.5, "c": 0, "eyeNotation": 1, "eye": "OS" },
+              out: [rule, "L Test 2/3", "2025-03-14 10:20:30", "S: +0.50 D", "C: 0.00 D", "A: -", "SE: -1.50 D", rule] },
             { tag: "no number", fields: { "s": NaN }, out: head.slice(0, 3).concat(["S: -"]).concat(head.slice(4)) },
         ]
     }
@@ -651,7 +663,7 @@ TestCase {
         let c = card({ "keratometry": true, "measureMode": ENUMS.K_MODE, "keratometryMm": true })
         compare(lineValue(c, "sResult"), "-")
         compare(lineValue(c, "seResult"), "-")
-        compare(lineValue(c, "k1Result"), "+7.80 mm")
+        compare(lineValue(c, "k1Result"), "7.80 mm")
         compare(lineValue(c, "kCylDResult"), "+1.14 D")
         c = card({ "keratometry": true, "measureMode": ENUMS.AR_MODE, "c": 0, "s": Number.NaN })
         compare(lineValue(c, "sResult"), "-")
@@ -661,17 +673,17 @@ TestCase {
         compare(lineValue(c, "kCylAResult"), "-")
         c = card({ "s": 1.5, "eyeNotation": 1, "eye": "OS" })
         compare(lineValue(c, "sResult"), "+1.50 D")
-        compare(lineValue(c, "aResult"), "90\u00BA")
+        compare(lineValue(c, "aResult"), "90\u00B0")
         compare(child(c, "testText").text, "L Test 2/3")
     }
 
     function test_copyText_data() {
         const rule = "----------------------"
-        const head = [rule, "OD Test 2/3", "2025-03-14 10:20:30", "S: -1.25D", "C: -0.50D", "A: 90.00\u00BA", "SE: -1.50D", rule]
+        const head = [rule, "OD Test 2/3", "2025-03-14 10:20:30", "S: -1.25 D", "C: -0.50 D", "A: 90\u00B0", "SE: -1.50 D", rule]
         return [
             { tag: "refraction card", fields: {}, lines: head },
             { tag: "keratometry card", fields: { "keratometry": true },
-              lines: head.concat(["k1: 43.27D", "a1: 180\u00BA", "k2: 44.41D", "a2: 90\u00BA", "Km: 43.84D", "C: 1.14D", "A: 90\u00BA", rule]) },
+              lines: head.concat(["k1: 43.27 D", "a1: 180\u00B0", "k2: 44.41 D", "a2: 90\u00B0", "Km: 43.84 D", "C: +1.14 D", "A: 90\u00B0", rule]) },
             { tag: "keratometry error", fields: { "keratometry": true, "kErrorType": 7 },
               lines: head.concat(["The eye is too close to the camera. Make sure to move the device away.", rule]) },
         ]

@@ -14,7 +14,6 @@ Item {
     required property var resultsGrouped
     required property int keratometryUnit
     required property int eyeNotation
-    required property int deviceModel
 
     property string fileNameText: ""
 
@@ -38,7 +37,7 @@ Item {
     readonly property int __spacingMargin: 15
     readonly property int __leftMargin: 15
 
-    readonly property var __rowRoles: ["dateTime", "measureMode", "s", "c", "a", "se", "kErrorType", "k1Mm", "k2Mm",
+    readonly property var __rowRoles: ["dateTime", "serialNumber", "measureMode", "s", "c", "a", "se", "kErrorType", "k1Mm", "k2Mm",
         "kAvgMm", "k1Diopter", "k2Diopter", "kAvgDiopter", "kCylDiopter", "k1Axis", "k2Axis", "kCylAxis"]
 
     function __rowAt(list, index) {
@@ -132,8 +131,8 @@ Item {
     function exportToTextFile() {
         __content = ""
         __content = Rules.buildText(__choice(__rightTestsSelection, __rightResults),
-                                    __choice(__leftTestsSelection, __leftResults), eyeNotation, deviceModel,
-                                    keratometryUnit, HvLanguage.translatedText)
+                                    __choice(__leftTestsSelection, __leftResults), eyeNotation, keratometryUnit,
+                                    HvLanguage.translatedText)
     }
 
     Component.onCompleted: __buildLists()

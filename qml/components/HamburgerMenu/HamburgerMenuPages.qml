@@ -63,7 +63,6 @@ QtObject {
             objectName: "exportToTextFilePage"
             resultsGrouped: pages.menu.resultsGrouped
             eyeNotation: pages.menu.eyeNotation
-            deviceModel: pages.menu.deviceModel
             keratometryUnit: pages.menu.keratometryUnit
             onExportedToTextFile: (fileName, content) => {
                 pages.menu.exportedToTextFile(fileName, content)

@@ -10,12 +10,14 @@ var AR_MODE = 1
 var K_MODE = 2
 
 var SEPARATOR = "----------------------"
-// The axis unit is the masculine ordinal indicator (U+00BA), not the degree sign.
-var DEGREE = "\u00BA"
+// The degree sign of every axis, as the cards and the report write it.
+var DEGREE = "\u00B0"
 
-// The entry label of a test: "Test j/n", a line feed and the row's date and time.
+// The entry label of a test: "Test j/n", a line feed and the row's date and time, written alike
+// from the device's rows and the stored ones (ShownResult.dateText).
 function entryLabel(testText, number, count, dateTime) {
-    return testText + " " + number + "/" + count + "\n" + (dateTime === undefined || dateTime === null ? "" : dateTime)
+    return testText + " " + number + "/" + count + "\n"
+        + (dateTime === undefined || dateTime === null ? "" : Cpp.ShownResult.dateText(String(dateTime)))
 }
 
 // What the list shows of an entry label: the date line without its time of day.
@@ -51,7 +53,7 @@ function valueLine(label, value, unit, signed) {
         return label + ": -"
     // Axes are whole degrees.
     if (unit === DEGREE)
-        return label + ": " + Math.round(Number(value)) + unit
+        return label + ": " + Math.trunc(number) + unit
     return label + ": " + Cpp.ValueText.format(number, 2, signed === true, unit)
 }
 
@@ -75,55 +77,64 @@ function keraErrorText(code, texts) {
     }
 }
 
-function __refractionLines(row, texts, withValues) {
-    const rows = [["Sph", "s", "D"], ["Cyl", "c", "D"], ["Axis", "a", DEGREE], ["SE", "se", "D"]]
-    return rows.map(r => withValues ? valueLine(__text(texts, "PatientRecord", r[0]), row[r[1]], r[2], r[0] === "Cyl")
-                                    : __text(texts, "PatientRecord", r[0]) + ": -")
+// The row's fields the description reads, as a plain object (a list's row is none).
+function __plain(row) {
+    const copy = {}
+    for (const key of ["serialNumber", "measureMode", "kErrorType", "s", "c", "a", "se", "k1Mm", "k2Mm", "kAvgMm",
+                       "k1Diopter", "k2Diopter", "kAvgDiopter", "kCylDiopter", "k1Axis", "k2Axis", "kCylAxis"]) {
+        const value = row[key]
+        if (value !== undefined && value !== null)
+            copy[key] = value
+    }
+    return copy
 }
 
-function __keratometryLines(row, texts, keratometryUnit, withValues) {
-    const mm = keratometryUnit === 0
-    const rows = [["K1", mm ? "k1Mm" : "k1Diopter", mm ? "mm" : "D"], ["A1", "k1Axis", DEGREE],
-                  ["K2", mm ? "k2Mm" : "k2Diopter", mm ? "mm" : "D"], ["A2", "k2Axis", DEGREE],
-                  ["Kmean", mm ? "kAvgMm" : "kAvgDiopter", mm ? "mm" : "D"], ["Cyl", "kCylDiopter", "D"],
-                  ["Axis", "kCylAxis", DEGREE]]
-    return rows.map(r => withValues ? valueLine(__text(texts, "PatientRecord", r[0]), row[r[1]], r[2], r[0] === "Cyl")
-                                    : __text(texts, "PatientRecord", r[0]) + ": -")
+// One line per quantity [TextID, key of the description, unit, signed]; "-" for one the result
+// does not have (an axis beside a zero cylinder among them).
+function __lines(described, texts, rows) {
+    return rows.map(r => {
+        const label = __text(texts, "PatientRecord", r[0])
+        return described.present[r[1]] ? valueLine(label, described.numbers[r[1]], r[2], r[3]) : label + ": -"
+    })
 }
 
-// The lines of one eye: its label lines between separators, then the values by model and mode.
-function eyeBlock(eyeLabel, entry, row, deviceModel, keratometryUnit, texts) {
+// The lines of one eye: its label lines between separators, then what the result has
+// (ShownResult): the refraction, and for the keratometry model its keratometry or its error.
+function eyeBlock(eyeLabel, entry, row, keratometryUnit, texts) {
     let lines = [SEPARATOR]
     lines = lines.concat((eyeLabel + " " + entry).split("\n"))
     lines.push(SEPARATOR)
-    const mode = Number(row.measureMode) || 0
-    if (deviceModel === 1) {
-        lines = lines.concat(__refractionLines(row, texts, mode !== K_MODE))
+    const mm = keratometryUnit === 0
+    const described = Cpp.ShownResult.describe(__plain(row), { "keratometryUnit": mm ? 0 : 1 })
+    lines = lines.concat(__lines(described, texts, [["Sph", "s", "D", false], ["Cyl", "c", "D", true],
+                                                    ["Axis", "a", DEGREE, false], ["SE", "se", "D", false]]))
+    if (described.keratometryModel) {
         lines.push(SEPARATOR)
-        const error = Number(row.kErrorType) || 0
-        if (error !== 0)
-            lines.push(keraErrorText(error, texts))
+        if (described.keratometryError !== 0)
+            lines.push(keraErrorText(described.keratometryError, texts))
         else
-            lines = lines.concat(__keratometryLines(row, texts, keratometryUnit, mode !== AR_MODE))
-    } else {
-        lines = lines.concat(__refractionLines(row, texts, true))
+            lines = lines.concat(__lines(described, texts, [
+                ["K1", "k1", mm ? "mm" : "D", false], ["A1", "a1", DEGREE, false], ["K2", "k2", mm ? "mm" : "D", false],
+                ["A2", "a2", DEGREE, false], ["Kmean", "km", mm ? "mm" : "D", false], ["Cyl", "kc", "D", true],
+                ["Axis", "ka", DEGREE, false]]))
     }
     lines.push(SEPARATOR)
     return lines
 }
 
-// The whole file: `od` and `os` are the chosen tests ({ row, label }) or null; `texts` is
-// HvLanguage.translatedText. Lines are joined by line feeds, none after the last.
-function buildText(od, os, eyeNotation, deviceModel, keratometryUnit, texts) {
+// The whole file: `od` and `os` are the chosen tests ({ row, label }) or null, each row with its
+// serialNumber, which tells its model; `texts` is HvLanguage.translatedText. Lines are joined by
+// line feeds, none after the last.
+function buildText(od, os, eyeNotation, keratometryUnit, texts) {
     let lines = [SEPARATOR, __text(texts, "PatientRecord", "TestResults")]
     if (od)
         lines = lines.concat(eyeBlock(eyeNotation === 0 ? __text(texts, "PatientRecord", "OD")
                                                         : __text(texts, "Settings", "R"),
-                                      od.label, od.row, deviceModel, keratometryUnit, texts))
+                                      od.label, od.row, keratometryUnit, texts))
     if (os)
         lines = lines.concat(eyeBlock(eyeNotation === 0 ? __text(texts, "PatientRecord", "OS")
                                                         : __text(texts, "Settings", "L"),
-                                      os.label, os.row, deviceModel, keratometryUnit, texts))
+                                      os.label, os.row, keratometryUnit, texts))
     return lines.join("\n")
 }
 

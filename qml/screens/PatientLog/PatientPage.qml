@@ -548,7 +548,8 @@ Page {
                         // The section keeps its own copies: this page goes when it replaces it.
                         page.detailedResultBtnPressed(right ? group.rawRightResults : group.rawLeftResults, eye, test,
                                                       date, right ? group.nRightTests : group.nLeftTests,
-                                                      String(page.patientId), page.__deviceModel, page.__currentGlasses,
+                                                      String(page.patientId), ShownResult.modelOf(serialNumber),
+                                                      page.__currentGlasses,
                                                       page.__subjectiveRefraction)
                     }
                     onScreeningResultBtnPressed: (eye, test, date, patientId, serialNumber, resetIndex) => {
@@ -561,7 +562,7 @@ Page {
                         if (!group)
                             return
                         page.screeningResultBtnPressed(eye, test, date, eye === "OD" ? group.nRightTests : group.nLeftTests,
-                                                       String(page.patientId), page.__deviceModel, serialNumber,
+                                                       String(page.patientId), ShownResult.modelOf(serialNumber), serialNumber,
                                                        page.__deviceConnected, page.__eyeNotation)
                     }
                     onUnassignResultBtnPressed: (date, patientId, serialNumber, resetIndex) => messages.askUnassign(

@@ -1,4 +1,5 @@
 .pragma library
+.import ZenvaraOne.Cpp.Extensions 1.0 as Cpp
 
 // The decisions of the patient page of the patient log that differ from the connected page's:
 // stored date-times as sort keys, the study-ID rename of a patient record, what a load groups
@@ -45,10 +46,10 @@ function plainStudyId(id) {
     return text === "-" ? "" : text
 }
 
-// A series of a keratometry device ("K" serial numbers) among those loaded.
+// A series of the keratometry model among those loaded: the page then offers its units.
 function anyKeratometrySeries(series) {
     return (series || []).some(s => s && s.serialNumber !== undefined && s.serialNumber !== null
-                                    && String(s.serialNumber).startsWith("K"))
+                                    && Cpp.ShownResult.isKeratometryModel(String(s.serialNumber)))
 }
 
 // The keys {patientId, serialNumber, resetIndex} of the loaded series, newest first.

@@ -31,6 +31,6 @@ MenuPageFrame {
     pageHeight: 415
     properties: ({
         "resultsGrouped": [group([result("14/03/2025 10:22:31", -1.25, -0.5, 175, -1.5), result("14/03/2025 10:20:02", -1, -0.25, 170, -1.125)], [])],
-        "keratometryUnit": 0, "eyeNotation": 0, "deviceModel": 0
+        "keratometryUnit": 0, "eyeNotation": 0
     })
 }

@@ -122,10 +122,10 @@ function examDiameterPopUp(spotSize) {
 }
 
 // The four texts of the refraction card: the powers signed, as the result cards and the report
-// write them.
+// write them; no axis beside a cylinder that shows as zero.
 function refractionTexts(s, c, a, se) {
     return { "s": valueText(s, true, " D"), "c": valueText(c, true, " D"), "se": valueText(se, true, " D "),
-             "a": c === 0 ? "-" : String(a) + "\u00BA" }
+             "a": Cpp.ShownResult.axisBeside(a, c) }
 }
 
 function pupilText(value) {
@@ -142,12 +142,12 @@ function axisInput(value) {
 function keratometryRows(k) {
     const power = v => valueText(v, false, " D  ")
     const radius = v => " " + valueText(v, false, " mm")
-    const axis = v => String(v) + "\u00BA"
+    const axis = v => Cpp.ShownResult.axisText(v)
     return [["K1", power(k.k1Diopter), "/", radius(k.k1Mm)], ["A1", axis(k.k1Axis), " ", " "],
             ["K2", power(k.k2Diopter), "/", radius(k.k2Mm)], ["A2", axis(k.k2Axis), " ", " "],
             ["Km", power(k.kAvgDiopter), "/", radius(k.kAvgMm)],
             ["KCyl", valueText(k.kCylDiopter, false, " D"), " ", " "],
-            ["ACyl", k.kCylDiopter === 0 ? "-" : axis(k.kCylAxis), " ", " "]]
+            ["ACyl", Cpp.ShownResult.axisBeside(k.kCylAxis, k.kCylDiopter), " ", " "]]
 }
 
 // The header of the top bar: a study ID, or the record number when there is none ("" or "-").

@@ -47,12 +47,12 @@ ResultCardFrame {
     ListModel {
         id: keratometryModel
         ListElement { name: "K1"; valueDiopters: "0.00D  "; bar: "/"; valueMm: "  0.00 mm" }
-        ListElement { name: "A1"; valueDiopters: "0º"; bar: " "; valueMm: " " }
+        ListElement { name: "A1"; valueDiopters: "0°"; bar: " "; valueMm: " " }
         ListElement { name: "K2"; valueDiopters: "0.00D  "; bar: "/"; valueMm: "  0.00 mm" }
-        ListElement { name: "A2"; valueDiopters: "0º"; bar: " "; valueMm: " " }
+        ListElement { name: "A2"; valueDiopters: "0°"; bar: " "; valueMm: " " }
         ListElement { name: "Km"; valueDiopters: "0.00D  "; bar: "/"; valueMm: "  0.00 mm" }
         ListElement { name: "KCyl"; valueDiopters: "0.00D"; bar: " "; valueMm: " " }
-        ListElement { name: "ACyl"; valueDiopters: "0º"; bar: " "; valueMm: " " }
+        ListElement { name: "ACyl"; valueDiopters: "0°"; bar: " "; valueMm: " " }
     }
 
     component Cell: Text {

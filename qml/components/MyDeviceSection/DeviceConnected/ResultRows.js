@@ -32,11 +32,6 @@ function __int(value) {
     return parseInt(value, 10)
 }
 
-// The text form a row keeps: the shortest decimal, no plus sign, 0 for a negative zero.
-function decimalText(n) {
-    return n === 0 ? "0" : String(n)
-}
-
 // The row at `index` as a plain object of its fields.
 function rowObject(list, index) {
     const row = list.get(index)
@@ -119,21 +114,20 @@ function groupWidth(nRightTests, nLeftTests, cardWidth) {
     return n * (cardWidth + 15) + n * (-5) + 30
 }
 
-// A card value: two decimals (ValueText), "+" when the tested value is above 0, the unit after
-// a blank; "-" for no number.
-function cardNumber(value, unit, signValue) {
-    const n = toNumber(value)
-    if (!isFinite(n))
-        return "-"
-    return Cpp.ValueText.format(n, 2, toNumber(signValue) > 0, " " + unit)
-}
+// The fields of a card (or of any row-like object) that the result's description reads.
+var __describedKeys = ["serialNumber", "measureMode", "kErrorType", "s", "c", "a", "se", "k1Mm", "k2Mm", "kAvgMm",
+                       "k1Diopter", "k2Diopter", "kAvgDiopter", "kCylDiopter", "k1Axis", "k2Axis", "kCylAxis"]
 
-// An axis: whole degrees followed by the degree mark º (U+00BA).
-function cardAxis(value) {
-    const n = toNumber(value)
-    if (!isFinite(n))
-        return "-"
-    return decimalText(Math.trunc(n)) + "\u00BA"
+// What the card's result shows and how each value reads (the C++ ShownResult, as every page and
+// file has it); the card's values are already stepped by the display options.
+function described(card) {
+    const row = {}
+    for (const key of __describedKeys) {
+        const value = card[key]
+        if (value !== undefined && value !== null)
+            row[key] = value
+    }
+    return Cpp.ShownResult.describe(row, { "keratometryUnit": card.keratometryMm ? 0 : 1 })
 }
 
 function eyeLabel(eye, eyeNotation, texts) {
@@ -190,72 +184,33 @@ function keratometryErrorText(code, texts) {
 }
 
 // The card's value lines: four refraction lines, then seven keratometry lines; each
-// { key, value }. `card` carries the card's properties; measure modes 1 (refraction only) and
-// 2 (keratometry only) dash what was not measured.
+// { key, value }, the value "-" for what the result does not have.
 function cardLines(card, texts) {
     const t = texts.PatientRecord
-    const noRefraction = card.measureMode === 2
-    const noKeratometry = card.measureMode === 1
-    const dash = function (off, text) { return off ? "-" : text }
-    const kerato = function (mm, diopter, unitMm) {
-        return unitMm ? cardNumber(mm, "mm", mm) : cardNumber(diopter, "D", mm)
-    }
+    const v = described(card).texts
     return [
-        { "key": t.Sph, "value": dash(noRefraction, cardNumber(card.s, "D", card.s)) },
-        { "key": t.Cyl, "value": dash(noRefraction, cardNumber(card.c, "D", card.c)) },
-        { "key": t.Axis, "value": dash(noRefraction || toNumber(card.c) === 0, cardAxis(card.a)) },
-        { "key": t.SE, "value": dash(noRefraction, cardNumber(card.se, "D", card.se)) },
-        { "key": t.K1, "value": dash(noKeratometry, kerato(card.k1Mm, card.k1Diopter, card.keratometryMm)) },
-        { "key": t.A1, "value": dash(noKeratometry, cardAxis(card.k1Axis)) },
-        { "key": t.K2, "value": dash(noKeratometry, kerato(card.k2Mm, card.k2Diopter, card.keratometryMm)) },
-        { "key": t.A2, "value": dash(noKeratometry, cardAxis(card.k2Axis)) },
-        { "key": t.Kmean, "value": dash(noKeratometry, kerato(card.kAvgMm, card.kAvgDiopter, card.keratometryMm)) },
-        { "key": t.Cyl, "value": dash(noKeratometry, cardNumber(card.kCylDiopter, "D", card.kCylDiopter)) },
-        { "key": t.Axis, "value": dash(noKeratometry || toNumber(card.kCylDiopter) === 0, cardAxis(card.kCylAxis)) }
+        { "key": t.Sph, "value": v.s }, { "key": t.Cyl, "value": v.c }, { "key": t.Axis, "value": v.a },
+        { "key": t.SE, "value": v.se }, { "key": t.K1, "value": v.k1 }, { "key": t.A1, "value": v.a1 },
+        { "key": t.K2, "value": v.k2 }, { "key": t.A2, "value": v.a2 }, { "key": t.Kmean, "value": v.km },
+        { "key": t.Cyl, "value": v.kc }, { "key": t.Axis, "value": v.ka }
     ]
 }
 
-// The copy text of a card as lines (13.106): title, date, refraction, then on a keratometry
-// card the keratometry lines or the error text. No plus signs, units without a blank.
+// The copy text of a card as lines: title, date, refraction, then on a card that shows
+// keratometry its lines or the error text; each value as the card reads it.
 function copyLines(card, texts, keratometryErrorMessage) {
-    const t = texts.PatientRecord
     const rule = "----------------------"
-    const decimals = function (value, unit) {
-        const n = toNumber(value)
-        return isFinite(n) ? Cpp.ValueText.format(n, 2, false, unit) : "-"
-    }
-    const axis = function (value) {
-        const n = toNumber(value)
-        return isFinite(n) ? decimalText(Math.trunc(n)) + "\u00BA" : "-"
-    }
-    const line = function (key, off, text) { return key + ": " + (off ? "-" : text) }
-    const noRefraction = card.keratometry === true && card.measureMode === 2
-    const lines = [
-        rule,
-        cardTitle(card.eye, card.test, card.nTests, card.eyeNotation, texts),
-        String(card.date),
-        line(t.Sph, noRefraction, decimals(card.s, "D")),
-        line(t.Cyl, noRefraction, decimals(card.c, "D")),
-        line(t.Axis, noRefraction, decimals(card.a, "\u00BA")),
-        line(t.SE, noRefraction, decimals(card.se, "D")),
-        rule
-    ]
+    const cardValues = cardLines(card, texts)
+    const line = function (i) { return cardValues[i].key + ": " + cardValues[i].value }
+    const lines = [rule, cardTitle(card.eye, card.test, card.nTests, card.eyeNotation, texts), String(card.date),
+                   line(0), line(1), line(2), line(3), rule]
     if (card.keratometry !== true)
         return lines
     if (card.kErrorType !== 0) {
         lines.push(keratometryErrorMessage === undefined ? "" : String(keratometryErrorMessage))
     } else {
-        const off = card.measureMode === 1
-        const k = function (mm, diopter) {
-            return card.keratometryMm ? decimals(mm, "mm") : decimals(diopter, "D")
-        }
-        lines.push(line(t.K1, off, k(card.k1Mm, card.k1Diopter)))
-        lines.push(line(t.A1, off, axis(card.k1Axis)))
-        lines.push(line(t.K2, off, k(card.k2Mm, card.k2Diopter)))
-        lines.push(line(t.A2, off, axis(card.k2Axis)))
-        lines.push(line(t.Kmean, off, k(card.kAvgMm, card.kAvgDiopter)))
-        lines.push(line(t.Cyl, off, decimals(card.kCylDiopter, "D")))
-        lines.push(line(t.Axis, off, axis(card.kCylAxis)))
+        for (let i = 4; i < cardValues.length; ++i)
+            lines.push(line(i))
     }
     lines.push(rule)
     return lines
@@ -271,8 +226,12 @@ function isVersionValid(softwareVersion) {
     return VersionRules.isVersionAtLeast(softwareVersion, "6.0.0")
 }
 
+function isKeratometryModel(serialNumber) {
+    return Cpp.ShownResult.isKeratometryModel(serialNumber === undefined || serialNumber === null ? "" : String(serialNumber))
+}
+
 function showsDetailedResults(serialNumber, versionValid) {
-    return versionValid === true && String(serialNumber === undefined || serialNumber === null ? "" : serialNumber).charAt(0) === "K"
+    return versionValid === true && isKeratometryModel(serialNumber)
 }
 
 // What a card without the detailed-results button says in its place: the model has none
@@ -280,9 +239,8 @@ function showsDetailedResults(serialNumber, versionValid) {
 function noDetailedResultsText(serialNumber, versionValid, texts) {
     if (showsDetailedResults(serialNumber, versionValid))
         return ""
-    const keratometryModel = String(serialNumber === undefined || serialNumber === null ? "" : serialNumber).charAt(0) === "K"
     const record = texts || {}
-    return (keratometryModel ? record.NoDetailedResultsSoftware : record.NoDetailedResultsModel) || ""
+    return (isKeratometryModel(serialNumber) ? record.NoDetailedResultsSoftware : record.NoDetailedResultsModel) || ""
 }
 
 // Screening shows on a card only when it is switched on, the result can be screened and some

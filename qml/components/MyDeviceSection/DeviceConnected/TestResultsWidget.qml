@@ -238,7 +238,9 @@ Item {
                                     leftFailed: slot.modelData.leftFailed || []
                                     rightRows: slot.modelData.__shown ? slot.modelData.__shown.rightResults : null
                                     leftRows: slot.modelData.__shown ? slot.modelData.__shown.leftResults : null
+                                    // A patient may hold series of both models: each shows its own.
                                     keratometry: testResultsWidget.keratometry
+                                                 && Rows.isKeratometryModel(slot.modelData.serialNumber)
                                     keratometryMm: testResultsWidget.keratometryMm
                                     eyeNotation: testResultsWidget.eyeNotation
                                     newShadow: testResultsWidget.newShadow

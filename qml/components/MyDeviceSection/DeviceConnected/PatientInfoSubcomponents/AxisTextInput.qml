@@ -183,7 +183,7 @@ Rectangle {
         anchors.top: parent.top
         anchors.left: axisInput.right
         height: axisInput.height
-        text: qsTr("\u00BA")
+        text: qsTr("\u00B0")
         visible: axisInput.text !== ""
         color: Colors.slateGray
         font.pixelSize: root.__textInputFontSize
