@@ -3,6 +3,7 @@
 #include "ReportDocument.h"
 
 #include "ReportValues.h"
+#include "ShownResult.h"
 #include "ValueText.h"
 
 #include <QImage>
@@ -12,8 +13,8 @@ namespace {
 
 const QColor TextColour(QStringLiteral("#272727"));
 const QChar NoBreakSpace(0x00A0);
-const QString DegreeSign = QString(QChar(0x00B0));  // after the K axes
-const QString OrdinalSign = QString(QChar(0x00BA)); // after refraction and corneal-cylinder axes
+// After every axis, as the pages write it.
+const QString DegreeSign = QString::fromUtf8(ShownResult::degreeSign);
 const QString PrismUnit = QString(QChar(0x0394));
 // A value not entered or not measured reads "-" alone: a unit beside it would read as a number.
 const QString DiopterPlaceholder = QStringLiteral("-");
@@ -61,6 +62,14 @@ AgreementState agreementState(int code)
     }
 }
 
+// The report's measurement maps hold the values as the pages showed them.
+ShownResult::Options shownMapValues()
+{
+    ShownResult::Options options;
+    options.shownValues = true;
+    return options;
+}
+
 } // namespace
 
 void ReportDocument::drawExamResultsBox(QPainter &painter, qreal x, qreal y, qreal width, bool keratometry,
@@ -94,7 +103,8 @@ void ReportDocument::drawExamResultsBox(QPainter &painter, qreal x, qreal y, qre
         reportFontBold.setPointSizeF(8.5);
         painter.setFont(reportFontBold);
 
-        const bool shown = ReportValues::hasKeratometry(map);
+        const ShownResult described = ShownResult::of(map, shownMapValues());
+        const bool shown = described.hasKeratometry();
         const QString axis = text("Axis");
         const QString meanLabel = QStringLiteral("K ") + text("Mean").toLower();
         if (shown) {
@@ -109,13 +119,11 @@ void ReportDocument::drawExamResultsBox(QPainter &painter, qreal x, qreal y, qre
                 return axis.isValid() && !axis.toString().isEmpty() ? axis.toString() + DegreeSign : AxisPlaceholder;
             };
             QString cylinder = DiopterPlaceholder;
-            QString cylinderAxis = AxisPlaceholder;
-            if (map.contains(QStringLiteral("kCylDiopter"))) {
-                const double cyl = map.value(QStringLiteral("kCylDiopter")).toDouble();
-                cylinder = ValueText::format(cyl, 2, false, u" D");
-                if (cyl != 0.0 && map.contains(QStringLiteral("kCylAxis")))
-                    cylinderAxis = QString::number(map.value(QStringLiteral("kCylAxis")).toInt()) + OrdinalSign;
-            }
+            if (map.contains(QStringLiteral("kCylDiopter")))
+                cylinder = ValueText::format(map.value(QStringLiteral("kCylDiopter")).toDouble(), 2, false, u" D");
+            const QString cylinderAxis = described.has(ShownResult::KCylinderAxis)
+                                             ? described.text(ShownResult::KCylinderAxis)
+                                             : AxisPlaceholder;
             drawResultRow(QStringLiteral("K1"), d("k1Diopter"), r("k1Mm"), row, true, false);
             drawResultRow(axis + QStringLiteral(" (K1)"), axisText("k1Axis"), QString(), row, true, false);
             drawResultRow(QStringLiteral("K2"), d("k2Diopter"), r("k2Mm"), row, true, false);
@@ -147,14 +155,15 @@ void ReportDocument::drawExamResultsBox(QPainter &painter, qreal x, qreal y, qre
             return DiopterPlaceholder;
         return formatSignedValue(map, QLatin1String(key), QStringLiteral("D"), DiopterPlaceholder);
     };
-    const double c = map.contains(QStringLiteral("c")) ? map.value(QStringLiteral("c")).toDouble() : 0.0;
+    // No axis beside a cylinder that reads zero, nor for a result without refraction.
+    const ShownResult described = ShownResult::of(map, shownMapValues());
     const QString measuredAxis =
-        c != 0.0 ? map.value(QStringLiteral("a")).toString() + OrdinalSign : QStringLiteral("-");
+        described.has(ShownResult::Axis) ? described.text(ShownResult::Axis) : QStringLiteral("-");
 
     double number = 0;
     const QString glassesCylinder = glassesValue(glasses, 1, QStringLiteral("D"), false);
     const QString glassesAxis = ReportValues::prescriptionNumber(element(glasses, 2), &number)
-                                    ? element(glasses, 2).toString().trimmed() + OrdinalSign
+                                    ? element(glasses, 2).toString().trimmed() + DegreeSign
                                     : QStringLiteral("-");
 
     drawResultRow(text("Sphere"), measured("s", true), glassesValue(glasses, 0, QStringLiteral("D"), false), row, true,

@@ -150,7 +150,7 @@ void ReportDocument::drawScreeningDetailPage(QPainter &painter, qreal x, qreal y
                 const QVariantMap &source = right.isEmpty() ? left : right;
                 const double lower = source.value(QStringLiteral("cutoffLower")).toDouble();
                 const double upper = source.value(QStringLiteral("cutoffUpper")).toDouble();
-                cutoff = QStringLiteral("%1°-%2° / %3°-%4°")
+                cutoff = QStringLiteral("%1º-%2º / %3º-%4º")
                              .arg(general(lower), general(upper), general(lower + 90), general(upper + 90));
             } else {
                 const QVariantMap &source = right.contains(QStringLiteral("cutoff")) ? right : left;

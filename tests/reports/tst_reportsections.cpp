@@ -76,7 +76,7 @@ int count(const Rec &page, const QString &text)
 }
 
 const QString Deg = QString(QChar(0x00B0));
-const QString Ord = QString(QChar(0x00BA));
+const QString Ord = QString(QChar(0x00B0));
 const QString Delta = QString(QChar(0x0394));
 
 QVariantMap keratometry()
