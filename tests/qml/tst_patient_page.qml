@@ -833,6 +833,30 @@ Item {
             verify(!msg.opened)
         }
 
+        // A patient holding a keratometry series and a base series: keratometry shows on the
+        // keratometry series' cards alone, and each series opens its pages with its own model.
+        function test_seriesOfBothModels() {
+            MainController.addFakePatient({ "study_ID": "P-9" })
+            verify(MainController.assignResultToPatient("P-9", 3, "N100", 1))
+            verify(MainController.assignResultToPatient("P-9", 5, "K200", 0))
+            const page = createPage({ "headerSelected": "Patients", "studyID": "P-9", "patientId": 0, "serialNumber": "",
+                                      "resetIndex": 0 })
+            tryVerify(() => page.__orderedResults.length === 2, 5000, "both series grouped")
+            const dates = page.__orderedResults.map(g => g.date)
+            const shown = () => Utils.deepFindAll(page, "dateTest").filter(g => dates.indexOf(g.date) >= 0)
+            tryVerify(() => shown().length === 2, 5000, "both series shown")
+            const byDate = {}
+            for (const group of shown())
+                byDate[group.date] = group.keratometry
+            compare(byDate, { "15/03/2025 09:01": true, "14/03/2025 10:21": false })
+            const spy = createTemporaryObject(spyComponent, pageCase, { "target": page, "signalName": "detailedResultBtnPressed" })
+            const results = Utils.deepFind(page, "testResults")
+            results.detailedResultBtnPressed("OD", 1, "14/03/2025 10:22", "3", "N100", "1")
+            results.detailedResultBtnPressed("OD", 1, "15/03/2025 09:00", "5", "K200", "0")
+            compare(spy.count, 2)
+            compare([spy.signalArguments[0][6], spy.signalArguments[1][6]], [ENUMS.ZVONE, ENUMS.ZVONE_PRO_KERATOMETRY])
+        }
+
         function test_detailedResults() {
             const page = createPage()
             const spy = createTemporaryObject(spyComponent, pageCase, { "target": page, "signalName": "detailedResultBtnPressed" })
