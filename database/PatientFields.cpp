@@ -10,41 +10,39 @@ QList<PatientFields::Field> makeFields()
 {
     using K = PatientFields::Kind;
     QList<PatientFields::Field> f;
-    // key, kind, columns, enciphered, in the report, in the DICOM file.
-    const auto add = [&f](const char *key, K kind, const QStringList &columns, bool enciphered, bool report,
-                          bool dicom) {
-        f.append({QLatin1String(key), kind, columns, enciphered, report, dicom});
+    // key, kind, columns, enciphered.
+    const auto add = [&f](const char *key, K kind, const QStringList &columns, bool enciphered) {
+        f.append({QLatin1String(key), kind, columns, enciphered});
     };
     const auto one = [](const char *column) {
         return QStringList{QLatin1String(column)};
     };
-    add("studyID", K::StudyId, one("study_ID"), true, true, true);
-    add("patientName", K::Name, one("patient_name"), true, true, true);
-    add("", K::Stamp, one("last_datetime"), false, false, false);
-    add("patientBirthday", K::Text, one("patient_birthday"), true, true, true);
-    add("patientGender", K::Text, one("patient_gender"), false, true, true);
-    add("patientEthnicity", K::Text, one("patient_ethnicity"), true, true, true);
-    add("patientOccupation", K::Text, one("patient_occupation"), true, true, true);
-    add("patientStudentCurrentGrade", K::Text, one("patient_student_current_grade"), true, true, false);
-    add("patientAcademicQualification", K::Text, one("patient_academic_qualification"), true, true, false);
-    add("patientPhone", K::Text, one("patient_phone"), true, true, true);
-    add("patientEmail", K::Text, one("patient_email"), true, true, true);
+    add("studyID", K::StudyId, one("study_ID"), true);
+    add("patientName", K::Name, one("patient_name"), true);
+    add("", K::Stamp, one("last_datetime"), false);
+    add("patientBirthday", K::Text, one("patient_birthday"), true);
+    add("patientGender", K::Text, one("patient_gender"), false);
+    add("patientEthnicity", K::Text, one("patient_ethnicity"), true);
+    add("patientOccupation", K::Text, one("patient_occupation"), true);
+    add("patientStudentCurrentGrade", K::Text, one("patient_student_current_grade"), true);
+    add("patientAcademicQualification", K::Text, one("patient_academic_qualification"), true);
+    add("patientPhone", K::Text, one("patient_phone"), true);
+    add("patientEmail", K::Text, one("patient_email"), true);
     // The country column repeats the address's last entry.
-    add("patientAddress", K::Address, {QStringLiteral("patient_address"), QStringLiteral("country")}, true, true, true);
-    add("organizationName", K::Text, one("organization_name"), true, true, false);
-    add("organizationSite", K::Text, one("organization_site"), true, true, false);
-    add("currentGlasses", K::Prescription, PatientFields::prescriptionColumns(QStringLiteral("glasses")), false, true,
-        false);
+    add("patientAddress", K::Address, {QStringLiteral("patient_address"), QStringLiteral("country")}, true);
+    add("organizationName", K::Text, one("organization_name"), true);
+    add("organizationSite", K::Text, one("organization_site"), true);
+    add("currentGlasses", K::Prescription, PatientFields::prescriptionColumns(QStringLiteral("glasses")), false);
     add("subjectiveRefraction", K::Prescription, PatientFields::prescriptionColumns(QStringLiteral("subjective")),
-        false, true, false);
+        false);
     add("uncorrectedVa", K::VaTriple,
         {QStringLiteral("uncorrected_va_right"), QStringLiteral("uncorrected_va_left"),
          QStringLiteral("uncorrected_va_bino")},
-        false, true, false);
-    add("eyeHealthConditions", K::Conditions, one("eye_health_conditions"), false, true, false);
-    add("otherEyeHealthConditions", K::Text, one("other_eye_health_conditions"), false, true, false);
-    add("correctionGiven", K::Flag, one("correction_given"), false, true, false);
-    add("additionalComments", K::Text, one("additional_comments"), true, true, false);
+        false);
+    add("eyeHealthConditions", K::Conditions, one("eye_health_conditions"), false);
+    add("otherEyeHealthConditions", K::Text, one("other_eye_health_conditions"), false);
+    add("correctionGiven", K::Flag, one("correction_given"), false);
+    add("additionalComments", K::Text, one("additional_comments"), true);
     return f;
 }
 

@@ -7,8 +7,9 @@
 #include <QVariantMap>
 
 // The one list of the patient record's fields: the patients columns each is stored in, the
-// name the interface gives it, whether the field cipher enciphers it and whether the report and
-// the DICOM file carry it. The column lists, the cipher, the reads and the edits iterate it.
+// name the interface gives it and whether the field cipher enciphers it. The column lists, the
+// cipher, the reads and the edits iterate it; the report and the DICOM request read the fields they
+// print by name from the keyed record (ReportRequest).
 class PatientFields
 {
 public:
@@ -31,8 +32,6 @@ public:
         Kind kind;
         QStringList columns; // in the order of the patients table
         bool enciphered;     // every column of the field
-        bool inReport;
-        bool inDicom;
     };
 
     // In the order of the patients table's columns.

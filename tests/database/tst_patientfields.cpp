@@ -124,20 +124,6 @@ private slots:
         QCOMPARE(PatientFields::keyed({}).keys(), sortedKeys);
         keys.sort();
         QCOMPARE(keys, sortedKeys);
-        // Every field the pages show is in the report; the DICOM file carries the person's.
-        QStringList report;
-        QStringList dicom;
-        for (const PatientFields::Field &f : PatientFields::fields()) {
-            if (f.inReport)
-                report << f.key;
-            if (f.inDicom)
-                dicom << f.key;
-        }
-        report.sort();
-        QCOMPARE(report, sortedKeys);
-        dicom.sort();
-        QCOMPARE(dicom, (QStringList{"patientAddress", "patientBirthday", "patientEmail", "patientEthnicity",
-                                     "patientGender", "patientName", "patientOccupation", "patientPhone", "studyID"}));
         QVERIFY(!PatientFields::fieldOfColumn("patientName"));
         QVERIFY(!PatientFields::field(""));
     }

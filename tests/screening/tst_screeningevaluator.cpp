@@ -161,7 +161,8 @@ private slots:
         QTest::addColumn<QString>("serial");
         QTest::addColumn<bool>("skipped");
         QTest::newRow("keratometry ok") << "keratometry" << 0 << 0 << "K1" << false;
-        QTest::newRow("keratometry lower-case k") << "keratometry" << 0 << 0 << "k1" << false;
+        // The keratometry model is a "K" serial number, as on every page: a lower-case one is not.
+        QTest::newRow("keratometry lower-case k") << "keratometry" << 0 << 0 << "k1" << true;
         QTest::newRow("keratometry mode 1") << "keratometry" << 1 << 0 << "K1" << true;
         QTest::newRow("keratometry kErrorType 3") << "keratometry" << 0 << 3 << "K1" << true;
         QTest::newRow("keratometry serial empty") << "keratometry" << 0 << 0 << "" << true;
