@@ -92,6 +92,88 @@ QVariantMap attachment(const QByteArray &bytes, const QString &name, const char 
                        {QStringLiteral("mimeType"), QString::fromLatin1(mime)}};
 }
 
+// The map of the eyes chosen (each has a measurement) as measured by one device, the right
+// eye's when both are given.
+QVariantMap oneDevice(const ReportJob &r, bool right, bool left, const QVariantList &documents)
+{
+    const QVariantMap &source = right ? r.selectedOD : r.selectedOS;
+
+    const auto text = [&r](const char *key) {
+        return r.patientText(QLatin1String(key));
+    };
+    const QDate birth = QDate::fromString(text("patientBirthday"), QStringLiteral("dd/MM/yyyy"));
+    const QString id = text("studyID");
+    const QString sex = text("patientGender");
+    const QVariantMap patient{
+        {QStringLiteral("name"), DicomRequestMap::personName(text("patientName"))},
+        {QStringLiteral("id"), id.isEmpty() ? QStringLiteral("UNKNOWN") : id},
+        {QStringLiteral("birthDate"), birth.isValid() ? birth.toString(QStringLiteral("yyyyMMdd")) : QString()},
+        {QStringLiteral("sex"), sex.isEmpty() ? QStringLiteral("U") : sex},
+        {QStringLiteral("ethnicity"), text("patientEthnicity")},
+        {QStringLiteral("occupation"), text("patientOccupation")},
+        {QStringLiteral("address"), wholeAddress(r.patientMap(QStringLiteral("patientAddress")))},
+        {QStringLiteral("phoneNumber"), text("patientPhone")},
+        {QStringLiteral("email"), text("patientEmail")}};
+    // The institution is the store that made the report (its report settings); the patient's
+    // organisation stands in only when no store is set.
+    const QVariantMap entity{
+        {QStringLiteral("name"), firstGiven({r.storeName, text("organizationName")}, QStringLiteral("Halvorin Inc"))},
+        {QStringLiteral("location"),
+         firstGiven({r.storeAddress, text("organizationSite")}, QStringLiteral("UNDIFINED"))}};
+    const QString serial = source.value(QStringLiteral("serialNumber")).toString();
+    const QVariantMap device{{QStringLiteral("serialNumber"), serial},
+                             {QStringLiteral("manufacturer"), QStringLiteral("Halvorin")},
+                             {QStringLiteral("model"), DicomRequestMap::deviceModel(serial)},
+                             {QStringLiteral("softwareVersion"), source.value(QStringLiteral("softwareVersion"))}};
+
+    QVariantMap map{
+        {QStringLiteral("patient"), patient}, {QStringLiteral("entity"), entity}, {QStringLiteral("device"), device}};
+    if (right)
+        map.insert(QStringLiteral("rightEye"), eyeMap(r.selectedOD));
+    if (left)
+        map.insert(QStringLiteral("leftEye"), eyeMap(r.selectedOS));
+    map.insert(QStringLiteral("globalLaterality"),
+               right && left ? QStringLiteral("OS/OD") : (right ? QStringLiteral("OD") : QStringLiteral("OS")));
+    map.insert(QStringLiteral("pupilDistance"), 0.0);
+    map.insert(QStringLiteral("binocularVA"), QVariantMap{{QStringLiteral("visualAcuity"), 0.0},
+                                                          {QStringLiteral("distanceType"), QStringLiteral("F")}});
+    if (!documents.isEmpty())
+        map.insert(QStringLiteral("attachments"), documents);
+    return map;
+}
+
+// Only what this report wrote goes in: a file left at pdfPath or at a later page's path by an
+// earlier report (or kept by a failed write) belongs to no part of this one.
+QVariantList attachments(const ReportJob &r, bool verbose)
+{
+    QVariantList attachments;
+    if (r.dicomWithPDF && !r.writtenPdfPath.isEmpty()) {
+        QFile pdf(r.writtenPdfPath);
+        if (pdf.open(QIODevice::ReadOnly))
+            attachments << attachment(pdf.readAll(), QFileInfo(r.writtenPdfPath).fileName(), "application/pdf");
+    }
+    if (r.dicomWithJPG) {
+        for (const QString &path : r.writtenJpgPaths) {
+            if (path.isEmpty())
+                continue;
+            QFile jpg(path);
+            const QByteArray bytes = jpg.open(QIODevice::ReadOnly) ? jpg.readAll() : QByteArray();
+            if (bytes.isEmpty()) {
+                if (verbose)
+                    qCWarning(lcDicom) << "[DICOM] Failed to read JPG:" << path;
+                continue;
+            }
+            QString name = QFileInfo(path).fileName();
+            if (name.isEmpty())
+                name = QStringLiteral("image.jpg");
+            attachments << attachment(bytes, name, "image/jpeg");
+            if (verbose)
+                qCDebug(lcDicom) << "[DICOM] Added JPG attachment:" << name << "(" << bytes.size() << "bytes)";
+        }
+    }
+    return attachments;
+}
+
 } // namespace
 
 bool DicomRequestMap::hasMeasurement(const QVariantMap &measurement)
@@ -106,18 +188,15 @@ bool DicomRequestMap::hasAnyMeasurement(const ReportJob &r)
 
 QString DicomRequestMap::personName(const QString &name)
 {
-    QString out = name.isEmpty() ? QStringLiteral("Anonymous") : name;
-    for (QChar &c : out) {
-        if (c == QLatin1Char('^') || c == QLatin1Char('=') || c == QLatin1Char('\\'))
-            c = QLatin1Char(' ');
-    }
+    QString out = name.trimmed();
     int carets = 0;
     for (QChar &c : out) {
-        if (c == QLatin1Char(' ') && carets < 4) {
-            c = QLatin1Char('^');
-            ++carets;
-        }
+        if (c == QLatin1Char('=') || c == QLatin1Char('\\') || (c == QLatin1Char('^') && ++carets > 4))
+            c = QLatin1Char(' ');
     }
+    // Separators alone name nobody.
+    if (QString(out).remove(QLatin1Char('^')).trimmed().isEmpty())
+        return QStringLiteral("Anonymous");
     return out;
 }
 
@@ -147,80 +226,31 @@ QString DicomRequestMap::zernikeData(const QVariantMap &m)
 
 QVariantMap DicomRequestMap::build(const ReportJob &r, bool verbose)
 {
+    return oneDevice(r, hasMeasurement(r.selectedOD), hasMeasurement(r.selectedOS), attachments(r, verbose));
+}
+
+QString DicomRequestMap::leftEyePath(const QString &dicomPath)
+{
+    const QFileInfo file(dicomPath);
+    const QString suffix = file.suffix();
+    const QString name =
+        file.completeBaseName() + QStringLiteral("_OS") + (suffix.isEmpty() ? QString() : QStringLiteral(".") + suffix);
+    return dicomPath.left(dicomPath.size() - file.fileName().size()) + name;
+}
+
+QList<DicomRequestMap::Object> DicomRequestMap::objects(const ReportJob &r, bool verbose)
+{
     const bool right = hasMeasurement(r.selectedOD);
     const bool left = hasMeasurement(r.selectedOS);
-    const QVariantMap &source = right ? r.selectedOD : r.selectedOS;
-
-    const auto text = [&r](const char *key) {
-        return r.patientText(QLatin1String(key));
+    const QVariantList documents = attachments(r, verbose);
+    const auto serial = [](const QVariantMap &m) {
+        return m.value(QStringLiteral("serialNumber")).toString();
     };
-    const QDate birth = QDate::fromString(text("patientBirthday"), QStringLiteral("dd/MM/yyyy"));
-    const QString id = text("studyID");
-    const QString sex = text("patientGender");
-    const QVariantMap patient{
-        {QStringLiteral("name"), personName(text("patientName"))},
-        {QStringLiteral("id"), id.isEmpty() ? QStringLiteral("UNKNOWN") : id},
-        {QStringLiteral("birthDate"), birth.isValid() ? birth.toString(QStringLiteral("yyyyMMdd")) : QString()},
-        {QStringLiteral("sex"), sex.isEmpty() ? QStringLiteral("U") : sex},
-        {QStringLiteral("ethnicity"), text("patientEthnicity")},
-        {QStringLiteral("occupation"), text("patientOccupation")},
-        {QStringLiteral("address"), wholeAddress(r.patientMap(QStringLiteral("patientAddress")))},
-        {QStringLiteral("phoneNumber"), text("patientPhone")},
-        {QStringLiteral("email"), text("patientEmail")}};
-    // The institution is the store that made the report (its report settings); the patient's
-    // organisation stands in only when no store is set.
-    const QVariantMap entity{
-        {QStringLiteral("name"), firstGiven({r.storeName, text("organizationName")}, QStringLiteral("Halvorin Inc"))},
-        {QStringLiteral("location"),
-         firstGiven({r.storeAddress, text("organizationSite")}, QStringLiteral("UNDIFINED"))}};
-    const QString serial = source.value(QStringLiteral("serialNumber")).toString();
-    const QVariantMap device{{QStringLiteral("serialNumber"), serial},
-                             {QStringLiteral("manufacturer"), QStringLiteral("Halvorin")},
-                             {QStringLiteral("model"), deviceModel(serial)},
-                             {QStringLiteral("softwareVersion"), source.value(QStringLiteral("softwareVersion"))}};
-
-    QVariantMap map{
-        {QStringLiteral("patient"), patient}, {QStringLiteral("entity"), entity}, {QStringLiteral("device"), device}};
-    if (right)
-        map.insert(QStringLiteral("rightEye"), eyeMap(r.selectedOD));
-    if (left)
-        map.insert(QStringLiteral("leftEye"), eyeMap(r.selectedOS));
-    map.insert(QStringLiteral("globalLaterality"),
-               right && left ? QStringLiteral("OS/OD") : (right ? QStringLiteral("OD") : QStringLiteral("OS")));
-    map.insert(QStringLiteral("pupilDistance"), 0.0);
-    map.insert(QStringLiteral("binocularVA"), QVariantMap{{QStringLiteral("visualAcuity"), 0.0},
-                                                          {QStringLiteral("distanceType"), QStringLiteral("F")}});
-
-    // Only what this report wrote goes in: a file left at pdfPath or at a later page's path by an
-    // earlier report (or kept by a failed write) belongs to no part of this one.
-    QVariantList attachments;
-    if (r.dicomWithPDF && !r.writtenPdfPath.isEmpty()) {
-        QFile pdf(r.writtenPdfPath);
-        if (pdf.open(QIODevice::ReadOnly))
-            attachments << attachment(pdf.readAll(), QFileInfo(r.writtenPdfPath).fileName(), "application/pdf");
-    }
-    if (r.dicomWithJPG) {
-        for (const QString &path : r.writtenJpgPaths) {
-            if (path.isEmpty())
-                continue;
-            QFile jpg(path);
-            const QByteArray bytes = jpg.open(QIODevice::ReadOnly) ? jpg.readAll() : QByteArray();
-            if (bytes.isEmpty()) {
-                if (verbose)
-                    qCWarning(lcDicom) << "[DICOM] Failed to read JPG:" << path;
-                continue;
-            }
-            QString name = QFileInfo(path).fileName();
-            if (name.isEmpty())
-                name = QStringLiteral("image.jpg");
-            attachments << attachment(bytes, name, "image/jpeg");
-            if (verbose)
-                qCDebug(lcDicom) << "[DICOM] Added JPG attachment:" << name << "(" << bytes.size() << "bytes)";
-        }
-    }
-    if (!attachments.isEmpty())
-        map.insert(QStringLiteral("attachments"), attachments);
-    return map;
+    if (!right || !left || serial(r.selectedOD) == serial(r.selectedOS))
+        return {{r.dicomPath, oneDevice(r, right, left, documents)}};
+    // Each file is a whole report of its own device's eye: the documents go into both.
+    return {{r.dicomPath, oneDevice(r, true, false, documents)},
+            {leftEyePath(r.dicomPath), oneDevice(r, false, true, documents)}};
 }
 
 QString DicomRequestMap::missingDocuments(const ReportJob &r)

@@ -540,25 +540,39 @@ void MainController::generateDicomReport()
         m_reports->finishDicomStep(false, missing);
         return;
     }
-    const QVariantMap map = DicomRequestMap::build(reportRequest, verboseLogging);
-    pendingDicomJobs.append(reportRequest);
-    QMetaObject::invokeMethod(dicomWrapper, "generateDicom", Qt::QueuedConnection,
-                              Q_ARG(QString, reportRequest.dicomPath), Q_ARG(QVariantMap, map));
+    const QList<DicomRequestMap::Object> objects = DicomRequestMap::objects(reportRequest, verboseLogging);
+    pendingDicomJobs.append({reportRequest, static_cast<int>(objects.size()), true, {}});
+    for (const DicomRequestMap::Object &object : objects) {
+        QMetaObject::invokeMethod(dicomWrapper, "generateDicom", Qt::QueuedConnection, Q_ARG(QString, object.path),
+                                  Q_ARG(QVariantMap, object.map));
+    }
 }
 
 void MainController::onDicomGenerationCompleted(bool success, QString message)
 {
-    // The wrapper answers its calls in order, one answer each.
-    const bool known = !pendingDicomJobs.isEmpty();
-    const ReportJob job = known ? pendingDicomJobs.takeFirst() : ReportJob();
-    if (success && known)
-        DicomRequestMap::deleteTemporaryDocuments(job, verboseLogging);
-    emit dicomReportFinished(success, message);
-    if (known && job.dicomPath == reportRequest.dicomPath && job.pdfPath == reportRequest.pdfPath)
+    // The wrapper answers its calls in order, one answer each; a report's files end together.
+    if (pendingDicomJobs.isEmpty()) {
+        emit dicomReportFinished(success, message);
+        return;
+    }
+    PendingDicom &pending = pendingDicomJobs.first();
+    // The first failure is what the report's outcome tells; the files written are said when all are.
+    if (pending.ok && !success)
+        pending.messages = QStringList{message};
+    else if (pending.ok)
+        pending.messages << message;
+    pending.ok = pending.ok && success;
+    if (--pending.unanswered > 0)
+        return;
+    const PendingDicom done = pendingDicomJobs.takeFirst();
+    if (done.ok)
+        DicomRequestMap::deleteTemporaryDocuments(done.job, verboseLogging);
+    const QString said = done.messages.join(QLatin1Char('\n'));
+    emit dicomReportFinished(done.ok, said);
+    if (done.job.dicomPath == reportRequest.dicomPath && done.job.pdfPath == reportRequest.pdfPath)
         reportRequest.needDicom = false;
     // The DICOM file is the report job's last output: the job ends here.
-    if (known)
-        m_reports->finishDicomStep(success, message);
+    m_reports->finishDicomStep(done.ok, said);
 }
 
 // ---- patient database initialisation ---------------------------------------------------

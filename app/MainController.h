@@ -455,7 +455,15 @@ private:
     // never has its documents deleted by an earlier answer.
     void generateDicomReport();
     ReportJob reportRequest;
-    QList<ReportJob> pendingDicomJobs;
+    // A report's DICOM files (one per measuring device) until the last one is answered.
+    struct PendingDicom
+    {
+        ReportJob job;
+        int unanswered = 0;
+        bool ok = true;
+        QStringList messages; // of the files written, or the first failure
+    };
+    QList<PendingDicom> pendingDicomJobs;
     friend class TstDicomRequestMap;
 
     AppSettings m_settings;

@@ -175,6 +175,7 @@ void ReportDocument::doReportPdf()
 {
     detailedResultsTexts = loadTextTable(languageID, QStringLiteral("DetailedResults"));
     screeningTexts = loadTextTable(languageID, QStringLiteral("Screening"));
+    patientRecordTexts = loadTextTable(languageID, QStringLiteral("PatientRecord"));
 
     m_writtenPdf.clear();
     m_writtenJpgs.clear();

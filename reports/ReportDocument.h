@@ -117,6 +117,9 @@ public:
     const ResultBoxContext &resultBox() const { return box; }
     // A text of the request's patient record, by its key.
     QString patient(const char *key) const { return request.patientText(QLatin1String(key)); }
+    // The patient's gender as the form shows it: a stored choice ("Male", "Female", "Other") in
+    // the report's language, any other text as stored.
+    QString genderText() const;
 
     // Device units of a length in millimetres, exact and truncated to whole units.
     qreal mm(double millimetres) const { return millimetres * dotsPerMm; }
@@ -128,6 +131,8 @@ public:
     // ---- state shared by the drawers
     ReportTextTable::Texts detailedResultsTexts;
     ReportTextTable::Texts screeningTexts;
+    // The form's texts, for the choices it stores by key.
+    ReportTextTable::Texts patientRecordTexts;
     QFont reportFontExtraBold;
     QFont reportFontBold;
     double dotsPerMm = 1200.0 / 25.4;

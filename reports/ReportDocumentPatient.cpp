@@ -18,6 +18,16 @@ QString orDashes(const QString &value)
 
 } // namespace
 
+QString ReportDocument::genderText() const
+{
+    const QString stored = patient("patientGender");
+    for (const char *choice : {"Male", "Female", "Other"}) {
+        if (stored == QLatin1String(choice))
+            return reportText(patientRecordTexts, stored, stored);
+    }
+    return stored;
+}
+
 void ReportDocument::drawRowText(QPainter &painter, qreal x, qreal top, const QString &labelKey, const QString &value)
 {
     painter.drawText(QRectF(x, top, mm(65), mm(4)), Qt::AlignLeft | Qt::AlignTop,
@@ -66,7 +76,7 @@ void ReportDocument::drawBasicInfo(QPainter &painter, qreal x, qreal y)
     row += mmInt(6);
     drawRowText(painter, x, row, QStringLiteral("PatientBirthday"), birthday);
     row += mmInt(6);
-    drawRowText(painter, x, row, QStringLiteral("PatientGender"), orDashes(patient("patientGender")));
+    drawRowText(painter, x, row, QStringLiteral("PatientGender"), orDashes(genderText()));
 }
 
 void ReportDocument::drawAdditionalInfo(QPainter &painter, qreal x, qreal y)

@@ -7,6 +7,8 @@
 
 namespace {
 
+const QColor EmptySlotColour(QStringLiteral("#B4B4B4"));
+
 bool isDash(const QVariantList &list, int index)
 {
     return index >= list.size() || list.at(index).toString().trimmed() == QLatin1String("-");
@@ -25,6 +27,25 @@ bool takesPart(const QVariantMap &map)
 QString elementText(const QVariantList &list, int index)
 {
     return index < list.size() ? list.at(index).toString() : QStringLiteral("-");
+}
+
+bool isAcuity(const QString &value)
+{
+    const QString text = value.trimmed();
+    return !text.isEmpty() && text != QLatin1String("-") && text != QLatin1String("--");
+}
+
+// Whether a slot's letter shows: only beside an acuity value. Without one the simulated letter
+// would stand for a sight nobody measured (the uncorrected letter of a missing acuity is a sharp
+// one), so the slot stays an empty box. Slots: uncorrected, current glasses, new glasses.
+bool showsLetter(int slot, const QString &uncorrectedVa, const QVariantList &glasses, const QVariantMap &map)
+{
+    if (slot == 0)
+        return isAcuity(uncorrectedVa);
+    if (slot == 1)
+        return isAcuity(elementText(glasses, 6)) || isAcuity(elementText(glasses, 7));
+    return isAcuity(map.value(QStringLiteral("van")).toString()) ||
+           isAcuity(map.value(QStringLiteral("vaf")).toString());
 }
 
 QString newGlassesLetters(bool subjectiveRefraction)
@@ -60,12 +81,15 @@ void ReportDocument::queueLetterImages()
         const char *suffix;
         const QVariantMap &map;
         const QVariantList &glasses;
-    } eyes[] = {{"OS", autorrefractionOS, currentGlassesOS}, {"OD", autorrefractionOD, currentGlassesOD}};
+        QString uncorrectedVa;
+    } eyes[] = {
+        {"OS", autorrefractionOS, currentGlassesOS, patientUncorrectedVA.value(QStringLiteral("OS")).toString()},
+        {"OD", autorrefractionOD, currentGlassesOD, patientUncorrectedVA.value(QStringLiteral("OD")).toString()}};
     for (const auto &eye : eyes) {
         if (!takesPart(eye.map))
             continue;
         for (int i = 0; i < 3; ++i) {
-            if (i == 1 && !hasCurrentGlasses(eye.glasses))
+            if ((i == 1 && !hasCurrentGlasses(eye.glasses)) || !showsLetter(i, eye.uncorrectedVa, eye.glasses, eye.map))
                 continue;
             const QString path = detailedResultsDir + names[i] + QLatin1String(eye.suffix) + QStringLiteral(".png");
             queuePicture(path,
@@ -123,12 +147,21 @@ void ReportDocument::drawVisualAcuitySimulation(QPainter &painter, qreal x0, qre
         for (int i = 0; i < 3; ++i) {
             if (i == 1 && !eye.glassesGiven)
                 continue;
+            const QRectF box(slotX[i], eye.rowTop, slot, slot);
+            if (!showsLetter(i, eye.uncorrectedVa, *eye.glasses, *eye.map)) {
+                painter.save();
+                painter.setPen(QPen(EmptySlotColour, mmInt(1) / 4.0));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(box);
+                painter.restore();
+                continue;
+            }
             const QString path = detailedResultsDir + names[i] + QLatin1String(eye.suffix) + QStringLiteral(".png");
             const QImage scaled = pageImage(
                 path, [&path, slotPixels](double scale) { return letterImage(path, qRound(slotPixels * scale)); });
             if (scaled.isNull())
                 continue; // a missing image leaves its slot blank
-            drawPicture(painter, QRectF(slotX[i], eye.rowTop, slot, slot), scaled);
+            drawPicture(painter, box, scaled);
         }
     }
 

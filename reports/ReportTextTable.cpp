@@ -17,7 +17,8 @@ QString ReportTextTable::columnForCode(const QString &languageCode)
 
 bool ReportTextTable::isReportTable(const QString &table)
 {
-    return table == QLatin1String("DetailedResults") || table == QLatin1String("Screening");
+    return table == QLatin1String("DetailedResults") || table == QLatin1String("Screening") ||
+           table == QLatin1String("PatientRecord");
 }
 
 ReportTextTable::Texts ReportTextTable::load(const QString &databasePath, const QString &languageCode,

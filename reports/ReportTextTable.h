@@ -12,7 +12,7 @@ public:
 
     // The database column of a language code; "English" for a code outside the 17.
     static QString columnForCode(const QString &languageCode);
-    // True for the tables the report reads ("DetailedResults", "Screening").
+    // True for the tables the report reads ("DetailedResults", "Screening", "PatientRecord").
     static bool isReportTable(const QString &table);
 
     // Loads `table` for `languageCode` through a connection of the given name, removed again

@@ -1,5 +1,7 @@
+#include "DicomInput.h"
 #include "DicomRequestMap.h"
 #include "DicomTestSupport.h"
+#include "DicomWriter.h"
 #include "FileSizeLimit.h"
 #include "MainController.h"
 #include "ReportRequestMaps.h"
@@ -10,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <dcmtk/dcmdata/dcvrpn.h>
 
 namespace {
 
@@ -356,24 +360,54 @@ private slots:
         QCOMPARE(entity.value(QStringLiteral("location")).toString(), institution.at(1));
     }
 
+    // The name field holds the whole name: an archive files "José Núñez Peña" under that family
+    // name, not under "José". What the user typed as components stays so.
     void personName_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("name");
-        QTest::newRow("three words") << "Jane Mary Doe"
-                                     << "Jane^Mary^Doe";
-        QTest::newRow("at most four carets") << "a b c d e f"
+        QTest::newRow("three words") << QStringLiteral("José Núñez Peña") << QStringLiteral("José Núñez Peña");
+        QTest::newRow("blanks around") << "  Jane Mary Doe "
+                                       << "Jane Mary Doe";
+        QTest::newRow("typed components") << "Doe^Jane Mary"
+                                          << "Doe^Jane Mary";
+        QTest::newRow("at most four carets") << "a^b^c^d^e^f"
                                              << "a^b^c^d^e f";
-        QTest::newRow("typed separators") << "A^B=C\\D"
-                                          << "A^B^C^D";
+        QTest::newRow("group and value separators") << "A=B\\C"
+                                                    << "A B C";
         QTest::newRow("empty") << ""
                                << "Anonymous";
+        QTest::newRow("blanks") << "   "
+                                << "Anonymous";
+        QTest::newRow("carets only") << "^^"
+                                     << "Anonymous";
+        QTest::newRow("ideographic") << QStringLiteral("山田 太郎") << QStringLiteral("山田 太郎");
+        // cut at the PN's 64 bytes per component group, never inside a character
+        QTest::newRow("long") << QString(30, QChar(0x00F1)) + QStringLiteral(" ") + QString(40, QLatin1Char('x'))
+                              << QString(30, QChar(0x00F1)) + QStringLiteral(" ") + QString(3, QLatin1Char('x'));
     }
     void personName()
     {
         QFETCH(QString, typed);
         QFETCH(QString, name);
-        QCOMPARE(DicomRequestMap::personName(typed), name);
+        ReportJob r;
+        r.patient[QStringLiteral("patientName")] = typed;
+        r.patient[QStringLiteral("studyID")] = QStringLiteral("P-1");
+        r.selectedOD = measurement(QStringLiteral("K100"), QStringLiteral("8.1.2"));
+        const QString file = dir.filePath(QStringLiteral("name.dcm"));
+        QVERIFY(
+            writeDicomFile(file.toStdString(), convertInputMap(DicomRequestMap::build(r, false)), {}, testUidRoot()));
+        auto dcm = loadDicom(file);
+        QVERIFY(dcm);
+        QCOMPARE(attr(dcm->getDataset(), DCM_PatientName), name);
+        QVERIFY(DcmPersonName::checkStringValue(name.toStdString().c_str(), "1", "ISO_IR 192").good());
+        // The family name an archive files the patient under: the whole typed name unless the
+        // user typed components.
+        OFString family, given, middle, prefix, suffix;
+        QVERIFY(DcmPersonName::getNameComponentsFromString(name.toStdString().c_str(), family, given, middle, prefix,
+                                                           suffix)
+                    .good());
+        QCOMPARE(QString::fromUtf8(family.c_str()), name.section(QLatin1Char('^'), 0, 0));
     }
 
     void measurementMode_data()
@@ -482,6 +516,96 @@ private slots:
         const bool keep = !writable || needPDF;
         QCOMPARE(QFile::exists(pdf), keep);
         QCOMPARE(QFile::exists(jpg), !writable || needJPG);
+    }
+
+    // OD from a keratometry device, OS from a base-model one: one file per device, each naming its
+    // own device and holding only the eye it measured, both carrying the report; the second file
+    // goes beside the chosen one. Eyes of one device stay one file.
+    void eyesFromTwoDevices()
+    {
+        TestDataHome home;
+        MainController c;
+        c.reportRequest = documentsRequest(false, false);
+        c.reportRequest.selectedOS = measurement(QStringLiteral("N200"), QStringLiteral("7.9.1"));
+        c.reportRequest.selectedOS.insert(QStringLiteral("s"), 2.5);
+        const QString right = c.reportRequest.dicomPath;
+        const QString left = dir.filePath(QStringLiteral("report_OS.dcm"));
+        QCOMPARE(DicomRequestMap::leftEyePath(right), left);
+        QFile::remove(right);
+        QFile::remove(left);
+        QSignalSpy finished(&c, &MainController::dicomReportFinished);
+        c.generateDicomReport();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+        QVERIFY2(finished.at(0).at(0).toBool(), qPrintable(finished.at(0).at(1).toString()));
+        QCOMPARE(finished.at(0).at(1).toString(), QStringLiteral("DICOM generated successfully: %1\n"
+                                                                 "DICOM generated successfully: %2")
+                                                      .arg(right, left));
+
+        const struct
+        {
+            QString file, serial, version, model, laterality, sphere;
+            DcmTagKey measured, other;
+        } objects[] = {{right, "K100", "8.1.2", "Zenvara One Pro", "R", "-1.25", DCM_AutorefractionRightEyeSequence,
+                        DCM_AutorefractionLeftEyeSequence},
+                       {left, "N200", "7.9.1", "Zenvara One", "L", "2.5", DCM_AutorefractionLeftEyeSequence,
+                        DCM_AutorefractionRightEyeSequence}};
+        QStringList instances, series;
+        for (const auto &o : objects) {
+            auto file = loadDicom(o.file);
+            QVERIFY2(file, qPrintable(o.file));
+            DcmDataset *ds = file->getDataset();
+            QCOMPARE(attr(ds, DCM_DeviceSerialNumber), o.serial);
+            QCOMPARE(attr(ds, DCM_SoftwareVersions), o.version);
+            QCOMPARE(attr(ds, DCM_ManufacturerModelName), o.model);
+            QCOMPARE(attr(ds, DCM_ImageLaterality), o.laterality);
+            QCOMPARE(attr(seqItem(ds, o.measured), DCM_SpherePower), o.sphere);
+            QVERIFY(!seqItem(ds, o.other));
+            QCOMPARE(attr(ds, DCM_PatientName), QStringLiteral("Jane Doe"));
+            QCOMPARE(attr(ds, DCM_MIMETypeOfEncapsulatedDocument), QStringLiteral("application/pdf"));
+            QCOMPARE(attr(seqItem(ds, DCM_ReferencedImageSequence, 0), DCM_ImageComments),
+                     QStringLiteral("IMG_1_page1.jpg"));
+            instances << attr(ds, DCM_SOPInstanceUID);
+            series << attr(ds, DCM_SeriesInstanceUID);
+        }
+        QVERIFY(instances.at(0) != instances.at(1));
+        QVERIFY(series.at(0) != series.at(1));
+        // embedded in both, so only now removed
+        QVERIFY(!QFile::exists(c.reportRequest.pdfPath));
+
+        // the same device for both eyes: one file of both
+        c.reportRequest = documentsRequest(false, false);
+        c.reportRequest.selectedOS = measurement(QStringLiteral("K100"), QStringLiteral("8.1.2"));
+        QFile::remove(left);
+        c.generateDicomReport();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 20000);
+        QVERIFY(finished.at(1).at(0).toBool());
+        auto both = loadDicom(right);
+        QVERIFY(both);
+        QCOMPARE(attr(both->getDataset(), DCM_ImageLaterality), QStringLiteral("B"));
+        QVERIFY(seqItem(both->getDataset(), DCM_AutorefractionLeftEyeSequence));
+        QVERIFY(!QFile::exists(left));
+    }
+
+    // One of the two files cannot be written: the report's DICOM step fails with its cause, and
+    // the documents stay.
+    void secondDeviceFileFails()
+    {
+        TestDataHome home;
+        MainController c;
+        c.reportRequest = documentsRequest(false, false);
+        c.reportRequest.selectedOS = measurement(QStringLiteral("N200"), QStringLiteral("7.9.1"));
+        const QString left = DicomRequestMap::leftEyePath(c.reportRequest.dicomPath);
+        QFile::remove(left);
+        QVERIFY(QDir().mkpath(left)); // a folder where the file would go
+        QSignalSpy finished(&c, &MainController::dicomReportFinished);
+        c.generateDicomReport();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+        QCOMPARE(finished.at(0).at(0).toBool(), false);
+        QVERIFY2(finished.at(0).at(1).toString().startsWith(
+                     QStringLiteral("[ERROR] There was an error trying to generate DICOM")),
+                 qPrintable(finished.at(0).at(1).toString()));
+        QVERIFY(QFile::exists(c.reportRequest.pdfPath));
+        QVERIFY(QDir().rmdir(left));
     }
 
     // A report started while an earlier DICOM file is being written keeps its documents.

@@ -8,7 +8,7 @@ import "../qml/ShellTestUtils.js" as Utils
 // A device of six results, two of them records the application cannot store (an eye "XX", a
 // datetime of 31 February): the copy ends synced with the four others and their frames, and the
 // log's header says that two records of the device were not copied; the device page marks their
-// two results as not copied, the four others not.
+// two results as not copied, the four others not, and its report wizard offers the four alone.
 TestCase {
     id: testCase
     name: "E2ECopyRefused"
@@ -105,6 +105,26 @@ TestCase {
         for (const m of marks("viewOS").filter(m => m !== ""))
             compare(m, "not copied: could not be read")
         compare(marks("viewOD"), ["", ""])
+
+        // The report wizard of the device page offers the copied results only.
+        const menu = page.header.menu
+        if (menu.paneOpen)
+            mouseClick(find(menu, "menuButton"))
+        waitForRendering(menu)
+        mouseClick(find(menu, "menuButton"))
+        verify(menu.paneOpen)
+        tryCompare(menu.stackView, "busy", false)
+        waitForRendering(menu)
+        mouseClick(find(menu.stackView.get(0), "pdfReportEntry"))
+        tryCompare(menu.stackView, "busy", false)
+        const wizard = menu.stackView.currentItem
+        verify(wizard.isPdfReportPage === true, "the report entry refused: " + menu.__errorSecondaryInfo)
+        compare(wizard.rightTestsSelection.count, 2)
+        compare(wizard.leftTestsSelection.count, 2)
+        for (let i = 0; i < wizard.leftResults.count; ++i) {
+            const row = wizard.leftResults.get(i)
+            verify(row.notCopied !== true && String(row.dateTime).indexOf("31/02") < 0, JSON.stringify(row))
+        }
         compare(E2E.violations(), [])
     }
 }

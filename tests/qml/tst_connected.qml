@@ -186,6 +186,13 @@ Item {
                               { "dateTime": "d1", "resultNumber": 2 }])
             compare(Rules.findRow(now, Rules.selectionIdentity(groups, "OD", 3)), 2)
             compare(Rules.findRow(now, { "dateTime": "d1", "resultNumber": 7 }), -1)
+            // The wizard offers no record the copy refused: its positions pass over them.
+            const withRefused = [{ "rightResults": list([{ "dateTime": "d3", "resultNumber": 8, "notCopied": true },
+                                                         { "dateTime": "d2", "resultNumber": 5 }]),
+                                   "leftResults": list([]) }].concat(groups)
+            compare(Rules.selectionIdentity(withRefused, "OD", 1).resultNumber, 5)
+            compare(Rules.selectionIdentity(withRefused, "OD", 3), { "eye": "OD", "dateTime": "d1", "resultNumber": 3 })
+            compare(Rules.selectionIdentity(withRefused, "OD", 5), null)
         }
     }
 

@@ -99,6 +99,15 @@ Item {
                  "nRightTests": rightModes.length, "nLeftTests": leftModes.length }
     }
 
+    // The group with every row marked as a record the copy refused.
+    function refused(g) {
+        for (const rows of [g.rightResults, g.leftResults]) {
+            for (let i = 0; i < rows.count; ++i)
+                rows.setProperty(i, "notCopied", true)
+        }
+        return g
+    }
+
     function createMenu(props) {
         const all = Object.assign({ "language": "EN", "page": ENUMS.PATIENT_PAGE }, props || {})
         const m = currentCase.createTemporaryObject(menuComponent, host, all)
@@ -242,6 +251,12 @@ Item {
                 { tag: "keratometry only", results: () => [group([ENUMS.K_MODE], [ENUMS.K_MODE, ENUMS.K_MODE])], glasses: {},
                   error: "mode" },
                 { tag: "modes absent", results: () => [group([null], [])], glasses: {}, error: "mode" },
+                // records the copy refused are no results a report may take
+                { tag: "refused records only", results: () => [refused(group([ENUMS.AR_K_MODE], [ENUMS.AR_MODE]))],
+                  glasses: {}, error: "count" },
+                { tag: "refraction refused, keratometry copied",
+                  results: () => [refused(group([ENUMS.AR_K_MODE], [])), group([ENUMS.K_MODE], [])], glasses: {},
+                  error: "mode" },
                 { tag: "one refraction in one eye", results: () => [group([], [ENUMS.AR_MODE]), group([ENUMS.K_MODE], [])],
                   glasses: {}, error: "" },
                 { tag: "groups as an object", results: () => ({ "b": group([ENUMS.K_MODE], []),

@@ -743,6 +743,16 @@ Item {
         }
 
         // Display changes: -1 stores nothing; match-current-device loads twice.
+        // The stored results follow the application's display options, not a device's: the
+        // results header says so.
+        function test_notationAsSetInTheApplication() {
+            HvLanguage.updateLanguage("EN")
+            const page = createPage()
+            const note = Utils.deepFind(Utils.deepFind(page, "testResults"), "notationNote")
+            verify(note !== null && note.visible)
+            compare(note.text, "Units and notation as set in the application")
+        }
+
         function test_displayChange() {
             const page = createPage()
             const bar = Utils.deepFind(page, "topNavBarPatient")

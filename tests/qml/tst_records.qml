@@ -992,6 +992,21 @@ Item {
             tryCompare(find("screeningPassCombo"), "displayText", "Not Pass")
         }
 
+        // The records' screening and exports follow the application's display options, and the
+        // page says so under the list, in the interface language.
+        function test_notationAsSetInTheApplication() {
+            HvLanguage.updateLanguage("EN")
+            createPage()
+            const note = find("notationNote")
+            verify(note.visible)
+            compare(note.text, "Units and notation as set in the application")
+            verify(find("listViewContainer").y + find("listViewContainer").height <= note.y)
+            HvLanguage.updateLanguage("DE")
+            compare(note.text, HvLanguage.translatedText.PatientRecord.UnitsAsSetInApp)
+            verify(note.text !== "Units and notation as set in the application")
+            HvLanguage.updateLanguage("EN")
+        }
+
         function test_compactLayout() {
             ViewportStore.updateScreenType(420, 800)
             MainController.screeningOptions = { "SCREENING_MODE": true, "SCREENING_POP_UP": false }

@@ -423,6 +423,28 @@ Item {
             compare([0, 1, 2].map(i => wizard.rightTestsSelection.get(i).checked), [true, false, false])
         }
 
+        // A record the copy refused (marked on the device page) is offered to no report: the
+        // wizard lists the copied results only, numbered among themselves, and an eye of refused
+        // records only has none.
+        function test_refusedRecordsNotOffered() {
+            const groups = { "g1": { "nRightTests": 3, "nLeftTests": 1,
+                                     "rightResults": list([result("14/03/2025 10:20"),
+                                                           result("31/02/2026 10:21", { "notCopied": true, "s": -9.75 }),
+                                                           result("14/03/2025 10:22")]),
+                                     "leftResults": list([result("31/02/2026 10:23", { "notCopied": true })]) } }
+            const wizard = makeWizard({ "resultsGrouped": groups })
+            compare(wizard.rightTestsSelection.count, 2)
+            compare(wizard.rightTestsSelection.get(0).text, "Test 2/2\n14/03/2025 10:20")
+            compare(wizard.rightTestsSelection.get(1).text, "Test 1/2\n14/03/2025 10:22")
+            compare(wizard.leftTestsSelection.count, 0)
+            for (let i = 0; i < wizard.rightResults.count; ++i)
+                verify(wizard.rightResults.get(i).notCopied !== true, JSON.stringify(wizard.rightResults.get(i)))
+            compare(Rules.candidateRows(groups.g1.rightResults).map(r => r.dateTime),
+                    ["14/03/2025 10:20", "14/03/2025 10:22"])
+            compare(Rules.candidateRows(groups.g1.rightResults, 2).length, 1)
+            compare(Rules.candidateRows(null), [])
+        }
+
         // Next: the last ticked row of each eye; no subjective step without a usable refraction.
         function test_nextWithoutSubjective() {
             const wizard = makeWizard()

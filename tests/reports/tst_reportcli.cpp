@@ -244,6 +244,45 @@ private slots:
         QVERIFY2(text.contains(age), qPrintable(text));
     }
 
+    // The gender is stored by key; the report prints it in its language, as the form shows it,
+    // and a text that is no stored choice as it stands.
+    void storedGenderInReportLanguage_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("Spanish male") << "Male"
+                                      << "ES"
+                                      << "Hombre";
+        QTest::newRow("German female") << "Female"
+                                       << "DE"
+                                       << "Weiblich";
+        QTest::newRow("French other") << "Other"
+                                      << "FR"
+                                      << "Autre";
+        QTest::newRow("English male") << "Male"
+                                      << "EN"
+                                      << "Male";
+        QTest::newRow("no stored choice") << "Maleish"
+                                          << "ES"
+                                          << "Maleish";
+    }
+    void storedGenderInReportLanguage()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, language);
+        QFETCH(QString, printed);
+        CliRun cli;
+        QVERIFY(cli.start(patientPageRequest({{"language", language}}, {{"patientGender", stored}})));
+        QVERIFY2(cli.exitCode == 0, qPrintable(cli.output));
+        const QString text = cli.firstPage();
+        const QRegularExpression row(QStringLiteral("\\S\\s+%1\\s*$").arg(QRegularExpression::escape(printed)),
+                                     QRegularExpression::MultilineOption);
+        QVERIFY2(text.contains(row), qPrintable(text));
+        if (printed != stored)
+            QVERIFY2(!text.contains(QRegularExpression("\\b" + stored + "\\b")), qPrintable(text));
+    }
+
     // Chinese and Japanese patient names: a CJK font is embedded and the text gives them back.
     void cjkPatientNames_data()
     {

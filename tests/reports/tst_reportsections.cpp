@@ -603,7 +603,8 @@ private slots:
         QTest::addColumn<int>("images");
         const QVariantMap refraction{{"s", -1.0}, {"measureMode", 0}, {"van", "0.10"}};
         const QVariantMap kOnly{{"s", -1.0}, {"measureMode", 2}};
-        QTest::newRow("both eyes") << refraction << refraction << 174.0 << QList<double>{190, 223} << 5;
+        // the left eye has no uncorrected acuity: its slot holds no letter
+        QTest::newRow("both eyes") << refraction << refraction << 174.0 << QList<double>{190, 223} << 4;
         QTest::newRow("right eye only") << kOnly << refraction << 38.0 << QList<double>{-1, 54} << 3;
         QTest::newRow("none") << QVariantMap() << QVariantMap{{"measureMode", 0}} << 119.0 << QList<double>{-1, -1}
                               << 0;
@@ -645,8 +646,12 @@ private slots:
             QVERIFY(qAbs(mm(image.target.width()) - 36) < 0.05);
             QCOMPARE(image.sourceSize, QSize(int(36 * Rec::dotsPerMm), int(36 * Rec::dotsPerMm)));
         }
-        if (images > 0)
-            QVERIFY(qAbs(mm(page.images[0].target.left()) - 49) < 0.05);
+        if (images > 0) {
+            qreal left = page.images[0].target.left();
+            for (const auto &image : page.images)
+                left = qMin(left, image.target.left());
+            QVERIFY(qAbs(mm(left) - 49) < 0.05);
+        }
         QCOMPARE(count(page, "Uncorrected"), 1);
         QCOMPARE(count(page, "New glasses"), 1);
         QCOMPARE(count(page, "Current glasses"), od.contains("s") ? 1 : 0);
@@ -663,6 +668,60 @@ private slots:
         }
     }
 
+    // A slot whose acuity is missing shows an empty box, never the simulated letter: the
+    // uncorrected letter of an eye without its acuity would read as perfect sight.
+    void simulationWithoutAcuity_data()
+    {
+        QTest::addColumn<QString>("uncorrected");
+        QTest::addColumn<QStringList>("glassesVa"); // near, far
+        QTest::addColumn<QStringList>("newVa");     // van, vaf
+        QTest::addColumn<QList<bool>>("letters");   // uncorrected, current glasses, new glasses
+        QTest::newRow("all given") << "0.30" << QStringList{"0.20", "0.10"} << QStringList{"0.10", "0.00"}
+                                   << QList<bool>{true, true, true};
+        QTest::newRow("uncorrected missing")
+            << "-" << QStringList{"0.20", "-"} << QStringList{"-", "0.10"} << QList<bool>{false, true, true};
+        QTest::newRow("uncorrected empty")
+            << "" << QStringList{"0.20", "0.10"} << QStringList{"0.10", "0.00"} << QList<bool>{false, true, true};
+        QTest::newRow("glasses without acuity")
+            << "0.30" << QStringList{"-", " - "} << QStringList{"0.10", ""} << QList<bool>{true, false, true};
+        QTest::newRow("none") << "--" << QStringList{"-", "-"} << QStringList{"-", "-"}
+                              << QList<bool>{false, false, false};
+    }
+    void simulationWithoutAcuity()
+    {
+        QFETCH(QString, uncorrected);
+        QFETCH(QStringList, glassesVa);
+        QFETCH(QStringList, newVa);
+        QFETCH(QList<bool>, letters);
+        ReportDocument doc;
+        prepare(doc);
+        QImage letter(50, 50, QImage::Format_RGB32);
+        letter.fill(Qt::white);
+        for (const char *name : {"LetterConvUncorrected", "LetterConvCurrentGlasses", "LetterConvAutorrefraction"})
+            QVERIFY(letter.save(doc.detailedResultsDir + name + "OD.png"));
+        doc.autorrefractionOD = {{"s", -1.0}, {"measureMode", 0}, {"van", newVa[0]}, {"vaf", newVa[1]}};
+        doc.currentGlassesOD = prescription(
+            {"-1.00", "-", "-", "-", "-", "-", glassesVa[0].toUtf8().constData(), glassesVa[1].toUtf8().constData()});
+        doc.patientUncorrectedVA = {{"OD", uncorrected}};
+        Rec page;
+        {
+            QPainter p(&page);
+            doc.drawVisualAcuitySimulation(p, doc.mm(19), doc.mm(38));
+        }
+        const double slotLeft[3] = {49, 90, 131};
+        for (int i = 0; i < 3; ++i) {
+            const auto at = [&](const QRectF &r) {
+                return qAbs(mm(r.left()) - slotLeft[i]) < 0.05 && qAbs(mm(r.width()) - 36) < 0.05;
+            };
+            const bool image = std::any_of(page.images.cbegin(), page.images.cend(),
+                                           [&](const Rec::Image &im) { return at(im.target); });
+            const bool box = std::any_of(page.shapes.cbegin(), page.shapes.cend(),
+                                         [&](const Rec::Shape &sh) { return at(sh.bounds) && sh.penVisible; });
+            QVERIFY2(image == letters[i], qPrintable(QString("slot %1").arg(i)));
+            QVERIFY2(box == !letters[i], qPrintable(QString("slot %1").arg(i)));
+        }
+    }
+
     // The letter images are drawn inverted.
     void simulationImagesInverted()
     {
@@ -672,6 +731,7 @@ private slots:
         letters.fill(QColor(10, 20, 30));
         QVERIFY(letters.save(doc.detailedResultsDir + "LetterConvUncorrectedOD.png"));
         doc.autorrefractionOD = {{"s", 0.0}};
+        doc.patientUncorrectedVA = {{"OD", "0.10"}};
         QImage target(int(210 * 4), int(297 * 4), QImage::Format_RGB32);
         target.fill(Qt::white);
         doc.dotsPerMm = 4;

@@ -4,6 +4,7 @@ import "../../global/."
 import "../Messages"
 import "../UI"
 import "MenuPageRules.js" as Rules
+import "../PDFReport/PDFReportRules.js" as Report
 
 // The menu page that exports at most one test per eye to a text file: the tests of each eye
 // side by side, the first of each list ticked; the export button builds the text, asks for a
@@ -40,12 +41,6 @@ Item {
     readonly property var __rowRoles: ["dateTime", "serialNumber", "measureMode", "s", "c", "a", "se", "kErrorType", "k1Mm", "k2Mm",
         "kAvgMm", "k1Diopter", "k2Diopter", "kAvgDiopter", "kCylDiopter", "k1Axis", "k2Axis", "kCylAxis"]
 
-    function __rowAt(list, index) {
-        if (!list)
-            return undefined
-        return typeof list.get === "function" ? list.get(index) : list[index]
-    }
-
     // A plain copy of the roles the text reads; absent values stay absent.
     function __copyRow(row) {
         const copy = {}
@@ -58,11 +53,10 @@ Item {
     }
 
     function __appendEye(results, count, selection, copies) {
-        const n = Number(count) || 0
+        const rows = Report.candidateRows(results, Number(count) || 0)
+        const n = rows.length
         for (let j = n - 1; j >= 0; --j) {
-            const row = __rowAt(results, n - 1 - j)
-            if (row === undefined || row === null)
-                continue
+            const row = rows[n - 1 - j]
             selection.append({
                 "checked": selection.count === 0,
                 "text": Rules.entryLabel(HvLanguage.translatedText.PatientRecord.Test, j + 1, n, row.dateTime)

@@ -1,4 +1,5 @@
 .pragma library
+.import "../PDFReport/PDFReportRules.js" as Report
 
 // Pure rules of the top-bar menu: which entries a host page offers, the heights of the page
 // stack, the checks before the report wizard, the language index and the message looks.
@@ -144,11 +145,7 @@ function __groups(resultsGrouped) {
     return out
 }
 
-function __count(model) {
-    return model && typeof model.count === "number" ? model.count : 0
-}
-
-// The result rows of both eyes over all groups.
+// The result rows of both eyes over all groups a report may take.
 function totalTests(resultsGrouped) {
     var groups = __groups(resultsGrouped)
     var right = 0
@@ -156,13 +153,14 @@ function totalTests(resultsGrouped) {
     for (var i = 0; i < groups.length; ++i) {
         if (!groups[i])
             continue
-        right += __count(groups[i].rightResults)
-        left += __count(groups[i].leftResults)
+        right += Report.candidateRows(groups[i].rightResults).length
+        left += Report.candidateRows(groups[i].leftResults).length
     }
     return { "right": right, "left": left }
 }
 
-// At least one result of either eye whose mode includes aberrometry (absent modes do not count).
+// At least one result of either eye a report may take whose mode includes aberrometry (absent
+// modes do not count).
 function hasAberrometry(resultsGrouped, E) {
     var groups = __groups(resultsGrouped)
     for (var i = 0; i < groups.length; ++i) {
@@ -171,9 +169,9 @@ function hasAberrometry(resultsGrouped, E) {
         var models = [groups[i].rightResults, groups[i].leftResults]
         for (var m = 0; m < models.length; ++m) {
             var model = models[m]
-            for (var r = 0; r < __count(model); ++r) {
-                var row = model.get(r)
-                var mode = row ? row.measureMode : undefined
+            var rows = Report.candidateRows(model)
+            for (var r = 0; r < rows.length; ++r) {
+                var mode = rows[r].measureMode
                 if (mode !== undefined && mode !== null && mode !== E.K_MODE)
                     return true
             }

@@ -102,9 +102,10 @@ Item {
                                  "results": __rightResults },
                                { "n": group.nLeftTests, "rows": group.leftResults, "selection": __leftTestsSelection,
                                  "results": __leftResults }]) {
-                const n = Number(eye.n) || 0
-                for (let k = 0; k < n && eye.rows; ++k) {
-                    const row = Rules.plain(eye.rows.get ? eye.rows.get(k) : eye.rows[k])
+                const rows = Rules.candidateRows(eye.rows, Number(eye.n) || 0)
+                const n = rows.length
+                for (let k = 0; k < n; ++k) {
+                    const row = Rules.plain(rows[k])
                     eye.selection.append({ "checked": eye.selection.count === 0,
                                            "text": Rules.measurementText(testWord, n - k, n, row.dateTime),
                                            "valid": true })

@@ -59,6 +59,29 @@ function checkSubj(rows, eyes) {
     return true
 }
 
+// Whether a result row may go into a report or an export: the copied results only. A record the
+// copy refused (its row marked "notCopied") shows on the device page as not copied and is
+// offered nowhere, so none of its values is printed.
+function isCandidate(row) {
+    return row !== undefined && row !== null && row.notCopied !== true
+}
+
+// The candidate rows among the first `n` rows of `rows` (a list model or an array), in order;
+// all of them when `n` is undefined.
+function candidateRows(rows, n) {
+    const out = []
+    if (!rows)
+        return out
+    const count = rows.count !== undefined ? rows.count : (rows.length || 0)
+    const limit = n === undefined ? count : Math.min(count, Number(n) || 0)
+    for (let i = 0; i < limit; ++i) {
+        const row = rows.get ? rows.get(i) : rows[i]
+        if (isCandidate(row))
+            out.push(row)
+    }
+    return out
+}
+
 // The label of a measurement row: "Test k/n", a line break and the date and time.
 function measurementText(testWord, k, n, dateTime) {
     return (testWord || "") + " " + k + "/" + n + "\n" + (dateTime === undefined || dateTime === null ? "" : dateTime)

@@ -1,4 +1,5 @@
 .pragma library
+.import "../../components/PDFReport/PDFReportRules.js" as Report
 
 // The decisions of the connected device page that need no page: time stamps for the patient
 // database, the study-ID suggestions, the study-ID change rule and the report request's
@@ -133,13 +134,13 @@ function selectionIdentity(resultsGrouped, eye, position) {
     let n = position
     const groups = Array.isArray(resultsGrouped) ? resultsGrouped : []
     for (const group of groups) {
-        const list = eye === "OS" ? group.leftResults : group.rightResults
-        const count = list ? list.count : 0
-        if (n <= count) {
-            const row = list.get(n - 1)
+        // The positions count the rows the wizard offered.
+        const rows = Report.candidateRows(eye === "OS" ? group.leftResults : group.rightResults)
+        if (n <= rows.length) {
+            const row = rows[n - 1]
             return { "eye": eye, "dateTime": __text(row.dateTime), "resultNumber": row.resultNumber }
         }
-        n -= count
+        n -= rows.length
     }
     return null
 }

@@ -538,6 +538,8 @@ Page {
                     patientAge: patientPage.__patientBirthday !== ""
                                 ? patientPage.getPatientAgeMonths(patientPage.__patientBirthday) : 60
                     screeningEnabled: patientPage.__screeningEnabled
+                    // The stored results follow the application's unit display options.
+                    notationNote: HvLanguage.translatedText.PatientRecord.UnitsAsSetInApp || ""
 
                     onDetailedResultBtnPressed: (eye, test, date, patientId, serialNumber, resetIndex) => {
                         const page = patientPage

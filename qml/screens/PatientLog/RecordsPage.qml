@@ -1460,14 +1460,31 @@ Page {
             }
         }
 
+        // What the screening and the exports of these records are computed with.
+        Text {
+            id: notationNote
+            objectName: "notationNote"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: ViewportStore.screenType !== Sizes.ScreenSize.Large ? Sizes.itemNavBarHeight : 0
+            topPadding: 4
+            bottomPadding: 4
+            text: HvLanguage.translatedText.PatientRecord.UnitsAsSetInApp || ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignLeft
+            font.pixelSize: Sizes.b3FontSize
+            color: Colors.slateGray
+        }
+
         Item {
             id: listViewContainer
             objectName: "listViewContainer"
             width: contentContainer.width
             anchors.top: columnHeaderContainer.bottom
             anchors.topMargin: 5
-            anchors.bottom: parent.bottom
-            anchors.bottomMargin: ViewportStore.screenType !== Sizes.ScreenSize.Large ? Sizes.itemNavBarHeight : 0
+            anchors.bottom: notationNote.top
 
             ListView {
                 id: recordsList

@@ -126,11 +126,16 @@ Item {
 
             Text {
                 objectName: "notationNote"
+                // What the header leaves: a long text takes a second line.
+                width: Math.max(0, header.width - titleText.width - (headerIcon.visible ? headerIcon.width + 8 : 0) - 8)
                 height: parent.height
                 verticalAlignment: Text.AlignVCenter
                 visible: text !== ""
                 text: testResultsWidget.notationNote
                 textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
                 font.pixelSize: Sizes.b3FontSize
                 color: Colors.slateGray
             }
