@@ -1,6 +1,6 @@
 #include "PatientService.h"
+#include "AtomicFile.h"
 #include "LogCategories.h"
-#include "OwnerOnly.h"
 
 #include "DbController.h"
 #include "EntryText.h"
@@ -385,9 +385,8 @@ bool PatientService::saveDatabase(const QString &path)
         QFile source(csvFile());
         if (source.open(QIODevice::ReadOnly)) {
             QSaveFile out(target);
-            if (out.open(QIODevice::WriteOnly)) {
-                // The export holds the deciphered patient fields: the user's alone, as the database is.
-                out.setPermissions(OwnerOnly::FilePermissions);
+            // The export holds the deciphered patient fields: the user's alone, as the database is.
+            if (AtomicFile::open(out, QIODevice::WriteOnly, AtomicFile::Access::OwnerOnly)) {
                 const QByteArray bytes = source.readAll();
                 // commit() alone may answer true after a failed flush (a full disk): flush first.
                 ok = out.write(bytes) == bytes.size() && out.flush() && out.commit();
@@ -410,12 +409,13 @@ bool PatientService::exportToTextFile(const QString &filename, const QString &co
     // earlier file whole. Text mode: line feeds become CR LF on Windows.
     const QString target = absoluteLocalPath(filename);
     QSaveFile file(target);
-    if (target.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    QString reason;
+    if (target.isEmpty() ||
+        !AtomicFile::open(file, QIODevice::WriteOnly | QIODevice::Text, AtomicFile::Access::OwnerOnly, &reason)) {
         if (m_verbose)
-            qCWarning(lcApp) << "Could not open the file for writing:" << file.errorString();
+            qCWarning(lcApp) << "Could not open the file for writing:" << reason;
         return false;
     }
-    file.setPermissions(OwnerOnly::FilePermissions);
     QTextStream stream(&file);
     stream.setEncoding(QStringConverter::Utf8);
     stream.setGenerateByteOrderMark(false);

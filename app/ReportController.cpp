@@ -1,6 +1,8 @@
 #include "ReportController.h"
 #include "LogCategories.h"
 
+#include "AtomicFile.h"
+
 #include "PdfGenerator.h"
 #include "ReportPagePlan.h"
 #include "ReportValues.h"
@@ -10,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QThread>
 
 namespace {
@@ -366,18 +367,10 @@ bool ReportController::copyStoreLogoToLocalFolder(QString sourcePath)
     }
     // A temporary file beside the logo, renamed over it once written.
     QDir().mkpath(target.absolutePath());
-    QSaveFile out(destination);
-    // A failed flush (a full disk) must not be committed: commit() would rename the cut file over
-    // the logo all the same.
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush()) {
+    QString reason;
+    if (!AtomicFile::write(destination, bytes, &reason)) {
         if (verboseLogging)
-            qCWarning(lcReports) << "Error copying file:" << out.errorString();
-        out.cancelWriting();
-        return false;
-    }
-    if (!out.commit()) {
-        if (verboseLogging)
-            qCWarning(lcReports) << "Error copying file:" << out.errorString();
+            qCWarning(lcReports) << "Error copying file:" << reason;
         return false;
     }
     if (verboseLogging)

@@ -1,6 +1,8 @@
 #include "SupportArchive.h"
 #include "LogCategories.h"
 
+#include "AtomicFile.h"
+
 #include "FieldCipher.h"
 #include "SiteConfig.h"
 
@@ -9,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QUrl>
 
 bool SupportArchive::verbose = false;
@@ -108,17 +109,15 @@ QString SupportArchive::resolveUserSelectedPath(const QString &filePath)
 bool SupportArchive::replaceScrambledJsonFile(const QJsonObject &object, const QString &passphrase, const QString &path)
 {
     const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
+    // The device's logs are the user's alone, as every file the application writes for the user.
+    QString reason;
+    if (!AtomicFile::write(path, FieldCipher::xorWithKeyDigest(text, passphrase, 0), &reason,
+                           AtomicFile::Access::OwnerOnly)) {
         if (verbose)
-            qCWarning(lcApp) << "Cannot write:" << path;
+            qCWarning(lcApp) << "Cannot write:" << path << reason;
         return false;
     }
-    if (f.write(FieldCipher::xorWithKeyDigest(text, passphrase, 0)) != text.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return true;
 }
 
 namespace {

@@ -1,20 +1,33 @@
 #include "EntryText.h"
 
-bool EntryText::isLeftOut(char16_t c, bool keepLineFeeds)
+#include <QStringView>
+
+bool EntryText::isLeftOut(char32_t c, bool keepLineFeeds)
 {
-    if (c == u'\n' && keepLineFeeds)
+    if (c == U'\n' && keepLineFeeds)
         return false;
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
-           (c >= 0x2066 && c <= 0x2069);
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+        return true;
+    // The joiners choose a letter's form (Persian, the Indic scripts, emoji sequences).
+    if (c == 0x200C || c == 0x200D)
+        return false;
+    return QChar::category(c) == QChar::Other_Format;
 }
 
 QString EntryText::cleaned(const QString &text, bool keepLineFeeds)
 {
     QString out;
     out.reserve(text.size());
-    for (const QChar c : text) {
-        if (!isLeftOut(c.unicode(), keepLineFeeds))
-            out.append(c);
+    // By code point: the tag characters (U+E0001, U+E0020-U+E007F) lie beyond U+FFFF.
+    const QStringView view(text);
+    for (qsizetype i = 0; i < view.size();) {
+        const QChar c = view.at(i);
+        const bool pair = c.isHighSurrogate() && i + 1 < view.size() && view.at(i + 1).isLowSurrogate();
+        const char32_t code = pair ? QChar::surrogateToUcs4(c, view.at(i + 1)) : c.unicode();
+        const qsizetype length = pair ? 2 : 1;
+        if (!isLeftOut(code, keepLineFeeds))
+            out.append(view.mid(i, length));
+        i += length;
     }
     return out;
 }

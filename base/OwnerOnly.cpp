@@ -33,7 +33,13 @@ bool OwnerOnly::makeFolder(const QString &path)
 bool OwnerOnly::restrictFile(const QString &path, QFileDevice::Permissions permissions)
 {
     const QFileInfo info(path);
-    if (info.isSymLink() || !info.isFile())
+    if (info.isSymLink()) {
+        // Said: the file behind it keeps whatever modes it has.
+        qCWarning(lcApp) << "A link is left as it is, the file it points to not made private:" << path << "->"
+                         << info.symLinkTarget();
+        return true;
+    }
+    if (!info.isFile())
         return true;
     if (narrow(path, permissions))
         return true;

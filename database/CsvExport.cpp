@@ -1,5 +1,7 @@
 #include "CsvExport.h"
 
+#include "AtomicFile.h"
+
 #include "CsvFormat.h"
 #include "CsvScreeningSource.h"
 #include "DbConnection.h"
@@ -258,9 +260,8 @@ CsvExport::Outcome CsvExport::exportClaimedTo(const QString &basePath, const QSt
         return Outcome::Cancelled;
     // The QSaveFile's staging file goes with it unless committed: a stop leaves nothing behind.
     QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    if (!AtomicFile::open(file, QIODevice::WriteOnly | QIODevice::Text, AtomicFile::Access::OwnerOnly))
         return Failed;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     DbConnection conn(DbConnection::patientDatabaseFile(basePath), QStringLiteral("patientDB"));
     if (!conn.open()) {

@@ -123,6 +123,16 @@ bool DatabaseFileCheck::writable(const QString &file)
     return true;
 }
 
+QString DatabaseFileCheck::linkedPath(const QString &file)
+{
+    for (const QString &path : {QFileInfo(file).absolutePath(), file, file + QStringLiteral("-wal"),
+                                file + QStringLiteral("-shm"), file + QStringLiteral("-journal")}) {
+        if (QFileInfo(path).isSymLink())
+            return path;
+    }
+    return QString();
+}
+
 DatabaseFileCheck::Result DatabaseFileCheck::check(QSqlDatabase db, const QString &file)
 {
     QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(Timing::scaled(LockWaitMs)));

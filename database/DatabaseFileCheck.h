@@ -27,4 +27,9 @@ public:
 
     // The file and its folder (and a write-ahead log or index beside it) can be written.
     static bool writable(const QString &file);
+
+    // The first of the file's folder, the file and SQLite's files beside it that is a symbolic
+    // link, "" when none is: SQLite would follow it and keep patient data wherever it points,
+    // under modes that are not the application's to hold.
+    static QString linkedPath(const QString &file);
 };

@@ -30,6 +30,7 @@ const QString Damaged = QStringLiteral("initializeDatabase: damaged DB: ");
 const QString Newer = QStringLiteral("initializeDatabase: DB of a newer version: ");
 const QString ReadOnly = QStringLiteral("initializeDatabase: read-only DB");
 const QString ReadOnlyFolder = QStringLiteral("initializeDatabase: read-only folder");
+const QString Linked = QStringLiteral("initializeDatabase: DB or its folder is a link: ");
 
 // -1 when the query fails.
 qint64 scalar(QSqlDatabase db, const QString &statement)
@@ -238,6 +239,8 @@ QString DatabaseInitializer::problemName(Problem problem)
         return QStringLiteral("readOnly");
     case Problem::NotMigrated:
         return QStringLiteral("notMigrated");
+    case Problem::Linked:
+        return QStringLiteral("linked");
     }
     return QString();
 }
@@ -274,6 +277,14 @@ DatabaseInitializer::Outcome DatabaseInitializer::runSteps(const QString &basePa
     const QString encNotEncrypted = FieldCipher::encryptField(QLatin1String(NotEncryptedFlag), passphrase);
     const QString encEncrypted = FieldCipher::encryptField(QLatin1String(EncryptedMarker), passphrase);
 
+    // Never written or created through a link: the file it points to is not held to the user's
+    // account as the data folder is. Said, and left as it is.
+    const QString linked = DatabaseFileCheck::linkedPath(file);
+    if (!linked.isEmpty()) {
+        out.problem = Problem::Linked;
+        out.status = Linked + linked + QStringLiteral(" -> ") + QFileInfo(linked).symLinkTarget();
+        return out;
+    }
     const bool existed = QFile::exists(file);
     const QFileInfo folder(QFileInfo(file).absolutePath());
     if (!existed && folder.exists() && !folder.isWritable()) {

@@ -15,7 +15,7 @@ public:
 
     enum class Path { None, Fresh, Current, FromIntermediate, FromLegacy };
     // Why the file is not in use; every problem but None comes with a status text.
-    enum class Problem { None, NotOpened, NotADatabase, InUse, Damaged, Newer, ReadOnly, NotMigrated };
+    enum class Problem { None, NotOpened, NotADatabase, InUse, Damaged, Newer, ReadOnly, NotMigrated, Linked };
 
     struct Outcome
     {
@@ -29,7 +29,8 @@ public:
 
     static Outcome run(const QString &basePath, bool verbose = false);
     static QString pathName(Path path);
-    // "notOpened", "notADatabase", "inUse", "damaged", "newer", "readOnly", "notMigrated"; "" for None.
+    // "notOpened", "notADatabase", "inUse", "damaged", "newer", "readOnly", "notMigrated", "linked";
+    // "" for None.
     static QString problemName(Problem problem);
 
 private:

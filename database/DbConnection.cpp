@@ -163,6 +163,8 @@ bool DbConnection::open()
     {
         QSqlQuery q(m_db);
         q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(busyTimeoutMs()));
+        // Deleted patients leave no enciphered bytes in free pages, whatever SQLite's build default.
+        q.exec(QStringLiteral("PRAGMA secure_delete = ON"));
     }
     if (m_options & BulkPragmas)
         applyConnectionPragmas(m_db);

@@ -15,7 +15,7 @@ struct sqlite3_stmt;
 
 // One connection of one database operation: registered under a name that no other call can
 // share (the operation's name, the thread and a process-wide counter), opened with a busy
-// timeout, and removed from Qt's registry when the scope ends, also after a failure.
+// timeout and secure delete on, and removed from Qt's registry when the scope ends, also after a failure.
 // Queries on it must be destroyed before the scope.
 class DbConnection
 {

@@ -1,5 +1,6 @@
 #include "ScreeningConfigFile.h"
 
+#include "AtomicFile.h"
 #include "KillPoint.h"
 #include "OwnerOnly.h"
 
@@ -51,12 +52,8 @@ bool ScreeningConfigFile::write(const QString &path, const QVariantMap &config, 
     QIODevice::OpenMode mode = QIODevice::WriteOnly;
     if (textMode)
         mode |= QIODevice::Text;
-    if (!file.open(mode) || (ownerOnly && !file.setPermissions(OwnerOnly::FilePermissions))) {
-        if (errorText)
-            *errorText = file.errorString();
-        file.cancelWriting();
+    if (!AtomicFile::open(file, mode, ownerOnly ? AtomicFile::Access::OwnerOnly : AtomicFile::Access::Kept, errorText))
         return false;
-    }
     const QByteArray bytes = serialize(config);
     const bool written = file.write(bytes) == bytes.size() && file.flush();
     KillPoint::reach("file-replace");

@@ -59,22 +59,34 @@ function showDecimalPoint(input) {
 
 // ---- Texts
 
-// Control characters (C0, DEL, C1) and the bidirectional controls (marks, embeddings,
-// overrides, isolates): a name holding U+202E shows "Rita exe.pdf" for "Rita" U+202E "fdp.exe".
+// Control characters (C0, DEL, C1) and the format characters (Unicode category Cf: the
+// direction marks, embeddings, overrides and isolates, the zero-width space, U+FEFF, ...): a name
+// holding U+202E shows "Rita exe.pdf" for "Rita" U+202E "fdp.exe", one holding U+200B reads as a
+// name it does not match. The zero-width joiner and non-joiner stay: they shape scripts.
 // A multi-line field keeps its line feeds.
+const __formatRanges = [
+    [0x00AD, 0x00AD], [0x0600, 0x0605], [0x061C, 0x061C], [0x06DD, 0x06DD], [0x070F, 0x070F],
+    [0x0890, 0x0891], [0x08E2, 0x08E2], [0x180E, 0x180E], [0x200B, 0x200B], [0x200E, 0x200F],
+    [0x202A, 0x202E], [0x2060, 0x2064], [0x2066, 0x206F], [0xFEFF, 0xFEFF], [0xFFF9, 0xFFFB],
+    [0x110BD, 0x110BD], [0x110CD, 0x110CD], [0x13430, 0x1343F], [0x1BCA0, 0x1BCA3],
+    [0x1D173, 0x1D17A], [0xE0001, 0xE0001], [0xE0020, 0xE007F]
+]
+
 function __isLeftOut(code, keepLineFeeds) {
     if (code === 0x0A && keepLineFeeds)
         return false
-    return code < 0x20 || (code >= 0x7F && code <= 0x9F) || code === 0x200E || code === 0x200F
-           || (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069)
+    if (code < 0x20 || (code >= 0x7F && code <= 0x9F))
+        return true
+    return __formatRanges.some(range => code >= range[0] && code <= range[1])
 }
 
 function cleanText(text, keepLineFeeds) {
     const t = text === undefined || text === null ? "" : String(text)
     let out = ""
-    for (let i = 0; i < t.length; ++i) {
-        if (!__isLeftOut(t.charCodeAt(i), keepLineFeeds === true))
-            out += t[i]
+    // By code point: the tag characters lie beyond U+FFFF.
+    for (const c of t) {
+        if (!__isLeftOut(c.codePointAt(0), keepLineFeeds === true))
+            out += c
     }
     return out
 }

@@ -242,6 +242,68 @@ private slots:
                      (QStringList{QStringLiteral("__migrations"), QStringLiteral("people")}));
     }
 
+    // A patient database behind a link is said and left as it is: neither written through the
+    // link nor made there when the link points at nothing; what it points to keeps its modes.
+    void aLinkedDatabaseIsRefused_data()
+    {
+        QTest::addColumn<QString>("linked");
+        QTest::newRow("the file, to a database elsewhere") << "file";
+        QTest::newRow("the file, to nothing") << "dangling";
+        QTest::newRow("its write-ahead log") << "wal";
+        QTest::newRow("its folder") << "folder";
+    }
+
+    void aLinkedDatabaseIsRefused()
+    {
+        QFETCH(QString, linked);
+        TestDataHome home;
+        Timing::setScale(0.02);
+        auto c = std::make_unique<MainController>();
+        const QString patientsDir = c->getPatientsDir();
+        const QString folder = patientsDir + QStringLiteral("/Databases");
+        const QString file = DbConnection::patientDatabaseFile(patientsDir);
+        const QString elsewhere = home.path() + QStringLiteral("/elsewhere");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QDir().mkpath(elsewhere));
+        QVERIFY(makeCurrent(patientsDir));
+        const QString target = elsewhere + QLatin1Char('/') + DbConnection::patientDatabaseFileName();
+        const QFileDevice::Permissions everyoneReads =
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        if (linked == QLatin1String("file")) {
+            QVERIFY(QFile::rename(file, target));
+            QVERIFY(QFile::setPermissions(target, everyoneReads));
+            QVERIFY(QFile::link(target, file));
+        } else if (linked == QLatin1String("dangling")) {
+            QVERIFY(QFile::remove(file));
+            QVERIFY(QFile::link(target, file));
+        } else if (linked == QLatin1String("wal")) {
+            QVERIFY(QFile::link(target + QStringLiteral("-wal"), file + QStringLiteral("-wal")));
+        } else {
+            QVERIFY(QDir().rename(folder, elsewhere + QStringLiteral("/Databases")));
+            QVERIFY(QFile::link(elsewhere + QStringLiteral("/Databases"), folder));
+        }
+        const QString watched = linked == QLatin1String("folder") ? elsewhere + QStringLiteral("/Databases/") +
+                                                                        DbConnection::patientDatabaseFileName()
+                                                                  : target;
+        const QByteArray before = readFile(watched);
+        const QStringList elsewhereBefore = QDir(elsewhere).entryList(QDir::Files | QDir::Hidden);
+
+        QSignalSpy updated(c.get(), &MainController::databaseUpdated);
+        QSignalSpy status(c.get(), &MainController::dbStatusChanged);
+        c->loadDatabase();
+        QTRY_VERIFY_WITH_TIMEOUT(status.size() + updated.size() > 0, 15000);
+        QCOMPARE(updated.size(), 0);
+        QCOMPARE(c->property("databaseStatus").toInt(), int(ProjectEnums::DB_ERROR));
+        QCOMPARE(c->databaseProblem().value("cause").toString(), QStringLiteral("linked"));
+
+        c->createPatient(QStringLiteral("P-2"));
+        c->updatePatientField(QStringLiteral("patient_name"), QStringLiteral("changed"), QStringLiteral("P-1"));
+        QCOMPARE(readFile(watched), before);
+        QCOMPARE(QDir(elsewhere).entryList(QDir::Files | QDir::Hidden), elsewhereBefore);
+        if (linked == QLatin1String("file"))
+            QCOMPARE(QFileInfo(target).permissions() & everyoneReads, everyoneReads);
+    }
+
     // The next start decides afresh: once the other program has let go, the file is used.
     void aFileInUseIsUsedAtTheNextStart()
     {

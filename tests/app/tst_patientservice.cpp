@@ -82,6 +82,14 @@ private slots:
         QCOMPARE(c.getPatient("P-7").value("additionalComments").toString(), QStringLiteral("two\nlines"));
         QVERIFY(c.updatePatientStudyId(QString::fromUtf16(u"P-8\u200F"), "P-7"));
         QVERIFY(c.studyIdExistsInPatients(QStringLiteral("P-8")));
+        // Format characters too: the name reads "ZeroWidth" and is stored and exported so.
+        c.updatePatientField("patient_name", QString::fromUtf16(u"Zero\u200BWidth\uFEFF"), "00002");
+        QCOMPARE(c.getPatient("00002").value("patientName").toString(), QStringLiteral("ZeroWidth"));
+        QVERIFY(downloaded(c));
+        const QByteArray csv = readAll(c.patientService()->csvFile());
+        QVERIFY(csv.contains("ZeroWidth"));
+        QVERIFY(!csv.contains("\xE2\x80\x8B"));
+        QVERIFY(!csv.contains("\xEF\xBB\xBF"));
     }
 
     void deletesAlwaysReportAnUpdate()

@@ -1,6 +1,7 @@
 // The priority transfers against a scripted link: what goes to the device, in which order, and
 // how each transfer ends (signals, the hand-back to the synchronisation).
 #include "Checksums.h"
+#include "FileMode.h"
 #include "MainController.h"
 #include "PriorityTransfers.h"
 #include "ProjectEnums.h"
@@ -696,6 +697,8 @@ private slots:
         QVERIFY(!r.t->exportRunning());
         QCOMPARE(r.progressValues().last(), 100);
         QCOMPARE(r.busy->last().first().toBool(), false);
+        // The device's logs are the user's alone.
+        QCOMPARE(fileMode(target), 0600);
         const QJsonObject back = SupportArchive::readScrambledJsonFile(target, Pass);
         const QJsonObject file = back.value("files").toArray().first().toObject();
         QCOMPARE(file.value("path").toString(), QStringLiteral("logs/"));

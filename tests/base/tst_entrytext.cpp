@@ -29,6 +29,17 @@ private slots:
         // Arabic and Hebrew letters carry their own direction; joiners shape scripts.
         QTest::newRow("right-to-left letters")
             << QString::fromUtf16(u"سارة \u05E9\u200D") << false << QString::fromUtf16(u"سارة \u05E9\u200D");
+        // Every format character goes: none shows, and a name holding one matches no search.
+        QTest::newRow("zero-width space and byte order mark")
+            << QString::fromUtf16(u"Zero\u200BWidth\uFEFF") << false << QStringLiteral("ZeroWidth");
+        QTest::newRow("soft hyphen, word joiner, Arabic letter mark")
+            << QString::fromUtf16(u"A\u00ADB\u2060C\u061CD") << false << QStringLiteral("ABCD");
+        QTest::newRow("tag characters beyond U+FFFF")
+            << QString::fromUtf16(u"A\U000E0001\U000E0041B") << false << QStringLiteral("AB");
+        QTest::newRow("non-joiner stays") << QString::fromUtf16(u"\u0645\u06CC\u200C\u062E") << false
+                                          << QString::fromUtf16(u"\u0645\u06CC\u200C\u062E");
+        QTest::newRow("emoji beyond U+FFFF stays")
+            << QString::fromUtf16(u"A\U0001F600") << false << QString::fromUtf16(u"A\U0001F600");
         QTest::newRow("empty") << QString() << false << QString();
     }
 

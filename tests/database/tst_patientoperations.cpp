@@ -255,6 +255,29 @@ private slots:
         QCOMPARE(insertResult(f, 1, QStringLiteral("K1"), 1, QStringLiteral("01/01/2026 10:00")), 1);
     }
 
+    // Deleted patients leave no enciphered bytes in free pages: every kind of connection asks for
+    // it, whatever the SQLite build's default.
+    void connectionsDeleteSecurely_data()
+    {
+        QTest::addColumn<int>("options");
+        QTest::newRow("plain") << int(DbConnection::NoOptions);
+        QTest::newRow("bulk pragmas and foreign keys") << int(DbConnection::BulkPragmas | DbConnection::ForeignKeys);
+        QTest::newRow("read-only") << int(DbConnection::ReadOnly);
+        QTest::newRow("shared read") << int(DbConnection::SharedRead);
+    }
+
+    void connectionsDeleteSecurely()
+    {
+        QFETCH(int, options);
+        auto t = freshDatabase();
+        QVERIFY(t);
+        DbConnection conn(t->file(), QStringLiteral("secureDelete"), options);
+        QVERIFY(conn.open());
+        QSqlQuery q(conn.db());
+        QVERIFY(q.exec(QStringLiteral("PRAGMA secure_delete")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+    }
+
     void guiDeleteWaitsOutAWriteLock()
     {
         auto t = freshDatabase();

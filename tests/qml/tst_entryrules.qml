@@ -131,6 +131,15 @@ Item {
                 { tag: "line feed out", text: "A\nB", keep: false, expected: "AB" },
                 { tag: "line feed kept", text: "A\nB\r", keep: true, expected: "A\nB" },
                 { tag: "right-to-left letters", text: "سارة \u05E9\u200D", keep: false, expected: "سارة \u05E9\u200D" },
+                { tag: "zero-width space and byte order mark", text: "Zero\u200BWidth\uFEFF", keep: false,
+                  expected: "ZeroWidth" },
+                { tag: "soft hyphen, word joiner, Arabic letter mark", text: "A\u00ADB\u2060C\u061CD", keep: false,
+                  expected: "ABCD" },
+                { tag: "tag characters beyond U+FFFF", text: "A\uDB40\uDC01\uDB40\uDC41B", keep: false,
+                  expected: "AB" },
+                { tag: "non-joiner stays", text: "\u0645\u06CC\u200C\u062E", keep: false,
+                  expected: "\u0645\u06CC\u200C\u062E" },
+                { tag: "emoji beyond U+FFFF stays", text: "A\uD83D\uDE00", keep: false, expected: "A\uD83D\uDE00" },
                 { tag: "empty", text: "", keep: false, expected: "" }
             ]
         }

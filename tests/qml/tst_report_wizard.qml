@@ -209,6 +209,20 @@ Item {
                 { tag: "two dots", study: "..", date: new Date(2025, 0, 9), expected: "___01-09-2025" },
                 { tag: "a path upwards", study: "../../tmp/x", date: new Date(2025, 0, 9),
                   expected: "___.._tmp_x_01-09-2025" },
+                // The save dialog trims the name: a leading run of blanks and dots goes whole.
+                { tag: "dots", study: "..x", date: new Date(2025, 0, 9), expected: "__x_01-09-2025" },
+                { tag: "blank and dot", study: " .x", date: new Date(2025, 0, 9), expected: "__x_01-09-2025" },
+                { tag: "no-break space and dot", study: "\u00A0.x", date: new Date(2025, 0, 9),
+                  expected: "__x_01-09-2025" },
+                { tag: "figure space and dot", study: "\u2007.x", date: new Date(2025, 0, 9),
+                  expected: "__x_01-09-2025" },
+                { tag: "ideographic space and dots", study: "\u3000..x", date: new Date(2025, 0, 9),
+                  expected: "___x_01-09-2025" },
+                { tag: "two blanks and a dot", study: "  .x", date: new Date(2025, 0, 9),
+                  expected: "___x_01-09-2025" },
+                { tag: "trailing dot", study: "x.", date: new Date(2025, 0, 9), expected: "x__01-09-2025" },
+                { tag: "trailing no-break space", study: "x\u00A0", date: new Date(2025, 0, 9),
+                  expected: "x__01-09-2025" },
                 // A long ID is cut so that the longest name made of it still fits in 255 bytes.
                 { tag: "300 letters", study: "A".repeat(300), date: new Date(2025, 0, 9),
                   expected: "A".repeat(230) + "_01-09-2025" },
@@ -227,6 +241,9 @@ Item {
             const base = Rules.baseName(data.study, data.date)
             compare(base, data.expected)
             verify(Rules.utf8Length(base + "_page_9999.jpg") <= 255)
+            // No hidden file, however the dialog trims the name.
+            compare(base.trim(), base)
+            verify(!base.startsWith("."), base)
         }
 
         function test_nameRefused_data() {

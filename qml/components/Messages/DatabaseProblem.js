@@ -8,6 +8,7 @@ const CAUSE_TEXTS = {
     "damaged": "DbDamagedMsg",
     "newer": "DbNewerMsg",
     "readOnly": "DbReadOnlyMsg",
+    "linked": "DbLinkedMsg",
     "inUse": "DbInUseMsg",
     "notADatabase": "DbNotADatabaseMsg",
     "notOpened": "DbNotOpenedMsg",

@@ -157,16 +157,14 @@ function sectionLabel(translatedText, key) {
     return segments[segments.length - 1]
 }
 
-// The study ID as it can stand in a file name: reserved and control characters, leading dots
-// (a hidden file) and trailing dots and blanks become "_".
+// The study ID as it can stand in a file name: reserved and control characters, the leading run
+// of dots and blanks (a hidden file once the save dialog trims the name) and the trailing one
+// become "_". Blanks are every character a trim takes away: the Unicode spaces, U+FEFF, U+0085.
 function fileSafeStudyId(studyId) {
     let text = studyId === undefined || studyId === null ? "" : String(studyId)
     text = text.replace(/[\\/:*?"<>|\u0000-\u001f\u007f]/g, "_")
-    text = text.replace(/^\.+/, dots => "_".repeat(dots.length))
-    const trailing = text.match(/[. ]+$/)
-    if (trailing)
-        text = text.slice(0, text.length - trailing[0].length) + "_".repeat(trailing[0].length)
-    return text
+    text = text.replace(/^[.\s\u0085]+/, run => "_".repeat(run.length))
+    return text.replace(/[.\s\u0085]+$/, run => "_".repeat(run.length))
 }
 
 // What a disk takes for one file name, in UTF-8 bytes, and for a whole path.
