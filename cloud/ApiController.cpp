@@ -18,11 +18,14 @@
 #include <QNetworkRequest>
 #include <QSysInfo>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
 
 constexpr const char *kOversizeProperty = "zvOversize";
+// The pause in a download after which the bytes received so far are reported.
+constexpr int kProgressSettleMs = 100;
 
 // "[API Controller - operation]", the opening of every line about one operation.
 QString tagged(const char *operation)
@@ -269,6 +272,22 @@ void ApiController::startDownload(const QString &address, ReplySlot slot, const 
                                      : -1;
         connect(reply, &QNetworkReply::downloadProgress, this, [this, announced](qint64 received, qint64 total) {
             m_downloadProgress(received, announced > 0 ? announced : total);
+        });
+        // The reply reports its progress at most every 100 ms, and never again for bytes that came
+        // within that time before a silence: what arrived is told once the bytes rest. Nothing is
+        // read from the reply before it ends, so what it holds is what came.
+        auto *settled = new QTimer(reply);
+        settled->setSingleShot(true);
+        settled->setInterval(kProgressSettleMs);
+        connect(reply, &QNetworkReply::readyRead, settled, [settled] {
+            if (!settled->isActive())
+                settled->start();
+        });
+        connect(reply, &QNetworkReply::finished, settled, &QTimer::stop);
+        connect(settled, &QTimer::timeout, this, [this, reply, announced] {
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            m_downloadProgress(reply->bytesAvailable(),
+                               announced > 0 ? announced : (length.isValid() ? length.toLongLong() : -1));
         });
     }
 }
