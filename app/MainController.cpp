@@ -605,6 +605,7 @@ void MainController::onDbInitFinished(QString status)
 {
     if (status.isEmpty()) {
         m_uploads->setDatabaseReady();
+        m_patientDbReady = true;
         emit databaseUpdated();
         return;
     }
