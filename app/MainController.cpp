@@ -1209,6 +1209,7 @@ void MainController::createCloudJobs()
     connect(m_support, &SupportTicketJob::filedWithoutAttachments, this,
             &MainController::supportTicketFiledWithoutAttachments);
     connect(m_support, &SupportTicketJob::filedAfterCancel, this, &MainController::supportTicketFiledAfterCancel);
+    connect(m_support, &SupportTicketJob::ticketMayHaveArrived, this, &MainController::supportTicketMayHaveArrived);
 }
 
 void MainController::languageDbCheck()

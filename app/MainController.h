@@ -354,6 +354,9 @@ signals:
     void supportTicketFiledWithoutAttachments();
     // A cancel came while the tracker had the task request, and the tracker created the task.
     void supportTicketFiledAfterCancel();
+    // The tracker did not answer the request in time and may have filed it; sent again, it is
+    // filed only when the tracker has no ticket of it.
+    void supportTicketMayHaveArrived();
 
 public:
     // Whether the internet can be reached (a HEAD request to CONNECTIVITY_CHECK_URL, 3000 ms):
