@@ -63,6 +63,14 @@ int uploadedCount(const QString &file)
     return dbtest::scalar(file, QStringLiteral("SELECT COUNT(*) FROM results WHERE uploaded = 1")).toInt();
 }
 
+// A file of `content` in `dir`; its path, empty when it cannot be written.
+QString writtenFile(const QTemporaryDir &dir, const QString &name, const QByteArray &content)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size() ? path : QString();
+}
+
 int postedRecords(const ScriptedHttpServer::Request &r)
 {
     return QJsonDocument::fromJson(r.body).array().size();
@@ -279,11 +287,8 @@ private slots:
     {
         scriptTicket();
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("device logs #1.enc"));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("log bytes");
-        f.close();
+        const QString path = writtenFile(dir, QStringLiteral("device logs #1.enc"), "log bytes");
+        QVERIFY(!path.isEmpty());
         const QString url = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
         QVERIFY(url.contains(QStringLiteral("%20")));
         const QJsonArray list{QJsonObject{{"path", url}}, QJsonObject{{"path", "  " + path + " "}}};
@@ -335,11 +340,8 @@ private slots:
         server->script("POST", kTaskPath, task);
         server->script("POST", kAttachmentPath, Reply::json("{\"kind\":\"attachments\",\"data\":[{\"id\":\"A1\"}]}"));
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("deviceLogs.enc"));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("log");
-        f.close();
+        const QString path = writtenFile(dir, QStringLiteral("deviceLogs.enc"), "log");
+        QVERIFY(!path.isEmpty());
         const QJsonArray list{QJsonObject{{"path", path}}};
 
         SupportTicketJob job([]() { return QStringLiteral("Release"); }, []() { return QStringLiteral("EN"); });
@@ -393,11 +395,8 @@ private slots:
         });
         server->script("POST", "/api/v4/tasks/TASK1/attachments", Reply::json("{\"data\":[{\"id\":\"A1\"}]}"));
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("deviceLogs.enc"));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("log");
-        f.close();
+        const QString path = writtenFile(dir, QStringLiteral("deviceLogs.enc"), "log");
+        QVERIFY(!path.isEmpty());
         const QString attachments =
             QString::fromUtf8(QJsonDocument(QJsonArray{QJsonObject{{"path", path}}}).toJson(QJsonDocument::Compact));
         const QString form = QStringLiteral("{\"Name\":\"Ann\",\"Issue description\":\"It beeps\"}");
