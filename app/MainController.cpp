@@ -619,6 +619,7 @@ void MainController::onDbInitFinished(QString status)
 {
     if (status.isEmpty()) {
         m_uploads->setDatabaseReady();
+        m_patientDbReady = true;
         emit databaseUpdated();
         return;
     }
@@ -1222,6 +1223,7 @@ void MainController::createCloudJobs()
     connect(m_support, &SupportTicketJob::filedWithoutAttachments, this,
             &MainController::supportTicketFiledWithoutAttachments);
     connect(m_support, &SupportTicketJob::filedAfterCancel, this, &MainController::supportTicketFiledAfterCancel);
+    connect(m_support, &SupportTicketJob::ticketMayHaveArrived, this, &MainController::supportTicketMayHaveArrived);
 }
 
 void MainController::languageDbCheck()

@@ -354,6 +354,9 @@ signals:
     void supportTicketFiledWithoutAttachments();
     // A cancel came while the tracker had the task request, and the tracker created the task.
     void supportTicketFiledAfterCancel();
+    // The tracker did not answer the request in time and may have filed it; sent again, it is
+    // filed only when the tracker has no ticket of it.
+    void supportTicketMayHaveArrived();
 
 public:
     // Whether the internet can be reached (a HEAD request to CONNECTIVITY_CHECK_URL, 3000 ms):
@@ -475,11 +478,21 @@ private:
 
     // ---- database synchronisation (forwarded to DatabaseSync, MainControllerSync.cpp) ----
     Q_PROPERTY(int databaseStatus READ currentDatabaseStatus NOTIFY dbStatusChanged)
-    // The counts of the connection's frame copy, as DatabaseSync::syncProgress gives them.
+    // The counts of the connection's frame copy, as DatabaseSync::syncProgress gives them, and
+    // "resultsLackingStored": the stored results of any device still lacking frames, read from
+    // the patient database while no copy runs.
     Q_PROPERTY(QVariantMap syncProgress READ syncProgress NOTIFY syncProgressChanged)
 public:
     int currentDatabaseStatus() const;
     QVariantMap syncProgress() const;
+
+private:
+    // Reads the stored results lacking frames again, unless a copy runs (its counts tell then).
+    void noteStoredLackingFrames();
+    bool m_patientDbReady = false;
+    int m_storedLackingFrames = 0;
+
+public:
     Q_INVOKABLE QString dbLastSync();
     Q_INVOKABLE bool getIsDbSynced();
     DatabaseSync *databaseSync() const { return m_sync; }

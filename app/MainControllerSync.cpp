@@ -8,6 +8,7 @@
 #include "DatabaseSync.h"
 #include "DbWorkerSyncStore.h"
 #include "DeviceStateController.h"
+#include "SyncQueries.h"
 #include "SyncRules.h"
 
 #include <QDebug>
@@ -66,7 +67,13 @@ void MainController::createDatabaseSync()
             emit dbStatusChanged(status, lastSync);
     });
     connect(m_sync, &DatabaseSync::databaseUpdated, this, &MainController::databaseUpdated);
-    connect(m_sync, &DatabaseSync::syncProgressChanged, this, &MainController::syncProgressChanged);
+    connect(m_sync, &DatabaseSync::syncProgressChanged, this, [this] {
+        emit syncProgressChanged(syncProgress());
+        noteStoredLackingFrames();
+    });
+    // What the store holds changes with the database and is told while no copy runs.
+    connect(this, &MainController::databaseUpdated, this, &MainController::noteStoredLackingFrames);
+    connect(bluetooth, &BluetoothControl::bluetoothStatusChanged, this, &MainController::noteStoredLackingFrames);
     connect(m_sync, &DatabaseSync::patientLogRecordsArrived, this, &MainController::patientLogRecordsArrived);
     connect(bluetooth, &BluetoothControl::bluetoothStatusChanged, m_sync, [this](int status) {
         if (status == ProjectEnums::CONNECTED)
@@ -102,7 +109,20 @@ int MainController::currentDatabaseStatus() const
 
 QVariantMap MainController::syncProgress() const
 {
-    return m_sync ? m_sync->syncProgress() : QVariantMap();
+    QVariantMap progress = m_sync ? m_sync->syncProgress() : QVariantMap();
+    progress.insert(QStringLiteral("resultsLackingStored"), m_storedLackingFrames);
+    return progress;
+}
+
+void MainController::noteStoredLackingFrames()
+{
+    if (!m_patientDbReady || !m_sync || m_sync->syncRunning())
+        return;
+    const int lacking = SyncQueries::resultsLackingFrames(patientsDir);
+    if (lacking == m_storedLackingFrames)
+        return;
+    m_storedLackingFrames = lacking;
+    emit syncProgressChanged(syncProgress());
 }
 
 QString MainController::lastSyncText() const

@@ -7,6 +7,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUuid>
 
 SupportTicketJob::SupportTicketJob(std::function<QString()> channel, std::function<QString()> language, QObject *parent)
     : QObject(parent)
@@ -78,6 +79,15 @@ void SupportTicketJob::sendComplainFormToWrike(QString formData, QString uploade
     m_job.endOn(SIGNAL(serverError()));
     m_job.endOn(SIGNAL(networkError()));
     api->setComplainData(form, files);
+    // The same form again after a sending without answer is the same request: its key is looked
+    // for first (tasks created a day before it was first sent and later, for the clocks' sake).
+    if (!m_unanswered.key.isEmpty() && m_unanswered.form == formData) {
+        m_request = m_unanswered;
+        api->setTicketKey(m_request.key, m_request.firstSent.addDays(-1));
+    } else {
+        m_request = {formData, QUuid::createUuid().toString(QUuid::WithoutBraces), QDateTime::currentDateTimeUtc()};
+        api->setTicketKey(m_request.key);
+    }
     m_job.start();
 }
 
@@ -128,7 +138,10 @@ bool SupportTicketJob::endsCancelledRequest(const char *what)
 
 void SupportTicketJob::onTaskFiled()
 {
-    if (fromOtherJob() || !m_cancelledLate)
+    if (fromOtherJob())
+        return;
+    m_unanswered = {};
+    if (!m_cancelledLate)
         return;
     m_cancelledLate = false;
     qCInfo(lcCloud) << "[SupportTicketJob] cancelled request filed all the same, task"
@@ -147,17 +160,31 @@ void SupportTicketJob::onJobFinished()
 
 void SupportTicketJob::onJobNetworkError()
 {
-    if (fromOtherJob() || endsCancelledRequest("network error"))
+    if (fromOtherJob())
+        return;
+    // No answer once the task request left (or while its earlier sending is looked for): the
+    // tracker may hold the ticket.
+    const bool mayHaveArrived = !taskFiled() && (taskPosted() || resendsUnanswered());
+    if (mayHaveArrived)
+        m_unanswered = m_request;
+    if (endsCancelledRequest("network error"))
         return;
     if (taskFiled())
         emit filedWithoutAttachments();
+    else if (mayHaveArrived)
+        emit ticketMayHaveArrived();
     else
         emit supportNetworkError();
 }
 
 void SupportTicketJob::onJobServerError()
 {
-    if (fromOtherJob() || endsCancelledRequest("the tracker refused the task"))
+    if (fromOtherJob())
+        return;
+    // The tracker answered the task request with a refusal: it holds no ticket of it.
+    if (taskPosted() && !taskFiled())
+        m_unanswered = {};
+    if (endsCancelledRequest("the tracker refused the task"))
         return;
     if (taskFiled())
         emit filedWithoutAttachments();

@@ -2,6 +2,7 @@
 
 #include "CloudJobThread.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QObject>
 #include <QString>
@@ -43,6 +44,9 @@ signals:
     void filedWithoutAttachments();
     // The request was cancelled too late: the tracker created its task (the ticket stands).
     void filedAfterCancel();
+    // The tracker did not answer the task request (or the search for it): it may have filed the
+    // request. Sent again unchanged, the tracker is asked for its task first.
+    void ticketMayHaveArrived();
 
 private slots:
     void onJobNetworkError();
@@ -57,6 +61,16 @@ private:
     // A failure after a cancel: the request was withdrawn, nothing is said.
     bool endsCancelledRequest(const char *what);
 
+    // A service request: its form, its key in the ticket and when it was first sent.
+    struct Request
+    {
+        QString form;
+        QString key;
+        QDateTime firstSent;
+    };
+    // The request being sent is the one whose earlier sending got no answer.
+    bool resendsUnanswered() const { return !m_unanswered.key.isEmpty() && m_unanswered.key == m_request.key; }
+
     std::function<QString()> m_channel;
     std::function<QString()> m_language;
     CloudJobThread m_job;
@@ -68,4 +82,7 @@ private:
     std::shared_ptr<QString> m_taskId;
     // Cancelled while the tracker had the task request: its answer is awaited.
     bool m_cancelledLate = false;
+    Request m_request;
+    // The last request whose task the tracker may hold without having said so.
+    Request m_unanswered;
 };

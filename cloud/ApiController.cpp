@@ -18,11 +18,14 @@
 #include <QNetworkRequest>
 #include <QSysInfo>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
 
 constexpr const char *kOversizeProperty = "zvOversize";
+// The pause in a download after which the bytes received so far are reported.
+constexpr int kProgressSettleMs = 100;
 
 // "[API Controller - operation]", the opening of every line about one operation.
 QString tagged(const char *operation)
@@ -269,6 +272,22 @@ void ApiController::startDownload(const QString &address, ReplySlot slot, const 
                                      : -1;
         connect(reply, &QNetworkReply::downloadProgress, this, [this, announced](qint64 received, qint64 total) {
             m_downloadProgress(received, announced > 0 ? announced : total);
+        });
+        // The reply reports its progress at most every 100 ms, and never again for bytes that came
+        // within that time before a silence: what arrived is told once the bytes rest. Nothing is
+        // read from the reply before it ends, so what it holds is what came.
+        auto *settled = new QTimer(reply);
+        settled->setSingleShot(true);
+        settled->setInterval(kProgressSettleMs);
+        connect(reply, &QNetworkReply::readyRead, settled, [settled] {
+            if (!settled->isActive())
+                settled->start();
+        });
+        connect(reply, &QNetworkReply::finished, settled, &QTimer::stop);
+        connect(settled, &QTimer::timeout, this, [this, reply, announced] {
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            m_downloadProgress(reply->bytesAvailable(),
+                               announced > 0 ? announced : (length.isValid() ? length.toLongLong() : -1));
         });
     }
 }
@@ -553,24 +572,96 @@ void ApiController::wrikeTokenReceived(QNetworkReply *reply)
     }
     m_wrikeCustomFields = fields.toObject();
     m_fieldIds = TicketBuilder::fieldIds(m_wrikeCustomFields);
+    if (m_lookUpSince.isValid())
+        lookUpTicket(QString());
+    else
+        uploadComplainToWrike();
+}
+
+void ApiController::setTicketKey(const QString &key, const QDateTime &lookUpSince)
+{
+    m_ticketKey = key;
+    m_lookUpSince = key.isEmpty() ? QDateTime() : lookUpSince;
+    m_lookUpPages = 0;
+}
+
+QString ApiController::trackerFolderId(const char *tag)
+{
+    const QString folderId = ReplyClassifier::stringMember(m_wrikeCustomFields, QStringLiteral("wrike_id"));
+    if (folderId.isEmpty()) {
+        qCWarning(lcCloud).noquote() << tagged(tag) << "ERROR: wrike_id is empty!";
+        emit serverError();
+        return QString();
+    }
+    if (!CloudQuery::isUsableId(folderId)) {
+        qCWarning(lcCloud).noquote() << tagged(tag) << "ERROR: wrike_id is not a folder id!";
+        emit serverError();
+        return QString();
+    }
+    return folderId;
+}
+
+void ApiController::lookUpTicket(const QString &pageToken)
+{
+    const QString folderId = trackerFolderId("lookUpTicket");
+    if (folderId.isEmpty())
+        return;
+    QNetworkAccessManager *manager = newManager(TrackerUploadManager, &ApiController::ticketLookUpReceived);
+    const QUrl url = CloudQuery::endpoint(
+        m_trackerBaseUrl, QStringLiteral("/folders/") + CloudQuery::pathSegment(folderId) + QStringLiteral("/tasks"),
+        CloudQuery::taskSearchQuery(m_lookUpSince, pageToken));
+    if (m_verboseLogging)
+        qCDebug(lcCloud).noquote() << "[API Controller - lookUpTicket] GET" << m_redactor.url(url);
+    watchSize(manager->get(trackerRequest(url, m_limits.apiTimeoutMs)), m_limits.maxReplyBytes);
+}
+
+void ApiController::ticketLookUpReceived(QNetworkReply *reply)
+{
+    // A bound on the pages, should the tracker hand out tokens without end.
+    static constexpr int MaxPages = 50;
+    const bool failed = wasCutOff(reply) || isTransportFailure(reply);
+    const QByteArray body = failed ? QByteArray() : reply->readAll();
+    reply->deleteLater();
+    if (failed) {
+        qCWarning(lcCloud) << "[API Controller - ticketLookUpReceived] Network error.";
+        emit networkError();
+        return;
+    }
+    QString taskId;
+    QString nextPage;
+    // The key alone is looked for: the tracker may write the description's markup its own way.
+    if (ReplyClassifier::findTicket(body, m_ticketKey, &taskId, &nextPage) != ReplyClassifier::Outcome::Success) {
+        qCWarning(lcCloud).noquote() << "[API Controller - ticketLookUpReceived] Unreadable task list:"
+                                     << m_redactor.body(body.left(200));
+        emit serverError();
+        return;
+    }
+    if (!taskId.isEmpty()) {
+        // The earlier sending arrived: that task is the request's ticket.
+        qCInfo(lcCloud) << "[API Controller - ticketLookUpReceived] The request's task exists already.";
+        m_wrikeTaskId = taskId;
+        emit uploadTaskToWrikeFinished();
+        return;
+    }
+    if (!nextPage.isEmpty() && ++m_lookUpPages < MaxPages) {
+        lookUpTicket(nextPage);
+        return;
+    }
+    if (!nextPage.isEmpty()) {
+        qCWarning(lcCloud) << "[API Controller - ticketLookUpReceived] Too many pages of tasks.";
+        emit serverError();
+        return;
+    }
     uploadComplainToWrike();
 }
 
 void ApiController::uploadComplainToWrike()
 {
     const QByteArray task =
-        QJsonDocument(TicketBuilder::task(m_complainData, m_fieldIds)).toJson(QJsonDocument::Compact);
-    const QString folderId = ReplyClassifier::stringMember(m_wrikeCustomFields, QStringLiteral("wrike_id"));
-    if (folderId.isEmpty()) {
-        qCWarning(lcCloud) << "[API Controller - uploadComplainToWrike] ERROR: wrike_id is empty!";
-        emit serverError();
+        QJsonDocument(TicketBuilder::task(m_complainData, m_fieldIds, m_ticketKey)).toJson(QJsonDocument::Compact);
+    const QString folderId = trackerFolderId("uploadComplainToWrike");
+    if (folderId.isEmpty())
         return;
-    }
-    if (!CloudQuery::isUsableId(folderId)) {
-        qCWarning(lcCloud) << "[API Controller - uploadComplainToWrike] ERROR: wrike_id is not a folder id!";
-        emit serverError();
-        return;
-    }
     QNetworkAccessManager *manager = newManager(TrackerUploadManager, &ApiController::wrikeUploadResponse);
     const QUrl url = CloudQuery::endpoint(
         m_trackerBaseUrl, QStringLiteral("/folders/") + CloudQuery::pathSegment(folderId) + QStringLiteral("/tasks"));
@@ -585,7 +676,8 @@ void ApiController::uploadComplainToWrike()
 
 void ApiController::wrikeUploadResponse(QNetworkReply *reply)
 {
-    const bool cutOff = wasCutOff(reply);
+    // No answer, or one cut short: the tracker may have created the task all the same.
+    const bool cutOff = wasCutOff(reply) || isTransportFailure(reply);
     const QByteArray body = cutOff ? QByteArray() : reply->readAll();
     reply->deleteLater();
     if (cutOff) {

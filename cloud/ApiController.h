@@ -7,6 +7,7 @@
 #include "TicketBuilder.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
@@ -57,6 +58,11 @@ public:
     // the task the tracker created, once uploadTaskToWrikeFinished was emitted.
     void setTaskPostedHook(std::function<void()> hook) { m_taskPosted = std::move(hook); }
     QString taskId() const { return m_wrikeTaskId; }
+    // Not a slot: the request's key, written into the task's description. With a valid
+    // `lookUpSince` the request was sent before and got no answer: the tracker is first asked for
+    // a task of this key created since then, and one it has stands for the created task (only its
+    // attachments follow); without one the task is created.
+    void setTicketKey(const QString &key, const QDateTime &lookUpSince = QDateTime());
     // Whether the last package download was given up because no byte came for the stall bound.
     bool downloadStalled() const { return m_downloadStalled; }
 
@@ -141,6 +147,12 @@ private:
     // Download reply: the file bytes, or empty after a failure signal.
     bool readDownload(QNetworkReply *reply, const char *tag, QByteArray *data);
     void finishOrNextAttachment();
+    // The tracker folder of the tasks from the field configuration; empty after saying why and
+    // emitting serverError.
+    QString trackerFolderId(const char *tag);
+    // The search for the request's task, one page of the folder's tasks at a time.
+    void lookUpTicket(const QString &pageToken);
+    void ticketLookUpReceived(QNetworkReply *reply);
 
     int m_deviceType = 0;
     QString m_develStage;
@@ -157,6 +169,9 @@ private:
     QString m_wrikeToken;
     QJsonObject m_wrikeCustomFields;
     QString m_wrikeTaskId;
+    QString m_ticketKey;
+    QDateTime m_lookUpSince;
+    int m_lookUpPages = 0;
     TicketBuilder::FieldIds m_fieldIds;
     QStringList m_attachmentPaths;
     int m_attachmentIndex = 0;

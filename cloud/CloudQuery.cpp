@@ -38,6 +38,17 @@ CloudQuery::Items CloudQuery::saveRecordQuery(const QString &softwareVersion, co
             {QStringLiteral("timestamp"), timestamp}};
 }
 
+CloudQuery::Items CloudQuery::taskSearchQuery(const QDateTime &since, const QString &pageToken)
+{
+    Items items{
+        {QStringLiteral("fields"), QStringLiteral("[\"description\"]")},
+        {QStringLiteral("createdDate"),
+         QStringLiteral("{\"start\":\"%1\"}").arg(since.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")))}};
+    if (!pageToken.isEmpty())
+        items.append({QStringLiteral("nextPageToken"), pageToken});
+    return items;
+}
+
 QString CloudQuery::encodeQuery(const Items &items)
 {
     QStringList parts;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -19,6 +20,9 @@ public:
     // Query of the translation validation and database requests.
     static Items languageQuery(const QString &develStage, const QString &appVersion);
     static Items saveRecordQuery(const QString &softwareVersion, const QString &serialNumber, const QString &timestamp);
+    // Query of the tracker's task list: the tasks' descriptions, of tasks created since `since`
+    // (UTC, to the second), from the page of `pageToken` when one is given.
+    static Items taskSearchQuery(const QDateTime &since, const QString &pageToken);
 
     // "k=v&k=v", every key and value percent-encoded (space as %20); an empty value keeps its "=".
     static QString encodeQuery(const Items &items);

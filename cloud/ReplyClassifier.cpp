@@ -164,6 +164,28 @@ ReplyClassifier::Outcome ReplyClassifier::classifyTask(const QByteArray &body, Q
     return Outcome::Success;
 }
 
+ReplyClassifier::Outcome ReplyClassifier::findTicket(const QByteArray &body, const QString &needle, QString *taskId,
+                                                     QString *nextPageToken)
+{
+    taskId->clear();
+    nextPageToken->clear();
+    const QJsonDocument doc = QJsonDocument::fromJson(body);
+    if (!doc.isObject() || !doc.object().value(QStringLiteral("data")).isArray())
+        return Outcome::ServerError;
+    for (const QJsonValue &v : doc.object().value(QStringLiteral("data")).toArray()) {
+        const QJsonObject task = v.toObject();
+        const QString id = stringMember(task, QStringLiteral("id"));
+        // The id goes into the attachment path.
+        if (CloudQuery::isUsableId(id) && !needle.isEmpty() &&
+            stringMember(task, QStringLiteral("description")).contains(needle)) {
+            *taskId = id;
+            return Outcome::Success;
+        }
+    }
+    *nextPageToken = stringMember(doc.object(), QStringLiteral("nextPageToken"));
+    return Outcome::Success;
+}
+
 bool ReplyClassifier::isAttachmentAccepted(const QByteArray &body)
 {
     const QJsonDocument doc = QJsonDocument::fromJson(body);

@@ -60,6 +60,10 @@ public:
     static Outcome classifyTask(const QByteArray &body, QString *taskId);
     // The tracker's attachment reply.
     static bool isAttachmentAccepted(const QByteArray &body);
+    // A page of the tracker's task list ({"data": [{"id", "description"}, ...], "nextPageToken"}):
+    // Success when it is one; `taskId` is then the first task whose description holds `needle`
+    // (empty when none does) and `nextPageToken` the token of the next page (empty on the last).
+    static Outcome findTicket(const QByteArray &body, const QString &needle, QString *taskId, QString *nextPageToken);
 
     // The string value of a member; empty when absent or not a string.
     static QString stringMember(const QJsonObject &object, const QString &key);

@@ -63,10 +63,16 @@ QJsonArray TicketBuilder::customFields(const QJsonObject &form, const FieldIds &
     return fields;
 }
 
-QJsonObject TicketBuilder::task(const QJsonObject &form, const FieldIds &ids)
+QString TicketBuilder::keyLine(const QString &requestKey)
 {
+    return QStringLiteral("<b>Request key:</b><br>") + requestKey.toHtmlEscaped() + kSeparator;
+}
+
+QJsonObject TicketBuilder::task(const QJsonObject &form, const FieldIds &ids, const QString &requestKey)
+{
+    const QString key = requestKey.isEmpty() ? QString() : keyLine(requestKey);
     return QJsonObject{{QStringLiteral("title"), QString::fromLatin1(Title)},
-                       {QStringLiteral("description"), description(form)},
+                       {QStringLiteral("description"), description(form) + key},
                        {QStringLiteral("customFields"), customFields(form, ids)}};
 }
 

@@ -32,7 +32,10 @@ public:
     // {"id","value"} entries in the tracker's order; entries with an empty id are left out.
     static QJsonArray customFields(const QJsonObject &form, const FieldIds &ids);
 
-    static QJsonObject task(const QJsonObject &form, const FieldIds &ids);
+    // The task; a request key, when given, ends the description as keyLine(requestKey).
+    static QJsonObject task(const QJsonObject &form, const FieldIds &ids, const QString &requestKey = QString());
+    // "<b>Request key:</b><br>key<br><br>": the line by which the task of a request is found again.
+    static QString keyLine(const QString &requestKey);
 
     // The non-empty "path" members of the attachment list, in order.
     static QStringList attachmentPaths(const QJsonArray &uploadedFilepaths);

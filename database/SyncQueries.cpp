@@ -170,6 +170,20 @@ QList<PendingFrameEntry> SyncQueries::pendingFrameEntries(const QString &basePat
     return entries;
 }
 
+int SyncQueries::resultsLackingFrames(const QString &basePath)
+{
+    DbConnection conn(DbConnection::patientDatabaseFile(basePath), QStringLiteral("lackingFrames"),
+                      DbConnection::ReadOnly);
+    if (!conn.open())
+        return 0;
+    QSqlQuery q(conn.db());
+    // The rows pendingFrameEntries gives, of every device series.
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM results r WHERE r.uploaded = 0 AND %1").arg(framesPendingSql())) ||
+        !q.next())
+        return 0;
+    return q.value(0).toInt();
+}
+
 int SyncQueries::lastResultsRowId(const QString &basePath, const QString &serialNumber, int resetIndex)
 {
     DbConnection conn(DbConnection::patientDatabaseFile(basePath), QStringLiteral("lastResultsRow"),

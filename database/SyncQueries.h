@@ -53,6 +53,9 @@ public:
     // Only results rows above afterId are looked at (rows known to hold all their frames lie below).
     static QList<PendingFrameEntry> pendingFrameEntries(const QString &basePath, const QString &serialNumber,
                                                         int resetIndex, int afterId = 0);
+    // The stored results of every device whose frames the synchronisation still fetches (the
+    // condition below), 0 when none or unreadable.
+    static int resultsLackingFrames(const QString &basePath);
     // The highest results row id of the device's results, 0 when none.
     static int lastResultsRowId(const QString &basePath, const QString &serialNumber, int resetIndex);
     // The condition, over a results row aliased "r", under which the synchronisation still

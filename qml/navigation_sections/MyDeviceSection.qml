@@ -47,6 +47,13 @@ StackView {
     property bool showErrorMsg: false
     property bool __forceFirmwareUpdate: false
     property bool __mandatoryFirmwarePromptShown: false
+    // The version the user put off with "Remind me later": the device page's own checks do not
+    // offer it again before the next connection (the user's check from the settings page does).
+    property string __remindLaterVersion: ""
+    // The answer that comes is the one of the user's check.
+    property bool __userCheckPending: false
+    // The failure notice on screen says the device has not restarted after its update.
+    property bool __restartOverdueShown: false
     property bool __isDownloading: false
     property int __batteryLevel: 0
     property bool __batteryIsCharging: false
@@ -130,9 +137,13 @@ StackView {
                 if (reconnected && !failureMsg.visible)
                     __showNotice(reconnectedMsg)
             }
-            // The device is back: "restarting ... reconnects" holds no more.
+            // The device is back: "restarting ... reconnects" and "has not restarted" hold no more.
             restartingMsg.close()
+            if (__restartOverdueShown)
+                failureMsg.close()
+            __restartOverdueShown = false
             __mandatoryFirmwarePromptShown = false
+            __remindLaterVersion = ""
             break
         default:
             break
@@ -262,6 +273,7 @@ StackView {
     // The update ended without installing: the installing message goes, the failure is said.
     function __showUpdateFailure(primary, secondary) {
         __isDownloading = false
+        __restartOverdueShown = false
         checkMsg.close()
         if (updateMsg.visible)
             updateMsg.close()
@@ -292,6 +304,7 @@ StackView {
     }
 
     function __userFirmwareCheck() {
+        __userCheckPending = true
         showUpToDateMsg = true
         showErrorMsg = true
         checkMsg.open()
@@ -313,11 +326,18 @@ StackView {
         }
         function onFirmwareAvailable(version, newFeatures) {
             checkMsg.close()
+            const asked = myDeviceSection.__userCheckPending
+            myDeviceSection.__userCheckPending = false
             if (version === "upToDate") {
                 if (myDeviceSection.showUpToDateMsg) {
                     myDeviceSection.showMsg(UpdateMessage.Type.UpToDate)
                     myDeviceSection.showUpToDateMsg = false
                 }
+                return
+            }
+            // Put off for this connection: the check's job goes as "Remind me later" left it.
+            if (!asked && !myDeviceSection.__forceFirmwareUpdate && version === myDeviceSection.__remindLaterVersion) {
+                MainController.cancelFirmwareUpdate()
                 return
             }
             updateMsg.version = version
@@ -359,6 +379,7 @@ StackView {
         function onFirmwareRestartOverdue() {
             const texts = HvLanguage.translatedText.Messages
             myDeviceSection.__showUpdateFailure(texts.FirmwareNoRestartTitle, texts.FirmwareNoRestart)
+            myDeviceSection.__restartOverdueShown = true
         }
         function onDeviceRestartingForUpdate() {
             myDeviceSection.__isDownloading = false
@@ -374,9 +395,11 @@ StackView {
                                                                           HvLanguage.translatedText.Messages)
         }
         function onFirmwareNetworkError() {
+            myDeviceSection.__userCheckPending = false
             myDeviceSection.__firmwareJobFailed(UpdateMessage.Type.NetworkError)
         }
         function onFirmwareServerError() {
+            myDeviceSection.__userCheckPending = false
             myDeviceSection.__firmwareJobFailed(UpdateMessage.Type.ServerError)
         }
         function onFirmwareOfflineAvailable() {
@@ -533,6 +556,7 @@ StackView {
         msgTarget: UpdateMessage.Target.Firmware
         onCancelButtonClicked: {
             close()
+            myDeviceSection.__userCheckPending = false
             MainController.cancelFirmwareUpdate()
         }
     }
@@ -551,6 +575,8 @@ StackView {
         onCancelButtonClicked: {
             if (myDeviceSection.__forceFirmwareUpdate)
                 return
+            if (msgType === UpdateMessage.Type.Update)
+                myDeviceSection.__remindLaterVersion = version
             close()
             MainController.cancelFirmwareUpdate()
         }

@@ -60,23 +60,27 @@ StackView {
     }
 
     // While frames are still missing the header counts the copy instead of naming a finished one:
-    // results and frames copied of announced while it runs, what is left once it stopped.
-    readonly property string __copyStatus: __copyTextFor(MainController.syncProgress, HvLanguage.translatedText.PatientLog)
+    // results and frames copied of announced while it runs, what is left once it stopped (the
+    // connection's results while the device is connected, the stored ones of any device else).
+    readonly property string __copyStatus: __copyTextFor(MainController.syncProgress,
+                                                         MainController.bluetoothStatus === ENUMS.CONNECTED,
+                                                         HvLanguage.translatedText.PatientLog)
 
     // Records of the device that the copy refused (a value their columns cannot hold).
     readonly property string __refusedText: RecordRules.refusedRecordsText(
         (MainController.syncProgress || {}).recordsRefused, HvLanguage.translatedText.PatientLog)
 
-    function __copyTextFor(progress, texts) {
+    function __copyTextFor(progress, connected, texts) {
         const p = progress || {}
         const lacking = Number(p.resultsLackingFrames || 0)
-        if (!(lacking > 0) || !texts)
+        if (!texts)
             return ""
         if (p.copying === true)
-            return texts.Syncing + " " + Number(p.resultsCopied || 0) + "/" + Number(p.resultsAnnounced || 0) + " "
-                    + texts.SyncResults + " · " + Number(p.framesCopied || 0) + "/" + Number(p.framesAnnounced || 0)
-                    + " " + texts.SyncFrames
-        return lacking + " " + texts.SyncLacking
+            return lacking > 0 ? texts.Syncing + " " + Number(p.resultsCopied || 0) + "/" + Number(p.resultsAnnounced || 0)
+                                 + " " + texts.SyncResults + " · " + Number(p.framesCopied || 0) + "/"
+                                 + Number(p.framesAnnounced || 0) + " " + texts.SyncFrames
+                               : ""
+        return RecordRules.lackingFramesText(connected ? lacking : p.resultsLackingStored, connected, texts)
     }
 
     function __statusTextFor(status, lastSync) {

@@ -161,6 +161,37 @@ private slots:
         QCOMPARE(c.settings().display.keratometryIndex, 3);
     }
 
+    // The stored results still lacking frames are published from the start (a restart does not
+    // forget them, no copy having run), and follow the database as it changes.
+    void storedResultsLackingFramesOutliveARestart()
+    {
+        TestDataHome home;
+        const auto lackingStored = [](const MainController &c) {
+            return c.syncProgress().value(QStringLiteral("resultsLackingStored")).toInt();
+        };
+        {
+            MainController c;
+            QSignalSpy loaded(&c, &MainController::databaseUpdated);
+            c.loadDatabase();
+            QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 20000);
+            QCOMPARE(lackingStored(c), 0);
+            QVERIFY(dbtest::execSql(DbConnection::patientDatabaseFile(c.getPatientsDir()),
+                                    QStringLiteral("INSERT INTO results (device_serial_number, reset_index, eye, "
+                                                   "expected_abe_count, expected_ker_count) VALUES "
+                                                   "('N1', 1, 'OD', 80, 0), ('N1', 1, 'OS', 80, 0);")));
+        }
+        MainController c;
+        QSignalSpy progress(&c, &MainController::syncProgressChanged);
+        QSignalSpy loaded(&c, &MainController::databaseUpdated);
+        c.loadDatabase();
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 20000);
+        QCOMPARE(lackingStored(c), 2);
+        QVERIFY(!progress.isEmpty());
+        QCOMPARE(progress.last().at(0).toMap().value(QStringLiteral("resultsLackingStored")).toInt(), 2);
+        QVERIFY(c.dbRestore()); // "Erase all logs"
+        QCOMPARE(lackingStored(c), 0);
+    }
+
     // The start reads the stored language's texts ahead; the interface's first ask gets the
     // column it names, whichever that is.
     void firstTextsInTheColumnAskedFor_data()

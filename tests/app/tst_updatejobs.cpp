@@ -62,6 +62,20 @@ class TstUpdateJobs : public QObject
 
     QString databaseFile() const { return LanguageDatabase::databaseFile(dir->filePath("Databases")); }
 
+    // The jobs of a device on 8.1.0 offered 8.2.0, whose download sends half of `package` and
+    // then stays silent.
+    std::unique_ptr<UpdateJobs> stalledDownload(const QByteArray &package)
+    {
+        server->script("POST", "/release/auth", Reply::json(authOk()));
+        server->script("GET", kVersionPathDevice, Reply::json(versionReply("8.2.0")));
+        server->script("GET", kSavePath, Reply::json("{}"));
+        server->script("GET", kPackagePathDevice, Reply::json(urlReply("fw.bin")));
+        server->script("GET", "/download/fw.bin", Reply::stalled(package));
+        auto j = jobs();
+        j->setDevice(QStringLiteral("N1"), QStringLiteral("8.1.0"));
+        return j;
+    }
+
 private slots:
     void init()
     {
@@ -253,13 +267,7 @@ private slots:
         const auto restore = qScopeGuard([scale] { Timing::setScale(scale); });
         Timing::setScale(0.02); // 30 s become 600 ms; the transfer time-out would be 2.4 s
         const QByteArray package = tarPackage("fw.img", QByteArray(200000, 'z'));
-        server->script("POST", "/release/auth", Reply::json(authOk()));
-        server->script("GET", kVersionPathDevice, Reply::json(versionReply("8.2.0")));
-        server->script("GET", kSavePath, Reply::json("{}"));
-        server->script("GET", kPackagePathDevice, Reply::json(urlReply("fw.bin")));
-        server->script("GET", "/download/fw.bin", Reply::stalled(package));
-        auto j = jobs();
-        j->setDevice(QStringLiteral("N1"), QStringLiteral("8.1.0"));
+        auto j = stalledDownload(package);
         QSignalSpy offered(j.get(), &UpdateJobs::firmwareAvailable);
         QSignalSpy stalled(j.get(), &UpdateJobs::firmwareDownloadStalled);
         QSignalSpy networkError(j.get(), &UpdateJobs::firmwareNetworkError);
@@ -281,6 +289,28 @@ private slots:
         QCOMPARE(ready.count(), 0);
         QCOMPARE(failed.count(), 1);
         QVERIFY(!progress.isEmpty()); // half of it came and was shown
+    }
+
+    // Half of the package comes at once, then nothing: the bytes that came are said while the
+    // download waits, long before the stall is given up, not only the first ones of the reply.
+    void stalledDownloadShowsWhatCame()
+    {
+        const double scale = Timing::scale();
+        const auto restore = qScopeGuard([scale] { Timing::setScale(scale); });
+        Timing::setScale(0.2); // the stall bound of 30 s becomes 6 s
+        const QByteArray package = tarPackage("fw.img", QByteArray(3 * 1048576, 'z'));
+        auto j = stalledDownload(package);
+        QSignalSpy offered(j.get(), &UpdateJobs::firmwareAvailable);
+        QSignalSpy stalled(j.get(), &UpdateJobs::firmwareDownloadStalled);
+        QSignalSpy progress(j.get(), &UpdateJobs::firmwareDownloadProgress);
+        j->updateFirmware();
+        QVERIFY(offered.wait(kWait));
+        j->downloadFirmware();
+        const qint64 half = package.size() / 2;
+        QTRY_VERIFY_WITH_TIMEOUT(!progress.isEmpty() && progress.last().at(0).toLongLong() == half, 4000);
+        QCOMPARE(stalled.count(), 0);
+        QCOMPARE(progress.last().at(1).toLongLong(), qint64(package.size()));
+        QVERIFY(stalled.wait(kWait));
     }
 
     // A gateway's HTML page in place of the version reply: the service answered and refused.

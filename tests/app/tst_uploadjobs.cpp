@@ -9,8 +9,11 @@
 
 #include "DatabaseInitializer.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -58,6 +61,14 @@ bool addResults(const QString &file, int n, const QVariant &expectedAbe = QVaria
 int uploadedCount(const QString &file)
 {
     return dbtest::scalar(file, QStringLiteral("SELECT COUNT(*) FROM results WHERE uploaded = 1")).toInt();
+}
+
+// A file of `content` in `dir`; its path, empty when it cannot be written.
+QString writtenFile(const QTemporaryDir &dir, const QString &name, const QByteArray &content)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size() ? path : QString();
 }
 
 int postedRecords(const ScriptedHttpServer::Request &r)
@@ -276,11 +287,8 @@ private slots:
     {
         scriptTicket();
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("device logs #1.enc"));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("log bytes");
-        f.close();
+        const QString path = writtenFile(dir, QStringLiteral("device logs #1.enc"), "log bytes");
+        QVERIFY(!path.isEmpty());
         const QString url = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
         QVERIFY(url.contains(QStringLiteral("%20")));
         const QJsonArray list{QJsonObject{{"path", url}}, QJsonObject{{"path", "  " + path + " "}}};
@@ -332,11 +340,8 @@ private slots:
         server->script("POST", kTaskPath, task);
         server->script("POST", kAttachmentPath, Reply::json("{\"kind\":\"attachments\",\"data\":[{\"id\":\"A1\"}]}"));
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("deviceLogs.enc"));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("log");
-        f.close();
+        const QString path = writtenFile(dir, QStringLiteral("deviceLogs.enc"), "log");
+        QVERIFY(!path.isEmpty());
         const QJsonArray list{QJsonObject{{"path", path}}};
 
         SupportTicketJob job([]() { return QStringLiteral("Release"); }, []() { return QStringLiteral("EN"); });
@@ -355,6 +360,82 @@ private slots:
         QCOMPARE(filedLate.count(), filedAfterCancel);
         QCOMPARE(done.count() + errors.count() + networkErrors.count() + withoutAttachments.count(), 0);
         QCOMPARE(letters(server->requests()), requests);
+    }
+
+    // The tracker answers the task request after the time-out, having filed it: the request is
+    // said to have perhaps arrived (not "network error, try again"). Sent again unchanged, the
+    // tracker is asked for its task first, which it has: no second ticket, the attachment goes to
+    // the first. A changed form is another request, filed without a search.
+    void unansweredRequestIsNotFiledTwice()
+    {
+        qputenv("ZV_CLOUD_API_TIMEOUT_MS", "400");
+        SiteConfig::reload();
+        const auto restore = qScopeGuard([] {
+            qunsetenv("ZV_CLOUD_API_TIMEOUT_MS");
+            SiteConfig::reload();
+        });
+        // The tracker stand-in: it keeps the tasks it creates and lists them; the first creation
+        // is answered only after the client gave up.
+        QJsonArray tasks;
+        server->script("POST", "/release/auth", Reply::json(authOk()));
+        server->script("GET", kTokenPath,
+                       Reply::json("{\"access_token\":\"" + TrackerToken + "\",\"custom_fields\":" + kFields + "}"));
+        server->respond("POST", kTaskPath, [&tasks](const ScriptedHttpServer::Request &r) {
+            const QString id = QStringLiteral("TASK%1").arg(tasks.size() + 1);
+            tasks.append(QJsonObject{{"id", id},
+                                     {"description", QJsonDocument::fromJson(r.body).object().value("description")}});
+            Reply reply = Reply::json(
+                QJsonDocument(QJsonObject{{"kind", "tasks"}, {"data", QJsonArray{QJsonObject{{"id", id}}}}}).toJson());
+            if (tasks.size() == 1)
+                reply.delayMs = 1500;
+            return reply;
+        });
+        server->respond("GET", kTaskPath, [&tasks](const ScriptedHttpServer::Request &) {
+            return Reply::json(QJsonDocument(QJsonObject{{"kind", "tasks"}, {"data", tasks}}).toJson());
+        });
+        server->script("POST", "/api/v4/tasks/TASK1/attachments", Reply::json("{\"data\":[{\"id\":\"A1\"}]}"));
+        QTemporaryDir dir;
+        const QString path = writtenFile(dir, QStringLiteral("deviceLogs.enc"), "log");
+        QVERIFY(!path.isEmpty());
+        const QString attachments =
+            QString::fromUtf8(QJsonDocument(QJsonArray{QJsonObject{{"path", path}}}).toJson(QJsonDocument::Compact));
+        const QString form = QStringLiteral("{\"Name\":\"Ann\",\"Issue description\":\"It beeps\"}");
+
+        SupportTicketJob job([]() { return QStringLiteral("Release"); }, []() { return QStringLiteral("EN"); });
+        QSignalSpy mayHaveArrived(&job, &SupportTicketJob::ticketMayHaveArrived);
+        QSignalSpy networkErrors(&job, &SupportTicketJob::supportNetworkError);
+        QSignalSpy done(&job, &SupportTicketJob::sendComplainFormToWrikeFinishedToQML);
+        job.sendComplainFormToWrike(form, attachments);
+        QVERIFY(mayHaveArrived.wait(kWait));
+        QTRY_VERIFY(!job.isRunning());
+        QCOMPARE(networkErrors.count(), 0);
+        QCOMPARE(tasks.size(), 1); // the tracker has it
+        const auto gets = [this] {
+            int n = 0;
+            for (const auto &r : server->requestsTo(kTaskPath))
+                n += r.method == "GET";
+            return n;
+        };
+        QCOMPARE(gets(), 0);
+
+        job.sendComplainFormToWrike(form, attachments);
+        QVERIFY(done.wait(kWait));
+        QCOMPARE(gets(), 1);
+        QCOMPARE(tasks.size(), 1);
+        QCOMPARE(server->requestsTo("/api/v4/tasks/TASK1/attachments").size(), 1);
+        QCOMPARE(mayHaveArrived.count() + networkErrors.count(), 1);
+
+        QTRY_VERIFY(!job.isRunning());
+        job.sendComplainFormToWrike(QStringLiteral("{\"Name\":\"Ann\",\"Issue description\":\"It beeps twice\"}"),
+                                    QStringLiteral("[]"));
+        QVERIFY(done.wait(kWait));
+        QCOMPARE(gets(), 1);
+        QCOMPARE(tasks.size(), 2);
+        // Each ticket carries a key of its own.
+        const QString first = tasks.at(0).toObject().value("description").toString();
+        const QString second = tasks.at(1).toObject().value("description").toString();
+        QVERIFY(first.contains(QStringLiteral("<b>Request key:</b><br>")));
+        QVERIFY(first.mid(first.indexOf("Request key")) != second.mid(second.indexOf("Request key")));
     }
 
     void trackerRefusalIsASupportServerError()

@@ -10,6 +10,7 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrlQuery>
 #include <QtTest>
 
 using namespace CloudTest;
@@ -336,6 +337,110 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(job->isFinished(), kWait);
         QCOMPARE(letters(server->requests()), QStringList({"A", "T", "W1"}));
         QCOMPARE(job->events().last(), QStringLiteral("uploadAttachmentToWrikeFinished"));
+    }
+
+    // The request's key ends the description. Sent before without an answer, the request is
+    // first looked for in the folder's tasks created since its first sending, page by page: a
+    // task holding its key stands for the created one (only the attachments go, to it); without
+    // one the task is created; a list that cannot be read files nothing.
+    void requestSentAgainLooksForItsTask_data()
+    {
+        QTest::addColumn<bool>("sentBefore");
+        QTest::addColumn<QList<QByteArray>>("pages");
+        QTest::addColumn<int>("searches");
+        QTest::addColumn<QByteArray>("attachedTo"); // empty: nothing attached
+        QTest::addColumn<QString>("outcome");
+        const QByteArray other = "{\"id\":\"OTHER\",\"description\":\"<b>Request key:</b><br>b0b0-1<br><br>\"}";
+        // As the tracker may give it back: its own markup around the key.
+        const QByteArray mine = "{\"id\":\"TASK7\",\"description\":\"<b>Name:</b><br />Ann<br /><br />"
+                                "<b>Request key:</b><br />4f1c-key-77<br /><br />\"}";
+        QTest::newRow("first sending") << false << QList<QByteArray>{} << 0 << QByteArray(kAttachmentPath)
+                                       << "uploadAttachmentToWrikeFinished";
+        QTest::newRow("found") << true << QList<QByteArray>{"{\"data\":[" + other + "," + mine + "]}"} << 1
+                               << QByteArray("/api/v4/tasks/TASK7/attachments") << "uploadAttachmentToWrikeFinished";
+        QTest::newRow("found on the second page")
+            << true
+            << QList<QByteArray>{"{\"data\":[" + other + "],\"nextPageToken\":\"PAGE2\"}", "{\"data\":[" + mine + "]}"}
+            << 2 << QByteArray("/api/v4/tasks/TASK7/attachments") << "uploadAttachmentToWrikeFinished";
+        QTest::newRow("not there") << true << QList<QByteArray>{"{\"kind\":\"tasks\",\"data\":[" + other + "]}"} << 1
+                                   << QByteArray(kAttachmentPath) << "uploadAttachmentToWrikeFinished";
+        QTest::newRow("unreadable list") << true << QList<QByteArray>{"{\"error\":\"not_allowed\"}"} << 1
+                                         << QByteArray() << "serverError";
+    }
+
+    void requestSentAgainLooksForItsTask()
+    {
+        QFETCH(bool, sentBefore);
+        QFETCH(QList<QByteArray>, pages);
+        QFETCH(int, searches);
+        QFETCH(QByteArray, attachedTo);
+        QFETCH(QString, outcome);
+        scriptTicket();
+        for (const QByteArray &page : pages)
+            server->script("GET", kTaskPath, Reply::json(page));
+        server->script("POST", "/api/v4/tasks/TASK7/attachments", Reply::json("{\"data\":[{\"id\":\"ATT7\"}]}"));
+        auto job = supportJob(pathList({makeFile("device-log.enc", "log")}));
+        const QDateTime firstSent(QDate(2026, 12, 29), QTime(8, 30), Qt::UTC);
+        job->api()->setTicketKey(QStringLiteral("4f1c-key-77"), sentBefore ? firstSent : QDateTime());
+        job->start();
+        QTRY_VERIFY_WITH_TIMEOUT(job->isFinished(), kWait);
+        QCOMPARE(job->events().last(), outcome);
+
+        QList<ScriptedHttpServer::Request> gets;
+        QList<ScriptedHttpServer::Request> posts;
+        for (const auto &r : server->requestsTo(kTaskPath))
+            (r.method == "GET" ? gets : posts).append(r);
+        QCOMPARE(gets.size(), searches);
+        for (int i = 0; i < gets.size(); ++i) {
+            const QUrlQuery query(QString::fromUtf8(gets.at(i).query));
+            QCOMPARE(query.queryItemValue("fields", QUrl::FullyDecoded), QStringLiteral("[\"description\"]"));
+            QCOMPARE(query.queryItemValue("createdDate", QUrl::FullyDecoded),
+                     QStringLiteral("{\"start\":\"2026-12-29T08:30:00Z\"}"));
+            QCOMPARE(query.queryItemValue("nextPageToken"), i == 0 ? QString() : QStringLiteral("PAGE2"));
+            QCOMPARE(gets.at(i).header("Authorization"), "Bearer " + TrackerToken);
+        }
+        const bool created = attachedTo == kAttachmentPath;
+        QCOMPARE(posts.size(), created ? 1 : 0);
+        if (created) {
+            const QString description =
+                QJsonDocument::fromJson(posts.first().body).object().value("description").toString();
+            QVERIFY(description.startsWith(QStringLiteral("<b>Address:</b><br>1 Main St<br><br>")));
+            QVERIFY2(description.endsWith(QStringLiteral("<b>State region:</b><br>IL<br><br>"
+                                                         "<b>Request key:</b><br>4f1c-key-77<br><br>")),
+                     qPrintable(description));
+        }
+        const int attached =
+            server->requestsTo(kAttachmentPath).size() + server->requestsTo("/api/v4/tasks/TASK7/attachments").size();
+        QCOMPARE(attached, attachedTo.isEmpty() ? 0 : 1);
+        if (!attachedTo.isEmpty())
+            QCOMPARE(server->requestsTo(attachedTo).size(), 1);
+    }
+
+    // No answer to the task request within the time-out, or one cut short: a network error,
+    // since the tracker may have created the task.
+    void taskWithoutAnswerIsANetworkError_data()
+    {
+        QTest::addColumn<Reply>("reply");
+        Reply late = Reply::json("{\"data\":[{\"id\":\"TASK42\"}]}");
+        late.delayMs = 1500;
+        QTest::newRow("late") << late;
+        QTest::newRow("cut short") << Reply::cutOff("{\"data\":[{\"id\":\"TASK42\"}]}");
+    }
+
+    void taskWithoutAnswerIsANetworkError()
+    {
+        QFETCH(Reply, reply);
+        server->script("POST", "/release/auth", Reply::json(authOk()));
+        server->script("GET", kTokenPath, Reply::json(tokenReply(kAllFields)));
+        server->script("POST", kTaskPath, reply);
+        auto job = supportJob(QJsonArray());
+        CloudLimits limits = CloudLimits::fromSiteConfig();
+        limits.apiTimeoutMs = 400;
+        job->api()->setLimits(limits);
+        job->start();
+        QTRY_VERIFY_WITH_TIMEOUT(job->isFinished(), kWait);
+        QCOMPARE(letters(server->requests()), QStringList({"A", "T", "W1"}));
+        QCOMPARE(job->events().last(), QStringLiteral("networkError"));
     }
 
     void logsHoldNoSecrets()

@@ -1,6 +1,7 @@
 #include "DatabaseInitializer.h"
 #include "DbController.h"
 #include "DbTestSupport.h"
+#include "SyncQueries.h"
 
 #include <memory>
 
@@ -82,6 +83,8 @@ private slots:
         addResult(t->file(), 3, "OS", 2, 10, QVariant(), QVariant(), 0, 0, 1);
         const QList<PendingFrameEntry> entries = DbController::pendingFrameEntries(t->base(), "K100", 1);
         QCOMPARE(entries.size(), pending ? 1 : 0);
+        // The count the log shows between connections agrees with what the copy fetches.
+        QCOMPARE(SyncQueries::resultsLackingFrames(t->base()), pending ? 1 : 0);
         if (!pending)
             return;
         const PendingFrameEntry &e = entries.first();
@@ -168,8 +171,29 @@ private slots:
         QCOMPARE(DbController::patientsCopiedAgain(t->base(), "K200", 1, deleted), QList<int>{});
     }
 
+    // The results lacking frames are counted over every device series, uploaded ones left out.
+    void lackingFramesOfEveryDevice()
+    {
+        auto t = freshDatabase();
+        QVERIFY(t);
+        QCOMPARE(SyncQueries::resultsLackingFrames(t->base()), 0);
+        QVERIFY(addResult(t->file(), 1, "OD", 1, 1, 80, 25, 40, 25) > 0);
+        QVERIFY(addResult(t->file(), 1, "OS", 1, 2, 80, 25, 80, 25) > 0);
+        QVERIFY(addResult(t->file(), 2, "OD", 1, 3, QVariant(), QVariant(), 0, 0) > 0);
+        QVERIFY(addResult(t->file(), 2, "OS", 1, 4, QVariant(), QVariant(), 0, 0, 1) > 0);
+        QVERIFY(execSql(t->file(), QStringLiteral("UPDATE results SET device_serial_number = 'N200', reset_index = 4 "
+                                                  "WHERE patient_id = 2;")));
+        QCOMPARE(SyncQueries::resultsLackingFrames(t->base()), 2);
+    }
+
     void failureValuesWithoutDatabase()
     {
+        {
+            // Counted from a file that is not there: none, and no file made.
+            TempPatients none(false);
+            QCOMPARE(SyncQueries::resultsLackingFrames(none.base()), 0);
+            QVERIFY(!QFile::exists(DbController::patientDatabaseFile(none.base())));
+        }
         QVERIFY(DbController::patientsCopiedAgain(TempPatients(false).base(), "K100", 1, {1}).isEmpty());
         TempPatients t(false);
         QCOMPARE(DbController::getLastIds(t.base(), "K100", 1).lastResultId, 0);

@@ -67,7 +67,8 @@ TestCase {
         tryVerify(() => MainController.bluetoothStatus !== ENUMS.CONNECTED, 10000)
         tryVerify(() => /^\d+ results still lack frames\. The copy resumes at the next connection\.$/.test(header.text.trim()),
                   10000, header.text)
-        const lacking = MainController.syncProgress.resultsLackingFrames
+        // Between connections the count is the store's.
+        const lacking = MainController.syncProgress.resultsLackingStored
         verify(lacking > 0 && lacking <= 20, String(lacking))
         verify(header.text.trim().startsWith(lacking + " "), header.text)
         verify(records.__myDeviceRecords.count > 0) // the copied records stay listed

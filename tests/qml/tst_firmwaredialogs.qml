@@ -100,6 +100,46 @@ TestCase {
         compare(MainController.calls, ["cancelFirmwareUpdate()"])
     }
 
+    // "Remind me later" holds for the connection: the device page's own checks (a new patient, a
+    // return to the page) do not offer that version again; the user's check, a newer version and
+    // the next connection do.
+    function test_remindLaterHoldsForTheConnection() {
+        const updateMsg = dialog("updateMsg")
+        connect("8.2.0", 80, true, 4096)
+        MainController.firmwareAvailable("8.3.1", "x")
+        tryCompare(updateMsg, "visible", true)
+        updateMsg.cancelButtonClicked() // "Remind me later"
+        tryCompare(updateMsg, "visible", false)
+        // The device starts a new patient: the page is made again and checks again.
+        section.currentItem.refreshPage()
+        tryCompare(section, "busy", false)
+        compare(Utils.typeName(section.currentItem), "DeviceConnectedPage")
+        MainController.clearCalls()
+        MainController.firmwareAvailable("8.3.1", "x")
+        wait(50)
+        verify(!updateMsg.visible)
+        verify(MainController.calls.indexOf("cancelFirmwareUpdate()") >= 0, MainController.calls) // the check's job goes
+        // Asked by the user from the settings page: offered.
+        section.currentItem.showSettingsScreen()
+        section.currentItem.showMsgs()
+        MainController.firmwareAvailable("8.3.1", "x")
+        tryCompare(updateMsg, "visible", true)
+        updateMsg.cancelButtonClicked() // "Remind me later"
+        tryCompare(updateMsg, "visible", false)
+        // A newer release than the one put off is news.
+        MainController.firmwareAvailable("8.3.2", "y")
+        tryCompare(updateMsg, "visible", true)
+        compare(updateMsg.version, "8.3.2")
+        updateMsg.cancelButtonClicked() // "Remind me later"
+        tryCompare(updateMsg, "visible", false)
+        // The next connection offers it again.
+        MainController.bluetoothStatus = ENUMS.BTON
+        MainController.bluetoothStatusChanged(ENUMS.BTON, "", "", "")
+        connect("8.2.0", 80, true, 4096)
+        MainController.firmwareAvailable("8.3.2", "y")
+        tryCompare(updateMsg, "visible", true)
+    }
+
     function test_checkCancel() {
         connect("8.2.0", 80, true, 4096)
         section.currentItem.showSettingsScreen()
@@ -307,6 +347,30 @@ TestCase {
         MainController.firmwareRestartOverdue()
         tryCompare(failure, "visible", true)
         verify(!restarting.visible)
+    }
+
+    // "Device has not restarted" holds only while the device has not: once it is back (it was
+    // restarted by hand), the notice goes as the restart notice does, and the offer waiting
+    // behind it shows.
+    function test_noRestartNoticeGoesWhenTheDeviceIsBack() {
+        const updateMsg = dialog("updateMsg")
+        const failure = dialog("firmwareFailureMsg")
+        connect("8.2.0", 90, true, 4096)
+        MainController.firmwareAvailable("8.3.1", "x")
+        updateMsg.okButtonClicked()
+        MainController.firmwareRestartOverdue()
+        tryCompare(failure, "visible", true)
+        compare(failure.primaryInfo, "Device has not restarted")
+        MainController.bluetoothStatus = ENUMS.BTON
+        MainController.bluetoothStatusChanged(ENUMS.BTON, "", "", "")
+        MainController.firmwareAvailable("8.3.1", "x") // an answer that waits for the notice
+        verify(failure.visible)
+        verify(!updateMsg.visible)
+        connect("8.2.0", 90, true, 4096)
+        tryCompare(failure, "visible", false)
+        tryCompare(updateMsg, "visible", true)
+        compare(updateMsg.msgType, UpdateMessage.Type.Update)
+        verify(!dialog("reconnectedMsg").visible)
     }
 
     // A download that stalls and a link lost during the update are said, each before the offer

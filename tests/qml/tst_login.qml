@@ -272,6 +272,7 @@ TestCase {
         compare(text.text, "Try again in 30 seconds")
         compare(button.enabled, false)
         compare(String(button.bkgColor), String(Colors.lightGray))
+        compare(find(page, "passwordField").text, "")
         // Locked: neither the button nor Enter asks again, even with the right PIN.
         type(find(page, "passwordInput"), "1234")
         MainController.clearCalls()
@@ -290,6 +291,26 @@ TestCase {
         compare(String(button.bkgColor), String(Colors.darkGray))
         keyClick(Qt.Key_Return)
         compare(login.count, 1)
+    }
+
+    // After "wrong PIN" and OK the field is empty: the right PIN typed then is read alone, not
+    // appended to the refused one.
+    function test_refusedPinIsEmptied() {
+        const page = create("qrc:/screens/LoginPage/LoginPage.qml")
+        const login = signalSpy(page, "login")
+        const input = find(page, "passwordField")
+        mouseClick(input)
+        for (const c of "9999")
+            keyClick(c)
+        keyClick(Qt.Key_Return)
+        closeMessage(find(page, "loginErrorMsg"))
+        compare(input.text, "")
+        tryVerify(() => input.activeFocus)
+        for (const c of "1234")
+            keyClick(c)
+        keyClick(Qt.Key_Return)
+        compare(login.count, 1)
+        compare(count("checkPIN"), 2)
     }
 
     function test_aPageCreatedDuringALockShowsIt_data() {
@@ -392,10 +413,13 @@ TestCase {
         verify(msg.opened)
         closeMessage(msg)
         tryVerify(() => input.activeFocus)
+        // A refused PIN is gone; the other fields keep what was typed, to be mended.
         const typed = input.text
+        if (data.tag === "login")
+            compare(typed, "")
         keyClick(Qt.Key_Backspace)
         keyClick("7")
-        compare(input.text.length, typed.length)
+        compare(input.text.length, Math.max(typed.length, 1))
         verify(input.text.indexOf("7") >= 0, input.text)
         if (data.tag === "login") {
             MainController.correctPin = input.text

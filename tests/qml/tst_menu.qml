@@ -584,6 +584,42 @@ Item {
             compare(m.stackView.depth, 1)
         }
 
+        // Erasing every log while a device that copies its results is connected: the question
+        // says its results come straight back (the page grows to hold it); otherwise it says
+        // nothing more.
+        function test_eraseAllSaysTheConnectedDeviceCopiesAgain_data() {
+            return [
+                { tag: "connected, copying firmware", status: ENUMS.CONNECTED, version: "8.1.0", said: true },
+                { tag: "connected, firmware too old to copy", status: ENUMS.CONNECTED, version: "8.0.9", said: false },
+                { tag: "connected, no state yet", status: ENUMS.CONNECTED, version: "", said: false },
+                { tag: "not connected", status: ENUMS.BTON, version: "8.1.0", said: false },
+            ]
+        }
+
+        function test_eraseAllSaysTheConnectedDeviceCopiesAgain(data) {
+            MainController.deviceShadow = JSON.stringify({ "serialNumber": "ZV1", "softwareVersion": data.version })
+            MainController.bluetoothStatus = data.status
+            try {
+                const m = createMenu({ "page": ENUMS.RECORDS_PAGE, "headerSelected": "Results" })
+                openMenu(m)
+                clickEntry(m, "deleteAllEntry")
+                settle(m)
+                const page = topPage(m)
+                verify(page.isDeteleAllPage)
+                compare(page.primaryInfo, "Erase ALL patient data from the Companion App?")
+                compare(page.secondaryInfo, data.said ? HvLanguage.translatedText.Messages.EraseAllCopiedAgainMsg : "")
+                if (data.said) {
+                    verify(page.secondaryInfo.indexOf("copied here again") > 0, page.secondaryInfo)
+                    tryVerify(() => m.stackView.height >= page.neededHeight && m.stackView.height > 280)
+                } else {
+                    compare(m.stackView.height, 280)
+                }
+            } finally {
+                MainController.bluetoothStatus = ENUMS.BTOFF
+                MainController.deviceShadow = "{}"
+            }
+        }
+
         function test_pagesThatStayOrClose() {
             const m = createMenu({ "page": ENUMS.PATIENT_PAGE, "eyeNotation": 1, "keratometryUnit": 1, "deviceModel": 1,
                                    "diopterPrecision": 2, "axisPrecision": 2, "keratometryIndex": 4,

@@ -135,22 +135,47 @@ TestCase {
                                            "framesAnnounced": 100000, "framesCopied": 29500 },
               text: "Syncing... 118/400 results · 29500/100000 frames" },
             { tag: "cut short", progress: { "copying": false, "resultsAnnounced": 400, "resultsCopied": 118, "resultsLackingFrames": 282,
-                                             "framesAnnounced": 100000, "framesCopied": 29500 },
+                                             "framesAnnounced": 100000, "framesCopied": 29500, "resultsLackingStored": 282 },
               text: "282 results still lack frames. The copy resumes at the next connection." },
             { tag: "complete", progress: { "copying": false, "resultsAnnounced": 400, "resultsCopied": 400, "resultsLackingFrames": 0,
                                             "framesAnnounced": 100000, "framesCopied": 100000 },
+              text: "Last synced", time: "2024-05-02 11:30" },
+            // Still connected, the copy tries again by itself; one result in the singular.
+            { tag: "stalled, connected", connected: true,
+              progress: { "copying": false, "resultsAnnounced": 20, "resultsCopied": 19, "resultsLackingFrames": 1,
+                          "framesAnnounced": 5000, "framesCopied": 4900, "resultsLackingStored": 1 },
+              text: "1 result still lacks frames. The copy tries again while the device is connected." },
+            { tag: "two stalled, connected", connected: true,
+              progress: { "copying": false, "resultsAnnounced": 20, "resultsCopied": 18, "resultsLackingFrames": 2,
+                          "framesAnnounced": 5000, "framesCopied": 4800, "resultsLackingStored": 2 },
+              text: "2 results still lack frames. The copy tries again while the device is connected." },
+            { tag: "one, cut short", progress: { "copying": false, "resultsAnnounced": 20, "resultsCopied": 19,
+                                                 "resultsLackingFrames": 1, "framesAnnounced": 5000, "framesCopied": 4900,
+                                                 "resultsLackingStored": 1 },
+              text: "1 result still lacks frames. The copy resumes at the next connection." },
+            // After a restart no copy has run: the store's count is said.
+            { tag: "after a restart", progress: { "copying": false, "resultsAnnounced": 0, "resultsCopied": 0,
+                                                  "resultsLackingFrames": 0, "framesAnnounced": 0, "framesCopied": 0,
+                                                  "resultsLackingStored": 3 },
+              text: "3 results still lack frames. The copy resumes at the next connection." },
+            // Connected to a device whose copy is complete: another device's pending results wait for it.
+            { tag: "connected, complete", connected: true,
+              progress: { "copying": false, "resultsAnnounced": 4, "resultsCopied": 4, "resultsLackingFrames": 0,
+                          "framesAnnounced": 400, "framesCopied": 400, "resultsLackingStored": 3 },
               text: "Last synced", time: "2024-05-02 11:30" },
         ]
     }
 
     function test_copyProgress(data) {
         MainController.dbStatusChanged(1, "2024-05-02 11:30") // the records are in: "Last synced" so far
+        MainController.bluetoothStatus = data.connected === true ? ENUMS.CONNECTED : ENUMS.BTON
         MainController.syncProgress = data.progress
         compare(records().statusText, data.text)
         compare(records().lastSync, data.time || "")
         compare(Utils.deepFind(records(), "statusTxt").text.trim(), (data.text + " " + (data.time || "")).trim())
         MainController.dbStatusChanged(2, "") // a database error still says so
         compare(records().statusText, texts("Messages").SyncingWarning1)
+        MainController.bluetoothStatus = ENUMS.BTOFF
     }
 
     // Records the copy refused are counted on a line of their own below the status, in the

@@ -44,7 +44,7 @@ TestCase {
         return ["deviceNotConnectedMsg", "deviceNotConnectedMsg2", "invalidInputMsg", "notValidSoftwareVersion",
                 "noInternetMsg", "complaintFinishedMsg", "serverErrorMsg", "logsExportedMsg", "logsExportFailedMsg",
                 "configImportedMsg", "configImportFailedMsg", "requestAlreadyFiledMsg",
-                "filedWithoutAttachmentsMsg", "notConfigurationMsg"].filter(n => find(n).opened)
+                "filedWithoutAttachmentsMsg", "notConfigurationMsg", "mayHaveArrivedMsg"].filter(n => find(n).opened)
     }
     function closeMessages() {
         for (const n of openMessages())
@@ -400,6 +400,10 @@ TestCase {
         return [
             { tag: "server error", signal: "supportServerError", msg: "serverErrorMsg" },
             { tag: "network error", signal: "supportNetworkError", msg: "noInternetMsg" },
+            // No answer in time: the request may have arrived, not "network error, try again".
+            { tag: "no answer in time", signal: "supportTicketMayHaveArrived", msg: "mayHaveArrivedMsg",
+              primary: "No answer in time",
+              secondary: "The service did not answer in time, but your request may have arrived. Send it again: it is filed only if it did not arrive." },
             // The task stands without its attachment: said, and not to be sent again.
             { tag: "attachment refused", signal: "supportTicketFiledWithoutAttachments",
               msg: "filedWithoutAttachmentsMsg" }
@@ -416,6 +420,10 @@ TestCase {
         verify(!page.__loadingPageEnabled)
         verify(!page.__sendBtnClicked)
         compare(openMessages(), [data.msg])
+        if (data.primary !== undefined) {
+            compare(find(data.msg).primaryInfo, data.primary)
+            compare(find(data.msg).secondaryInfo, data.secondary)
+        }
         closeMessages()
         // The firmware job's errors are not this page's.
         MainController.firmwareServerError()

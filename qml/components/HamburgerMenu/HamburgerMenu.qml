@@ -7,6 +7,8 @@ import "../../global/."
 import "../../store/."
 import "../Messages"
 import "MenuRules.js" as Rules
+import "../../global/VersionRules.js" as VersionRules
+import "../../screens/MyDeviceSection/ConnectedPageRules.js" as ConnectedRules
 
 // The more-options menu of the top bars: a pane that drops down from the menu button and holds
 // a stack of pages, the entry list first. The entries depend on the host page (`page`). The
@@ -117,6 +119,14 @@ Item {
         __languageBtnVisible = shown.language
         __screeningBtnVisible = shown.screening
         __updateHeight()
+    }
+
+    function __connectedSoftwareVersion() {
+        try {
+            return String(JSON.parse(MainController.getDeviceShadow()).softwareVersion || "")
+        } catch (e) {
+            return ""
+        }
     }
 
     function __setStackHeight(height) {
@@ -474,11 +484,16 @@ Item {
         id: deleteAllPage
         TopNavBarMessageOption {
             readonly property bool isDeteleAllPage: true
+            // A connected device whose results are copied brings them straight back.
+            readonly property bool __copiedAgain: MainController.bluetoothStatus === ENUMS.CONNECTED
+                                                  && ConnectedRules.copiesResults(root.__connectedSoftwareVersion(),
+                                                                                  VersionRules.isVersionAtLeast)
             objectName: "deleteAllPage"
             msgType: Message.Type.Warning
             standardButtons: Message.Buttons.Ok | Message.Buttons.Cancel
             primaryInfo: HvLanguage.translatedText.Messages.EraseAllMsg
-            secondaryInfo: ""
+            secondaryInfo: __copiedAgain ? HvLanguage.translatedText.Messages.EraseAllCopiedAgainMsg : ""
+            onNeededHeightChanged: root.__updateHeight()
             onOkButtonClicked: {
                 root.deleteBtnClicked()
                 root.menuClicked()

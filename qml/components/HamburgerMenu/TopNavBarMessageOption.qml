@@ -23,6 +23,8 @@ Item {
     property string secondaryInfo: ""
     property int msgType: Message.Type.Standard
     property int standardButtons: Message.Buttons.Ok
+    // What the texts and buttons take: more than the menu's height for the page asks for more.
+    readonly property real neededHeight: column.implicitHeight
 
     signal okButtonClicked
     signal cancelButtonClicked

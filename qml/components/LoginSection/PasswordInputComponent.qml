@@ -28,6 +28,11 @@ Rectangle {
             passwordField.forceActiveFocus()
     }
 
+    // Empties the field (its report follows), for a PIN that was refused.
+    function clear() {
+        passwordField.text = ""
+    }
+
     function __mask() {
         passwordVisulization.source = "qrc:/assets/images/EyePasswordClose.svg"
         passwordField.echoMode = TextInput.Password

@@ -197,6 +197,18 @@ function refusedRecordsText(count, texts) {
     return text ? String(text).replace("%1", String(n)) : ""
 }
 
+// The results still lacking frames, once no copy runs: while the device is connected its copy
+// tries again by itself, otherwise the next connection resumes it. The count in the singular for
+// one. `texts` is the PatientLog table.
+function lackingFramesText(count, connected, texts) {
+    const n = Number(count) || 0
+    if (!(n > 0) || !texts)
+        return ""
+    const text = connected ? (n === 1 ? texts.SyncLackingRetryOne : texts.SyncLackingRetry)
+                           : (n === 1 ? texts.SyncLackingOne : texts.SyncLacking)
+    return text ? String(text).replace("%1", String(n)) : ""
+}
+
 // What an empty records list says: that its rows are still being read, that nothing matches the
 // search or filters, or that the log holds nothing yet. `texts` is the PatientLog table.
 function emptyListText(reading, filtered, texts) {

@@ -57,6 +57,8 @@ FocusScope {
             login()
             return
         }
+        // A refused PIN goes: what is typed next is a new PIN, not more of the wrong one.
+        passwordInput.clear()
         if (!__showLock())
             msg.open()
     }

@@ -264,3 +264,9 @@ function tooOldToCopy(softwareVersion, isVersionAtLeast) {
     const version = String(softwareVersion || "")
     return version.length > 0 && version !== "0.0.0" && !isVersionAtLeast(version, copyFirmwareVersion)
 }
+
+// The device's results are copied (its firmware is known and answers database requests).
+function copiesResults(softwareVersion, isVersionAtLeast) {
+    const version = String(softwareVersion || "")
+    return version.length > 0 && version !== "0.0.0" && isVersionAtLeast(version, copyFirmwareVersion)
+}

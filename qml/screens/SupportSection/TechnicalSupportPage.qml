@@ -143,7 +143,7 @@ Page {
 
     function forceCloseAllMessages() {
         for (const msg of [deviceNotConnectedMsg, deviceNotConnectedMsg2, invalidInputMsg, notValidSoftwareVersion,
-                           noInternetMsg, complaintFinishedMsg, requestAlreadyFiledMsg,
+                           noInternetMsg, complaintFinishedMsg, requestAlreadyFiledMsg, mayHaveArrivedMsg,
                            filedWithoutAttachmentsMsg, logsExportedMsg, logsExportFailedMsg,
                            configImportedMsg, configImportFailedMsg, notConfigurationMsg]) {
             if (msg.visible || msg.opened)
@@ -383,6 +383,13 @@ Page {
                 return
             root.endRequest()
             root.openMessage(noInternetMsg)
+        }
+        // No answer in time: the request may be filed; the form stays for sending it again.
+        function onSupportTicketMayHaveArrived() {
+            if (!root.__ticketPending)
+                return
+            root.endRequest()
+            root.openMessage(mayHaveArrivedMsg)
         }
         function onSupportServerError() {
             if (!root.__ticketPending)
@@ -1804,6 +1811,15 @@ Page {
         secondaryInfo: HvLanguage.translatedText.Messages.UpdateMsg4_2
         onOkButtonClicked: noInternetMsg.close()
         onCancelButtonClicked: noInternetMsg.close()
+    }
+    Message {
+        id: mayHaveArrivedMsg
+        objectName: "mayHaveArrivedMsg"
+        msgType: Message.Type.Warning
+        primaryInfo: HvLanguage.translatedText.Messages.ServiceRequestMayHaveArrivedTitle
+        secondaryInfo: HvLanguage.translatedText.Messages.ServiceRequestMayHaveArrived
+        onOkButtonClicked: mayHaveArrivedMsg.close()
+        onCancelButtonClicked: mayHaveArrivedMsg.close()
     }
     Message {
         id: complaintFinishedMsg

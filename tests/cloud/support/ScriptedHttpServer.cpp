@@ -168,8 +168,15 @@ void ScriptedHttpServer::script(const QByteArray &method, const QByteArray &path
     m_script[method + ' ' + path].append(reply);
 }
 
+void ScriptedHttpServer::respond(const QByteArray &method, const QByteArray &path,
+                                 std::function<Reply(const Request &)> responder)
+{
+    m_responders.insert(method + ' ' + path, std::move(responder));
+}
+
 void ScriptedHttpServer::clearScript()
 {
+    m_responders.clear();
     m_script.clear();
     m_used.clear();
 }
@@ -262,7 +269,9 @@ bool ScriptedHttpServer::tryParse(QTcpSocket *socket, Connection &c)
 
     const QByteArray key = request.method + ' ' + request.path;
     Reply reply;
-    if (m_script.contains(key)) {
+    if (m_responders.contains(key)) {
+        reply = m_responders.value(key)(request);
+    } else if (m_script.contains(key)) {
         const QList<Reply> &sequence = m_script.value(key);
         const int used = m_used.value(key);
         reply = sequence.at(qMin(used, sequence.size() - 1));

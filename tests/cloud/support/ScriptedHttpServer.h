@@ -7,6 +7,8 @@
 #include <QPair>
 #include <QString>
 
+#include <functional>
+
 class QTcpServer;
 class QTcpSocket;
 
@@ -70,6 +72,9 @@ public:
     // Appends a reply to the sequence of method + path. When a sequence is used up its last reply
     // repeats; an unscripted path gets 404 with an empty body.
     void script(const QByteArray &method, const QByteArray &path, const Reply &reply);
+    // Answers every request of method + path with what `responder` makes of it (and of the
+    // requests received before), in place of a script: a stand-in with a state of its own.
+    void respond(const QByteArray &method, const QByteArray &path, std::function<Reply(const Request &)> responder);
     void clearScript();
 
     const QList<Request> &requests() const { return m_requests; }
@@ -94,6 +99,7 @@ private:
 
     QTcpServer *m_server = nullptr;
     QHash<QByteArray, QList<Reply>> m_script;
+    QHash<QByteArray, std::function<Reply(const Request &)>> m_responders;
     QHash<QByteArray, int> m_used;
     QHash<QTcpSocket *, Connection> m_connections;
     QList<Request> m_requests;

@@ -351,6 +351,7 @@ signals:
     void supportServerError();
     void supportTicketFiledWithoutAttachments();
     void supportTicketFiledAfterCancel();
+    void supportTicketMayHaveArrived();
     void appNetworkError();
     void appServerError();
     // Emitted by the tests (signals are callable from QML) in place of the back end.
