@@ -123,11 +123,38 @@ QString PatientService::createPatient(const QString &plainStudyId)
 bool PatientService::assignResultToPatient(const QString &plainStudyId, int patientId, const QString &serialNumber,
                                            int resetIndex)
 {
-    return DbController::assignResultToPatient(m_patientsDir, plainStudyId, patientId, serialNumber, resetIndex);
+    if (!DbController::assignResultToPatient(m_patientsDir, plainStudyId, patientId, serialNumber, resetIndex))
+        return false;
+    // "-": the series has no stored result, the copy is still to bring it.
+    if (!plainStudyId.isEmpty() && getStudyIdForPatient(serialNumber, patientId, resetIndex) == QLatin1String("-"))
+        m_waitingTie = SeriesTie{plainStudyId, patientId, serialNumber, resetIndex};
+    else if (m_waitingTie && m_waitingTie->sameSeries(patientId, serialNumber, resetIndex))
+        m_waitingTie.reset();
+    return true;
+}
+
+bool PatientService::tieWaitingSeries()
+{
+    if (!m_waitingTie)
+        return false;
+    const SeriesTie &tie = *m_waitingTie;
+    const QString stored = getStudyIdForPatient(tie.serialNumber, tie.patientId, tie.resetIndex);
+    if (stored == QLatin1String("-"))
+        return false; // still nothing stored
+    const SeriesTie taken = *std::exchange(m_waitingTie, std::nullopt);
+    if (!stored.isEmpty())
+        return false; // tied by the user meanwhile
+    const bool ok = DbController::assignResultToPatient(m_patientsDir, taken.studyId, taken.patientId,
+                                                        taken.serialNumber, taken.resetIndex);
+    if (!ok)
+        qCWarning(lcApp) << "The study ID given before the copy could not be tied to its results";
+    return ok;
 }
 
 bool PatientService::dbDeletePatient(const QString &studyId)
 {
+    if (m_waitingTie && m_waitingTie->studyId == studyId)
+        m_waitingTie.reset();
     const bool ok = DbController::dbDeletePatient(m_patientsDir, studyId);
     emit databaseUpdated();
     return ok;
@@ -249,6 +276,8 @@ bool PatientService::unassignResult(const QString &date)
 
 bool PatientService::unassignResult(const QString &date, int patientId, const QString &serialNumber, int resetIndex)
 {
+    if (m_waitingTie && m_waitingTie->sameSeries(patientId, serialNumber, resetIndex))
+        m_waitingTie.reset();
     return DbController::unassignResult(m_patientsDir, date, patientId, serialNumber, resetIndex);
 }
 

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The controller's patient operations: forwarders to the patient database with the patients
 // folder, the CSV exports and the copy of their file to a place the user chose. The exported
@@ -37,7 +38,12 @@ public:
 
     QString addPatient();
     QString createPatient(const QString &plainStudyId);
+    // A series none of whose results is stored yet (they wait on the device) keeps the study ID
+    // until the copy stores them: tieWaitingSeries() ties them then.
     bool assignResultToPatient(const QString &plainStudyId, int patientId, const QString &serialNumber, int resetIndex);
+    // The copy stored records: a series given a study ID before any of its results was stored
+    // is tied to it now (unless it was tied meanwhile). True when it tied one.
+    bool tieWaitingSeries();
     bool dbDeletePatient(const QString &studyId);
     bool dbDeleteRecord(int patientId, const QString &serialNumber, int resetIndex);
     bool dbRestore();
@@ -111,8 +117,21 @@ private:
     bool prepareExportFolder() const;
     void emitOutcome(int outcome);
 
+    struct SeriesTie
+    {
+        QString studyId;
+        int patientId = 0;
+        QString serialNumber;
+        int resetIndex = 0;
+        bool sameSeries(int id, const QString &serial, int reset) const
+        {
+            return patientId == id && serialNumber == serial && resetIndex == reset;
+        }
+    };
+
     QString m_patientsDir;
     std::function<t_UnitDisplayOptions()> m_displayOptions;
+    std::optional<SeriesTie> m_waitingTie;
     bool m_verbose = lcApp().isDebugEnabled();
     QMutex m_taskLock;
     QWaitCondition m_taskDone;
