@@ -102,19 +102,30 @@ TestCase {
         return marks
     }
 
-    // For each local change of the configuration, whether the records page started a new run
-    // on it itself: this handler runs before the page's, the check after both, before anything
-    // that the device sends back could arrive.
+    // The refills of the records page that are to screen their rows, counted as each begins (the
+    // page decides whether a refill screens before it asks the list for its rows).
     property var recordsPage: null
+    property int screeningRefills: 0
+    Connections {
+        target: MainController.patientLogModel
+        function onQueryStarted() {
+            if (testCase.recordsPage !== null && testCase.recordsPage.__screenAfterQuery)
+                ++testCase.screeningRefills
+        }
+    }
+
+    // For each local change of the configuration, whether the records page began a screening
+    // refill on it itself: this handler runs before the page's, the check after both. A run
+    // the page started earlier may still be waiting for its rows (a device report reloads the
+    // list from the database), so the page's run id says nothing here; the refill does.
     property var ownRuns: []
     Connections {
         target: ZvScreening
         function onConfigChanged(isShadow) {
-            const page = testCase.recordsPage
-            if (isShadow || page === null)
+            if (isShadow || testCase.recordsPage === null)
                 return
-            const before = page.__runId
-            Qt.callLater(() => testCase.ownRuns.push(page.__runId !== before))
+            const before = testCase.screeningRefills
+            Qt.callLater(() => testCase.ownRuns.push(testCase.screeningRefills > before))
         }
     }
 
