@@ -737,15 +737,19 @@ Item {
         }
 
         // A refill that will not screen (a copy runs, or screening went off) replaces the run the
-        // page was waiting for: the wait ends with it, and rows open again. Once the copy ends the
-        // page screens and waits for that run's answer.
+        // page was waiting for: the wait ends with it, and rows open again; without screening a
+        // pass filter chosen before waits for no outcome. Once the copy ends the page screens and
+        // waits for that run's answer.
         function test_refillWithoutRunEndsTheWait_data() {
-            return [{ "tag": "a copy runs", "syncing": true }, { "tag": "screening off", "syncing": false }]
+            return [{ "tag": "a copy runs", "syncing": true, "passFilter": "all" },
+                    { "tag": "screening off", "syncing": false, "passFilter": "all" },
+                    { "tag": "screening off, pass filter", "syncing": false, "passFilter": "pass" }]
         }
 
         function test_refillWithoutRunEndsTheWait(data) {
             MainController.screeningOptions = { "SCREENING_MODE": true, "SCREENING_POP_UP": false }
             createPage()
+            page.__screeningPassFilter = data.passFilter
             const old = screeningController.lastRunId
             verify(page.__screeningLoading)
             if (data.syncing) {
@@ -763,6 +767,8 @@ Item {
             verify(!page.__screeningLoading)
             verify(!find("animatedImg").visible)
             verify(find("recordsList").enabled)
+            verify(find("recordsList").visible)
+            compare(visibleIds(), [1, 2, 3, 4, 5])
             const spy = createTemporaryObject(spyComponent, root, { target: page, signalName: "recordSelected" })
             page.__openRow(0)
             compare(spy.count, 1)

@@ -201,10 +201,12 @@ Page {
         // A refill's rows have no outcome until its run reports them.
         __runId = -1
         __heldRowsBuffer = 0
-        __outcomesHeld = __screeningPassFilter !== "all"
+        // Without screening no run brings outcomes: the pass filter waits for none.
+        const passFilter = __screeningEnabled ? __screeningPassFilter : "all"
+        __outcomesHeld = passFilter !== "all"
         __myDeviceRecords.clearScreeningOutcomes()
-        __myDeviceRecords.setPassFilter(__screeningPassFilter)
-        __myDeviceRecords.setOutcomesPending(__screeningPassFilter !== "all")
+        __myDeviceRecords.setPassFilter(passFilter)
+        __myDeviceRecords.setOutcomesPending(passFilter !== "all")
         __screenAfterQuery = __screeningEnabled && !__isSyncing()
         // The run this refill replaces answers no more: its wait ends here unless this one screens.
         __screeningPending = __screenAfterQuery
