@@ -16,7 +16,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <optional>
 
 // The controller's patient operations: forwarders to the patient database with the patients
 // folder, the CSV exports and the copy of their file to a place the user chose. The exported
@@ -41,8 +40,8 @@ public:
     // A series none of whose results is stored yet (they wait on the device) keeps the study ID
     // until the copy stores them: tieWaitingSeries() ties them then.
     bool assignResultToPatient(const QString &plainStudyId, int patientId, const QString &serialNumber, int resetIndex);
-    // The copy stored records: a series given a study ID before any of its results was stored
-    // is tied to it now (unless it was tied meanwhile). True when it tied one.
+    // The copy stored records: each series given a study ID before any of its results was
+    // stored is tied to it now (unless it was tied meanwhile). True when it tied one.
     bool tieWaitingSeries();
     bool dbDeletePatient(const QString &studyId);
     bool dbDeleteRecord(int patientId, const QString &serialNumber, int resetIndex);
@@ -128,10 +127,11 @@ private:
             return patientId == id && serialNumber == serial && resetIndex == reset;
         }
     };
+    void forgetWaitingTie(const std::function<bool(const SeriesTie &)> &which);
 
     QString m_patientsDir;
     std::function<t_UnitDisplayOptions()> m_displayOptions;
-    std::optional<SeriesTie> m_waitingTie;
+    QList<SeriesTie> m_waitingTies;
     bool m_verbose = lcApp().isDebugEnabled();
     QMutex m_taskLock;
     QWaitCondition m_taskDone;
