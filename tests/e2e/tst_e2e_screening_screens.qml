@@ -74,13 +74,15 @@ TestCase {
         waitForRendering(view)
     }
 
-    function typeInto(row, field, text) {
+    function typeInto(row, field, text, beforeReturn) {
         const box = find(row, field + "Rectangle")
         scrollIntoView(box)
         mouseClick(box)
         verify(find(row, field + "Input").activeFocus)
         for (const k of text)
             keyClick(k)
+        if (beforeReturn)
+            beforeReturn()
         keyClick(Qt.Key_Return)
     }
 
@@ -239,7 +241,9 @@ TestCase {
                 compare(row.id, widened[i][0])
                 recordsPage = records
                 ownRuns = []
-                typeInto(row, field, widened[i][1])
+                // The lower cut-off is entered while the list is read again from the database,
+                // as after the device's report of the upper one.
+                typeInto(row, field, widened[i][1], field === "cutoffLower" ? () => records.loadDatabase() : null)
                 tryVerify(() => ownRuns.length > 0, 5000, "no configuration change")
                 recordsPage = null
                 verify(ownRuns.every(own => own), "the records page did not screen again on the edit")
