@@ -164,7 +164,9 @@ void DatabaseSync::requestDatabase()
     }
     if (syncRunning()) {
         if (m_verbose)
-            qCDebug(lcSync) << "[SYNC] requestDatabase: skipped — sync already in progress phase=" << m_phase;
+            qCDebug(lcSync) << "[SYNC] requestDatabase: a copy runs — it copies again at its end, phase=" << m_phase;
+        if (m_justDbConnected || m_dbIdIgnored)
+            m_again = true;
         return;
     }
     if (!m_justDbConnected && !m_dbIdIgnored)
@@ -226,6 +228,8 @@ void DatabaseSync::requestNextRecord()
         return;
     }
     if (send(SyncRules::recordsRequest(m_watermark))) {
+        // This request's answer holds whatever the device stored before it left.
+        m_again = false;
         ++m_owed[Records];
         m_awaiting[Records] = true;
         return;
@@ -328,6 +332,7 @@ void DatabaseSync::handleResetDatabaseConnection()
 bool DatabaseSync::newResultRule()
 {
     m_dbIdIgnored = true;
+    m_again = true;
     if (m_phase == 1) {
         m_pauseForDelta = true;
         m_deltaQueuedDuringPhaseA = true;
@@ -663,6 +668,8 @@ void DatabaseSync::recordsSaved(const QString &status)
                 m_databaseStatus = ProjectEnums::SYNCED;
                 emit dbStatusChanged(m_databaseStatus, m_lastSync);
             }
+            if (m_queue.isEmpty())
+                copyAgainIfAsked();
         }
         return;
     }
@@ -1061,8 +1068,22 @@ void DatabaseSync::compareLastDate(const QString &storedDate, const QString &dev
     }
 }
 
+bool DatabaseSync::copyAgainIfAsked()
+{
+    if (!m_again || syncRunning() || m_databaseFailed || m_storageFailed || !connected() ||
+        isPriorityTransferActive() || record().serialNumber.isEmpty() || !modern())
+        return false;
+    if (m_verbose)
+        qCDebug(lcSync) << "[SYNC] a report came during the pass — phase A again";
+    restartPhaseAAfterInterruption("report during the pass");
+    return syncRunning();
+}
+
 void DatabaseSync::runCompletionCheck()
 {
+    // The check closes a copy: one asked for meanwhile runs first, and the check follows it.
+    if (copyAgainIfAsked())
+        return;
     const DeviceShadowRecord &rec = record();
     SyncRules::CompletionInput in;
     const QJsonArray right = SyncRules::goodResults(rec.rightEye);

@@ -156,6 +156,9 @@ public:
     void setDbUpdateTimer();
     void compareLastDate(const QString &storedDate, const QString &deviceTimeOD, const QString &deviceTimeOS);
     void runCompletionCheck();
+    // A trigger (a report of new results, a start asked while a copy ran) that no records request
+    // has seen yet: the pass ending now is followed by phase A from the watermark.
+    bool copyAgainAsked() const { return m_again; }
 
 signals:
     void dbStatusChanged(int status, QString lastSync);
@@ -215,6 +218,8 @@ private:
     void noteStorageWorks();
     void retryAfterStorageFailure();
     void endPhaseAUnfinished(const char *why);
+    // Starts phase A when a trigger waits and nothing runs; true when it started.
+    bool copyAgainIfAsked();
     void endSynchronisation();
     int watchdogLimit() const { return m_phase == 1 ? 4000 : 8000; }
     void replaceWatchdogWithResetTimer();
@@ -247,6 +252,7 @@ private:
     int m_pendingSaves = 0;
     int m_retry = 0;
     bool m_dbIdIgnored = false;
+    bool m_again = false; // see copyAgainAsked()
     bool m_justDbConnected = false;
     bool m_pauseForDelta = false;
     bool m_deltaQueuedDuringPhaseA = false;

@@ -8,6 +8,7 @@
 #include "DatabaseSync.h"
 #include "DbWorkerSyncStore.h"
 #include "DeviceStateController.h"
+#include "PatientService.h"
 #include "SyncQueries.h"
 #include "SyncRules.h"
 
@@ -66,7 +67,11 @@ void MainController::createDatabaseSync()
         else
             emit dbStatusChanged(status, lastSync);
     });
-    connect(m_sync, &DatabaseSync::databaseUpdated, this, &MainController::databaseUpdated);
+    // A study ID given while its result waited on the device is tied before the pages hear of it.
+    connect(m_sync, &DatabaseSync::databaseUpdated, this, [this] {
+        patientService()->tieWaitingSeries();
+        emit databaseUpdated();
+    });
     connect(m_sync, &DatabaseSync::syncProgressChanged, this, [this] {
         emit syncProgressChanged(syncProgress());
         noteStoredLackingFrames();

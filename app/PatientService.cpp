@@ -19,6 +19,8 @@
 #include <QTextStream>
 #include <QThreadPool>
 
+#include <algorithm>
+
 namespace {
 QVariantList toVariantList(const QJsonArray &array)
 {
@@ -123,11 +125,43 @@ QString PatientService::createPatient(const QString &plainStudyId)
 bool PatientService::assignResultToPatient(const QString &plainStudyId, int patientId, const QString &serialNumber,
                                            int resetIndex)
 {
-    return DbController::assignResultToPatient(m_patientsDir, plainStudyId, patientId, serialNumber, resetIndex);
+    if (!DbController::assignResultToPatient(m_patientsDir, plainStudyId, patientId, serialNumber, resetIndex))
+        return false;
+    forgetWaitingTie([&](const SeriesTie &t) { return t.sameSeries(patientId, serialNumber, resetIndex); });
+    // "-": the series has no stored result, the copy is still to bring it.
+    if (!plainStudyId.isEmpty() && getStudyIdForPatient(serialNumber, patientId, resetIndex) == QLatin1String("-"))
+        m_waitingTies.append(SeriesTie{plainStudyId, patientId, serialNumber, resetIndex});
+    return true;
+}
+
+bool PatientService::tieWaitingSeries()
+{
+    bool tied = false;
+    for (qsizetype i = m_waitingTies.size() - 1; i >= 0; --i) {
+        const SeriesTie tie = m_waitingTies.at(i);
+        const QString stored = getStudyIdForPatient(tie.serialNumber, tie.patientId, tie.resetIndex);
+        if (stored == QLatin1String("-"))
+            continue; // still nothing stored
+        m_waitingTies.removeAt(i);
+        if (!stored.isEmpty())
+            continue; // tied by the user meanwhile
+        if (DbController::assignResultToPatient(m_patientsDir, tie.studyId, tie.patientId, tie.serialNumber,
+                                                tie.resetIndex))
+            tied = true;
+        else
+            qCWarning(lcApp) << "The study ID given before the copy could not be tied to its results";
+    }
+    return tied;
+}
+
+void PatientService::forgetWaitingTie(const std::function<bool(const SeriesTie &)> &which)
+{
+    m_waitingTies.erase(std::remove_if(m_waitingTies.begin(), m_waitingTies.end(), which), m_waitingTies.end());
 }
 
 bool PatientService::dbDeletePatient(const QString &studyId)
 {
+    forgetWaitingTie([&](const SeriesTie &t) { return t.studyId == studyId; });
     const bool ok = DbController::dbDeletePatient(m_patientsDir, studyId);
     emit databaseUpdated();
     return ok;
@@ -249,6 +283,7 @@ bool PatientService::unassignResult(const QString &date)
 
 bool PatientService::unassignResult(const QString &date, int patientId, const QString &serialNumber, int resetIndex)
 {
+    forgetWaitingTie([&](const SeriesTie &t) { return t.sameSeries(patientId, serialNumber, resetIndex); });
     return DbController::unassignResult(m_patientsDir, date, patientId, serialNumber, resetIndex);
 }
 

@@ -37,7 +37,12 @@ public:
 
     QString addPatient();
     QString createPatient(const QString &plainStudyId);
+    // A series none of whose results is stored yet (they wait on the device) keeps the study ID
+    // until the copy stores them: tieWaitingSeries() ties them then.
     bool assignResultToPatient(const QString &plainStudyId, int patientId, const QString &serialNumber, int resetIndex);
+    // The copy stored records: each series given a study ID before any of its results was
+    // stored is tied to it now (unless it was tied meanwhile). True when it tied one.
+    bool tieWaitingSeries();
     bool dbDeletePatient(const QString &studyId);
     bool dbDeleteRecord(int patientId, const QString &serialNumber, int resetIndex);
     bool dbRestore();
@@ -111,8 +116,22 @@ private:
     bool prepareExportFolder() const;
     void emitOutcome(int outcome);
 
+    struct SeriesTie
+    {
+        QString studyId;
+        int patientId = 0;
+        QString serialNumber;
+        int resetIndex = 0;
+        bool sameSeries(int id, const QString &serial, int reset) const
+        {
+            return patientId == id && serialNumber == serial && resetIndex == reset;
+        }
+    };
+    void forgetWaitingTie(const std::function<bool(const SeriesTie &)> &which);
+
     QString m_patientsDir;
     std::function<t_UnitDisplayOptions()> m_displayOptions;
+    QList<SeriesTie> m_waitingTies;
     bool m_verbose = lcApp().isDebugEnabled();
     QMutex m_taskLock;
     QWaitCondition m_taskDone;

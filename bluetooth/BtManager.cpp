@@ -20,7 +20,7 @@ const QString BtManager::NamePrefix = QStringLiteral("Zenvara One");
 BtManager::BtManager(const QString &baseDir)
     : baseDir(baseDir)
     , pairedDevices(baseDir)
-    , stateReports(100) // real milliseconds: it bounds the window's work, not a protocol pause
+    , stateReports(Timing::scaled(StateReportGate::SpacingMs))
 {
     stateClock.start();
     qRegisterMetaType<ProjectEnums::BluetoothConnectionError>();

@@ -151,6 +151,9 @@ void BtManager::stateReportTaken()
 
 void BtManager::passStateReport()
 {
+    // On the time scale of the copy's pauses: a report held in real time while the copy runs
+    // scaled down would let it ask for more frames before it hears of a new record.
+    stateReports.setSpacingMs(Timing::scaled(StateReportGate::SpacingMs));
     const qint64 due = stateReports.dueInMs(stateClock.elapsed());
     if (due < 0)
         return;
@@ -160,8 +163,10 @@ void BtManager::passStateReport()
             stateReportTimer->setSingleShot(true);
             connect(stateReportTimer, &QTimer::timeout, this, &BtManager::passStateReport);
         }
-        if (!stateReportTimer->isActive())
+        if (!stateReportTimer->isActive()) {
+            Timing::noteDelay(StateReportGate::SpacingMs, this);
             stateReportTimer->start(int(due));
+        }
         return;
     }
     emit serverResponded(stateReports.take(stateClock.elapsed()));

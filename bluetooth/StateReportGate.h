@@ -9,17 +9,22 @@
 // the device's whole state, so only the newest one matters: one report at a time is with the
 // controller, at most one waits, and a report that comes while one waits replaces it. A device that
 // floods the link then costs the memory of two reports and the controller's time for as many as it
-// takes, at least `spacingMs` apart, never a queue of all of them. Pure: the caller passes the time.
+// takes, at least the spacing apart, never a queue of all of them. Pure: the caller passes the time
+// and the spacing, both in the same milliseconds (the link's scaled like every other pause).
 class StateReportGate
 {
 public:
     // Replaced reports of one link beyond which the flood is said (once per link).
     static constexpr qint64 WarnAfterReplaced = 50;
+    // The nominal spacing of the reports the controller is handed.
+    static constexpr int SpacingMs = 100;
 
-    explicit StateReportGate(int spacingMs = 100)
+    explicit StateReportGate(int spacingMs = SpacingMs)
         : m_spacingMs(spacingMs)
     {}
 
+    // Takes effect from the next dueInMs().
+    void setSpacingMs(int spacingMs) { m_spacingMs = spacingMs; }
     // A report came: it waits for its turn, replacing the one that waited.
     void arrive(const QJsonObject &report);
     // -1 when nothing is due (none waits, or the controller still has one); otherwise in how many

@@ -324,6 +324,8 @@ private slots:
     void answersOfAnotherMeasurementOrUnaskedDropped();
     void passStoringNothingEndsFrames();
     void newResultDuringFramesRunsDelta();
+    void reportAsACopyEndsCopiedInTheNextPass_data();
+    void reportAsACopyEndsCopiedInTheNextPass();
     void completionOutcomes();
     void linkLossKeepsLastSync();
     void copyProgressCountsTheConnection();
@@ -944,6 +946,55 @@ void TstDatabaseSync::newResultDuringFramesRunsDelta()
     f.sync->framesArrived(true, framesAnswer(true, 80, 80, false));
     QVERIFY(f.waitSent(5));
     QCOMPARE(f.sent.last().value("payload").toObject().value("eye").toString(), QStringLiteral("OS"));
+}
+
+// A report of a new result that comes as a pass ends (phase A found nothing new and the frames
+// are about to be looked at, or the pass is idle but its last packet is still being stored) is
+// copied by the pass right after, with no DB link reset and no wait for another report.
+void TstDatabaseSync::reportAsACopyEndsCopiedInTheNextPass_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::newRow("phase A done, frames not begun") << "phaseADone";
+    QTest::newRow("an unasked packet is being stored") << "storing";
+}
+
+void TstDatabaseSync::reportAsACopyEndsCopiedInTheNextPass()
+{
+    QFETCH(QString, when);
+    Fixture f;
+    f.setDeviceResults(2, 0, 0); // a new patient, no result yet
+    f.store.addStored(1, 1, "OD", 1, 0, 0);
+    bool reported = false;
+    const auto report = [&] {
+        if (reported)
+            return;
+        reported = true;
+        f.setDeviceResults(2, 1, 0);
+        QVERIFY(!f.sync->newResultRule());
+    };
+    if (when == "phaseADone") {
+        // Read as phase A says it is done, before its step to the frames.
+        QObject::connect(f.sync.get(), &DatabaseSync::dbStatusChanged, f.sync.get(), [&](int status) {
+            if (status == ProjectEnums::SYNCED && f.sync->phase() == 1 && !reported)
+                QMetaObject::invokeMethod(f.sync.get(), report, Qt::QueuedConnection);
+        });
+        f.sync->startSequentialSync(1);
+        f.sync->recordsArrived(recordsAnswer({}, false));
+    } else {
+        // A late answer of an earlier request is stored while nothing runs.
+        f.store.onSaved = report;
+        f.sync->recordsArrived(recordsAnswer({recordOf(5, 1, "OS", 1, 0, 0)}, false));
+    }
+    const int before = f.sent.size();
+    QTRY_VERIFY_WITH_TIMEOUT(reported, 2000);
+    QVERIFY(f.waitSent(before + 1, 2000));
+    QCOMPARE(f.lastKind(), QStringLiteral("database"));
+    QVERIFY(!f.sync->copyAgainAsked());
+    f.sync->recordsArrived(recordsAnswer({recordOf(6, 2, "OD", 1, 0, 0)}, false));
+    QTRY_VERIFY_WITH_TIMEOUT(f.store.rows.contains(6), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.sync->isDbSynced(), 2000);
+    QCOMPARE(f.resets, 0);
+    QVERIFY(!f.delays.contains(20000));
 }
 
 void TstDatabaseSync::completionOutcomes()

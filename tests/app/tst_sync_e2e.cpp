@@ -65,6 +65,8 @@ private slots:
     void firstRequestsAndPages();
     void burstPauseAfterTwentyFifthPage();
     void resultsDuringSuccessiveCopies();
+    void newPatientThenMeasurementTiedToTheTypedId_data();
+    void newPatientThenMeasurementTiedToTheTypedId();
     void quietUnlessAsked();
 
 private:
@@ -410,6 +412,73 @@ void TstSyncE2e::resultsDuringSuccessiveCopies()
                  QStringLiteral("ok"));
     }
     QVERIFY2(waitIdle(c, 60000, true), qPrintable(QStringLiteral("phase %1").arg(sync->phase())));
+    verifyStored(compareWithDevice(sim.control({{"cmd", "dump"}}).value("dataSet").toObject(), c.getPatientsDir()));
+    QCOMPARE(sim.transcriptViolations(), QStringList());
+}
+
+void TstSyncE2e::newPatientThenMeasurementTiedToTheTypedId_data()
+{
+    QTest::addColumn<int>("apartMs"); // real time between the two reports
+    for (int ms = 0; ms <= 300; ms += 50)
+        QTest::newRow(qPrintable(QStringLiteral("%1 ms apart").arg(ms))) << ms;
+}
+
+// A new patient, then, as its report's copy finds nothing new, a measurement; a study ID is
+// typed for the new patient in between, while its result is still on the device. The record is
+// copied by the pass right after its report (no DB link reset, no other report needed) and is
+// stored tied to the ID.
+void TstSyncE2e::newPatientThenMeasurementTiedToTheTypedId()
+{
+    QFETCH(int, apartMs);
+    SimDeviceProcess sim;
+    QVERIFY(startSim(sim, {"--results", "2", "--abe-frames", "80", "--ker-frames", "170"}));
+    TestDataHome home;
+    MainController c;
+    c.loadDatabase();
+    QSignalSpy loaded(&c, &MainController::databaseUpdated);
+    QVERIFY(loaded.wait(10000));
+    DatabaseSync *sync = c.databaseSync();
+    QVERIFY(connect(c));
+    QVERIFY(waitIdle(c, 30000, true));
+    const auto shadow = [&c] {
+        return QJsonDocument::fromJson(c.getDeviceShadow().toUtf8()).object();
+    };
+    const QString serial = shadow().value("serialNumber").toString();
+    const int resetIndex = shadow().value("resetIndex").toInt();
+
+    QList<int> delays;
+    Timing::setDelayObserver([&](int ms, QObject *ctx) {
+        if (ctx == sync)
+            delays << ms;
+    });
+    struct ObserverReset
+    {
+        ~ObserverReset() { Timing::setDelayObserver({}); }
+    } observerReset;
+    QElapsedTimer apart;
+    apart.start();
+    const QJsonObject reply = sim.control({{"cmd", "newPatient"}});
+    QCOMPARE(reply.value("event").toString(), QStringLiteral("ok"));
+    const int patientId = reply.value("patientID").toInt();
+    const QString studyId = QStringLiteral("Sweep-%1").arg(apartMs);
+    if (apartMs > 0) {
+        // Typed once the page shows the new patient.
+        QVERIFY(QTest::qWaitFor(
+            [&] { return shadow().value("results").toObject().value("patientID").toInt() == patientId; }, 10000));
+        QVERIFY(c.assignResultToPatient(studyId, patientId, serial, resetIndex));
+        QTest::qWait(int(std::max<qint64>(0, apartMs - apart.elapsed())));
+    }
+    QCOMPARE(sim.control({{"cmd", "newMeasurement"}, {"eye", "OD"}}).value("event").toString(), QStringLiteral("ok"));
+    if (apartMs == 0) {
+        QVERIFY(QTest::qWaitFor(
+            [&] { return shadow().value("results").toObject().value("patientID").toInt() == patientId; }, 10000));
+        QVERIFY(c.assignResultToPatient(studyId, patientId, serial, resetIndex));
+    }
+    QVERIFY(QTest::qWaitFor([&] { return c.getStudyIdForPatient(serial, patientId, resetIndex) != "-"; },
+                            Timing::scaled(20000)));
+    QVERIFY2(waitIdle(c, 30000, true), qPrintable(QStringLiteral("phase %1").arg(sync->phase())));
+    QVERIFY2(!delays.contains(20000), "the record waited for a DB link reset");
+    QCOMPARE(c.getStudyIdForPatient(serial, patientId, resetIndex), studyId);
     verifyStored(compareWithDevice(sim.control({{"cmd", "dump"}}).value("dataSet").toObject(), c.getPatientsDir()));
     QCOMPARE(sim.transcriptViolations(), QStringList());
 }

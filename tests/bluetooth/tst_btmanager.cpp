@@ -121,6 +121,7 @@ private slots:
     void connectVoidsPendingScanRetry();
     void userDisconnectCancelsPendingReconnect();
     void scannerModeTwoRenamesServices();
+    void stateReportSpacingFollowsTheTimeScale();
 
 private:
     SimDeviceProcess *startSim(const QStringList &args, const QBluetoothAddress &address = kDeviceA);
@@ -706,6 +707,38 @@ void TestBtManager::scannerModeTwoRenamesServices()
     scanner.startDeviceScan(1, BtManager::NamePrefix);
     QTest::qWait(Timing::scaled(1000));
     QCOMPARE(finished.count(), 1);
+}
+
+// The state reports' spacing is a pause like the copy's: asked of the timing helper, so it is
+// scaled with them. Slowed twentyfold here, a report that follows another one at once waits.
+void TestBtManager::stateReportSpacingFollowsTheTimeScale()
+{
+    QVERIFY(startSim({}));
+    makeManager();
+    manager->gateStateReports();
+    const auto reports = [this] {
+        int n = 0;
+        for (const auto &args : *responses)
+            n += args.at(0).toJsonObject().value("response").toString() == QLatin1String("shadowAvailable");
+        return n;
+    };
+    // Every report is read at once, as the controller reads them.
+    QObject::connect(manager.get(), &BtManager::serverResponded, manager.get(), [m = manager.get()] {
+        QMetaObject::invokeMethod(m, &BtManager::stateReportTaken, Qt::QueuedConnection);
+    });
+    QVERIFY(connectTo(kDeviceA));
+    struct ScaleGuard
+    {
+        double before = Timing::scale();
+        ~ScaleGuard() { Timing::setScale(before); }
+    } guard;
+    Timing::setScale(20);
+    delays.clear();
+    const int before = reports();
+    QCOMPARE(control({{"cmd", "pushShadow"}, {"socket", "ui"}}).value("event").toString(), QStringLiteral("ok"));
+    QCOMPARE(control({{"cmd", "pushShadow"}, {"socket", "ui"}}).value("event").toString(), QStringLiteral("ok"));
+    QTRY_VERIFY_WITH_TIMEOUT(delays.delays().contains(StateReportGate::SpacingMs), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(reports() >= before + 2, 10000);
 }
 
 QTEST_MAIN(TestBtManager)

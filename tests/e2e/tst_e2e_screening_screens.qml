@@ -74,13 +74,15 @@ TestCase {
         waitForRendering(view)
     }
 
-    function typeInto(row, field, text) {
+    function typeInto(row, field, text, beforeReturn) {
         const box = find(row, field + "Rectangle")
         scrollIntoView(box)
         mouseClick(box)
         verify(find(row, field + "Input").activeFocus)
         for (const k of text)
             keyClick(k)
+        if (beforeReturn)
+            beforeReturn()
         keyClick(Qt.Key_Return)
     }
 
@@ -102,19 +104,30 @@ TestCase {
         return marks
     }
 
-    // For each local change of the configuration, whether the records page started a new run
-    // on it itself: this handler runs before the page's, the check after both, before anything
-    // that the device sends back could arrive.
+    // The refills of the records page that are to screen their rows, counted as each begins (the
+    // page decides whether a refill screens before it asks the list for its rows).
     property var recordsPage: null
+    property int screeningRefills: 0
+    Connections {
+        target: MainController.patientLogModel
+        function onQueryStarted() {
+            if (testCase.recordsPage !== null && testCase.recordsPage.__screenAfterQuery)
+                ++testCase.screeningRefills
+        }
+    }
+
+    // For each local change of the configuration, whether the records page began a screening
+    // refill on it itself: this handler runs before the page's, the check after both. A run
+    // the page started earlier may still be waiting for its rows (a device report reloads the
+    // list from the database), so the page's run id says nothing here; the refill does.
     property var ownRuns: []
     Connections {
         target: ZvScreening
         function onConfigChanged(isShadow) {
-            const page = testCase.recordsPage
-            if (isShadow || page === null)
+            if (isShadow || testCase.recordsPage === null)
                 return
-            const before = page.__runId
-            Qt.callLater(() => testCase.ownRuns.push(page.__runId !== before))
+            const before = testCase.screeningRefills
+            Qt.callLater(() => testCase.ownRuns.push(testCase.screeningRefills > before))
         }
     }
 
@@ -228,7 +241,9 @@ TestCase {
                 compare(row.id, widened[i][0])
                 recordsPage = records
                 ownRuns = []
-                typeInto(row, field, widened[i][1])
+                // The lower cut-off is entered while the list is read again from the database,
+                // as after the device's report of the upper one.
+                typeInto(row, field, widened[i][1], field === "cutoffLower" ? () => records.loadDatabase() : null)
                 tryVerify(() => ownRuns.length > 0, 5000, "no configuration change")
                 recordsPage = null
                 verify(ownRuns.every(own => own), "the records page did not screen again on the edit")

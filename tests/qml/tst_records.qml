@@ -736,6 +736,51 @@ Item {
             verify(!page.__screeningLoading)
         }
 
+        // A refill that will not screen (a copy runs, or screening went off) replaces the run the
+        // page was waiting for: the wait ends with it, and rows open again; without screening a
+        // pass filter chosen before waits for no outcome. Once the copy ends the page screens and
+        // waits for that run's answer.
+        function test_refillWithoutRunEndsTheWait_data() {
+            return [{ "tag": "a copy runs", "syncing": true, "passFilter": "all" },
+                    { "tag": "screening off", "syncing": false, "passFilter": "all" },
+                    { "tag": "screening off, pass filter", "syncing": false, "passFilter": "pass" }]
+        }
+
+        function test_refillWithoutRunEndsTheWait(data) {
+            MainController.screeningOptions = { "SCREENING_MODE": true, "SCREENING_POP_UP": false }
+            createPage()
+            page.__screeningPassFilter = data.passFilter
+            const old = screeningController.lastRunId
+            verify(page.__screeningLoading)
+            if (data.syncing) {
+                MainController.databaseStatus = ENUMS.SYNCING
+            } else {
+                MainController.screeningOptions = { "SCREENING_MODE": false, "SCREENING_POP_UP": false }
+                MainController.getScreeningOptions()
+                verify(!page.__screeningEnabled)
+            }
+            // Log → Patients, then back to the results.
+            page.__selectTab(true)
+            page.__selectTab(false)
+            compare(screeningController.lastRunId, old)
+            screeningController.finished(old)
+            verify(!page.__screeningLoading)
+            verify(!find("animatedImg").visible)
+            verify(find("recordsList").enabled)
+            verify(find("recordsList").visible)
+            compare(visibleIds(), [1, 2, 3, 4, 5])
+            const spy = createTemporaryObject(spyComponent, root, { target: page, signalName: "recordSelected" })
+            page.__openRow(0)
+            compare(spy.count, 1)
+            if (!data.syncing)
+                return
+            MainController.databaseStatus = ENUMS.SYNCED
+            MainController.dbStatusChanged(ENUMS.SYNCED, "")
+            verify(screeningController.lastRunId !== old)
+            verify(page.__screeningLoading)
+            finishRun([])
+        }
+
         function visibleIds() {
             return rows().filter(r => !r.hidden).map(r => r.patientId)
         }

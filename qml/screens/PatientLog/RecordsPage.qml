@@ -89,7 +89,10 @@ Page {
                                                 && ConnectedRules.tooOldToCopy(__softwareVersion, VersionRules.isVersionAtLeast)
                                                 ? (HvLanguage.translatedText.Device.FirmwareTooOldToCopy || "") : ""
     property bool __screeningVersionValid: false
-    property bool __screeningLoading: false
+    // The rows wait: for the screening run of the last refill, or for a ticked export.
+    readonly property bool __screeningLoading: __screeningPending || __exportBusy
+    property bool __screeningPending: false
+    property bool __exportBusy: false
     // A ticked export waits for its save dialog before the ticks go.
     property bool __exportHoldsTicks: false
     // A CSV export of this page under way (its waiting card open), and its share done.
@@ -198,13 +201,15 @@ Page {
         // A refill's rows have no outcome until its run reports them.
         __runId = -1
         __heldRowsBuffer = 0
-        __outcomesHeld = __screeningPassFilter !== "all"
+        // Without screening no run brings outcomes: the pass filter waits for none.
+        const passFilter = __screeningEnabled ? __screeningPassFilter : "all"
+        __outcomesHeld = passFilter !== "all"
         __myDeviceRecords.clearScreeningOutcomes()
-        __myDeviceRecords.setPassFilter(__screeningPassFilter)
-        __myDeviceRecords.setOutcomesPending(__screeningPassFilter !== "all")
+        __myDeviceRecords.setPassFilter(passFilter)
+        __myDeviceRecords.setOutcomesPending(passFilter !== "all")
         __screenAfterQuery = __screeningEnabled && !__isSyncing()
-        if (__screenAfterQuery)
-            __screeningLoading = true
+        // The run this refill replaces answers no more: its wait ends here unless this one screens.
+        __screeningPending = __screenAfterQuery
         __myDeviceRecords.query(patientsTab, filter, patientsTab ? "" : __snFilter, __dateFrom, __dateTo,
                                 __connectedSerialNumber)
     }
@@ -338,11 +343,11 @@ Page {
 
     // The run's reports go to the list by the key of the row they name.
     function computeScreeningForRecords() {
-        __screeningLoading = true
+        __screeningPending = true
         const resultsTab = allRecordsHeader.active
         if (screeningRunner === null) {
             __runId = -1
-            __screeningLoading = false
+            __screeningPending = false
             return
         }
         // The rows go over as the list holds them: the run reads each as it gets to it.
@@ -499,7 +504,7 @@ Page {
                 __showNotice(Message.Type.Warning, HvLanguage.translatedText.Messages.ExportCsvWarningMsg)
             }
             if (proceed && items.length > 0) {
-                __screeningLoading = true
+                __exportBusy = true
                 __exportHoldsTicks = true
                 __startCsvExport(__exportList)
             }
@@ -553,7 +558,7 @@ Page {
         if (!__csvExporting)
             return
         __csvExportEnded()
-        __screeningLoading = false
+        __exportBusy = false
         MainController.cancelExport()
         __endExportSelection()
     }
@@ -675,7 +680,7 @@ Page {
                 return
             }
             recordsPage.__csvExportEnded()
-            recordsPage.__screeningLoading = false
+            recordsPage.__exportBusy = false
             exportCSVFileDialog.open()
         }
 
@@ -686,18 +691,20 @@ Page {
 
         function onExportCancelled() {
             recordsPage.__csvExportEnded()
+            recordsPage.__exportBusy = false
+            recordsPage.__endExportSelection()
         }
 
         function onExportFailed() {
             recordsPage.__csvExportEnded()
-            recordsPage.__screeningLoading = false
+            recordsPage.__exportBusy = false
             recordsPage.__endExportSelection()
             recordsPage.__showExportError()
         }
 
         function onExportNothingSelected() {
             recordsPage.__csvExportEnded()
-            recordsPage.__screeningLoading = false
+            recordsPage.__exportBusy = false
             recordsPage.__endExportSelection()
             recordsPage.__showNotice(Message.Type.Error, HvLanguage.translatedText.Messages.ExportNothingSelectedMsg)
         }
@@ -784,7 +791,7 @@ Page {
         function onFinished(runId) {
             if (runId !== recordsPage.__runId)
                 return
-            recordsPage.__screeningLoading = false
+            recordsPage.__screeningPending = false
             recordsPage.applyScreeningPassFilter()
         }
 
@@ -792,7 +799,7 @@ Page {
             if (runId !== recordsPage.__runId)
                 return
             console.warn("Screening error:", msg)
-            recordsPage.__screeningLoading = false
+            recordsPage.__screeningPending = false
         }
     }
 
