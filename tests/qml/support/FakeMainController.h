@@ -372,6 +372,7 @@ signals:
     void firmwareUpdateProgress(int stage, double done, double total);
     void firmwareRestartOverdue();
     void firmwarePackageRefused();
+    void languageDownloadRefused();
     void deviceRestartingForUpdate();
     void firmwareDownloadStalled();
     void firmwareUpdateInterrupted();
