@@ -101,8 +101,9 @@ void BluetoothControl::stop(unsigned long ms)
     if (!btThread)
         return;
     btThread->quit();
+    // The manager's current event is let finish: a thread cut off mid-call aborts the process.
     if (!btThread->wait(ms)) {
-        btThread->terminate();
+        qCWarning(lcBt) << "[BluetoothControl] the Bluetooth thread is still finishing its work; waiting for it";
         btThread->wait();
     }
     btManager = nullptr;
@@ -208,13 +209,9 @@ void BluetoothControl::updateBluetoothStatus(int status, QString name, QString m
         connectedDeviceName = name;
         justUiConnected = true;
         manualDisconnect = false;
-        if (hooks.pauseInactivity)
-            hooks.pauseInactivity();
         if (!sendRequest(QJsonObject{{"request", "shadowState"}}) && verboseLogging)
             qCDebug(lcBt) << "[BluetoothControl] Cannot request shadow. SOCKET is BUSY";
     } else {
-        if (hooks.resumeInactivity)
-            hooks.resumeInactivity();
         // Read before the transfers and the synchronisation state are cleared.
         const bool syncWasRunning = hooks.syncRunning && hooks.syncRunning();
         if (hooks.dropPriorityTransfers)

@@ -21,8 +21,6 @@ class BluetoothControl : public QObject
 public:
     struct Hooks
     {
-        std::function<void()> pauseInactivity;       // CONNECTED: stop a running inactivity timer
-        std::function<void()> resumeInactivity;      // any other status: restart it when paused by a connection
         std::function<void()> dropPriorityTransfers; // log export, configuration import, firmware, in order
         std::function<void()> cancelLogsExport;
         std::function<bool()> syncRunning; // dbSyncInProgress or a phase other than 0
@@ -41,7 +39,7 @@ public:
     // `announce` signals the status and the list when the manager's differ (a late start, after
     // the interface read them).
     void init(bool announce = false);
-    // Stops the Bluetooth thread within `ms`; the manager goes with it.
+    // Stops the Bluetooth thread, said when it takes longer than `ms`; the manager goes with it.
     void stop(unsigned long ms);
 
     BtManager *manager() const { return btManager; }

@@ -2,6 +2,7 @@
 #include "LogCategories.h"
 
 #include "DeviceShadowRecord.h"
+#include "DiskFull.h"
 #include "LogCategories.h"
 #include "ProjectEnums.h"
 #include "ResultRowBuilder.h"
@@ -110,6 +111,20 @@ void DatabaseSync::setDatabaseFailed()
     m_queue.clear();
     m_isDbSynced = false;
     emit dbStatusChanged(ProjectEnums::DB_ERROR, QString());
+}
+
+void DatabaseSync::setDatabaseUsable()
+{
+    if (!m_databaseFailed)
+        return;
+    m_databaseFailed = false;
+    m_databaseStatus = ProjectEnums::SYNCED;
+    emit dbStatusChanged(m_databaseStatus, m_lastSync);
+    if (!connected() || record().serialNumber.isEmpty() || !modern())
+        return; // the next connection copies
+    // The device's records waited for the database: copied now, as a new measurement would start it.
+    m_dbIdIgnored = true;
+    requestDatabase();
 }
 
 void DatabaseSync::showSyncing()
@@ -652,7 +667,7 @@ void DatabaseSync::recordsSaved(const QString &status)
         m_queue.clear();
         if (m_inProgress && m_phase == 1)
             endPhaseAUnfinished("records could not be stored");
-        noteStorageFailure();
+        noteStorageFailure(status);
         return;
     }
 
@@ -747,11 +762,14 @@ void DatabaseSync::phaseAStep(bool afterAnswer)
     runCompletionCheck();
 }
 
-void DatabaseSync::noteStorageFailure()
+void DatabaseSync::noteStorageFailure(const QString &status)
 {
-    if (!m_storageFailed) {
+    const bool diskFull = DiskFull::isDiskFull(status);
+    if (!m_storageFailed || diskFull != m_diskFull) {
         m_storageFailed = true;
+        m_diskFull = diskFull;
         emit dbStatusChanged(ProjectEnums::DB_ERROR, m_lastSync);
+        publishProgress();
     }
     if (m_storageRetryArmed)
         return;
@@ -764,7 +782,9 @@ void DatabaseSync::noteStorageWorks()
     if (!m_storageFailed)
         return;
     m_storageFailed = false;
+    m_diskFull = false;
     emit dbStatusChanged(m_databaseStatus, m_lastSync);
+    publishProgress();
 }
 
 void DatabaseSync::retryAfterStorageFailure()

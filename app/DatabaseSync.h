@@ -55,6 +55,9 @@ public:
     // into it, and the status stays DB_ERROR.
     void setDatabaseFailed();
     bool databaseFailed() const { return m_databaseFailed; }
+    // The database refused at start (held by another program) is usable after all: the copy
+    // starts when a device is connected.
+    void setDatabaseUsable();
     // Storing failed (a full disk): DB_ERROR shows until a store succeeds again; the copy is tried
     // again on its own while the device stays connected.
     bool storageFailed() const { return m_storageFailed; }
@@ -83,9 +86,10 @@ public:
     bool pauseFramesForDelta() const { return m_pauseForDelta; }
     // The frame copy of this connection (kept after a link loss until the next one):
     // {"copying", "resultsAnnounced", "resultsCopied", "resultsLackingFrames", "framesAnnounced",
-    // "framesCopied", "recordsRefused"}; a result counts once every frame its record announces is
-    // stored; "recordsRefused" counts the records of the device of the last copy that could not
-    // be stored (recordsRefused()).
+    // "framesCopied", "recordsRefused", "diskFull"}; a result counts once every frame its record
+    // announces is stored; "recordsRefused" counts the records of the device of the last copy
+    // that could not be stored (recordsRefused()); "diskFull" is set while storing stopped for
+    // want of room.
     QVariantMap syncProgress() const;
     // Records of that device, each counted once, refused since the start: a value its column
     // cannot hold (ResultRowBuilder::refusalOf). They are not stored and not asked for again.
@@ -214,7 +218,8 @@ private:
     void forgetOwedAnswers();
     // Ends the running phase: the state every way out of a run shares.
     void stopRun();
-    void noteStorageFailure();
+    // `status` is the store's error: a full disk is named to the user.
+    void noteStorageFailure(const QString &status);
     void noteStorageWorks();
     void retryAfterStorageFailure();
     void endPhaseAUnfinished(const char *why);
@@ -234,6 +239,7 @@ private:
     bool m_cleanup = false;
     bool m_databaseFailed = false;
     bool m_storageFailed = false;
+    bool m_diskFull = false; // the last storage failure ran out of room
     bool m_storageRetryArmed = false;
 
     // The synchronisation state.

@@ -68,7 +68,8 @@ QVariantMap DatabaseSync::syncProgress() const
             {QStringLiteral("resultsLackingFrames"), m_runLacking},
             {QStringLiteral("framesAnnounced"), m_runFrames},
             {QStringLiteral("framesCopied"), m_runFrames - m_runGap},
-            {QStringLiteral("recordsRefused"), recordsRefused()}};
+            {QStringLiteral("recordsRefused"), recordsRefused()},
+            {QStringLiteral("diskFull"), m_storageFailed && m_diskFull}};
 }
 
 void DatabaseSync::publishProgress()
@@ -265,7 +266,7 @@ void DatabaseSync::framesSaved(const QString &status)
     if (!status.isEmpty()) {
         // Not advanced: the frames are asked again in the next pass.
         qCWarning(lcSync).noquote() << "[SYNC] frames not stored:" << status;
-        noteStorageFailure();
+        noteStorageFailure(status);
     } else if (m_batchIdx < m_batch.size()) {
         PendingFrameEntry &e = m_batch[m_batchIdx];
         const FrameCounts counts = m_store->storedFrameCounts(e.resultsId);

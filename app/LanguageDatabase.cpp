@@ -255,9 +255,11 @@ LanguageDatabase::Install LanguageDatabase::install(const QString &databasesDir,
     return Install::Refused;
 }
 
-bool LanguageDatabase::startupCheck(const QString &databasesDir, const Resources &resources)
+bool LanguageDatabase::startupCheck(const QString &databasesDir, const Resources &resources, bool *shippedInstalled)
 {
     const QMutexLocker lock(&installMutex);
+    if (shippedInstalled)
+        *shippedInstalled = false;
     if (!OwnerOnly::makeFolder(databasesDir)) {
         qCWarning(lcApp) << "[LangDbCheck] Cannot create the Databases folder";
         return false;
@@ -290,6 +292,8 @@ bool LanguageDatabase::startupCheck(const QString &databasesDir, const Resources
         }
         if (QFile::copy(resources.database, target)) {
             QFile::setPermissions(target, kInstalled);
+            if (shippedInstalled)
+                *shippedInstalled = true;
             qCDebug(lcApp) << "[LangDbCheck] Installed the shipped translation database";
         } else {
             // Without a shipped file the old one is still better than none. A copy that could not

@@ -51,5 +51,8 @@ public:
     // At start: installs a deferred download, or the shipped file when the installed one is
     // missing or not sound (isSound); copies a missing ".ini". False when no translation
     // database is in place afterwards (the folder or the copy could not be written).
-    static bool startupCheck(const QString &databasesDir, const Resources &resources = shippedResources());
+    // *shippedInstalled tells whether the shipped file was put in place: the texts downloaded
+    // before are gone, and their version with them.
+    static bool startupCheck(const QString &databasesDir, const Resources &resources = shippedResources(),
+                             bool *shippedInstalled = nullptr);
 };

@@ -54,25 +54,24 @@
 
 namespace {
 constexpr int InactivityMs = 30 * 60 * 1000;
+// While the inactivity ran out during a copy, how often the copy's end is looked for.
+constexpr int LogoutAfterCopyPollMs = 1000;
+// A database that another program holds at start is tried again this often until it is free.
+constexpr int DatabaseInUseRetryMs = 3000;
 constexpr unsigned long DbWorkerStopMs = 5000;
-constexpr unsigned long DbWorkerTerminateMs = 2000;
 constexpr unsigned long DicomStopMs = 2000;
 constexpr unsigned long BtStopMs = 3000;
 
-// Stops a thread: a polite quit first, termination when it does not end in time. The wait after
-// the termination counts from the termination; a thread that still runs then is awaited further,
-// because deleting a running QThread ends the process.
-void stopThread(QThread *thread, unsigned long politeMs, unsigned long afterTerminateMs, bool verbose,
-                const char *terminateNote = nullptr)
+// Stops a thread: its event loop is asked to end, and the job it runs (a store, a DICOM file) is
+// let finish, however long it takes; a thread cut off mid-job would abort the process and leave a
+// half-written file. A thread still running after its usual bound is said once.
+void stopThread(QThread *thread, unsigned long usualMs, const char *name)
 {
     thread->quit();
-    if (thread->wait(politeMs))
+    if (thread->wait(usualMs))
         return;
-    if (verbose && terminateNote)
-        qCDebug(lcApp) << terminateNote;
-    thread->terminate();
-    if (!thread->wait(afterTerminateMs))
-        thread->wait();
+    qCWarning(lcApp) << "[MainController] the" << name << "thread is still finishing its job; waiting for it";
+    thread->wait();
 }
 } // namespace
 
@@ -99,7 +98,11 @@ MainController::MainController(QObject *parent, bool bluetoothAfterFirstFrame)
     inactivityTimer = new QTimer(this);
     inactivityTimer->setSingleShot(true);
     inactivityTimer->setInterval(Timing::scaled(InactivityMs));
-    connect(inactivityTimer, &QTimer::timeout, this, &MainController::inactivityLogout);
+    connect(inactivityTimer, &QTimer::timeout, this, &MainController::inactivityRanOut);
+    // The inactivity counts the user's input only, never the device's link: a copy that runs when
+    // it is over delays the logout until the copy ends, and no longer.
+    logoutAfterCopyTimer = new QTimer(this);
+    connect(logoutAfterCopyTimer, &QTimer::timeout, this, &MainController::logoutOnceCopied);
 
     dbWorker = new DbController(patientsDir);
     dbWorkerThread = new QThread();
@@ -112,6 +115,7 @@ MainController::MainController(QObject *parent, bool bluetoothAfterFirstFrame)
     dbWorkerThread->start(QThread::InheritPriority);
     dbWorkerRunning = true;
     createDatabaseSync();
+    connect(m_sync, &DatabaseSync::dbStatusChanged, this, &MainController::logoutOnceCopied);
 
     detailedResultsJobs = new DetailedResultsJobRunner(detailedResultsDir, this);
     connect(detailedResultsJobs, &DetailedResultsJobRunner::sendSurfaces2QML, this, &MainController::sendSurfaces2QML);
@@ -157,8 +161,7 @@ MainController::~MainController()
         if (dbWorkerThread) {
             // A store pausing between busy retries gives up at once.
             dbWorkerThread->requestInterruption();
-            stopThread(dbWorkerThread, DbWorkerStopMs, DbWorkerTerminateMs, verboseLogging,
-                       "[MainController::Destructor] Database worker thread did not stop cleanly, terminating");
+            stopThread(dbWorkerThread, DbWorkerStopMs, "database worker");
             delete dbWorkerThread;
         }
         delete dbWorker;
@@ -181,7 +184,7 @@ MainController::~MainController()
     }
 
     if (dicomThread) {
-        stopThread(dicomThread, DicomStopMs, ULONG_MAX, verboseLogging);
+        stopThread(dicomThread, DicomStopMs, "DICOM");
         dicomWrapper = nullptr;
     }
 
@@ -227,19 +230,6 @@ void MainController::createAppFolders()
 void MainController::initBluetoothManager()
 {
     BluetoothControl::Hooks hooks;
-    hooks.pauseInactivity = [this] {
-        if (inactivityTimer && inactivityTimer->isActive()) {
-            inactivityTimer->stop();
-            inactivityPausedByConnection = true;
-        }
-    };
-    hooks.resumeInactivity = [this] {
-        if (inactivityPausedByConnection) {
-            inactivityPausedByConnection = false;
-            if (inactivityTimer)
-                Timing::start(inactivityTimer, InactivityMs);
-        }
-    };
     hooks.syncRunning = [this] {
         return m_sync && m_sync->syncRunning();
     };
@@ -495,6 +485,8 @@ bool MainController::eventFilter(QObject *watched, QEvent *event)
     case QEvent::TouchUpdate:
         if (inactivityTimer)
             Timing::start(inactivityTimer, InactivityMs);
+        if (logoutAfterCopyTimer)
+            logoutAfterCopyTimer->stop();
         break;
     default:
         break;
@@ -506,6 +498,25 @@ void MainController::resetInactivityTimer()
 {
     if (inactivityTimer)
         Timing::start(inactivityTimer, InactivityMs);
+    if (logoutAfterCopyTimer)
+        logoutAfterCopyTimer->stop();
+}
+
+void MainController::inactivityRanOut()
+{
+    if (m_sync && m_sync->syncRunning()) {
+        Timing::start(logoutAfterCopyTimer, LogoutAfterCopyPollMs);
+        return;
+    }
+    emit inactivityLogout();
+}
+
+void MainController::logoutOnceCopied()
+{
+    if (!logoutAfterCopyTimer->isActive() || (m_sync && m_sync->syncRunning()))
+        return;
+    logoutAfterCopyTimer->stop();
+    emit inactivityLogout();
 }
 
 int MainController::getDetailedResults(QVariantList zernikeCoefficients, QVariantList autorrefractionOneEye,
@@ -592,11 +603,15 @@ void MainController::loadDatabase()
     // Sent just before finished(), so the problem is known when the status shows.
     connect(dbLoader, &DbController::databaseProblem, this,
             [this](const QString &cause, const QString &file, const QString &backup) {
-                m_databaseProblem = {
+                const QVariantMap problem{
                     {QStringLiteral("cause"), cause},
                     {QStringLiteral("file"), QDir::toNativeSeparators(file)},
                     {QStringLiteral("folder"), QDir::toNativeSeparators(patientsDir + QStringLiteral("/Databases"))},
                     {QStringLiteral("backup"), QDir::toNativeSeparators(backup)}};
+                // A file still held at the next try is no news.
+                if (problem == m_databaseProblem)
+                    return;
+                m_databaseProblem = problem;
                 emit databaseProblemChanged();
             });
     // The loader lives on its thread: it is deleted there as the thread ends.
@@ -618,16 +633,30 @@ void MainController::deleteDbInitCtl()
 void MainController::onDbInitFinished(QString status)
 {
     if (status.isEmpty()) {
+        if (!m_databaseProblem.isEmpty()) {
+            // The other program let the file go: in use from now on, without a restart.
+            qCWarning(lcApp) << "[MainController] the patient database is free again and in use";
+            m_databaseProblem.clear();
+            emit databaseProblemChanged();
+            if (m_sync)
+                m_sync->setDatabaseUsable();
+        }
+        m_dbInitFailure.clear();
         m_uploads->setDatabaseReady();
         m_patientDbReady = true;
         emit databaseUpdated();
         return;
     }
     // The file stays as it was before the attempt: the interface shows the database error and
-    // the synchronisation copies nothing into it; the next start tries again.
-    qCWarning(lcApp).noquote() << "[MainController] patient database initialisation failed:" << status;
-    if (m_sync)
+    // the synchronisation copies nothing into it. A file another program holds is tried again
+    // until it is free; any other trouble waits for the next start.
+    if (status != m_dbInitFailure)
+        qCWarning(lcApp).noquote() << "[MainController] patient database initialisation failed:" << status;
+    m_dbInitFailure = status;
+    if (m_sync && !m_sync->databaseFailed())
         m_sync->setDatabaseFailed();
+    if (m_databaseProblem.value(QStringLiteral("cause")).toString() == QLatin1String("inUse") && !cleanupInProgress)
+        Timing::singleShot(DatabaseInUseRetryMs, this, [this] { loadDatabase(); });
 }
 
 // ---- patient and result operations ------------------------------------------------------
@@ -982,6 +1011,7 @@ void MainController::getLanguageValidationOptions()
 
 void MainController::getLanguageValidationVersion()
 {
+    forgetLanguageVersionOfRemovedTexts();
     emit getLanguageValidationVersionResult(m_settings.languageVersion);
 }
 
@@ -1206,6 +1236,7 @@ void MainController::createCloudJobs()
     connect(m_updates, &UpdateJobs::appServerError, this, &MainController::appServerError);
     connect(m_updates, &UpdateJobs::langNetworkError, this, &MainController::langNetworkError);
     connect(m_updates, &UpdateJobs::langServerError, this, &MainController::langServerError);
+    connect(m_updates, &UpdateJobs::languageDownloadRefused, this, &MainController::languageDownloadRefused);
     connect(m_updates, &UpdateJobs::getLanguageValidationConfigurationResults, this,
             &MainController::getLanguageValidationConfigurationResults);
     connect(m_updates, &UpdateJobs::firmwarePackageReady, this, &MainController::requestNewFirmware);
@@ -1232,8 +1263,13 @@ void MainController::languageDbCheck()
     const QString databases = patientsDir + QStringLiteral("/Databases/");
     // Other jobs keep their files in that folder from the start on.
     QDir().mkpath(databases);
-    m_languageChecked =
-        std::async(std::launch::async, [databases] { return LanguageDatabase::startupCheck(databases); }).share();
+    m_languageChecked = std::async(std::launch::async, [databases, shipped = m_shippedLanguageInstalled] {
+                            bool installed = false;
+                            const bool inPlace = LanguageDatabase::startupCheck(
+                                databases, LanguageDatabase::shippedResources(), &installed);
+                            shipped->store(installed);
+                            return inPlace;
+                        }).share();
     // The stored language's column alone (English for a code no column has, as the interface
     // takes it): the interface asks for no other at start.
     const int index = LanguageCodes::indexOf(m_settings.language);
@@ -1313,7 +1349,27 @@ void MainController::firstFrameShown()
 
 void MainController::updateLanguageValidation()
 {
-    sendCloudRequest([this] { m_updates->updateLanguageValidation(); });
+    sendCloudRequest([this] {
+        forgetLanguageVersionOfRemovedTexts();
+        m_updates->updateLanguageValidation();
+    });
+}
+
+void MainController::forgetLanguageVersionOfRemovedTexts()
+{
+    if (m_languageChecked.valid())
+        m_languageChecked.wait();
+    // The start put the shipped texts in place of downloaded ones (refused, or gone): their
+    // version went with them, so the next check downloads the cloud's texts again.
+    if (!m_shippedLanguageInstalled->exchange(false))
+        return;
+    const QString noDownload = AppSettings().languageVersion;
+    if (m_settings.languageVersion == noDownload)
+        return;
+    qCWarning(lcApp).noquote() << "[MainController] the shipped interface texts are in place: their version"
+                               << m_settings.languageVersion << "is forgotten";
+    m_settings.languageVersion = noDownload;
+    saveSettings();
 }
 
 void MainController::downloadApp()

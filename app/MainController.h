@@ -20,6 +20,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <atomic>
 #include <functional>
 #include <future>
 #include <memory>
@@ -212,7 +213,8 @@ public:
     // Why the loader left the file unused, for the window's message: {"cause" (as
     // DatabaseInitializer::problemName), "file" (kept as it was; "" when there was none),
     // "folder" (the file's), "backup" (the copy taken before a migration, or "")}; empty while
-    // there is none.
+    // there is none. A file another program holds ("inUse") is tried again until it is free, and
+    // the problem then goes.
     Q_PROPERTY(QVariantMap databaseProblem READ databaseProblem NOTIFY databaseProblemChanged)
 public:
     Q_INVOKABLE void loadDatabase();
@@ -228,6 +230,7 @@ private:
     DbController *dbLoader = nullptr;
     QThread *dbLoaderThread = nullptr;
     QVariantMap m_databaseProblem;
+    QString m_dbInitFailure; // the last failure logged, so a file held for long is said once
 
     // Patient and result operations (PatientService): forwarders with the patients folder.
 public:
@@ -346,6 +349,8 @@ signals:
     void appServerError();
     void langNetworkError();
     void langServerError();
+    // A downloaded translation database was refused (the installed texts stay); once a session.
+    void languageDownloadRefused();
     void uploadNetworkError();
     void uploadServerError();
     void supportNetworkError();
@@ -444,7 +449,10 @@ private:
     friend class TstMainController; // reaches the worker's thread to stall it
 
     QTimer *inactivityTimer = nullptr;
-    bool inactivityPausedByConnection = false;
+    // Runs while the inactivity is over and a copy still runs: the logout follows its end.
+    QTimer *logoutAfterCopyTimer = nullptr;
+    void inactivityRanOut();
+    void logoutOnceCopied();
     bool verboseLogging = lcApp().isDebugEnabled();
     bool m_constructed = false; // a failure to save settings is signalled at once from here on
 
@@ -646,6 +654,9 @@ private:
     // The start's check of the translation database and its first read, beside the window's
     // set-up; what reads the file otherwise (the report texts) waits for the check.
     std::shared_future<bool> m_languageChecked;
+    // The check put the shipped file in place; the stored version of downloaded texts is forgotten.
+    std::shared_ptr<std::atomic<bool>> m_shippedLanguageInstalled = std::make_shared<std::atomic<bool>>(false);
+    void forgetLanguageVersionOfRemovedTexts();
     std::future<InterfaceTexts::Read> m_textsAhead;
     QString m_textsAheadColumn; // the language column that read holds
 

@@ -13,6 +13,8 @@
 #include <QDebug>
 #include <QThread>
 
+#include <utility>
+
 #ifndef ZV_APP_VERSION
 #define ZV_APP_VERSION "0.0.0"
 #endif
@@ -331,6 +333,8 @@ void UpdateJobs::saveLanguageDatabase(QByteArray dataReceived)
         break;
     case LanguageDatabase::Install::Refused:
         emit langServerError();
+        if (!std::exchange(m_languageRefusalSaid, true))
+            emit languageDownloadRefused();
         break;
     }
 }

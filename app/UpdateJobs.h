@@ -76,6 +76,8 @@ signals:
     void appServerError();
     void langNetworkError();
     void langServerError();
+    // A downloaded translation database was refused; said once a session.
+    void languageDownloadRefused();
     void getLanguageValidationConfigurationResults(QJsonObject results);
     // A checked package for the device (the controller's requestNewFirmware).
     void firmwarePackageReady(QByteArray package);
@@ -108,5 +110,6 @@ private:
     CloudJobThread m_language;
     bool m_firmwareOffered = false;
     bool m_firmwareDownloadAccepted = false;
+    bool m_languageRefusalSaid = false;
     FirmwarePackageCheck::Expectation m_packageExpectation;
 };

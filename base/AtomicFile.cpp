@@ -1,5 +1,6 @@
 #include "AtomicFile.h"
 
+#include "DiskFull.h"
 #include "KillPoint.h"
 #include "LogCategories.h"
 #include "OwnerOnly.h"
@@ -7,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <cerrno>
 
 namespace {
 bool failed(QString *error, const QString &reason)
@@ -52,8 +55,13 @@ bool AtomicFile::write(const QString &path, const QByteArray &bytes, QString *er
     // The write, the flush of the buffer and the size on disk are checked one by one: the
     // commit alone would rename a file whose last block never reached the disk.
     if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
-        const QString reason =
-            file.error() == QFileDevice::NoError ? QStringLiteral("Not every byte was written") : file.errorString();
+        const int lastErrno = errno;
+        // A regular file's write stops short, without an error of its own, only where the room
+        // ran out: the disk, a quota or the file size limit.
+        const QString reason = file.error() == QFileDevice::NoError || file.error() == QFileDevice::ResourceError ||
+                                       DiskFull::isErrorNumber(lastErrno) || DiskFull::isDiskFull(file.errorString())
+                                   ? DiskFull::reason()
+                                   : file.errorString();
         file.cancelWriting();
         return failed(error, reason);
     }

@@ -1,5 +1,6 @@
 #include "BusyRetry.h"
 
+#include "DiskFull.h"
 #include "Timing.h"
 
 #include <QDeadlineTimer>
@@ -24,7 +25,10 @@ bool BusyRetry::isBusyError(const QSqlError &error)
 BusyRetry::Attempt BusyRetry::failure(const QSqlError &error, const QString &status)
 {
     const bool busy = isBusyError(error);
-    // A busy failure ends as "database busy: " + the driver's own text.
+    // A busy failure ends as "database busy: " + the driver's own text; a write that ran out of
+    // room keeps that cause beside the caller's text.
+    if (!busy && !status.isEmpty() && DiskFull::isDiskFull(error.text()))
+        return {status + QStringLiteral(" (") + DiskFull::reason() + QLatin1Char(')'), false};
     return {busy || status.isEmpty() ? error.text() : status, busy};
 }
 

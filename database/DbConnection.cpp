@@ -1,5 +1,6 @@
 #include "DbConnection.h"
 
+#include "DiskFull.h"
 #include "KillPoint.h"
 #include "NativeStatement.h"
 #include "OwnerOnly.h"
@@ -178,6 +179,16 @@ bool DbConnection::exec(const QString &statement)
     QSqlQuery q(m_db);
     if (!q.exec(statement)) {
         m_sqlError = q.lastError();
+        // A write stopped by a quota or the file size limit reads as a plain I/O error; the
+        // system's error number tells that the room ran out, as a full disk's SQLITE_FULL does.
+        sqlite3 *handle = NativeStatement::handleOf(m_db);
+        const bool ioError = (m_sqlError.nativeErrorCode().toInt() & 0xff) == SQLITE_IOERR;
+        if (ioError && handle && DiskFull::isErrorNumber(sqlite3_system_errno(handle)) &&
+            !DiskFull::isDiskFull(m_sqlError.text()))
+            m_sqlError =
+                QSqlError(m_sqlError.driverText(),
+                          m_sqlError.databaseText() + QStringLiteral(" (") + DiskFull::reason() + QLatin1Char(')'),
+                          m_sqlError.type(), m_sqlError.nativeErrorCode());
         m_error = m_sqlError.text();
         return false;
     }

@@ -28,6 +28,8 @@ Window {
 
     property string __companionLanguage: MainController.getCurrentLanguage()
     property ListModel __languageOptions: ListModel {}
+    // The guideline store, where the program that shows the window publishes one.
+    readonly property var __screening: typeof ZvScreening !== "undefined" ? ZvScreening : null
     property int __dataUsagePolicy: MainController.getDataUsagePolicy()
     property bool __refresh: false
     property bool __technicalSupportBusy: false
@@ -110,6 +112,8 @@ Window {
         ViewportStore.updateScreenType(width, height)
         if (DatabaseProblem.shown(MainController.databaseProblem))
             databaseProblemMsg.open()
+        if (__screening && __screening.loadProblem !== "")
+            screeningProblemMsg.open()
     }
 
     onWidthChanged: ViewportStore.updateScreenType(width, height)
@@ -135,10 +139,25 @@ Window {
         function onSettingsSaveFailed() {
             settingsSaveFailedMsg.open()
         }
-        // Found by the loader at start, shown over whichever page is open by then.
+        // Found by the loader at start, shown over whichever page is open by then; a file that
+        // another program let go is in use again and the message goes.
         function onDatabaseProblemChanged() {
             if (DatabaseProblem.shown(MainController.databaseProblem))
                 databaseProblemMsg.open()
+            else
+                databaseProblemMsg.close()
+        }
+        function onLanguageDownloadRefused() {
+            languageRefusedMsg.open()
+        }
+    }
+
+    // The screening file read at start that could not be used whole; said once, the file kept.
+    Connections {
+        target: root.__screening
+        function onLoadProblemChanged() {
+            if (root.__screening.loadProblem !== "")
+                screeningProblemMsg.open()
         }
     }
 
@@ -192,6 +211,28 @@ Window {
         msgType: DeferredMessage.Type.Error
         primaryInfo: DatabaseProblem.causeText(MainController.databaseProblem, HvLanguage.translatedText.Messages)
         secondaryInfo: DatabaseProblem.detailText(MainController.databaseProblem, HvLanguage.translatedText.Messages)
+        standardButtons: DeferredMessage.Buttons.Ok
+        onOkButtonClicked: close()
+    }
+
+    DeferredMessage {
+        id: screeningProblemMsg
+        objectName: "screeningProblemMsg"
+        msgType: DeferredMessage.Type.Warning
+        primaryInfo: ""
+        secondaryInfo: root.__screening && root.__screening.loadProblem === "partlyRead"
+                       ? HvLanguage.translatedText.Messages.ScreeningFilePartlyReadMsg
+                       : HvLanguage.translatedText.Messages.ScreeningFileUnreadMsg
+        standardButtons: DeferredMessage.Buttons.Ok
+        onOkButtonClicked: close()
+    }
+
+    DeferredMessage {
+        id: languageRefusedMsg
+        objectName: "languageRefusedMsg"
+        msgType: DeferredMessage.Type.Warning
+        primaryInfo: ""
+        secondaryInfo: HvLanguage.translatedText.Messages.LanguageDownloadRefusedMsg
         standardButtons: DeferredMessage.Buttons.Ok
         onOkButtonClicked: close()
     }

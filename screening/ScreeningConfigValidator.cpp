@@ -134,3 +134,58 @@ QString ScreeningConfigValidator::validate(const QVariantMap &config)
     }
     return {};
 }
+
+QVariantMap ScreeningConfigValidator::salvage(const QVariantMap &config, const QVariantMap &builtIn,
+                                              QStringList *dropped)
+{
+    const auto note = [dropped](const QString &what) {
+        if (dropped)
+            *dropped << what;
+    };
+    QVariantMap out = config;
+    int keptFromFile = 0;
+    const QString guidelinesKey = QStringLiteral("guidelines");
+    const QString activeKey = QStringLiteral("active");
+    for (const QString &category : ScreeningDefaults::screeningCategories()) {
+        if (!out.contains(category))
+            continue;
+        const QVariant value = out.value(category);
+        if (!isObject(value)) {
+            note(QStringLiteral("'%1' is not an object").arg(category));
+            out.insert(category, builtIn.value(category));
+            continue;
+        }
+        QVariantMap cat = value.toMap();
+        const QVariantMap builtInCat = builtIn.value(category).toMap();
+        if (cat.contains(activeKey) && !isBool(cat.value(activeKey))) {
+            note(QStringLiteral("'%1.%2' is not a flag").arg(category, activeKey));
+            cat.insert(activeKey, builtInCat.value(activeKey, false));
+        }
+        if (cat.contains(guidelinesKey)) {
+            const QVariant list = cat.value(guidelinesKey);
+            if (list.typeId() != QMetaType::QVariantList) {
+                note(QStringLiteral("'%1.%2' is not an array").arg(category, guidelinesKey));
+                cat.insert(guidelinesKey, builtInCat.value(guidelinesKey));
+            } else {
+                QVariantList kept;
+                const QVariantList guidelines = list.toList();
+                for (int i = 0; i < guidelines.size(); ++i) {
+                    const QString where = QStringLiteral("%1.%2[%3]").arg(category, guidelinesKey).arg(i);
+                    const QString problem = isObject(guidelines.at(i))
+                                                ? checkGuideline(guidelines.at(i).toMap(), where)
+                                                : QStringLiteral("'%1' is not an object").arg(where);
+                    if (problem.isEmpty())
+                        kept << guidelines.at(i);
+                    else
+                        note(problem);
+                }
+                keptFromFile += int(kept.size());
+                cat.insert(guidelinesKey, kept);
+            }
+        }
+        out.insert(category, cat);
+    }
+    // A file of which no guideline is left holds nothing of the user's: the built-in ones stand
+    // in, as they do for whatever is still wrong (nothing this build knows of).
+    return keptFromFile > 0 && validate(out).isEmpty() ? out : builtIn;
+}

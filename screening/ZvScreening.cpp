@@ -1,5 +1,6 @@
 #include "ZvScreening.h"
 
+#include "LogCategories.h"
 #include "ScreeningConfigFile.h"
 #include "ScreeningConfigModel.h"
 #include "ScreeningConfigTransfer.h"
@@ -50,31 +51,51 @@ bool ZvScreening::load()
     QVariantMap read;
     QString parseError;
     const auto status = ScreeningConfigFile::read(m_configFilePath, &read, &parseError);
-    if (status == ScreeningConfigFile::ReadStatus::ParseError)
+    const bool unread = status == ScreeningConfigFile::ReadStatus::ParseError;
+    if (unread)
         emit errorOccurred(QStringLiteral("JSON parse error in %1: %2").arg(m_configFilePath, parseError));
     // A known category of the wrong shape would be evaluated, shown and sent to the device as if
-    // it held guidelines: the file is refused as a damaged one is.
+    // it held guidelines: what does not validate is left out, the rest kept.
     const QString invalid = status == ScreeningConfigFile::ReadStatus::Read && !read.isEmpty()
                                 ? ScreeningConfigValidator::validate(read)
                                 : QString();
     if (!invalid.isEmpty())
         emit errorOccurred(QStringLiteral("Invalid screening configuration in %1: %2").arg(m_configFilePath, invalid));
 
+    QString problem;
     if (status == ScreeningConfigFile::ReadStatus::Read && !read.isEmpty() && invalid.isEmpty()) {
         m_config = read;
         emit fileLoaded(m_configFilePath);
     } else {
-        m_config = ScreeningDefaults::builtInConfig();
+        QStringList dropped;
+        m_config = invalid.isEmpty()
+                       ? ScreeningDefaults::builtInConfig()
+                       : ScreeningConfigValidator::salvage(read, ScreeningDefaults::builtInConfig(), &dropped);
         m_savePending = false;
         if (!m_readOnly) {
-            // A damaged file may hold the user's guidelines: keep it before the default replaces it.
-            if (status == ScreeningConfigFile::ReadStatus::ParseError || !invalid.isEmpty())
+            // The file may hold the user's guidelines: kept before what is used replaces it.
+            if (unread || !invalid.isEmpty()) {
                 ScreeningConfigFile::keepDamagedCopy(m_configFilePath);
+                problem = unread || m_config == ScreeningDefaults::builtInConfig() ? QStringLiteral("unread")
+                                                                                   : QStringLiteral("partlyRead");
+                qCWarning(lcScreening).noquote()
+                    << (problem == QLatin1String("unread")
+                            ? QStringLiteral("Your screening guidelines could not be read (%1); the built-in ones are "
+                                             "in use; your file is kept as screening.json.bak")
+                                  .arg(unread ? parseError : invalid)
+                            : QStringLiteral("Some of your screening guidelines could not be read and were left out "
+                                             "(%1); the others are in use; your file is kept as screening.json.bak")
+                                  .arg(dropped.join(QStringLiteral("; "))));
+            }
             if (writeConfigFile())
                 emit fileSaved(m_configFilePath);
         }
     }
     rebuildCategoryList();
+    if (problem != m_loadProblem) {
+        m_loadProblem = problem;
+        emit loadProblemChanged();
+    }
     emit configChanged(false);
     return true;
 }

@@ -18,6 +18,10 @@ class ZvScreening : public QObject
     Q_PROPERTY(QVariantMap config READ config NOTIFY configChanged)
     Q_PROPERTY(QVariantList categoryList READ categoryList NOTIFY categoryListChanged)
     Q_PROPERTY(QString configFilePath READ configFilePath CONSTANT)
+    // What the last load of the file could not use, for the window to say once: "unread" (the
+    // built-in guidelines replace it), "partlyRead" (the guidelines that failed were left out),
+    // "" when the file was read whole or is new. The file itself is kept as screening.json.bak.
+    Q_PROPERTY(QString loadProblem READ loadProblem NOTIFY loadProblemChanged)
 
 public:
     explicit ZvScreening(QObject *parent = nullptr);
@@ -27,6 +31,7 @@ public:
     QVariantMap config() const { return m_config; }
     QVariantList categoryList() const { return m_categoryList; }
     QString configFilePath() const { return m_configFilePath; }
+    QString loadProblem() const { return m_loadProblem; }
 
     // Replaces the configuration without signal, write or rebuild (the batch's private copy).
     void adoptConfig(const QVariantMap &config);
@@ -90,6 +95,7 @@ signals:
     void fileLoaded(const QString &filePath);
     void fileSaved(const QString &filePath);
     void errorOccurred(const QString &message);
+    void loadProblemChanged();
 
 private:
     bool writeConfigFile();
@@ -104,4 +110,5 @@ private:
     QVariantMap m_measurements;
     int m_patientAge = 0;
     bool m_readOnly = false;
+    QString m_loadProblem;
 };

@@ -34,10 +34,12 @@ StackView {
     property string __serialNumber: ""
     property int __resetIndex: 0
     // The controller's status and the time of the last finished copy (kept across sessions) until
-    // the first status report; the text follows the language until then.
+    // the first status report; the header's text follows them, the copy's cause and the language.
     property int __dbStatus: MainController.databaseStatus
     property string __lastSync: MainController.dbLastSync()
-    property string __statusText: __statusTextFor(__dbStatus, __lastSync)
+    readonly property string __statusText: RecordRules.statusText(__dbStatus === ENUMS.DB_ERROR, __dbStatus === ENUMS.SYNCING,
+                                                                   __lastSync, MainController.syncProgress,
+                                                                   MainController.databaseProblem, HvLanguage.translatedText)
     property ListModel __result: ListModel {}
     property ListModel __currentGlasses: ListModel {}
     property ListModel __subjectiveRefracion: ListModel {}
@@ -48,7 +50,6 @@ StackView {
     property int __nTest: -1
     property int __deviceModel: -1
     property bool __deviceConnected: false
-    property bool __statusReported: false
 
     initialItem: recordsScreen
 
@@ -81,18 +82,6 @@ StackView {
                                  + Number(p.framesAnnounced || 0) + " " + texts.SyncFrames
                                : ""
         return RecordRules.lackingFramesText(connected ? lacking : p.resultsLackingStored, connected, texts)
-    }
-
-    function __statusTextFor(status, lastSync) {
-        const texts = HvLanguage.translatedText.PatientLog
-        // The patient database could not be brought to the current schema.
-        if (status === ENUMS.DB_ERROR)
-            return HvLanguage.translatedText.Messages.SyncingWarning1
-        if (status === ENUMS.SYNCING)
-            return texts.Syncing
-        if (lastSync.length === 0)
-            return texts.NoSyncedYet
-        return texts.LastSync
     }
 
     // The detailed results page takes seconds to build (its maps hold the window meanwhile): a
@@ -139,16 +128,6 @@ StackView {
         function onDbStatusChanged(status, lastSync) {
             patientLogSection.__lastSync = lastSync
             patientLogSection.__dbStatus = status
-            patientLogSection.__statusReported = true
-            patientLogSection.__statusText = patientLogSection.__statusTextFor(status, lastSync)
-        }
-    }
-
-    Connections {
-        target: HvLanguage
-        function onTranslatedTextChanged() {
-            if (patientLogSection.__statusReported)
-                patientLogSection.__statusText = patientLogSection.__statusTextFor(patientLogSection.__dbStatus, patientLogSection.__lastSync)
         }
     }
 

@@ -2,6 +2,7 @@
 // loader reports the cause, the file, and the copy taken before a migration; the status is the
 // database error; nothing writes to the file, neither the start nor a later edit.
 #include "DatabaseInitializer.h"
+#include "DatabaseSync.h"
 #include "DbController.h"
 #include "DbTestSupport.h"
 #include "MainController.h"
@@ -87,6 +88,18 @@ bool damageResultsPage(const QString &file)
     if (!f.open(QIODevice::ReadWrite) || !f.seek(qint64(root - 1) * pageSize))
         return false;
     return f.write(QByteArray(24, '\x7f')) == 24;
+}
+
+// The loader's tries that found the file in use.
+QAtomicInt g_refusals = 0;
+QtMessageHandler g_previousHandler = nullptr;
+
+void countRefusals(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains(QLatin1String("patient database not in use")))
+        g_refusals.fetchAndAddRelaxed(1);
+    else if (g_previousHandler)
+        g_previousHandler(type, context, message);
 }
 
 } // namespace
@@ -222,6 +235,21 @@ private slots:
         QCOMPARE(status.first().at(0).toInt(), int(ProjectEnums::DB_ERROR));
         QCOMPARE(c->property("databaseStatus").toInt(), int(ProjectEnums::DB_ERROR));
 
+        if (holder) {
+            // Held by another program: said while it waits, and used once the program lets go.
+            QCOMPARE(c->databaseProblem().value("cause").toString(), cause);
+            QCOMPARE(c->databaseProblem().value("file").toString(), QDir::toNativeSeparators(file));
+            QSignalSpy problemChanged(c.get(), &MainController::databaseProblemChanged);
+            holder.reset();
+            QVERIFY(updated.wait(15000));
+            QCOMPARE(c->databaseProblem(), QVariantMap());
+            QCOMPARE(problemChanged.size(), 1);
+            QVERIFY(c->property("databaseStatus").toInt() != int(ProjectEnums::DB_ERROR));
+            QVERIFY(!c->createPatient(QStringLiteral("P-2")).isEmpty());
+            QVERIFY(DbController::studyIdExistsInPatients(patientsDir, QStringLiteral("P-2")));
+            return;
+        }
+
         holder.reset();
         // An edit after the start, the other program gone: refused as well.
         c->createPatient(QStringLiteral("P-2"));
@@ -304,29 +332,48 @@ private slots:
             QCOMPARE(QFileInfo(target).permissions() & everyoneReads, everyoneReads);
     }
 
-    // The next start decides afresh: once the other program has let go, the file is used.
-    void aFileInUseIsUsedAtTheNextStart()
+    // A file held by another program for longer than one look: tried again while the session
+    // runs, said as in use all the while (one message, not one a try), then used without a restart.
+    void aFileInUseIsUsedOnceFree()
     {
         TestDataHome home;
         Timing::setScale(0.02);
-        QString patientsDir;
-        {
-            MainController c;
-            patientsDir = c.getPatientsDir();
-            QVERIFY(QDir().mkpath(patientsDir + QStringLiteral("/Databases")));
-            QVERIFY(makeCurrent(patientsDir));
-            DbConnection holder(DbConnection::patientDatabaseFile(patientsDir), QStringLiteral("otherProgram"));
-            QVERIFY(holder.open());
-            QVERIFY(holder.exec(QStringLiteral("BEGIN EXCLUSIVE")));
-            c.loadDatabase();
-            QTRY_VERIFY_WITH_TIMEOUT(!c.databaseProblem().isEmpty(), 15000);
-        }
         MainController c;
+        const QString patientsDir = c.getPatientsDir();
+        QVERIFY(QDir().mkpath(patientsDir + QStringLiteral("/Databases")));
+        QVERIFY(makeCurrent(patientsDir));
+        auto holder = std::make_unique<DbConnection>(DbConnection::patientDatabaseFile(patientsDir),
+                                                     QStringLiteral("otherProgram"));
+        QVERIFY(holder->open());
+        QVERIFY(holder->exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        QSignalSpy problemChanged(&c, &MainController::databaseProblemChanged);
         QSignalSpy updated(&c, &MainController::databaseUpdated);
+        QSignalSpy status(&c, &MainController::dbStatusChanged);
         c.loadDatabase();
-        QVERIFY(updated.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(!c.databaseProblem().isEmpty(), 15000);
+        QCOMPARE(c.databaseProblem().value("cause").toString(), QStringLiteral("inUse"));
+        // Held over several tries (each look waits out the lock a few times).
+        DatabaseSync *sync = c.databaseSync();
+        QVERIFY(sync->databaseFailed());
+        g_refusals = 0;
+        const auto previous = qInstallMessageHandler(countRefusals);
+        g_previousHandler = previous;
+        const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+        QTRY_VERIFY_WITH_TIMEOUT(g_refusals.loadRelaxed() >= 3, 15000);
+        QCOMPARE(problemChanged.size(), 1);
+        QCOMPARE(status.size(), 1);
+        QCOMPARE(updated.size(), 0);
+        QVERIFY(c.createPatient(QStringLiteral("P-2")).isEmpty());
+
+        holder.reset();
+        QVERIFY(updated.wait(15000));
         QCOMPARE(c.databaseProblem(), QVariantMap());
+        QCOMPARE(problemChanged.size(), 2);
+        QVERIFY(!sync->databaseFailed());
+        QCOMPARE(c.property("databaseStatus").toInt(), int(ProjectEnums::SYNCED));
+        QCOMPARE(status.last().at(0).toInt(), int(ProjectEnums::SYNCED));
         QVERIFY(!c.createPatient(QStringLiteral("P-2")).isEmpty());
+        QVERIFY(DbController::studyIdExistsInPatients(patientsDir, QStringLiteral("P-2")));
     }
 };
 

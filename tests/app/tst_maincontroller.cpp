@@ -1,3 +1,4 @@
+#include "DatabaseSync.h"
 #include "DbTestSupport.h"
 #include "DeviceStateController.h"
 #include "FileMode.h"
@@ -218,6 +219,46 @@ private slots:
         const QString file = LanguageDatabase::databaseFile(c.getPatientsDir() + QStringLiteral("/Databases/"));
         QVERIFY(!texts.contains(QStringLiteral("error")));
         QCOMPARE(texts, InterfaceTexts::forColumn(InterfaceTexts::read(file, tables), tables, column));
+    }
+
+    // The version of downloaded texts goes with them: a start that puts the shipped file back
+    // (the installed one refused, or gone) forgets it, so the next check downloads again.
+    void shippedTextsForgetTheDownloadedVersion_data()
+    {
+        QTest::addColumn<QString>("installed"); // what the start finds: "sound", "refused", "gone"
+        QTest::addColumn<QString>("version");
+        QTest::newRow("the downloaded file kept") << "sound"
+                                                  << "2.5";
+        QTest::newRow("the downloaded file refused") << "refused"
+                                                     << "0.0";
+        QTest::newRow("the downloaded file gone") << "gone"
+                                                  << "0.0";
+    }
+    void shippedTextsForgetTheDownloadedVersion()
+    {
+        QFETCH(QString, installed);
+        QFETCH(QString, version);
+        TestDataHome home;
+        QString file;
+        {
+            MainController first;
+            first.setLanguageValidationVersion(QStringLiteral("2.5"));
+            file = LanguageDatabase::databaseFile(first.getPatientsDir() + QStringLiteral("/Databases/"));
+            QVERIFY(first.unwritableDataFolder().isEmpty()); // the start's check is done
+        }
+        if (installed == QLatin1String("refused")) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray(8192, 'x'));
+        } else if (installed == QLatin1String("gone")) {
+            QVERIFY(QFile::remove(file));
+        }
+        MainController c;
+        QSignalSpy read(&c, &MainController::getLanguageValidationVersionResult);
+        c.getLanguageValidationVersion();
+        QCOMPARE(read.takeFirst().at(0).toString(), version);
+        QSettings ini(c.settingsFilePath(), QSettings::IniFormat);
+        QCOMPARE(ini.value(QStringLiteral("LANGUAGE_VALIDATION/languageVersion")).toString(), version);
     }
 
     // The last finished copy of an earlier session is the controller's from the start; a value
@@ -551,6 +592,53 @@ private slots:
         QCOMPARE(logout.count(), 0);
     }
 
+    // The inactivity counts the user's input, not the device's link: logged in, the device
+    // connected, nothing touched, the session ends.
+    void connectedDeviceDoesNotKeepTheSessionOpen()
+    {
+        TestDataHome home;
+        Timing::setScale(0.0001); // 30 minutes -> 180 ms
+        MainController c;
+        QSignalSpy logout(&c, &MainController::inactivityLogout);
+        c.resetInactivityTimer(); // the login
+        c.updateBluetoothStatus(ProjectEnums::CONNECTED, QStringLiteral("ZV"), QStringLiteral("00:11"), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(logout.count(), 1, 3000);
+        // Connected again with the timer running: still counted.
+        c.updateBluetoothStatus(ProjectEnums::BTON, QString(), QString(), QString());
+        sendInput(QEvent::KeyPress);
+        c.updateBluetoothStatus(ProjectEnums::CONNECTED, QStringLiteral("ZV"), QStringLiteral("00:11"), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(logout.count(), 2, 3000);
+        c.updateBluetoothStatus(ProjectEnums::BTON, QString(), QString(), QString());
+    }
+
+    // A copy that runs when the inactivity is over delays the logout until it ends, no longer;
+    // input meanwhile starts the count again.
+    void copyInProgressDelaysTheLogoutUntilItEnds()
+    {
+        TestDataHome home;
+        Timing::setScale(0.0001);
+        MainController c;
+        QList<bool> copyingAtLogout;
+        connect(&c, &MainController::inactivityLogout, &c, [&] { copyingAtLogout << c.databaseSync()->syncRunning(); });
+        c.updateBluetoothStatus(ProjectEnums::CONNECTED, QStringLiteral("ZV"), QStringLiteral("00:11"), QString());
+        // A copy that goes on as long as the link stays: the link takes no request.
+        c.databaseSync()->startSequentialSync(0);
+        QVERIFY(c.databaseSync()->syncRunning());
+        c.resetInactivityTimer();
+        QTRY_VERIFY_WITH_TIMEOUT(c.logoutAfterCopyTimer->isActive(), 3000);
+        QVERIFY(c.databaseSync()->syncRunning());
+        QCOMPARE(copyingAtLogout, QList<bool>());
+        // The user is back: no logout owed, the count starts again and runs out again.
+        sendInput(QEvent::MouseMove);
+        QVERIFY(!c.logoutAfterCopyTimer->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(c.logoutAfterCopyTimer->isActive(), 3000);
+        QCOMPARE(copyingAtLogout, QList<bool>());
+        // The copy ends (here the link goes): the logout follows at once.
+        c.updateBluetoothStatus(ProjectEnums::BTON, QString(), QString(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(copyingAtLogout, QList<bool>{false}, 3000);
+        QVERIFY(!c.logoutAfterCopyTimer->isActive());
+    }
+
     // A migration that rolls back leaves the file at its older schema: the failure is logged,
     // shows as the database error, and the next start tries again.
     void failedMigrationShowsTheDatabaseError()
@@ -757,55 +845,43 @@ private slots:
         QVERIFY(dicom.isNull());
     }
 
-    void stuckDicomThreadIsTerminatedAfterItsBound()
+    // A thread still in its job when the controller goes is let finish it (a store, a DICOM
+    // file): never cut off, which would abort the process and leave a half-written file.
+    void slowJobsAtShutdownEndCleanly_data()
     {
-#ifdef ZV_SANITIZED_BUILD
-        QSKIP("thread termination unwinds through the sanitizer runtime");
-#endif
+        QTest::addColumn<bool>("databaseWorker");
+        QTest::addColumn<int>("jobMs");
+        // Each a little longer than the thread's usual bound (5 s and 2 s).
+        QTest::newRow("database worker") << true << 5600;
+        QTest::newRow("DICOM writer") << false << 2600;
+    }
+    void slowJobsAtShutdownEndCleanly()
+    {
+        QFETCH(bool, databaseWorker);
+        QFETCH(int, jobMs);
         TestDataHome home;
         auto c = std::make_unique<MainController>();
-        QThread *dicom = c->findChildren<QThread *>().first();
-        auto *blocker = new QObject();
-        blocker->moveToThread(dicom);
+        QThread *thread = databaseWorker ? c->dbWorkerThread : c->findChildren<QThread *>().first();
+        QVERIFY(thread && thread->isRunning());
+        auto *job = new QObject();
+        job->moveToThread(thread);
+        connect(thread, &QThread::finished, job, &QObject::deleteLater);
         QAtomicInt entered = 0;
-        QMetaObject::invokeMethod(blocker, [&entered]() {
+        QAtomicInt ended = 0;
+        QMetaObject::invokeMethod(job, [&entered, &ended, jobMs]() {
             entered = 1;
-            for (int i = 0; i < 400; ++i)
-                QThread::msleep(25); // ten seconds unless terminated
+            QThread::msleep(static_cast<unsigned long>(jobMs));
+            ended = 1;
         });
         QTRY_COMPARE(entered.loadRelaxed(), 1);
         QElapsedTimer t;
         t.start();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("still finishing its job; waiting for it"));
         c.reset();
-        const qint64 took = t.elapsed();
-        QVERIFY2(took >= 1900 && took < 6000, qPrintable(QString::number(took)));
+        QCOMPARE(ended.loadRelaxed(), 1);
+        QVERIFY2(t.elapsed() >= jobMs - 500, qPrintable(QString::number(t.elapsed())));
     }
 
-    void stuckDatabaseWorkerIsTerminatedAndAwaited()
-    {
-#ifdef ZV_SANITIZED_BUILD
-        QSKIP("thread termination unwinds through the sanitizer runtime");
-#endif
-        TestDataHome home;
-        auto c = std::make_unique<MainController>();
-        QThread *worker = c->dbWorkerThread;
-        QVERIFY(worker && worker->isRunning());
-        auto *blocker = new QObject();
-        blocker->moveToThread(worker);
-        QAtomicInt entered = 0;
-        QMetaObject::invokeMethod(blocker, [&entered]() {
-            entered = 1;
-            for (int i = 0; i < 800; ++i)
-                QThread::msleep(25); // twenty seconds, like a store waiting out busy timeouts
-        });
-        QTRY_COMPARE(entered.loadRelaxed(), 1);
-        QElapsedTimer t;
-        t.start();
-        // Five seconds of grace, then termination; the thread object must not go while it runs.
-        c.reset();
-        const qint64 took = t.elapsed();
-        QVERIFY2(took >= 4900 && took < 10000, qPrintable(QString::number(took)));
-    }
     // The report's logo copy: from a dialog URL with a blank in its path, replaced only by a
     // complete copy, removed by "", and each outcome answered.
     void storeLogoCopyAnswersItsOutcome()

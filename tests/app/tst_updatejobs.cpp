@@ -489,6 +489,7 @@ private slots:
         settings.languageVersion = QStringLiteral("2.4");
         auto j = jobs();
         QSignalSpy serverError(j.get(), &UpdateJobs::langServerError);
+        QSignalSpy refusalSaid(j.get(), &UpdateJobs::languageDownloadRefused);
         j->updateLanguageValidation();
         QTRY_VERIFY_WITH_TIMEOUT(server->requestsTo("/download/lang.sqlite").size() == 1, kWait);
         QTRY_VERIFY_WITH_TIMEOUT(!j->hasLanguageJob(), kWait);
@@ -497,10 +498,19 @@ private slots:
             QCOMPARE(settings.languageVersion, QStringLiteral("2.5"));
             QCOMPARE(langfixture::readFile(databaseFile()), body);
             QCOMPARE(serverError.count(), 0);
+            QCOMPARE(refusalSaid.count(), 0);
         } else {
             QCOMPARE(settings.languageVersion, QStringLiteral("2.4"));
             QCOMPARE(langfixture::readFile(databaseFile()), before);
             QVERIFY(serverError.count() >= 1);
+            // Said on screen, once: the file, not the server, was at fault; a second check that
+            // is refused the same file says nothing more.
+            QCOMPARE(refusalSaid.count(), 1);
+            j->updateLanguageValidation();
+            QTRY_VERIFY_WITH_TIMEOUT(server->requestsTo("/download/lang.sqlite").size() == 2, kWait);
+            QTRY_VERIFY_WITH_TIMEOUT(!j->hasLanguageJob(), kWait);
+            QCoreApplication::processEvents();
+            QCOMPARE(refusalSaid.count(), 1);
         }
     }
 };

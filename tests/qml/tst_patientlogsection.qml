@@ -209,6 +209,39 @@ TestCase {
         HvLanguage.updateLanguage("EN")
     }
 
+    // A database error names its cause where one is known: a full disk (the copy goes on once
+    // space is freed) or a database another program holds; otherwise the bare error.
+    function test_databaseErrorNamesItsCause_data() {
+        return [
+            { tag: "disk full", progress: { "copying": false, "diskFull": true }, problem: ({}),
+              text: "The disk is full: the copy stopped and goes on once space is freed",
+              german: "Der Datenträger ist voll: Das Kopieren wurde angehalten und geht weiter, sobald Speicherplatz frei wird" },
+            { tag: "in use elsewhere", progress: ({}), problem: { "cause": "inUse", "file": "/f", "folder": "/", "backup": "" },
+              text: "The patient database is in use by another program.",
+              german: "Die Patientendatenbank wird von einem anderen Programm verwendet." },
+            { tag: "another error", progress: { "diskFull": false }, problem: { "cause": "damaged" },
+              text: "ERROR", german: "FEHLER" }
+        ]
+    }
+    function test_databaseErrorNamesItsCause(data) {
+        try {
+            MainController.dbStatusChanged(2, "")
+            compare(records().statusText, "ERROR")
+            MainController.syncProgress = data.progress
+            MainController.databaseProblem = data.problem
+            compare(records().statusText, data.text)
+            HvLanguage.updateLanguage("DE")
+            compare(records().statusText, data.german)
+            // Stored again: the status says so, whatever the cause was.
+            MainController.databaseProblem = ({})
+            MainController.syncProgress = ({})
+            MainController.dbStatusChanged(1, "2024-05-02 11:30")
+            compare(records().statusText, texts().LastSync)
+        } finally {
+            MainController.databaseProblem = ({})
+        }
+    }
+
     function test_statusTextFollowsLanguage() {
         const english = texts().LastSync
         MainController.dbStatusChanged(1, "2024-05-02 11:30")

@@ -82,6 +82,12 @@ Item {
                   heading: "Der Bericht konnte nicht erstellt werden.",
                   text: "Die PDF-Datei konnte nicht gespeichert werden: /out/a (1).pdf (No space left on device)\n"
                         + "Es wurde keine DICOM-Datei erstellt, da das PDF des Berichts nicht gespeichert wurde." },
+                { tag: "disk full DE", language: "DE", partly: false,
+                  error: "[PDF] Cannot save the PDF file: /out/a.pdf (The disk is full)\n"
+                         + "[PDF] JPG pages saved: 0 of 2; not saved: page 1, 2 (The disk is full)",
+                  heading: "Der Bericht konnte nicht erstellt werden.",
+                  text: "Die PDF-Datei konnte nicht gespeichert werden: /out/a.pdf (Der Datenträger ist voll)\n"
+                        + "JPG-Seiten gespeichert: 0 von 2. Nicht gespeichert: Seite 1, 2 (Der Datenträger ist voll)" },
                 { tag: "no JPG page saved", language: "EN", partly: false,
                   error: "[PDF] JPG pages saved: 0 of 2; not saved: page 1, 2 (No space left on device)",
                   heading: "The report could not be created.",

@@ -369,7 +369,9 @@ TestCase {
             { tag: "in use", loggedIn: true,
               problem: { cause: "inUse", file: file, folder: folder, backup: "" },
               primary: "The patient database is in use by another program.",
-              secondary: notWritten + "\nThe file was kept as it is: " + file },
+              secondary: "Results are not copied and changes are not saved until the other program lets it go; the "
+                         + "application tries again on its own and uses it as soon as it is free."
+                         + "\nThe file was kept as it is: " + file },
             { tag: "a link", loggedIn: false,
               problem: { cause: "linked", file: file, folder: folder, backup: "" },
               primary: "The patient database or its folder is a link to another place.",
@@ -395,6 +397,49 @@ TestCase {
         tryCompare(msg, "opened", true)
         compare(msg.primaryInfo, data.primary)
         compare(msg.secondaryInfo, data.secondary)
+    }
+
+    // A file another program held is used once it lets go: the message goes by itself.
+    function test_databaseInUseMessageGoesOnceFree() {
+        const msg = find("databaseProblemMsg")
+        MainController.databaseProblem = { cause: "inUse", file: "/f.sqlite", folder: "/", backup: "" }
+        tryCompare(msg, "opened", true)
+        MainController.databaseProblem = ({})
+        tryCompare(msg, "opened", false)
+    }
+
+    // A screening file of the start that could not be used whole is said, the kept file named.
+    function test_screeningFileProblemShows_data() {
+        const guideline = '{"id": "Mine", "name": "Mine", "selected": true, "riskFactors": []}'
+        return [
+            { tag: "cut", content: '{"refraction": {"active": true, "guidelines": [',
+              text: "Your screening guidelines could not be read; the built-in ones are in use; your file is kept as "
+                    + "screening.json.bak" },
+            { tag: "one guideline of the wrong type", content: '{"refraction": {"active": true, "guidelines": ['
+                    + guideline + ', {"id": "Bad", "selected": "yes"}]}}',
+              text: "Some of your screening guidelines could not be read and were left out; the others are in use; "
+                    + "your file is kept as screening.json.bak" }
+        ]
+    }
+    function test_screeningFileProblemShows(data) {
+        const msg = find("screeningProblemMsg")
+        compare(msg.opened, false)
+        try {
+            verify(TestSupport.loadScreeningFile(data.content))
+            tryCompare(msg, "opened", true)
+            compare(msg.secondaryInfo, data.text)
+        } finally {
+            verify(TestSupport.restoreScreening())
+        }
+        compare(ZvScreening.loadProblem, "")
+    }
+
+    function test_refusedLanguageDownloadShows() {
+        logIn()
+        MainController.languageDownloadRefused()
+        tryCompare(find("languageRefusedMsg"), "opened", true)
+        compare(find("languageRefusedMsg").secondaryInfo,
+                "The interface texts downloaded from the cloud could not be used; the installed texts stay in use.")
     }
 
     // A problem found before the window was made shows as it opens; none shows nothing.

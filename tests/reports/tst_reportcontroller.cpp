@@ -311,7 +311,9 @@ private slots:
             }
             const QList<QVariant> outcome = finished.takeLast();
             QCOMPARE(outcome.at(1).toBool(), false);
-            QVERIFY2(outcome.at(2).toString().startsWith("[PDF] Cannot save the PDF file: " + call.pdfPath),
+            // The cause named, as the report's end page says it: no room.
+            QVERIFY2(outcome.at(2).toString().startsWith("[PDF] Cannot save the PDF file: " + call.pdfPath) &&
+                         outcome.at(2).toString().endsWith(" (The disk is full)"),
                      qPrintable(outcome.at(2).toString()));
             QCOMPARE(bytesOf(call.pdfPath), QByteArray("old report"));
             QCOMPARE(c->request().writtenPdfPath, QString());
@@ -329,7 +331,7 @@ private slots:
         // Both halves said: the PDF this run saved, and the page it could not, with the cause.
         const QString said = finished.last().at(2).toString();
         QVERIFY2(QRegularExpression("^\\[PDF\\] PDF file saved: " + QRegularExpression::escape(call.pdfPath) +
-                                    "\n\\[PDF\\] JPG pages saved: 0 of 1; not saved: page 1 \\(.+\\)$")
+                                    "\n\\[PDF\\] JPG pages saved: 0 of 1; not saved: page 1 \\(The disk is full\\)$")
                      .match(said)
                      .hasMatch(),
                  qPrintable(said));

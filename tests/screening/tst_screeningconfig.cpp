@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(signalNames,
                  (QStringList{"configChanged", "configChangedShadow", "categoryListChanged", "categoryActiveChanged",
                               "guidelineSelected", "guidelineNameChanged", "guidelineAdded", "guidelineRemoved",
-                              "riskFactorChanged", "fileLoaded", "fileSaved", "errorOccurred"}));
+                              "riskFactorChanged", "fileLoaded", "fileSaved", "errorOccurred", "loadProblemChanged"}));
         QCOMPARE(invokables, (QStringList{"load",
                                           "save",
                                           "save",
@@ -172,6 +172,8 @@ private slots:
                                           "setPatientAge",
                                           "validateConfig"}));
         QVERIFY(mo.property(mo.indexOfProperty("configFilePath")).isConstant());
+        QCOMPARE(mo.property(mo.indexOfProperty("loadProblem")).notifySignal().name(),
+                 QByteArray("loadProblemChanged"));
     }
 
     void firstStartWritesTheDefault()
@@ -260,6 +262,80 @@ private slots:
             QCOMPARE(ScreeningConfigFile::read(configPath(), &back, nullptr), ScreeningConfigFile::ReadStatus::Read);
             QCOMPARE(toJson(back), toJson(ScreeningDefaults::builtInConfig()));
         }
+    }
+
+    // A file the start cannot use whole is said once, on screen (loadProblem) and in the log, and
+    // kept as screening.json.bak; of one that parses, the guidelines that validate stay in use.
+    void unusableFilesAreSaidAndWhatValidatesKept_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<QStringList>("refractionIds"); // in use afterwards; empty: the built-in ones
+        const QByteArray mine = "{\"id\": \"Mine\", \"name\": \"Mine\", \"selected\": true, \"riskFactors\": "
+                                "[{\"id\": \"myopia\", \"cutoffLower\": -1.5, \"active\": true}]}";
+        const QByteArray whole = "{\"refraction\": {\"active\": true, \"guidelines\": [" + mine + "]}}";
+        QTest::newRow("cut") << whole.left(whole.size() / 2) << "unread" << QStringList();
+        QTest::newRow("50 MB") << whole + QByteArray(50 * 1024 * 1024, ' ') << "unread" << QStringList();
+        QTest::newRow("no guideline left")
+            << QByteArray("{\"keratometry\": {\"active\": \"yes\"}}") << "unread" << QStringList();
+        QTest::newRow("a guideline's flag a text") << "{\"refraction\": {\"active\": true, \"guidelines\": [" + mine +
+                                                          ", {\"id\": \"Bad\", \"selected\": \"yes\"}]}}"
+                                                   << "partlyRead" << QStringList{"Mine"};
+        QTest::newRow("a risk factor's cut-off a text")
+            << "{\"refraction\": {\"active\": true, \"guidelines\": [{\"id\": \"Bad\", \"riskFactors\": "
+               "[{\"cutoffLower\": "
+               "\"-1\"}]}, " +
+                   mine + "]}}"
+            << "partlyRead" << QStringList{"Mine"};
+        QTest::newRow("a category's flag a text")
+            << "{\"refraction\": {\"active\": \"yes\", \"guidelines\": [" + mine + "]}}"
+            << "partlyRead" << QStringList{"Mine"};
+        QTest::newRow("another category no object")
+            << "{\"keratometry\": 5, \"refraction\": {\"active\": true, \"guidelines\": [" + mine + "]}}"
+            << "partlyRead" << QStringList{"Mine"};
+    }
+    void unusableFilesAreSaidAndWhatValidatesKept()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, problem);
+        QFETCH(QStringList, refractionIds);
+        writeFile(content);
+        ZvScreening s;
+        QSignalSpy said(&s, &ZvScreening::loadProblemChanged);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(problem == "unread"
+                                                    ? "^Your screening guidelines could not be read .*; the built-in "
+                                                      "ones are in use; your file is kept as screening.json.bak$"
+                                                    : "^Some of your screening guidelines could not be read and were "
+                                                      "left out .*; the others are in use; your file is kept as "
+                                                      "screening.json.bak$"));
+        QVERIFY(s.load());
+        QCOMPARE(s.loadProblem(), problem);
+        QCOMPARE(said.size(), 1);
+        QFile bak(configPath() + ".bak");
+        QVERIFY(bak.open(QIODevice::ReadOnly));
+        QVERIFY(bak.readAll() == content);
+        const QVariantMap builtIn = ScreeningDefaults::builtInConfig();
+        if (refractionIds.isEmpty()) {
+            QCOMPARE(s.config(), builtIn);
+        } else {
+            QStringList ids;
+            for (const QVariant &g : s.guidelinesForCategory("refraction"))
+                ids << g.toMap().value("id").toString();
+            QCOMPARE(ids, refractionIds);
+            QCOMPARE(s.selectedGuidelineId("refraction"), QStringLiteral("Mine"));
+            QCOMPARE(s.categoryActive("refraction"), true);
+            if (content.contains("\"keratometry\": 5"))
+                QCOMPARE(s.config().value("keratometry"), builtIn.value("keratometry"));
+        }
+        // What is in use is what the file now holds: the next start reads it whole, without a word.
+        QVariantMap back;
+        QCOMPARE(ScreeningConfigFile::read(configPath(), &back, nullptr), ScreeningConfigFile::ReadStatus::Read);
+        QCOMPARE(toJson(back), toJson(s.config()));
+        ZvScreening next;
+        QVERIFY(next.load());
+        QCOMPARE(next.loadProblem(), QString());
+        QCOMPARE(next.config(), s.config());
     }
 
     void readOnlyInstanceNeverWrites()

@@ -32,11 +32,12 @@ function causeText(problem, t) {
     return __text(t, CAUSE_TEXTS[problem.cause] || "DbNotOpenedMsg")
 }
 
-// What follows it: nothing is written, the file (or, without one, its folder) and the backup.
+// What follows it: nothing is written (a file another program holds: until it lets go, as the
+// application tries again), the file (or, without one, its folder) and the backup.
 function detailText(problem, t) {
     if (!shown(problem))
         return ""
-    const lines = [__text(t, "DbNotWrittenMsg")]
+    const lines = [__text(t, problem.cause === "inUse" ? "DbInUseWaitMsg" : "DbNotWrittenMsg")]
     const file = String(problem.file || "")
     const folder = String(problem.folder || "")
     if (file.length > 0)

@@ -354,6 +354,9 @@ var __outcomeLines = [
     { "re": /^\[DICOM\] The DICOM file could not be written: (.+)$/, "id": "ReportDicomNotSavedCause", "dicomCause": true }
 ]
 
+// The causes a writer names in English, each said in the interface language.
+var __causes = { "The disk is full": "DiskFullMsg" }
+
 function __fill(text, values) {
     return text.replace(/%(\d)/g, function (whole, n) {
         var v = values[Number(n) - 1]
@@ -384,6 +387,11 @@ function outcomeLine(line, messages) {
             }
             // The writer's own preamble says no more than the line's text does.
             values[0] = values[0].replace(/^\[ERROR\] There was an error trying to generate DICOM: /, "")
+        }
+        for (var v = 0; v < values.length; ++v) {
+            var cause = __causes.hasOwnProperty(values[v]) ? text(__causes[values[v]]) : ""
+            if (cause)
+                values[v] = cause
         }
         var saved = rule.saved === true || (rule.savedCount === true && Number(values[0]) > 0)
         var shown = text(id)

@@ -209,6 +209,27 @@ function lackingFramesText(count, connected, texts) {
     return text ? String(text).replace("%1", String(n)) : ""
 }
 
+// The header's copy status: the database error (named when the disk is full or another program
+// holds the database), a copy running, none finished yet, or the last one. `progress` is
+// MainController.syncProgress, `problem` MainController.databaseProblem, `texts`
+// HvLanguage.translatedText.
+function statusText(error, syncing, lastSync, progress, problem, texts) {
+    if (!texts)
+        return ""
+    const messages = texts.Messages || {}
+    const log = texts.PatientLog || {}
+    if (error) {
+        if (progress && progress.diskFull === true && messages.SyncDiskFullMsg)
+            return messages.SyncDiskFullMsg
+        if (problem && problem.cause === "inUse" && messages.DbInUseMsg)
+            return messages.DbInUseMsg
+        return messages.SyncingWarning1 || ""
+    }
+    if (syncing)
+        return log.Syncing || ""
+    return String(lastSync || "").length === 0 ? log.NoSyncedYet || "" : log.LastSync || ""
+}
+
 // What an empty records list says: that its rows are still being read, that nothing matches the
 // search or filters, or that the log holds nothing yet. `texts` is the PatientLog table.
 function emptyListText(reading, filtered, texts) {

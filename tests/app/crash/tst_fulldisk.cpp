@@ -15,6 +15,7 @@
 #include "TestDataHome.h"
 #include "Timing.h"
 
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QtTest>
@@ -96,6 +97,9 @@ private slots:
                                 120000));
         QVERIFY(std::any_of(status.begin(), status.end(),
                             [](const QList<QVariant> &a) { return a.at(0).toInt() == int(ProjectEnums::DB_ERROR); }));
+        // ... and names the cause, for the log's header to say that space is to be freed.
+        QVERIFY2(c.syncProgress().value("diskFull").toBool(),
+                 qPrintable(QJsonDocument::fromVariant(c.syncProgress()).toJson(QJsonDocument::Compact)));
 
         limit.reset(); // space is free again
         const int storedWhileFull = storedResults(patientsDir);
@@ -105,6 +109,7 @@ private slots:
         DatabaseSync *sync = c.databaseSync();
         QVERIFY(QTest::qWaitFor([&] { return !sync->syncRunning() && sync->isDbSynced(); }, 180000));
         QCOMPARE(c.property("databaseStatus").toInt(), int(ProjectEnums::SYNCED));
+        QCOMPARE(c.syncProgress().value("diskFull").toBool(), false);
         QCOMPARE(storedResults(patientsDir), 120);
         const QStringList problems = DeviceDumpCompare::compareWithDevice(
             sim.control({{"cmd", "dump"}}).value("dataSet").toObject(), patientsDir);

@@ -373,6 +373,7 @@ signals:
     void firmwareUpdateProgress(int stage, double done, double total);
     void firmwareRestartOverdue();
     void firmwarePackageRefused();
+    void languageDownloadRefused();
     void deviceRestartingForUpdate();
     void firmwareDownloadStalled();
     void firmwareUpdateInterrupted();

@@ -1,6 +1,7 @@
 #include "QmlTestSupport.h"
 
 #include "FixtureScreening.h"
+#include "ZvScreening.h"
 
 #include <QClipboard>
 #include <QCryptographicHash>
@@ -70,6 +71,17 @@ void QmlTestSupport::setClipboardText(const QString &text)
 bool QmlTestSupport::restoreScreening()
 {
     return m_screening && m_screening->restore();
+}
+
+bool QmlTestSupport::loadScreeningFile(const QString &content)
+{
+    if (!m_screening || !m_screening->screening())
+        return false;
+    QFile file(m_screening->screening()->configFilePath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content.toUtf8()) < 0)
+        return false;
+    file.close();
+    return m_screening->screening()->load();
 }
 
 QString QmlTestSupport::writeLetterImages(int shade, const QString &skip)

@@ -39,6 +39,8 @@ public:
 
     // Puts the fixture guideline file back into the published ZvScreening and loads it.
     Q_INVOKABLE bool restoreScreening();
+    // Puts `content` in place of the published ZvScreening's file and loads it, as a start would.
+    Q_INVOKABLE bool loadScreeningFile(const QString &content);
     void setFixtureScreening(FixtureScreening *screening) { m_screening = screening; }
 
     QString storagePath() const { return m_storagePath; }
