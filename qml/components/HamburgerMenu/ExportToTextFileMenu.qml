@@ -4,6 +4,7 @@ import "../../global/."
 import "../Messages"
 import "../UI"
 import "MenuPageRules.js" as Rules
+import "../UI/FileChoiceRules.js" as FileChoiceRules
 
 // The menu page that exports at most one test per eye to a text file: the tests of each eye
 // side by side, the first of each list ticked; the export button builds the text, asks for a
@@ -344,7 +345,7 @@ Item {
         objectName: "exportTextFileDialog"
         title: HvLanguage.translatedText.PatientRecord.ExportToText
         proposedName: "results.txt"
-        nameFilters: ["Text Files (*.txt)"]
+        nameFilters: [FileChoiceRules.nameFilter(HvLanguage.translatedText.Messages.FilesText, "*.txt")]
         defaultSuffix: "txt"
         onAccepted: {
             root.fileNameText = selectedFile

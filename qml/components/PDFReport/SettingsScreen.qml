@@ -6,6 +6,7 @@ import "../../store/."
 import "../Messages"
 import "../UI"
 import "ReportSettingsRules.js" as Rules
+import "../UI/FileChoiceRules.js" as FileChoiceRules
 import "../../global/EntryRules.js" as Entry
 
 // The report settings page of the report wizard: store name, address and logo, the refraction
@@ -623,7 +624,7 @@ Item {
         objectName: "fileDialog"
         fileMode: FileChooser.Mode.Open
         title: HvLanguage.translatedText.PatientReportMenu.StoreLogo
-        nameFilters: ["Images (*.png *.jpg *.jpeg)"]
+        nameFilters: [FileChoiceRules.nameFilter(HvLanguage.translatedText.Messages.FilesImages, "*.png *.jpg *.jpeg")]
         onAccepted: root.__logoChosen(selectedFile)
     }
 }

@@ -1609,7 +1609,7 @@ Page {
         objectName: "exportCSVFileDialog"
         title: HvLanguage.translatedText.PatientLog.CSVFileTitle
         proposedName: "patientDB.csv"
-        nameFilters: ["CSV files (*.csv)"]
+        nameFilters: [FileChoiceRules.nameFilter(HvLanguage.translatedText.Messages.FilesCsv, "*.csv")]
         defaultSuffix: "csv"
         onAccepted: {
             recordsPage.saveExportTo(selectedFile)
