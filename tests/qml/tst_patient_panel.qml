@@ -688,6 +688,25 @@ Item {
             return menu
         }
 
+        // Fault: the birthday menu's boxes read "DD", "MM", "YYYY" in every language while the
+        // panel beside them said "AAAA".
+        function test_birthdayMenuPlaceholdersFollowTheLanguage_data() {
+            return [{ tag: "EN", language: "EN", shown: ["DD", "MM", "YYYY"] },
+                    { tag: "ES", language: "ES", shown: ["DD", "MM", "AAAA"] },
+                    { tag: "DE", language: "DE", shown: ["TT", "MM", "JJJJ"] },
+                    { tag: "JA", language: "JA", shown: ["日", "月", "年"] }]
+        }
+
+        function test_birthdayMenuPlaceholdersFollowTheLanguage(data) {
+            HvLanguage.updateLanguage(data.language)
+            const panel = makePanel({ "patientBirthday": "" })
+            const menu = openBirthdayMenu(panel)
+            compare([menu.dayInput, menu.monthInput, menu.yearInput].map(box => box.placeHolder), data.shown)
+            keyClick(Qt.Key_Escape)
+            tryCompare(menu, "visible", false)
+            HvLanguage.updateLanguage("EN")
+        }
+
         // One key or click a step: the menu opens with the keyboard in the day box, a full box
         // hands on to the next; OK, Return or a press outside store, Escape cancels; a date
         // that cannot be stored is refused with a word and the menu stays open.
