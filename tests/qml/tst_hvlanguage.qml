@@ -44,7 +44,7 @@ TestCase {
     function test_structure() {
         // The shipped rows and the project's own (assets/languages/texts-additions.jsonl).
         const counts = {
-            "Languages": 17, "Device": 8 + 2, "PatientLog": 23 + 17, "PatientRecord": 94 + 13, "PatientReportMenu": 27 + 4,
+            "Languages": 17, "Device": 8 + 2, "PatientLog": 23 + 17, "PatientRecord": 94 + 14, "PatientReportMenu": 27 + 4,
             "QuickStart": 8, "Settings": 55 + 2, "Support": 8, "Messages": 81 + 85, "DetailedResults": 60 + 8,
             "TechnicalSupport": 48 + 2, "Login": 29 + 1, "Screening": 39 + 8
         }

@@ -276,12 +276,15 @@ function showsDetailedResults(serialNumber, versionValid) {
 }
 
 // What a card without the detailed-results button says in its place: the model has none
-// (no "K" serial number), or its software is older than 6.0.0.
-function noDetailedResultsText(serialNumber, versionValid, texts) {
+// (no "K" serial number), or its software is older than 6.0.0. Beside the screening button
+// (`narrow`) only a few words fit: that there are none.
+function noDetailedResultsText(serialNumber, versionValid, texts, narrow) {
     if (showsDetailedResults(serialNumber, versionValid))
         return ""
     const keratometryModel = String(serialNumber === undefined || serialNumber === null ? "" : serialNumber).charAt(0) === "K"
     const record = texts || {}
+    if (narrow === true && record.NoDetailedResultsShort)
+        return record.NoDetailedResultsShort
     return (keratometryModel ? record.NoDetailedResultsSoftware : record.NoDetailedResultsModel) || ""
 }
 
