@@ -2,6 +2,7 @@
 
 #include "LogCategories.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -77,7 +78,7 @@ int FileChooser::open(const FileChoice &choice)
     }
     m_dialog = dialog;
     // The window the dialog stands over takes the keyboard again once it closes.
-    QPointer<QWindow> owner = QGuiApplication::focusWindow();
+    QPointer<QWindow> owner = ownerWindow();
     connect(dialog, &QFileDialog::finished, this, [this, dialog, id, owner](int result) {
         const QStringList files = dialog->selectedFiles();
         const QString path = result == QDialog::Accepted && !files.isEmpty() ? files.constFirst() : QString();
@@ -106,6 +107,22 @@ int FileChooser::open(const FileChoice &choice)
     }
     dialog->open();
     return id;
+}
+
+// The window with the keyboard, unless that is one of these dialogs: a dialog asked for as the
+// one before closes (the report's PDF, JPG folder and DICOM file) still finds the closing one
+// there, which would then stand in for the window and never get the keyboard back.
+QWindow *FileChooser::ownerWindow()
+{
+    QWindow *focus = QGuiApplication::focusWindow();
+    bool ours = false;
+    if (focus) {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            ours = ours || (qobject_cast<QFileDialog *>(w) && w->windowHandle() == focus);
+    }
+    if (focus && !ours)
+        m_owner = focus;
+    return m_owner;
 }
 
 // The widgets' dialog disables Save for a name longer than the disk takes and says nothing, so

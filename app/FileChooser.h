@@ -6,6 +6,7 @@
 #include <QPointer>
 
 class QFileDialog;
+class QWindow;
 
 // Opens the file and folder dialogs of the interface: the widgets' QFileDialog (or the
 // platform's own where the platform offers one), which saves on one click and speaks the
@@ -28,9 +29,12 @@ signals:
 
 private:
     void finish(int requestId, const QString &url);
+    QWindow *ownerWindow();
     static void sayNameTooLong(QFileDialog *dialog, const FileChoice &choice);
 
     QPointer<QFileDialog> m_dialog;
+    // The window the dialogs stand over and give the keyboard back to.
+    QPointer<QWindow> m_owner;
     int m_current = 0;
     int m_lastId = 0;
 };

@@ -32,6 +32,7 @@ private slots:
     void placement_data();
     void placement();
     void opensInsideASmallWindow();
+    void chainedDialogsOpenInsideTheWindow();
     void nameTooLong_data();
     void nameTooLong();
     void saysANameTooLong();
@@ -288,6 +289,57 @@ void TestFileChooser::opensInsideASmallWindow()
     QVERIFY(window.geometry().contains(shown));
     QVERIFY(FileDialogDriver::click(false));
     QTRY_COMPARE(chosen.count(), 1);
+}
+
+// The report asks for its PDF, its JPG folder and its DICOM file one after the other, each
+// dialog opened as the one before closes: every one stands inside the window, Save and Cancel
+// with it, and the window has the keyboard again at the end.
+void TestFileChooser::chainedDialogsOpenInsideTheWindow()
+{
+    QWindow window;
+    window.setGeometry(window.screen()->availableGeometry().adjusted(0, 0, 0, -120));
+    window.show();
+    window.requestActivate();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(QGuiApplication::focusWindow(), &window);
+    QTemporaryDir pages(m_home.filePath(QStringLiteral("pagesXXXXXX")));
+    const QList<QVariantMap> chain{
+        {{"mode", "save"},
+         {"title", "Save the PDF file"},
+         {"name", "A17_03-05-2025.pdf"},
+         {"suffix", "pdf"},
+         {"nameTooLongText", "Too long"}},
+        {{"mode", "folder"}, {"title", "Choose a folder for the JPG pages"}, {"folder", pages.path()}},
+        {{"mode", "save"},
+         {"title", "Save the DICOM file"},
+         {"name", "A17_03-05-2025.dcm"},
+         {"suffix", "dcm"},
+         {"nameTooLongText", "Too long"}}};
+    int next = 0;
+    QSignalSpy chosen(&m_chooser, &FileChooser::chosen);
+    // The next request goes out from the answer to the one before, as the report's pages ask.
+    connect(&m_chooser, &FileChooser::chosen, this, [&] {
+        if (next < chain.size())
+            open(chain.at(next++));
+    });
+    open(chain.at(next++));
+    for (int i = 0; i < chain.size(); ++i) {
+        QTRY_COMPARE(FileDialogDriver::state().value("title").toString(), chain.at(i).value("title").toString());
+        QFileDialog *dialog = FileDialogDriver::openDialog();
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->windowHandle() && dialog->windowHandle()->isExposed());
+        auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        QVERIFY(buttons);
+        const QRect shown(buttons->mapToGlobal(QPoint(0, 0)), buttons->size());
+        QVERIFY2(window.geometry().contains(dialog->frameGeometry()),
+                 qPrintable(chain.at(i).value("title").toString()));
+        QVERIFY2(window.geometry().contains(shown), qPrintable(chain.at(i).value("title").toString()));
+        QVERIFY(FileDialogDriver::click(true));
+        QTRY_COMPARE(chosen.count(), i + 1);
+    }
+    disconnect(&m_chooser, &FileChooser::chosen, this, nullptr);
+    QTRY_VERIFY(!FileDialogDriver::openDialog());
+    QTRY_COMPARE(QGuiApplication::focusWindow(), &window);
 }
 
 void TestFileChooser::nameTooLong_data()

@@ -226,11 +226,12 @@ Item {
                 typeText(data.typed)
                 const hint = find(screen, "thresholdRefusal")
                 if (data.expected === null) {
-                    // Nothing the field cannot read is saved: OK stays shut.
-                    verify(isNaN(screen.configVisualExamHandle1))
+                    // Nothing the field cannot read is saved: the earlier threshold stays in
+                    // force and OK saves it.
+                    compare(screen.configVisualExamHandle1, data.earlier)
                     verify(hint.visible)
                     compare(hint.text, word)
-                    compare(find(screen, "okButton").opacity, 0.6)
+                    compare(find(screen, "okButton").opacity, 1)
                 } else {
                     compare(screen.configVisualExamHandle1, data.expected)
                     compare(input.text, "1.50")

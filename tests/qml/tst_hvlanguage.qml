@@ -44,9 +44,9 @@ TestCase {
     function test_structure() {
         // The shipped rows and the project's own (assets/languages/texts-additions.jsonl).
         const counts = {
-            "Languages": 17, "Device": 8 + 2, "PatientLog": 23 + 19, "PatientRecord": 94 + 14, "PatientReportMenu": 27 + 4,
-            "QuickStart": 8, "Settings": 55 + 2, "Support": 8, "Messages": 81 + 86, "DetailedResults": 60 + 4,
-            "TechnicalSupport": 48 + 2, "Login": 29 + 1, "Screening": 39 + 3
+            "Languages": 17, "Device": 8 + 2, "PatientLog": 23 + 20, "PatientRecord": 94 + 15, "PatientReportMenu": 27 + 4,
+            "QuickStart": 8, "Settings": 55 + 2, "Support": 8, "Messages": 81 + 95, "DetailedResults": 60 + 8,
+            "TechnicalSupport": 48 + 2, "Login": 29 + 1, "Screening": 39 + 8
         }
         compare(Object.keys(HvLanguage.translatedText), Object.keys(counts))
         for (const table in counts)

@@ -271,6 +271,13 @@ Item {
             ViewportStore.screenType = Sizes.ScreenSize.Small
         }
 
+        // A prescription table whose cylinder row holds `od` and `os`.
+        function withCylinder(od, os) {
+            const table = prescription()
+            table.set(1, { "OD": od, "OS": os })
+            return table
+        }
+
         // The results beside the panel follow the chosen notation; its header says that the
         // typed prescriptions are shown as typed, in each language, beside its title.
         function test_headerSaysPrescriptionsAsTyped_data() {
@@ -281,13 +288,41 @@ Item {
 
         function test_headerSaysPrescriptionsAsTyped(data) {
             HvLanguage.updateLanguage(data.language)
-            const panel = makePanel({ "width": 1000 })
+            const panel = makePanel({ "width": 1000, "cylinderNotation": 1, "currentGlasses": withCylinder("-1.00", "-") })
             const note = find(panel, "prescriptionNotationNote")
             compare(note.text, data.text)
             verify(note.visible && note.width > 0)
-            panel.folded = true
-            verify(!note.visible)
             HvLanguage.updateLanguage("EN")
+        }
+
+        // Fault: the note showed only once the panel was unfolded, and the page opens it folded.
+        // It shows, folded or not, while a typed cylinder is in the other notation than the
+        // results, and only then.
+        function test_notationNoteWhileTheNotationsDiffer_data() {
+            return [
+                { tag: "minus typed, plus results", notation: 1, glasses: ["-1.00", "-"], refraction: ["-", "-"], shown: true },
+                { tag: "plus typed, minus results", notation: 0, glasses: ["-", "-"], refraction: ["-", "+0.75"], shown: true },
+                { tag: "minus typed, minus results", notation: 0, glasses: ["-1.00", "-0.50"], refraction: ["-", "-"], shown: false },
+                { tag: "plus typed, plus results", notation: 1, glasses: ["-", "0.50"], refraction: ["-", "-"], shown: false },
+                { tag: "no cylinder", notation: 1, glasses: ["-", "-"], refraction: ["0.00", "-"], shown: false }
+            ]
+        }
+
+        function test_notationNoteWhileTheNotationsDiffer(data) {
+            const panel = makePanel({ "cylinderNotation": data.notation, "folded": true,
+                                      "currentGlasses": withCylinder(data.glasses[0], data.glasses[1]),
+                                      "subjectiveRefraction": withCylinder(data.refraction[0], data.refraction[1]) })
+            const note = find(panel, "prescriptionNotationNote")
+            compare(note.visible, data.shown)
+            panel.folded = false
+            compare(note.visible, data.shown)
+            // The other notation chosen turns it round; a typed change follows at once.
+            panel.cylinderNotation = 1 - data.notation
+            const typed = data.glasses.concat(data.refraction).some(v => parseFloat(v) !== 0 && !isNaN(parseFloat(v)))
+            compare(note.visible, typed && !data.shown)
+            panel.currentGlasses.set(1, { "OD": "-2.00" })
+            panel.subjectiveRefraction.set(1, { "OD": "2.00" })
+            verify(note.visible)
         }
 
         // Every form edit leaves the panel under its own name with the same arguments.
@@ -686,6 +721,25 @@ Item {
             mouseClick(find(panel, "bdayTextContainer"))
             tryCompare(menu, "opened", true)
             return menu
+        }
+
+        // Fault: the birthday menu's boxes read "DD", "MM", "YYYY" in every language while the
+        // panel beside them said "AAAA".
+        function test_birthdayMenuPlaceholdersFollowTheLanguage_data() {
+            return [{ tag: "EN", language: "EN", shown: ["DD", "MM", "YYYY"] },
+                    { tag: "ES", language: "ES", shown: ["DD", "MM", "AAAA"] },
+                    { tag: "DE", language: "DE", shown: ["TT", "MM", "JJJJ"] },
+                    { tag: "JA", language: "JA", shown: ["日", "月", "年"] }]
+        }
+
+        function test_birthdayMenuPlaceholdersFollowTheLanguage(data) {
+            HvLanguage.updateLanguage(data.language)
+            const panel = makePanel({ "patientBirthday": "" })
+            const menu = openBirthdayMenu(panel)
+            compare([menu.dayInput, menu.monthInput, menu.yearInput].map(box => box.placeHolder), data.shown)
+            keyClick(Qt.Key_Escape)
+            tryCompare(menu, "visible", false)
+            HvLanguage.updateLanguage("EN")
         }
 
         // One key or click a step: the menu opens with the keyboard in the day box, a full box

@@ -646,6 +646,39 @@ Item {
             compare(table.get(2).OS, "")
         }
 
+        // Fault: after a refused axis the click on Addition, whose cell lies under the word,
+        // only closed the axis; the typing that followed went nowhere. The click that ends the
+        // refused entry also opens the cell it was aimed at.
+        function test_clickAfterARefusedAxisLands() {
+            HvLanguage.updateLanguage("DE")
+            const table = prescription({ "1:OD": "-1.00", "2:OD": "45" })
+            const form = createTemporaryObject(glassesComponent, root, { "currentGlasses": table })
+            const updates = spy(form, "glassesUpdated")
+            const aOD = find(form, "aOD"), additionOD = find(form, "additionOD")
+            mouseClick(aOD)
+            clearAndType(aOD.input, "90,5")
+            keyClick(Qt.Key_Return)
+            const word = find(aOD, "refusalHint")
+            verify(word.visible)
+            // The word hangs over the top of the Addition cell: a click there meets the word first.
+            const aim = additionOD.mapToItem(null, additionOD.width / 2, 3)
+            const box = word.contentItem.mapToItem(null, 0, 0)
+            verify(aim.x >= box.x && aim.x <= box.x + word.contentItem.width
+                   && aim.y >= box.y && aim.y <= box.y + word.contentItem.height,
+                   "the word does not cover the Addition cell")
+            mouseClick(additionOD, additionOD.width / 2, 3)
+            verify(!aOD.input.enabled)
+            compare(aOD.input.text, "45")
+            verify(!word.visible)
+            verify(additionOD.input.activeFocus)
+            typeText("1,5")
+            keyClick(Qt.Key_Return)
+            compare(table.get(4).OD, "1.50")
+            compare(table.get(2).OD, "45")
+            compare(updates.count, 1)
+            HvLanguage.updateLanguage("EN")
+        }
+
         function test_tabCycles() {
             const table = prescription({ "1:OD": "-1.00", "1:OS": "-1.00" })
             const form = createTemporaryObject(glassesComponent, root, { "currentGlasses": table })

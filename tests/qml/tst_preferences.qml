@@ -528,7 +528,7 @@ Item {
             compare(request.folder, "")
             compare(request.name, "results.txt")
             compare(request.suffix, "txt")
-            compare(request.filters, ["Text Files (*.txt)"])
+            compare(request.filters, ["Text files (*.txt)"])
             compare(page.__content, TestSupport.readDataText("text_export_worked_example.txt"))
             // The dialog's URL goes upward unchanged.
             root.acceptDialog(dialog, "file:///tmp/my%20exports/od%C3%A9.txt")

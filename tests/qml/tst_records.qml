@@ -112,7 +112,15 @@ Item {
                 { tag: "letter in empty", t: "a", e: "", b: "" },
                 { tag: "hyphen deleted", t: "2024-0115", e: "2024-01-15", b: "2024-01-15" },
                 { tag: "slashes pasted", t: "2024/01/15", e: "2024-01-15", b: "2024-01-15" },
-                { tag: "day first pasted", t: "15.01.2024", e: "1501-20-24", b: undefined },
+                { tag: "day first pasted", t: "15.01.2024", e: "15.01.2024", b: "2024-01-15" },
+                // The rows' own form: it used to become "0101-20-27".
+                { tag: "as the rows show it", t: "01/01/2027", e: "01/01/2027", b: "2027-01-01" },
+                { tag: "day and month of one digit", t: "1/2/2027", e: "1/2/2027", b: "2027-02-01" },
+                { tag: "day first with hyphens", t: "15-01-2024", e: "15-01-2024", b: "2024-01-15" },
+                { tag: "day first typed so far", t: "01/01/20", e: "01/01/20", b: undefined },
+                { tag: "day first, no such day", t: "31/04/2024", e: "31/04/2024", b: undefined },
+                { tag: "day first, letters left out", t: "01/o1/2027", e: "01/1/2027", b: "2027-01-01" },
+                { tag: "day first cut at ten", t: "01/01/20271", e: "01/01/2027", b: "2027-01-01" },
                 { tag: "more than eight", t: "2024011599", e: "2024-01-15", b: "2024-01-15" },
                 { tag: "emptied", t: "", e: "", b: "" },
                 { tag: "partial after delete", t: "2024-01-1", e: "2024-01-1", b: undefined }
@@ -144,6 +152,26 @@ Item {
         function test_isValidDate(data) {
             compare(Rules.isValidDate(data.d), data.v)
             compare(Rules.dateWarning(data.d), data.d.length === 10 && !data.v)
+        }
+
+        // While typing, only a whole entry that is no date warns; once the edit ends, whatever
+        // names no date is refused.
+        function test_dateRefusal_data() {
+            return [
+                { tag: "empty", t: "", w: false, r: false },
+                { tag: "year first partial", t: "2024-01", w: false, r: true },
+                { tag: "year first whole", t: "2024-01-15", w: false, r: false },
+                { tag: "rows' form digits only", t: "0101-20-27", w: true, r: true },
+                { tag: "day first whole", t: "01/01/2027", w: false, r: false },
+                { tag: "day first no such day", t: "30/02/2024", w: true, r: true },
+                { tag: "day first two-digit year", t: "01/01/27", w: false, r: true },
+                { tag: "day first too long", t: "01/001/2027", w: true, r: true }
+            ]
+        }
+
+        function test_dateRefusal(data) {
+            compare(Rules.dateWarning(data.t), data.w)
+            compare(Rules.dateRefused(data.t), data.r)
         }
 
         // The range itself is the list model's (its C++ test).
@@ -1011,6 +1039,52 @@ Item {
             from.selectAll()
             keyClick(Qt.Key_Backspace)
             compare(page.__dateFrom, "")
+        }
+
+        // Fault: a date typed as the rows show it became "0101-20-27" under a red border, with
+        // no word. It is read; what names no date is refused with a word naming the forms.
+        function test_dateInTheRowsForm() {
+            createPage()
+            const from = find("dateFromField"), fromSm = find("dateFromFieldSm")
+            const refusal = find("dateFromFieldRefusal")
+            typeInto(from, "01/01/2027")
+            compare(from.text, "01/01/2027")
+            compare(fromSm.text, "01/01/2027")
+            compare(page.__dateFrom, "2027-01-01")
+            verify(!from.warning)
+            verify(!refusal.visible)
+            MainController.clearCalls()
+            tryCompare(MainController, "calls", ["queryPatientLog(false,,,,2027-01-01,)",
+                                                 "getDistinctSerialNumbers(2027-01-01,)"])
+            // Eight digits in the rows' order read year first: no date, said at once.
+            from.selectAll()
+            keyClick(Qt.Key_Backspace)
+            typeInto(from, "01012027")
+            compare(from.text, "0101-20-27")
+            verify(from.warning)
+            tryVerify(() => refusal.visible)
+            compare(refusal.text, "Type the date as 31/12/2027 or 2027-12-31")
+            compare(page.__dateFrom, "")
+            // A day-first date left unfinished is refused once the field is left.
+            const to = find("dateToField")
+            typeInto(to, "1/1/27")
+            verify(!to.warning)
+            keyClick(Qt.Key_Tab)
+            verify(to.warning)
+            tryVerify(() => find("dateToFieldRefusal").visible)
+            compare(page.__dateTo, "")
+            // Mended, the word goes and the bound applies.
+            typeInto(to, "")
+            to.selectAll()
+            keyClick(Qt.Key_Backspace)
+            typeInto(to, "15/1/2027")
+            compare(page.__dateTo, "2027-01-15")
+            verify(!to.warning)
+            tryVerify(() => !find("dateToFieldRefusal").visible)
+            // The word speaks the interface language.
+            HvLanguage.updateLanguage("ES")
+            compare(refusal.text, "Escriba la fecha como 31/12/2027 o 2027-12-31")
+            HvLanguage.updateLanguage("EN")
         }
 
         // The filter labels and choices come from the language database, English as before;

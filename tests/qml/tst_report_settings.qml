@@ -416,7 +416,7 @@ Item {
         }
 
         // Fault: the minus keystroke was dropped in silence, so "-1" became 1. An entry the field
-        // cannot read stays, says so, and is no threshold: OK stays shut until it is corrected.
+        // cannot read stays while it is typed and says so; the earlier threshold stays in force.
         function test_thresholdRefused() {
             const host = createHost()
             const screen = host.screen
@@ -424,16 +424,55 @@ Item {
             const hint = child(screen, "thresholdRefusal")
             typeInto(field, "", "-1")
             compare(field.text, "-1")
-            verify(isNaN(screen.configVisualExamHandle1))
+            compare(screen.configVisualExamHandle1, 0.5)
             verify(hint.visible)
             compare(hint.text, HvLanguage.translatedText.Messages.NumberRefused)
-            clickOk(host)
-            compare(host.sent, ["readSettings"])
             field.select(0, 1)
             keyClick(Qt.Key_Delete)
             compare(field.text, "1")
             verify(!hint.visible)
             compare(screen.configVisualExamHandle1, 1)
+        }
+
+        // Fault: a refused threshold greyed OK until it was mended, so the earlier value could
+        // not be kept by leaving. Left, the field shows the value in force, the word says why,
+        // and OK saves that value.
+        function test_refusedThresholdKeepsTheEarlierOne_data() {
+            return [{ tag: "three parts", keys: "1,2,3" }, { tag: "a lone point", keys: "." },
+                    { tag: "minus", keys: "-2" }]
+        }
+
+        function test_refusedThresholdKeepsTheEarlierOne(data) {
+            const host = createHost()
+            const screen = host.screen
+            const field = child(screen, "visualExamResultsInput")
+            const hint = child(screen, "thresholdRefusal")
+            const ok = child(screen, "okButton")
+            typeInto(field, "", data.keys)
+            verify(hint.visible)
+            compare(screen.configVisualExamHandle1, 0.5)
+            compare(ok.opacity, 1)
+            keyClick(Qt.Key_Tab)
+            verify(!field.activeFocus)
+            compare(field.text, "0.5")
+            verify(hint.visible)
+            tryVerify(() => !hint.visible, 10000)
+            clickOk(host)
+            compare(host.sent, ["readSettings", "sendSettings", "goBack"])
+            compare(MainController.calls.filter(c => c.startsWith("setPdfConfig")).pop(),
+                    "setPdfConfig(Optica Ann,1 High Street,/data/logos/shop.png,0.5,3,Thanks,1)")
+        }
+
+        // OK straight after a refused entry saves the threshold in force.
+        function test_okAfterARefusedThreshold() {
+            const host = createHost()
+            const field = child(host.screen, "visualExamResultsInput")
+            typeInto(field, "", "1,2,")
+            compare(child(host.screen, "okButton").opacity, 1)
+            clickOk(host)
+            compare(host.sent, ["readSettings", "sendSettings", "goBack"])
+            compare(MainController.calls.filter(c => c.startsWith("setPdfConfig")).pop(),
+                    "setPdfConfig(Optica Ann,1 High Street,/data/logos/shop.png,0.5,3,Thanks,1)")
         }
 
         function test_thresholdShortened() {
@@ -446,24 +485,6 @@ Item {
             compare(host.screen.configVisualExamHandle1, 5.5)
             field.text = ""
             compare(host.screen.configVisualExamHandle1, 0)
-        }
-
-        // A lone "." reads as no number: OK stays shut until the text is a number again.
-        function test_thresholdNoNumberGate() {
-            const host = createHost()
-            const screen = host.screen
-            const field = child(screen, "visualExamResultsInput")
-            typeInto(field, "", ".")
-            compare(field.text, ".")
-            verify(isNaN(screen.configVisualExamHandle1))
-            compare(child(screen, "okButton").opacity, 0.6)
-            clickOk(host)
-            compare(host.sent, ["readSettings"])
-            keyClick("5")
-            compare(screen.configVisualExamHandle1, 0.5)
-            compare(child(screen, "okButton").opacity, 1)
-            clickOk(host)
-            compare(host.sent, ["readSettings", "sendSettings", "goBack"])
         }
 
         function test_removeThenBackSendsNothing() {

@@ -5,6 +5,7 @@ import ZenvaraOne.Test 1.0
 import "qrc:/global"
 import "qrc:/store"
 import "qrc:/components/PDFReport/PDFReportRules.js" as Rules
+import "qrc:/components/UI/FileChoiceRules.js" as FileChoiceRules
 import "qrc:/components/PDFReport" as Report
 import "qrc:/components/MyDeviceSection/DeviceConnected" as Connected
 import "ShellTestUtils.js" as Utils
@@ -759,6 +760,30 @@ Item {
             for (const name of proposals)
                 verify(name.indexOf("A17_03-05-2025") === 0, name)
             compare(wizard.stackView.indexScreen, 4)
+        }
+
+        // Fault: the dialogs' file types read "PDF files (*.pdf)" in every language. The words
+        // come from the language, the patterns stay the dialog's own.
+        function test_dialogFiltersInTheLanguage() {
+            HvLanguage.updateLanguage("ES")
+            const wizard = makeWizard()
+            const sections = sectionsOf(wizard)
+            setFormats(sections, true, false, true, false)
+            clickIn(sections, "generateBtn")
+            const pdf = dialog(sections, "pdfSaveDialog")
+            compare(MainController.lastFileChoice.filters, ["Archivos PDF (*.pdf)"])
+            acceptFile(pdf, "file:///out/p.pdf")
+            dialog(sections, "dicomSaveDialog")
+            compare(MainController.lastFileChoice.filters, ["Archivos DICOM (*.dcm)"])
+            HvLanguage.updateLanguage("EN")
+        }
+
+        function test_nameFilter() {
+            compare(FileChoiceRules.nameFilter("PDF files", "*.pdf"), "PDF files (*.pdf)")
+            compare(FileChoiceRules.nameFilter("画像", "*.png *.jpg"), "画像 (*.png *.jpg)")
+            // Brackets in the words would change the patterns the dialog reads.
+            compare(FileChoiceRules.nameFilter("Files (*.exe) ", "*.pdf"), "Files *.exe (*.pdf)")
+            compare(FileChoiceRules.nameFilter(undefined, "*"), "(*)")
         }
 
         // A cancel at any dialog ends the chain unsent; the next click asks everything again.

@@ -773,6 +773,30 @@ TestCase {
         }
     }
 
+    // Fault: the base model's line was cut short (Spanish, and beside the screening button in
+    // every language). It shows whole; beside the screening button in its short form.
+    function test_noDetailedResultsLineWhole_data() {
+        const rows = []
+        for (const language of ["EN", "ES", "DE", "JA", "PL", "EL"]) {
+            rows.push({ tag: language, language: language, screening: false })
+            rows.push({ tag: language + " beside screening", language: language, screening: true })
+        }
+        return rows
+    }
+
+    function test_noDetailedResultsLineWhole(data) {
+        HvLanguage.updateLanguage(data.language)
+        const texts = HvLanguage.translatedText.PatientRecord
+        const c = data.screening
+                ? screenedCard({ "serialNumber": "N2100044", "softwareVersion": "8.1.0" }, 2)
+                : card({ "serialNumber": "N2100044", "softwareVersion": "8.1.0" })
+        compare(child(c, "screeningResultBtn").visible, data.screening)
+        const word = child(c, "noDetailedResultsText")
+        compare(word.text, data.screening ? texts.NoDetailedResultsShort : texts.NoDetailedResultsModel)
+        verify(!word.truncated, "cut: " + word.text)
+        HvLanguage.updateLanguage("EN")
+    }
+
     function test_cardActions() {
         const row = { "s": "2", "hyperopia": 2, "measureMode": 0, "serialNumber": "K100", "goodResultNumber": 2 }
         const c = screenedCard({ "resultRow": row, "patientAge": 0 }, 2)

@@ -168,6 +168,41 @@ Item {
             compare(Rules.uniqueName(data.names.map(n => ({ "name": n })), "Custom"), data.expected)
         }
 
+        // Stored names stay as the engine and the device know them; the built-in names and the
+        // "Custom N" nobody changed show in the interface language, every other name as stored.
+        function test_shownGuidelineNames_data() {
+            return [
+                { tag: "built-in", id: "AAPOS_ZVO", name: "AAPOS (Zenvara One)", ja: "AAPOS 基準（Zenvara One）" },
+                { tag: "built-in, modified", id: "Modified_Orinda_ZVO", name: "Modified Orinda (Zenvara One)",
+                  ja: "修正 Orinda（Zenvara One）" },
+                { tag: "built-in renamed in the file", id: "AAPOS_ZVO", name: "Ours", ja: "Ours" },
+                { tag: "built-in name on another id", id: "x_custom_1", name: "AAPOS (Zenvara One)",
+                  ja: "AAPOS (Zenvara One)" },
+                { tag: "new guideline", id: "refraction_custom_1", name: "Custom 12", ja: "カスタム 12" },
+                { tag: "renamed", id: "refraction_custom_1", name: "Custom 1 school", ja: "Custom 1 school" },
+                { tag: "no number", id: "refraction_custom_1", name: "Custom", ja: "Custom" },
+                { tag: "no guideline", id: "", name: "None", ja: "なし" }
+            ]
+        }
+
+        function test_shownGuidelineNames(data) {
+            HvLanguage.updateLanguage("JA")
+            compare(Rules.shownGuidelineName(data.id, data.name, HvLanguage.translatedText.Screening), data.ja)
+            HvLanguage.updateLanguage("EN")
+            const english = data.id === "" ? "None" : data.name
+            compare(Rules.shownGuidelineName(data.id, data.name, HvLanguage.translatedText.Screening), english)
+        }
+
+        // "Custom 1" renamed to what a new "Custom 1" would show does not give two of one look.
+        function test_uniqueNameAgainstShownNames() {
+            HvLanguage.updateLanguage("ES")
+            const texts = HvLanguage.translatedText.Screening
+            compare(Rules.uniqueName([{ "id": "a", "name": "Personalizada 1" }], "Custom", texts), "Custom 2")
+            compare(Rules.uniqueName([{ "id": "a", "name": "Custom 1" }], "Custom", texts), "Custom 2")
+            compare(Rules.uniqueName([{ "id": "a", "name": "Other" }], "Custom", texts), "Custom 1")
+            HvLanguage.updateLanguage("EN")
+        }
+
         function test_chooseGuideline() {
             const list = [{ "id": "a" }, { "id": "b", "selected": true }, { "id": "c", "selected": true }]
             compare(Rules.chooseGuideline(list, false, ""), 1)
@@ -494,6 +529,25 @@ Item {
             compare(rows(page).itemAt(0).id, "rms_hoa")
             verify(rows(page).itemAt(0).editable)
             verify(find(page, "deleteButton").enabled)
+        }
+
+        // Fault: a new guideline read "Custom 1" in every language. It shows in the language;
+        // the file keeps "Custom 1", and leaving its name untouched renames nothing.
+        function test_newGuidelineNameInTheLanguage() {
+            HvLanguage.updateLanguage("ES")
+            const page = makePage("aberrometry")
+            mouseClick(find(openAddNew(page), "okButton"))
+            compare(ZvScreening.guidelinesForCategory("aberrometry")[0].name, "Custom 1")
+            compare(find(page, "nameDisplay").text, "Personalizada 1")
+            compare(find(page, "comboModel").get(0).name, "Personalizada 1")
+            compare(find(page, "guidelineComboText").text, "Personalizada 1")
+            const renamed = engineSpy("guidelineNameChanged")
+            mouseClick(find(page, "nameField"))
+            compare(find(page, "nameInput").text, "Personalizada 1")
+            keyClick(Qt.Key_Return)
+            compare(renamed.count, 0)
+            HvLanguage.updateLanguage("EN")
+            tryVerify(() => find(page, "comboModel").get(0).name === "Custom 1")
         }
 
         // A guideline added beside a selected one is shown and becomes the only selected one.
@@ -961,6 +1015,11 @@ Item {
             const refraction = find(page, "categoryRow_refraction")
             compare(find(refraction, "selectedGuideline").text, "Fixture refraction")
             compare(find(find(page, "categoryRow_aberrometry"), "selectedGuideline").text, "None")
+            // Fault: "None" stayed English. The row speaks the language.
+            HvLanguage.updateLanguage("DE")
+            tryCompare(find(find(page, "categoryRow_aberrometry"), "selectedGuideline"), "text", "Keine")
+            compare(find(refraction, "selectedGuideline").text, "Fixture refraction")
+            HvLanguage.updateLanguage("EN")
             mouseClick(find(refraction, "nameArea"))
             compare(pages.signalArguments[0][0], 1)
             // An inactive category: dimmed, its name takes no click.

@@ -242,7 +242,7 @@ TestCase {
             compare(request.name, data.exportMode ? "fileExport.enc" : "")
             compare(request.folder, "")
             compare(request.suffix, "enc")
-            compare(request.filters, ["Enc Archives (*.enc)"])
+            compare(request.filters, ["Encrypted archives (*.enc)"])
             MainController.answerFileChoice("")
             verify(!dialog.opened)
             verify(!page.__loadingPageEnabled)

@@ -176,9 +176,10 @@ bool scrollsSideways(const QQuickItem *flickable)
 class Walker
 {
 public:
-    Walker(QQuickWindow *window, QString prefix)
+    Walker(QQuickWindow *window, QString prefix, QStringList wholeTexts)
         : m_window(window)
         , m_prefix(std::move(prefix))
+        , m_wholeTexts(std::move(wholeTexts))
     {}
 
     void walk(QQuickItem *item, Clip clip, qreal opacity, const QQuickItem *layer)
@@ -278,6 +279,12 @@ private:
                            .arg(qRound(local.height()))
                            .arg(qRound(box.width()))
                            .arg(qRound(box.height())));
+            return;
+        }
+        // Texts the scene names by objectName show whole: elided or cut short by their line
+        // count, they say less than they mean.
+        if (m_wholeTexts.contains(item->objectName()) && item->property("truncated").toBool()) {
+            reportText(layer, keyOf(item), QStringLiteral("shortened, not shown whole"));
             return;
         }
         const bool cutX = !clip.scrollX && (painted.left() < clip.rect.left() - kTolerance ||
@@ -388,6 +395,7 @@ private:
 
     QQuickWindow *m_window;
     QString m_prefix;
+    QStringList m_wholeTexts;
     bool m_modalOpen = false;
     QList<Pending> m_textFindings;
     QList<TextInfo> m_texts;
@@ -400,7 +408,13 @@ private:
 QStringList LayoutCheck::findings(QQuickWindow *window, QObject *scene, const QString &sceneName, int width,
                                   const QString &language)
 {
-    Walker walker(window, QStringLiteral("%1 | %2 | %3").arg(sceneName).arg(width).arg(language));
+    QStringList wholeTexts;
+    if (scene) {
+        const QVariantList named = scene->property("sceneWholeTexts").toList();
+        for (const QVariant &name : named)
+            wholeTexts << name.toString();
+    }
+    Walker walker(window, QStringLiteral("%1 | %2 | %3").arg(sceneName).arg(width).arg(language), wholeTexts);
     Clip clip;
     clip.rect = QRectF(0, 0, window->width(), window->height());
     walker.walk(window->contentItem(), clip, 1.0, nullptr);

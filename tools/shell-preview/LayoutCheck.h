@@ -7,7 +7,8 @@ class QQuickWindow;
 class QObject;
 
 // Measures what a shown scene puts in front of the eye and names what reads wrong:
-//   clipped  a text painted beyond its box without eliding, or cut by a clipping ancestor;
+//   clipped  a text painted beyond its box without eliding, or cut by a clipping ancestor, or
+//            one the scene names in `sceneWholeTexts` (objectNames) shortened by eliding;
 //   overlap  two texts whose painted rectangles intersect (neither inside the other's item);
 //   hidden   a control outside its window or clip, or under a later sibling that paints over it;
 //   empty    no text shows, or a text the scene names in `sceneTexts` does not.

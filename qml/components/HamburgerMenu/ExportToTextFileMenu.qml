@@ -5,6 +5,7 @@ import "../Messages"
 import "../UI"
 import "MenuPageRules.js" as Rules
 import "../PDFReport/PDFReportRules.js" as Report
+import "../UI/FileChoiceRules.js" as FileChoiceRules
 
 // The menu page that exports at most one test per eye to a text file: the tests of each eye
 // side by side, the first of each list ticked; the export button builds the text, asks for a
@@ -337,7 +338,7 @@ Item {
         objectName: "exportTextFileDialog"
         title: HvLanguage.translatedText.PatientRecord.ExportToText
         proposedName: "results.txt"
-        nameFilters: ["Text Files (*.txt)"]
+        nameFilters: [FileChoiceRules.nameFilter(HvLanguage.translatedText.Messages.FilesText, "*.txt")]
         defaultSuffix: "txt"
         onAccepted: {
             root.fileNameText = selectedFile

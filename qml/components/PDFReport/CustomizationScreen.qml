@@ -6,6 +6,7 @@ import "../../store/."
 import "../Messages"
 import "../UI"
 import "PDFReportRules.js" as Rules
+import "../UI/FileChoiceRules.js" as FileChoiceRules
 
 // Last step of the report wizard: the report's sections, the output formats and, on the
 // generate button, the save dialogs one destination after the other. It returns the outputs to
@@ -566,7 +567,7 @@ Item {
         objectName: "pdfSaveDialog"
         nameTooLongText: HvLanguage.translatedText.Messages.FileNameTooLongMsg || ""
         title: HvLanguage.translatedText.PatientReportMenu.PdfFileTitle
-        nameFilters: ["PDF files (*.pdf)"]
+        nameFilters: [FileChoiceRules.nameFilter(HvLanguage.translatedText.Messages.FilesPdf, "*.pdf")]
         defaultSuffix: "pdf"
         confirmOverwrite: false
         currentFolder: root.__startFolder
@@ -585,7 +586,7 @@ Item {
             objectName: "jpgPageSaveDialog"
             nameTooLongText: HvLanguage.translatedText.Messages.FileNameTooLongMsg || ""
             title: HvLanguage.translatedText.PatientReportMenu.JpgPageTitle.replace("%1", pageIndex)
-            nameFilters: ["JPG files (*.jpg)"]
+            nameFilters: [FileChoiceRules.nameFilter(HvLanguage.translatedText.Messages.FilesJpg, "*.jpg")]
             defaultSuffix: "jpg"
             currentFolder: root.__startFolder
             onAccepted: {
@@ -624,7 +625,7 @@ Item {
         objectName: "dicomSaveDialog"
         nameTooLongText: HvLanguage.translatedText.Messages.FileNameTooLongMsg || ""
         title: HvLanguage.translatedText.PatientReportMenu.DicomFileTitle
-        nameFilters: ["DICOM files (*.dcm)"]
+        nameFilters: [FileChoiceRules.nameFilter(HvLanguage.translatedText.Messages.FilesDicom, "*.dcm")]
         defaultSuffix: "dcm"
         confirmOverwrite: false
         currentFolder: root.__startFolder

@@ -6,6 +6,7 @@ import "../../store/."
 import "../Messages"
 import "../UI"
 import "ReportSettingsRules.js" as Rules
+import "../UI/FileChoiceRules.js" as FileChoiceRules
 import "../../global/EntryRules.js" as Entry
 
 // The report settings page of the report wizard: store name, address and logo, the refraction
@@ -47,6 +48,10 @@ Item {
     property bool __saved: false
     // A threshold that reads as no number (a lone ".") is not saved.
     readonly property bool __thresholdValid: isFinite(root.configVisualExamHandle1)
+    // Set while a refused threshold gives way to the value in force, which keeps its word.
+    property bool __restoringThreshold: false
+    // The threshold in force when the field took the keyboard: what a refused entry leaves.
+    property double __thresholdBefore: NaN
 
     function enableOkButton() {
         __saved = false
@@ -466,8 +471,11 @@ Item {
                             radius: 5
                         }
                         // Every character a number can hold is taken, a decimal comma shown as
-                        // the point; a text the field cannot read is no threshold (OK stays shut,
-                        // the saved one is kept) and says so under the field until it is corrected.
+                        // the point; a text the field cannot read is no threshold: the one in
+                        // force before the edit stays (OK saves it) and the word under the field
+                        // says so.
+                        // Leaving the field puts the earlier value back; the word then goes by
+                        // itself.
                         validator: RegularExpressionValidator { regularExpression: Entry.NUMBER_CHARACTERS }
                         maximumLength: Rules.thresholdMaxLength(text)
                         onTextEdited: Entry.showDecimalPoint(visualExamResultsInput)
@@ -478,13 +486,30 @@ Item {
                                 return
                             }
                             const value = Rules.thresholdEntry(text)
-                            thresholdRefusal.shown = value === null
-                            root.configVisualExamHandle1 = value === null ? NaN : value
+                            const readable = value !== null && isFinite(value)
+                            if (readable)
+                                root.configVisualExamHandle1 = value
+                            else if (isFinite(root.__thresholdBefore))
+                                root.configVisualExamHandle1 = root.__thresholdBefore
+                            if (!root.__restoringThreshold)
+                                thresholdRefusal.shown = !readable
+                        }
+                        onActiveFocusChanged: {
+                            if (activeFocus)
+                                root.__thresholdBefore = root.configVisualExamHandle1
+                        }
+                        onEditingFinished: {
+                            if (!thresholdRefusal.shown)
+                                return
+                            root.__restoringThreshold = true
+                            text = Rules.thresholdText(root.configVisualExamHandle1)
+                            root.__restoringThreshold = false
                         }
 
                         EntryHint {
                             id: thresholdRefusal
                             objectName: "thresholdRefusal"
+                            seconds: visualExamResultsInput.activeFocus ? 0 : 4
                             text: HvLanguage.translatedText.Messages.NumberRefused || ""
                         }
                     }
@@ -623,7 +648,7 @@ Item {
         objectName: "fileDialog"
         fileMode: FileChooser.Mode.Open
         title: HvLanguage.translatedText.PatientReportMenu.StoreLogo
-        nameFilters: ["Images (*.png *.jpg *.jpeg)"]
+        nameFilters: [FileChoiceRules.nameFilter(HvLanguage.translatedText.Messages.FilesImages, "*.png *.jpg *.jpeg")]
         onAccepted: root.__logoChosen(selectedFile)
     }
 }

@@ -126,10 +126,40 @@ function isValidDate(dateStr) {
     return day <= lengths[month - 1]
 }
 
+// A date typed day first, as the rows show it ("15/01/2024", "15.01.2024", "1-2-2024"): the
+// day and month of one or two digits, the year of four.
+const __dayFirstPattern = /^([0-9]{1,2})[\/.\-]([0-9]{1,2})[\/.\-]([0-9]{4})$/
+
+// An entry is read day first once one or two digits are followed by a separator; otherwise its
+// digits are the field's own year-first form.
+function __isDayFirst(text) {
+    return /^[0-9]{1,2}[\/.\-]/.test(text)
+}
+
+function __twoDigits(text) {
+    return text.length < 2 ? "0" + text : text
+}
+
+// The "yyyy-MM-dd" form of a whole day-first date, "" when the text is none.
+function dayFirstDate(text) {
+    const m = __dayFirstPattern.exec(__text(text))
+    if (!m)
+        return ""
+    const iso = m[3] + "-" + __twoDigits(m[2]) + "-" + __twoDigits(m[1])
+    return isValidDate(iso) ? iso : ""
+}
+
 // One edit of a date field: the text to show and the bound it applies, `undefined` when the
-// entry is partial or no date (the bound then keeps its value).
+// entry is partial or no date (the bound then keeps its value). A day-first entry stays as
+// typed (digits and separators, at most 10); digits alone are shown as "yyyy-MM-dd".
 function dateEdit(text) {
-    const f = formatDateDigits(text)
+    const t = __text(text).trim()
+    if (__isDayFirst(t)) {
+        const kept = t.replace(/[^0-9\/.\-]/g, "").substring(0, 10)
+        const iso = dayFirstDate(kept)
+        return { "text": kept, "bound": iso !== "" ? iso : undefined }
+    }
+    const f = formatDateDigits(t)
     let bound = undefined
     if (f.digits.length === 0)
         bound = ""
@@ -138,10 +168,18 @@ function dateEdit(text) {
     return { "text": f.formatted, "bound": bound }
 }
 
-// A field's warning state: a whole entry that is no date.
+// A field's warning state while it is typed in: a whole entry that is no date.
 function dateWarning(text) {
     const t = __text(text)
+    if (__isDayFirst(t))
+        return (__dayFirstPattern.test(t) || t.length >= 10) && dayFirstDate(t) === ""
     return t.length === 10 && !isValidDate(t)
+}
+
+// Once the edit ends (Return, the focus gone): an entry left that names no date is refused.
+function dateRefused(text) {
+    const t = __text(text)
+    return t.trim() !== "" && dateEdit(t).bound === undefined
 }
 
 // Whether a check-box click with these modifiers extends a range from the anchor.

@@ -66,15 +66,20 @@ Item {
         ZvScreening.createGuideline(categoryKey, guideline)
     }
 
+    // A guideline's name as this language shows it; the stored name stays (ScreeningRules.js).
+    function __shownName(guideline) {
+        return guideline ? Rules.shownGuidelineName(guideline.id, guideline.name, HvLanguage.translatedText.Screening) : ""
+    }
+
     function rebuildComboModel() {
         comboModel.clear()
         for (let i = 0; i < __guidelines.length; ++i)
-            comboModel.append({ "id": String(__guidelines[i].id), "name": String(__guidelines[i].name) })
+            comboModel.append({ "id": String(__guidelines[i].id), "name": __shownName(__guidelines[i]) })
         comboModel.append({ "id": "ADD_NEW", "name": "+ " + HvLanguage.translatedText.Screening.AddNew })
     }
 
     function generateUniqueName(base) {
-        return Rules.uniqueName(__guidelines, base)
+        return Rules.uniqueName(__guidelines, base, HvLanguage.translatedText.Screening)
     }
 
     // The selector back on the guideline in force (after the add-new message closed without OK).
@@ -86,7 +91,8 @@ Item {
 
     function __commitName() {
         const name = nameInput.text.trim()
-        if (name.length === 0 || !__hasSelection || name === __currentGuideline.name)
+        if (name.length === 0 || !__hasSelection || name === __currentGuideline.name
+                || name === __shownName(__currentGuideline))
             return
         ZvScreening.updateGuidelineName(categoryKey, __currentGuideline.id, name)
     }
@@ -343,7 +349,7 @@ Item {
                     anchors.fill: parent
                     anchors.leftMargin: 5
                     visible: !nameInput.activeFocus
-                    text: root.__currentGuideline ? root.__currentGuideline.name : ""
+                    text: root.__shownName(root.__currentGuideline)
                     textFormat: Text.PlainText
                     verticalAlignment: Text.AlignVCenter
                     elide: Text.ElideRight
@@ -357,7 +363,7 @@ Item {
                     anchors.leftMargin: 5
                     visible: activeFocus
                     enabled: root.__canEdit
-                    text: root.__currentGuideline ? root.__currentGuideline.name : ""
+                    text: root.__shownName(root.__currentGuideline)
                     verticalAlignment: TextInput.AlignVCenter
                     font.pixelSize: Sizes.b1FontSize
                     color: Colors.darkGray
@@ -383,7 +389,7 @@ Item {
                     visible: root.__canEdit && !nameInput.activeFocus
                     cursorShape: Qt.IBeamCursor
                     onClicked: {
-                        nameInput.text = root.__currentGuideline.name
+                        nameInput.text = root.__shownName(root.__currentGuideline)
                         nameInput.forceActiveFocus()
                         nameInput.selectAll()
                     }

@@ -162,7 +162,8 @@ Item {
         objectName: "importDialog"
         title: HvLanguage.translatedText.Screening.LoadHint
         fileMode: FileChooser.Mode.Open
-        nameFilters: ["JSON files (*.json)", "All files (*)"]
+        nameFilters: [FileChoiceRules.nameFilter(HvLanguage.translatedText.Messages.FilesJson, "*.json"),
+                      FileChoiceRules.nameFilter(HvLanguage.translatedText.Messages.FilesAll, "*")]
         currentFolder: Rules.folderUrl(ZvScreening.documentsPath())
         onAccepted: root.importFile(selectedFile)
     }
@@ -172,7 +173,7 @@ Item {
         objectName: "exportDialog"
         title: HvLanguage.translatedText.Screening.SaveHint
         proposedName: "screening.json"
-        nameFilters: ["JSON files (*.json)"]
+        nameFilters: [FileChoiceRules.nameFilter(HvLanguage.translatedText.Messages.FilesJson, "*.json")]
         defaultSuffix: "json"
         currentFolder: Rules.folderUrl(ZvScreening.documentsPath())
         onAccepted: root.exportFile(selectedFile)

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import "../../global/."
 import "../Messages"
+import "ScreeningRules.js" as Rules
 
 // First page of the screening settings: the screening-mode switch, one row per guideline
 // category and the Save and Load buttons of the guideline file. It holds no configuration:
@@ -181,7 +182,10 @@ Item {
                         objectName: "categoryRow_" + modelData.screeningCategory
                         width: categoryColumn.width
                         screeningCategory: String(modelData.screeningCategory)
-                        selectedGuideline: String(modelData.selectedGuideline)
+                        // The engine's name of the selected guideline, as the language shows it.
+                        selectedGuideline: Rules.shownGuidelineName(ZvScreening.selectedGuidelineId(modelData.screeningCategory),
+                                                                    modelData.selectedGuideline,
+                                                                    HvLanguage.translatedText.Screening)
                         categoryActive: modelData.categoryActive === true
                         pageIndex: modelData.pageIndex
                         screeningEnabled: root.screeningEnabled

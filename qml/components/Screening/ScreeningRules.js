@@ -236,12 +236,48 @@ function valueText(category, config, entry) {
     return formatFixed(entry ? entry.value : 0, getDecimals(category, id)) + unitAfterValue(config, id)
 }
 
+// The built-in guidelines by id: the name the engine stores and the text that shows it.
+var BUILT_IN_NAMES = {
+    "AAPOS_ZVO": ["AAPOS (Zenvara One)", "GuidelineAapos"],
+    "Modified_Orinda_ZVO": ["Modified Orinda (Zenvara One)", "GuidelineModifiedOrinda"],
+    "Rabinowitz_ZVO": ["Rabinowitz (Zenvara One)", "GuidelineRabinowitz"]
+}
+
+// The name a guideline shows in the interface language. The stored names stay as the engine
+// and the device know them: a built-in guideline's own name and a new guideline's "Custom N",
+// as long as nobody changed them, show as the screen's texts (`texts`: the Screening table);
+// every other name shows as stored. No guideline (an empty id) reads `NoGuideline`.
+function shownGuidelineName(id, name, texts) {
+    const t = texts || {}
+    const stored = name === undefined || name === null ? "" : String(name)
+    const key = id === undefined || id === null ? "" : String(id)
+    if (key === "")
+        return t.NoGuideline || ""
+    const builtIn = BUILT_IN_NAMES[key]
+    if (builtIn && stored === builtIn[0] && t[builtIn[1]])
+        return t[builtIn[1]]
+    const custom = /^Custom ([1-9][0-9]*)$/.exec(stored)
+    if (custom && t.CustomGuideline)
+        return String(t.CustomGuideline).replace("%1", custom[1])
+    return stored
+}
+
 // "Custom N" with the smallest N from 1 that no guideline of the list carries (exact,
-// case-sensitive comparison of the whole name).
-function uniqueName(guidelines, base) {
-    const names = (guidelines || []).map(g => g ? g.name : undefined)
+// case-sensitive comparison of the whole name), nor shows in the interface language (a
+// "Custom 1" renamed to its translation keeps the next one from showing the same).
+function uniqueName(guidelines, base, texts) {
+    const list = guidelines || []
+    const names = list.map(g => g ? g.name : undefined)
+    const shown = texts ? list.map(g => g ? shownGuidelineName(g.id, g.name, texts) : undefined) : []
+    const taken = n => {
+        const name = base + " " + n
+        if (names.indexOf(name) >= 0)
+            return true
+        const look = texts ? shownGuidelineName("new", name, texts) : name
+        return shown.indexOf(look) >= 0 || names.indexOf(look) >= 0
+    }
     let n = 1
-    while (names.indexOf(base + " " + n) >= 0)
+    while (taken(n))
         ++n
     return base + " " + n
 }

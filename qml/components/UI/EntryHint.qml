@@ -6,8 +6,8 @@ import "../../global"
 // why its entry was refused, or that characters were left out of it. Set `shown`. With
 // `seconds` above 0 it goes by itself after that time or at the next press elsewhere, which
 // reaches what it was meant for. A press on the word itself, which lies over the field below,
-// goes no further: the word closes (a timed one) and says `pressed`, for the field to end
-// its edit as a press elsewhere would.
+// says `pressed`, for the field to end its edit as a press elsewhere would, and then reaches
+// what lies under the word as well: the word stands in the way of no field.
 ToolTip {
     id: hint
 
@@ -19,8 +19,11 @@ ToolTip {
     // Wider words wrap, so that the word stays beside its field in a narrow panel.
     property real maximumWidth: 280
 
+    // A pop-up opens only in a window: a word shown before its field stands in one waits.
+    readonly property bool __inWindow: parent !== null && parent.Window.window !== null
+
     function __follow() {
-        if (shown && text !== "")
+        if (shown && text !== "" && __inWindow)
             open()
         else
             close()
@@ -43,10 +46,12 @@ ToolTip {
         MouseArea {
             anchors.fill: parent
             anchors.margins: -hint.padding
-            onPressed: {
+            onPressed: mouse => {
                 if (hint.seconds > 0)
                     hint.shown = false
                 hint.pressed()
+                // Not taken: the press goes on to what lies under the word.
+                mouse.accepted = false
             }
         }
     }
@@ -57,9 +62,17 @@ ToolTip {
         radius: 4
     }
 
+    // The pop-up's own item would keep every press on the word from what lies under it: it
+    // holds no point of the window.
+    property Item __noPoint: Item {}
+
     onShownChanged: __follow()
     onTextChanged: __follow()
-    Component.onCompleted: __follow()
+    on__InWindowChanged: __follow()
+    Component.onCompleted: {
+        contentItem.parent.containmentMask = __noPoint
+        __follow()
+    }
     onClosed: {
         if (shown)
             shown = false

@@ -21,3 +21,11 @@ function shownPath(url) {
 function exportedText(template, url) {
     return String(template === undefined || template === null ? "" : template).replace("%1", shownPath(url))
 }
+
+// A file dialog's name filter: the language's words for the kind of file, then the patterns
+// the dialog matches ("Archivos PDF (*.pdf)"). The patterns never come from a text, so a
+// translation cannot change which files the dialog lists; brackets in the words would.
+function nameFilter(words, patterns) {
+    const label = String(words === undefined || words === null ? "" : words).replace(/[()]/g, "").trim()
+    return (label === "" ? "" : label + " ") + "(" + patterns + ")"
+}

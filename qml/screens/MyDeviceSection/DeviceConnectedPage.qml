@@ -663,6 +663,7 @@ Page {
             panelKey: deviceConnectedPage.__panelKey
             eyeNotation: deviceConnectedPage.__eyeNotation
             vaNotation: deviceConnectedPage.__vaNotation
+            cylinderNotation: deviceConnectedPage.__cylinderNotation
             folded: deviceConnectedPage.__folded
             filteredPatients: deviceConnectedPage.__suggestionsFor(deviceConnectedPage.__patients, idTextInput.text)
             headerSelected: deviceConnectedPage.__headerSelected

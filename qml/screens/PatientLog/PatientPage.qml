@@ -583,6 +583,7 @@ Page {
             panelKey: patientPage.__panelKey
             eyeNotation: patientPage.__eyeNotation
             vaNotation: patientPage.__vaNotation
+            cylinderNotation: patientPage.__cylinderNotation
             folded: patientPage.__folded
             filteredPatients: patientPage.__suggestionsFor(patientPage.__patients, idTextInput.text)
             headerSelected: patientPage.headerSelected

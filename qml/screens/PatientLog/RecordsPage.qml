@@ -419,6 +419,8 @@ Page {
     }
 
     function __dateEdited(field, twin, isFrom) {
+        field.__ended = false
+        twin.__ended = false
         const edit = Rules.dateEdit(field.text)
         if (field.text !== edit.text) {
             field.text = edit.text
@@ -993,9 +995,12 @@ Page {
         }
     }
 
+    // Takes the field's own "yyyy-MM-dd" and the rows' day-first form; an entry that names no
+    // date (whole, or left when the edit ends) is refused with a word naming both forms.
     component DateField: TextField {
         id: field
-        readonly property bool warning: Rules.dateWarning(text)
+        property bool __ended: false
+        readonly property bool warning: Rules.dateWarning(text) || (__ended && Rules.dateRefused(text))
         topPadding: 0
         bottomPadding: 0
         leftPadding: 6
@@ -1006,11 +1011,17 @@ Page {
         Material.accent: Colors.hvOrange
         verticalAlignment: Text.AlignVCenter
         inputMethodHints: Qt.ImhDate | Qt.ImhDigitsOnly
+        onEditingFinished: __ended = true
         background: Rectangle {
             radius: 4
             color: "white"
             border.width: 1
             border.color: field.warning ? Colors.hvWarning : (field.activeFocus ? Colors.hvOrange : Colors.cloudGray)
+        }
+        EntryHint {
+            objectName: field.objectName + "Refusal"
+            shown: field.warning && field.visible
+            text: HvLanguage.translatedText.PatientLog.DateRefused || ""
         }
         Text {
             x: 6
@@ -1633,7 +1644,7 @@ Page {
         objectName: "exportCSVFileDialog"
         title: HvLanguage.translatedText.PatientLog.CSVFileTitle
         proposedName: "patientDB.csv"
-        nameFilters: ["CSV files (*.csv)"]
+        nameFilters: [FileChoiceRules.nameFilter(HvLanguage.translatedText.Messages.FilesCsv, "*.csv")]
         defaultSuffix: "csv"
         onAccepted: {
             recordsPage.saveExportTo(selectedFile)

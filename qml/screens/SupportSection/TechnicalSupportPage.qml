@@ -1754,7 +1754,7 @@ Page {
                 objectName: "attachmentDialog"
                 fileMode: FileChooser.Mode.Open
                 title: HvLanguage.translatedText.TechnicalSupport.AttachFileTitle
-                nameFilters: ["All Files (*)"]
+                nameFilters: [FileChoiceRules.nameFilter(HvLanguage.translatedText.Messages.FilesAll, "*")]
                 onAccepted: filePickerContainer.addAttachment(selectedFile)
             }
         }
@@ -1903,7 +1903,7 @@ Page {
                                  : HvLanguage.translatedText.TechnicalSupport.ImportConfiguration
         fileMode: root.__exportMode ? FileChooser.Mode.Save : FileChooser.Mode.Open
         proposedName: root.__exportMode ? "fileExport.enc" : ""
-        nameFilters: ["Enc Archives (*.enc)"]
+        nameFilters: [FileChoiceRules.nameFilter(HvLanguage.translatedText.Messages.FilesEnc, "*.enc")]
         defaultSuffix: "enc"
         onAccepted: root.encFileChosen(selectedFile)
     }

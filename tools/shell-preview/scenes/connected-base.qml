@@ -7,6 +7,8 @@ import "qrc:/screens/MyDeviceSection"
 // left-eye result, no patient tied yet.
 Item {
     id: scene
+    // The line in the detailed-results button's place says why, whole, in every language.
+    readonly property var sceneWholeTexts: ["noDetailedResultsText"]
 
     ListModel { id: sceneLanguages }
 

@@ -5,10 +5,11 @@ import "qrc:/screens/PatientLog"
 import "SceneUtils.js" as Utils
 import "RecordScenes.js" as Scenes
 
-// The filter row in use: a serial number chosen, a valid From date applied, a To date that is
-// no date (warning border), and the reset button.
+// The filter row in use: a serial number chosen, a From date applied as the rows write it, a
+// To date that is no date (warning border and the word naming the forms), and the reset button.
 Item {
     id: scene
+    readonly property var sceneTexts: [HvLanguage.translatedText.PatientLog.DateRefused]
 
     ListModel { id: sceneLanguages }
 
@@ -24,7 +25,7 @@ Item {
         const combo = Utils.find(loader.item, "snFilterCombo")
         combo.currentIndex = 3
         combo.activated(3)
-        type("dateFromField", "20250301")
+        type("dateFromField", "01/03/2025")
         type("dateToField", "20251340")
     }
 

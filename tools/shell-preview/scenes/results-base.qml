@@ -11,6 +11,8 @@ Rectangle {
     color: Colors.backgroundGray
 
     property var grouped: []
+    // The line in the detailed-results button's place says why, whole, in every language.
+    readonly property var sceneWholeTexts: ["noDetailedResultsText"]
 
     // Built once the scene stands: the series' lists are children of the scene.
     Component.onCompleted: grouped = Scenes.series(scene, [

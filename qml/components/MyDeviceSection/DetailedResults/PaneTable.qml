@@ -19,6 +19,10 @@ Item {
         Layout.fillHeight: true
         Layout.fillWidth: true
         font.pixelSize: Sizes.b1FontSize
+        // One line as tall as a Latin one whatever the script: the CJK fallback font's own
+        // line is half as tall again and would stand out of the narrow rows.
+        lineHeightMode: Text.FixedHeight
+        lineHeight: Sizes.b1FontSize + 1
         color: Colors.darkGray
         verticalAlignment: Text.AlignVCenter
         maximumLineCount: 1

@@ -18,9 +18,9 @@ ResultCardFrame {
 
     PaneTable {
         anchors.fill: parent
-        leftLabels: ["Mean", "SD"]
+        leftLabels: [HvLanguage.translatedText.DetailedResults.PupilMean, HvLanguage.translatedText.DetailedResults.PupilSd]
         leftValues: [Conv.pupilText(root.kPupilSize), Conv.pupilText(root.kPupilSizeStd)]
-        rightLabels: ["Max", "Min"]
+        rightLabels: [HvLanguage.translatedText.DetailedResults.PupilMax, HvLanguage.translatedText.DetailedResults.PupilMin]
         rightValues: [Conv.pupilText(root.kPupilSizeMax), Conv.pupilText(root.kPupilSizeMin)]
         leftValueNames: ["meanValue", "sdValue"]
         rightValueNames: ["maxValue", "minValue"]

@@ -9,6 +9,7 @@ import "../../UI"
 import "../../Messages"
 import "PatientInfoSubcomponents"
 import "PatientInfoSubcomponents/PatientFormRules.js" as Rules
+import "PatientInfoSubcomponents/PrescriptionRules.js" as Prescription
 
 // The foldable "Patient Info" panel: the patient's forms in three rows, one line per row on
 // Large screens and one column otherwise. It keeps no data: values come in as properties and
@@ -41,6 +42,8 @@ Rectangle {
     required property ListModel subjectiveRefraction
     required property ListModel currentGlasses
     required property bool folded
+    // The notation the results beside the panel follow (0 minus, 1 plus cylinder).
+    property int cylinderNotation: 0
     required property ListModel filteredPatients
     required property string headerSelected
 
@@ -97,6 +100,26 @@ Rectangle {
     readonly property int __verticalMargin: 10
 
     readonly property bool __large: ViewportStore.screenType === Sizes.ScreenSize.Large
+    // Bumped on every change of the prescription tables, whose get() binds to nothing.
+    property int __prescriptionRevision: 0
+    readonly property bool __notationsDiffer: (__prescriptionRevision,
+                                               Prescription.cylinderNotationDiffers(cylinderNotation,
+                                                                                    [root.subjectiveRefraction, root.currentGlasses]))
+
+    Connections {
+        target: root.subjectiveRefraction
+        function onDataChanged() { root.__prescriptionRevision++ }
+        function onRowsInserted() { root.__prescriptionRevision++ }
+        function onRowsRemoved() { root.__prescriptionRevision++ }
+        function onModelReset() { root.__prescriptionRevision++ }
+    }
+    Connections {
+        target: root.currentGlasses
+        function onDataChanged() { root.__prescriptionRevision++ }
+        function onRowsInserted() { root.__prescriptionRevision++ }
+        function onRowsRemoved() { root.__prescriptionRevision++ }
+        function onModelReset() { root.__prescriptionRevision++ }
+    }
     readonly property bool __noId: Rules.isEmptyMarker(studyID)
     readonly property int __contentHeight: __large ? (folded ? __gridHeightDesktopTop
                                                              : __gridHeightDesktopTop + __gridHeightDesktopMiddle + __gridHeightDesktopBottom)
@@ -158,11 +181,11 @@ Rectangle {
         }
 
         // The results follow the chosen cylinder notation; the typed prescriptions are kept
-        // and shown as they were typed, which the header says.
+        // and shown as they were typed, which the header says while a typed cylinder is in the
+        // other notation, folded or not.
         Text {
             objectName: "prescriptionNotationNote"
-            // Folded, the panel shows no prescription.
-            visible: !root.folded
+            visible: root.__notationsDiffer
             anchors.left: parent.left
             anchors.leftMargin: titleText.contentWidth + 10
             anchors.right: parent.right

@@ -235,11 +235,14 @@ function showsDetailedResults(serialNumber, versionValid) {
 }
 
 // What a card without the detailed-results button says in its place: the model has none
-// (no "K" serial number), or its software is older than 6.0.0.
-function noDetailedResultsText(serialNumber, versionValid, texts) {
+// (no "K" serial number), or its software is older than 6.0.0. Beside the screening button
+// (`narrow`) only a few words fit: that there are none.
+function noDetailedResultsText(serialNumber, versionValid, texts, narrow) {
     if (showsDetailedResults(serialNumber, versionValid))
         return ""
     const record = texts || {}
+    if (narrow === true && record.NoDetailedResultsShort)
+        return record.NoDetailedResultsShort
     return (isKeratometryModel(serialNumber) ? record.NoDetailedResultsSoftware : record.NoDetailedResultsModel) || ""
 }
 

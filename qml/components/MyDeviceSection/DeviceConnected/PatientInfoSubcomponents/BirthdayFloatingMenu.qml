@@ -152,7 +152,7 @@ Popup {
                 objectName: "dayInput"
                 anchors.left: parent.left
                 anchors.leftMargin: root.__textInputSpacing
-                placeHolder: "DD"
+                placeHolder: HvLanguage.translatedText.PatientRecord.DayPlaceholder || ""
                 dateHeader: HvLanguage.translatedText.PatientRecord.Day
                 dateText: root.day
                 dateValidator: IntValidator { bottom: 1; top: 31 }
@@ -169,7 +169,7 @@ Popup {
                 id: monthText
                 objectName: "monthInput"
                 anchors.horizontalCenter: parent.horizontalCenter
-                placeHolder: "MM"
+                placeHolder: HvLanguage.translatedText.PatientRecord.MonthPlaceholder || ""
                 dateHeader: HvLanguage.translatedText.PatientRecord.Month
                 dateText: root.month
                 dateValidator: IntValidator { bottom: 1; top: 12 }
@@ -187,7 +187,7 @@ Popup {
                 objectName: "yearInput"
                 anchors.right: parent.right
                 anchors.rightMargin: root.__textInputSpacing
-                placeHolder: "YYYY"
+                placeHolder: HvLanguage.translatedText.PatientRecord.YearPlaceholder || ""
                 dateHeader: HvLanguage.translatedText.PatientRecord.Year
                 dateText: root.year
                 // Any year can be typed: one after today is refused in words.

@@ -103,6 +103,25 @@ function isEmptyTable(model) {
     return true
 }
 
+// Whether a typed cylinder is written in the other notation than the one the results follow
+// (0 minus cylinder, 1 plus cylinder): a plus cylinder beside minus-cylinder results, or the
+// other way round. The prescriptions are kept as typed, so only then does the page need to say
+// so. `tables` are prescription tables (row 1 the cylinder, one role per eye).
+function cylinderNotationDiffers(cylinderNotation, tables) {
+    const plus = cylinderNotation === 1
+    for (const model of tables || []) {
+        if (!model || model.count < 2)
+            continue
+        const row = model.get(1)
+        for (const eye of ["OD", "OS"]) {
+            const n = parseFloat(normaliseComma(row[eye] === undefined || row[eye] === null ? "" : row[eye]))
+            if (!isNaN(n) && n !== 0 && (n > 0) !== plus)
+                return true
+        }
+    }
+    return false
+}
+
 // What a cell of a table shows: "" for no rows or "-", else the stored text.
 function cellValue(model, row, role) {
     if (!model || model.count <= row)

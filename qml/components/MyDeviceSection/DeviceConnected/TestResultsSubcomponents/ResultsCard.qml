@@ -402,7 +402,8 @@ Pane {
             visible: !detailedResultBtn.visible
             text: card.__notCopied
                   ? HvLanguage.translatedText.PatientRecord.NotCopiedUnreadable
-                  : Rows.noDetailedResultsText(card.serialNumber, card.__isVersionValid, HvLanguage.translatedText.PatientRecord)
+                  : Rows.noDetailedResultsText(card.serialNumber, card.__isVersionValid, HvLanguage.translatedText.PatientRecord,
+                                               screeningResultBtn.visible)
             textFormat: Text.PlainText
             font.pixelSize: Sizes.b4FontSize
             color: card.__notCopied ? Colors.hvOrange : Colors.lightGray
