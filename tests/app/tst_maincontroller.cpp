@@ -263,8 +263,10 @@ private slots:
             QSignalSpy setScreen(&c, &MainController::setScreeningConfigurationResults);
             c.setScreeningConfiguration(true, false);
             QCOMPARE(setScreen.count(), 1);
-            c.setLanguageValidationConfiguration(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2);
-            c.setLanguageValidationVersion(QStringLiteral("2.3"));
+            // As the translation job's answer stores it.
+            QVERIFY(QMetaObject::invokeMethod(
+                &c, "languageValidationAvailable",
+                Q_ARG(QJsonObject, (QJsonObject{{QStringLiteral("EN"), true}, {QStringLiteral("DK"), true}}))));
             QSignalSpy lang(&c, &MainController::languageValuesSet);
             c.setCurrentLanguage(QStringLiteral("DE"));
             QCOMPARE(lang.count(), 1);
@@ -295,9 +297,6 @@ private slots:
         QCOMPARE(v.value(QStringLiteral("DK")).toBool(), true);
         QCOMPARE(v.value(QStringLiteral("ES")).toBool(), false);
 
-        QSignalSpy version(&c, &MainController::getLanguageValidationVersionResult);
-        c.getLanguageValidationVersion();
-        QCOMPARE(version.takeFirst().at(0).toString(), QStringLiteral("2.3"));
         QCOMPARE(c.getCurrentLanguage(), QStringLiteral("DE"));
         QCOMPARE(c.getDataUsagePolicy(), 1);
     }
