@@ -2,7 +2,7 @@
 #include "LogCategories.h"
 
 #include "BtManager.h"
-#include "MainController.h"
+#include "DeviceLinkReceiver.h"
 #include "Timing.h"
 
 #include <QDebug>
@@ -22,9 +22,10 @@ const char *stateName(int status)
 }
 } // namespace
 
-BluetoothControl::BluetoothControl(QObject *controller, const QString &bluetoothDir, Hooks hooks, bool verbose)
-    : QObject(controller)
-    , controller(controller)
+BluetoothControl::BluetoothControl(QObject *parent, DeviceLinkReceiver *receiver, const QString &bluetoothDir,
+                                   Hooks hooks, bool verbose)
+    : QObject(parent)
+    , receiver(receiver)
     , bluetoothDir(bluetoothDir)
     , hooks(std::move(hooks))
     , verboseLogging(verbose)
@@ -37,26 +38,27 @@ BluetoothControl::~BluetoothControl()
 
 void BluetoothControl::wire(BtManager *m)
 {
-    // The controller's slots are MainController's; another controller (a test's) has the hooks alone.
-    auto *main = qobject_cast<MainController *>(controller);
     connect(m, &BtManager::bluetoothStatusChanged, this, &BluetoothControl::updateBluetoothStatus);
     connect(m, &BtManager::pairedDevicesListChanged, this, &BluetoothControl::updateListOfPairedDevices);
     connect(m, &BtManager::connectionErrorOccurred, this, &BluetoothControl::handleBtConnectionError);
     connect(m, &BtManager::startScanningStarted, this, &BluetoothControl::startScanningStarted);
     connect(m, &BtManager::scanErrorOccurred, this, &BluetoothControl::handleBtScanError);
-    if (main) {
-        connect(m, &BtManager::serverResponded, main, &MainController::handleBtServerResponse);
-        connect(m, &BtManager::framesResponded, main, &MainController::handleBtFramesResponse);
+    if (DeviceLinkReceiver *r = receiver) {
+        connect(m, &BtManager::serverResponded, this,
+                [r](const QJsonObject &response) { r->handleBtServerResponse(response); });
+        connect(m, &BtManager::framesResponded, this, [r](const QJsonObject &response, const FrameChunk &frames) {
+            r->handleBtFramesResponse(response, frames);
+        });
     }
     connect(m, &BtManager::bluetoothSecurityRequested, this, &BluetoothControl::bluetoothSecurityRequested);
     connect(m, &BtManager::badSecurityCode, this, &BluetoothControl::badSecurityCode);
-    if (main)
-        connect(m, &BtManager::resetDatabaseConnectionRequired, main, &MainController::handleResetDatabaseConnection);
+    if (DeviceLinkReceiver *r = receiver)
+        connect(m, &BtManager::resetDatabaseConnectionRequired, this, [r] { r->handleResetDatabaseConnection(); });
     connect(this, &BluetoothControl::newAlias, m, &BtManager::setAlias);
-    if (main) {
-        connect(m, &BtManager::dbConnectionEstablished, main, &MainController::dbConnected);
-        connect(m, &BtManager::dbOutboundInfoAckFlushed, main, &MainController::onDbOutboundInfoAckFlushed);
-        connect(m, &BtManager::dbRxFrameDropped, main, &MainController::onDbRxFrameDropped);
+    if (DeviceLinkReceiver *r = receiver) {
+        connect(m, &BtManager::dbConnectionEstablished, this, [r] { r->dbConnected(); });
+        connect(m, &BtManager::dbOutboundInfoAckFlushed, this, [r] { r->onDbOutboundInfoAckFlushed(); });
+        connect(m, &BtManager::dbRxFrameDropped, this, [r] { r->onDbRxFrameDropped(); });
     }
     connect(m, &BtManager::bluetoothOffMac, this, &BluetoothControl::checkLocalAdapterMacSlot);
     // The controller reads the newest state report only, one at a time (stateReportTaken).
@@ -69,6 +71,12 @@ void BluetoothControl::stateReportTaken()
         QMetaObject::invokeMethod(btManager, &BtManager::stateReportTaken, Qt::QueuedConnection);
 }
 
+void BluetoothControl::resetDatabaseConnection()
+{
+    if (btManager)
+        QMetaObject::invokeMethod(btManager, &BtManager::resetDatabaseConnection, Qt::QueuedConnection);
+}
+
 void BluetoothControl::init(bool announce)
 {
     if (std::exchange(started, true))
@@ -78,8 +86,6 @@ void BluetoothControl::init(bool announce)
         qCDebug(lcBt) << "[BluetoothControl] initBluetoothManager";
     btManager = new BtManager(bluetoothDir);
     wire(btManager);
-    if (auto *main = qobject_cast<MainController *>(controller))
-        connect(main, &MainController::newSettingsShadow, main, &MainController::requestNewSettingsShadow);
 
     const int statusBefore = btStatus;
     const QString pairedBefore = pairedDevices;
@@ -111,22 +117,10 @@ void BluetoothControl::stop(unsigned long ms)
     btThread = nullptr;
 }
 
-void BluetoothControl::turnBtOnOff(bool onOff)
-{
-    if (btManager)
-        btManager->setBluetoothPower(onOff);
-}
-
 void BluetoothControl::startScanning()
 {
     if (btManager)
         btManager->startScanning();
-}
-
-void BluetoothControl::stopScanning()
-{
-    if (btManager)
-        btManager->stopScanning();
 }
 
 void BluetoothControl::deletePairedDevice(const QString &macAddress)

@@ -9,12 +9,14 @@
 #include <functional>
 
 class BtManager;
+class DeviceLinkReceiver;
 class QThread;
 
 // The controller's side of the device link: creates the connection manager on the Bluetooth
 // thread, mirrors its status and paired list, relays its errors and prompts, and turns the
-// user's commands into manager calls. What a lost link means for transfers, synchronisation and
-// the device state is asked of the controller through the hooks.
+// user's commands into manager calls. The device's answers and the DB link's reports go to the
+// controller's DeviceLinkReceiver; what a lost link means for transfers, synchronisation and the
+// device state is asked of the controller through the hooks.
 class BluetoothControl : public QObject
 {
     Q_OBJECT
@@ -30,11 +32,12 @@ public:
         std::function<void()> initDeviceShadow;
     };
 
-    BluetoothControl(QObject *controller, const QString &bluetoothDir, Hooks hooks, bool verbose);
+    // `receiver` (may be null: the reports go nowhere) outlives the control, as its parent does.
+    BluetoothControl(QObject *parent, DeviceLinkReceiver *receiver, const QString &bluetoothDir, Hooks hooks,
+                     bool verbose);
     ~BluetoothControl() override;
 
-    // Makes the manager, wires it (to the controller's slots when it is MainController) and starts
-    // its thread; once.
+    // Makes the manager, wires it (its reports to the receiver) and starts its thread; once.
     // Until then the status is BTOFF, the paired list empty and the adapter counts as present;
     // `announce` signals the status and the list when the manager's differ (a late start, after
     // the interface read them).
@@ -45,6 +48,8 @@ public:
     BtManager *manager() const { return btManager; }
     // The state report the manager passed on is handled: the newest one waiting may follow.
     void stateReportTaken();
+    // Sets the DB link up again, on the manager's thread; nothing without a manager.
+    void resetDatabaseConnection();
     int status() const { return btStatus; }
     QString pairedDevicesList() const { return pairedDevices; }
     bool isNoLocalAdapterAvailable() const { return noLocalAdapter; }
@@ -55,9 +60,7 @@ public:
     void healToConnected();
     bool isManualDisconnect() const { return manualDisconnect; }
 
-    void turnBtOnOff(bool onOff);
     void startScanning();
-    void stopScanning();
     void deletePairedDevice(const QString &macAddress);
     void connectToDevice(const QString &macAddress);
     void disconnectFromDevice();
@@ -93,7 +96,7 @@ public slots:
 private:
     void wire(BtManager *manager);
 
-    QObject *controller;
+    DeviceLinkReceiver *receiver;
     QString bluetoothDir;
     Hooks hooks;
     bool verboseLogging;

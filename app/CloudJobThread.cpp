@@ -20,11 +20,6 @@ bool CloudJobThread::owns(const QObject *sender) const
     return sender && sender == m_api.data();
 }
 
-void CloudJobThread::endOn(const char *signal) const
-{
-    QObject::connect(m_api, signal, m_thread, SLOT(quit()), Qt::DirectConnection);
-}
-
 void CloudJobThread::start() const
 {
     if (m_thread)

@@ -21,7 +21,10 @@ public:
     bool owns(const QObject *sender) const;
 
     // Connects a job signal to the thread's quit, direct: the loop ends in the job's own thread.
-    void endOn(const char *signal) const;
+    template <typename... Args> void endOn(void (ApiController::*signal)(Args...)) const
+    {
+        QObject::connect(m_api.data(), signal, m_thread.data(), &QThread::quit, Qt::DirectConnection);
+    }
     void start() const;
     // Lets the thread end (which deletes the client) and forgets the job.
     void release();

@@ -22,7 +22,7 @@ void DbWorkerSyncStore::holdOpen(bool hold)
     if (DbController *w = m_worker()) {
         w->setHoldConnection(hold);
         if (!hold) // closed on its own thread
-            QMetaObject::invokeMethod(w, "releaseHeldConnection", Qt::QueuedConnection);
+            QMetaObject::invokeMethod(w, &DbController::releaseHeldConnection, Qt::QueuedConnection);
     }
     if (!hold) {
         m_held.reset();
@@ -91,7 +91,7 @@ bool DbWorkerSyncStore::handOverRecords(const QJsonObject &payload, const QStrin
     DbController *w = m_worker();
     if (!w || !w->setInfoToSave(payload, serialNumber, resetIndex))
         return false;
-    QMetaObject::invokeMethod(w, "processData", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(w, &DbController::processData, Qt::QueuedConnection);
     return true;
 }
 
@@ -101,6 +101,6 @@ bool DbWorkerSyncStore::handOverFrames(const QJsonObject &payload, const FrameCh
     DbController *w = m_worker();
     if (!w || !w->setFrameInfoToSave(payload, frames, serialNumber, resetIndex, offset, resultsId))
         return false;
-    QMetaObject::invokeMethod(w, "processFrameData", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(w, &DbController::processFrameData, Qt::QueuedConnection);
     return true;
 }

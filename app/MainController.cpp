@@ -253,7 +253,7 @@ void MainController::initBluetoothManager()
         if (device)
             device->initDeviceShadow();
     };
-    bluetooth = new BluetoothControl(this, bluetoothDir, std::move(hooks), lcBt().isDebugEnabled());
+    bluetooth = new BluetoothControl(this, this, bluetoothDir, std::move(hooks), lcBt().isDebugEnabled());
     connect(bluetooth, &BluetoothControl::bluetoothStatusChanged, this, &MainController::bluetoothStatusChanged);
     connect(bluetooth, &BluetoothControl::pairedDevicesListChanged, this, &MainController::pairedDevicesListChanged);
     connect(bluetooth, &BluetoothControl::btConnectionErrorOccurred, this, &MainController::relayConnectionError);
@@ -274,8 +274,8 @@ void MainController::initBluetoothManager()
     connect(device, &DeviceStateController::newSettingsShadow, this, &MainController::newSettingsShadow);
     connect(device, &DeviceStateController::deviceShadowUpdated, this, &MainController::deviceShadowUpdated);
     connect(device, &DeviceStateController::stateRefusedChanged, this, &MainController::deviceStateRefusedChanged);
-    // newSettingsShadow reaches requestNewSettingsShadow through BluetoothControl::init's connection;
-    // a second one here would send every settings object twice.
+    // The one way a settings object reaches the device: a second connection would send it twice.
+    connect(this, &MainController::newSettingsShadow, this, &MainController::requestNewSettingsShadow);
     if (!m_bluetoothHeld)
         bluetooth->init();
 }
@@ -299,19 +299,9 @@ QString MainController::pairedDevicesList() const
     return bluetooth->pairedDevicesList();
 }
 
-void MainController::turnBtOnOff(bool onOff)
-{
-    startedBluetooth()->turnBtOnOff(onOff);
-}
-
 void MainController::startScanning()
 {
     startedBluetooth()->startScanning();
-}
-
-void MainController::stopScanning()
-{
-    startedBluetooth()->stopScanning();
 }
 
 void MainController::deletePairedDevice(QString macAddress)
@@ -554,8 +544,10 @@ void MainController::generateDicomReport()
     const QList<DicomRequestMap::Object> objects = DicomRequestMap::objects(reportRequest, verboseLogging);
     pendingDicomJobs.append({reportRequest, static_cast<int>(objects.size()), true, {}});
     for (const DicomRequestMap::Object &object : objects) {
-        QMetaObject::invokeMethod(dicomWrapper, "generateDicom", Qt::QueuedConnection, Q_ARG(QString, object.path),
-                                  Q_ARG(QVariantMap, object.map));
+        QMetaObject::invokeMethod(
+            dicomWrapper,
+            [wrapper = dicomWrapper, path = object.path, map = object.map] { wrapper->generateDicom(path, map); },
+            Qt::QueuedConnection);
     }
 }
 
@@ -1009,28 +1001,6 @@ void MainController::getLanguageValidationOptions()
     emit getLanguageValidationConfigurationResults(m_settings.languageValidationJson());
 }
 
-void MainController::getLanguageValidationVersion()
-{
-    forgetLanguageVersionOfRemovedTexts();
-    emit getLanguageValidationVersionResult(m_settings.languageVersion);
-}
-
-void MainController::setLanguageValidationConfiguration(int EN, int ES, int NL, int FR, int DE, int IT, int NO, int PT,
-                                                        int SV, int ZH, int ZHT, int JA, int AR, int PL, int EL, int TR,
-                                                        int DK)
-{
-    m_settings.languageValidation = {EN, ES, NL, FR, DE, IT, NO, PT, SV, ZH, ZHT, JA, AR, PL, EL, TR, DK};
-    saveSettings();
-}
-
-void MainController::setLanguageValidationVersion(QString languageVersion)
-{
-    if (verboseLogging)
-        qCDebug(lcApp) << "[MainController] setLanguageValidationVersion" << languageVersion;
-    m_settings.languageVersion = languageVersion;
-    saveSettings();
-}
-
 QString MainController::getCurrentLanguage()
 {
     return m_settings.language;
@@ -1372,19 +1342,9 @@ void MainController::forgetLanguageVersionOfRemovedTexts()
     saveSettings();
 }
 
-void MainController::downloadApp()
-{
-    m_updates->downloadApp();
-}
-
 void MainController::cancelAppUpdate()
 {
     m_updates->cancelAppUpdate();
-}
-
-void MainController::cancelLangUpdate()
-{
-    m_updates->cancelLangUpdate();
 }
 
 bool MainController::isFirmwareVersionLowerThan(QString version, QString minimum)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppSettings.h"
+#include "DeviceLinkReceiver.h"
 #include "DisplayOptions.h"
 #include "FrameChunk.h"
 #include "InterfaceTexts.h"
@@ -46,7 +47,7 @@ class FileChooser;
 // The one back-end object behind the user interface (the QML singleton "MainController").
 // It owns the local data folders, the long-lived worker threads and the settings, and
 // forwards each domain to a class of its own.
-class MainController : public QObject, public PatientResultsSource
+class MainController : public QObject, public PatientResultsSource, public DeviceLinkReceiver
 {
     Q_OBJECT
     Q_INTERFACES(PatientResultsSource)
@@ -80,11 +81,6 @@ public:
     Q_INVOKABLE void getScreeningOptions();
     Q_INVOKABLE void setScreeningConfiguration(bool enable, bool showPopUp);
     Q_INVOKABLE void getLanguageValidationOptions();
-    Q_INVOKABLE void getLanguageValidationVersion();
-    Q_INVOKABLE void setLanguageValidationConfiguration(int EN, int ES, int NL, int FR, int DE, int IT, int NO, int PT,
-                                                        int SV, int ZH, int ZHT, int JA, int AR, int PL, int EL, int TR,
-                                                        int DK);
-    Q_INVOKABLE void setLanguageValidationVersion(QString languageVersion);
     Q_INVOKABLE QString getCurrentLanguage();
     Q_INVOKABLE void setCurrentLanguage(QString newLanguage);
     // The interface texts of one language column (InterfaceTexts::forColumn); the first call takes
@@ -130,9 +126,7 @@ public:
 public:
     int bluetoothStatus() const;
     QString pairedDevicesList() const;
-    Q_INVOKABLE void turnBtOnOff(bool onOff);
     Q_INVOKABLE void startScanning();
-    Q_INVOKABLE void stopScanning();
     Q_INVOKABLE void deletePairedDevice(QString macAddress);
     Q_INVOKABLE void connectToDevice(QString macAddress);
     Q_INVOKABLE void disconnectFromDevice();
@@ -162,7 +156,7 @@ signals:
     void syncProgressChanged(QVariantMap progress);
 private slots:
     // Filled by the device-state, synchronisation and transfer work.
-    void handleBtServerResponse(QJsonObject serverResponse);
+    void handleBtServerResponse(QJsonObject serverResponse) override;
     // The manager's reports reach BluetoothControl; these are the controller's published forms.
     void updateBluetoothStatus(int status, QString name, QString mac, QString error);
     void updateListOfPairedDevices(QString nameMacList);
@@ -198,8 +192,6 @@ private:
     DeviceStateController *device = nullptr;
 
 private:
-    // Wires the manager's reports to the private slots.
-    friend class BluetoothControl;
     BluetoothControl *bluetooth = nullptr;
     bool m_bluetoothHeld = false;
     // `bluetooth` with its manager made.
@@ -207,7 +199,7 @@ private:
     // ---- end of Bluetooth control ----
 public:
     // The manager's binary frame answers, read into rows on the link's thread (no published member).
-    void handleBtFramesResponse(const QJsonObject &response, const FrameChunk &frames);
+    void handleBtFramesResponse(const QJsonObject &response, const FrameChunk &frames) override;
 
     // Patient database initialisation: one loader at a time on a thread of its own.
     // Why the loader left the file unused, for the window's message: {"cause" (as
@@ -250,7 +242,7 @@ public:
     Q_INVOKABLE QVariantList patientsCopiedAgain(QString serialNumber, int resetIndex, QVariantList deleted);
     // The connected device's records the copy refused, as its results show them
     // (DatabaseSync::refusedResults): the device page marks them as not copied.
-    Q_INVOKABLE QVariantList notCopiedDeviceResults();
+    QVariantList notCopiedDeviceResults() override;
     Q_INVOKABLE QStringList getDistinctSerialNumbers(QString dateFrom = QString(), QString dateTo = QString());
     Q_INVOKABLE QVariantList getFilteredRecords(bool patientsTab, QString filter, QString connectedSN,
                                                 int connectedResetIdx, QString snFilter = QString(),
@@ -315,10 +307,8 @@ public:
     Q_INVOKABLE void updateApp();
     Q_INVOKABLE void updateLanguageValidation();
     Q_INVOKABLE void downloadFirmware();
-    Q_INVOKABLE void downloadApp();
     Q_INVOKABLE void cancelFirmwareUpdate();
     Q_INVOKABLE void cancelAppUpdate();
-    Q_INVOKABLE void cancelLangUpdate();
     Q_INVOKABLE void uploadPatientDbsToAWS();
     Q_INVOKABLE void sendComplainFormToWrike(QString formData, QString uploadedFilepaths);
     // Aborts the pending ticket's requests; true when its task had been filed already.
@@ -401,11 +391,9 @@ signals:
     void getScreeningConfigurationResults(QJsonObject results);
     void setScreeningConfigurationResults();
     void getLanguageValidationConfigurationResults(QJsonObject results);
-    void getLanguageValidationVersionResult(QString languageVersion);
     void languageValuesSet();
     // settings.ini could not be written (full disk, read-only folder): the change holds until exit.
     void settingsSaveFailed();
-    void getPatientDisplayConfigurationResults(QJsonObject results);
     void sendWorldCountriesListToQML(QStringList countryList);
     void newSettingsShadow(QJsonObject settingsShadow);
     void pdfReportFinished(int jobId, bool ok, QString error);
@@ -512,8 +500,8 @@ private slots:
     void requestNextRecord();
     void startPhaseADelta();
     void restartPhaseAAfterInterruption(const char *reason);
-    void dbConnected();
-    void handleResetDatabaseConnection();
+    void dbConnected() override;
+    void handleResetDatabaseConnection() override;
     void dbUpdate();
     void startBatchB();
     void requestNextAbePatient();
@@ -525,7 +513,7 @@ private slots:
     void pauseFrameSyncForNewRecord();
     void resumeFrameSyncAfterPhaseA();
     void onDatabaseWatchdogTimeout();
-    void onDbRxFrameDropped();
+    void onDbRxFrameDropped() override;
     bool isPriorityTransferActive();
     void onPriorityTransferFinished();
     void scheduleSyncResumeAfterPriorityTransfer();
@@ -550,7 +538,6 @@ private:
 public:
     Q_INVOKABLE void requestConfigurationImport(QString filePath);
     Q_INVOKABLE void cancelLogsExportRequest();
-    Q_INVOKABLE void sendLogsExportRequest();
     // An empty path: "deviceLogs.enc" in the device-logs folder.
     Q_INVOKABLE void requestLogsExport(QString filePath = QString());
 signals:
@@ -590,7 +577,7 @@ signals:
 private slots:
     // Priority transfers and support files.
     void sendConfigurationFile(QJsonObject payload);
-    void onDbOutboundInfoAckFlushed();
+    void onDbOutboundInfoAckFlushed() override;
     void startBinaryImportTransfer();
     void scheduleFirstImportChunkAfterReady();
     void sendNextImportBinaryChunk();

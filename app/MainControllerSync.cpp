@@ -34,8 +34,8 @@ void MainController::createDatabaseSync()
             bluetooth->manager()->abortDbPartialFrame();
     };
     link.resetDatabaseConnection = [this] {
-        if (bluetooth && bluetooth->manager())
-            QMetaObject::invokeMethod(bluetooth->manager(), "resetDatabaseConnection", Qt::QueuedConnection);
+        if (bluetooth)
+            bluetooth->resetDatabaseConnection();
     };
     link.rxInProgress = [] {
         return dbRxInProgress();

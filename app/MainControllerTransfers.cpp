@@ -33,8 +33,8 @@ void MainController::initPriorityTransfers()
             bluetooth->manager()->setFileTransferSocket(ui);
     };
     hooks.resetDatabaseConnection = [this] {
-        if (bluetooth && bluetooth->manager())
-            QMetaObject::invokeMethod(bluetooth->manager(), "resetDatabaseConnection", Qt::QueuedConnection);
+        if (bluetooth)
+            bluetooth->resetDatabaseConnection();
     };
     hooks.deviceRecord = [this] {
         return device ? device->parseDeviceShadowToJson() : QJsonObject();
@@ -179,11 +179,6 @@ void MainController::requestConfigurationImport(QString filePath)
 void MainController::cancelLogsExportRequest()
 {
     transfers->cancelLogsExportRequest();
-}
-
-void MainController::sendLogsExportRequest()
-{
-    transfers->sendLogsExportRequest();
 }
 
 void MainController::requestLogsExport(QString filePath)

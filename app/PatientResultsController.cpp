@@ -94,10 +94,7 @@ bool PatientResultsController::readDeviceRecord()
         return false;
     m_rightKeys = parts.rightKeys;
     m_leftKeys = parts.leftKeys;
-    QVariantList notCopied;
-    if (m_source && m_source->metaObject()->indexOfMethod("notCopiedDeviceResults()") >= 0)
-        QMetaObject::invokeMethod(m_source, "notCopiedDeviceResults", Qt::DirectConnection,
-                                  Q_RETURN_ARG(QVariantList, notCopied));
+    const QVariantList notCopied = calls()->notCopiedDeviceResults(); // readRecord found the calls
     if (notCopied != m_notCopied) {
         m_notCopied = notCopied;
         m_deviceRows.clear(); // rows made before say nothing of it

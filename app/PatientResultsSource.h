@@ -24,6 +24,8 @@ public:
     virtual bool updatePatientGlasses(QVariantList data, QString plainStudyId) = 0;
     virtual bool updatePatientEyeConditions(QVariantList conditions, QString plainStudyId) = 0;
     virtual QVariantMap getResultsTable(QVariantList series) = 0;
+    // The device's records the copy refused, as its results show them.
+    virtual QVariantList notCopiedDeviceResults() = 0;
 };
 
 // A QML page hands the controller over as a plain QObject; qobject_cast finds the calls.

@@ -36,7 +36,7 @@ void SupportTicketJob::sendComplainFormToWrike(QString formData, QString uploade
         return;
     m_job = CloudJobThread::create(ProjectEnums::ZVONE_PRO_KERATOMETRY, m_channel(), m_language());
     ApiController *api = m_job.api();
-    connect(api, SIGNAL(authenticationFinished()), api, SLOT(obtainWrikeToken()));
+    connect(api, &ApiController::authenticationFinished, api, &ApiController::obtainWrikeToken);
     m_taskFiled = std::make_shared<std::atomic_bool>(false);
     m_taskPosted = std::make_shared<std::atomic_bool>(false);
     m_cancelledLate = false;
@@ -49,11 +49,11 @@ void SupportTicketJob::sendComplainFormToWrike(QString formData, QString uploade
         },
         Qt::DirectConnection);
     api->setTaskPostedHook([posted = m_taskPosted] { posted->store(true); });
-    connect(api, SIGNAL(uploadTaskToWrikeFinished()), this, SLOT(onTaskFiled()));
-    connect(api, SIGNAL(networkError()), this, SLOT(onJobNetworkError()));
-    connect(api, SIGNAL(networkError()), this, SLOT(deleteTechnicalSupportApiCtl()));
-    connect(api, SIGNAL(serverError()), this, SLOT(onJobServerError()));
-    connect(api, SIGNAL(serverError()), this, SLOT(deleteTechnicalSupportApiCtl()));
+    connect(api, &ApiController::uploadTaskToWrikeFinished, this, &SupportTicketJob::onTaskFiled);
+    connect(api, &ApiController::networkError, this, &SupportTicketJob::onJobNetworkError);
+    connect(api, &ApiController::networkError, this, &SupportTicketJob::deleteTechnicalSupportApiCtl);
+    connect(api, &ApiController::serverError, this, &SupportTicketJob::onJobServerError);
+    connect(api, &ApiController::serverError, this, &SupportTicketJob::deleteTechnicalSupportApiCtl);
 
     const QJsonObject form = QJsonDocument::fromJson(formData.toUtf8()).object();
     // The page hands file URLs (a dialog's choice, the device-log file): each becomes the local
@@ -67,17 +67,17 @@ void SupportTicketJob::sendComplainFormToWrike(QString formData, QString uploade
         files.append(entry);
     }
     // Decided by the paths themselves: a list of empty paths has no attachment end to wait for.
-    const char *last = SIGNAL(uploadTaskToWrikeFinished());
+    void (ApiController::*last)() = &ApiController::uploadTaskToWrikeFinished;
     if (attachmentCount(files) > 0) {
-        connect(api, SIGNAL(uploadTaskToWrikeFinished()), api, SLOT(uploadAttachmentsToWrikeTask()));
-        last = SIGNAL(uploadAttachmentToWrikeFinished());
+        connect(api, &ApiController::uploadTaskToWrikeFinished, api, &ApiController::uploadAttachmentsToWrikeTask);
+        last = &ApiController::uploadAttachmentToWrikeFinished;
     }
     // Said before the release, which makes later signals of this job another job's.
-    connect(api, last, this, SLOT(onJobFinished()));
-    connect(api, last, this, SLOT(deleteTechnicalSupportApiCtl()));
+    connect(api, last, this, &SupportTicketJob::onJobFinished);
+    connect(api, last, this, &SupportTicketJob::deleteTechnicalSupportApiCtl);
     m_job.endOn(last);
-    m_job.endOn(SIGNAL(serverError()));
-    m_job.endOn(SIGNAL(networkError()));
+    m_job.endOn(&ApiController::serverError);
+    m_job.endOn(&ApiController::networkError);
     api->setComplainData(form, files);
     // The same form again after a sending without answer is the same request: its key is looked
     // for first (tasks created a day before it was first sent and later, for the clocks' sake).
@@ -113,7 +113,8 @@ bool SupportTicketJob::cancel()
         // Its answer decides; the attachments stay here.
         m_cancelledLate = true;
         ApiController *api = m_job.api();
-        QObject::disconnect(api, SIGNAL(uploadTaskToWrikeFinished()), api, SLOT(uploadAttachmentsToWrikeTask()));
+        QObject::disconnect(api, &ApiController::uploadTaskToWrikeFinished, api,
+                            &ApiController::uploadAttachmentsToWrikeTask);
         qCInfo(lcCloud)
             << "[SupportTicketJob] request cancelled while the tracker answers its task; its answer decides";
         return false;

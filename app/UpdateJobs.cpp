@@ -68,11 +68,11 @@ void UpdateJobs::updateFirmware()
 
     m_firmware = CloudJobThread::create(deviceType, channel, m_settings->language);
     ApiController *api = m_firmware.api();
-    connect(api, SIGNAL(authenticationFinished()), api, SLOT(requestVersion()));
-    connect(api, SIGNAL(checkVersion(QString, QString)), this, SLOT(checkFirmwareVersion(QString, QString)));
-    connect(api, SIGNAL(checkVersion(QString, QString)), api, SLOT(saveSoftwareVersionAWS()));
-    connect(this, SIGNAL(getFirmware()), api, SLOT(requestSoftwareUrl()));
-    connect(api, SIGNAL(networkError()), this, SLOT(onFirmwareDownloadFailed()));
+    connect(api, &ApiController::authenticationFinished, api, &ApiController::requestVersion);
+    connect(api, &ApiController::checkVersion, this, &UpdateJobs::checkFirmwareVersion);
+    connect(api, &ApiController::checkVersion, api, &ApiController::saveSoftwareVersionAWS);
+    connect(this, &UpdateJobs::getFirmware, api, &ApiController::requestSoftwareUrl);
+    connect(api, &ApiController::networkError, this, &UpdateJobs::onFirmwareDownloadFailed);
     // A package cut off for its size is this side's refusal, not the network's: read in the
     // job's thread when the error is emitted.
     connect(
@@ -84,10 +84,10 @@ void UpdateJobs::updateFirmware()
                 this, [this, tooLarge, stalled]() { onFirmwareNetworkError(tooLarge, stalled); }, Qt::QueuedConnection);
         },
         Qt::DirectConnection);
-    connect(api, SIGNAL(networkError()), this, SLOT(deleteFirmwareApiCtl()));
-    connect(api, SIGNAL(serverError()), this, SLOT(onFirmwareDownloadFailed()));
-    connect(api, SIGNAL(serverError()), this, SIGNAL(firmwareServerError()));
-    connect(api, SIGNAL(serverError()), this, SLOT(deleteFirmwareApiCtl()));
+    connect(api, &ApiController::networkError, this, &UpdateJobs::deleteFirmwareApiCtl);
+    connect(api, &ApiController::serverError, this, &UpdateJobs::onFirmwareDownloadFailed);
+    connect(api, &ApiController::serverError, this, &UpdateJobs::firmwareServerError);
+    connect(api, &ApiController::serverError, this, &UpdateJobs::deleteFirmwareApiCtl);
     // The address reply may announce the package's digest and size: hand it over, read on the
     // job's thread at the moment the package arrives, ahead of the package itself.
     connect(
@@ -98,11 +98,11 @@ void UpdateJobs::updateFirmware()
                 this, [this, reply]() { onFirmwarePackageAddress(reply); }, Qt::QueuedConnection);
         },
         Qt::DirectConnection);
-    connect(api, SIGNAL(softwarePkgAvailable(QByteArray)), this, SLOT(onFirmwarePackage(QByteArray)));
-    connect(api, SIGNAL(softwarePkgAvailable(QByteArray)), this, SLOT(deleteFirmwareApiCtl()));
-    m_firmware.endOn(SIGNAL(softwarePkgAvailable(QByteArray)));
-    m_firmware.endOn(SIGNAL(serverError()));
-    m_firmware.endOn(SIGNAL(networkError()));
+    connect(api, &ApiController::softwarePkgAvailable, this, &UpdateJobs::onFirmwarePackage);
+    connect(api, &ApiController::softwarePkgAvailable, this, &UpdateJobs::deleteFirmwareApiCtl);
+    m_firmware.endOn(&ApiController::softwarePkgAvailable);
+    m_firmware.endOn(&ApiController::serverError);
+    m_firmware.endOn(&ApiController::networkError);
     api->setDownloadProgressHook([this](qint64 received, qint64 total) {
         QMetaObject::invokeMethod(
             this, [this, received, total]() { emit firmwareDownloadProgress(received, total); }, Qt::QueuedConnection);
@@ -227,18 +227,18 @@ void UpdateJobs::updateApp()
     m_app.release();
     m_app = CloudJobThread::create(ProjectEnums::ZVONE_COMPANION_APP, m_updateFolder, m_settings->language);
     ApiController *api = m_app.api();
-    connect(api, SIGNAL(authenticationFinished()), api, SLOT(requestVersion()));
-    connect(api, SIGNAL(checkVersion(QString, QString)), this, SLOT(checkAppVersion(QString, QString)));
-    connect(this, SIGNAL(getApp()), api, SLOT(requestSoftwareUrl()));
-    connect(api, SIGNAL(networkError()), this, SIGNAL(appNetworkError()));
-    connect(api, SIGNAL(networkError()), this, SLOT(deleteAppApiCtl()));
-    connect(api, SIGNAL(serverError()), this, SIGNAL(appServerError()));
-    connect(api, SIGNAL(serverError()), this, SLOT(deleteAppApiCtl()));
+    connect(api, &ApiController::authenticationFinished, api, &ApiController::requestVersion);
+    connect(api, &ApiController::checkVersion, this, &UpdateJobs::checkAppVersion);
+    connect(this, &UpdateJobs::getApp, api, &ApiController::requestSoftwareUrl);
+    connect(api, &ApiController::networkError, this, &UpdateJobs::appNetworkError);
+    connect(api, &ApiController::networkError, this, &UpdateJobs::deleteAppApiCtl);
+    connect(api, &ApiController::serverError, this, &UpdateJobs::appServerError);
+    connect(api, &ApiController::serverError, this, &UpdateJobs::deleteAppApiCtl);
     // A downloaded application package is dropped: nothing stores or opens it.
-    connect(api, SIGNAL(softwarePkgAvailable(QByteArray)), this, SLOT(deleteAppApiCtl()));
-    m_app.endOn(SIGNAL(softwarePkgAvailable(QByteArray)));
-    m_app.endOn(SIGNAL(serverError()));
-    m_app.endOn(SIGNAL(networkError()));
+    connect(api, &ApiController::softwarePkgAvailable, this, &UpdateJobs::deleteAppApiCtl);
+    m_app.endOn(&ApiController::softwarePkgAvailable);
+    m_app.endOn(&ApiController::serverError);
+    m_app.endOn(&ApiController::networkError);
     m_app.start();
 }
 
@@ -276,20 +276,19 @@ void UpdateJobs::updateLanguageValidation()
     m_language.release();
     m_language = CloudJobThread::create(ProjectEnums::ZVONE_COMPANION_APP, m_updateFolder, m_settings->language);
     ApiController *api = m_language.api();
-    connect(api, SIGNAL(authenticationFinished()), api, SLOT(requestLanguageValidation()));
-    connect(api, SIGNAL(networkError()), this, SIGNAL(langNetworkError()));
-    connect(api, SIGNAL(networkError()), this, SLOT(deleteLangApiCtl()));
-    connect(api, SIGNAL(serverError()), this, SIGNAL(langServerError()));
-    connect(api, SIGNAL(serverError()), this, SLOT(deleteLangApiCtl()));
-    connect(api, SIGNAL(languageValidationAvailable(QJsonObject)), this,
-            SLOT(languageValidationAvailable(QJsonObject)));
-    connect(api, SIGNAL(checkLanguageVersion(QString)), this, SLOT(checkLanguageVersion(QString)));
-    connect(this, SIGNAL(getLanguage()), api, SLOT(requestLanguageUrl()));
-    connect(api, SIGNAL(languageDatabaseAvailable(QByteArray)), this, SLOT(saveLanguageDatabase(QByteArray)));
-    connect(api, SIGNAL(languageDatabaseAvailable(QByteArray)), this, SLOT(deleteLangApiCtl()));
-    m_language.endOn(SIGNAL(languageDatabaseAvailable(QByteArray)));
-    m_language.endOn(SIGNAL(serverError()));
-    m_language.endOn(SIGNAL(networkError()));
+    connect(api, &ApiController::authenticationFinished, api, &ApiController::requestLanguageValidation);
+    connect(api, &ApiController::networkError, this, &UpdateJobs::langNetworkError);
+    connect(api, &ApiController::networkError, this, &UpdateJobs::deleteLangApiCtl);
+    connect(api, &ApiController::serverError, this, &UpdateJobs::langServerError);
+    connect(api, &ApiController::serverError, this, &UpdateJobs::deleteLangApiCtl);
+    connect(api, &ApiController::languageValidationAvailable, this, &UpdateJobs::languageValidationAvailable);
+    connect(api, &ApiController::checkLanguageVersion, this, &UpdateJobs::checkLanguageVersion);
+    connect(this, &UpdateJobs::getLanguage, api, &ApiController::requestLanguageUrl);
+    connect(api, &ApiController::languageDatabaseAvailable, this, &UpdateJobs::saveLanguageDatabase);
+    connect(api, &ApiController::languageDatabaseAvailable, this, &UpdateJobs::deleteLangApiCtl);
+    m_language.endOn(&ApiController::languageDatabaseAvailable);
+    m_language.endOn(&ApiController::serverError);
+    m_language.endOn(&ApiController::networkError);
     m_language.start();
 }
 

@@ -86,16 +86,16 @@ void UploadJobs::tryStart()
     m_writerThread = new QThread;
     m_writer->moveToThread(m_writerThread);
 
-    connect(m_readerThread, SIGNAL(started()), m_reader, SLOT(obtainPatientDBsToUpload()));
-    connect(m_reader, SIGNAL(sendDatabaseToUploadToMainController(QJsonArray, QList<int>, UploadFramesRead)),
-            m_readerThread, SLOT(quit()), Qt::DirectConnection);
-    connect(m_reader, SIGNAL(sendDatabaseToUploadToMainController(QJsonArray, QList<int>, UploadFramesRead)), this,
-            SLOT(onUploadRecordsReady(QJsonArray, QList<int>, UploadFramesRead)));
-    connect(m_reader, SIGNAL(sendDatabaseToUploadToMainController(QJsonArray, QList<int>, UploadFramesRead)), this,
-            SLOT(deleteDbUploadDbReaderCtl()));
-    connect(m_writerThread, SIGNAL(started()), m_writer, SLOT(markUploadedPatientResults()));
-    connect(m_writer, SIGNAL(markUploadedPatientResultsFinished()), m_writerThread, SLOT(quit()), Qt::DirectConnection);
-    connect(m_writer, SIGNAL(markUploadedPatientResultsFinished()), this, SLOT(deleteDbUploadDbWriterCtl()));
+    connect(m_readerThread, &QThread::started, m_reader, &DbController::obtainPatientDBsToUpload);
+    connect(m_reader, &DbController::sendDatabaseToUploadToMainController, m_readerThread, &QThread::quit,
+            Qt::DirectConnection);
+    connect(m_reader, &DbController::sendDatabaseToUploadToMainController, this, &UploadJobs::onUploadRecordsReady);
+    connect(m_reader, &DbController::sendDatabaseToUploadToMainController, this,
+            &UploadJobs::deleteDbUploadDbReaderCtl);
+    connect(m_writerThread, &QThread::started, m_writer, &DbController::markUploadedPatientResults);
+    connect(m_writer, &DbController::markUploadedPatientResultsFinished, m_writerThread, &QThread::quit,
+            Qt::DirectConnection);
+    connect(m_writer, &DbController::markUploadedPatientResultsFinished, this, &UploadJobs::deleteDbUploadDbWriterCtl);
     m_readerThread->start();
 }
 
@@ -111,18 +111,18 @@ void UploadJobs::onUploadRecordsReady(QJsonArray records, QList<int> resultIds, 
     m_framesRead = framesRead;
     m_upload = CloudJobThread::create(ProjectEnums::ZVONE_PRO_KERATOMETRY, m_channel(), m_language());
     ApiController *api = m_upload.api();
-    connect(api, SIGNAL(authenticationFinished()), api, SLOT(uploadPatientDbToAWS()));
-    connect(api, SIGNAL(networkError()), this, SIGNAL(uploadNetworkError()));
-    connect(api, SIGNAL(networkError()), this, SLOT(deleteUploadPatientDbCtl()));
-    connect(api, SIGNAL(networkError()), this, SLOT(deleteDbUploadDbWriterCtl()));
-    connect(api, SIGNAL(serverError()), this, SIGNAL(uploadServerError()));
-    connect(api, SIGNAL(serverError()), this, SLOT(deleteUploadPatientDbCtl()));
-    connect(api, SIGNAL(serverError()), this, SLOT(deleteDbUploadDbWriterCtl()));
-    connect(api, SIGNAL(uploadPatientDbFinished()), this, SLOT(deleteUploadPatientDbCtl()));
-    connect(api, SIGNAL(uploadPatientDbFinished()), this, SLOT(onPatientDbUploaded()));
-    m_upload.endOn(SIGNAL(networkError()));
-    m_upload.endOn(SIGNAL(serverError()));
-    m_upload.endOn(SIGNAL(uploadPatientDbFinished()));
+    connect(api, &ApiController::authenticationFinished, api, &ApiController::uploadPatientDbToAWS);
+    connect(api, &ApiController::networkError, this, &UploadJobs::uploadNetworkError);
+    connect(api, &ApiController::networkError, this, &UploadJobs::deleteUploadPatientDbCtl);
+    connect(api, &ApiController::networkError, this, &UploadJobs::deleteDbUploadDbWriterCtl);
+    connect(api, &ApiController::serverError, this, &UploadJobs::uploadServerError);
+    connect(api, &ApiController::serverError, this, &UploadJobs::deleteUploadPatientDbCtl);
+    connect(api, &ApiController::serverError, this, &UploadJobs::deleteDbUploadDbWriterCtl);
+    connect(api, &ApiController::uploadPatientDbFinished, this, &UploadJobs::deleteUploadPatientDbCtl);
+    connect(api, &ApiController::uploadPatientDbFinished, this, &UploadJobs::onPatientDbUploaded);
+    m_upload.endOn(&ApiController::networkError);
+    m_upload.endOn(&ApiController::serverError);
+    m_upload.endOn(&ApiController::uploadPatientDbFinished);
     api->setDatabaseToUpload(records);
     m_upload.start();
 }

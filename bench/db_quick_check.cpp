@@ -11,6 +11,7 @@
 #include "DatabaseInitializer.h"
 #include "DbConnection.h"
 #include "MainController.h"
+#include "MigrationList.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -212,7 +213,8 @@ int main(int argc, char **argv)
             if (!conn.open())
                 return 1;
             t.start();
-            const DatabaseFileCheck::Result r = DatabaseFileCheck::check(conn.db(), file);
+            const DatabaseFileCheck::Result r =
+                DatabaseFileCheck::check(conn.db(), file, MigrationList::shipped().currentVersion());
             check.push_back(t.nsecsElapsed() / 1e6);
             if (r.verdict != DatabaseFileCheck::Verdict::Fit) {
                 out << "check refused the file: " << r.detail << "\n";

@@ -100,7 +100,7 @@ void BtManager::startConnecting()
     connect(w, &BtSocketWorker::protocolFrameModeDetected, this, &BtManager::onProtocolFrameModeDetected);
 
     w->setServiceInfo(targetService);
-    QMetaObject::invokeMethod(w, "connectToDevice", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(w, &BtSocketWorker::connectToDevice, Qt::QueuedConnection);
     setState(ProjectEnums::PAIRING);
 }
 
@@ -188,7 +188,8 @@ void BtManager::onProtocolFrameModeDetected(int mode)
     protocolAttempts = mode == BtSocketWorker::LegacyQDataStreamFrame ? 2 : 0;
     for (BtSocketWorker *w : {uiWorker, dbWorker})
         if (w && w != sender())
-            QMetaObject::invokeMethod(w, "applyProtocolFrameMode", Qt::QueuedConnection, Q_ARG(int, mode));
+            QMetaObject::invokeMethod(
+                w, [w, mode] { w->applyProtocolFrameMode(mode); }, Qt::QueuedConnection);
 }
 
 void BtManager::doSetFirmwareSessionFraming(bool atLeast810)
@@ -207,7 +208,8 @@ void BtManager::doSetFirmwareSessionFraming(bool atLeast810)
     }
     for (BtSocketWorker *w : {uiWorker, dbWorker})
         if (w)
-            QMetaObject::invokeMethod(w, "applyProtocolFrameMode", Qt::QueuedConnection, Q_ARG(int, frameMode));
+            QMetaObject::invokeMethod(
+                w, [w, mode = int(frameMode)] { w->applyProtocolFrameMode(mode); }, Qt::QueuedConnection);
     if (atLeast810)
         scheduleDbConnect(kDbConnectDelayMs);
 }
@@ -252,7 +254,7 @@ void BtManager::connectToDatabaseService()
     connect(w, &BtSocketWorker::serverResponded, this, &BtManager::serverResponded);
     connect(w, &BtSocketWorker::framesResponded, this, &BtManager::framesResponded);
     w->setServiceInfo(databaseServiceInfo());
-    QMetaObject::invokeMethod(w, "connectToDevice", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(w, &BtSocketWorker::connectToDevice, Qt::QueuedConnection);
 }
 
 void BtManager::handleDbConnectionEstablished()
@@ -445,7 +447,7 @@ bool BtManager::scheduleReconnect()
     // A user disconnect in between cancels the attempt.
     Timing::singleShot(delay, this, [this, generation = reconnectGeneration] {
         if (generation == reconnectGeneration)
-            QMetaObject::invokeMethod(this, "attemptReconnectNow");
+            attemptReconnectNow();
     });
     return true;
 }

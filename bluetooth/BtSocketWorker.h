@@ -64,9 +64,10 @@ public slots:
     void setSuppressInfoAcks(bool suppress);
     void setProtocolFrameMode(ProtocolFrameMode mode);
     void applyProtocolFrameMode(int mode);
+    // Opens the socket, on the worker's thread: queued by the manager once the service is set.
+    void connectToDevice();
 
 private slots:
-    void connectToDevice();
     void socketStatusChanged(QBluetoothSocket::SocketState s);
     void socketConnected();
     void socketDisconnected();

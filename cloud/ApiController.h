@@ -30,11 +30,15 @@ class QUrl;
 // Base URLs and credentials are site values (SiteConfig): the cloud base URL, the cloud user and
 // password, and the tracker's API root (its "/api/v4" path included).
 //
-// The order of the signals and slots below is the interface the owner connects to by signature;
-// keep it, and add no other slot.
+// The order of the signals and slots below is the interface the owner connects to; keep it, and
+// add no other slot. The jobs that own a client chain its private steps (requestSoftwareUrl after
+// the version, ...) by function pointer.
 class ApiController : public QObject
 {
     Q_OBJECT
+    friend class UpdateJobs;
+    friend class UploadJobs;
+    friend class SupportTicketJob;
 
 public:
     ApiController(int deviceType, QString develStage, QString languageKey);

@@ -17,7 +17,6 @@ namespace {
 
 // How long one look waits for another program's lock; the look is repeated a few times.
 constexpr int LockWaitMs = 1000;
-constexpr int CurrentVersion = 2;
 
 using Verdict = DatabaseFileCheck::Verdict;
 using Result = DatabaseFileCheck::Result;
@@ -56,7 +55,7 @@ bool column(QSqlDatabase db, const QString &statement, QStringList *values, QSql
     return true;
 }
 
-Result checkOnce(QSqlDatabase db, const QString &file)
+Result checkOnce(QSqlDatabase db, const QString &file, int currentVersion)
 {
     QSqlError error;
     // The first read of the file: its header, or another program's lock.
@@ -82,7 +81,7 @@ Result checkOnce(QSqlDatabase db, const QString &file)
         if (!column(db, QStringLiteral("SELECT last_migration FROM __migrations"), &versions, &error))
             return fromError(error);
         for (const QString &version : std::as_const(versions)) {
-            if (!DatabaseFileCheck::isKnownVersion(version))
+            if (!DatabaseFileCheck::isKnownVersion(version, currentVersion))
                 return {Verdict::Newer, QStringLiteral("version ") + version};
         }
     }
@@ -102,11 +101,11 @@ Result checkOnce(QSqlDatabase db, const QString &file)
 
 } // namespace
 
-bool DatabaseFileCheck::isKnownVersion(const QString &lastMigration)
+bool DatabaseFileCheck::isKnownVersion(const QString &lastMigration, int currentVersion)
 {
     bool ok = false;
     const int version = lastMigration.trimmed().toInt(&ok);
-    return ok && version >= 0 && version <= CurrentVersion;
+    return ok && version >= 0 && version <= currentVersion;
 }
 
 bool DatabaseFileCheck::writable(const QString &file)
@@ -133,12 +132,12 @@ QString DatabaseFileCheck::linkedPath(const QString &file)
     return QString();
 }
 
-DatabaseFileCheck::Result DatabaseFileCheck::check(QSqlDatabase db, const QString &file)
+DatabaseFileCheck::Result DatabaseFileCheck::check(QSqlDatabase db, const QString &file, int currentVersion)
 {
     QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(Timing::scaled(LockWaitMs)));
     Result result;
     BusyRetry::run([&]() -> BusyRetry::Attempt {
-        result = checkOnce(db, file);
+        result = checkOnce(db, file, currentVersion);
         return {result.detail, result.verdict == Verdict::InUse};
     });
     QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(DbConnection::busyTimeoutMs()));

@@ -18,12 +18,13 @@ public:
         QString detail; // what SQLite or the file said, for the log
     };
 
-    // The schema versions this build knows; any other marks a file of a newer build.
-    static bool isKnownVersion(const QString &lastMigration);
+    // The schema versions up to currentVersion (the migration list's); any other marks a file of
+    // a newer build.
+    static bool isKnownVersion(const QString &lastMigration, int currentVersion);
 
     // Checks on the open connection db to `file`. A lock held by another program is waited for a
     // few times (each wait the connection's busy timeout) before the file counts as in use.
-    static Result check(QSqlDatabase db, const QString &file);
+    static Result check(QSqlDatabase db, const QString &file, int currentVersion);
 
     // The file and its folder (and a write-ahead log or index beside it) can be written.
     static bool writable(const QString &file);

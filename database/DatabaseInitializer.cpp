@@ -19,6 +19,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <algorithm>
+
 namespace {
 
 const QString CannotCreate = QStringLiteral("initializeDatabase: cannot create DB");
@@ -188,11 +190,15 @@ QString createLookupIndexes(DbConnection &conn)
     return QString();
 }
 
+// A script keeps every patient and result of the tables that were there before it.
 struct Counts
 {
-    qint64 patients = -1;
+    qint64 patients = -1; // -1: no such table (or it could not be counted)
     qint64 results = -1;
-    bool operator==(const Counts &o) const { return patients == o.patients && results == o.results; }
+    bool keptIn(const Counts &after) const
+    {
+        return (patients < 0 || patients == after.patients) && (results < 0 || results == after.results);
+    }
 };
 
 Counts rowCounts(QSqlDatabase db)
@@ -201,21 +207,31 @@ Counts rowCounts(QSqlDatabase db)
             scalar(db, QStringLiteral("SELECT COUNT(*) FROM results"))};
 }
 
+// The register exists from 002 on: each script applied after it is marked there.
+QString markVersion(QSqlDatabase db, int version)
+{
+    bool queried = false;
+    if (!tableExists(db, QStringLiteral("__migrations"), &queried))
+        return queried ? QString() : QStringLiteral("cannot read __migrations");
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("UPDATE __migrations SET last_migration = ?"));
+    q.addBindValue(MigrationList::versionName(version));
+    return q.exec() ? QString() : q.lastError().text();
+}
+
 } // namespace
 
-QString DatabaseInitializer::pathName(Path path)
+QString DatabaseInitializer::pathName(const Outcome &outcome)
 {
-    switch (path) {
+    switch (outcome.path) {
     case Path::None:
         return QStringLiteral("none");
     case Path::Fresh:
         return QStringLiteral("fresh schema");
     case Path::Current:
         return QStringLiteral("already current");
-    case Path::FromIntermediate:
-        return QStringLiteral("migrated 002");
-    case Path::FromLegacy:
-        return QStringLiteral("migrated 001, 002");
+    case Path::Migrated:
+        return QStringLiteral("migrated ") + outcome.applied.join(QStringLiteral(", "));
     }
     return QString();
 }
@@ -245,12 +261,12 @@ QString DatabaseInitializer::problemName(Problem problem)
     return QString();
 }
 
-DatabaseInitializer::Outcome DatabaseInitializer::run(const QString &basePath, bool verbose)
+DatabaseInitializer::Outcome DatabaseInitializer::run(const QString &basePath, bool verbose, const MigrationList &list)
 {
     const QString file = DbConnection::patientDatabaseFile(basePath);
     // Each start decides afresh; the loader's own connection must be able to migrate.
     DbConnection::setWritesRefused(file, false);
-    Outcome out = runSteps(basePath, verbose);
+    Outcome out = runSteps(basePath, verbose, list);
     if (out.status.isEmpty()) {
         DbConnection::setWritesRefused(file, false);
         return out;
@@ -258,8 +274,13 @@ DatabaseInitializer::Outcome DatabaseInitializer::run(const QString &basePath, b
     if (out.problem == Problem::None)
         out.problem = Problem::NotMigrated;
     out.file = QFileInfo::exists(file) ? file : QString();
-    if (out.backupPath.isEmpty() && QFile::exists(MigrationRunner::backupPath(file, QStringLiteral("002"))))
-        out.backupPath = MigrationRunner::backupPath(file, QStringLiteral("002"));
+    // The copy of the file's last migration: the newest one there is.
+    const QVector<MigrationList::Script> &scripts = list.scripts();
+    for (auto it = scripts.crbegin(); it != scripts.crend() && out.backupPath.isEmpty(); ++it) {
+        const QString backup = MigrationRunner::backupPath(file, MigrationList::versionName(it->version));
+        if (QFile::exists(backup))
+            out.backupPath = backup;
+    }
     DbConnection::setWritesRefused(file, true);
     qCWarning(lcDb).noquote() << "patient database not in use:" << out.status
                               << "file kept:" << (out.file.isEmpty() ? QStringLiteral("none") : out.file)
@@ -267,15 +288,18 @@ DatabaseInitializer::Outcome DatabaseInitializer::run(const QString &basePath, b
     return out;
 }
 
-DatabaseInitializer::Outcome DatabaseInitializer::runSteps(const QString &basePath, bool verbose)
+DatabaseInitializer::Outcome DatabaseInitializer::runSteps(const QString &basePath, bool verbose,
+                                                           const MigrationList &list)
 {
     Outcome out;
     const QString passphrase = FieldCipher::passphrase();
     const QString file = DbConnection::patientDatabaseFile(basePath);
+    const QString encEncrypted = FieldCipher::encryptField(QLatin1String(EncryptedMarker), passphrase);
     QMap<QString, QString> placeholders;
     placeholders.insert(QStringLiteral("ENC_DEFAULT_ID"), FieldCipher::encryptField(QStringLiteral("-"), passphrase));
-    const QString encNotEncrypted = FieldCipher::encryptField(QLatin1String(NotEncryptedFlag), passphrase);
-    const QString encEncrypted = FieldCipher::encryptField(QLatin1String(EncryptedMarker), passphrase);
+    placeholders.insert(QStringLiteral("ENC_MARKER"), encEncrypted);
+    placeholders.insert(QStringLiteral("UNENCRYPTED_FLAG"),
+                        FieldCipher::encryptField(QLatin1String(NotEncryptedFlag), passphrase));
 
     // Never written or created through a link: the file it points to is not held to the user's
     // account as the data folder is. Said, and left as it is.
@@ -309,7 +333,7 @@ DatabaseInitializer::Outcome DatabaseInitializer::runSteps(const QString &basePa
 
     if (existed) {
         // Nothing is written before the file has passed.
-        const DatabaseFileCheck::Result check = DatabaseFileCheck::check(db, file);
+        const DatabaseFileCheck::Result check = DatabaseFileCheck::check(db, file, list.currentVersion());
         switch (check.verdict) {
         case DatabaseFileCheck::Verdict::Fit:
             break;
@@ -342,16 +366,35 @@ DatabaseInitializer::Outcome DatabaseInitializer::runSteps(const QString &basePa
         }
     }
 
+    // Each script in the run's transaction: its statements, after 001 the one-time field
+    // encryption, its mark in the register, and the rows it must have kept.
+    bool infoHadStudyId = false;
+    auto applyScript = [&](const MigrationList::Script &script) -> QString {
+        const Counts before = rowCounts(db);
+        QString error = MigrationRunner::applyMigrationScript(db, script.path, placeholders, verbose);
+        if (error.isEmpty() && script.version == 1 && needsEncryption(db, passphrase)) {
+            error = encryptLegacyFields(db, infoHadStudyId, encEncrypted, passphrase, verbose);
+            out.encrypted = error.isEmpty();
+        }
+        if (error.isEmpty())
+            error = markVersion(db, script.version);
+        if (error.isEmpty() && !before.keptIn(rowCounts(db)))
+            error = QStringLiteral("row counts changed across ") + MigrationList::versionName(script.version);
+        return error;
+    };
+
     if (!existed) {
         out.path = Path::Fresh;
-        QMap<QString, QString> fresh = placeholders;
-        fresh.insert(QStringLiteral("ENC_MARKER"), encEncrypted);
         QString error;
         if (!conn.begin())
             error = conn.lastError();
         else
-            error =
-                MigrationRunner::applyMigrationScript(db, QLatin1String(MigrationRunner::FreshScript), fresh, verbose);
+            error = MigrationRunner::applyMigrationScript(db, list.freshScript(), placeholders, verbose);
+        for (const MigrationList::Script &script : list.after(list.freshVersion())) {
+            if (!error.isEmpty())
+                break;
+            error = applyScript(script);
+        }
         if (error.isEmpty())
             error = createLookupIndexes(conn);
         if (error.isEmpty() && !conn.commit())
@@ -360,6 +403,7 @@ DatabaseInitializer::Outcome DatabaseInitializer::runSteps(const QString &basePa
             conn.rollback();
             qCWarning(lcDb) << "[DbController - initializeDatabase] schema of a new file failed:" << error;
             out.status = MigrationFailed + error;
+            out.encrypted = false;
             // The file was created by this run; without it the next start is a fresh install again.
             conn.db().close();
             QFile::remove(file);
@@ -375,42 +419,42 @@ DatabaseInitializer::Outcome DatabaseInitializer::runSteps(const QString &basePa
         out.status = CannotOpen;
         return out;
     }
-
-    if (hasPatients) {
+    // A file without the patients table predates 001, whatever else it holds; one with it and
+    // without a register's mark is past 001.
+    const int version = hasPatients ? std::max(1, schemaVersion(db)) : 0;
+    const QVector<MigrationList::Script> pending = list.after(version);
+    if (pending.isEmpty()) {
         if (verbose)
-            qCDebug(lcDb) << "[DbController - initializeDatabase] patients found — checking pending migrations";
-        const int version = schemaVersion(db);
-        if (version >= 2) {
-            if (verbose)
-                qCDebug(lcDb) << "[migration] Migration 002 already applied (last_migration =" << version
-                              << ") — skipping";
-            out.path = Path::Current;
-            const QString error = createLookupIndexes(conn);
-            if (!error.isEmpty())
-                out.status = MigrationFailed + error;
-            return out;
-        }
-        out.path = Path::FromIntermediate;
-    } else {
-        if (verbose)
-            qCDebug(lcDb) << "[DbController - initializeDatabase] patients not found — applying from migration 001";
-        out.path = Path::FromLegacy;
+            qCDebug(lcDb) << "[migration] Schema current (last_migration =" << version << ") — skipping";
+        out.path = Path::Current;
+        const QString error = createLookupIndexes(conn);
+        if (!error.isEmpty())
+            out.status = MigrationFailed + error;
+        return out;
     }
+    if (verbose)
+        qCDebug(lcDb) << "[DbController - initializeDatabase] schema version" << version << "— applying"
+                      << pending.size() << "script(s)";
+    out.path = Path::Migrated;
+    out.fromVersion = version;
 
-    // The copy is taken of the untouched file, before its first script.
-    const QString backupError = MigrationRunner::backupBeforeMigration(db, QStringLiteral("002"), verbose);
+    // The copy is taken of the untouched file, before its first script, named after the version
+    // the run brings it to.
+    const QString target = MigrationList::versionName(list.currentVersion());
+    const QString backupError = MigrationRunner::backupBeforeMigration(db, target, verbose);
     if (!backupError.isEmpty()) {
         // Without the copy the migration does not start; the file stays at its older schema.
         qCWarning(lcDb) << "[DbController - initializeDatabase] backup before migration failed:" << backupError;
         out.status = BackupFailed + backupError;
         return out;
     }
-    out.backupPath = MigrationRunner::backupPath(file, QStringLiteral("002"));
+    out.backupPath = MigrationRunner::backupPath(file, target);
 
     auto fail = [&](const QString &error) {
         conn.rollback();
         out.status = MigrationFailed + error;
         out.encrypted = false;
+        out.applied.clear();
         qCWarning(lcDb) << "[DbController - initializeDatabase] migration rolled back:" << error;
         return out;
     };
@@ -418,34 +462,17 @@ DatabaseInitializer::Outcome DatabaseInitializer::runSteps(const QString &basePa
     if (!conn.begin())
         return fail(conn.lastError());
 
-    if (!hasPatients) {
+    if (version < 1) {
         bool ok = false;
-        const bool infoHadStudyId = tableExists(db, QStringLiteral("info"), &ok) &&
-                                    columnExists(db, QStringLiteral("info"), QStringLiteral("study_ID"));
-        QMap<QString, QString> first = placeholders;
-        first.insert(QStringLiteral("UNENCRYPTED_FLAG"), encNotEncrypted);
-        QString error = MigrationRunner::applyMigrationScript(
-            db, QLatin1String(MigrationRunner::FirstModificationScript), first, verbose);
+        infoHadStudyId = tableExists(db, QStringLiteral("info"), &ok) &&
+                         columnExists(db, QStringLiteral("info"), QStringLiteral("study_ID"));
+    }
+    for (const MigrationList::Script &script : pending) {
+        const QString error = applyScript(script);
         if (!error.isEmpty())
             return fail(error);
-        if (needsEncryption(db, passphrase)) {
-            error = encryptLegacyFields(db, infoHadStudyId, encEncrypted, passphrase, verbose);
-            if (!error.isEmpty())
-                return fail(error);
-            out.encrypted = true;
-        }
-        if (verbose)
-            qCDebug(lcDb) << "[DbController - initializeDatabase] Applying migration 002";
+        out.applied << MigrationList::versionName(script.version);
     }
-
-    const Counts before = rowCounts(db);
-    const QString error = MigrationRunner::applyMigrationScript(
-        db, QLatin1String(MigrationRunner::MigrationsTableScript), placeholders, verbose);
-    if (!error.isEmpty())
-        return fail(error);
-    const Counts after = rowCounts(db);
-    if (before.patients < 0 || before.results < 0 || !(before == after))
-        return fail(QStringLiteral("row counts changed across 002"));
     const QString indexError = createLookupIndexes(conn);
     if (!indexError.isEmpty())
         return fail(indexError);

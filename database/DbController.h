@@ -157,7 +157,8 @@ signals:
     void sendDatabaseToUploadToMainController(QJsonArray database, QList<int> resultIds, UploadFramesRead framesRead);
     void markUploadedPatientResultsFinished();
 
-private slots:
+public slots:
+    // Each runs on the worker's thread: its thread's start or a queued call starts it.
     void doWork();
     void processData();
     void processFrameData();

@@ -5,14 +5,10 @@
 #include <QString>
 #include <QStringList>
 
-// Runs the schema scripts shipped as resources and takes the copy before a migration.
+// Runs one schema script (MigrationList names them) and takes the copy before a migration.
 class MigrationRunner
 {
 public:
-    static constexpr const char *FreshScript = ":/migrations/initialize/load_db.sql";
-    static constexpr const char *FirstModificationScript = ":/migrations/001_first_modification.sql";
-    static constexpr const char *MigrationsTableScript = ":/migrations/002_create_migrations_table.sql";
-
     // Replaces every "{{key}}" by its value, in key order; unnamed placeholders stay.
     static QString fillPlaceholders(QString text, const QMap<QString, QString> &placeholders);
 

@@ -172,7 +172,6 @@ set(ZV_QML_FILES
   components/HamburgerMenu/ComboBoxPrecisionPrescriptionSettings.qml
   components/HamburgerMenu/UnitDisplayOptionsPopUp.qml
   components/HamburgerMenu/ExportToTextFileMenu.qml
-  components/HamburgerMenu/PatientDisplayOptionsMenu.qml
   # The login and recovery screens.
   navigation_sections/LoginSection.qml
   screens/LoginPage/LoginPage.qml

@@ -1,6 +1,7 @@
 #include "BluetoothControl.h"
 #include "BtBackend.h"
 #include "BtManager.h"
+#include "DeviceLinkReceiver.h"
 #include "MainController.h"
 #include "SimBluetoothEnvironment.h"
 #include "SimDeviceProcess.h"
@@ -19,22 +20,25 @@ namespace {
 const QBluetoothAddress kDeviceA(QStringLiteral("02:5A:56:00:00:01"));
 const QBluetoothAddress kDeviceB(QStringLiteral("02:5A:56:00:00:02"));
 
-// The controller's slots the control wires the manager to, and a record of the hooks' calls.
-class FakeController : public QObject
+// The receiver the control hands the manager's reports to, and a record of the hooks' calls.
+class FakeController : public QObject, public DeviceLinkReceiver
 {
     Q_OBJECT
 public:
     QStringList calls;
     bool syncRunning = false;
-signals:
-    void newSettingsShadow(QJsonObject settingsShadow);
-public slots:
-    void handleBtServerResponse(QJsonObject) {}
-    void handleResetDatabaseConnection() {}
-    void requestNewSettingsShadow(QJsonObject) {}
-    void dbConnected() {}
-    void onDbOutboundInfoAckFlushed() {}
-    void onDbRxFrameDropped() {}
+    int stateReports = 0;
+
+    void handleBtServerResponse(QJsonObject response) override
+    {
+        if (response.value(QStringLiteral("response")).toString() == QLatin1String("shadowAvailable"))
+            ++stateReports;
+    }
+    void handleBtFramesResponse(const QJsonObject &, const FrameChunk &) override {}
+    void handleResetDatabaseConnection() override {}
+    void dbConnected() override {}
+    void onDbOutboundInfoAckFlushed() override {}
+    void onDbRxFrameDropped() override {}
 };
 
 } // namespace
@@ -48,6 +52,7 @@ private slots:
     void cleanup();
 
     void connectsByMacAndAsksForState();
+    void reportsReachTheReceiver();
     void liveUiSocketKeepsConnected();
     void attemptIsReportedAsPairing();
     void userDisconnectIsBtonAtOnce();
@@ -135,7 +140,7 @@ BluetoothControl *TstBluetoothControl::makeControl()
     hooks.initDeviceShadow = [f] {
         f->calls << "initShadow";
     };
-    auto *c = new BluetoothControl(f, dir.path(), std::move(hooks), false);
+    auto *c = new BluetoothControl(f, f, dir.path(), std::move(hooks), false);
     c->init();
     return c;
 }
@@ -203,6 +208,15 @@ void TstBluetoothControl::connectsByMacAndAsksForState()
     QTRY_VERIFY(controller->pairedDevicesList().startsWith("Zenvara One SIM," + kDeviceB.toString() + ";"));
     QCOMPARE(paired.last().at(0).toString(), controller->pairedDevicesList());
     QTRY_COMPARE_WITH_TIMEOUT(simB->receivedOfKind("shadowState").size(), 1, 5000);
+}
+
+// The device's state report, asked for on connecting, reaches the receiver.
+void TstBluetoothControl::reportsReachTheReceiver()
+{
+    QVERIFY(startSim(kDeviceA));
+    BluetoothControl *c = makeControl();
+    QVERIFY(connectControl(c, kDeviceA));
+    QTRY_VERIFY_WITH_TIMEOUT(fake->stateReports >= 1, 5000);
 }
 
 void TstBluetoothControl::liveUiSocketKeepsConnected()

@@ -240,11 +240,17 @@ private slots:
         QFETCH(QString, version);
         TestDataHome home;
         QString file;
+        QString settingsPath;
         {
             MainController first;
-            first.setLanguageValidationVersion(QStringLiteral("2.5"));
+            settingsPath = first.settingsFilePath();
             file = LanguageDatabase::databaseFile(first.getPatientsDir() + QStringLiteral("/Databases/"));
             QVERIFY(first.unwritableDataFolder().isEmpty()); // the start's check is done
+        }
+        {
+            // As a finished translation download leaves it.
+            QSettings ini(settingsPath, QSettings::IniFormat);
+            ini.setValue(QStringLiteral("LANGUAGE_VALIDATION/languageVersion"), QStringLiteral("2.5"));
         }
         if (installed == QLatin1String("refused")) {
             QFile f(file);
@@ -254,9 +260,8 @@ private slots:
             QVERIFY(QFile::remove(file));
         }
         MainController c;
-        QSignalSpy read(&c, &MainController::getLanguageValidationVersionResult);
-        c.getLanguageValidationVersion();
-        QCOMPARE(read.takeFirst().at(0).toString(), version);
+        // The next check is where the version is read to decide on a download.
+        c.updateLanguageValidation();
         QSettings ini(c.settingsFilePath(), QSettings::IniFormat);
         QCOMPARE(ini.value(QStringLiteral("LANGUAGE_VALIDATION/languageVersion")).toString(), version);
     }
@@ -335,8 +340,10 @@ private slots:
             QSignalSpy setScreen(&c, &MainController::setScreeningConfigurationResults);
             c.setScreeningConfiguration(true, false);
             QCOMPARE(setScreen.count(), 1);
-            c.setLanguageValidationConfiguration(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2);
-            c.setLanguageValidationVersion(QStringLiteral("2.3"));
+            // As the translation job's answer stores it.
+            QVERIFY(QMetaObject::invokeMethod(
+                &c, "languageValidationAvailable",
+                Q_ARG(QJsonObject, (QJsonObject{{QStringLiteral("EN"), true}, {QStringLiteral("DK"), true}}))));
             QSignalSpy lang(&c, &MainController::languageValuesSet);
             c.setCurrentLanguage(QStringLiteral("DE"));
             QCOMPARE(lang.count(), 1);
@@ -367,9 +374,6 @@ private slots:
         QCOMPARE(v.value(QStringLiteral("DK")).toBool(), true);
         QCOMPARE(v.value(QStringLiteral("ES")).toBool(), false);
 
-        QSignalSpy version(&c, &MainController::getLanguageValidationVersionResult);
-        c.getLanguageValidationVersion();
-        QCOMPARE(version.takeFirst().at(0).toString(), QStringLiteral("2.3"));
         QCOMPARE(c.getCurrentLanguage(), QStringLiteral("DE"));
         QCOMPARE(c.getDataUsagePolicy(), 1);
     }

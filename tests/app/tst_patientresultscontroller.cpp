@@ -25,7 +25,10 @@ public:
     QString createdId = QStringLiteral("00001");
     QStringList calls;
 
+    QVariantList notCopied;
+
     QString getDeviceShadow() override { return record; }
+    QVariantList notCopiedDeviceResults() override { return notCopied; }
     QString createPatient(QString id) override
     {
         calls << QStringLiteral("createPatient(%1)").arg(id);
@@ -319,20 +322,6 @@ void TestPatientResultsController::seriesKeepTheirListsAcrossRecords()
     QCOMPARE(controller.date(), QString());
 }
 
-namespace {
-
-// A source that also names the device's records its copy refused.
-class RefusingSource : public FakeSource
-{
-    Q_OBJECT
-
-public:
-    QVariantList notCopied;
-    Q_INVOKABLE QVariantList notCopiedDeviceResults() { return notCopied; }
-};
-
-} // namespace
-
 // A refused record marks its row "notCopied", also in rows made before it was known; a record
 // naming the keratometry model for a serial without "K" shows the base model.
 void TestPatientResultsController::refusedRecordsMarkTheirRows()
@@ -348,7 +337,7 @@ void TestPatientResultsController::refusedRecordsMarkTheirRows()
     }
     results.insert("rightEye", right);
     record.insert("results", results);
-    RefusingSource source;
+    FakeSource source;
     source.record = QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact));
     PatientResultsController controller;
     controller.setSource(&source);

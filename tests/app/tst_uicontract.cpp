@@ -8,6 +8,7 @@
 #include <QMetaType>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <vector>
@@ -78,6 +79,17 @@ Contract readContract(const QString &path)
         }
         m.lineNumber = number;
         static const QStringList kinds = {"signal", "slot", "invokable", "property"};
+        if (m.kind == QLatin1String("removed") && section == &c.fixes && m.replaces.isEmpty()) {
+            // "removed | <kind> <signature> | - | issue N": a transcribed member taken away.
+            const QString removedKind = m.signature.section(QLatin1Char(' '), 0, 0);
+            if (!kinds.contains(removedKind) || m.result != QLatin1String("-") ||
+                !QRegularExpression(QStringLiteral("^issue ([2-9]|[1-9][0-9]+)$")).match(m.status).hasMatch()) {
+                c.error = QStringLiteral("line %1 malformed: %2").arg(number).arg(line);
+                return c;
+            }
+            section->append(m);
+            continue;
+        }
         const bool statusOk =
             section == &c.transcribed
                 ? (m.status.isEmpty() || m.status == QLatin1String("pending"))
@@ -138,17 +150,23 @@ QList<ContractLine> publishedMembers(const QMetaObject &mo)
 QList<ContractLine> effectiveContract(const Contract &c, QStringList *errors)
 {
     QList<ContractLine> out = c.transcribed;
+    QList<ContractLine> added;
     for (const ContractLine &fix : c.fixes) {
-        if (fix.replaces.isEmpty())
+        const bool removal = fix.kind == QLatin1String("removed");
+        if (!removal)
+            added << fix;
+        const QString target = removal ? fix.signature : fix.replaces;
+        if (target.isEmpty())
             continue;
-        const auto it =
-            std::find_if(out.begin(), out.end(), [&](const ContractLine &l) { return l.key() == fix.replaces; });
+        const auto it = std::find_if(out.begin(), out.end(), [&](const ContractLine &l) { return l.key() == target; });
         if (it == out.end())
-            *errors << QStringLiteral("line %1 replaces an unlisted member: %2").arg(fix.lineNumber).arg(fix.replaces);
+            *errors << QStringLiteral("line %1 %2 an unlisted member: %3")
+                           .arg(fix.lineNumber)
+                           .arg(removal ? QStringLiteral("removes") : QStringLiteral("replaces"), target);
         else
             out.erase(it);
     }
-    out << c.fixes;
+    out << added;
     return out;
 }
 
@@ -345,6 +363,36 @@ private slots:
         QCOMPARE(errors.size(), expected.size());
     }
 
+    // A removal takes its member out of the interface; one naming no listed member, or of another
+    // form, is an error.
+    void removedLinesTakeMembersAway()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("contract.txt"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Text));
+        f.write("[transcribed]\n"
+                "invokable | kept() | void\n"
+                "invokable | gone(int a) | void\n"
+                "[fixes]\n"
+                "removed   | invokable gone(int a) | - | issue 9\n"
+                "removed   | invokable never() | - | issue 9\n");
+        f.close();
+        const Contract c = readContract(path);
+        QVERIFY2(c.error.isEmpty(), qPrintable(c.error));
+        QStringList errors;
+        QStringList keys;
+        for (const ContractLine &l : effectiveContract(c, &errors))
+            keys << l.key();
+        QCOMPARE(keys, QStringList{QStringLiteral("invokable kept()")});
+        QCOMPARE(errors, QStringList{QStringLiteral("line 6 removes an unlisted member: invokable never()")});
+
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Text));
+        f.write("[transcribed]\ninvokable | kept() | void\n[fixes]\nremoved   | kept() | - | issue 9\n");
+        f.close();
+        QVERIFY(readContract(path).error.startsWith(QLatin1String("line 4 malformed")));
+    }
+
     // Nothing is forgotten: the members still waiting for their behaviour, for the record.
     void printsPendingList()
     {
@@ -390,9 +438,6 @@ private slots:
         QSignalSpy getLanguage(&c, &MainController::getLanguage);
         QVERIFY(call("checkLanguageVersion", Q_ARG(QString, QStringLiteral("99.0"))));
         QCOMPARE(getLanguage.count(), 1);
-        QSignalSpy getApp(&c, &MainController::getApp);
-        c.downloadApp();
-        QCOMPARE(getApp.count(), 1);
 
         // Language validation is stored in the settings and answered.
         QSignalSpy validation(&c, &MainController::getLanguageValidationConfigurationResults);

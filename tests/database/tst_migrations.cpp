@@ -2,8 +2,12 @@
 #include "DbColumns.h"
 #include "DbController.h"
 #include "DbTestSupport.h"
+#include "MigrationList.h"
+#include "MigrationRunner.h"
 
+#include <QDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 using namespace dbtest;
 using Path = DatabaseInitializer::Path;
@@ -61,6 +65,59 @@ void verifyCurrentSchema(const QString &file)
     QCOMPARE(columns(file, QStringLiteral("keratometry_db")).size(), 21);
 }
 
+// The schema, column order aside: each table's columns (type, NOT NULL, default, key) and foreign
+// keys, each index's and trigger's statement.
+QStringList schemaLines(const QString &file)
+{
+    QStringList out;
+    for (const QString &table : objects(file, QStringLiteral("table"))) {
+        for (const QVariantList &r : rows(file, QStringLiteral("PRAGMA table_info(\"%1\")").arg(table)))
+            out << QStringLiteral("%1.%2 %3 notnull=%4 default=%5 pk=%6")
+                       .arg(table, r.at(1).toString(), r.at(2).toString(), r.at(3).toString(),
+                            r.at(4).isNull() ? QStringLiteral("none") : r.at(4).toString(), r.at(5).toString());
+        for (const QVariantList &r : rows(file, QStringLiteral("PRAGMA foreign_key_list(\"%1\")").arg(table)))
+            out << QStringLiteral("%1.%2 references %3.%4 on delete %5")
+                       .arg(table, r.at(3).toString(), r.at(2).toString(), r.at(4).toString(), r.at(6).toString());
+    }
+    for (const QVariantList &r :
+         rows(file, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('index', 'trigger') AND "
+                                   "name NOT LIKE 'sqlite_%'")))
+        out << r.at(0).toString() + QLatin1Char(' ') + r.at(1).toString() + QStringLiteral(": ") +
+                   r.at(2).toString().simplified();
+    out.sort();
+    return out;
+}
+
+// Where a new file's schema and a migrated one's differ, beyond the quickstart table: a new
+// file's has the full script's defaults, a migrated one's the older shape 001 makes, and both
+// stay as the files there are have them.
+QStringList schemaDifferences(const QString &freshFile, const QString &migratedFile)
+{
+    const QStringList fresh = schemaLines(freshFile);
+    const QStringList migrated = schemaLines(migratedFile);
+    const auto known = [](const QString &line) {
+        return line.startsWith(QLatin1String("quickstart."));
+    };
+    QStringList out;
+    for (const QString &line : fresh)
+        if (!migrated.contains(line) && !known(line))
+            out << QStringLiteral("new file only: ") + line;
+    for (const QString &line : migrated)
+        if (!fresh.contains(line) && !known(line))
+            out << QStringLiteral("migrated file only: ") + line;
+    return out;
+}
+
+// The quickstart columns either way.
+QStringList quickstartLines(const QString &file)
+{
+    QStringList out;
+    for (const QString &line : schemaLines(file))
+        if (line.startsWith(QLatin1String("quickstart.")))
+            out << line;
+    return out;
+}
+
 } // namespace
 
 class TstMigrations : public QObject
@@ -109,9 +166,13 @@ private slots:
     void shippedScriptsSplitCleanly()
     {
         // Every shipped statement must reach SQLite whole: the trigger as one statement.
-        for (const char *path : {MigrationRunner::FreshScript, MigrationRunner::MigrationsTableScript}) {
-            QFile f{QString::fromLatin1(path)};
-            QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
+        const MigrationList &list = MigrationList::shipped();
+        QMap<QString, int> expectedTriggers{{list.freshScript(), 1}};
+        for (const MigrationList::Script &script : list.scripts())
+            expectedTriggers.insert(script.path, script.version == 2 ? 1 : 0);
+        for (auto it = expectedTriggers.cbegin(); it != expectedTriggers.cend(); ++it) {
+            QFile f(it.key());
+            QVERIFY2(f.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(it.key()));
             const QStringList statements = MigrationRunner::splitStatements(QString::fromUtf8(f.readAll()));
             int triggers = 0;
             for (const QString &s : statements) {
@@ -120,8 +181,127 @@ private slots:
                     QVERIFY(s.endsWith(QLatin1String("END")));
                 }
             }
-            QCOMPARE(triggers, 1);
+            QCOMPARE(triggers, it.value());
         }
+    }
+
+    // Every script the build carries is in the list: a script without its line fails here.
+    void shippedScriptsAreTheList()
+    {
+        QStringList listed;
+        for (const MigrationList::Script &script : MigrationList::shipped().scripts())
+            listed << script.path;
+        QStringList carried;
+        for (const QString &name : QDir(QStringLiteral(":/migrations")).entryList({"*.sql"}, QDir::Files))
+            carried << QStringLiteral(":/migrations/") + name;
+        QCOMPARE(carried, listed);
+        QVERIFY(QFile::exists(MigrationList::shipped().freshScript()));
+        QCOMPARE(MigrationList::shipped().currentVersion(), 2);
+        QCOMPARE(MigrationList::shipped().freshVersion(), 2);
+        QCOMPARE(MigrationList::versionName(2), QStringLiteral("002"));
+    }
+
+    // A new file and a migrated one have the same schema: the full script and the scripts
+    // describe one thing (the quickstart table aside, as the files there are have it).
+    void freshSchemaEqualsMigrated_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("empty file") << QString();
+        QTest::newRow("legacy") << legacyFixture(true);
+        QTest::newRow("intermediate") << intermediateFixture(false);
+    }
+    void freshSchemaEqualsMigrated()
+    {
+        QFETCH(QString, fixture);
+        TempPatients fresh;
+        QCOMPARE(DatabaseInitializer::run(fresh.base()).status, QString());
+        TempPatients migrated;
+        {
+            QFile f(migrated.file());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        if (!fixture.isEmpty())
+            QVERIFY(execSql(migrated.file(), fixture));
+        QCOMPARE(DatabaseInitializer::run(migrated.base()).status, QString());
+        QCOMPARE(schemaDifferences(fresh.file(), migrated.file()), QStringList());
+        QCOMPARE(quickstartLines(fresh.file()),
+                 (QStringList{"quickstart.cache VARCHAR(120) notnull=0 default='" + enc("ENCRYPTED DB") + "' pk=0",
+                              "quickstart.login_done INTEGER notnull=0 default='-' pk=0",
+                              "quickstart.new_user INTEGER notnull=0 default=1 pk=0"}));
+    }
+
+    // A third script in the list runs on every file below it, backed up first, and makes a new
+    // file's schema too; a build without it then refuses the file as a newer one's.
+    void laterScriptRunsOnEveryFile_data()
+    {
+        QTest::addColumn<QString>("start"); // "new", "current" or a fixture
+        QTest::addColumn<int>("fromVersion");
+        QTest::addColumn<QStringList>("applied");
+        QTest::newRow("new file") << QStringLiteral("new") << 0 << QStringList();
+        QTest::newRow("current file") << QStringLiteral("current") << 2 << QStringList{"003"};
+        QTest::newRow("legacy") << legacyFixture(true) << 0 << QStringList{"001", "002", "003"};
+        QTest::newRow("intermediate") << intermediateFixture(false) << 1 << QStringList{"002", "003"};
+    }
+    void laterScriptRunsOnEveryFile()
+    {
+        QFETCH(QString, start);
+        QFETCH(int, fromVersion);
+        QFETCH(QStringList, applied);
+        QTemporaryDir scripts;
+        const QString third = scripts.filePath(QStringLiteral("003_nickname.sql"));
+        {
+            QFile f(third);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Text));
+            f.write("-- A column and an index, as a later script adds them.\n"
+                    "ALTER TABLE patients ADD COLUMN patient_nickname TEXT DEFAULT '-';\n"
+                    "CREATE INDEX IF NOT EXISTS idx_results_eye ON results (eye);\n");
+        }
+        const MigrationList &shipped = MigrationList::shipped();
+        const MigrationList withThird(shipped.freshScript(), shipped.freshVersion(),
+                                      shipped.scripts() + QVector<MigrationList::Script>{{3, third}});
+        QCOMPARE(withThird.currentVersion(), 3);
+
+        TempPatients t;
+        if (start == QLatin1String("current")) {
+            QCOMPARE(DatabaseInitializer::run(t.base()).status, QString());
+            QVERIFY(execSql(
+                t.file(),
+                QStringLiteral("INSERT INTO patients (study_ID) VALUES ('%1');").arg(enc(QStringLiteral("P9")))));
+        } else if (start != QLatin1String("new")) {
+            QVERIFY(execSql(t.file(), start));
+        }
+        const bool existed = QFile::exists(t.file());
+        const QString original = existed ? dump(t.file()) : QString();
+
+        const auto outcome = DatabaseInitializer::run(t.base(), false, withThird);
+        QCOMPARE(outcome.status, QString());
+        QCOMPARE(outcome.path, existed ? Path::Migrated : Path::Fresh);
+        QCOMPARE(outcome.fromVersion, fromVersion);
+        QCOMPARE(outcome.applied, applied);
+        QCOMPARE(scalar(t.file(), QStringLiteral("SELECT last_migration FROM __migrations")).toString(),
+                 QStringLiteral("003"));
+        QCOMPARE(scalar(t.file(), QStringLiteral("SELECT COUNT(*) FROM __migrations")).toInt(), 1);
+        QVERIFY(columns(t.file(), QStringLiteral("patients")).contains(QStringLiteral("patient_nickname")));
+        QVERIFY(objects(t.file(), QStringLiteral("index")).contains(QStringLiteral("idx_results_eye")));
+        const QString backup = MigrationRunner::backupPath(t.file(), QStringLiteral("003"));
+        if (existed) {
+            QCOMPARE(outcome.backupPath, backup);
+            QCOMPARE(dump(backup), original);
+        } else {
+            QVERIFY(outcome.backupPath.isEmpty());
+            QVERIFY(!QFile::exists(backup));
+        }
+
+        const QString migrated = dump(t.file());
+        QCOMPARE(DatabaseInitializer::run(t.base(), false, withThird).path, Path::Current);
+        QCOMPARE(dump(t.file()), migrated);
+        const auto older = DatabaseInitializer::run(t.base());
+        QCOMPARE(older.problem, DatabaseInitializer::Problem::Newer);
+        QCOMPARE(dump(t.file()), migrated);
+
+        TempPatients fresh;
+        QCOMPARE(DatabaseInitializer::run(fresh.base(), false, withThird).status, QString());
+        QCOMPARE(schemaDifferences(fresh.file(), t.file()), QStringList());
     }
 
     void freshFile()
@@ -155,18 +335,17 @@ private slots:
     void olderFiles_data()
     {
         QTest::addColumn<QString>("fixture");
-        QTest::addColumn<int>("path");
+        QTest::addColumn<int>("fromVersion");
         QTest::addColumn<int>("results");
-        QTest::newRow("empty file") << QString() << int(Path::FromLegacy) << 0;
-        QTest::newRow("legacy with quickstart row") << legacyFixture(true) << int(Path::FromLegacy) << 7;
-        QTest::newRow("legacy without quickstart") << legacyFixture(false) << int(Path::FromLegacy) << 7;
-        QTest::newRow("intermediate without register")
-            << intermediateFixture(false) << int(Path::FromIntermediate) << 1;
+        QTest::newRow("empty file") << QString() << 0 << 0;
+        QTest::newRow("legacy with quickstart row") << legacyFixture(true) << 0 << 7;
+        QTest::newRow("legacy without quickstart") << legacyFixture(false) << 0 << 7;
+        QTest::newRow("intermediate without register") << intermediateFixture(false) << 1 << 1;
     }
     void olderFiles()
     {
         QFETCH(QString, fixture);
-        QFETCH(int, path);
+        QFETCH(int, fromVersion);
         QFETCH(int, results);
         TempPatients t;
         {
@@ -179,7 +358,10 @@ private slots:
 
         const auto outcome = DatabaseInitializer::run(t.base());
         QCOMPARE(outcome.status, QString());
-        QCOMPARE(int(outcome.path), path);
+        QCOMPARE(outcome.path, Path::Migrated);
+        QCOMPARE(outcome.fromVersion, fromVersion);
+        const QStringList applied = fromVersion == 0 ? QStringList{"001", "002"} : QStringList{"002"};
+        QCOMPARE(outcome.applied, applied);
         verifyCurrentSchema(t.file());
         QCOMPARE(scalar(t.file(), QStringLiteral("SELECT COUNT(*) FROM results")).toInt(), results);
         // 002's order: id, device_result_id, the fresh columns 2 to 64, then the four it adds.
@@ -189,7 +371,7 @@ private slots:
             QStringList{QStringLiteral("study_ID"), QStringLiteral("custom_id"), QStringLiteral("expected_abe_count"),
                         QStringLiteral("expected_ker_count")};
         QCOMPARE(columns(t.file(), QStringLiteral("results")), migratedOrder);
-        if (path == int(Path::FromLegacy)) {
+        if (fromVersion == 0) {
             QVERIFY(outcome.encrypted);
             QCOMPARE(scalar(t.file(), QStringLiteral("SELECT COUNT(*) FROM quickstart")).toInt(), 1);
             QCOMPARE(dec(scalar(t.file(), QStringLiteral("SELECT cache FROM quickstart")).toString()),

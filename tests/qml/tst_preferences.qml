@@ -16,7 +16,6 @@ Item {
 
     // The rows of the worked example of the export file; three values need rounding (7.766,
     // -0.836) or arrive as text ("-1.25").
-    property var patientReports: []
 
     readonly property var exampleOd: ({
             "dateTime": "14/03/2025 10:22:31", "serialNumber": "K3100017",
@@ -230,15 +229,6 @@ Item {
             const text = Rules.buildText(od, os, data.eyeNotation, data.unit, t)
             compare(text, expected.join("\n"))
             verify(!text.endsWith("\n"))
-        }
-
-        function test_patientDisplayFlags() {
-            const rows = []
-            for (let i = 0; i < 9; ++i)
-                rows.push({ "key": "Ethnicity", "checked": true })
-            compare(Rules.patientDisplayFlags(root.listOf(rows)), [1, 1, 0, 0, 1, 1, 1, 0, 0, 1, 0, 1, 1])
-            compare(Rules.patientDisplayFlags(root.listOf(rows.slice(0, 7))), null)
-            compare(Rules.patientDisplayFlags(null), null)
         }
     }
 
@@ -600,81 +590,6 @@ Item {
             compare(lines.slice(0, 4), ["----------------------", "Test results", "----------------------", "L Test 1/1"])
             compare(lines.length, 11)
             findChild(page, "exportTextFileDialog").reject()
-        }
-    }
-
-    Component {
-        id: patientOptionsComponent
-        PatientDisplayOptionsMenu {
-            width: 360
-            height: 400
-            onPatientDisplayConfigurationChanged: function () {
-                root.patientReports.push(Array.prototype.slice.call(arguments))
-            }
-        }
-    }
-
-    SignalSpy { id: patientSpy; signalName: "patientDisplayConfigurationChanged" }
-
-    TestCase {
-        name: "PatientDisplayOptions"
-        when: windowShown
-
-        readonly property var keys: ["Ethnicity", "Occupation", "PhoneNumber", "Email", "Address",
-            "UncorrectedVisualAcuity", "OcularConditions", "AdditionalInfo", "CorrectionGiven"]
-
-        function model(ticked, count) {
-            const rows = []
-            for (let i = 0; i < count; ++i)
-                rows.push({ "key": keys[i], "checked": ticked.indexOf(i) >= 0 })
-            return root.listOf(rows)
-        }
-
-        function test_reports() {
-            root.patientReports = []
-            const page = createTemporaryObject(patientOptionsComponent, root, { "patientDisplayOptions": model([0, 7], 9) })
-            compare(root.patientReports, [[1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1]])
-            patientSpy.target = page
-            patientSpy.clear()
-            // A new model reports once more.
-            page.patientDisplayOptions = model([0, 7], 9)
-            compare(patientSpy.count, 1)
-            compare(Array.from(patientSpy.signalArguments[0]), [1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1])
-            const list = findChild(page, "optionsList")
-            tryCompare(list, "count", 9)
-            mouseClick(findChild(root.delegateAt(list, 2), "optionCheckBox"))
-            verify(page.patientDisplayOptions.get(2).checked)
-            compare(Array.from(patientSpy.signalArguments[1]), [1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1])
-            mouseClick(findChild(root.delegateAt(list, 0), "optionCheckBox"))
-            compare(Array.from(patientSpy.signalArguments[2]), [0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1])
-            // The label does not react; an unknown TextID shows nothing.
-            mouseClick(findChild(root.delegateAt(list, 1), "optionText"))
-            compare(patientSpy.count, 3)
-            compare(findChild(root.delegateAt(list, 4), "optionText").text, "")
-            compare(findChild(root.delegateAt(list, 0), "optionText").text, "Ethnicity:")
-            // Nine rows are taller than the list: it scrolls. The ninth row toggles and reports
-            // the same flags.
-            verify(list.interactive)
-            list.positionViewAtEnd()
-            mouseClick(findChild(root.delegateAt(list, 8), "optionCheckBox"))
-            verify(page.patientDisplayOptions.get(8).checked)
-            compare(patientSpy.count, 4)
-            compare(Array.from(patientSpy.signalArguments[3]), Array.from(patientSpy.signalArguments[2]))
-        }
-
-        function test_shortModelReportsNothing() {
-            root.patientReports = []
-            const page = createTemporaryObject(patientOptionsComponent, root, { "patientDisplayOptions": model([0], 8) })
-            compare(root.patientReports.length, 1)
-            patientSpy.target = page
-            patientSpy.clear()
-            page.patientDisplayOptions = model([0], 7)
-            compare(patientSpy.count, 0)
-            const list = findChild(page, "optionsList")
-            tryCompare(list, "count", 7)
-            mouseClick(findChild(root.delegateAt(list, 0), "optionCheckBox"))
-            verify(!page.patientDisplayOptions.get(0).checked)
-            compare(patientSpy.count, 0)
         }
     }
 }

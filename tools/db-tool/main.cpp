@@ -79,7 +79,7 @@ int init(const QString &basePath)
         out() << "error: " << outcome.status << '\n';
         return 1;
     }
-    out() << "path: " << DatabaseInitializer::pathName(outcome.path) << '\n';
+    out() << "path: " << DatabaseInitializer::pathName(outcome) << '\n';
     if (outcome.encrypted)
         out() << "field encryption: applied\n";
     if (!outcome.backupPath.isEmpty())

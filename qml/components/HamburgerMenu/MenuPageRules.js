@@ -137,14 +137,3 @@ function buildText(od, os, eyeNotation, keratometryUnit, texts) {
                                       os.label, os.row, keratometryUnit, texts))
     return lines.join("\n")
 }
-
-// The thirteen flags of the patient display options from the first eight rows of a model
-// (rows with a `checked` role); null when the model has fewer than eight rows.
-function patientDisplayFlags(model) {
-    if (!model || model.count < 8)
-        return null
-    const f = []
-    for (let i = 0; i < 8; ++i)
-        f.push(model.get(i).checked ? 1 : 0)
-    return [f[0], f[1], 0, 0, f[2], f[3], f[4], 0, 0, f[5], 0, f[6], f[7]]
-}

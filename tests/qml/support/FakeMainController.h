@@ -292,7 +292,7 @@ public:
     Q_INVOKABLE QString connectedDatabase();
     Q_INVOKABLE int getConnectedResetIndex(QString serialNumber);
     Q_INVOKABLE QVariantList patientsCopiedAgain(QString serialNumber, int resetIndex, QVariantList deleted);
-    Q_INVOKABLE QVariantList notCopiedDeviceResults() { return m_notCopied; }
+    QVariantList notCopiedDeviceResults() override { return m_notCopied; }
     Q_INVOKABLE QString addPatient();
     Q_INVOKABLE bool isStudyResultAssignedToPatient(QString studyId);
     Q_INVOKABLE void updateOldDB();
