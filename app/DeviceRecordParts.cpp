@@ -44,12 +44,16 @@ QStringList elementTexts(const QJsonValue &list)
 
 DeviceRecordParts DeviceRecordParts::split(const QByteArray &text)
 {
-    DeviceRecordParts parts;
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
-        return parts;
-    QJsonObject record = document.object();
+        return DeviceRecordParts();
+    return split(document.object());
+}
+
+DeviceRecordParts DeviceRecordParts::split(QJsonObject record)
+{
+    DeviceRecordParts parts;
     const QString resultsKey = QStringLiteral("results");
     if (record.value(resultsKey).isObject()) {
         QJsonObject results = record.value(resultsKey).toObject();

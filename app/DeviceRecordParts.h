@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QJsonObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,8 @@ class DeviceRecordParts
 public:
     // From the record's text; `valid` is false unless it is a JSON object.
     static DeviceRecordParts split(const QByteArray &text);
+    // From the record as a JSON object (DeviceShadowRecord::toJson).
+    static DeviceRecordParts split(QJsonObject record);
 
     // The key of a result's text: the same text, the same key; another text, another key (a
     // SHA-1 of its UTF-8 bytes, 27 characters of URL-safe base64).

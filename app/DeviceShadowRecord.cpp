@@ -314,6 +314,11 @@ QJsonObject DeviceShadowRecord::toJson() const
     };
 }
 
+double DeviceShadowRecord::jsonNumber(float value)
+{
+    return floatJson(value);
+}
+
 bool DeviceShadowRecord::supportsModernDbSync(const QString &version)
 {
     if (version.trimmed().isEmpty())

@@ -38,6 +38,9 @@ public:
     QJsonObject toJson() const;
     QJsonObject settingsJson() const { return m_settings; }
 
+    // A float member as the record's JSON writes it: the double of its shortest text.
+    static double jsonNumber(float value);
+
     // True from firmware 8.1.0 on; an empty version is not modern.
     static bool supportsModernDbSync(const QString &softwareVersion);
 

@@ -8,7 +8,6 @@
 #include "ProjectEnums.h"
 
 #include <QDebug>
-#include <QJsonDocument>
 #include <QRegularExpression>
 
 #include <utility>
@@ -17,6 +16,7 @@ DeviceStateController::DeviceStateController(BluetoothControl *bluetooth, bool v
     : QObject(parent)
     , m_bluetooth(bluetooth)
     , m_verbose(verbose)
+    , m_state(new DeviceState(this))
 {
     m_releaseHeap.setSingleShot(true);
     m_releaseHeap.setInterval(2000);
@@ -28,7 +28,9 @@ DeviceStateController::DeviceStateController(BluetoothControl *bluetooth, bool v
 
 void DeviceStateController::initDeviceShadow()
 {
-    m_record.reset();
+    DeviceShadowRecord next = record();
+    next.reset();
+    m_state->setRecord(next);
     m_lastWarning.clear();
     setStateRefused(false);
     m_releaseHeap.start();
@@ -50,12 +52,14 @@ void DeviceStateController::warnOnce(const QString &text)
 
 bool DeviceStateController::parseDeviceShadow(const QJsonObject &payload)
 {
-    const DeviceShadowRecord::Applied applied = m_record.apply(payload);
+    DeviceShadowRecord next = record();
+    const DeviceShadowRecord::Applied applied = next.apply(payload);
     if (!applied.refusal.isEmpty()) {
         warnOnce(QStringLiteral("Device state report refused: ") + applied.refusal);
         setStateRefused(true);
         return false;
     }
+    m_state->setRecord(next);
     setStateRefused(false);
     if (!applied.notTaken.isEmpty())
         warnOnce(QStringLiteral("Device state report: members of another type or range not taken: ") +
@@ -71,14 +75,9 @@ bool DeviceStateController::parseDeviceShadow(const QJsonObject &payload)
     return true;
 }
 
-QString DeviceStateController::getDeviceShadow() const
-{
-    return QString::fromUtf8(QJsonDocument(m_record.toJson()).toJson(QJsonDocument::Indented));
-}
-
 bool DeviceStateController::deviceSupportsModernDbSync() const
 {
-    return DeviceShadowRecord::supportsModernDbSync(m_record.softwareVersion);
+    return DeviceShadowRecord::supportsModernDbSync(record().softwareVersion);
 }
 
 bool DeviceStateController::isValidUpdateFolder(const QString &folder)
@@ -94,10 +93,12 @@ bool DeviceStateController::updateSettings(const QString &key, const QJsonValue 
             qCWarning(lcApp) << "[DeviceStateController] Update folder refused: only 1 to 10 letters or digits";
             return false;
         }
-        m_record.setUpdateFolder(value.toString());
+        DeviceShadowRecord next = record();
+        next.setUpdateFolder(value.toString());
+        m_state->setRecord(next);
         return true;
     }
-    QJsonObject settings = m_record.settingsJson();
+    QJsonObject settings = record().settingsJson();
     settings.insert(key, value);
     // The request goes out through MainController's direct connection to requestNewSettingsShadow,
     // which records whether it was sent.
@@ -108,7 +109,7 @@ bool DeviceStateController::updateSettings(const QString &key, const QJsonValue 
 
 bool DeviceStateController::restoreSettings()
 {
-    QJsonObject settings = m_record.settingsJson();
+    QJsonObject settings = record().settingsJson();
     settings.insert(QStringLiteral("eraseData"), true);
     settings.insert(QStringLiteral("factoryReset"), true);
     m_lastSendOk = false;
@@ -143,7 +144,7 @@ bool DeviceStateController::handleStateReport(const QJsonObject &payload)
     }
 
     const int before = resultCount();
-    const int patientBefore = m_record.patientID;
+    const int patientBefore = record().patientID;
     const bool adopted = parseDeviceShadow(payload);
     m_releaseHeap.start();
     if (!adopted)
@@ -164,7 +165,7 @@ bool DeviceStateController::handleStateReport(const QJsonObject &payload)
         } else if (m_verbose) {
             qCDebug(lcApp) << "[SYNC] SHADOW after reconnect — sync already running, skip requestDatabase";
         }
-    } else if (after > before || (after > 0 && m_record.patientID != patientBefore)) {
+    } else if (after > before || (after > 0 && record().patientID != patientBefore)) {
         // Another patient with results: the reports in between (its first results) may have
         // been replaced unread by this one when the device sent them faster than they are read.
         if (call(m_sync.newResultRule))

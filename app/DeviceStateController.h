@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeviceShadowRecord.h"
+#include "DeviceState.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -12,8 +13,9 @@
 
 class BluetoothControl;
 
-// The controller's side of the device state: the record of the connected device, its JSON form
-// for QML, settings changes sent back to the device, and the handling of a state report.
+// The controller's side of the device state: the record of the connected device, published to
+// QML as its DeviceState, settings changes sent back to the device, and the handling of a state
+// report.
 class DeviceStateController : public QObject
 {
     Q_OBJECT
@@ -33,12 +35,13 @@ public:
 
     void setSyncHooks(SyncHooks hooks) { m_sync = std::move(hooks); }
 
-    const DeviceShadowRecord &record() const { return m_record; }
+    const DeviceShadowRecord &record() const { return m_state->record(); }
+    // The record as the pages read it; set before deviceShadowUpdated is signalled.
+    DeviceState *state() const { return m_state; }
     void initDeviceShadow();
     // False when the report was refused whole (the record unchanged); said in the log.
     bool parseDeviceShadow(const QJsonObject &payload);
-    QJsonObject parseDeviceShadowToJson() const { return m_record.toJson(); }
-    QString getDeviceShadow() const;
+    QJsonObject parseDeviceShadowToJson() const { return record().toJson(); }
     bool deviceSupportsModernDbSync() const;
 
     // One setting changed in a copy of the settings and sent; "updateFolder" (text) is kept, not
@@ -64,14 +67,14 @@ signals:
     void stateRefusedChanged();
 
 private:
-    int resultCount() const { return m_record.rightEye.size() + m_record.leftEye.size(); }
+    int resultCount() const { return record().rightEye.size() + record().leftEye.size(); }
     void setStateRefused(bool refused);
     // A device that keeps sending the same fault is told of once, not at every report.
     void warnOnce(const QString &text);
 
     BluetoothControl *m_bluetooth;
     bool m_verbose;
-    DeviceShadowRecord m_record;
+    DeviceState *m_state;
     SyncHooks m_sync;
     bool m_lastSendOk = false; // outcome of the last requestNewSettingsShadow
     bool m_stateRefused = false;

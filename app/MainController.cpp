@@ -354,32 +354,36 @@ QString MainController::getAlias()
     return startedBluetooth()->getAlias();
 }
 
+const QHash<QString, MainController::ResponseHandler> &MainController::responseHandlers()
+{
+    static const QHash<QString, ResponseHandler> handlers{
+        {QStringLiteral("shadowAvailable"), &MainController::stateReportArrived},
+        {QStringLiteral("database"), &MainController::databaseRecordsArrived},
+        {QStringLiteral("databaseAbe"), &MainController::databaseFramesArrived},
+        {QStringLiteral("databaseKer"), &MainController::databaseFramesArrived},
+        {QStringLiteral("fileTransfer"), &MainController::transferResponseArrived},
+        {QStringLiteral("fileResult"), &MainController::transferResponseArrived},
+        {QStringLiteral("firmwareUpdateResult"), &MainController::transferResponseArrived},
+    };
+    return handlers;
+}
+
 void MainController::handleBtServerResponse(QJsonObject serverResponse)
 {
-    const QJsonObject &response = serverResponse;
-    const QJsonValue kindValue = response.value(QStringLiteral("response"));
+    const QJsonValue kindValue = serverResponse.value(QStringLiteral("response"));
     const QString kind = kindValue.isString() ? kindValue.toString() : QString();
-    const QJsonValue payloadValue = response.value(QStringLiteral("payload"));
-    const QJsonObject payload = payloadValue.toObject();
     if (verboseLogging)
         qCDebug(lcApp) << kind << "[MainController]: Server Response";
+    const ResponseHandler handler = responseHandlers().value(kind, nullptr);
+    if (handler)
+        (this->*handler)(kind, serverResponse.value(QStringLiteral("payload")));
+}
 
-    if (kind == QLatin1String("shadowAvailable")) {
-        if (device->handleStateReport(payload))
-            transfers->onDeviceStateReport();
-        bluetooth->stateReportTaken();
-    } else if (kind == QLatin1String("database")) {
-        if (payload.isEmpty())
-            return;
-        m_sync->showSyncing();
-        databaseRecordsArrived(payload);
-    } else if (kind == QLatin1String("databaseAbe") || kind == QLatin1String("databaseKer")) {
-        databaseFramesArrived(kind, payload);
-    } else if (kind == QLatin1String("fileTransfer") || kind == QLatin1String("fileResult") ||
-               kind == QLatin1String("firmwareUpdateResult")) {
-        transferResponseArrived(kind, payloadValue);
-    }
-    // Anything else ("pong", "logMessagesAvailable", pairing kinds) has no consumer here.
+void MainController::stateReportArrived(const QString &, const QJsonValue &payload)
+{
+    if (device->handleStateReport(payload.toObject()))
+        transfers->onDeviceStateReport();
+    bluetooth->stateReportTaken();
 }
 
 void MainController::handleBtFramesResponse(const QJsonObject &response, const FrameChunk &frames)
@@ -419,9 +423,14 @@ void MainController::transferResponseArrived(const QString &kind, const QJsonVal
         transfers->handleResponse(kind, payload);
 }
 
-QString MainController::getDeviceShadow()
+DeviceState *MainController::deviceState() const
 {
-    return device->getDeviceShadow();
+    return device->state();
+}
+
+const DeviceShadowRecord &MainController::deviceRecord() const
+{
+    return device->record();
 }
 
 bool MainController::deviceStateRefused() const
@@ -947,7 +956,7 @@ void MainController::publishDeviceUnits()
         m_deviceDisplayOptions->clearDeviceUnits();
         return;
     }
-    const DisplayOptionsRule::DeviceUnits units = DisplayOptionsRule::read(device->record().settingsJson());
+    const DisplayOptionsRule::DeviceUnits units = device->state()->units();
     m_displayOptions->takeDeviceUnits(units);
     m_deviceDisplayOptions->takeDeviceUnits(units);
 }

@@ -2,6 +2,7 @@
 
 #include "AppSettings.h"
 #include "DeviceLinkReceiver.h"
+#include "DeviceState.h"
 #include "DisplayOptions.h"
 #include "FrameChunk.h"
 #include "InterfaceTexts.h"
@@ -12,6 +13,7 @@
 #include "ProjectEnums.h"
 #include "ReportJob.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -155,7 +157,7 @@ signals:
     void dbStatusChanged(int status, QString lastSync);
     void syncProgressChanged(QVariantMap progress);
 private slots:
-    // Filled by the device-state, synchronisation and transfer work.
+    // Hands each device response to the handler of its kind (responseHandlers).
     void handleBtServerResponse(QJsonObject serverResponse) override;
     // The manager's reports reach BluetoothControl; these are the controller's published forms.
     void updateBluetoothStatus(int status, QString name, QString mac, QString error);
@@ -167,7 +169,11 @@ private slots:
 
     // ---- device state (forwarded to DeviceStateController) ----
 public:
-    Q_INVOKABLE QString getDeviceShadow() override;
+    // The connected device's state as the pages read it (the reset record while none was taken);
+    // set before deviceShadowUpdated is signalled.
+    Q_PROPERTY(DeviceState *deviceState READ deviceState CONSTANT)
+    DeviceState *deviceState() const;
+    const DeviceShadowRecord &deviceRecord() const override;
     // The device's last state report was refused whole (DeviceStateController::stateRefused).
     Q_PROPERTY(bool deviceStateRefused READ deviceStateRefused NOTIFY deviceStateRefusedChanged)
     bool deviceStateRefused() const;
@@ -176,7 +182,7 @@ public:
     Q_INVOKABLE bool updateSettings(QString key, bool value);
     Q_INVOKABLE bool restoreSettings();
     Q_INVOKABLE QString connectedDatabase();
-    DeviceStateController *deviceState() const { return device; }
+    DeviceStateController *deviceStateController() const { return device; }
 signals:
     void deviceShadowUpdated();
     void deviceStateRefusedChanged();
@@ -184,10 +190,14 @@ private slots:
     bool deviceSupportsModernDbSync();
 
 private:
-    // Where the dispatcher hands database and transfer responses; the synchronisation and the
-    // priority transfers take them over.
-    void databaseRecordsArrived(const QJsonObject &payload);
-    void databaseFramesArrived(const QString &kind, const QJsonObject &payload);
+    // The handlers of the device's responses, one per kind: the state report to the device state,
+    // database answers to the synchronisation, transfer answers to the priority transfers. A
+    // kind without one ("pong", "logMessagesAvailable", the pairing kinds) is not consumed here.
+    using ResponseHandler = void (MainController::*)(const QString &kind, const QJsonValue &payload);
+    static const QHash<QString, ResponseHandler> &responseHandlers();
+    void stateReportArrived(const QString &kind, const QJsonValue &payload);
+    void databaseRecordsArrived(const QString &kind, const QJsonValue &payload);
+    void databaseFramesArrived(const QString &kind, const QJsonValue &payload);
     void transferResponseArrived(const QString &kind, const QJsonValue &payload);
     DeviceStateController *device = nullptr;
 

@@ -150,14 +150,18 @@ bool MainController::getIsDbSynced()
     return databaseSynced();
 }
 
-void MainController::databaseRecordsArrived(const QJsonObject &payload)
+void MainController::databaseRecordsArrived(const QString &, const QJsonValue &payloadValue)
 {
+    const QJsonObject payload = payloadValue.toObject();
+    if (payload.isEmpty())
+        return;
+    m_sync->showSyncing();
     m_sync->recordsArrived(payload);
 }
 
-void MainController::databaseFramesArrived(const QString &kind, const QJsonObject &payload)
+void MainController::databaseFramesArrived(const QString &kind, const QJsonValue &payload)
 {
-    m_sync->framesArrived(kind == QLatin1String("databaseAbe"), payload);
+    m_sync->framesArrived(kind == QLatin1String("databaseAbe"), payload.toObject());
 }
 
 void MainController::dbSavePatientFinished(QString status)

@@ -3,6 +3,8 @@
 
 #include "DeviceRecordFields.h"
 #include "DeviceRecordParts.h"
+#include "DeviceShadowRecord.h"
+#include "DeviceState.h"
 #include "DisplayOptions.h"
 #include "LogCategories.h"
 #include "PatientResultsSource.h"
@@ -79,10 +81,8 @@ bool PatientResultsController::readRecord(QJsonObject *record, DeviceRecordParts
     PatientResultsSource *source = calls();
     if (!source)
         return false;
-    *parts = DeviceRecordParts::split(source->getDeviceShadow().toUtf8());
-    if (!parts->valid)
-        return false;
-    *record = QJsonDocument::fromJson(parts->record.toUtf8()).object();
+    *record = source->deviceRecord().toJson();
+    *parts = DeviceRecordParts::split(*record);
     return true;
 }
 
@@ -529,6 +529,8 @@ ResultListModel *PatientResultsController::rawResults(const QString &key, const 
 void PatientResultsController::registerQmlType()
 {
     qmlRegisterType<DisplayOptions>("ZenvaraOne.Cpp.Extensions", 1, 0, "DisplayOptions");
+    qmlRegisterUncreatableType<DeviceState>("ZenvaraOne.Cpp.Extensions", 1, 0, "DeviceState",
+                                            QStringLiteral("the controller's deviceState"));
     qmlRegisterType<ResultListModel>("ZenvaraOne.Cpp.Extensions", 1, 0, "ResultListModel");
     qmlRegisterType<PatientResultsController>("ZenvaraOne.Cpp.Extensions", 1, 0, "PatientResultsController");
     ValueTextWriter::registerQmlType();

@@ -20,7 +20,7 @@ class PatientResultsSource;
 // The result rows of a patient page made ready to show in C++ (ResultDisplayRules): each row
 // stepped by `options` (the page hands it MainController's DisplayOptions) and given its own
 // screening metrics. With a `source` (a PatientResultsSource), the connected device's: it reads
-// the device record of that controller (getDeviceShadow) into the device's fields, its screening
+// the device record of that controller (deviceRecord) into the device's fields, its screening
 // flags and the rows of its results. Published to QML as PatientResultsController of
 // ZenvaraOne.Cpp.Extensions 1.0, with DisplayOptions and ResultListModel beside it.
 class PatientResultsController : public QObject
@@ -179,7 +179,7 @@ signals:
     void snapshotChanged();
 
 private:
-    // The source's device record as a JSON object and split; false for none.
+    // The source's device record as a JSON object and split; false without a source.
     bool readRecord(QJsonObject *record, DeviceRecordParts *parts) const;
     static QVariantList listOf(const QStringList &texts);
     // The source's calls; null without a source or for one that is no PatientResultsSource.

@@ -1,19 +1,21 @@
 #pragma once
 
 #include <QObject>
+
+class DeviceShadowRecord;
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
 
 // What PatientResultsController asks of the application controller whose device record and
 // patients a page shows: MainController implements it, and so do the tests' fakes. The calls
-// keep the names and forms MainController publishes to QML.
+// keep the names and forms MainController publishes to QML; the device record is taken whole.
 class PatientResultsSource
 {
 public:
     virtual ~PatientResultsSource() = default;
 
-    virtual QString getDeviceShadow() = 0;
+    virtual const DeviceShadowRecord &deviceRecord() const = 0;
     virtual QString createPatient(QString plainStudyId) = 0;
     virtual bool assignResultToPatient(QString plainStudyId, int patientId, QString serialNumber, int resetIndex) = 0;
     virtual bool unassignResult(QString date, int patientId, QString serialNumber, int resetIndex) = 0;

@@ -197,14 +197,7 @@ StackView {
     function tryForceFirmwareUpdate() {
         if (__btStatus !== ENUMS.CONNECTED || __mandatoryFirmwarePromptShown)
             return
-        let version = "0.0.0"
-        try {
-            const shadow = JSON.parse(MainController.getDeviceShadow())
-            if (shadow.softwareVersion)
-                version = String(shadow.softwareVersion)
-        } catch (e) {
-            console.warn("[MyDeviceSection] Unreadable device state")
-        }
+        const version = MainController.deviceState.softwareVersion || "0.0.0"
         if (VersionRules.isVersionAtLeast(version, __minimumFirmwareVersion)) {
             __forceFirmwareUpdate = false
             return

@@ -20,7 +20,7 @@ const QString kMac = QStringLiteral("02:5A:56:00:00:01");
 
 QJsonObject shadowOf(MainController &c)
 {
-    return QJsonDocument::fromJson(c.getDeviceShadow().toUtf8()).object();
+    return c.deviceRecord().toJson();
 }
 
 QJsonArray eye(const QJsonObject &state, const char *key)

@@ -1,4 +1,5 @@
 #include "DeviceRecordParts.h"
+#include "DeviceShadowRecord.h"
 #include "DisplayOptions.h"
 #include "PatientResultsController.h"
 #include "PatientResultsSource.h"
@@ -20,6 +21,7 @@ class FakeSource : public QObject, public PatientResultsSource
     Q_INTERFACES(PatientResultsSource)
 
 public:
+    // The device's report, read as the controller reads one into its record.
     QString record;
     bool ok = true;
     QString createdId = QStringLiteral("00001");
@@ -27,7 +29,12 @@ public:
 
     QVariantList notCopied;
 
-    QString getDeviceShadow() override { return record; }
+    const DeviceShadowRecord &deviceRecord() const override
+    {
+        m_read = DeviceShadowRecord();
+        m_read.apply(QJsonDocument::fromJson(record.toUtf8()).object());
+        return m_read;
+    }
     QVariantList notCopiedDeviceResults() override { return notCopied; }
     QString createPatient(QString id) override
     {
@@ -81,6 +88,9 @@ public:
         calls << QStringLiteral("getResultsTable(%1)").arg(series.size());
         return table;
     }
+
+private:
+    mutable DeviceShadowRecord m_read;
 };
 
 using Write = std::function<bool(PatientResultsController &)>;
@@ -105,7 +115,7 @@ class TestPatientResultsController : public QObject
 
 private slots:
     void readsTheDeviceRecordInThePagesOrder();
-    void keepsEverythingForAnUnreadableRecord();
+    void readsNothingWithoutASource();
     void makesTheRowsOfTheRecordsResults();
     void seriesKeepTheirListsAcrossRecords();
     void refusedRecordsMarkTheirRows();
@@ -176,28 +186,16 @@ void TestPatientResultsController::readsTheDeviceRecordInThePagesOrder()
     QCOMPARE(emitted, QStringList({"read"}));
 }
 
-void TestPatientResultsController::keepsEverythingForAnUnreadableRecord()
+void TestPatientResultsController::readsNothingWithoutASource()
 {
-    FakeSource source;
-    source.record = QString::fromUtf8(kRecord);
-    DisplayOptions options;
-    PatientResultsController controller;
-    controller.setOptions(&options);
-    controller.setSource(&source);
-    QVERIFY(controller.readDeviceRecord());
-
-    QSignalSpy read(&controller, &PatientResultsController::deviceRecordRead);
-    for (const QString &text : {QStringLiteral("not json"), QStringLiteral("[1,2]"), QString()}) {
-        source.record = text;
-        QVERIFY(!controller.readDeviceRecord());
-    }
-    QCOMPARE(read.count(), 0);
-    QCOMPARE(controller.serialNumber(), QStringLiteral("K7"));
-    QCOMPARE(controller.rightKeys().size(), 1);
-    QCOMPARE(controller.property("screeningEnabled").toBool(), true);
-
     PatientResultsController alone;
     QVERIFY(!alone.readDeviceRecord());
+    // A source without the calls answers nothing either.
+    QObject other;
+    alone.setSource(&other);
+    QSignalSpy read(&alone, &PatientResultsController::deviceRecordRead);
+    QVERIFY(!alone.readDeviceRecord());
+    QCOMPARE(read.count(), 0);
 }
 
 void TestPatientResultsController::makesTheRowsOfTheRecordsResults()

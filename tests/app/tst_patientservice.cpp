@@ -408,7 +408,7 @@ private slots:
         QCOMPARE(written, golden);
         QVERIFY(!written.contains('\r'));
         QVERIFY(!written.startsWith("\xEF\xBB\xBF"));
-        QVERIFY(written.contains("\xC2\xBA"));
+        QVERIFY(written.contains("\xC2\xB0")); // the degree sign, in UTF-8
     }
 
     void textFileExportIntoAMissingFolderLeavesNothing()

@@ -40,6 +40,12 @@ private slots:
         QTest::newRow("frames outside a copy")
             << QJsonObject{{"response", "databaseKer"}, {"payload", empty}} << 0 << 0 << 1;
         QTest::newRow("no kind") << QJsonObject{{"payload", empty}} << 0 << 0 << 1;
+        // Kinds are matched whole, as the device spells them.
+        QTest::newRow("kind of another case")
+            << QJsonObject{{"response", "ShadowAvailable"}, {"payload", QJsonObject{{"serialNumber", "N0042"}}}} << 0
+            << 0 << 1;
+        QTest::newRow("kind that is no text")
+            << QJsonObject{{"response", 1}, {"payload", QJsonObject{{"serialNumber", "N0042"}}}} << 0 << 0 << 1;
         QTest::newRow("state report") << QJsonObject{{"response", "shadowAvailable"},
                                                      {"payload", QJsonObject{{"serialNumber", "N0042"}}}}
                                       << 0 << 1 << 1;
@@ -74,21 +80,33 @@ private slots:
     {
         TestDataHome home;
         MainController c;
+        // The pages' object is set before the news of it.
+        QSignalSpy changed(c.deviceState(), &DeviceState::changed);
+        QString serialAtNews;
+        connect(&c, &MainController::deviceShadowUpdated, this,
+                [&] { serialAtNews = c.deviceState()->serialNumber(); });
         deliver(c, QJsonObject{{"response", "shadowAvailable"},
                                {"payload", QJsonObject{{"serialNumber", "N0042"},
                                                        {"battery", QJsonObject{{"batteryLevel", 40}}}}}});
-        const QJsonObject shadow = QJsonDocument::fromJson(c.getDeviceShadow().toUtf8()).object();
+        const QJsonObject shadow = c.deviceRecord().toJson();
         QCOMPARE(shadow.value("serialNumber").toString(), QStringLiteral("N0042"));
         QCOMPARE(shadow.value("battery").toObject().value("batteryLevel").toInt(), 40);
         QCOMPARE(c.connectedDatabase(), QStringLiteral("N0042"));
+        QCOMPARE(serialAtNews, QStringLiteral("N0042"));
+        QCOMPARE(c.deviceState()->batteryLevel(), 40);
+        QCOMPARE(c.property("deviceState").value<DeviceState *>()->property("serialNumber").toString(),
+                 QStringLiteral("N0042"));
+        QCOMPARE(changed.count(), 1);
 
         // Refused whole: neither the identity nor the battery of the report is taken.
         deliver(c, QJsonObject{{"response", "shadowAvailable"},
                                {"payload", QJsonObject{{"serialNumber", QString(40, QLatin1Char('N'))},
                                                        {"battery", QJsonObject{{"batteryLevel", 10}}}}}});
-        const QJsonObject after = QJsonDocument::fromJson(c.getDeviceShadow().toUtf8()).object();
+        const QJsonObject after = c.deviceRecord().toJson();
         QCOMPARE(after, shadow);
         QCOMPARE(c.connectedDatabase(), QStringLiteral("N0042"));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(c.deviceState()->batteryLevel(), 40);
     }
 
     void settingsWhileNotConnectedAreDropped()
@@ -100,11 +118,11 @@ private slots:
         QCOMPARE(sent.count(), 1);
         QCOMPARE(sent.first().first().toJsonObject().size(), 31);
         // The record keeps its value until the device reports again.
-        const QJsonObject shadow = QJsonDocument::fromJson(c.getDeviceShadow().toUtf8()).object();
+        const QJsonObject shadow = c.deviceRecord().toJson();
         QCOMPARE(shadow.value("settings").toObject().value("screen_timeout").toInt(), 0);
         c.updateSettings(QStringLiteral("updateFolder"), QStringLiteral("Beta"));
         QCOMPARE(sent.count(), 1);
-        const QJsonObject after = QJsonDocument::fromJson(c.getDeviceShadow().toUtf8()).object();
+        const QJsonObject after = c.deviceRecord().toJson();
         QCOMPARE(after.value("settings").toObject().value("updateFolder").toString(), QStringLiteral("Beta"));
         c.restoreSettings();
         QCOMPARE(sent.count(), 2);
@@ -119,12 +137,7 @@ private slots:
         MainController c;
         QSignalSpy sent(&c, SIGNAL(newSettingsShadow(QJsonObject)));
         auto folder = [&c]() {
-            return QJsonDocument::fromJson(c.getDeviceShadow().toUtf8())
-                .object()
-                .value("settings")
-                .toObject()
-                .value("updateFolder")
-                .toString();
+            return c.deviceState()->settings().value("updateFolder").toString();
         };
         QCOMPARE(folder(), QStringLiteral("Release"));
         const QList<QPair<QString, bool>> cases{

@@ -146,6 +146,30 @@ QList<ContractLine> publishedMembers(const QMetaObject &mo)
     return out;
 }
 
+// The members of the objects the controller publishes as constant properties and the contract
+// lists under the property's name ("deviceState.serialNumber"), in that form.
+QList<ContractLine> publishedObjectMembers(const QMetaObject &mo, const QList<ContractLine> &contract)
+{
+    QSet<QString> names;
+    for (const ContractLine &l : contract) {
+        const int dot = l.signature.indexOf(QLatin1Char('.'));
+        if (dot > 0)
+            names.insert(l.signature.left(dot));
+    }
+    QList<ContractLine> out;
+    for (const QString &name : names) {
+        const int index = mo.indexOfProperty(name.toLatin1().constData());
+        const QMetaObject *object = index < 0 ? nullptr : mo.property(index).metaType().metaObject();
+        if (!object)
+            continue; // "listed, not published" says it
+        for (ContractLine l : publishedMembers(*object)) {
+            l.signature = name + QLatin1Char('.') + l.signature;
+            out << l;
+        }
+    }
+    return out;
+}
+
 // The interface as it stands: the transcription, less what fixes replaced, plus the fixes.
 QList<ContractLine> effectiveContract(const Contract &c, QStringList *errors)
 {
@@ -300,7 +324,8 @@ private slots:
     {
         QStringList errors;
         const QList<ContractLine> expected = effectiveContract(m_contract, &errors);
-        const QList<ContractLine> published = publishedMembers(MainController::staticMetaObject);
+        const QList<ContractLine> published = publishedMembers(MainController::staticMetaObject) +
+                                              publishedObjectMembers(MainController::staticMetaObject, expected);
 
         QHash<QString, ContractLine> publishedByKey;
         for (const ContractLine &l : published) {

@@ -109,10 +109,10 @@ TestCase {
 
         // A failed measurement shows as such, after the result, and is not counted: the left eye
         // keeps its one result.
-        const shadowBefore = MainController.getDeviceShadow()
+        const shadowBefore = JSON.stringify([MainController.deviceState.rightEye, MainController.deviceState.leftEye])
         compare(E2E.control({ "cmd": "newMeasurement", "eye": "OS", "failed": true }).event, "ok")
-        tryVerify(() => MainController.getDeviceShadow() !== shadowBefore, 10000, "no new device state")
-        tryVerify(() => JSON.parse(MainController.getDeviceShadow()).results.leftEye.length === 2, 10000)
+        tryVerify(() => JSON.stringify([MainController.deviceState.rightEye, MainController.deviceState.leftEye]) !== shadowBefore, 10000, "no new device state")
+        tryVerify(() => MainController.deviceState.leftEye.length === 2, 10000)
         wait(200)
         compare(page.__leftResultsFiltered.count, 1)
         compare(page.__nLeftTests, 1)

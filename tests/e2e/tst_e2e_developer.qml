@@ -66,7 +66,7 @@ TestCase {
         compare(sentSettings()[0].serviceMode, true)
         tryVerify(() => stateSpy.count > reports, 5000, "no state after the settings")
         verify(sw.checked)
-        compare(JSON.parse(MainController.getDeviceShadow()).settings.serviceMode, true)
+        compare(MainController.deviceState.settings.serviceMode, true)
 
         // The folder: "Beta 2" cannot be typed as such, "Beta2" is kept by the controller.
         const folder = find(page, "folderInput")
@@ -79,9 +79,9 @@ TestCase {
         compare(folder.text, "Beta2")
         keyClick(Qt.Key_Return)
         compare(folder.enabled, false)
-        compare(JSON.parse(MainController.getDeviceShadow()).settings.updateFolder, "Beta2")
+        compare(MainController.deviceState.settings.updateFolder, "Beta2")
         verify(!MainController.updateSettings(SHADOW_KEYS.updateFolder, "Beta 2"))
-        compare(JSON.parse(MainController.getDeviceShadow()).settings.updateFolder, "Beta2")
+        compare(MainController.deviceState.settings.updateFolder, "Beta2")
 
         // The next firmware version request names it.
         verify(E2E.startCloud("8.1.0"))

@@ -46,7 +46,7 @@ TestCase {
         }, 10000)
         mouseClick(row)
         tryVerify(() => section.currentItem && section.currentItem.__title === "DeviceConnectedPage", 10000)
-        tryVerify(() => MainController.getDeviceShadow().indexOf("8.0.9") >= 0, 5000)
+        tryVerify(() => MainController.deviceState.softwareVersion === "8.0.9", 5000)
         section.currentItem.header.settingsBtnClicked()
         tryVerify(() => section.currentItem && section.currentItem.__title === "DeviceSettingsPage", 5000)
         const page = section.currentItem

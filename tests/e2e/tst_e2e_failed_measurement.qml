@@ -137,9 +137,9 @@ TestCase {
         compare(exportedResults(records), ["OD #1", "OD #2", "OS #1"])
 
         // Another failed measurement shows on the page and reaches neither the database nor the Log.
-        const shadowBefore = MainController.getDeviceShadow()
+        const shadowBefore = JSON.stringify([MainController.deviceState.rightEye, MainController.deviceState.leftEye])
         compare(E2E.control({ "cmd": "newMeasurement", "eye": "OD", "failed": true }).event, "ok")
-        tryVerify(() => MainController.getDeviceShadow() !== shadowBefore, 10000, "no new device state")
+        tryVerify(() => JSON.stringify([MainController.deviceState.rightEye, MainController.deviceState.leftEye]) !== shadowBefore, 10000, "no new device state")
         tryVerify(() => Road.failedCardTitles(page, Utils, "viewOD").length === 1, 5000)
         compare(Road.cardTitles(page, Utils, "viewOD"), ["OD Test 2/2", "OD Test 1/2"])
         tryCompare(MainController, "databaseStatus", ENUMS.SYNCED, 20000)

@@ -42,7 +42,7 @@ TestCase {
             return row !== null && row.index >= 0
         }, 10000)
         mouseClick(row)
-        tryVerify(() => MainController.getDeviceShadow().indexOf("8.0.9") >= 0, 10000)
+        tryVerify(() => MainController.deviceState.softwareVersion === "8.0.9", 10000)
 
         const log = section("qrc:/navigation_sections/PatientLogSection.qml")
         const records = log.currentItem

@@ -93,7 +93,7 @@ TestCase {
         tryVerify(() => statusSpy.signalArguments.some(a => a[2] === mac), 10000, "the scan did not find the device")
         MainController.connectToDevice(mac)
         tryCompare(MainController, "bluetoothStatus", ENUMS.CONNECTED, 10000)
-        tryVerify(() => MainController.getDeviceShadow().indexOf("8.1.0") >= 0, 10000)
+        tryVerify(() => MainController.deviceState.softwareVersion === "8.1.0", 10000)
         MainController.isDeviceNotConnectedPageActive(false)
         // As when the user comes back to the page: it asks for the status.
         MainController.getBluetoothStatus()
@@ -164,7 +164,7 @@ TestCase {
     function test_2_requestWithDeviceLogs() {
         connectDevice()
         tryCompare(page, "__deviceConnected", true, 5000)
-        compare(page.__deviceSerialTextField, JSON.parse(MainController.getDeviceShadow()).serialNumber)
+        compare(page.__deviceSerialTextField, MainController.deviceState.serialNumber)
         E2E.control({ "cmd": "transferConfig", "exportLogSize": 20000, "exportPath": "logs/",
                       "exportFilename": "device.log" })
         const before = E2E.control({ "cmd": "transfers" }).transfers.export.chunksSent || 0

@@ -56,7 +56,7 @@ TestCase {
         tryVerify(() => statusSpy.signalArguments.some(a => a[2] === mac), 10000, "the scan did not find the device")
         MainController.connectToDevice(mac)
         tryCompare(MainController, "bluetoothStatus", ENUMS.CONNECTED, 10000)
-        tryVerify(() => MainController.getDeviceShadow().indexOf("8.1.0") >= 0, 10000)
+        tryVerify(() => MainController.deviceState.softwareVersion === "8.1.0", 10000)
         MainController.isDeviceNotConnectedPageActive(false)
     }
 

@@ -273,8 +273,8 @@ Item {
         // device's own display settings win over the stored ones except MatchCurrentDevice.
         function test_startUpOrder() {
             const page = createPage()
-            const order = MainController.calls.filter(c => /^(getUnitDisplayOptions|getAlias|getDeviceShadow|getStudyIdForPatient)/.test(c))
-            compare(order.slice(0, 3), ["getAlias()", "getDeviceShadow()", "getStudyIdForPatient(N100,3,1)"])
+            const order = MainController.calls.filter(c => /^(getUnitDisplayOptions|getAlias|getStudyIdForPatient)/.test(c))
+            compare(order.slice(0, 2), ["getAlias()", "getStudyIdForPatient(N100,3,1)"])
             compare(page.__matchCurrentDevice, 1)
             compare(page.__diopterPrecision, 0)
             compare(page.__alias, "Bench unit")

@@ -513,11 +513,10 @@ Item {
             MainController.deviceShadowUpdated()
             compare(page.__s, -1.75)
             compare(requests().length, 1)
-            ignoreWarning(/Device state without settings/)
+            ignoreWarning(/deviceShadow is no JSON object/)
             MainController.deviceShadow = "{ not json"
             MainController.deviceShadowUpdated()
             compare(page.__diopterPrecision, 0)
-            ignoreWarning(/Device state without settings/)
             MainController.deviceShadow = JSON.stringify({ "serialNumber": "K1" })
             MainController.deviceShadowUpdated()
             compare(page.__cylinderNotation, 1)

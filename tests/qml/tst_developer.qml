@@ -71,7 +71,6 @@ TestCase {
         const folder = find(page, "folderInput")
         compare(folder.text, "Release")
         compare(folder.enabled, false)
-        compare(MainController.calls.filter(c => c === "getDeviceShadow()").length, 1)
         compare(settingCalls(), [])
         compare(find(page, "sectionName").text, "Developer settings")
     }

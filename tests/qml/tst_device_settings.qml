@@ -487,8 +487,8 @@ Item {
 
         function test_startOrder() {
             const page = createPage()
-            const order = MainController.calls.filter(c => /^(getDeviceShadow|getAlias|getIsDbSynced)/.test(c))
-            compare(order, ["getDeviceShadow()", "getAlias()", "getIsDbSynced()"])
+            const order = MainController.calls.filter(c => /^(getAlias|getIsDbSynced)/.test(c))
+            compare(order, ["getAlias()", "getIsDbSynced()"])
             compare(page.__deviceSerialNumber, "N2100081")
             compare(page.__batteryLevel, 85)
             compare(page.__alias, "Bench unit")
@@ -723,8 +723,8 @@ Item {
 
         function test_unreadableStateKeepsValues() {
             const page = createPage()
+            ignoreWarning(/deviceShadow is no JSON object/)
             MainController.deviceShadow = "{ not json"
-            ignoreWarning(/The device state is not a JSON object/)
             MainController.deviceShadowUpdated()
             compare(page.__deviceSerialNumber, "N2100081")
             compare(find(page, "screenTimeoutMenu").value, "1 minute")

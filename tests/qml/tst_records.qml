@@ -514,7 +514,7 @@ Item {
             }
             compare(relevant, [
                 "getBluetoothStatus()", "connectedDatabase()",
-                "getConnectedResetIndex(ZV1)", "getDeviceShadow()",
+                "getConnectedResetIndex(ZV1)",
                 "getScreeningOptions()",
                 "getBluetoothStatus()", "connectedDatabase()", "getConnectedResetIndex(ZV1)",
                 "connectedDatabase()", "getConnectedResetIndex(ZV1)",
@@ -1600,8 +1600,8 @@ Item {
             connect()
             createPage()
             const before = [page.__diopterPrecision, page.__softwareVersion, page.__screeningVersionValid]
+            ignoreWarning(/deviceShadow is no JSON object/)
             MainController.deviceShadow = "{ not json"
-            ignoreWarning(/does not parse/)
             page.loadShadowUnits()
             compare([page.__diopterPrecision, page.__softwareVersion, page.__screeningVersionValid], before)
         }

@@ -72,14 +72,7 @@ Item {
     function loadShadow() {
         if (!deviceConnected)
             return
-        let settings
-        try {
-            settings = JSON.parse(MainController.getDeviceShadow())[SHADOW_KEYS.settings]
-        } catch (e) {
-            return
-        }
-        if (!settings || typeof settings !== "object")
-            return
+        const settings = MainController.deviceState.settings
         const take = (key, current) => typeof settings[key] === "number" ? settings[key] : current
         diopterPrecision = take(SHADOW_KEYS.diopter_precision, diopterPrecision)
         axisPrecision = take(SHADOW_KEYS.axis_precision, axisPrecision)

@@ -205,16 +205,6 @@ function barHeight(columns, minHeight) {
 // ---------------------------------------------------------------------------------------------
 // Device record
 
-// The device record's JSON text as an object, null when it does not parse as one.
-function parseShadow(text) {
-    try {
-        const shadow = JSON.parse(String(text))
-        return shadow !== null && typeof shadow === "object" && !Array.isArray(shadow) ? shadow : null
-    } catch (e) {
-        return null
-    }
-}
-
 var __textFields = ["s", "c", "a", "se", "spotSize"]
 var __numberDefaults = ["kErrorType", "k1Mm", "k2Mm", "k1Diopter", "k2Diopter", "k1Axis", "k2Axis", "kAvgMm",
                         "kAvgDiopter", "kCylDiopter", "kCylAxis", "kPupilSize", "kPupilSizeMax", "kPupilSizeMin",

@@ -157,19 +157,9 @@ Page {
         }
     }
 
-    // The device case's check of the device state: its units are in the options already (the
-    // controller reads them); a text that does not parse or lacks its settings keeps the options
-    // in force.
+    // The device case after a device state: its units are in the options already (the controller
+    // reads them from the state).
     function loadShadow() {
-        let settings = undefined
-        try {
-            const shadow = JSON.parse(MainController.getDeviceShadow())
-            settings = shadow ? shadow[SHADOW_KEYS.settings] : undefined
-        } catch (e) {
-            settings = undefined
-        }
-        if (!settings || typeof settings !== "object")
-            console.warn("[DetailedResults] Device state without settings: display options kept")
         setDisplayConfiguration()
     }
 

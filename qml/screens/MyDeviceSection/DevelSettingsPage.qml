@@ -27,14 +27,7 @@ Page {
     property string __updateFolder: ""
 
     function loadShadow() {
-        let shadow = {}
-        try {
-            shadow = JSON.parse(MainController.getDeviceShadow())
-        } catch (e) {
-            console.warn("DevelSettingsPage: the device state does not parse")
-            return
-        }
-        const settings = shadow[SHADOW_KEYS.settings] || {}
+        const settings = MainController.deviceState.settings
         __saveToDisk = settings[SHADOW_KEYS.save_to_disk] === true
         __serviceMode = settings[SHADOW_KEYS.serviceMode] === true
         __showHelp = settings[SHADOW_KEYS.showHelp] === true

@@ -82,22 +82,16 @@ Page {
     }
 
     function loadShadow() {
-        const record = Rules.parseShadow(MainController.getDeviceShadow())
-        if (record === null) {
-            console.warn("[Device settings] The device state is not a JSON object; the page keeps its values")
-            return
-        }
-        __deviceSerialNumber = __string(record, SHADOW_KEYS.serialNumber)
-        __deviceModel = __int(record, SHADOW_KEYS.deviceModel)
-        __batteryLevel = __int(record[SHADOW_KEYS.battery], SHADOW_KEYS.batteryLevel)
-        __softwareVersion = Rules.shownVersion(record[SHADOW_KEYS.softwareVersion])
+        const state = MainController.deviceState
+        __deviceSerialNumber = state.serialNumber
+        __deviceModel = state.deviceModel
+        __batteryLevel = state.batteryLevel
+        __softwareVersion = Rules.shownVersion(state.softwareVersion)
         __screeningVersionValid = isVersionAtLeast(__softwareVersion, "8.0.0")
         __foggingSuggestionsVersionValid = isVersionAtLeast(__softwareVersion, "8.1.0")
-        const memory = record[SHADOW_KEYS.availableMemory]
-        __availableMemory = (typeof memory === "number" && isFinite(memory)) ? memory : 0
+        __availableMemory = state.availableMemory
 
-        const s = record[SHADOW_KEYS.settings]
-        const settings = (s !== null && typeof s === "object") ? s : ({})
+        const settings = state.settings
         __cylNotation = __int(settings, SHADOW_KEYS.cyl_notation)
         __axisPrecision = __int(settings, SHADOW_KEYS.axis_precision)
         __diopterPrecision = __int(settings, SHADOW_KEYS.diopter_precision)

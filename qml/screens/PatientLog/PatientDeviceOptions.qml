@@ -35,8 +35,8 @@ Item {
     signal reloadWanted
 
     // The device's record, read by the controller: the version and the screening flags (its
-    // units are in the display options already). False, with the values kept, for a record
-    // that is no JSON object.
+    // units are in the display options already). False, with the values kept, when the results
+    // controller has no source to read.
     function __readDeviceRecord() {
         if (!resultsController.readDeviceRecord()) {
             console.warn("[PatientPage] Unreadable device state; the page keeps its values")

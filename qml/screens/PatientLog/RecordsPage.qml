@@ -231,30 +231,17 @@ Page {
     function loadShadowUnits() {
         if (!__deviceConnected)
             return
-        let devShadow = null
-        try {
-            devShadow = JSON.parse(MainController.getDeviceShadow())
-        } catch (e) {
-            devShadow = null
-        }
-        if (devShadow === null || typeof devShadow !== "object" || Array.isArray(devShadow)) {
-            console.warn("[RecordsPage] the device state does not parse; the page keeps its values")
-            return
-        }
-        const version = devShadow[SHADOW_KEYS.softwareVersion]
-        __softwareVersion = (version === undefined || version === null || String(version).length === 0)
-                ? "0.0.0" : String(version)
+        const state = MainController.deviceState
+        __softwareVersion = state.softwareVersion.length === 0 ? "0.0.0" : state.softwareVersion
         __screeningVersionValid = isVersionAtLeast(__softwareVersion, "8.0.0")
-        const settings = devShadow[SHADOW_KEYS.settings]
-        const s = (settings !== null && typeof settings === "object") ? settings : {}
+        const s = state.settings
         if (__screeningVersionValid) {
             __screeningEnabled = s[SHADOW_KEYS.screening_mode] === true
             __screeningShowPopUp = s[SHADOW_KEYS.screening_pop_up] === true
             MainController.setScreeningConfiguration(__screeningEnabled, __screeningShowPopUp)
             // The device's guidelines replace the local ones only when it sent some that differ.
-            const cfg = devShadow[SHADOW_KEYS.screening_cfg]
-            if (screeningStore !== null && cfg !== null && typeof cfg === "object" && !Array.isArray(cfg))
-                screeningStore.takeDeviceConfig(cfg)
+            if (screeningStore !== null)
+                screeningStore.takeDeviceConfig(state.screeningConfig)
         } else {
             __screeningEnabled = false
             __screeningShowPopUp = false

@@ -93,18 +93,11 @@ Page {
     }
 
     function loadShadow() {
-        let shadow = {}
-        try {
-            shadow = JSON.parse(MainController.getDeviceShadow())
-        } catch (e) {
-            shadow = {}
-        }
-        const version = shadow[SHADOW_KEYS.softwareVersion]
-        __softwareVersion = typeof version === "string" ? version : ""
+        const state = MainController.deviceState
+        __softwareVersion = state.softwareVersion
         // A typed serial stays until a device reports its own.
-        const serial = shadow[SHADOW_KEYS.serialNumber]
-        if (typeof serial === "string" && serial !== "")
-            __deviceSerialTextField = serial
+        if (state.serialNumber !== "")
+            __deviceSerialTextField = state.serialNumber
     }
 
     function convertFormStringsIntoJsonString() {

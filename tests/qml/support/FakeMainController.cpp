@@ -25,6 +25,9 @@ FakeMainController::FakeMainController(QObject *parent)
             [this](int status, const QString &, const QString &, const QString &) { m_bluetoothStatus = status; });
     connect(this, &FakeMainController::pairedDevicesListChanged, this,
             [this](const QString &list) { m_pairedDevicesList = list; });
+    m_deviceState = new DeviceState(this);
+    // Before the display options: they are read from the state as it now is.
+    connect(this, &FakeMainController::deviceShadowChanged, this, &FakeMainController::readDeviceShadow);
     m_displayOptions = new DisplayOptions(this);
     m_deviceDisplayOptions = new DisplayOptions(this);
     m_deviceDisplayOptions->setFollow(DisplayOptionsRule::Follow::Always);
@@ -57,6 +60,24 @@ void FakeMainController::publishDisplayOptions()
     // The device's pages are shown while one is connected, whatever status the test set.
     m_deviceDisplayOptions->setStored(stored(-1));
     m_deviceDisplayOptions->takeDeviceUnits(units);
+}
+
+void FakeMainController::readDeviceShadow()
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(m_deviceShadow.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        qWarning("[FakeMainController] deviceShadow is no JSON object: the device state is kept");
+        return;
+    }
+    DeviceShadowRecord record;
+    const DeviceShadowRecord::Applied applied = record.apply(document.object());
+    if (!applied.refusal.isEmpty()) {
+        qWarning().noquote() << "[FakeMainController] deviceShadow refused: the device state is kept:"
+                             << applied.refusal;
+        return;
+    }
+    m_deviceState->setRecord(record);
 }
 
 FakeMainController::~FakeMainController() = default;
@@ -311,12 +332,6 @@ int FakeMainController::getAndUpdateQuickstart()
     m_quickstart = 0;
     emit quickstartChanged();
     return value;
-}
-
-QString FakeMainController::getDeviceShadow()
-{
-    log(QStringLiteral("getDeviceShadow()"));
-    return m_deviceShadow;
 }
 
 QString FakeMainController::getAlias()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeviceState.h"
 #include "DisplayOptions.h"
 #include "PatientLogModel.h"
 #include "PatientResultsSource.h"
@@ -42,7 +43,12 @@ class FakeMainController : public QObject, public PatientResultsSource
     // Answers the tests set before they trigger a call.
     Q_PROPERTY(bool noLocalAdapter MEMBER m_noLocalAdapter NOTIFY noLocalAdapterChanged)
     Q_PROPERTY(int quickstart MEMBER m_quickstart NOTIFY quickstartChanged)
+    // The device's state as the JSON object the device reports; each text written is read by the
+    // controller's own reading (DeviceShadowRecord) into deviceState, the reset record for what it
+    // leaves out. A text that is no JSON object, or that the reading refuses, leaves deviceState
+    // as it was.
     Q_PROPERTY(QString deviceShadow MEMBER m_deviceShadow NOTIFY deviceShadowChanged)
+    Q_PROPERTY(DeviceState *deviceState READ deviceState CONSTANT)
     Q_PROPERTY(QString alias MEMBER m_alias NOTIFY aliasChanged)
     Q_PROPERTY(int dataUsagePolicy MEMBER m_dataUsagePolicy NOTIFY dataUsagePolicyChanged)
     Q_PROPERTY(bool loginFileExists MEMBER m_loginFileExists NOTIFY loginFileExistsChanged)
@@ -157,6 +163,8 @@ public:
     }
     DisplayOptions *displayOptions() const { return m_displayOptions; }
     DisplayOptions *deviceDisplayOptions() const { return m_deviceDisplayOptions; }
+    DeviceState *deviceState() const { return m_deviceState; }
+    const DeviceShadowRecord &deviceRecord() const override { return m_deviceState->record(); }
     QVariantMap databaseProblem() const { return m_databaseProblem; }
     void setDatabaseProblem(const QVariantMap &problem)
     {
@@ -205,7 +213,6 @@ public:
     Q_INVOKABLE bool isNoLocalAdapterAvailable();
     Q_INVOKABLE void setDataUsagePolicy(int dataUsage);
     Q_INVOKABLE int getAndUpdateQuickstart();
-    Q_INVOKABLE QString getDeviceShadow() override;
     Q_INVOKABLE QString getAlias();
     // Stores the alias, then reports it, as the controller does.
     Q_INVOKABLE void setAlias(QString alias);
@@ -428,6 +435,8 @@ private:
     DisplayOptions *m_displayOptions = nullptr;
     DisplayOptions *m_deviceDisplayOptions = nullptr;
     void publishDisplayOptions();
+    DeviceState *m_deviceState = nullptr;
+    void readDeviceShadow();
     QJsonObject m_screeningOptions;
     QJsonObject m_pdfConfig;
     bool m_createPatientFails = false;

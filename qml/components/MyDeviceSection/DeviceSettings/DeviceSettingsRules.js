@@ -175,16 +175,6 @@ function memoryText(mb) {
     return Math.round(value) + " MB"
 }
 
-// The device state record as an object, or null when the text is no JSON object.
-function parseShadow(text) {
-    try {
-        const record = JSON.parse(text)
-        return (record !== null && typeof record === "object" && !Array.isArray(record)) ? record : null
-    } catch (e) {
-        return null
-    }
-}
-
 // The row button's background: the first matching row of (down, dark, floating).
 function buttonColor(down, dark, floating, colors) {
     if (!down && dark && !floating)
