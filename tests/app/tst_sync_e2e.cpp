@@ -441,7 +441,7 @@ void TstSyncE2e::newPatientThenMeasurementTiedToTheTypedId()
     QVERIFY(connect(c));
     QVERIFY(waitIdle(c, 30000, true));
     const auto shadow = [&c] {
-        return QJsonDocument::fromJson(c.getDeviceShadow().toUtf8()).object();
+        return c.deviceRecord().toJson();
     };
     const QString serial = shadow().value("serialNumber").toString();
     const int resetIndex = shadow().value("resetIndex").toInt();

@@ -122,11 +122,7 @@ Item {
     }
 
     function __connectedSoftwareVersion() {
-        try {
-            return String(JSON.parse(MainController.getDeviceShadow()).softwareVersion || "")
-        } catch (e) {
-            return ""
-        }
+        return String(MainController.deviceState.softwareVersion || "")
     }
 
     function __setStackHeight(height) {
