@@ -1,17 +1,17 @@
 #pragma once
 
-#include "AppSettings.h"
-#include "DeviceLinkReceiver.h"
-#include "DeviceState.h"
-#include "DisplayOptions.h"
 #include "FrameChunk.h"
-#include "InterfaceTexts.h"
 #include "LogCategories.h"
-#include "PatientLogModel.h"
-#include "PatientResultsSource.h"
-#include "PinLock.h"
 #include "ProjectEnums.h"
-#include "ReportJob.h"
+#include "device/DeviceLinkReceiver.h"
+#include "device/DeviceState.h"
+#include "device/DisplayOptions.h"
+#include "patients/PatientLogModel.h"
+#include "patients/PatientResultsSource.h"
+#include "reports/ReportJob.h"
+#include "settings/AppSettings.h"
+#include "settings/InterfaceTexts.h"
+#include "settings/PinLock.h"
 
 #include <QHash>
 #include <QJsonArray>

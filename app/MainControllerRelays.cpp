@@ -3,11 +3,11 @@
 // call by name acts as the job's own slot does.
 #include "MainController.h"
 
-#include "DetailedResultsJobRunner.h"
-#include "ReportController.h"
-#include "SupportTicketJob.h"
-#include "UpdateJobs.h"
-#include "UploadJobs.h"
+#include "cloud/SupportTicketJob.h"
+#include "cloud/UpdateJobs.h"
+#include "cloud/UploadJobs.h"
+#include "reports/DetailedResultsJobRunner.h"
+#include "reports/ReportController.h"
 
 void MainController::checkAppVersion(QString latestVersion, QString newFeatures)
 {

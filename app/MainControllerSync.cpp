@@ -2,15 +2,15 @@
 #include "LogCategories.h"
 #include "MainController.h"
 
-#include "BluetoothControl.h"
 #include "BtManager.h"
 #include "BtSocketWorker.h"
-#include "DatabaseSync.h"
-#include "DbWorkerSyncStore.h"
-#include "DeviceStateController.h"
-#include "PatientService.h"
 #include "SyncQueries.h"
-#include "SyncRules.h"
+#include "device/BluetoothControl.h"
+#include "device/DeviceStateController.h"
+#include "patients/PatientService.h"
+#include "sync/DatabaseSync.h"
+#include "sync/DbWorkerSyncStore.h"
+#include "sync/SyncRules.h"
 
 #include <QDebug>
 

@@ -2,14 +2,14 @@
 // and the firmware job's hand-over of its package to the device link.
 #include "MainController.h"
 
-#include "BluetoothControl.h"
 #include "BtManager.h"
-#include "DatabaseSync.h"
-#include "DeviceStateController.h"
 #include "LogCategories.h"
-#include "PriorityTransfers.h"
-#include "SupportArchive.h"
-#include "UpdateJobs.h"
+#include "cloud/UpdateJobs.h"
+#include "device/BluetoothControl.h"
+#include "device/DeviceStateController.h"
+#include "device/PriorityTransfers.h"
+#include "device/SupportArchive.h"
+#include "sync/DatabaseSync.h"
 
 #include <QMetaObject>
 

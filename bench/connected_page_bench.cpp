@@ -4,12 +4,12 @@
 // record parsed and its rows appended to one list model of dynamic roles. Those records differ
 // in the battery; then fewer loads whose results change. Then the study-ID suggestions over
 // 10,000 patients, in ms per keystroke.
-#include "DeviceRecordReader.h"
-#include "DeviceShadowKeys.h"
 #include "FakeMainController.h"
 #include "OneCore.h"
-#include "PatientResultsController.h"
 #include "ProjectEnums.h"
+#include "device/DeviceRecordReader.h"
+#include "device/DeviceShadowKeys.h"
+#include "patients/PatientResultsController.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

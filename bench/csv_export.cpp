@@ -8,9 +8,9 @@
 #include "CsvExport.h"
 #include "DbConnection.h"
 #include "GapWatch.h"
-#include "PatientService.h"
 #include "ResultGenerator.h"
 #include "ZvScreeningSource.h"
+#include "patients/PatientService.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -9,15 +9,15 @@
 // notice that its images are saved, with the longest gap of a 10 ms GUI-thread timer: the job
 // alone, and with its answer handed to the page as the controller hands it.
 
-#include "DetailedResultsJobRunner.h"
-#include "DetailedSurfaces.h"
-#include "DeviceShadowKeys.h"
 #include "FakeMainController.h"
 #include "GapWatch.h"
 #include "MeasuredZernikes.h"
-#include "PatientResultsController.h"
 #include "ProjectEnums.h"
-#include "WavefrontAngleFormatter.h"
+#include "device/DeviceShadowKeys.h"
+#include "patients/PatientResultsController.h"
+#include "reports/DetailedResultsJobRunner.h"
+#include "reports/DetailedSurfaces.h"
+#include "reports/WavefrontAngleFormatter.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

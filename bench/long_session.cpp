@@ -10,7 +10,6 @@
 // and a measurement's copy (wall and the pauses the protocol asks for, the application's and the
 // simulator's CPU; medians of the first and the last 10) at the start and at the end.
 #include "BtBackend.h"
-#include "DatabaseSync.h"
 #include "DbConnection.h"
 #include "MainController.h"
 #include "PdfGenerator.h"
@@ -20,6 +19,7 @@
 #include "SimDeviceProcess.h"
 #include "SiteConfig.h"
 #include "Timing.h"
+#include "sync/DatabaseSync.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

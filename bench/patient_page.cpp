@@ -4,15 +4,15 @@
 // loadDatabase() (median of the loads) and of the whole start-up (page created until it
 // settled, its three loads included), beside the budgets of 100 ms and 300 ms; also a load that
 // regroups the results, after a display option changed.
-#include "DetailedSurfaces.h"
-#include "DeviceRecordReader.h"
-#include "DeviceShadowKeys.h"
 #include "FakeMainController.h"
 #include "OneCore.h"
-#include "PatientResultsController.h"
 #include "ProjectEnums.h"
 #include "QmlTestSupport.h"
-#include "WavefrontAngleFormatter.h"
+#include "device/DeviceRecordReader.h"
+#include "device/DeviceShadowKeys.h"
+#include "patients/PatientResultsController.h"
+#include "reports/DetailedSurfaces.h"
+#include "reports/WavefrontAngleFormatter.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -2,10 +2,10 @@
 // for a patient with every field filled (offscreen), as the pages rebuild it after each stored
 // edit. A build is the creation of the panel and the layout pass of the next frame.
 
-#include "DeviceShadowKeys.h"
 #include "FakeMainController.h"
 #include "ProjectEnums.h"
 #include "QmlTestSupport.h"
+#include "device/DeviceShadowKeys.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -15,15 +15,15 @@
 // change makes one.
 //   records_page [series] [runs] [log series]
 #include "DbConnection.h"
-#include "DeviceShadowKeys.h"
 #include "FakeScreeningController.h"
 #include "GapWatch.h"
 #include "MainController.h"
-#include "PatientLogModel.h"
-#include "PatientResultsController.h"
 #include "ProjectEnums.h"
 #include "ResultGenerator.h"
 #include "ScreeningRecords.h"
+#include "device/DeviceShadowKeys.h"
+#include "patients/PatientLogModel.h"
+#include "patients/PatientResultsController.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -7,10 +7,10 @@
 // also prints the longest gap of a 10 ms GUI-thread timer while the report is made.
 #include "MainController.h"
 #include "PdfGenerator.h"
-#include "ReportController.h"
 #include "ReportDocument.h"
 #include "ReportRequestMaps.h"
 #include "TranslationFixture.h"
+#include "reports/ReportController.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -3,8 +3,8 @@
 // every row new and with one row new beside rows made before, and through the results'
 // controller from QML. Median CPU ms per grouping, pinned to one core.
 #include "OneCore.h"
-#include "PatientResultsController.h"
 #include "ResultSeriesRules.h"
+#include "patients/PatientResultsController.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -4,20 +4,20 @@
 // then a new measurement. Prints the reports sent and read, the longest hold of the GUI thread
 // during the flood and after it, the time from the flood's end to the new measurement stored, and
 // the growth of the resident memory (its peak during the run and what is left at the end).
-#include "DetailedSurfaces.h"
-#include "DeviceRecordReader.h"
-#include "DeviceShadowKeys.h"
-#include "DeviceStateController.h"
 #include "GapWatch.h"
 #include "LoginDriver.h"
 #include "MainController.h"
-#include "PatientResultsController.h"
 #include "ProjectEnums.h"
 #include "SimDeviceProcess.h"
 #include "SiteConfig.h"
 #include "TestDataHome.h"
 #include "Timing.h"
-#include "WavefrontAngleFormatter.h"
+#include "device/DeviceRecordReader.h"
+#include "device/DeviceShadowKeys.h"
+#include "device/DeviceStateController.h"
+#include "patients/PatientResultsController.h"
+#include "reports/DetailedSurfaces.h"
+#include "reports/WavefrontAngleFormatter.h"
 
 #include "DbConnection.h"
 

@@ -10,16 +10,16 @@
 // a record or a chunk at a time as the copy commits them, and all in one transaction. During the
 // copy a 10 ms GUI-thread timer gives the longest time the window's event loop was held (its ticks
 // are a few microseconds of the GUI thread's CPU).
-#include "BluetoothControl.h"
 #include "BtBackend.h"
 #include "BtManager.h"
-#include "DatabaseSync.h"
 #include "DbConnection.h"
 #include "GapWatch.h"
 #include "MainController.h"
 #include "SimBluetoothEnvironment.h"
 #include "SiteConfig.h"
 #include "Timing.h"
+#include "device/BluetoothControl.h"
+#include "sync/DatabaseSync.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

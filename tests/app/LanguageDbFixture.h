@@ -1,7 +1,7 @@
 #pragma once
 
 #include "LanguageCodes.h"
-#include "LanguageDatabase.h"
+#include "settings/LanguageDatabase.h"
 
 #include <QFile>
 #include <QSqlDatabase>

@@ -1,5 +1,5 @@
-#include "AppSettings.h"
 #include "FileSizeLimit.h"
+#include "settings/AppSettings.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

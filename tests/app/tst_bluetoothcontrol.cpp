@@ -1,11 +1,11 @@
-#include "BluetoothControl.h"
 #include "BtBackend.h"
 #include "BtManager.h"
-#include "DeviceLinkReceiver.h"
 #include "MainController.h"
 #include "SimBluetoothEnvironment.h"
 #include "SimDeviceProcess.h"
 #include "TestDataHome.h"
+#include "device/BluetoothControl.h"
+#include "device/DeviceLinkReceiver.h"
 
 #include "SiteConfig.h"
 #include "Timing.h"

@@ -1,9 +1,9 @@
 // The connectivity check on loopback: a final status of 200-299 is online, anything else,
 // silence past the (scaled) time-out and a closed port offline; unusable addresses are
 // refused without a request, and concurrent checks keep their own ids.
-#include "ConnectivityCheck.h"
 #include "ScriptedHttpServer.h"
 #include "Timing.h"
+#include "cloud/ConnectivityCheck.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>

@@ -1,12 +1,12 @@
 // The database synchronisation engine against a fake link and an in-memory store: request
 // shapes, watermark, frame offsets, the watchdog's schedule, answers late, lost or twice, and
 // the completion check. Delays are read from what the engine asks of the timing helper.
-#include "DatabaseSync.h"
-#include "DeviceShadowRecord.h"
 #include "ProjectEnums.h"
-#include "SyncRules.h"
-#include "SyncStore.h"
 #include "Timing.h"
+#include "device/DeviceShadowRecord.h"
+#include "sync/DatabaseSync.h"
+#include "sync/SyncRules.h"
+#include "sync/SyncStore.h"
 
 #include <QJsonDocument>
 #include <QMap>

@@ -2,7 +2,6 @@
 // loader reports the cause, the file, and the copy taken before a migration; the status is the
 // database error; nothing writes to the file, neither the start nor a later edit.
 #include "DatabaseInitializer.h"
-#include "DatabaseSync.h"
 #include "DbController.h"
 #include "DbTestSupport.h"
 #include "MainController.h"
@@ -10,6 +9,7 @@
 #include "ProjectEnums.h"
 #include "TestDataHome.h"
 #include "Timing.h"
+#include "sync/DatabaseSync.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "DetailedSurfaces.h"
-#include "WavefrontSurfaceModel.h"
+#include "reports/DetailedSurfaces.h"
+#include "reports/WavefrontSurfaceModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QJSEngine>

@@ -2,15 +2,15 @@
 // reports, and numbers at the edges of the 32-bit fields. The headless controller on the simulated
 // backend against zv-device-sim.
 #include "BtBackend.h"
-#include "DatabaseSync.h"
 #include "DbConnection.h"
 #include "DeviceDumpCompare.h"
-#include "DeviceStateController.h"
 #include "MainController.h"
 #include "SimBluetoothEnvironment.h"
 #include "SimControllerLink.h"
 #include "SimDeviceProcess.h"
 #include "TestDataHome.h"
+#include "device/DeviceStateController.h"
+#include "sync/DatabaseSync.h"
 
 #include "SiteConfig.h"
 #include "Timing.h"

@@ -1,4 +1,4 @@
-#include "DeviceRecordFields.h"
+#include "device/DeviceRecordFields.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

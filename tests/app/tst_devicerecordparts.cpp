@@ -1,5 +1,5 @@
-#include "DeviceRecordParts.h"
-#include "DeviceRecordReader.h"
+#include "device/DeviceRecordParts.h"
+#include "device/DeviceRecordReader.h"
 
 #include <QJSEngine>
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "DeviceShadowRecord.h"
+#include "device/DeviceShadowRecord.h"
 
 #include <QJsonDocument>
 #include <QtTest>

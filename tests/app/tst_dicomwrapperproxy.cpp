@@ -1,6 +1,6 @@
 #include "DicomTestSupport.h"
-#include "DicomWrapperProxy.h"
 #include "SiteConfig.h"
+#include "reports/DicomWrapperProxy.h"
 
 #include <QFile>
 #include <QSignalSpy>

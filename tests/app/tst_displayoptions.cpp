@@ -1,5 +1,5 @@
-#include "DisplayOptions.h"
-#include "DisplayOptionsRule.h"
+#include "device/DisplayOptions.h"
+#include "device/DisplayOptionsRule.h"
 
 #include <QJsonObject>
 #include <QSignalSpy>

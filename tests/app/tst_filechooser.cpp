@@ -1,6 +1,6 @@
-#include "FileChoice.h"
-#include "FileChooser.h"
 #include "FileDialogDriver.h"
+#include "settings/FileChoice.h"
+#include "settings/FileChooser.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

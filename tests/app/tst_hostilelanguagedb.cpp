@@ -2,8 +2,8 @@
 // installed one lives. Each hostile file is refused (the shipped or installed one kept) or read as
 // plain text, the refusal logged once, and the application still reaches its first frame.
 #include "FileSizeLimit.h"
-#include "InterfaceTexts.h"
 #include "LanguageDbFixture.h"
+#include "settings/InterfaceTexts.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

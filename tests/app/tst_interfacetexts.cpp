@@ -1,7 +1,7 @@
 // The interface texts read from the translation database: row order, values of every storage
 // class, and the errors a reader must see instead of a partial read.
-#include "InterfaceTexts.h"
 #include "LanguageDbFixture.h"
+#include "settings/InterfaceTexts.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

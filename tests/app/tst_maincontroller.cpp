@@ -1,16 +1,16 @@
-#include "DatabaseSync.h"
 #include "DbTestSupport.h"
-#include "DeviceStateController.h"
 #include "FileMode.h"
 #include "FileSizeLimit.h"
-#include "InterfaceTexts.h"
 #include "KillPoint.h"
-#include "LanguageDatabase.h"
 #include "MainController.h"
 #include "ProjectEnums.h"
 #include "TestDataHome.h"
 #include "Timing.h"
 #include "ZvScreening.h"
+#include "device/DeviceStateController.h"
+#include "settings/InterfaceTexts.h"
+#include "settings/LanguageDatabase.h"
+#include "sync/DatabaseSync.h"
 
 #include <QApplication>
 #include <QDir>

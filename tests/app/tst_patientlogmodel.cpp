@@ -2,9 +2,9 @@
 // log query for every filter, pages taken as the view scrolls, ticks and screening outcomes kept
 // by key across reloads, a newer search superseding an older one.
 #include "DbConnection.h"
-#include "PatientLogModel.h"
 #include "PatientLogQueries.h"
 #include "ResultGenerator.h"
+#include "patients/PatientLogModel.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

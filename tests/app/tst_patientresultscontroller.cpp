@@ -1,9 +1,9 @@
-#include "DeviceRecordParts.h"
-#include "DeviceShadowRecord.h"
-#include "DisplayOptions.h"
-#include "PatientResultsController.h"
-#include "PatientResultsSource.h"
-#include "ResultListModel.h"
+#include "device/DeviceRecordParts.h"
+#include "device/DeviceShadowRecord.h"
+#include "device/DisplayOptions.h"
+#include "patients/PatientResultsController.h"
+#include "patients/PatientResultsSource.h"
+#include "patients/ResultListModel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

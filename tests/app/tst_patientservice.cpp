@@ -4,8 +4,8 @@
 #include "FileSizeLimit.h"
 #include "MainController.h"
 #include "PatientFixture.h"
-#include "PatientService.h"
 #include "TestDataHome.h"
+#include "patients/PatientService.h"
 
 #include <QApplication>
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
 #include "FieldCipher.h"
 #include "MainController.h"
-#include "PinLock.h"
 #include "TestDataHome.h"
 #include "Timing.h"
+#include "settings/PinLock.h"
 
 #include <QCryptographicHash>
 #include <QDir>

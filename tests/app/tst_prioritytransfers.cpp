@@ -3,12 +3,12 @@
 #include "Checksums.h"
 #include "FileMode.h"
 #include "MainController.h"
-#include "PriorityTransfers.h"
 #include "ProjectEnums.h"
-#include "SupportArchive.h"
 #include "TestDataHome.h"
 #include "Timing.h"
 #include "TransferFrame.h"
+#include "device/PriorityTransfers.h"
+#include "device/SupportArchive.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "QtTranslations.h"
+#include "settings/QtTranslations.h"
 
 #include <QCoreApplication>
 #include <QDate>

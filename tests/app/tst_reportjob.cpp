@@ -1,9 +1,9 @@
 #include "FileMode.h"
 #include "MainController.h"
 #include "PdfGenerator.h"
-#include "ReportController.h"
 #include "ReportRequestMaps.h"
 #include "TestDataHome.h"
+#include "reports/ReportController.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ResultListModel.h"
+#include "patients/ResultListModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QJSEngine>

@@ -7,13 +7,13 @@
 #include "FileMode.h"
 #include "MainController.h"
 #include "PatientFixture.h"
-#include "PatientService.h"
 #include "ReportDocument.h"
 #include "ReportRequestMaps.h"
 #include "ScreeningConfigTransfer.h"
-#include "SupportArchive.h"
 #include "TestDataHome.h"
 #include "TranslationFixture.h"
+#include "device/SupportArchive.h"
+#include "patients/PatientService.h"
 
 #include <QDir>
 #include <QFile>

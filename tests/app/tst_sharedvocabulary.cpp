@@ -1,5 +1,5 @@
-#include "DeviceShadowKeys.h"
 #include "ProjectEnums.h"
+#include "device/DeviceShadowKeys.h"
 
 #include <QMetaEnum>
 #include <QMetaProperty>

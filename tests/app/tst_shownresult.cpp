@@ -1,6 +1,6 @@
-#include "DicomRequestMap.h"
 #include "ReportValues.h"
 #include "ShownResult.h"
+#include "reports/DicomRequestMap.h"
 
 #include <QFile>
 #include <QJsonArray>

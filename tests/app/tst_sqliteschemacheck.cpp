@@ -1,7 +1,7 @@
 // The look at a translation database's schema pages before SQLite reads them.
-#include "LanguageDatabase.h"
 #include "LanguageDbFixture.h"
-#include "SqliteSchemaCheck.h"
+#include "settings/LanguageDatabase.h"
+#include "settings/SqliteSchemaCheck.h"
 
 #include <QFile>
 #include <QSqlDatabase>

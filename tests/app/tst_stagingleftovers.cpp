@@ -1,9 +1,9 @@
 // Staging copies that a save cut short by a kill leaves behind: the next start removes the
 // application's own ones in its data folder and nothing else.
-#include "LanguageDatabase.h"
 #include "MainController.h"
-#include "StagingLeftovers.h"
 #include "TestDataHome.h"
+#include "settings/LanguageDatabase.h"
+#include "settings/StagingLeftovers.h"
 
 #include <QDir>
 #include <QFile>

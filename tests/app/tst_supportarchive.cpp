@@ -1,5 +1,5 @@
 #include "FieldCipher.h"
-#include "SupportArchive.h"
+#include "device/SupportArchive.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -3,7 +3,6 @@
 // cut answers. Every scenario ends idle with every device result stored once with every frame
 // the device holds, value by value against the simulator's dump, and no protocol violation.
 #include "BtBackend.h"
-#include "DatabaseSync.h"
 #include "DbConnection.h"
 #include "DbController.h"
 #include "DeviceDumpCompare.h"
@@ -13,6 +12,7 @@
 #include "SimControllerLink.h"
 #include "SimDeviceProcess.h"
 #include "TestDataHome.h"
+#include "sync/DatabaseSync.h"
 
 #include "SiteConfig.h"
 #include "Timing.h"

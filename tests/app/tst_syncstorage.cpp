@@ -2,13 +2,13 @@
 // in-process device that answers from a generated data set: every record and frame stored
 // once, offsets read back from what was stored, a failed save recovered by the next trigger.
 #include "DatabaseInitializer.h"
-#include "DatabaseSync.h"
 #include "DbConnection.h"
 #include "DbController.h"
-#include "DbWorkerSyncStore.h"
-#include "DeviceShadowRecord.h"
-#include "SyncRules.h"
 #include "Timing.h"
+#include "device/DeviceShadowRecord.h"
+#include "sync/DatabaseSync.h"
+#include "sync/DbWorkerSyncStore.h"
+#include "sync/SyncRules.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -2,19 +2,19 @@
 // on the simulated backend against zv-device-sim, in its modern and legacy profiles.
 #include "BtBackend.h"
 #include "MainController.h"
-#include "PriorityTransfers.h"
 #include "SimBluetoothEnvironment.h"
 #include "SimDeviceProcess.h"
-#include "SupportArchive.h"
 #include "TestDataHome.h"
+#include "device/PriorityTransfers.h"
+#include "device/SupportArchive.h"
 
 #include "Checksums.h"
 #include "CloudTestFixture.h"
 #include "DbController.h"
-#include "FirmwarePackageCheck.h"
 #include "SiteConfig.h"
 #include "TarPackage.h"
 #include "Timing.h"
+#include "cloud/FirmwarePackageCheck.h"
 
 #include <QSignalSpy>
 #include <QSqlDatabase>

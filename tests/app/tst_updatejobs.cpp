@@ -1,12 +1,12 @@
-#include "AppSettings.h"
 #include "CloudTestFixture.h"
-#include "LanguageDatabase.h"
 #include "LanguageDbFixture.h"
 #include "ScriptedHttpServer.h"
 #include "SiteConfig.h"
 #include "TarPackage.h"
 #include "Timing.h"
-#include "UpdateJobs.h"
+#include "cloud/UpdateJobs.h"
+#include "settings/AppSettings.h"
+#include "settings/LanguageDatabase.h"
 
 #include <QElapsedTimer>
 #include <QJsonDocument>

@@ -1,9 +1,9 @@
 #include "FileMode.h"
-#include "FirmwarePackageCheck.h"
-#include "LanguageDatabase.h"
 #include "LanguageDbFixture.h"
 #include "TarPackage.h"
-#include "UpdateVersions.h"
+#include "cloud/FirmwarePackageCheck.h"
+#include "cloud/UpdateVersions.h"
+#include "settings/LanguageDatabase.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -3,9 +3,9 @@
 #include "MainController.h"
 #include "ScriptedHttpServer.h"
 #include "SiteConfig.h"
-#include "SupportTicketJob.h"
 #include "TestDataHome.h"
-#include "UploadJobs.h"
+#include "cloud/SupportTicketJob.h"
+#include "cloud/UploadJobs.h"
 
 #include "DatabaseInitializer.h"
 

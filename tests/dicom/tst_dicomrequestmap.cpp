@@ -1,11 +1,11 @@
 #include "DicomInput.h"
-#include "DicomRequestMap.h"
 #include "DicomTestSupport.h"
 #include "DicomWriter.h"
 #include "FileSizeLimit.h"
 #include "MainController.h"
 #include "ReportRequestMaps.h"
 #include "TestDataHome.h"
+#include "reports/DicomRequestMap.h"
 
 #include <QApplication>
 #include <QDate>

@@ -7,7 +7,7 @@
 #include "ScriptedHttpServer.h"
 #include "SimDeviceProcess.h"
 #include "SiteConfig.h"
-#include "SupportArchive.h"
+#include "device/SupportArchive.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

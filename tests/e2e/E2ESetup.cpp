@@ -1,19 +1,19 @@
 #include "E2ESetup.h"
 
-#include "DetailedSurfaces.h"
-#include "DeviceRecordReader.h"
-#include "DeviceShadowKeys.h"
 #include "E2EControl.h"
 #include "MainController.h"
-#include "PatientResultsController.h"
 #include "ProjectEnums.h"
 #include "ScreeningController.h"
 #include "SimDeviceProcess.h"
 #include "SiteConfig.h"
 #include "TestDataHome.h"
 #include "Timing.h"
-#include "WavefrontAngleFormatter.h"
 #include "ZvScreening.h"
+#include "device/DeviceRecordReader.h"
+#include "device/DeviceShadowKeys.h"
+#include "patients/PatientResultsController.h"
+#include "reports/DetailedSurfaces.h"
+#include "reports/WavefrontAngleFormatter.h"
 
 #include <QDir>
 #include <QFile>

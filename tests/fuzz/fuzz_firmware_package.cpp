@@ -2,7 +2,7 @@
 // (FirmwarePackageCheck::expectationFrom on the package-address reply, then refusal). The input is
 // the reply's JSON text, a line feed, then the package. A package passes only when it is not empty,
 // not an error page, and of the size and digest the reply announced.
-#include "FirmwarePackageCheck.h"
+#include "cloud/FirmwarePackageCheck.h"
 
 #include <QCryptographicHash>
 #include <QJsonDocument>

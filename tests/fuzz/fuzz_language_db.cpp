@@ -3,8 +3,8 @@
 // the downloaded file. A refused file leaves the installed database byte for byte as it was and
 // nothing of the download behind; an installed one is a sound database that the start-up check keeps.
 #include "FuzzFolder.h"
-#include "LanguageDatabase.h"
 #include "ReportTextTable.h"
+#include "settings/LanguageDatabase.h"
 
 #include "../app/LanguageDbFixture.h"
 

@@ -2,8 +2,8 @@
 // changes the file; a file with a value it may not hold, or one that does not parse, is kept whole
 // as settings.ini.broken; what was read, saved over it as the application does on a change, reads
 // back the same and without a bad value.
-#include "AppSettings.h"
 #include "FuzzFolder.h"
+#include "settings/AppSettings.h"
 
 #include <QSettings>
 

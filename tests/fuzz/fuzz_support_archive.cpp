@@ -5,7 +5,7 @@
 // folder taken from the archive and accepted never resolve outside that folder.
 #include "FieldCipher.h"
 #include "FuzzFolder.h"
-#include "SupportArchive.h"
+#include "device/SupportArchive.h"
 
 #include <QJsonObject>
 #include <QStringList>

@@ -1,12 +1,12 @@
-#include "DicomRequestMap.h"
 #include "FileSizeLimit.h"
 #include "MainController.h"
 #include "PdfGenerator.h"
-#include "ReportController.h"
 #include "ReportRequestMaps.h"
 #include "TestDataHome.h"
 #include "Timing.h"
 #include "TranslationFixture.h"
+#include "reports/DicomRequestMap.h"
+#include "reports/ReportController.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,18 +1,18 @@
 #include "DevicePreview.h"
 
-#include "DetailedSurfaces.h"
 #include "DevicePanelProbe.h"
-#include "DeviceRecordReader.h"
-#include "DeviceShadowKeys.h"
 #include "LoginDriver.h"
 #include "MainController.h"
-#include "PatientResultsController.h"
 #include "PreviewSettle.h"
 #include "ProjectEnums.h"
 #include "SimDeviceProcess.h"
 #include "SiteConfig.h"
 #include "Timing.h"
-#include "WavefrontAngleFormatter.h"
+#include "device/DeviceRecordReader.h"
+#include "device/DeviceShadowKeys.h"
+#include "patients/PatientResultsController.h"
+#include "reports/DetailedSurfaces.h"
+#include "reports/WavefrontAngleFormatter.h"
 
 #include <QDir>
 #include <QElapsedTimer>

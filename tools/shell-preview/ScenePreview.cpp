@@ -1,19 +1,19 @@
 #include "ScenePreview.h"
 
 #include "AppStartup.h"
-#include "DetailedSurfaces.h"
-#include "DeviceRecordReader.h"
-#include "DeviceShadowKeys.h"
 #include "FakeMainController.h"
 #include "FakeScreeningController.h"
 #include "FixtureScreening.h"
 #include "LayoutCheck.h"
-#include "PatientResultsController.h"
 #include "PreviewSettle.h"
 #include "ProjectEnums.h"
 #include "QmlTestSupport.h"
-#include "WavefrontAngleFormatter.h"
 #include "ZvScreening.h"
+#include "device/DeviceRecordReader.h"
+#include "device/DeviceShadowKeys.h"
+#include "patients/PatientResultsController.h"
+#include "reports/DetailedSurfaces.h"
+#include "reports/WavefrontAngleFormatter.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -14,19 +14,19 @@
 // Exit code 0 when every probe holds. Runs on any platform plugin (xcb under Xvfb, offscreen).
 
 #include "AppStartup.h"
-#include "DetailedSurfaces.h"
 #include "DevicePreview.h"
-#include "DeviceRecordReader.h"
-#include "DeviceShadowKeys.h"
 #include "FakeMainController.h"
 #include "FixtureScreening.h"
 #include "LanguageCodes.h"
-#include "PatientResultsController.h"
 #include "ProjectEnums.h"
 #include "QmlTestSupport.h"
 #include "ScenePreview.h"
-#include "WavefrontAngleFormatter.h"
 #include "ZvScreening.h"
+#include "device/DeviceRecordReader.h"
+#include "device/DeviceShadowKeys.h"
+#include "patients/PatientResultsController.h"
+#include "reports/DetailedSurfaces.h"
+#include "reports/WavefrontAngleFormatter.h"
 
 #include <QApplication>
 #include <QColor>

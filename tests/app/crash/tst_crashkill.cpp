@@ -6,7 +6,6 @@
 // writes) and random moments.
 // ZV_CRASH_KILLS multiplies the number of kills (by hand: ZV_CRASH_KILLS=5); ZV_CRASH_SEED repeats
 // a run's random moments.
-#include "AppSettings.h"
 #include "DbConnection.h"
 #include "DbController.h"
 #include "DeviceDumpCompare.h"
@@ -14,6 +13,7 @@
 #include "PairedDeviceStore.h"
 #include "ScreeningConfigFile.h"
 #include "SimDeviceProcess.h"
+#include "settings/AppSettings.h"
 
 #include <QRandomGenerator>
 #include <QSqlError>

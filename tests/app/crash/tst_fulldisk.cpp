@@ -1,9 +1,7 @@
 // A disk that fills up in the middle of a copy: the copy stops with the database-error status
 // the patient log shows, keeps every result stored so far, and goes on from there by itself once
 // space is free again, in the same session.
-#include "AppSettings.h"
 #include "BtBackend.h"
-#include "DatabaseSync.h"
 #include "DeviceDumpCompare.h"
 #include "FileSizeLimit.h"
 #include "MainController.h"
@@ -14,6 +12,8 @@
 #include "SiteConfig.h"
 #include "TestDataHome.h"
 #include "Timing.h"
+#include "settings/AppSettings.h"
+#include "sync/DatabaseSync.h"
 
 #include <QJsonDocument>
 #include <QSignalSpy>

@@ -7,20 +7,20 @@
 //   zv-crash-child files FOLDER ROUNDS       settings.ini, pairedDevices.json and screening.json, again and again
 //   zv-crash-child edit STUDY_ID ROUNDS      one patient field stored again and again
 //   zv-crash-child report FOLDER ROUNDS      a PDF report and a DICOM file written again and again
-#include "AppSettings.h"
 #include "BtBackend.h"
-#include "DatabaseSync.h"
 #include "KillPoint.h"
 #include "MainController.h"
 #include "PairedDeviceStore.h"
 #include "PdfGenerator.h"
-#include "PinLock.h"
 #include "ProjectEnums.h"
 #include "ReportRequestMaps.h"
 #include "ScreeningConfigFile.h"
 #include "SimBluetoothEnvironment.h"
 #include "SiteConfig.h"
 #include "Timing.h"
+#include "settings/AppSettings.h"
+#include "settings/PinLock.h"
+#include "sync/DatabaseSync.h"
 
 #include <QBluetoothServiceInfo>
 #include <QDateTime>

@@ -2,20 +2,20 @@
 // Bluetooth backend against zv-device-sim (modern profile), driven by clicks as a user would:
 // a PIN set through the login screens, the device connected from the discovery page, a setting
 // changed in the connected page's panel.
-#include "DetailedSurfaces.h"
 #include "DevicePanelProbe.h"
-#include "DeviceShadowKeys.h"
 #include "LoginDriver.h"
 #include "MainController.h"
 #include "ProjectEnums.h"
 #include "SimDeviceProcess.h"
 #include "TestDataHome.h"
+#include "device/DeviceShadowKeys.h"
+#include "reports/DetailedSurfaces.h"
 
-#include "DeviceRecordReader.h"
-#include "PatientResultsController.h"
 #include "SiteConfig.h"
 #include "Timing.h"
-#include "WavefrontAngleFormatter.h"
+#include "device/DeviceRecordReader.h"
+#include "patients/PatientResultsController.h"
+#include "reports/WavefrontAngleFormatter.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlContext>

@@ -1,14 +1,14 @@
 #include "RealControllerSetup.h"
 
-#include "DetailedSurfaces.h"
-#include "DeviceRecordReader.h"
-#include "DeviceShadowKeys.h"
 #include "MainController.h"
 #include "PatientFixture.h"
-#include "PatientResultsController.h"
 #include "ProjectEnums.h"
 #include "TestDataHome.h"
-#include "WavefrontAngleFormatter.h"
+#include "device/DeviceRecordReader.h"
+#include "device/DeviceShadowKeys.h"
+#include "patients/PatientResultsController.h"
+#include "reports/DetailedSurfaces.h"
+#include "reports/WavefrontAngleFormatter.h"
 
 #include <QFile>
 #include <QQmlContext>

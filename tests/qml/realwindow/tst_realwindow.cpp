@@ -1,12 +1,12 @@
-#include "DetailedSurfaces.h"
-#include "DeviceRecordReader.h"
-#include "DeviceShadowKeys.h"
 #include "LoginDriver.h"
 #include "MainController.h"
-#include "PatientResultsController.h"
 #include "ProjectEnums.h"
 #include "TestDataHome.h"
-#include "WavefrontAngleFormatter.h"
+#include "device/DeviceRecordReader.h"
+#include "device/DeviceShadowKeys.h"
+#include "patients/PatientResultsController.h"
+#include "reports/DetailedSurfaces.h"
+#include "reports/WavefrontAngleFormatter.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlContext>

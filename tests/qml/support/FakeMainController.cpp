@@ -1,12 +1,12 @@
 #include "FakeMainController.h"
 
-#include "InterfaceTexts.h"
-#include "LanguageDatabase.h"
+#include "settings/InterfaceTexts.h"
+#include "settings/LanguageDatabase.h"
 
-#include "AppSettings.h"
 #include "DatabaseInitializer.h"
 #include "DbConnection.h"
 #include "DbController.h"
+#include "settings/AppSettings.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "DeviceState.h"
-#include "DisplayOptions.h"
-#include "PatientLogModel.h"
-#include "PatientResultsSource.h"
 #include "ProjectEnums.h"
+#include "device/DeviceState.h"
+#include "device/DisplayOptions.h"
+#include "patients/PatientLogModel.h"
+#include "patients/PatientResultsSource.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,17 +1,17 @@
 #include "QmlTestSetup.h"
 
-#include "DetailedSurfaces.h"
-#include "DeviceRecordReader.h"
-#include "DeviceShadowKeys.h"
 #include "FakeMainController.h"
 #include "FakeScreeningController.h"
 #include "FixtureScreening.h"
-#include "PatientResultsController.h"
 #include "ProjectEnums.h"
 #include "QmlTestSupport.h"
 #include "ShellTestSupport.h"
-#include "WavefrontAngleFormatter.h"
 #include "ZvScreening.h"
+#include "device/DeviceRecordReader.h"
+#include "device/DeviceShadowKeys.h"
+#include "patients/PatientResultsController.h"
+#include "reports/DetailedSurfaces.h"
+#include "reports/WavefrontAngleFormatter.h"
 
 #include <QCoreApplication>
 #include <QQmlContext>

@@ -1,8 +1,0 @@
-#include "FileWriter.h"
-
-#include "AtomicFile.h"
-
-bool FileWriter::write(const QString &path, const QByteArray &data)
-{
-    return AtomicFile::write(path, data, nullptr, AtomicFile::Access::OwnerOnly);
-}
