@@ -162,8 +162,15 @@ bool DeviceStateController::handleStateReport(const QJsonObject &payload)
         } else if (!call(m_sync.syncInProgress)) {
             if (m_sync.requestDatabase)
                 m_sync.requestDatabase();
-        } else if (m_verbose) {
-            qCDebug(lcApp) << "[SYNC] SHADOW after reconnect — sync already running, skip requestDatabase";
+        } else {
+            // The copy the connection started is under way: this report has done the first
+            // report's work, so later ones are read for new results; one that already shows more
+            // results than the record held turns the copy to them now.
+            m_bluetooth->clearJustUiConnected();
+            if (m_verbose)
+                qCDebug(lcApp) << "[SYNC] SHADOW after reconnect — sync already running, skip requestDatabase";
+            if (before > 0 && after > before && call(m_sync.newResultRule))
+                return true;
         }
     } else if (after > before || (after > 0 && record().patientID != patientBefore)) {
         // Another patient with results: the reports in between (its first results) may have

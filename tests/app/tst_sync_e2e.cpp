@@ -224,6 +224,7 @@ void TstSyncE2e::scenarios()
         if (QTest::currentTestFailed())
             return;
     }
+    qsizetype dbRequestsBeforeReport = -1; // the DB requests sent when a new measurement is reported
     switch (action) {
     case CloseDbInB:
         QVERIFY(waitPhase(2));
@@ -238,6 +239,7 @@ void TstSyncE2e::scenarios()
     case NewMeasurementInB:
     case NewMeasurementInC:
         QVERIFY(waitPhase(action == NewMeasurementInB ? 2 : 3));
+        dbRequestsBeforeReport = sim.received("db").size();
         QCOMPARE(sim.control({{"cmd", "newMeasurement"}, {"eye", "OS"}}).value("event").toString(),
                  QStringLiteral("ok"));
         break;
@@ -247,6 +249,20 @@ void TstSyncE2e::scenarios()
 
     QVERIFY2(waitIdle(c, 60000, synced), qPrintable(QStringLiteral("phase %1").arg(sync->phase())));
     QCOMPARE(sync->isDbSynced(), synced);
+    if (dbRequestsBeforeReport >= 0) {
+        // The report of the new measurement turns the copy to its record once the frame answer on
+        // its way is in: besides that request, only one the copy sent while the report was still
+        // on the link goes before the records request (never the rest of the frames).
+        const QList<QJsonObject> after = sim.received("db").mid(dbRequestsBeforeReport);
+        int framesFirst = 0;
+        for (const QJsonObject &m : after) {
+            if (m.value("request").toString() == QLatin1String("database"))
+                break;
+            ++framesFirst;
+        }
+        QVERIFY2(framesFirst < after.size(), "the new record was never asked for");
+        QVERIFY2(framesFirst <= 2, qPrintable(QStringLiteral("%1 frame requests before the record").arg(framesFirst)));
+    }
     if (QByteArray(QTest::currentDataTag()) == "B answer lost four times") {
         // Re-sent at 8, 16 and 24 s, the DB link reset at 32 s; 50 ms after it is back, phase A.
         const qsizetype first = delays.indexOf(8000);
