@@ -961,16 +961,22 @@ void MainController::publishDeviceUnits()
     m_deviceDisplayOptions->takeDeviceUnits(units);
 }
 
-void MainController::setUnitDisplayConfiguration(int diopterPrecision, int axisPrecision, int cylinderNotation,
-                                                 int eyeNotation, int keratometryUnit, int keratometryIndex,
-                                                 int matchCurrentDevice, int vaNotation)
+bool MainController::setDisplayOption(const QString &name, int value)
 {
+    const auto field = DisplayOptions::fieldNamed(name);
+    if (!field) {
+        qCWarning(lcApp) << "No display option" << name;
+        return false;
+    }
+    // The others as the pages show them: a choice made while matching the device keeps its units.
+    t_UnitDisplayOptions wanted = m_displayOptions->values();
+    wanted.*field = value;
     // An option outside its list keeps its stored value: the file holds only values it reads back.
-    m_settings.setDisplay(t_UnitDisplayOptions{diopterPrecision, axisPrecision, cylinderNotation, eyeNotation,
-                                               keratometryUnit, keratometryIndex, matchCurrentDevice, vaNotation});
+    m_settings.setDisplay(wanted);
     saveSettings();
     publishStoredDisplayOptions();
-    emit setUnitDisplayConfigurationResults();
+    emit displayOptionSet();
+    return m_settings.display.*field == value;
 }
 
 void MainController::getPdfConfig()

@@ -73,9 +73,9 @@ public:
     Q_PROPERTY(DisplayOptions *deviceDisplayOptions READ deviceDisplayOptions CONSTANT)
     DisplayOptions *displayOptions() const { return m_displayOptions; }
     DisplayOptions *deviceDisplayOptions() const { return m_deviceDisplayOptions; }
-    Q_INVOKABLE void setUnitDisplayConfiguration(int diopterPrecision, int axisPrecision, int cylinderNotation,
-                                                 int eyeNotation, int keratometryUnit, int keratometryIndex,
-                                                 int matchCurrentDevice, int vaNotation);
+    // Stores one display option by its property name, the others as displayOptions shows them;
+    // false for a name that is none or a value outside the option's list (the stored one stays).
+    Q_INVOKABLE bool setDisplayOption(const QString &name, int value);
     Q_INVOKABLE void getPdfConfig();
     Q_INVOKABLE void setPdfConfig(QString storeName, QString storeAddress, QString storeLogoDir,
                                   double visualExamHandle1, double visualExamHandle2, QString customMessage,
@@ -396,7 +396,8 @@ public:
 signals:
     void inactivityLogout();
 
-    void setUnitDisplayConfigurationResults();
+    // A display option was stored (setDisplayOption).
+    void displayOptionSet();
     void readFinished(QJsonObject data);
     void getScreeningConfigurationResults(QJsonObject results);
     void setScreeningConfigurationResults();

@@ -35,6 +35,9 @@ public:
     // No device connected: no device units.
     void clearDeviceUnits();
 
+    // The option of a property name ("diopterPrecision", ...); null for a name that is none.
+    static int t_UnitDisplayOptions::*fieldNamed(QStringView name);
+
     // The options shown, as one record.
     t_UnitDisplayOptions values() const { return m_shown; }
 

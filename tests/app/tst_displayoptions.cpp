@@ -41,6 +41,34 @@ class TstDisplayOptions : public QObject
     Q_OBJECT
 
 private slots:
+    // A write by name reaches the option of that property, each property's name is one, and a name
+    // that is no property (nor its setting key) is none.
+    void everyPropertyNamesItsOption()
+    {
+        DisplayOptions options;
+        const QMetaObject *meta = options.metaObject();
+        int named = 0;
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            const QMetaProperty property = meta->property(i);
+            const auto field = DisplayOptions::fieldNamed(QString::fromLatin1(property.name()));
+            QVERIFY2(field, property.name());
+            // The property written is the named field and no other.
+            QVERIFY(property.write(&options, 7 + i));
+            for (int j = meta->propertyOffset(); j < meta->propertyCount(); ++j) {
+                const auto other = DisplayOptions::fieldNamed(QString::fromLatin1(meta->property(j).name()));
+                QVERIFY(other);
+                QCOMPARE(options.values().*other, meta->property(j).read(&options).toInt());
+            }
+            QCOMPARE(options.values().*field, 7 + i);
+            ++named;
+        }
+        QCOMPARE(named, 8);
+        for (const Option &o : kOptions)
+            QCOMPARE(DisplayOptions::fieldNamed(QString::fromLatin1(o.name)), o.field);
+        for (const char *none : {"", "diopter_precision", "DIOPTER_PRECISION", "DiopterPrecision", "values"})
+            QCOMPARE(DisplayOptions::fieldNamed(QString::fromLatin1(none)), nullptr);
+    }
+
     // Every option × matching on/off × the device giving that unit or not × both ways of following.
     void deviceUnitsReplaceTheStoredOnesOnlyWhileFollowed_data()
     {

@@ -96,7 +96,7 @@ class TstMainController : public QObject
             screening.load();
             QVERIFY(!c.generatePUK(QStringLiteral("2468")).isEmpty());
             QVERIFY(!c.checkPIN(QStringLiteral("1357"))); // a refusal is counted in login.lock
-            c.setUnitDisplayConfiguration(1, 1, 0, 0, 0, 3, 0, 0);
+            QVERIFY(c.setDisplayOption(QStringLiteral("diopterPrecision"), 1));
             c.setAlias(QStringLiteral("Front desk")); // writes the paired devices in every case
             QSignalSpy loaded(&c, &MainController::databaseUpdated);
             c.loadDatabase();
@@ -303,7 +303,8 @@ private slots:
         TestDataHome home;
         {
             MainController first;
-            first.setUnitDisplayConfiguration(2, 2, 1, 1, 1, 1, 1, 2);
+            first.setDisplayOption(QStringLiteral("diopterPrecision"), 2);
+            first.setDisplayOption(QStringLiteral("keratometryIndex"), 1);
         }
         MainController second;
         QCOMPARE(second.settings().display.diopterPrecision, 2);
@@ -331,10 +332,15 @@ private slots:
         TestDataHome home;
         {
             MainController c;
-            QSignalSpy setDisplay(&c, &MainController::setUnitDisplayConfigurationResults);
-            // 7 is no diopter precision: the stored one stays, the others are taken.
-            c.setUnitDisplayConfiguration(7, 1, 0, 1, 1, 4, 0, 3);
-            QCOMPARE(setDisplay.count(), 1);
+            QSignalSpy setDisplay(&c, &MainController::displayOptionSet);
+            // 7 is no diopter precision and "diopter" no option: the stored ones stay.
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("DIOPTER_PRECISION.*refused")));
+            QVERIFY(!c.setDisplayOption(QStringLiteral("diopterPrecision"), 7));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("No display option.*diopter")));
+            QVERIFY(!c.setDisplayOption(QStringLiteral("diopter"), 2));
+            QVERIFY(c.setDisplayOption(QStringLiteral("keratometryIndex"), 4));
+            QVERIFY(c.setDisplayOption(QStringLiteral("vaNotation"), 3));
+            QCOMPARE(setDisplay.count(), 3);
             c.setPdfConfig(QStringLiteral("Store"), QStringLiteral("Addr"), QStringLiteral("/l.png"), 3.5, 1.0,
                            QStringLiteral("Hi"), 1);
             QSignalSpy setScreen(&c, &MainController::setScreeningConfigurationResults);
@@ -396,7 +402,8 @@ private slots:
         QSignalSpy deviceDiopter(device, &DisplayOptions::diopterPrecisionChanged);
 
         // From the defaults {0, 1, 0, 0, 0, 3, 0, 0}: two options change.
-        c.setUnitDisplayConfiguration(2, 1, 0, 0, 0, 3, 0, 3);
+        c.setDisplayOption(QStringLiteral("diopterPrecision"), 2);
+        c.setDisplayOption(QStringLiteral("vaNotation"), 3);
         QCOMPARE(QList<qsizetype>({diopter.size(), axis.size(), va.size(), deviceDiopter.size()}),
                  QList<qsizetype>({1, 0, 1, 1}));
         QCOMPARE(shown->diopterPrecision(), 2);
@@ -413,7 +420,7 @@ private slots:
         QCOMPARE(diopter.size(), 1);
 
         // Matching: the same call brings the device's units.
-        c.setUnitDisplayConfiguration(2, 1, 0, 0, 0, 3, 1, 3);
+        c.setDisplayOption(QStringLiteral("matchCurrentDevice"), 1);
         QCOMPARE(QList<int>({shown->diopterPrecision(), shown->vaNotation(), shown->matchCurrentDevice()}),
                  QList<int>({1, 2, 1}));
         QCOMPARE(QList<qsizetype>({diopter.size(), axis.size(), va.size()}), QList<qsizetype>({2, 0, 2}));
@@ -425,6 +432,16 @@ private slots:
         QSettings ini(home.appDataDir() + QStringLiteral("/settings/settings.ini"), QSettings::IniFormat);
         QCOMPARE(ini.value(QStringLiteral("DISPLAY_CONFIGURATION/MATCH_CURRENT_DEVICE")).toInt(), 1);
         QCOMPARE(ini.value(QStringLiteral("DISPLAY_CONFIGURATION/DIOPTER_PRECISION")).toInt(), 2);
+
+        // A choice made while matching keeps the others as shown, the device's units.
+        c.updateBluetoothStatus(ProjectEnums::CONNECTED, QStringLiteral("ZV"), QStringLiteral("00:11"), QString());
+        QVERIFY(c.device->parseDeviceShadow(QJsonObject{{QStringLiteral("settings"), units}}));
+        emit c.device->deviceShadowUpdated();
+        QCOMPARE(shown->diopterPrecision(), 1);
+        QVERIFY(c.setDisplayOption(QStringLiteral("eyeNotation"), 1));
+        QCOMPARE(QList<int>({c.settings().display.diopterPrecision, c.settings().display.eyeNotation,
+                             c.settings().display.vaNotation}),
+                 QList<int>({1, 1, 2}));
     }
 
     void failedSettingsSaveIsAnnounced_data()
@@ -451,7 +468,7 @@ private slots:
                 c.setCurrentLanguage(QStringLiteral("FR"));
                 break;
             case 1:
-                c.setUnitDisplayConfiguration(2, 2, 1, 1, 1, 1, 1, 2);
+                c.setDisplayOption(QStringLiteral("diopterPrecision"), 2);
                 break;
             case 2:
                 c.setPdfConfig(QStringLiteral("Store"), QStringLiteral("Addr"), QString(), 1.0, 2.0, QString(), 0);

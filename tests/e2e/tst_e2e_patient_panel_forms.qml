@@ -161,8 +161,8 @@ TestCase {
         typeText("2")
         keyClick(Qt.Key_Return)
         tryVerify(() => MainController.getPatient("FORMS-1").subjectiveRefraction[0].OS === "2.00", 5000)
-        const decimal = page.__vaNotation === 0
-        verify(page.__vaNotation === 0 || page.__vaNotation === 1)
+        const decimal = page.displayOptions.vaNotation === 0
+        verify(page.displayOptions.vaNotation === 0 || page.displayOptions.vaNotation === 1)
         mouseClick(find(find(panel(page), "subjectiveRefractionForm"), "vaNearOD"))
         typeText(decimal ? "0.5" : "0.3")
         keyClick(Qt.Key_Return)

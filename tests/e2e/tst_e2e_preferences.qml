@@ -92,8 +92,8 @@ TestCase {
         compare(menu.deviceModel, 1)
 
         const exportPage = pushPage(menu, "qrc:/components/HamburgerMenu/ExportToTextFileMenu.qml", {
-            "width": 360, "height": 415, "resultsGrouped": menu.resultsGrouped, "eyeNotation": menu.eyeNotation,
-            "keratometryUnit": menu.keratometryUnit })
+            "width": 360, "height": 415, "resultsGrouped": menu.resultsGrouped, "eyeNotation": menu.displayOptions.eyeNotation,
+            "keratometryUnit": menu.displayOptions.keratometryUnit })
         exportPage.exportedToTextFile.connect((fileName, content) => menu.exportedToTextFile(fileName, content))
 
         // The page stands where the menu's pane would float over the page: press its button directly.
@@ -124,7 +124,7 @@ TestCase {
         const os = g.leftResults.get(0)
         const expected = Rules.buildText({ "row": od, "label": Rules.entryLabel("Test", 2, 2, od.dateTime) },
                                          { "row": os, "label": Rules.entryLabel("Test", 1, 1, os.dateTime) },
-                                         menu.eyeNotation, menu.keratometryUnit, HvLanguage.translatedText)
+                                         menu.displayOptions.eyeNotation, menu.displayOptions.keratometryUnit, HvLanguage.translatedText)
         const written = E2E.readFile(path)
         compare(written, expected)
         compare(written, exportPage.__content)
@@ -167,14 +167,8 @@ TestCase {
 
         const menu = find(page, "hamburgerMenu")
         const unitsPage = pushPage(menu, "qrc:/components/HamburgerMenu/UnitDisplayOptionsPopUp.qml", {
-            "width": 360, "height": 500, "diopterPrecision": menu.diopterPrecision,
-            "axisPrecision": menu.axisPrecision, "cylinderNotation": menu.cylinderNotation,
-            "eyeNotation": menu.eyeNotation, "keratometryUnit": menu.keratometryUnit,
-            "keratometryIndex": menu.keratometryIndex, "matchCurrentDevice": menu.matchCurrentDevice,
-            "vaNotation": menu.vaNotation, "deviceModel": menu.deviceModel, "deviceConnected": menu.deviceConnected })
-        unitsPage.displayConfigurationChanged.connect((d, a, c, e, ku, ki, m, va) =>
-                                                          menu.displayConfigurationChanged(d, a, c, e, ku, ki, m, va))
-        tryCompare(unitsPage, "__isInitialized", true)
+            "width": 360, "height": 500, "displayOptions": menu.displayOptions, "deviceModel": menu.deviceModel,
+            "deviceConnected": menu.deviceConnected })
 
         // 0.01 D, then axes to 1 degree.
         mouseClick(find(find(unitsPage, "diopterPrecisionSection"), "option3Rect"))
@@ -212,7 +206,7 @@ TestCase {
                                       "a": Number(rows.get(i).a), "se": Number(rows.get(i).se) }))
         }
         // The options the previous case stored: 0.01 D, axes to 1 degree.
-        compare([page.__diopterPrecision, page.__axisPrecision], [2, 0])
+        compare([page.displayOptions.diopterPrecision, page.displayOptions.axisPrecision], [2, 0])
         compare(shown(), [{ "s": -0.5, "c": -0.5, "a": 70, "se": -0.75 },
                           { "s": -0.25, "c": -0.25, "a": 35, "se": -0.38 }])
 
@@ -228,13 +222,12 @@ TestCase {
         tryCompare(menu.stackView, "busy", false)
         const unitsPage = menu.stackView.currentItem
         verify(unitsPage.isUnitDisplayOptionsPage === true)
-        tryCompare(unitsPage, "__isInitialized", true)
 
         // Quarter diopters, then axes to 10 degrees.
         mouseClick(find(find(unitsPage, "diopterPrecisionSection"), "option1Rect"))
         mouseClick(find(find(unitsPage, "axisPrecisionSection"), "option3Rect"))
-        tryCompare(page, "__diopterPrecision", 0, 5000)
-        tryCompare(page, "__axisPrecision", 2, 5000)
+        tryCompare(page.displayOptions, "diopterPrecision", 0, 5000)
+        tryCompare(page.displayOptions, "axisPrecision", 2, 5000)
         const stored = displayGroup()
         compare(stored["DIOPTER_PRECISION"], "0")
         compare(stored["AXIS_PRECISION"], "2")

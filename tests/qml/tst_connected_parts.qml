@@ -185,9 +185,9 @@ Item {
             options.vaNotation = 2
             options.eyeNotation = 1
             results.screeningEnabled = true
-            compare(bar.vaNotation, 2)
-            compare(bar.menu.vaNotation, 2)
-            compare(bar.eyeNotation, 1)
+            compare(bar.displayOptions.vaNotation, 2)
+            compare(bar.menu.displayOptions.vaNotation, 2)
+            compare(bar.displayOptions.eyeNotation, 1)
             compare(bar.screeningEnabled, true)
             MainController.addFakePatient({ "study_ID": "P-2" })
             patientRecord.load("P-2")
@@ -248,7 +248,7 @@ Item {
         function test_deviceRecordAnswers() {
             const record = deviceRecord()
             const units = spy(record, "unitsChanged")
-            MainController.setUnitDisplayConfiguration(1, 0, 1, 0, 0, 3, 0, 3)
+            MainController.setDisplayOption("cylinderNotation", 1)
             compare(units.count, 1)
 
             MainController.getScreeningConfigurationResults({ "SCREENING_MODE": true, "SCREENING_POP_UP": true })

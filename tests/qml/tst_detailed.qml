@@ -343,10 +343,9 @@ Item {
         function test_keratometryOnly() {
             const page = createPage({ "deviceModel": true }, keratoRow({ "measureMode": 2 }))
             compare(requests().length, 0)
-            const bar = find(page, "topNavBar")
-            bar.displayConfigurationChanged(0, 0, 1, 0, 0, 3, 0, 0)
+            MainController.setDisplayOption("cylinderNotation", 1)
             compare(requests().length, 0)
-            compare(calls("setUnitDisplayConfiguration").length, 1)
+            compare(calls("setDisplayOption").length, 1)
             compare(page.__arcminValue, 0)
             compare(find(page, "scroll").contentHeight, 400)
             verify(!find(page, "wavefrontMapSection").visible)
@@ -374,26 +373,26 @@ Item {
             verify(find(page, "gridLayout3").visible)
         }
 
-        // A change with a -1 stores nothing and leaves the options in force; a full one saves,
-        // recomputes and asks again with the new cylinder notation.
+        // A value refused stores nothing and leaves the options in force; each option stored
+        // recomputes and asks again, the last with the new cylinder notation.
         function test_displayConfigurationChange() {
             const page = createPage()
             const bar = find(page, "topNavBar")
             MainController.clearCalls()
-            bar.displayConfigurationChanged(2, 0, 1, -1, 0, 3, 0, 0)
-            compare(page.__cylinderNotation, 0)
-            compare(page.__eyeNotation, 0)
-            compare(bar.cylinderNotation, 0)
-            compare(calls("setUnitDisplayConfiguration").length, 0)
+            verify(!MainController.setDisplayOption("eyeNotation", -1))
+            compare(page.displayOptions.cylinderNotation, 0)
+            compare(page.displayOptions.eyeNotation, 0)
+            compare(bar.displayOptions.cylinderNotation, 0)
             compare(requests().length, 1)
             compare(page.__s, -1.25)
-            bar.displayConfigurationChanged(2, 0, 1, 0, 0, 3, 0, 0)
-            compare(calls("setUnitDisplayConfiguration"), ["setUnitDisplayConfiguration(2,0,1,0,0,3,0,0)"])
+            MainController.setDisplayOption("diopterPrecision", 2)
+            MainController.setDisplayOption("cylinderNotation", 1)
+            compare(bar.displayOptions.cylinderNotation, 1)
             compare([page.__s, page.__c, page.__a], [-1.85, 0.55, 2])
-            compare(requests().length, 2)
-            compare(requests()[1].cylinderNotation, 1)
+            compare(requests().length, 3)
+            compare(requests()[2].cylinderNotation, 1)
             compare(calls("getBluetoothStatus").length, 0)
-            bar.displayConfigurationChanged(2, 0, 1, 0, 0, 3, 1, 0)
+            MainController.setDisplayOption("matchCurrentDevice", 1)
             compare(calls("getBluetoothStatus").length, 1)
         }
 
@@ -502,13 +501,15 @@ Item {
         function test_deviceCaseOptions() {
             const page = createPage({ "zernikesFromShadow": true, "isDevicePage": true, "test": 3, "nTest": 3 })
             compare(calls("getUnitDisplayOptions").length, 0)
-            compare([page.__diopterPrecision, page.__axisPrecision, page.__cylinderNotation, page.__eyeNotation,
-                     page.__keratometryIndex], [2, 1, 1, 1, 1])
+            compare([page.displayOptions.diopterPrecision, page.displayOptions.axisPrecision, page.displayOptions.cylinderNotation, page.displayOptions.eyeNotation,
+                     page.displayOptions.keratometryIndex], [2, 1, 1, 1, 1])
             compare([page.__s, page.__c, page.__a], [-1.85, 0.55, 0])
-            MainController.setUnitDisplayConfiguration(1, 0, 0, 0, 0, 3, 0, 0)
-            compare(page.__diopterPrecision, 2)
-            compare(page.__cylinderNotation, 1)
-            compare(page.__vaNotation, 0)
+            MainController.unitDisplayOptions = { "DiopterPrecision": 1, "AxisPrecision": 0, "CylinderNotation": 0,
+                                                  "EyeNotation": 0, "KeratometryUnit": 0, "KeratometryIndex": 3,
+                                                  "MatchCurrentDevice": 0, "VaNotation": 0 }
+            compare(page.displayOptions.diopterPrecision, 2)
+            compare(page.displayOptions.cylinderNotation, 1)
+            compare(page.displayOptions.vaNotation, 0)
             MainController.deviceShadow = JSON.stringify({ "settings": { "diopter_precision": 0 } })
             MainController.deviceShadowUpdated()
             compare(page.__s, -1.75)
@@ -516,10 +517,10 @@ Item {
             ignoreWarning(/deviceShadow is no JSON object/)
             MainController.deviceShadow = "{ not json"
             MainController.deviceShadowUpdated()
-            compare(page.__diopterPrecision, 0)
+            compare(page.displayOptions.diopterPrecision, 0)
             MainController.deviceShadow = JSON.stringify({ "serialNumber": "K1" })
             MainController.deviceShadowUpdated()
-            compare(page.__cylinderNotation, 1)
+            compare(page.displayOptions.cylinderNotation, 1)
             // Only "Sign out" and "Language" in its menu.
             compare(find(page, "hamburgerMenu").page, ENUMS.SUPPORT_PAGE)
             compare(find(page, "boldSectionPatientInfo").text, "R Test 1/3")

@@ -54,7 +54,13 @@ Item {
             width: 400
             height: 80
             languageOptions: langRows
+            displayOptions: MainController.displayOptions
         }
+    }
+
+    Component {
+        id: optionsComponent
+        DisplayOptions {}
     }
 
     Component {
@@ -108,10 +114,22 @@ Item {
         return g
     }
 
+    readonly property var displayOptionNames: ["diopterPrecision", "axisPrecision", "cylinderNotation", "eyeNotation",
+                                               "keratometryUnit", "keratometryIndex", "matchCurrentDevice", "vaNotation"]
+
+    // A menu; the display options among `props` go to display options of its own.
     function createMenu(props) {
-        const all = Object.assign({ "language": "EN", "page": ENUMS.PATIENT_PAGE }, props || {})
+        const all = { "language": "EN", "page": ENUMS.PATIENT_PAGE, "displayOptions": MainController.displayOptions }
+        const shown = { "matchCurrentDevice": 0 }
+        for (const key in props || {}) {
+            if (displayOptionNames.indexOf(key) >= 0)
+                shown[key] = props[key]
+            else
+                all[key] = props[key]
+        }
         const m = currentCase.createTemporaryObject(menuComponent, host, all)
         currentCase.verify(m !== null)
+        m.displayOptions = optionsComponent.createObject(m, shown)
         return m
     }
 
@@ -625,16 +643,21 @@ Item {
                                    "diopterPrecision": 2, "axisPrecision": 2, "keratometryIndex": 4,
                                    "deviceConnected": true, "resultsGrouped": [group([ENUMS.AR_K_MODE], [])] })
             openMenu(m)
-            // Unit display options: the eight values in, every report out; the menu stays.
+            // Unit display options: the menu's options in, each choice stored by its name; the menu stays.
             clickEntry(m, "unitDisplayOptionsEntry")
             const units = topPage(m)
             verify(units.isUnitDisplayOptionsPage)
             compare(m.stackView.height, 500)
-            compare([units.diopterPrecision, units.axisPrecision, units.keratometryIndex, units.eyeNotation,
+            compare(units.displayOptions, m.displayOptions)
+            compare([units.displayOptions.diopterPrecision, units.displayOptions.axisPrecision,
+                     units.displayOptions.keratometryIndex, units.displayOptions.eyeNotation,
                      units.deviceModel, units.deviceConnected], [2, 2, 4, 1, 1, true])
-            const display = spy(m, "displayConfigurationChanged")
-            units.displayConfigurationChanged(1, 0, 1, 0, 1, 2, 0, 3)
-            compare(Array.prototype.slice.call(display.signalArguments[0]), [1, 0, 1, 0, 1, 2, 0, 3])
+            compare(find(units, "diopterPrecisionSection").selectedIndex, 2)
+            settle(m)
+            MainController.clearCalls()
+            mouseClick(find(find(units, "diopterPrecisionSection"), "option1Rect"))
+            compare(MainController.calls.filter(c => c.startsWith("setDisplayOption(")),
+                    ["setDisplayOption(diopterPrecision,0)"])
             verify(m.paneOpen)
             settle(m)
             clickBack(m)
@@ -1065,12 +1088,10 @@ Item {
 
         // Each host page with the page value its top bar gives the menu and, per menu signal,
         // the controller call it ends in ("signal:" + name: the host passes it up unchanged,
-        // towards the window; null: no display configuration is stored).
+        // towards the window).
         function test_routes_data() {
             const language = ["languageSelectedChanged", ["DE"], "signal:languageSelectedChanged"]
             const signOut = ["signOutBtnClicked", [], "signal:signOutBtnClicked"]
-            const display = ["displayConfigurationChanged", [2, 1, 0, 1, 0, 1, 0, 2], "setUnitDisplayConfiguration(2,1,0,1,0,1,0,2)"]
-            const unknownDisplay = ["displayConfigurationChanged", [2, 1, 0, 1, 0, -1, 0, 2], null]
             const detailed = { "result": emptyRows, "eye": "OD", "patientId": 3, "studyId": "", "date": "", "deviceModel": false,
                                "test": 1, "nTest": 1, "subjectiveRefraction": emptyRows, "currentGlasses": emptyRows,
                                "isDevicePage": false, "zernikesFromShadow": false }
@@ -1078,12 +1099,12 @@ Item {
                 { tag: "patient", url: "qrc:/screens/PatientLog/PatientPage.qml",
                   props: { "headerSelected": "Results", "studyID": "ST7", "patientId": 7, "serialNumber": "SN7",
                            "resetIndex": 2, "active": true },
-                  page: ENUMS.PATIENT_PAGE,
+                  page: ENUMS.PATIENT_PAGE, display: MainController.displayOptions,
                   // The section deletes the result or the patient the page names (no patient is
                   // stored under the study ID, so the page names none: "-").
                   routes: [["deleteBtnClicked", [], "signal:deleteBtnClicked", ["-", 7, "SN7", 2]],
                            ["exportedToTextFile", ["/tmp/t.txt", "x"], "exportToTextFile(/tmp/t.txt,x)"],
-                           display, unknownDisplay, ["readSettings", [], "getPdfConfig()"],
+                           ["readSettings", [], "getPdfConfig()"],
                            ["sendSettings", ["S", "A", "/l.png", 0.5, 1, "M", 1], "setPdfConfig(S,A,/l.png,0.5,1,M,1)"],
                            ["sendStoreLogoDir", ["/tmp/logo.png"], "copyStoreLogoToLocalFolder(/tmp/logo.png)"],
                            ["screeningConfigurationChanged", [true], "setScreeningConfiguration(true,"], language, signOut] },
@@ -1098,16 +1119,17 @@ Item {
                            ["exportedToTextFile", ["/tmp/t.txt", "x"], "exportToTextFile(/tmp/t.txt,x)"],
                            language, signOut] },
                 { tag: "detailed, stored result", url: "qrc:/screens/MyDeviceSection/DetailedResults.qml",
-                  props: detailed, page: ENUMS.DETAILED_RESULTS_PAGE, routes: [display, unknownDisplay, language, signOut] },
+                  props: detailed, page: ENUMS.DETAILED_RESULTS_PAGE, display: MainController.displayOptions,
+                  routes: [language, signOut] },
                 { tag: "detailed, device result", url: "qrc:/screens/MyDeviceSection/DetailedResults.qml",
                   props: Object.assign({}, detailed, { "isDevicePage": true, "zernikesFromShadow": true }),
-                  page: ENUMS.SUPPORT_PAGE, routes: [language, signOut] },
+                  page: ENUMS.SUPPORT_PAGE, display: MainController.deviceDisplayOptions, routes: [language, signOut] },
                 { tag: "records", url: "qrc:/screens/PatientLog/RecordsPage.qml",
                   props: { "filter": "", "statusText": "", "lastSync": "", "lastIdSelected": 0,
                            "lastHeaderSelected": "Results", "dataUsagePolicy": 0, "active": true },
-                  page: ENUMS.RECORDS_PAGE,
+                  page: ENUMS.RECORDS_PAGE, display: MainController.displayOptions,
                   routes: [["deleteBtnClicked", [], "dbRestore()"], ["exportBtnClicked", [], "dbDownload()"],
-                           ["dataPolicyChanged", [0], "setDataUsagePolicy(0)"], display, unknownDisplay,
+                           ["dataPolicyChanged", [0], "setDataUsagePolicy(0)"],
                            ["screeningConfigurationChanged", [true], "setScreeningConfiguration(true,"], language, signOut] },
                 { tag: "screening results", url: "qrc:/components/Screening/ScreeningResultsPage.qml",
                   props: { "eye": "OD", "patientId": 3, "studyId": "", "date": "", "deviceModel": false, "test": 1,
@@ -1134,6 +1156,9 @@ Item {
             const m = findMenu(hostPage)
             verify(m.placeholder === undefined)
             compare(m.page, data.page)
+            // The menu shows the host page's display options, and stores its choices itself.
+            if (data.display !== undefined)
+                compare(m.displayOptions, data.display)
             for (const route of data.routes) {
                 MainController.clearCalls()
                 const expected = route[2]
@@ -1146,8 +1171,6 @@ Item {
                     compare(hostSpy.count, 1, route[0])
                     compare(Array.prototype.slice.call(hostSpy.signalArguments[0]), route.length > 3 ? route[3] : route[1],
                             route[0])
-                } else if (expected === null) {
-                    verify(!calls.some(c => c.startsWith("setUnitDisplayConfiguration(")), calls.join(" "))
                 } else {
                     verify(calls.some(c => c.startsWith(expected)), route[0] + ": " + calls.join(" "))
                 }

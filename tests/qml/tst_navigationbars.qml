@@ -197,8 +197,9 @@ TestCase {
     // Every document still standing in for later work, loaded with its contract inputs.
     function test_placeholders() {
         const model = Qt.createQmlObject("import QtQuick; ListModel {}", testCase)
+        const options = Qt.createQmlObject("import ZenvaraOne.Cpp.Extensions 1.0; DisplayOptions {}", testCase)
         const all = [
-            ["qrc:/components/HamburgerMenu/HamburgerMenu.qml", { language: "EN", languageOptions: model, page: 4 }],
+            ["qrc:/components/HamburgerMenu/HamburgerMenu.qml", { language: "EN", languageOptions: model, page: 4, displayOptions: options }],
             ["qrc:/screens/MyDeviceSection/DeviceNotConnectedPage.qml", { language: "EN", languageOptions: model, dataUsagePolicy: 0 }],
             ["qrc:/screens/MyDeviceSection/DeviceConnectedPage.qml", { studyID: "", prevPatientID: 0, language: "EN", languageOptions: model, active: false }],
             ["qrc:/screens/MyDeviceSection/DeviceSettingsPage.qml", {}],

@@ -757,13 +757,16 @@ Item {
             const page = createPage()
             const bar = Utils.deepFind(page, "topNavBarPatient")
             MainController.clearCalls()
-            bar.menu.displayConfigurationChanged(1, -1, 1, 0, 0, 3, 0, 0)
-            compare(page.__cylinderNotation, 0)
-            compare(bar.cylinderNotation, 0)
-            compare(calls("setUnitDisplayConfiguration("), [])
+            verify(!MainController.setDisplayOption("axisPrecision", -1))
+            compare(page.displayOptions.cylinderNotation, 0)
+            compare(bar.displayOptions.cylinderNotation, 0)
             compare(loads(), 0)
-            bar.menu.displayConfigurationChanged(2, 0, 1, 0, 0, 3, 1, 0)
-            compare(calls("setUnitDisplayConfiguration(").length, 1)
+            // Options stored before, then matching switched on from the menu.
+            MainController.unitDisplayOptions = Object.assign({}, MainController.unitDisplayOptions,
+                                                              { "DiopterPrecision": 2, "CylinderNotation": 1 })
+            compare(loads(), 0)
+            MainController.setDisplayOption("matchCurrentDevice", 1)
+            compare(calls("setDisplayOption(matchCurrentDevice").length, 1)
             compare(loads(), 2)
             compare(page.__orderedResults[0].rightResults.get(0).s, -1.75, "plus cylinder at 0.01 D")
         }

@@ -297,30 +297,40 @@ Item {
         UnitDisplayOptionsPopUp {
             width: 360
             height: 500
-            diopterPrecision: 0
-            axisPrecision: 1
-            cylinderNotation: 0
-            eyeNotation: 0
-            keratometryUnit: 0
-            keratometryIndex: 3
-            matchCurrentDevice: 0
-            vaNotation: 0
+            displayOptions: MainController.displayOptions
             deviceModel: 1
             deviceConnected: true
         }
     }
 
-    SignalSpy { id: unitsSpy; signalName: "displayConfigurationChanged" }
+    Component {
+        id: displayOptionsComponent
+        DisplayOptions {}
+    }
+
+    // The options as each write stored them, in the page's former report order.
+    property var unitsStored: []
+    Connections {
+        target: MainController
+        ignoreUnknownSignals: true
+        function onDisplayOptionSet() {
+            const o = MainController.displayOptions
+            root.unitsStored.push([o.diopterPrecision, o.axisPrecision, o.cylinderNotation, o.eyeNotation,
+                                   o.keratometryUnit, o.keratometryIndex, o.matchCurrentDevice, o.vaNotation])
+        }
+    }
 
     TestCase {
         name: "UnitDisplayOptions"
         when: windowShown
 
-        function openPage(properties) {
+        // The page over the controller's options, stored as given (matching: `match`).
+        function openPage(properties, match) {
+            MainController.unitDisplayOptions = { "DiopterPrecision": 0, "AxisPrecision": 1, "CylinderNotation": 0,
+                                                  "EyeNotation": 0, "KeratometryUnit": 0, "KeratometryIndex": 3,
+                                                  "MatchCurrentDevice": match || 0, "VaNotation": 0 }
             const page = createTemporaryObject(unitsComponent, root, properties || {})
-            unitsSpy.clear()
-            unitsSpy.target = page
-            tryCompare(page, "__isInitialized", true)
+            root.unitsStored = []
             return page
         }
 
@@ -337,28 +347,27 @@ Item {
         }
 
         function test_openingReportsNothing() {
-            const page = openPage({ "matchCurrentDevice": 1 })
-            wait(20)
-            compare(unitsSpy.count, 0)
+            const page = openPage({}, 1)
+            compare(root.unitsStored.length, 0)
             // Values bound at creation are highlighted.
             compare(findChild(findChild(page, "axisPrecisionSection"), "option2Rect").color, Colors.darkGray)
             compare(findChild(findChild(page, "keratometryIndexSection"), "option4Rect").color, Colors.darkGray)
             // The option already in force while matching only ends the matching.
             clickOption(page, "diopterPrecisionSection", 1)
-            compare(unitsSpy.count, 1)
-            compare(Array.from(unitsSpy.signalArguments[0]), [0, 1, 0, 0, 0, 3, 0, 0])
+            compare(root.unitsStored.length, 1)
+            compare(Array.from(root.unitsStored[0]), [0, 1, 0, 0, 0, 3, 0, 0])
         }
 
         function test_newPrecisionWhileMatching() {
-            const page = openPage({ "matchCurrentDevice": 1 })
+            const page = openPage({}, 1)
             clickOption(page, "diopterPrecisionSection", 3)
-            compare(unitsSpy.count, 2)
-            compare(Array.from(unitsSpy.signalArguments[0]), [2, 1, 0, 0, 0, 3, 1, 0])
-            compare(Array.from(unitsSpy.signalArguments[1]), [2, 1, 0, 0, 0, 3, 0, 0])
+            compare(root.unitsStored.length, 2)
+            compare(Array.from(root.unitsStored[0]), [2, 1, 0, 0, 0, 3, 1, 0])
+            compare(Array.from(root.unitsStored[1]), [2, 1, 0, 0, 0, 3, 0, 0])
             verify(!findChild(page, "matchCheckBox").checked)
             // Not matching: the option in force reports nothing.
             clickOption(page, "diopterPrecisionSection", 3)
-            compare(unitsSpy.count, 2)
+            compare(root.unitsStored.length, 2)
         }
 
         function test_matchingTakesTheDeviceSettings_data() {
@@ -379,22 +388,22 @@ Item {
             MainController.deviceShadow = JSON.stringify({ "settings": data.shadow })
             const page = openPage()
             mouseClick(findChild(page, "matchCheckBox"))
-            compare(unitsSpy.count, data.reports.length)
+            compare(root.unitsStored.length, data.reports.length)
             for (let i = 0; i < data.reports.length; ++i)
-                compare(Array.from(unitsSpy.signalArguments[i]), data.reports[i], "report " + i)
+                compare(Array.from(root.unitsStored[i]), data.reports[i], "report " + i)
             verify(findChild(page, "matchCheckBox").checked)
             // Clearing the box reports once and keeps the device's values.
             mouseClick(findChild(page, "matchCheckBox"))
-            compare(unitsSpy.count, data.reports.length + 1)
+            compare(root.unitsStored.length, data.reports.length + 1)
             const last = data.reports[data.reports.length - 1].slice()
             last[6] = 0
-            compare(Array.from(unitsSpy.signalArguments[data.reports.length]), last)
+            compare(Array.from(root.unitsStored[data.reports.length]), last)
             MainController.deviceShadow = "{}"
         }
 
         function test_noDeviceNoMatchRow() {
             MainController.deviceShadow = JSON.stringify({ "settings": { "diopter_precision": 2 } })
-            const page = openPage({ "deviceConnected": false, "deviceModel": 0, "matchCurrentDevice": 1 })
+            const page = openPage({ "deviceConnected": false, "deviceModel": 0 }, 1)
             const match = findChild(page, "matchCurrentDeviceContainer")
             compare(match.height, 0)
             verify(!match.visible)
@@ -403,16 +412,16 @@ Item {
             compare(findChild(page, "visualAqcuityNotationIndexSection").y, eye.y + eye.height + 10)
             compare(findChild(page, "diopterPrecisionSection").y, 20)
             page.loadShadow()
-            compare(unitsSpy.count, 0)
+            compare(root.unitsStored.length, 0)
             clickOption(page, "axisPrecisionSection", 3)
-            compare(unitsSpy.count, 2)
-            compare(Array.from(unitsSpy.signalArguments[0]), [0, 2, 0, 0, 0, 3, 1, 0])
-            compare(Array.from(unitsSpy.signalArguments[1]), [0, 2, 0, 0, 0, 3, 0, 0])
+            compare(root.unitsStored.length, 2)
+            compare(Array.from(root.unitsStored[0]), [0, 2, 0, 0, 0, 3, 1, 0])
+            compare(Array.from(root.unitsStored[1]), [0, 2, 0, 0, 0, 3, 0, 0])
             MainController.deviceShadow = "{}"
         }
 
         function test_keratometricIndexWarning() {
-            const page = openPage({ "matchCurrentDevice": 1 })
+            const page = openPage({}, 1)
             const warning = findChild(page, "keratometryIndexWarningMsg")
             const section = findChild(page, "keratometryIndexSection")
             clickOption(page, "keratometryIndexSection", 1)
@@ -422,38 +431,37 @@ Item {
             compare(section.selectedIndex, 0)
             warning.cancelButtonClicked()
             verify(!warning.opened)
-            compare(unitsSpy.count, 0)
+            compare(root.unitsStored.length, 0)
             compare(section.selectedIndex, 3)
             compare(findChild(section, "option4Rect").color, Colors.darkGray)
             // Ok on another index reports it, then the end of the matching.
             clickOption(page, "keratometryIndexSection", 5)
             warning.okButtonClicked()
             verify(!warning.opened)
-            compare(unitsSpy.count, 2)
-            compare(Array.from(unitsSpy.signalArguments[0]), [0, 1, 0, 0, 0, 4, 1, 0])
-            compare(Array.from(unitsSpy.signalArguments[1]), [0, 1, 0, 0, 0, 4, 0, 0])
+            compare(root.unitsStored.length, 2)
+            compare(Array.from(root.unitsStored[0]), [0, 1, 0, 0, 0, 4, 1, 0])
+            compare(Array.from(root.unitsStored[1]), [0, 1, 0, 0, 0, 4, 0, 0])
             // Ok on the index in force, not matching: nothing.
             clickOption(page, "keratometryIndexSection", 5)
             verify(warning.opened)
             warning.okButtonClicked()
-            compare(unitsSpy.count, 2)
+            compare(root.unitsStored.length, 2)
         }
 
-        // A value the host changes is reported and highlighted, -1 is not reported.
+        // A value the options change to is highlighted and stored by nobody; -1 keeps the highlight.
         function test_hostChanges() {
-            const page = openPage()
-            page.vaNotation = 3
-            compare(unitsSpy.count, 1)
-            compare(Array.from(unitsSpy.signalArguments[0]), [0, 1, 0, 0, 0, 3, 0, 3])
+            const options = createTemporaryObject(displayOptionsComponent, root, {
+                "diopterPrecision": 0, "axisPrecision": 1, "cylinderNotation": 0, "eyeNotation": 0,
+                "keratometryUnit": 0, "keratometryIndex": 3, "matchCurrentDevice": 0, "vaNotation": 0 })
+            const page = openPage({ "displayOptions": options })
+            options.vaNotation = 3
             compare(findChild(findChild(page, "visualAqcuityNotationIndexSection"), "option4Rect").color, Colors.darkGray)
-            page.cylinderNotation = 1
-            compare(unitsSpy.count, 2)
-            page.cylinderNotation = -1
-            compare(unitsSpy.count, 2)
+            options.cylinderNotation = 1
+            options.cylinderNotation = -1
             const cylRow = findChild(page, "cylinderNotationSection")
             compare(findChild(cylRow, "option2Rect").color, Colors.darkGray)
-            page.eyeNotation = 7
-            compare(unitsSpy.count, 3)
+            options.eyeNotation = 7
+            compare(root.unitsStored.length, 0)
             const eyeRow = findChild(page, "eyeNotationSection")
             verify([1, 2].every(n => findChild(eyeRow, "option" + n + "Rect").color === Colors.lightGray))
         }

@@ -526,8 +526,8 @@ Item {
             verify(!find("allRecordsHeader").active)
             compare(page.__quickstartChecked, true)
             // The device's own display settings replace the stored ones, MatchCurrentDevice stays.
-            compare([page.__diopterPrecision, page.__axisPrecision, page.__cylinderNotation, page.__keratometryIndex,
-                     page.__matchCurrentDevice], [1, 0, 1, 2, 1])
+            compare([page.displayOptions.diopterPrecision, page.displayOptions.axisPrecision, page.displayOptions.cylinderNotation, page.displayOptions.keratometryIndex,
+                     page.displayOptions.matchCurrentDevice], [1, 0, 1, 2, 1])
             compare(page.__myDeviceRecords.count, 2)
         }
 
@@ -1517,12 +1517,12 @@ Item {
                                                   "EyeNotation": 0, "KeratometryUnit": 0, "KeratometryIndex": 0,
                                                   "MatchCurrentDevice": data.match, "VaNotation": 0 }
             createPage()
-            compare([page.__diopterPrecision, page.__axisPrecision, page.__cylinderNotation, page.__keratometryIndex],
+            compare([page.displayOptions.diopterPrecision, page.displayOptions.axisPrecision, page.displayOptions.cylinderNotation, page.displayOptions.keratometryIndex],
                     data.units)
             MainController.deviceShadowUpdated()
-            compare([page.__diopterPrecision, page.__axisPrecision, page.__cylinderNotation, page.__keratometryIndex],
+            compare([page.displayOptions.diopterPrecision, page.displayOptions.axisPrecision, page.displayOptions.cylinderNotation, page.displayOptions.keratometryIndex],
                     data.units)
-            compare(find("topNavBar").diopterPrecision, data.units[0])
+            compare(find("topNavBar").displayOptions.diopterPrecision, data.units[0])
         }
 
         // The page's options follow the controller's as they change, without a request of its
@@ -1530,15 +1530,17 @@ Item {
         function test_displayOptionsFollowTheController() {
             connect()
             createPage()
-            const shown = () => [page.__diopterPrecision, find("topNavBar").diopterPrecision]
+            const shown = () => [page.displayOptions.diopterPrecision, find("topNavBar").displayOptions.diopterPrecision]
             compare(shown(), [1, 1])
             MainController.deviceShadow = shadow({ "settings": { "diopter_precision": 0 } })
             compare(shown(), [0, 0])
-            MainController.setUnitDisplayConfiguration(2, 1, 0, 0, 0, 0, 0, 0)
+            const stored = { "DiopterPrecision": 2, "AxisPrecision": 1, "CylinderNotation": 0, "EyeNotation": 0,
+                             "KeratometryUnit": 0, "KeratometryIndex": 0, "MatchCurrentDevice": 0, "VaNotation": 0 }
+            MainController.unitDisplayOptions = stored
             compare(shown(), [2, 2])
-            MainController.setUnitDisplayConfiguration(2, 1, 0, 0, 0, 0, 1, 0)
+            MainController.unitDisplayOptions = Object.assign({}, stored, { "MatchCurrentDevice": 1 })
             compare(shown(), [0, 0])
-            compare(page.__cylinderNotation, 1, "the units the earlier record gave stay known")
+            compare(page.displayOptions.cylinderNotation, 1, "the units the earlier record gave stay known")
             MainController.bluetoothStatusChanged(ENUMS.BTON, "", "", "")
             compare(shown(), [2, 2])
         }
@@ -1599,11 +1601,11 @@ Item {
         function test_unreadableDeviceStateKeepsTheValues() {
             connect()
             createPage()
-            const before = [page.__diopterPrecision, page.__softwareVersion, page.__screeningVersionValid]
+            const before = [page.displayOptions.diopterPrecision, page.__softwareVersion, page.__screeningVersionValid]
             ignoreWarning(/deviceShadow is no JSON object/)
             MainController.deviceShadow = "{ not json"
             page.loadShadowUnits()
-            compare([page.__diopterPrecision, page.__softwareVersion, page.__screeningVersionValid], before)
+            compare([page.displayOptions.diopterPrecision, page.__softwareVersion, page.__screeningVersionValid], before)
         }
 
         function test_disconnectionForcesResults() {
@@ -1621,13 +1623,12 @@ Item {
         function test_displayConfigurationFromTheMenu() {
             createPage()
             MainController.clearCalls()
-            find("topNavBar").displayConfigurationChanged(2, 1, 1, 0, 1, 3, 0, -1)
-            compare(page.__vaNotation, 0)
-            compare(calls("setUnitDisplayConfiguration"), [])
-            find("topNavBar").displayConfigurationChanged(2, 1, 1, 0, 1, 3, 0, 1)
-            compare(calls("setUnitDisplayConfiguration"), ["setUnitDisplayConfiguration(2,1,1,0,1,3,0,1)"])
+            verify(!MainController.setDisplayOption("vaNotation", -1))
+            compare(page.displayOptions.vaNotation, 0)
+            compare(calls("getBluetoothStatus").length, 0)
+            verify(MainController.setDisplayOption("vaNotation", 1))
             compare(calls("getBluetoothStatus").length, 1)
-            compare(page.__vaNotation, 1)
+            compare(page.displayOptions.vaNotation, 1)
         }
 
         function test_guidelineChanges_data() {

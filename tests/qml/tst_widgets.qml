@@ -755,6 +755,7 @@ TestCase {
     function test_menuEntriesByPage(data) {
         const component = Qt.createComponent("qrc:/components/HamburgerMenu/HamburgerMenu.qml")
         const m = createTemporaryObject(component, host, { language: "EN", languageOptions: languageOptions,
+                                                               displayOptions: MainController.displayOptions,
                                                                page: data.page, width: 400, height: 80 })
         const flags = [m.__pdfReportBtnVisible, m.__exportToTextBtnVisible, m.__deleteRecordBtnVisible,
                        m.__exportAllBtnVisible, m.__deleteAllBtnVisible, m.__unitDisplayOptionsBtnVisible,
@@ -768,6 +769,7 @@ TestCase {
     function test_menuDefaultsAndButton() {
         const component = Qt.createComponent("qrc:/components/HamburgerMenu/HamburgerMenu.qml")
         const menu = createTemporaryObject(component, host, { language: "EN", languageOptions: languageOptions,
+                                                                  displayOptions: MainController.displayOptions,
                                                                   page: ENUMS.CONNECTED_PAGE, width: 400, height: 80 })
         compare(menu.headerSelected, "Results")
         compare(menu.screeningInteractionEnabled, true)
@@ -787,9 +789,7 @@ TestCase {
         menu.generatePdfReport({ "odSelection": 1, "osSelection": 2, "pdfPath": "/tmp/r.pdf" })
         compare(report.count, 1)
         compare(report.signalArguments[0][0].pdfPath, "/tmp/r.pdf")
-        const display = spy(menu, "displayConfigurationChanged")
-        menu.displayConfigurationChanged(2, 1, 0, 1, 0, 1, 0, 2)
-        compare(Array.prototype.slice.call(display.signalArguments[0]), [2, 1, 0, 1, 0, 1, 0, 2])
+        compare(menu.displayOptions, MainController.displayOptions)
     }
 
     // ---- Platform and the window's toast

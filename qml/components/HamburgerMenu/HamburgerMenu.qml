@@ -12,7 +12,8 @@ import "../../screens/MyDeviceSection/ConnectedPageRules.js" as ConnectedRules
 
 // The more-options menu of the top bars: a pane that drops down from the menu button and holds
 // a stack of pages, the entry list first. The entries depend on the host page (`page`). The
-// menu stores nothing: the host binds what its pages show and hears every outcome as a signal.
+// menu stores nothing but the unit display options: the host binds what its pages show and hears
+// every other outcome as a signal.
 Item {
     id: root
 
@@ -25,14 +26,8 @@ Item {
     property int patientId: 0
     property string studyId: ""
     property string headerSelected: "Results"
-    property int diopterPrecision: 0
-    property int axisPrecision: 0
-    property int cylinderNotation: 0
-    property int eyeNotation: 0
-    property int keratometryUnit: 0
-    property int keratometryIndex: 0
-    property int matchCurrentDevice: 0
-    property int vaNotation: 0
+    // The unit display options the host's page shows; the options page stores its choices itself.
+    required property DisplayOptions displayOptions
     property int deviceModel: 0
     property bool deviceConnected: false
     property string configStoreName: ""
@@ -56,8 +51,6 @@ Item {
     // The warning of a machine-translated language, shown once the language page has closed.
     readonly property alias translationMsg: translationMsg
 
-    signal displayConfigurationChanged(int diopterPrecision, int axisPrecision, int cylinderNotation, int eyeNotation,
-                                       int keratometryUnit, int keratometryIndex, int matchCurrentDevice, int vaNotation)
     signal languageSelectedChanged(string newLanguageID)
     signal exportedToTextFile(string fileName, string content)
     signal deleteBtnClicked

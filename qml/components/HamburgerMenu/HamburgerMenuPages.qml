@@ -23,7 +23,7 @@ QtObject {
             studyId: pages.menu.studyId
             patientId: pages.menu.patientId
             serialNumber: pages.menu.serialNumber
-            eyeNotation: pages.menu.eyeNotation
+            eyeNotation: pages.menu.displayOptions.eyeNotation
             resultsGrouped: pages.menu.resultsGrouped
             subjectiveRefraction: pages.menu.subjectiveRefraction
             pdfReportSavedStatus: pages.menu.saveStatusPdfReport
@@ -62,8 +62,8 @@ QtObject {
             readonly property bool isExportToTextFilePage: true
             objectName: "exportToTextFilePage"
             resultsGrouped: pages.menu.resultsGrouped
-            eyeNotation: pages.menu.eyeNotation
-            keratometryUnit: pages.menu.keratometryUnit
+            eyeNotation: pages.menu.displayOptions.eyeNotation
+            keratometryUnit: pages.menu.displayOptions.keratometryUnit
             onExportedToTextFile: (fileName, content) => {
                 pages.menu.exportedToTextFile(fileName, content)
                 pages.menu.menuClicked()
@@ -75,21 +75,9 @@ QtObject {
         UnitDisplayOptionsPopUp {
             readonly property bool isUnitDisplayOptionsPage: true
             objectName: "unitDisplayOptionsPage"
-            diopterPrecision: pages.menu.diopterPrecision
-            axisPrecision: pages.menu.axisPrecision
-            cylinderNotation: pages.menu.cylinderNotation
-            eyeNotation: pages.menu.eyeNotation
-            keratometryUnit: pages.menu.keratometryUnit
-            keratometryIndex: pages.menu.keratometryIndex
-            matchCurrentDevice: pages.menu.matchCurrentDevice
-            vaNotation: pages.menu.vaNotation
+            displayOptions: pages.menu.displayOptions
             deviceModel: pages.menu.deviceModel
             deviceConnected: pages.menu.deviceConnected
-            onDisplayConfigurationChanged: (diopterPrecision, axisPrecision, cylinderNotation, eyeNotation,
-                                            keratometryUnit, keratometryIndex, matchCurrentDevice, vaNotation) => {
-                pages.menu.displayConfigurationChanged(diopterPrecision, axisPrecision, cylinderNotation, eyeNotation,
-                                                 keratometryUnit, keratometryIndex, matchCurrentDevice, vaNotation)
-            }
         }
     }
 

@@ -5,94 +5,86 @@ import "../../global/."
 import "../Messages"
 import "../UI"
 
-// The menu page of the unit display options. It stores nothing: every change of one of the
-// eight values is reported at once with all eight; only a new keratometric index waits for the
-// user to confirm a warning. Values the page is created with are no change.
+// The menu page of the unit display options: it shows `displayOptions` and stores each choice
+// by the option's name (MainController.setDisplayOption); only a new keratometric index waits for
+// the user to confirm a warning.
 Item {
     id: root
 
-    required property int diopterPrecision
-    required property int axisPrecision
-    required property int cylinderNotation
-    required property int eyeNotation
-    required property int keratometryUnit
-    required property int keratometryIndex
-    required property int matchCurrentDevice
-    required property int vaNotation
+    required property DisplayOptions displayOptions
     required property int deviceModel
     required property bool deviceConnected
-
-    signal displayConfigurationChanged(int diopterPrecision, int axisPrecision, int cylinderNotation, int eyeNotation,
-                                       int keratometryUnit, int keratometryIndex, int matchCurrentDevice, int vaNotation)
 
     readonly property bool isUnitDisplayOptionsPage: true
 
     readonly property int __sectionHeight: 70
     readonly property int __sectionSpacing: 10
     readonly property int __leftMargin: 20
-    property bool __isInitialized: false
     // The last known value of each row by its objectName, for values of -1.
     property var __shownIndex: ({})
 
-    // Reports the eight values as they stand and moves the row's highlight along, also after a
-    // click has ended the row's binding.
+    // Stores the option when it changes; a row the user chose no longer follows the device.
+    function __choose(name, value) {
+        if (displayOptions[name] !== value)
+            MainController.setDisplayOption(name, value)
+        if (name !== "matchCurrentDevice" && displayOptions.matchCurrentDevice !== 0)
+            MainController.setDisplayOption("matchCurrentDevice", 0)
+    }
+
+    // Moves the row's highlight along, also after a click has ended the row's binding.
     function __valueChanged(row, value) {
         if (value === -1) {
             // An unknown value leaves the highlight where it was.
-            if (row && __shownIndex[row.objectName] !== undefined)
+            if (__shownIndex[row.objectName] !== undefined)
                 row.selectedIndex = __shownIndex[row.objectName]
             return
         }
-        if (row)
-            __shownIndex[row.objectName] = value
-        if (!__isInitialized)
-            return
-        displayConfigurationChanged(diopterPrecision, axisPrecision, cylinderNotation, eyeNotation, keratometryUnit,
-                                    keratometryIndex, matchCurrentDevice, vaNotation)
-        if (row)
-            row.selectedIndex = value
+        __shownIndex[row.objectName] = value
+        row.selectedIndex = value
     }
 
-    onDiopterPrecisionChanged: __valueChanged(diopterPrecisionSection, diopterPrecision)
-    onAxisPrecisionChanged: __valueChanged(axisPrecisionSection, axisPrecision)
-    onCylinderNotationChanged: __valueChanged(cylinderNotationSection, cylinderNotation)
-    onEyeNotationChanged: __valueChanged(eyeNotationSection, eyeNotation)
-    onKeratometryUnitChanged: __valueChanged(keratometryUnitSection, keratometryUnit)
-    onKeratometryIndexChanged: __valueChanged(keratometryIndexSection, keratometryIndex)
-    onVaNotationChanged: __valueChanged(visualAqcuityNotationIndexSection, vaNotation)
-    onMatchCurrentDeviceChanged: {
-        __valueChanged(null, matchCurrentDevice)
-        // Matching takes the device's settings over at the moment it is switched on.
-        if (__isInitialized && matchCurrentDevice === 1)
-            loadShadow()
+    Connections {
+        target: root.displayOptions
+        function onDiopterPrecisionChanged() { root.__valueChanged(diopterPrecisionSection, root.displayOptions.diopterPrecision) }
+        function onAxisPrecisionChanged() { root.__valueChanged(axisPrecisionSection, root.displayOptions.axisPrecision) }
+        function onCylinderNotationChanged() { root.__valueChanged(cylinderNotationSection, root.displayOptions.cylinderNotation) }
+        function onEyeNotationChanged() { root.__valueChanged(eyeNotationSection, root.displayOptions.eyeNotation) }
+        function onKeratometryUnitChanged() { root.__valueChanged(keratometryUnitSection, root.displayOptions.keratometryUnit) }
+        function onKeratometryIndexChanged() { root.__valueChanged(keratometryIndexSection, root.displayOptions.keratometryIndex) }
+        function onVaNotationChanged() { root.__valueChanged(visualAqcuityNotationIndexSection, root.displayOptions.vaNotation) }
     }
 
-    // Copies the connected device's seven display settings into the page; each one that
-    // differs is reported on its own.
+    // Copies the connected device's seven display settings into the stored options; each one
+    // that differs is stored on its own.
     function loadShadow() {
         if (!deviceConnected)
             return
         const settings = MainController.deviceState.settings
-        const take = (key, current) => typeof settings[key] === "number" ? settings[key] : current
-        diopterPrecision = take(SHADOW_KEYS.diopter_precision, diopterPrecision)
-        axisPrecision = take(SHADOW_KEYS.axis_precision, axisPrecision)
-        cylinderNotation = take(SHADOW_KEYS.cyl_notation, cylinderNotation)
-        eyeNotation = take(SHADOW_KEYS.eye_notation, eyeNotation)
-        keratometryUnit = take(SHADOW_KEYS.keratometryUnit, keratometryUnit)
-        keratometryIndex = take(SHADOW_KEYS.keratometricIdx, keratometryIndex)
-        vaNotation = take(SHADOW_KEYS.va_notation, vaNotation)
+        const take = (name, key) => {
+            if (typeof settings[key] === "number" && settings[key] !== displayOptions[name])
+                MainController.setDisplayOption(name, settings[key])
+        }
+        take("diopterPrecision", SHADOW_KEYS.diopter_precision)
+        take("axisPrecision", SHADOW_KEYS.axis_precision)
+        take("cylinderNotation", SHADOW_KEYS.cyl_notation)
+        take("eyeNotation", SHADOW_KEYS.eye_notation)
+        take("keratometryUnit", SHADOW_KEYS.keratometryUnit)
+        take("keratometryIndex", SHADOW_KEYS.keratometricIdx)
+        take("vaNotation", SHADOW_KEYS.va_notation)
     }
 
     Component.onCompleted: {
-        const rows = [[diopterPrecisionSection, diopterPrecision], [axisPrecisionSection, axisPrecision],
-                      [cylinderNotationSection, cylinderNotation], [eyeNotationSection, eyeNotation],
-                      [keratometryUnitSection, keratometryUnit], [keratometryIndexSection, keratometryIndex],
-                      [visualAqcuityNotationIndexSection, vaNotation]]
+        const rows = [[diopterPrecisionSection, displayOptions.diopterPrecision],
+                      [axisPrecisionSection, displayOptions.axisPrecision],
+                      [cylinderNotationSection, displayOptions.cylinderNotation],
+                      [eyeNotationSection, displayOptions.eyeNotation],
+                      [keratometryUnitSection, displayOptions.keratometryUnit],
+                      [keratometryIndexSection, displayOptions.keratometryIndex],
+                      [visualAqcuityNotationIndexSection, displayOptions.vaNotation]]
         for (const r of rows) {
             if (r[1] !== -1)
                 __shownIndex[r[0].objectName] = r[1]
         }
-        Qt.callLater(() => root.__isInitialized = true)
     }
 
     Text {
@@ -150,7 +142,7 @@ Item {
                     id: matchCheckBox
                     objectName: "matchCheckBox"
                     anchors.left: parent.left
-                    readonly property bool checked: root.matchCurrentDevice === 1
+                    readonly property bool checked: root.displayOptions.matchCurrentDevice === 1
                     width: 25
                     height: 25
                     radius: 5
@@ -171,7 +163,13 @@ Item {
                         objectName: "matchCheckBoxArea"
                         anchors.fill: parent
                         cursorShape: Qt.PointingHandCursor
-                        onClicked: root.matchCurrentDevice = matchCheckBox.checked ? 0 : 1
+                        onClicked: {
+                            const match = matchCheckBox.checked ? 0 : 1
+                            root.__choose("matchCurrentDevice", match)
+                            // Matching takes the device's settings over at the moment it is switched on.
+                            if (match === 1)
+                                root.loadShadow()
+                        }
                     }
                 }
                 Text {
@@ -195,11 +193,8 @@ Item {
                 optionNames: [HvLanguage.translatedText.Settings.DiopterPrecision_025,
                     HvLanguage.translatedText.Settings.DiopterPrecision_0125,
                     HvLanguage.translatedText.Settings.DiopterPrecision_001]
-                selectedIndex: root.diopterPrecision
-                onPrecisionBtnClicked: i => {
-                    root.diopterPrecision = i
-                    root.matchCurrentDevice = 0
-                }
+                selectedIndex: root.displayOptions.diopterPrecision
+                onPrecisionBtnClicked: i => root.__choose("diopterPrecision", i)
             }
 
             ComboBoxPrecisionPrescriptionSettings {
@@ -212,11 +207,8 @@ Item {
                 optionNames: [HvLanguage.translatedText.Settings.AxisPrecision_1,
                     HvLanguage.translatedText.Settings.AxisPrecision_5,
                     HvLanguage.translatedText.Settings.AxisPrecision_10]
-                selectedIndex: root.axisPrecision
-                onPrecisionBtnClicked: i => {
-                    root.axisPrecision = i
-                    root.matchCurrentDevice = 0
-                }
+                selectedIndex: root.displayOptions.axisPrecision
+                onPrecisionBtnClicked: i => root.__choose("axisPrecision", i)
             }
 
             ComboBoxPrecisionPrescriptionSettings {
@@ -228,11 +220,8 @@ Item {
                 titleName: HvLanguage.translatedText.Settings.CylinderNotation
                 optionNames: [HvLanguage.translatedText.Settings.CylinderNotation_Minus,
                     HvLanguage.translatedText.Settings.CylinderNotation_Plus]
-                selectedIndex: root.cylinderNotation
-                onPrecisionBtnClicked: i => {
-                    root.cylinderNotation = i
-                    root.matchCurrentDevice = 0
-                }
+                selectedIndex: root.displayOptions.cylinderNotation
+                onPrecisionBtnClicked: i => root.__choose("cylinderNotation", i)
             }
 
             ComboBoxPrecisionPrescriptionSettings {
@@ -244,11 +233,8 @@ Item {
                 titleName: HvLanguage.translatedText.Settings.EyeNotation
                 optionNames: [HvLanguage.translatedText.PatientRecord.OD + " / " + HvLanguage.translatedText.PatientRecord.OS,
                     HvLanguage.translatedText.Settings.R + " / " + HvLanguage.translatedText.Settings.L]
-                selectedIndex: root.eyeNotation
-                onPrecisionBtnClicked: i => {
-                    root.eyeNotation = i
-                    root.matchCurrentDevice = 0
-                }
+                selectedIndex: root.displayOptions.eyeNotation
+                onPrecisionBtnClicked: i => root.__choose("eyeNotation", i)
             }
 
             ComboBoxPrecisionPrescriptionSettings {
@@ -263,11 +249,8 @@ Item {
                 titleName: HvLanguage.translatedText.Settings.KeratometryUnit
                 optionNames: [HvLanguage.translatedText.Settings.Millimeters + " (mm)",
                     HvLanguage.translatedText.PatientReportMenu.Diopters + " (D)"]
-                selectedIndex: root.keratometryUnit
-                onPrecisionBtnClicked: i => {
-                    root.keratometryUnit = i
-                    root.matchCurrentDevice = 0
-                }
+                selectedIndex: root.displayOptions.keratometryUnit
+                onPrecisionBtnClicked: i => root.__choose("keratometryUnit", i)
             }
 
             ComboBoxPrecisionPrescriptionSettings {
@@ -280,7 +263,7 @@ Item {
                 visible: shown
                 titleName: HvLanguage.translatedText.Settings.KeratometryIdx
                 optionNames: ["1.3315", "1.332", "1.336", "1.3375", "1.338"]
-                selectedIndex: root.keratometryIndex
+                selectedIndex: root.displayOptions.keratometryIndex
                 onPrecisionBtnClicked: i => {
                     keratometryIndexWarningMsg.index = i
                     keratometryIndexWarningMsg.open()
@@ -298,11 +281,8 @@ Item {
                     HvLanguage.translatedText.PatientRecord.LogMAR,
                     HvLanguage.translatedText.PatientRecord.SnellenFt,
                     HvLanguage.translatedText.PatientRecord.SnellenM]
-                selectedIndex: root.vaNotation
-                onPrecisionBtnClicked: i => {
-                    root.vaNotation = i
-                    root.matchCurrentDevice = 0
-                }
+                selectedIndex: root.displayOptions.vaNotation
+                onPrecisionBtnClicked: i => root.__choose("vaNotation", i)
             }
         }
     }
@@ -317,12 +297,11 @@ Item {
         primaryInfo: ""
         secondaryInfo: HvLanguage.translatedText.Messages.KeratometryIdxWarningMessage
         onOkButtonClicked: {
-            root.keratometryIndex = index
-            root.matchCurrentDevice = 0
+            root.__choose("keratometryIndex", index)
             close()
         }
         onCancelButtonClicked: {
-            keratometryIndexSection.selectedIndex = root.keratometryIndex
+            keratometryIndexSection.selectedIndex = root.displayOptions.keratometryIndex
             close()
         }
     }

@@ -29,6 +29,7 @@ Rectangle {
             menuLoader.setSource("../HamburgerMenu/HamburgerMenu.qml", {
                                      "objectName": "hamburgerMenu",
                                      "page": ENUMS.LOGIN_PAGE,
+                                     "displayOptions": MainController.displayOptions,
                                      "language": Qt.binding(() => root.language),
                                      "languageOptions": Qt.binding(() => root.languageOptions)
                                  })

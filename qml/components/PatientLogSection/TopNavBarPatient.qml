@@ -31,16 +31,9 @@ ToolBar {
     required property bool saveStatusPdfReport
     required property ListModel subjectiveRefraction
     required property ListModel currentGlasses
-    required property int diopterPrecision
-    required property int axisPrecision
-    required property int cylinderNotation
-    required property int eyeNotation
-    required property int keratometryUnit
-    required property int keratometryIndex
-    required property int matchCurrentDevice
+    required property DisplayOptions displayOptions
     required property bool deviceConnected
     required property int deviceModel
-    required property int vaNotation
     required property string language
     required property ListModel languageOptions
     property bool screeningEnabled: false
@@ -61,8 +54,6 @@ ToolBar {
     signal sendSettings(string StoreName, string StoreAddress, string StoreLogoDir, double visualAcuityHandle1,
                         double visualAcuityHandle2, string customMessage, int customMessageCheck)
     signal sendStoreLogoDir(string StoreLogoDir)
-    signal displayConfigurationChanged(int diopterPrecision, int axisPrecision, int cylinderNotation, int eyeNotation,
-                                       int keratometryUnit, int keratometryIndex, int matchCurrentDevice, int vaNotation)
     signal languageSelectedChanged(string newLanguageID)
     signal exportedToTextFile(string fileName, string content)
     signal signOutBtnClicked
@@ -249,14 +240,7 @@ ToolBar {
             saveStatusPdfReport: topNavBarPatient.saveStatusPdfReport
             subjectiveRefraction: topNavBarPatient.subjectiveRefraction
             currentGlasses: topNavBarPatient.currentGlasses
-            diopterPrecision: topNavBarPatient.diopterPrecision
-            axisPrecision: topNavBarPatient.axisPrecision
-            cylinderNotation: topNavBarPatient.cylinderNotation
-            eyeNotation: topNavBarPatient.eyeNotation
-            keratometryUnit: topNavBarPatient.keratometryUnit
-            keratometryIndex: topNavBarPatient.keratometryIndex
-            matchCurrentDevice: topNavBarPatient.matchCurrentDevice
-            vaNotation: topNavBarPatient.vaNotation
+            displayOptions: topNavBarPatient.displayOptions
             deviceConnected: topNavBarPatient.deviceConnected
             pdfFinished: false
             screeningEnabled: topNavBarPatient.screeningEnabled
@@ -276,11 +260,6 @@ ToolBar {
                                                                                    visualAcuityHandle1, visualAcuityHandle2,
                                                                                    customMessage, customMessageCheck)
             onSendStoreLogoDir: StoreLogoDir => topNavBarPatient.sendStoreLogoDir(StoreLogoDir)
-            onDisplayConfigurationChanged: (diopterPrecision, axisPrecision, cylinderNotation, eyeNotation, keratometryUnit,
-                                            keratometryIndex, matchCurrentDevice, vaNotation) =>
-                                           topNavBarPatient.displayConfigurationChanged(
-                                               diopterPrecision, axisPrecision, cylinderNotation, eyeNotation,
-                                               keratometryUnit, keratometryIndex, matchCurrentDevice, vaNotation)
             onLanguageSelectedChanged: newLanguageID => topNavBarPatient.languageSelectedChanged(newLanguageID)
             onExportedToTextFile: (fileName, content) => topNavBarPatient.exportedToTextFile(fileName, content)
             onSignOutBtnClicked: topNavBarPatient.signOutBtnClicked()

@@ -23,16 +23,9 @@ ToolBar {
     property string lastSync: ""
     // A line of its own below the status: what the copy could not take ("" for none).
     property string refusedText: ""
-    required property int diopterPrecision
-    required property int axisPrecision
-    required property int cylinderNotation
-    required property int eyeNotation
-    required property int keratometryUnit
-    required property int keratometryIndex
-    required property int matchCurrentDevice
+    required property DisplayOptions displayOptions
     required property bool deviceConnected
     required property int deviceModel
-    required property int vaNotation
     property bool screeningEnabled: false
     property bool screeningInteractionEnabled: false
 
@@ -44,9 +37,6 @@ ToolBar {
     signal languageSelectedChanged(string newLanguageID)
     signal signOutBtnClicked
     signal dataPolicyChanged(int status)
-    signal displayConfigurationChanged(int diopterPrecision, int axisPrecision, int cylinderNotation, int eyeNotation,
-                                       int keratometryUnit, int keratometryIndex, int matchCurrentDevice,
-                                       int vaNotation)
     signal screeningConfigurationChanged(bool screeningEnabled)
     signal screeningInteractionBlocked
 
@@ -160,15 +150,8 @@ ToolBar {
             language: topNavBar.language
             languageOptions: topNavBar.languageOptions
             dataUsagePolicy: topNavBar.dataUsagePolicy
-            diopterPrecision: topNavBar.diopterPrecision
-            axisPrecision: topNavBar.axisPrecision
-            cylinderNotation: topNavBar.cylinderNotation
-            eyeNotation: topNavBar.eyeNotation
-            keratometryUnit: topNavBar.keratometryUnit
-            keratometryIndex: topNavBar.keratometryIndex
-            matchCurrentDevice: topNavBar.matchCurrentDevice
+            displayOptions: topNavBar.displayOptions
             deviceModel: topNavBar.deviceModel
-            vaNotation: topNavBar.vaNotation
             deviceConnected: topNavBar.deviceConnected
             screeningEnabled: topNavBar.screeningEnabled
             screeningInteractionEnabled: topNavBar.screeningInteractionEnabled
@@ -177,12 +160,6 @@ ToolBar {
             onLanguageSelectedChanged: newLanguageID => topNavBar.languageSelectedChanged(newLanguageID)
             onSignOutBtnClicked: topNavBar.signOutBtnClicked()
             onDataPolicyChanged: status => topNavBar.dataPolicyChanged(status)
-            onDisplayConfigurationChanged: (diopterPrecision, axisPrecision, cylinderNotation, eyeNotation,
-                                            keratometryUnit, keratometryIndex, matchCurrentDevice, vaNotation) => {
-                topNavBar.displayConfigurationChanged(diopterPrecision, axisPrecision, cylinderNotation, eyeNotation,
-                                                      keratometryUnit, keratometryIndex, matchCurrentDevice,
-                                                      vaNotation)
-            }
             onScreeningConfigurationChanged: screeningEnabled => topNavBar.screeningConfigurationChanged(screeningEnabled)
             onScreeningInteractionBlocked: topNavBar.screeningInteractionBlocked()
         }

@@ -152,6 +152,7 @@ ToolBar {
         HamburgerMenu {
             id: menu
             objectName: "screeningResultsMenu"
+            displayOptions: MainController.displayOptions
             anchors.fill: parent
             page: ENUMS.SCREENING_RESULTS_PAGE
             screeningEnabled: root.screeningEnabled

@@ -96,6 +96,7 @@ ToolBar {
         HamburgerMenu {
             id: hamburgerMenu
             objectName: "hamburgerMenu"
+            displayOptions: MainController.displayOptions
             visible: true
             anchors.fill: parent
             page: ENUMS.SUPPORT_PAGE

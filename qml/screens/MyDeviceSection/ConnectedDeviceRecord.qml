@@ -113,7 +113,7 @@ QtObject {
             }
             record.pendingScreeningCheck = false
         }
-        function onSetUnitDisplayConfigurationResults() {
+        function onDisplayOptionSet() {
             record.unitsChanged()
         }
         function onSetScreeningConfigurationResults() {

@@ -14,7 +14,6 @@ TopNavBarConnected {
 
     required property PatientResultsController results
     required property PatientRecord patientRecord
-    required property DisplayOptions displayOptions
     readonly property alias report: reportRequest
     // What the report settings' logo copy left for the settings that follow it.
     property var __reportSettingsState: ({})
@@ -38,14 +37,6 @@ TopNavBarConnected {
     configCustomMessage: ""
     configCustomMessageCheck: 0
     saveStatusPdfReport: false
-    diopterPrecision: displayOptions.diopterPrecision
-    axisPrecision: displayOptions.axisPrecision
-    cylinderNotation: displayOptions.cylinderNotation
-    eyeNotation: displayOptions.eyeNotation
-    keratometryUnit: displayOptions.keratometryUnit
-    keratometryIndex: displayOptions.keratometryIndex
-    matchCurrentDevice: displayOptions.matchCurrentDevice
-    vaNotation: displayOptions.vaNotation
     deviceModel: results.deviceModel === ENUMS.ZVONE_PRO_KERATOMETRY ? 1 : 0
     screeningEnabled: results.screeningEnabled
     screeningInteractionEnabled: results.screeningVersionValid

@@ -66,17 +66,9 @@ Page {
     // Unit display options in force: the application's, the device's pages' in the device case.
     readonly property DisplayOptions displayOptions: zernikesFromShadow ? MainController.deviceDisplayOptions
                                                                         : MainController.displayOptions
-    readonly property int __diopterPrecision: displayOptions.diopterPrecision
-    readonly property int __axisPrecision: displayOptions.axisPrecision
-    readonly property int __cylinderNotation: displayOptions.cylinderNotation
-    readonly property int __eyeNotation: displayOptions.eyeNotation
-    readonly property int __keratometryUnit: displayOptions.keratometryUnit
-    readonly property int __keratometryIndex: displayOptions.keratometryIndex
-    readonly property int __matchCurrentDevice: displayOptions.matchCurrentDevice
-    readonly property int __vaNotation: displayOptions.vaNotation
     // The options the shown values are rounded with: a change recomputes them.
-    readonly property var __roundingOptions: [__diopterPrecision, __axisPrecision, __cylinderNotation,
-                                              __keratometryIndex]
+    readonly property var __roundingOptions: [displayOptions.diopterPrecision, displayOptions.axisPrecision,
+                                              displayOptions.cylinderNotation, displayOptions.keratometryIndex]
     property bool __started: false
     on__RoundingOptionsChanged: if (__started) setDisplayConfiguration()
     property int __deviceConnected: 0
@@ -131,8 +123,10 @@ Page {
 
     function setDisplayConfiguration() {
         const row = __firstRow
-        const options = { "diopterPrecision": __diopterPrecision, "axisPrecision": __axisPrecision,
-                          "cylinderNotation": __cylinderNotation, "keratometryIndex": __keratometryIndex }
+        const options = { "diopterPrecision": displayOptions.diopterPrecision,
+                          "axisPrecision": displayOptions.axisPrecision,
+                          "cylinderNotation": displayOptions.cylinderNotation,
+                          "keratometryIndex": displayOptions.keratometryIndex }
         const refraction = Conv.refractionValues(row)
         if (refraction) {
             const r = shownRules.shownRefractions(refraction, options)
@@ -177,7 +171,8 @@ Page {
             return
         const id = Number(MainController.getDetailedResults(__zernikeCoefficients, __autorrefraction,
                                                             __subjectiveRefractionFiltered, __currentGlassesFiltered,
-                                                            Conv.readNumber(__firstRow.spotSize), __cylinderNotation))
+                                                            Conv.readNumber(__firstRow.spotSize),
+                                                            displayOptions.cylinderNotation))
         if (id > 0) {
             __requestId = id
             __askAgain = false
@@ -216,15 +211,11 @@ Page {
         }
     }
 
-    function __displayConfigurationChanged(diopterPrecision, axisPrecision, cylinderNotation, eyeNotation,
-                                           keratometryUnit, keratometryIndex, matchCurrentDevice, vaNotation) {
-        const values = [diopterPrecision, axisPrecision, cylinderNotation, eyeNotation, keratometryUnit,
-                        keratometryIndex, matchCurrentDevice, vaNotation]
-        if (values.indexOf(-1) >= 0)
+    // A display option stored from the menu of the page shown: the values and images anew.
+    function __displayOptionSet() {
+        if (!visible)
             return
-        MainController.setUnitDisplayConfiguration(diopterPrecision, axisPrecision, cylinderNotation, eyeNotation,
-                                                   keratometryUnit, keratometryIndex, matchCurrentDevice, vaNotation)
-        if (__matchCurrentDevice === 1)
+        if (displayOptions.matchCurrentDevice === 1)
             MainController.getBluetoothStatus()
         setDisplayConfiguration()
         requestDetailedResults()
@@ -234,7 +225,7 @@ Page {
         if (zernikesFromShadow) {
             loadShadow()
         } else {
-            if (__matchCurrentDevice === 1)
+            if (displayOptions.matchCurrentDevice === 1)
                 MainController.getBluetoothStatus()
             setDisplayConfiguration()
         }
@@ -271,11 +262,14 @@ Page {
         function onDetailedResultsImagesSaved(folderUrl, requestId) {
             detailedResults.__imagesArrived(folderUrl, requestId)
         }
+        function onDisplayOptionSet() {
+            detailedResults.__displayOptionSet()
+        }
         function onBluetoothStatusRetrieved(_btStatus) {
             detailedResults.__deviceConnected = _btStatus === ENUMS.CONNECTED ? 1 : 0
         }
         function onDeviceShadowUpdated() {
-            if (detailedResults.__matchCurrentDevice === 1)
+            if (detailedResults.displayOptions.matchCurrentDevice === 1)
                 MainController.getBluetoothStatus()
             if (detailedResults.zernikesFromShadow)
                 detailedResults.loadShadow()
@@ -292,14 +286,7 @@ Page {
                                                    detailedResults.isDevicePage), detailedResults.nTest)
         patientDate: detailedResults.formatPatientDate(detailedResults.date)
         zernikesFromShadow: detailedResults.zernikesFromShadow
-        diopterPrecision: detailedResults.__diopterPrecision
-        axisPrecision: detailedResults.__axisPrecision
-        cylinderNotation: detailedResults.__cylinderNotation
-        eyeNotation: detailedResults.__eyeNotation
-        keratometryUnit: detailedResults.__keratometryUnit
-        keratometryIndex: detailedResults.__keratometryIndex
-        matchCurrentDevice: detailedResults.__matchCurrentDevice
-        vaNotation: detailedResults.__vaNotation
+        displayOptions: detailedResults.displayOptions
         deviceModel: detailedResults.deviceModel ? 1 : 0
         deviceConnected: detailedResults.__deviceConnected === 1
         language: detailedResults.language
@@ -307,12 +294,6 @@ Page {
         onReturnBtnClicked: detailedResults.returnBtnClicked()
         onLanguageSelectedChanged: newLanguageID => detailedResults.languageSelectedChanged(newLanguageID)
         onSignOutBtnClicked: detailedResults.signOutBtnClicked()
-        onDisplayConfigurationChanged: (diopterPrecision, axisPrecision, cylinderNotation, eyeNotation,
-                                        keratometryUnit, keratometryIndex, matchCurrentDevice, vaNotation) => {
-            detailedResults.__displayConfigurationChanged(diopterPrecision, axisPrecision, cylinderNotation,
-                                                          eyeNotation, keratometryUnit, keratometryIndex,
-                                                          matchCurrentDevice, vaNotation)
-        }
     }
 
     ScrollView {

@@ -55,14 +55,6 @@ Page {
     property alias __softwareVersion: resultsController.softwareVersion
     // The display options the results are shown with: the application's for the device's pages.
     readonly property DisplayOptions displayOptions: MainController.deviceDisplayOptions
-    readonly property int __diopterPrecision: displayOptions.diopterPrecision
-    readonly property int __axisPrecision: displayOptions.axisPrecision
-    readonly property int __cylinderNotation: displayOptions.cylinderNotation
-    readonly property int __eyeNotation: displayOptions.eyeNotation
-    readonly property int __keratometryUnit: displayOptions.keratometryUnit
-    readonly property int __keratometryIndex: displayOptions.keratometryIndex
-    readonly property int __matchCurrentDevice: displayOptions.matchCurrentDevice
-    readonly property int __vaNotation: displayOptions.vaNotation
     // The device's screening flags, kept by the controller of the result rows.
     property alias __screeningVersionValid: resultsController.screeningVersionValid
     property alias __screeningEnabled: resultsController.screeningEnabled
@@ -661,9 +653,9 @@ Page {
             record: patientRecord
             store: resultsController
             panelKey: deviceConnectedPage.__panelKey
-            eyeNotation: deviceConnectedPage.__eyeNotation
-            vaNotation: deviceConnectedPage.__vaNotation
-            cylinderNotation: deviceConnectedPage.__cylinderNotation
+            eyeNotation: deviceConnectedPage.displayOptions.eyeNotation
+            vaNotation: deviceConnectedPage.displayOptions.vaNotation
+            cylinderNotation: deviceConnectedPage.displayOptions.cylinderNotation
             folded: deviceConnectedPage.__folded
             filteredPatients: deviceConnectedPage.__suggestionsFor(deviceConnectedPage.__patients, idTextInput.text)
             headerSelected: deviceConnectedPage.__headerSelected

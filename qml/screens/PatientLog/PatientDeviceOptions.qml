@@ -16,14 +16,6 @@ Item {
     required property var messages
 
     readonly property DisplayOptions displayOptions: MainController.displayOptions
-    readonly property int diopterPrecision: displayOptions.diopterPrecision
-    readonly property int axisPrecision: displayOptions.axisPrecision
-    readonly property int cylinderNotation: displayOptions.cylinderNotation
-    readonly property int eyeNotation: displayOptions.eyeNotation
-    readonly property int keratometryUnit: displayOptions.keratometryUnit
-    readonly property int keratometryIndex: displayOptions.keratometryIndex
-    readonly property int matchCurrentDevice: displayOptions.matchCurrentDevice
-    readonly property int vaNotation: displayOptions.vaNotation
 
     property bool deviceConnected: false
     property string softwareVersion: ""
@@ -76,13 +68,12 @@ Item {
         refresh()
     }
 
-    // The menu's display options, in the top bar's order; one still unset (-1) stores none.
-    function change(values) {
-        if (values.indexOf(-1) >= 0)
+    // A display option stored from the menu of the page shown: the page loads again.
+    function __displayOptionSet() {
+        if (!visible)
             return
-        MainController.setUnitDisplayConfiguration(...values)
         reloadWanted()
-        if (matchCurrentDevice === 1)
+        if (displayOptions.matchCurrentDevice === 1)
             MainController.getBluetoothStatus()
     }
 
@@ -104,7 +95,7 @@ Item {
 
     // The page shown again: the device's units when they follow it, else a load.
     function refresh() {
-        if (matchCurrentDevice === 1)
+        if (displayOptions.matchCurrentDevice === 1)
             loadShadowUnits()
         else
             reloadWanted()
@@ -122,6 +113,9 @@ Item {
             options.screeningEnabled = results.SCREENING_MODE === true
             options.screeningShowPopUp = results.SCREENING_POP_UP === true
         }
+        function onDisplayOptionSet() {
+            options.__displayOptionSet()
+        }
         function onSetScreeningConfigurationResults() {
             MainController.getScreeningOptions()
         }
@@ -137,7 +131,7 @@ Item {
                 options.deviceConnected = false
                 MainController.getScreeningOptions()
                 // The device's units went with it: the results take the stored ones.
-                if (options.matchCurrentDevice === 1)
+                if (options.displayOptions.matchCurrentDevice === 1)
                     options.reloadWanted()
             }
         }

@@ -78,14 +78,6 @@ Page {
 
     // The display options and the device's state, kept by `deviceOptions`.
     readonly property DisplayOptions displayOptions: MainController.displayOptions
-    property alias __diopterPrecision: deviceOptions.diopterPrecision
-    property alias __axisPrecision: deviceOptions.axisPrecision
-    property alias __cylinderNotation: deviceOptions.cylinderNotation
-    property alias __eyeNotation: deviceOptions.eyeNotation
-    property alias __keratometryUnit: deviceOptions.keratometryUnit
-    property alias __keratometryIndex: deviceOptions.keratometryIndex
-    property alias __matchCurrentDevice: deviceOptions.matchCurrentDevice
-    property alias __vaNotation: deviceOptions.vaNotation
     property alias __deviceConnected: deviceOptions.deviceConnected
     property alias __softwareVersion: deviceOptions.softwareVersion
     property alias __screeningVersionValid: deviceOptions.screeningVersionValid
@@ -211,7 +203,7 @@ Page {
     PatientPageResults {
         id: seriesResults
         controller: shownRules
-        display: deviceOptions
+        display: patientPage.displayOptions
         deviceModel: patientPage.__deviceModel
         subjectiveRefraction: patientPage.__subjectiveRefraction
         frozen: topNavBar.menu.paneOpen
@@ -384,8 +376,8 @@ Page {
         record: patientRecord
         shownGroups: patientPage.__orderedResults
         menuGroups: topNavBar.menuResultsGrouped
-        vaNotation: patientPage.__vaNotation
-        cylinderNotation: patientPage.__cylinderNotation
+        vaNotation: patientPage.displayOptions.vaNotation
+        cylinderNotation: patientPage.displayOptions.cylinderNotation
     }
 
     // ---------------------------------------------------------------------------------------
@@ -532,8 +524,8 @@ Page {
                     headerSelected: patientPage.headerSelected
                     newShadow: patientPage.__newData
                     keratometry: patientPage.__deviceModel === ENUMS.ZVONE_PRO_KERATOMETRY
-                    keratometryMm: patientPage.__keratometryUnit === 0
-                    eyeNotation: patientPage.__eyeNotation
+                    keratometryMm: patientPage.displayOptions.keratometryUnit === 0
+                    eyeNotation: patientPage.displayOptions.eyeNotation
                     resultsGrouped: patientPage.__orderedResults
                     patientAge: patientPage.__patientBirthday !== ""
                                 ? patientPage.getPatientAgeMonths(patientPage.__patientBirthday) : 60
@@ -565,7 +557,7 @@ Page {
                             return
                         page.screeningResultBtnPressed(eye, test, date, eye === "OD" ? group.nRightTests : group.nLeftTests,
                                                        String(page.patientId), ShownResult.modelOf(serialNumber), serialNumber,
-                                                       page.__deviceConnected, page.__eyeNotation)
+                                                       page.__deviceConnected, page.displayOptions.eyeNotation)
                     }
                     onUnassignResultBtnPressed: (date, patientId, serialNumber, resetIndex) => messages.askUnassign(
                                                     date, [patientId, serialNumber, resetIndex])
@@ -581,9 +573,9 @@ Page {
             record: patientRecord
             store: shownRules
             panelKey: patientPage.__panelKey
-            eyeNotation: patientPage.__eyeNotation
-            vaNotation: patientPage.__vaNotation
-            cylinderNotation: patientPage.__cylinderNotation
+            eyeNotation: patientPage.displayOptions.eyeNotation
+            vaNotation: patientPage.displayOptions.vaNotation
+            cylinderNotation: patientPage.displayOptions.cylinderNotation
             folded: patientPage.__folded
             filteredPatients: patientPage.__suggestionsFor(patientPage.__patients, idTextInput.text)
             headerSelected: patientPage.headerSelected

@@ -31,14 +31,7 @@ TopNavBarPatient {
     configCustomMessage: report.customMessage
     configCustomMessageCheck: report.customMessageCheck
     saveStatusPdfReport: false
-    diopterPrecision: options.diopterPrecision
-    axisPrecision: options.axisPrecision
-    cylinderNotation: options.cylinderNotation
-    eyeNotation: options.eyeNotation
-    keratometryUnit: options.keratometryUnit
-    keratometryIndex: options.keratometryIndex
-    matchCurrentDevice: options.matchCurrentDevice
-    vaNotation: options.vaNotation
+    displayOptions: options.displayOptions
     deviceModel: page.__deviceModel === ENUMS.ZVONE_PRO_KERATOMETRY ? 1 : 0
     deviceConnected: options.deviceConnected
     language: page.language
@@ -57,10 +50,6 @@ TopNavBarPatient {
     onSendSettings: (storeName, storeAddress, storeLogoDir, visualExamHandle1, visualExamHandle2, customMessage,
                      customMessageCheck) => report.takeSettings([storeName, storeAddress, storeLogoDir, visualExamHandle1,
                                                                  visualExamHandle2, customMessage, customMessageCheck])
-    onDisplayConfigurationChanged: (diopterPrecision, axisPrecision, cylinderNotation, eyeNotation, keratometryUnit,
-                                    keratometryIndex, matchCurrentDevice, vaNotation) => options.change(
-                                       [diopterPrecision, axisPrecision, cylinderNotation, eyeNotation, keratometryUnit,
-                                        keratometryIndex, matchCurrentDevice, vaNotation])
     onLanguageSelectedChanged: newLanguageID => page.languageSelectedChanged(newLanguageID)
     onExportedToTextFile: (fileName, content) => {
         if (!MainController.exportToTextFile(fileName, content)) {

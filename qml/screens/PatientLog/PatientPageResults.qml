@@ -10,8 +10,8 @@ Item {
     id: seriesResults
 
     required property var controller
-    // The display options (diopterPrecision, axisPrecision, cylinderNotation, keratometryIndex).
-    required property var display
+    // The display options the results are rounded with.
+    required property DisplayOptions display
     required property int deviceModel
     required property var subjectiveRefraction
     // While the menu holds the groups it opened with, a grouping leaves them as they were.

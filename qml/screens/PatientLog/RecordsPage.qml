@@ -70,14 +70,6 @@ Page {
                                                             patientsHeader.active, __screeningEnabled)
     // The application's display options: the stored ones or, while matching, the device's.
     readonly property DisplayOptions displayOptions: MainController.displayOptions
-    readonly property int __diopterPrecision: displayOptions.diopterPrecision
-    readonly property int __axisPrecision: displayOptions.axisPrecision
-    readonly property int __cylinderNotation: displayOptions.cylinderNotation
-    readonly property int __eyeNotation: displayOptions.eyeNotation
-    readonly property int __keratometryUnit: displayOptions.keratometryUnit
-    readonly property int __keratometryIndex: displayOptions.keratometryIndex
-    readonly property int __matchCurrentDevice: displayOptions.matchCurrentDevice
-    readonly property int __vaNotation: displayOptions.vaNotation
     property bool __deviceConnected: false
     property bool __quickstartChecked: false
     property bool __screeningEnabled: false
@@ -338,8 +330,9 @@ Page {
             return
         }
         // The rows go over as the list holds them: the run reads each as it gets to it.
-        __runId = screeningRunner.startScreeningRows(__myDeviceRecords.screeningRows(), resultsTab, __cylinderNotation,
-                                                     __diopterPrecision, __axisPrecision, __keratometryIndex)
+        __runId = screeningRunner.startScreeningRows(__myDeviceRecords.screeningRows(), resultsTab,
+                                                     displayOptions.cylinderNotation, displayOptions.diopterPrecision,
+                                                     displayOptions.axisPrecision, displayOptions.keratometryIndex)
         __myDeviceRecords.watchScreeningRun(screeningRunner, __runId)
     }
 
@@ -742,7 +735,7 @@ Page {
             MainController.getScreeningOptions()
         }
 
-        function onSetUnitDisplayConfigurationResults() {
+        function onDisplayOptionSet() {
             recordsPage.__displayOptionsTaken()
         }
 
@@ -851,14 +844,7 @@ Page {
         language: recordsPage.language
         languageOptions: recordsPage.languageOptions
         dataUsagePolicy: recordsPage.dataUsagePolicy
-        diopterPrecision: recordsPage.__diopterPrecision
-        axisPrecision: recordsPage.__axisPrecision
-        cylinderNotation: recordsPage.__cylinderNotation
-        eyeNotation: recordsPage.__eyeNotation
-        keratometryUnit: recordsPage.__keratometryUnit
-        keratometryIndex: recordsPage.__keratometryIndex
-        matchCurrentDevice: recordsPage.__matchCurrentDevice
-        vaNotation: recordsPage.__vaNotation
+        displayOptions: recordsPage.displayOptions
         deviceModel: 0
         deviceConnected: recordsPage.__deviceConnected
         screeningEnabled: recordsPage.__screeningEnabled
@@ -879,15 +865,6 @@ Page {
         onLanguageSelectedChanged: newLanguageID => recordsPage.languageSelectedChanged(newLanguageID)
         onSignOutBtnClicked: recordsPage.signOutBtnClicked()
         onDataPolicyChanged: status => MainController.setDataUsagePolicy(status)
-        onDisplayConfigurationChanged: (diopterPrecision, axisPrecision, cylinderNotation, eyeNotation,
-                                        keratometryUnit, keratometryIndex, matchCurrentDevice, vaNotation) => {
-            const values = [diopterPrecision, axisPrecision, cylinderNotation, eyeNotation, keratometryUnit,
-                            keratometryIndex, matchCurrentDevice, vaNotation]
-            if (values.indexOf(-1) < 0)
-                MainController.setUnitDisplayConfiguration(diopterPrecision, axisPrecision, cylinderNotation,
-                                                           eyeNotation, keratometryUnit, keratometryIndex,
-                                                           matchCurrentDevice, vaNotation)
-        }
         onScreeningConfigurationChanged: screeningEnabled => {
             if (recordsPage.__deviceConnected) {
                 if (!recordsPage.__screeningVersionValid) {

@@ -863,29 +863,26 @@ void FakeMainController::updateOldDB()
     log(QStringLiteral("updateOldDB()"));
 }
 
-void FakeMainController::setUnitDisplayConfiguration(int diopterPrecision, int axisPrecision, int cylinderNotation,
-                                                     int eyeNotation, int keratometryUnit, int keratometryIndex,
-                                                     int matchCurrentDevice, int vaNotation)
+bool FakeMainController::setDisplayOption(const QString &name, int value)
 {
-    log(QStringLiteral("setUnitDisplayConfiguration(%1,%2,%3,%4,%5,%6,%7,%8)")
-            .arg(diopterPrecision)
-            .arg(axisPrecision)
-            .arg(cylinderNotation)
-            .arg(eyeNotation)
-            .arg(keratometryUnit)
-            .arg(keratometryIndex)
-            .arg(matchCurrentDevice)
-            .arg(vaNotation));
-    m_unitDisplayOptions = QJsonObject{{QStringLiteral("DiopterPrecision"), diopterPrecision},
-                                       {QStringLiteral("AxisPrecision"), axisPrecision},
-                                       {QStringLiteral("CylinderNotation"), cylinderNotation},
-                                       {QStringLiteral("EyeNotation"), eyeNotation},
-                                       {QStringLiteral("KeratometryUnit"), keratometryUnit},
-                                       {QStringLiteral("KeratometryIndex"), keratometryIndex},
-                                       {QStringLiteral("MatchCurrentDevice"), matchCurrentDevice},
-                                       {QStringLiteral("VaNotation"), vaNotation}};
+    log(QStringLiteral("setDisplayOption(%1,%2)").arg(name).arg(value));
+    const auto field = DisplayOptions::fieldNamed(name);
+    if (!field || value < 0)
+        return false;
+    // As the controller: the others as the pages show them.
+    t_UnitDisplayOptions wanted = m_displayOptions->values();
+    wanted.*field = value;
+    m_unitDisplayOptions = QJsonObject{{QStringLiteral("DiopterPrecision"), wanted.diopterPrecision},
+                                       {QStringLiteral("AxisPrecision"), wanted.axisPrecision},
+                                       {QStringLiteral("CylinderNotation"), wanted.cylinderNotation},
+                                       {QStringLiteral("EyeNotation"), wanted.eyeNotation},
+                                       {QStringLiteral("KeratometryUnit"), wanted.keratometryUnit},
+                                       {QStringLiteral("KeratometryIndex"), wanted.keratometryIndex},
+                                       {QStringLiteral("MatchCurrentDevice"), wanted.matchCurrentDevice},
+                                       {QStringLiteral("VaNotation"), wanted.vaNotation}};
     publishDisplayOptions();
-    emit setUnitDisplayConfigurationResults();
+    emit displayOptionSet();
+    return true;
 }
 
 int FakeMainController::getDetailedResults(QVariantList zernikeCoefficients, QVariantList autorrefractionOneEye,

@@ -280,9 +280,7 @@ public:
     Q_INVOKABLE void manualDisconnectCheck();
     Q_INVOKABLE void updateScreeningCfg(QVariantMap screeningCfg);
     Q_INVOKABLE void getBluetoothStatus();
-    Q_INVOKABLE void setUnitDisplayConfiguration(int diopterPrecision, int axisPrecision, int cylinderNotation,
-                                                 int eyeNotation, int keratometryUnit, int keratometryIndex,
-                                                 int matchCurrentDevice, int vaNotation);
+    Q_INVOKABLE bool setDisplayOption(const QString &name, int value);
     Q_INVOKABLE int getDetailedResults(QVariantList zernikeCoefficients, QVariantList autorrefractionOneEye,
                                        QVariantList subjectiveRefractionOneEye, QVariantList currentGlassesOneEye,
                                        float pupilSize, int cylinderNotation);
@@ -333,7 +331,7 @@ signals:
     void connectedAnswersChanged();
     void detailedAnswersChanged();
     void bluetoothStatusRetrieved(int _btStatus);
-    void setUnitDisplayConfigurationResults();
+    void displayOptionSet();
     void sendSurfaces2QML(QJsonArray surface, QJsonArray LOA_surface, QJsonArray HOA_surface, float arcmin,
                           float axisWM, float axisWM_LOA, float axisWM_HOA, QVariantList zernikeList, int requestId);
     void detailedResultsImagesSaved(QString folderUrl, int requestId);

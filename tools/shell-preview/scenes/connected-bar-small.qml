@@ -31,15 +31,11 @@ Rectangle {
         saveStatusPdfReport: false
         subjectiveRefraction: emptyPrescription
         currentGlasses: emptyPrescription
-        diopterPrecision: 0
-        axisPrecision: 0
-        cylinderNotation: 0
-        eyeNotation: 0
-        keratometryUnit: 0
-        keratometryIndex: 3
-        matchCurrentDevice: 0
+        displayOptions: DisplayOptions {
+            diopterPrecision: 0; axisPrecision: 0; cylinderNotation: 0; eyeNotation: 0; keratometryUnit: 0
+            keratometryIndex: 3; matchCurrentDevice: 0; vaNotation: 0
+        }
         deviceModel: 0
-        vaNotation: 0
         language: "EN"
         languageOptions: languageOptions
     }

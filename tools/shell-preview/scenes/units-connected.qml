@@ -1,4 +1,5 @@
 import QtQuick
+import ZenvaraOne.Cpp.Extensions 1.0
 import "qrc:/global"
 import "menu"
 
@@ -8,9 +9,11 @@ MenuPageFrame {
 
     source: "qrc:/components/HamburgerMenu/UnitDisplayOptionsPopUp.qml"
     pageHeight: 500
-    properties: ({
-        "diopterPrecision": 1, "axisPrecision": 1, "cylinderNotation": 0, "eyeNotation": 0, "keratometryUnit": 0,
-        "keratometryIndex": 3, "matchCurrentDevice": 1, "vaNotation": 2, "deviceModel": 0,
-        "deviceConnected": true
-    })
+    DisplayOptions {
+        id: options
+        diopterPrecision: 1; axisPrecision: 1; cylinderNotation: 0; eyeNotation: 0; keratometryUnit: 0
+        keratometryIndex: 3; matchCurrentDevice: 1; vaNotation: 2
+    }
+
+    properties: ({ "displayOptions": options, "deviceModel": 0, "deviceConnected": true })
 }

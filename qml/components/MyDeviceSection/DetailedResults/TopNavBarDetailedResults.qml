@@ -19,14 +19,7 @@ ToolBar {
     required property string patientTest
     required property string patientDate
     required property bool zernikesFromShadow
-    required property int diopterPrecision
-    required property int axisPrecision
-    required property int cylinderNotation
-    required property int eyeNotation
-    required property int keratometryUnit
-    required property int keratometryIndex
-    required property int matchCurrentDevice
-    required property int vaNotation
+    required property DisplayOptions displayOptions
     required property int deviceModel
     required property bool deviceConnected
     required property string language
@@ -36,16 +29,14 @@ ToolBar {
 
     signal returnBtnClicked
     signal languageSelectedChanged(string newLanguageID)
-    signal displayConfigurationChanged(int diopterPrecision, int axisPrecision, int cylinderNotation, int eyeNotation,
-                                       int keratometryUnit, int keratometryIndex, int matchCurrentDevice, int vaNotation)
     signal signOutBtnClicked
 
     readonly property int __backBtnHeight: 50
     readonly property int __sectionNameContainerHeight: 35
     readonly property bool __large: ViewportStore.screenType === Sizes.ScreenSize.Large
     readonly property string __eyeLabel: patientEye === "OD"
-        ? (eyeNotation === 0 ? HvLanguage.translatedText.PatientRecord.OD : HvLanguage.translatedText.Settings.R)
-        : (eyeNotation === 0 ? HvLanguage.translatedText.PatientRecord.OS : HvLanguage.translatedText.Settings.L)
+        ? (displayOptions.eyeNotation === 0 ? HvLanguage.translatedText.PatientRecord.OD : HvLanguage.translatedText.Settings.R)
+        : (displayOptions.eyeNotation === 0 ? HvLanguage.translatedText.PatientRecord.OS : HvLanguage.translatedText.Settings.L)
     readonly property string __eyeAndTest: __eyeLabel + " " + HvLanguage.translatedText.PatientRecord.Test + " "
                                            + patientTest
 
@@ -172,21 +163,9 @@ ToolBar {
             deviceModel: root.deviceModel
             language: root.language
             languageOptions: root.languageOptions
-            diopterPrecision: root.diopterPrecision
-            axisPrecision: root.axisPrecision
-            cylinderNotation: root.cylinderNotation
-            eyeNotation: root.eyeNotation
-            keratometryUnit: root.keratometryUnit
-            keratometryIndex: root.keratometryIndex
-            vaNotation: root.vaNotation
-            matchCurrentDevice: root.matchCurrentDevice
+            displayOptions: root.displayOptions
             deviceConnected: root.deviceConnected
             onLanguageSelectedChanged: newLanguageID => root.languageSelectedChanged(newLanguageID)
-            onDisplayConfigurationChanged: (diopterPrecision, axisPrecision, cylinderNotation, eyeNotation,
-                                            keratometryUnit, keratometryIndex, matchCurrentDevice, vaNotation) => {
-                root.displayConfigurationChanged(diopterPrecision, axisPrecision, cylinderNotation, eyeNotation,
-                                                 keratometryUnit, keratometryIndex, matchCurrentDevice, vaNotation)
-            }
             onSignOutBtnClicked: root.signOutBtnClicked()
         }
     }

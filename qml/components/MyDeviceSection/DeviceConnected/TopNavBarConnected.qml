@@ -37,15 +37,8 @@ ToolBar {
     required property bool saveStatusPdfReport
     required property ListModel subjectiveRefraction
     required property ListModel currentGlasses
-    required property int diopterPrecision
-    required property int axisPrecision
-    required property int cylinderNotation
-    required property int eyeNotation
-    required property int keratometryUnit
-    required property int keratometryIndex
-    required property int matchCurrentDevice
+    required property DisplayOptions displayOptions
     required property int deviceModel
-    required property int vaNotation
     required property string language
     required property ListModel languageOptions
     property bool screeningEnabled: false
@@ -295,9 +288,7 @@ ToolBar {
             page: ENUMS.CONNECTED_PAGE
             resultsGrouped: topNavBarConnected.resultsGrouped
             deviceModel: topNavBarConnected.deviceModel
-            eyeNotation: topNavBarConnected.eyeNotation
-            keratometryUnit: topNavBarConnected.keratometryUnit
-            vaNotation: topNavBarConnected.vaNotation
+            displayOptions: topNavBarConnected.displayOptions
             patientId: topNavBarConnected.patientId
             configCustomMessageCheck: topNavBarConnected.configCustomMessageCheck
             language: topNavBarConnected.language

@@ -48,6 +48,7 @@ ToolBar {
         HamburgerMenu {
             id: hamburgerMenu
             objectName: "hamburgerMenu"
+            displayOptions: MainController.displayOptions
             visible: true
             anchors.fill: parent
             page: ENUMS.NOT_CONNECTED_PAGE

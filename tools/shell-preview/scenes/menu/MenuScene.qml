@@ -88,6 +88,7 @@ Rectangle {
             anchors.topMargin: Sizes.topNavBarPadding
             anchors.bottomMargin: Sizes.topNavBarPadding
             page: scene.page
+            displayOptions: MainController.displayOptions
             language: scene.language
             languageOptions: languageOptions
             headerSelected: scene.headerSelected
