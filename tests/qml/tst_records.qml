@@ -247,6 +247,16 @@ Item {
             ]
         }
 
+        // A row has one cell per column of the Log's description, in its order.
+        function test_cellsFollowTheColumnDescription() {
+            const holder = createTemporaryObject(rowComponent, root)
+            const cells = Array.from(Utils.deepFind(holder.row, "dateCell").parent.children)
+                .map(c => c.objectName).filter(n => n !== "checkArea")
+            compare(cells, Rules.columns.map(c => c.key + "Cell"))
+            compare(Rules.columnCount(false, false, false), 4)
+            compare(Rules.columnCount(true, false, true), 3)
+        }
+
         function test_cellsPerTabAndMode(data) {
             const holder = createTemporaryObject(rowComponent, root)
             const row = holder.row
@@ -625,8 +635,13 @@ Item {
         }
 
         function headerTexts() {
-            const names = ["serialHeader", "patientHeader", "screeningHeader", "fourthHeader", "fifthHeader"]
-            return names.map(n => find(n)).filter(h => h.visible).map(h => h.componentText)
+            return headers().filter(h => h.visible).map(h => h.componentText)
+        }
+
+        // The header's cells, left to right.
+        function headers() {
+            return Array.from(find("columnHeaderContainer").children[0].children)
+                .filter(h => h.objectName.endsWith("Header"))
         }
 
         function test_headerCells_data() {
@@ -649,35 +664,39 @@ Item {
             if (data.patients)
                 find("patientsHeader").clicked()
             compare(headerTexts(), data.texts)
-            compare(find("patientHeader").isButton, data.patients)
+            // One header cell per column of the description, in its order.
+            compare(headers().map(h => h.objectName), Rules.columns.map(c => c.key + "Header"))
+            compare(headers().filter(h => h.visible && h.isButton).length, data.patients ? 1 : 0)
+            compare(find("patientStudyHeader").visible, data.patients)
             const width = find("contentContainer").width - page.__iconHeight
-            fuzzyCompare(find("fourthHeader").width, width / data.texts.length, 0.01)
+            fuzzyCompare(find("dateHeader").width, width / data.texts.length, 0.01)
         }
 
         // On the Patients tab the "Patient ID" caption is the add-patient button: the pointing hand
         // and a tip saying so while the pointer is over it; on the Results tab a plain caption.
         function test_addPatientCaptionLooksAButton() {
             createPage({ "lastHeaderSelected": "Patients" })
-            const header = find("patientHeader")
+            const header = find("patientStudyHeader")
             const area = Utils.deepFind(header, "addPatientArea")
             const tip = Utils.deepFind(header, "addPatientBtnToolTip")
             compare(area.cursorShape, Qt.PointingHandCursor)
             mouseMove(header, 10, header.height / 2)
             tryCompare(tip, "opened", true)
             compare(tip.contentItem.text, HvLanguage.translatedText.PatientLog.AddPatient)
-            mouseMove(find("fourthHeader"), 10, 10)
+            mouseMove(find("nameHeader"), 10, 10)
             tryCompare(tip, "opened", false)
             find("allRecordsHeader").clicked()
-            compare(area.cursorShape, Qt.ArrowCursor)
-            mouseMove(header, 10, header.height / 2)
+            const plain = find("deviceIdHeader")
+            compare(Utils.deepFind(plain, "addPatientArea").cursorShape, Qt.ArrowCursor)
+            mouseMove(plain, 10, plain.height / 2)
             wait(500)
-            compare(tip.opened, false)
+            compare(Utils.deepFind(plain, "addPatientBtnToolTip").opened, false)
         }
 
         function test_addPatientOpensTheNewPatient() {
             createPage({ "lastHeaderSelected": "Patients" })
             const spy = createTemporaryObject(spyComponent, root, { target: page, signalName: "recordSelected" })
-            find("patientHeader").addPatientBtnClicked()
+            find("patientStudyHeader").addPatientBtnClicked()
             compare(spy.count, 1)
             compare(Array.from(spy.signalArguments[0]), ["00001", 0, 0, "", 0, "Patients"])
             compare(page.__myDeviceRecords.count, 3)

@@ -81,15 +81,48 @@ function deviceIdText(patientId) {
     return text
 }
 
-// Columns of the records list and its header: 3 on the Patients tab (or a pop-up row) without
-// screening, else 4.
-function columnCount(patientsTab, screeningEnabled) {
-    return patientsTab && !screeningEnabled ? 3 : 4
+// The Log's columns, left to right, the one description its header, its rows and their widths
+// read. A column shows where each of its flags that is given holds: `patients` (the Patients
+// tab), `screening` (screening on), `popUp` (a row of the add-result dialog). Its row cell is
+// "<key>Cell", its header cell "<key>Header" with the caption `caption` (group and text of the
+// language database); `addsPatient`: the caption is the add-patient button.
+const columns = [
+    { "key": "serial", "patients": false, "screening": false, "caption": ["PatientLog", "SerialNo"] },
+    { "key": "patientStudy", "patients": true, "caption": ["PatientLog", "Patient"], "addsPatient": true },
+    { "key": "deviceId", "patients": false, "caption": ["PatientLog", "DeviceID"] },
+    { "key": "screening", "screening": true, "caption": ["Screening", "Screening"] },
+    { "key": "name", "patients": true, "caption": ["PatientLog", "Name"] },
+    { "key": "date", "caption": ["PatientLog", "Date"] },
+    { "key": "resultStudy", "patients": false, "popUp": false, "caption": ["PatientLog", "Patient"] }
+]
+
+function columnShown(column, patientsTab, screeningEnabled, popUp) {
+    const holds = (flag, value) => flag === undefined || flag === (value === true)
+    return holds(column.patients, patientsTab) && holds(column.screening, screeningEnabled)
+        && holds(column.popUp, popUp)
+}
+
+// The shown columns by key (true), for a row's cells.
+function shownColumns(patientsTab, screeningEnabled, popUp) {
+    const shown = {}
+    for (const c of columns) {
+        if (columnShown(c, patientsTab, screeningEnabled, popUp))
+            shown[c.key] = true
+    }
+    return shown
+}
+
+function columnCount(patientsTab, screeningEnabled, popUp) {
+    return Object.keys(shownColumns(patientsTab, screeningEnabled, popUp)).length
+}
+
+function columnCaption(column, texts) {
+    return texts[column.caption[0]][column.caption[1]]
 }
 
 // Width of one column: the width less the check column, shared by the columns.
-function columnWidth(width, checkWidth, patientsTab, screeningEnabled) {
-    return Math.max(0, width - checkWidth) / columnCount(patientsTab, screeningEnabled)
+function columnWidth(width, checkWidth, patientsTab, screeningEnabled, popUp) {
+    return Math.max(0, width - checkWidth) / columnCount(patientsTab, screeningEnabled, popUp)
 }
 
 // The digits of a typed date (at most 8) and the text the field shows for them.

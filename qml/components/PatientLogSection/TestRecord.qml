@@ -32,8 +32,9 @@ Rectangle {
     readonly property real __itemHeight: 45
     readonly property real __iconHeight: __itemHeight * 0.7
     readonly property real __checkHeight: __itemHeight * 0.35
-    readonly property real __columnWidth: Math.max(0, width - (popUp ? 0 : __iconHeight))
-                                          / Rules.columnCount(patientsRecordsActive || popUp, screeningEnabled)
+    // The cells shown, by column key (Rules.columns, whose order the cells keep).
+    readonly property var __shown: Rules.shownColumns(patientsRecordsActive, screeningEnabled, popUp)
+    readonly property real __columnWidth: Math.max(0, width - (popUp ? 0 : __iconHeight)) / Object.keys(__shown).length
     readonly property bool __android: ViewportStore.platformOs === "android"
     // A desktop row shows its box at all times, so that ticking can be found without hovering;
     // on a touch screen the boxes appear once a long press has ticked the first row.
@@ -150,7 +151,7 @@ Rectangle {
         RecordComponent {
             id: serialCell
             objectName: "serialCell"
-            shown: !root.patientsRecordsActive && !root.screeningEnabled
+            shown: root.__shown.serial === true
             width: shown ? root.__columnWidth : 0
             componentText: shown ? root.serialNumber : ""
             elideMode: Text.ElideLeft
@@ -160,7 +161,7 @@ Rectangle {
         RecordComponent {
             id: patientStudyCell
             objectName: "patientStudyCell"
-            shown: root.patientsRecordsActive
+            shown: root.__shown.patientStudy === true
             width: shown ? root.__columnWidth : 0
             componentText: shown ? root.studyID : ""
             textColor: root.textColor
@@ -169,7 +170,7 @@ Rectangle {
         RecordComponent {
             id: deviceIdCell
             objectName: "deviceIdCell"
-            shown: !root.patientsRecordsActive
+            shown: root.__shown.deviceId === true
             width: shown ? root.__columnWidth : 0
             componentText: shown ? Rules.deviceIdText(root.patientId) : ""
             textColor: root.textColor
@@ -178,7 +179,7 @@ Rectangle {
         RecordComponent {
             id: screeningCell
             objectName: "screeningCell"
-            shown: root.screeningEnabled
+            shown: root.__shown.screening === true
             width: shown ? root.__columnWidth : 0
             componentText: ""
             tooltipText: !root.screeningHasOutcome ? ""
@@ -209,7 +210,7 @@ Rectangle {
         RecordComponent {
             id: nameCell
             objectName: "nameCell"
-            shown: root.patientsRecordsActive
+            shown: root.__shown.name === true
             width: shown ? root.__columnWidth : 0
             componentText: shown ? root.patientName : ""
             textColor: root.textColor
@@ -218,14 +219,15 @@ Rectangle {
         RecordComponent {
             id: dateCell
             objectName: "dateCell"
-            width: root.__columnWidth
+            shown: root.__shown.date === true
+            width: shown ? root.__columnWidth : 0
             textColor: root.textColor
             fontSize: root.__fontSize
         }
         RecordComponent {
             id: resultStudyCell
             objectName: "resultStudyCell"
-            shown: !root.patientsRecordsActive && !root.popUp
+            shown: root.__shown.resultStudy === true
             width: shown ? root.__columnWidth : 0
             componentText: shown ? root.studyID : ""
             textColor: root.textColor

@@ -1334,41 +1334,17 @@ Page {
                 height: parent.height
                 spacing: 0
 
-                ColumnHeader {
-                    objectName: "serialHeader"
-                    visible: allRecordsHeader.active && !recordsPage.__screeningEnabled
-                    width: visible ? recordsPage.__columnWidth : 0
-                    componentText: HvLanguage.translatedText.PatientLog.SerialNo
-                    isButton: false
-                }
-                ColumnHeader {
-                    objectName: "patientHeader"
-                    width: recordsPage.__columnWidth
-                    componentText: patientsHeader.active ? HvLanguage.translatedText.PatientLog.Patient
-                                                         : HvLanguage.translatedText.PatientLog.DeviceID
-                    isButton: patientsHeader.active
-                    onAddPatientBtnClicked: recordsPage.__addPatientClicked()
-                }
-                ColumnHeader {
-                    objectName: "screeningHeader"
-                    visible: recordsPage.__screeningEnabled
-                    width: visible ? recordsPage.__columnWidth : 0
-                    componentText: HvLanguage.translatedText.Screening.Screening
-                    isButton: false
-                }
-                ColumnHeader {
-                    objectName: "fourthHeader"
-                    width: recordsPage.__columnWidth
-                    componentText: patientsHeader.active ? HvLanguage.translatedText.PatientLog.Name
-                                                         : HvLanguage.translatedText.PatientLog.Date
-                    isButton: false
-                }
-                ColumnHeader {
-                    objectName: "fifthHeader"
-                    width: recordsPage.__columnWidth
-                    componentText: patientsHeader.active ? HvLanguage.translatedText.PatientLog.Date
-                                                         : HvLanguage.translatedText.PatientLog.Patient
-                    isButton: false
+                Repeater {
+                    model: Rules.columns
+                    ColumnHeader {
+                        required property var modelData
+                        objectName: modelData.key + "Header"
+                        visible: Rules.columnShown(modelData, patientsHeader.active, recordsPage.__screeningEnabled, false)
+                        width: visible ? recordsPage.__columnWidth : 0
+                        componentText: Rules.columnCaption(modelData, HvLanguage.translatedText)
+                        isButton: modelData.addsPatient === true
+                        onAddPatientBtnClicked: if (modelData.addsPatient === true) recordsPage.__addPatientClicked()
+                    }
                 }
             }
 
