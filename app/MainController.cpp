@@ -111,7 +111,7 @@ MainController::MainController(QObject *parent, bool bluetoothAfterFirstFrame)
         if (verboseLogging)
             qCDebug(lcApp) << "[MainController] Database worker thread started";
     });
-    connect(dbWorker, SIGNAL(finished(QString)), this, SLOT(dbSavePatientFinished(QString)), Qt::QueuedConnection);
+    connect(dbWorker, &DbController::finished, this, &MainController::dbSavePatientFinished, Qt::QueuedConnection);
     dbWorkerThread->start(QThread::InheritPriority);
     dbWorkerRunning = true;
     createDatabaseSync();
@@ -598,9 +598,9 @@ void MainController::loadDatabase()
     dbLoader = new DbController(patientsDir);
     dbLoaderThread = new QThread();
     dbLoader->moveToThread(dbLoaderThread);
-    connect(dbLoaderThread, SIGNAL(started()), dbLoader, SLOT(initializeDatabase()));
-    connect(dbLoader, SIGNAL(finished(QString)), this, SLOT(deleteDbInitCtl()));
-    connect(dbLoader, SIGNAL(finished(QString)), this, SLOT(onDbInitFinished(QString)));
+    connect(dbLoaderThread, &QThread::started, dbLoader, &DbController::initializeDatabase);
+    connect(dbLoader, &DbController::finished, this, &MainController::deleteDbInitCtl);
+    connect(dbLoader, &DbController::finished, this, &MainController::onDbInitFinished);
     // Sent just before finished(), so the problem is known when the status shows.
     connect(dbLoader, &DbController::databaseProblem, this,
             [this](const QString &cause, const QString &file, const QString &backup) {
