@@ -872,14 +872,9 @@ bool FakeMainController::setDisplayOption(const QString &name, int value)
     // As the controller: the others as the pages show them.
     t_UnitDisplayOptions wanted = m_displayOptions->values();
     wanted.*field = value;
-    m_unitDisplayOptions = QJsonObject{{QStringLiteral("DiopterPrecision"), wanted.diopterPrecision},
-                                       {QStringLiteral("AxisPrecision"), wanted.axisPrecision},
-                                       {QStringLiteral("CylinderNotation"), wanted.cylinderNotation},
-                                       {QStringLiteral("EyeNotation"), wanted.eyeNotation},
-                                       {QStringLiteral("KeratometryUnit"), wanted.keratometryUnit},
-                                       {QStringLiteral("KeratometryIndex"), wanted.keratometryIndex},
-                                       {QStringLiteral("MatchCurrentDevice"), wanted.matchCurrentDevice},
-                                       {QStringLiteral("VaNotation"), wanted.vaNotation}};
+    AppSettings stored;
+    stored.display = wanted;
+    m_unitDisplayOptions = stored.unitDisplayJson();
     publishDisplayOptions();
     emit displayOptionSet();
     return true;
