@@ -830,39 +830,14 @@ bool MainController::unassignResult(QString date, int patientId, QString serialN
     return patientService()->unassignResult(date, patientId, serialNumber, resetIndex);
 }
 
-bool MainController::updatePatientAddress(QVariantMap address, QString plainStudyId)
+bool MainController::updatePatientField(QString key, QVariant value, QString plainStudyId)
 {
-    return patientService()->updatePatientAddress(address, plainStudyId);
-}
-
-bool MainController::updatePatientEyeConditions(QVariantList conditions, QString plainStudyId)
-{
-    return patientService()->updatePatientEyeConditions(conditions, plainStudyId);
-}
-
-bool MainController::updatePatientField(QString field, QString value, QString plainStudyId)
-{
-    return patientService()->updatePatientField(field, value, plainStudyId);
-}
-
-bool MainController::updatePatientGlasses(QVariantList data, QString plainStudyId)
-{
-    return patientService()->updatePatientGlasses(data, plainStudyId);
-}
-
-bool MainController::updatePatientPrescription(QVariantList data, QString plainStudyId)
-{
-    return patientService()->updatePatientPrescription(data, plainStudyId);
+    return patientService()->updatePatientField(key, value, plainStudyId);
 }
 
 bool MainController::updatePatientStudyId(QString newPlainId, QString oldPlainId)
 {
     return patientService()->updatePatientStudyId(newPlainId, oldPlainId);
-}
-
-bool MainController::updatePatientVaUncorrected(QString od, QString os, QString bino, QString plainStudyId)
-{
-    return patientService()->updatePatientVaUncorrected(od, os, bino, plainStudyId);
 }
 
 bool MainController::updatePdfCounter(int patientId, QString serialNumber, int resetIndex, QString datetime,

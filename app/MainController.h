@@ -278,14 +278,10 @@ public:
     Q_INVOKABLE bool unassignResult(QString date);
     // The pages name the series, so a minute shared with another series detaches only this one.
     Q_INVOKABLE bool unassignResult(QString date, int patientId, QString serialNumber, int resetIndex) override;
-    Q_INVOKABLE bool updatePatientAddress(QVariantMap address, QString plainStudyId) override;
-    Q_INVOKABLE bool updatePatientEyeConditions(QVariantList conditions, QString plainStudyId) override;
-    // field: a patients column, or the interface's name of a field stored in one column.
-    Q_INVOKABLE bool updatePatientField(QString field, QString value, QString plainStudyId) override;
-    Q_INVOKABLE bool updatePatientGlasses(QVariantList data, QString plainStudyId) override;
-    Q_INVOKABLE bool updatePatientPrescription(QVariantList data, QString plainStudyId) override;
+    // key: the interface's name of a field (database/PatientFields), its value in the form the
+    // pages hold it (PatientService::updatePatientField); a patients column takes its text.
+    Q_INVOKABLE bool updatePatientField(QString key, QVariant value, QString plainStudyId) override;
     Q_INVOKABLE bool updatePatientStudyId(QString newPlainId, QString oldPlainId);
-    Q_INVOKABLE bool updatePatientVaUncorrected(QString od, QString os, QString bino, QString plainStudyId) override;
     Q_INVOKABLE bool updatePdfCounter(int patientId, QString serialNumber, int resetIndex, QString datetime,
                                       QString eye, QString measureMode, QString softwareVersion);
     Q_INVOKABLE void copyPatientInfo(QString plainStudyId);

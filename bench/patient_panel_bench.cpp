@@ -68,18 +68,21 @@ Item {
         for (let i = 0; i < 20; ++i)
             patients.push({ "StudyId": "P-" + i, "PatientName": "Patient " + i })
         inputs = {
-            "studyID": "STUDY-2025-000123", "patientName": "Maximiliana Fernandez", "patientBirthday": "29/02/2000",
-            "patientGender": "Female", "patientEthnicity": "Basque", "patientOccupation": "Teacher",
-            "patientStudentCurrentGrade": "12", "patientAcademicQualification": "Master", "patientPhone": "+34600111222",
-            "patientEmail": "ana@example.org",
-            "patientAddress": { "AddressLine1": "Calle Mayor 12", "AddressLine2": "Flat 2", "PostalCode": "01001",
-                                "City": "Vitoria", "Country": "Spain" },
-            "organizationName": "Clinic North", "organizationSite": "Room 4",
-            "uncorrectedVa": { "OD": "0.3000", "OS": "0.2000", "Bino": "0.1000" },
-            "eyeHealthConditions": list(keys.map((k, i) => ({ "key": k, "checked": i % 3 === 0 }))),
-            "otherEyeHealthConditions": "Amblyopia", "correctionGiven": true,
-            "additionalComments": "Second visit; reports tired eyes when reading.",
-            "eyeNotation": 0, "vaNotation": 0, "subjectiveRefraction": prescription(), "currentGlasses": prescription(),
+            "record": {
+                "studyID": "STUDY-2025-000123", "patientName": "Maximiliana Fernandez", "patientBirthday": "29/02/2000",
+                "patientGender": "Female", "patientEthnicity": "Basque", "patientOccupation": "Teacher",
+                "patientStudentCurrentGrade": "12", "patientAcademicQualification": "Master", "patientPhone": "+34600111222",
+                "patientEmail": "ana@example.org",
+                "patientAddress": { "AddressLine1": "Calle Mayor 12", "AddressLine2": "Flat 2", "PostalCode": "01001",
+                                    "City": "Vitoria", "Country": "Spain" },
+                "organizationName": "Clinic North", "organizationSite": "Room 4",
+                "uncorrectedVa": { "OD": "0.3000", "OS": "0.2000", "Bino": "0.1000" },
+                "eyeHealthConditions": list(keys.map((k, i) => ({ "key": k, "checked": i % 3 === 0 }))),
+                "otherEyeHealthConditions": "Amblyopia", "correctionGiven": true,
+                "additionalComments": "Second visit; reports tired eyes when reading.",
+                "subjectiveRefraction": prescription(), "currentGlasses": prescription()
+            },
+            "eyeNotation": 0, "vaNotation": 0,
             "folded": false, "filteredPatients": list(patients), "headerSelected": "Results", "width": 1200
         }
     }

@@ -207,44 +207,11 @@ bool PatientResultsController::unassignResult(const QString &date, int patientId
     });
 }
 
-bool PatientResultsController::updatePatientField(const QString &field, const QString &value,
+bool PatientResultsController::updatePatientField(const QString &key, const QVariant &value,
                                                   const QString &plainStudyId)
 {
     return write(EditFailed, "updatePatientField",
-                 [&](PatientResultsSource &source) { return source.updatePatientField(field, value, plainStudyId); });
-}
-
-bool PatientResultsController::updatePatientAddress(const QVariantMap &address, const QString &plainStudyId)
-{
-    return write(EditFailed, "updatePatientAddress",
-                 [&](PatientResultsSource &source) { return source.updatePatientAddress(address, plainStudyId); });
-}
-
-bool PatientResultsController::updatePatientVaUncorrected(const QString &od, const QString &os, const QString &bino,
-                                                          const QString &plainStudyId)
-{
-    return write(EditFailed, "updatePatientVaUncorrected", [&](PatientResultsSource &source) {
-        return source.updatePatientVaUncorrected(od, os, bino, plainStudyId);
-    });
-}
-
-bool PatientResultsController::updatePatientPrescription(const QVariantList &data, const QString &plainStudyId)
-{
-    return write(EditFailed, "updatePatientPrescription",
-                 [&](PatientResultsSource &source) { return source.updatePatientPrescription(data, plainStudyId); });
-}
-
-bool PatientResultsController::updatePatientGlasses(const QVariantList &data, const QString &plainStudyId)
-{
-    return write(EditFailed, "updatePatientGlasses",
-                 [&](PatientResultsSource &source) { return source.updatePatientGlasses(data, plainStudyId); });
-}
-
-bool PatientResultsController::updatePatientEyeConditions(const QVariantList &conditions, const QString &plainStudyId)
-{
-    return write(EditFailed, "updatePatientEyeConditions", [&](PatientResultsSource &source) {
-        return source.updatePatientEyeConditions(conditions, plainStudyId);
-    });
+                 [&](PatientResultsSource &source) { return source.updatePatientField(key, value, plainStudyId); });
 }
 
 ResultSeriesRules::Input PatientResultsController::seriesInput(const QVariantMap &page) const

@@ -96,13 +96,7 @@ public:
     Q_INVOKABLE bool assignResultToPatient(const QString &plainStudyId, int patientId, const QString &serialNumber,
                                            int resetIndex);
     Q_INVOKABLE bool unassignResult(const QString &date, int patientId, const QString &serialNumber, int resetIndex);
-    Q_INVOKABLE bool updatePatientField(const QString &field, const QString &value, const QString &plainStudyId);
-    Q_INVOKABLE bool updatePatientAddress(const QVariantMap &address, const QString &plainStudyId);
-    Q_INVOKABLE bool updatePatientVaUncorrected(const QString &od, const QString &os, const QString &bino,
-                                                const QString &plainStudyId);
-    Q_INVOKABLE bool updatePatientPrescription(const QVariantList &data, const QString &plainStudyId);
-    Q_INVOKABLE bool updatePatientGlasses(const QVariantList &data, const QString &plainStudyId);
-    Q_INVOKABLE bool updatePatientEyeConditions(const QVariantList &conditions, const QString &plainStudyId);
+    Q_INVOKABLE bool updatePatientField(const QString &key, const QVariant &value, const QString &plainStudyId);
     // The interface text's key that says a failure: both pages show a refusal the one way.
     Q_INVOKABLE QString failureTextKey(PatientResultsController::Failure failure) const;
 

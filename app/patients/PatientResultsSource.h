@@ -4,6 +4,7 @@
 
 class DeviceShadowRecord;
 #include <QString>
+#include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -19,12 +20,8 @@ public:
     virtual QString createPatient(QString plainStudyId) = 0;
     virtual bool assignResultToPatient(QString plainStudyId, int patientId, QString serialNumber, int resetIndex) = 0;
     virtual bool unassignResult(QString date, int patientId, QString serialNumber, int resetIndex) = 0;
-    virtual bool updatePatientField(QString field, QString value, QString plainStudyId) = 0;
-    virtual bool updatePatientAddress(QVariantMap address, QString plainStudyId) = 0;
-    virtual bool updatePatientVaUncorrected(QString od, QString os, QString bino, QString plainStudyId) = 0;
-    virtual bool updatePatientPrescription(QVariantList data, QString plainStudyId) = 0;
-    virtual bool updatePatientGlasses(QVariantList data, QString plainStudyId) = 0;
-    virtual bool updatePatientEyeConditions(QVariantList conditions, QString plainStudyId) = 0;
+    // One field of the patient by its interface key, in the form PatientService takes it.
+    virtual bool updatePatientField(QString key, QVariant value, QString plainStudyId) = 0;
     virtual QVariantMap getResultsTable(QVariantList series) = 0;
     // The device's records the copy refused, as its results show them.
     virtual QVariantList notCopiedDeviceResults() = 0;

@@ -4,6 +4,7 @@
 
 #include "DbController.h"
 #include "EntryText.h"
+#include "PatientFields.h"
 #include "ZvScreeningSource.h"
 #include "device/SupportArchive.h"
 
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJSValue>
 #include <QJsonArray>
 #include <QMutexLocker>
 #include <QSaveFile>
@@ -287,41 +289,68 @@ bool PatientService::unassignResult(const QString &date, int patientId, const QS
     return DbController::unassignResult(m_patientsDir, date, patientId, serialNumber, resetIndex);
 }
 
-bool PatientService::updatePatientAddress(const QVariantMap &address, const QString &plainStudyId)
+bool PatientService::updatePatientField(const QString &key, const QVariant &value, const QString &plainStudyId)
 {
-    return DbController::updatePatientAddress(m_patientsDir, address, plainStudyId);
+    return storeField(m_patientsDir, key, value, plainStudyId);
 }
 
-bool PatientService::updatePatientEyeConditions(const QVariantList &conditions, const QString &plainStudyId)
+QVariant PatientService::fieldValue(const QVariant &given)
 {
-    return DbController::updatePatientEyeConditions(m_patientsDir, conditions, plainStudyId);
+    return given.metaType() == QMetaType::fromType<QJSValue>() ? given.value<QJSValue>().toVariant() : given;
 }
 
-bool PatientService::updatePatientField(const QString &field, const QString &value, const QString &plainStudyId)
+bool PatientService::storeField(const QString &patientsDir, const QString &key, const QVariant &given,
+                                const QString &plainStudyId)
 {
-    return DbController::updatePatientField(m_patientsDir, field, enteredText(value, "patient field", true),
+    const QVariant value = fieldValue(given);
+    using Kind = PatientFields::Kind;
+    const PatientFields::Field *field = PatientFields::field(key);
+    // A name the table does not give a field is a column, whose value is its text.
+    const Kind kind = field ? field->kind : Kind::Text;
+    const auto takes = [&](QMetaType::Type type) {
+        if (value.typeId() == type)
+            return true;
+        qCWarning(lcApp) << "A value of another form refused for the patient field" << key
+                         << (value.isValid() ? value.metaType().name() : "(none)");
+        return false;
+    };
+    switch (kind) {
+    case Kind::Address:
+        return takes(QMetaType::QVariantMap) &&
+               DbController::updatePatientAddress(patientsDir, value.toMap(), plainStudyId);
+    case Kind::VaTriple: {
+        if (!takes(QMetaType::QVariantMap))
+            return false;
+        const QVariantMap va = value.toMap();
+        return DbController::updatePatientVaUncorrected(patientsDir, va.value(QStringLiteral("OD")).toString(),
+                                                        va.value(QStringLiteral("OS")).toString(),
+                                                        va.value(QStringLiteral("Bino")).toString(), plainStudyId);
+    }
+    case Kind::Conditions:
+        return takes(QMetaType::QVariantList) &&
+               DbController::updatePatientEyeConditions(patientsDir, value.toList(), plainStudyId);
+    case Kind::Prescription:
+        if (!takes(QMetaType::QVariantList))
+            return false;
+        return field->key == QLatin1String("currentGlasses")
+                   ? DbController::updatePatientGlasses(patientsDir, value.toList(), plainStudyId)
+                   : DbController::updatePatientPrescription(patientsDir, value.toList(), plainStudyId);
+    case Kind::StudyId:
+    case Kind::Name:
+    case Kind::Text:
+    case Kind::Stamp:
+    case Kind::Flag:
+        break;
+    }
+    // The database refuses what is no field of one column's text.
+    return takes(QMetaType::QString) &&
+           DbController::updatePatientField(patientsDir, key, enteredText(value.toString(), "patient field", true),
                                             plainStudyId);
-}
-
-bool PatientService::updatePatientGlasses(const QVariantList &data, const QString &plainStudyId)
-{
-    return DbController::updatePatientGlasses(m_patientsDir, data, plainStudyId);
-}
-
-bool PatientService::updatePatientPrescription(const QVariantList &data, const QString &plainStudyId)
-{
-    return DbController::updatePatientPrescription(m_patientsDir, data, plainStudyId);
 }
 
 bool PatientService::updatePatientStudyId(const QString &newPlainId, const QString &oldPlainId)
 {
     return DbController::updatePatientStudyId(m_patientsDir, enteredText(newPlainId, "study ID"), oldPlainId);
-}
-
-bool PatientService::updatePatientVaUncorrected(const QString &od, const QString &os, const QString &bino,
-                                                const QString &plainStudyId)
-{
-    return DbController::updatePatientVaUncorrected(m_patientsDir, od, os, bino, plainStudyId);
 }
 
 bool PatientService::updatePdfCounter(int patientId, const QString &serialNumber, int resetIndex,

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QWaitCondition>
@@ -69,14 +70,18 @@ public:
 
     bool unassignResult(const QString &date);
     bool unassignResult(const QString &date, int patientId, const QString &serialNumber, int resetIndex);
-    bool updatePatientAddress(const QVariantMap &address, const QString &plainStudyId);
-    bool updatePatientEyeConditions(const QVariantList &conditions, const QString &plainStudyId);
-    bool updatePatientField(const QString &field, const QString &value, const QString &plainStudyId);
-    bool updatePatientGlasses(const QVariantList &data, const QString &plainStudyId);
-    bool updatePatientPrescription(const QVariantList &data, const QString &plainStudyId);
+    // One field of the patient by its interface key (database/PatientFields), in the form the
+    // pages hold it: a text (a flag "1" or "0"), the map of the address or of the uncorrected
+    // acuity {OD, OS, Bino}, the rows of a prescription or of the conditions. A patients column
+    // takes its text too. False, nothing stored, for an unknown key or a value of another form.
+    bool updatePatientField(const QString &key, const QVariant &value, const QString &plainStudyId);
+    // A field's value as the write reads it: a page's array or object (a script value) as its
+    // list or map.
+    static QVariant fieldValue(const QVariant &given);
+    // The same write into the patient database of that folder, for a stand-in of the controller.
+    static bool storeField(const QString &patientsDir, const QString &key, const QVariant &value,
+                           const QString &plainStudyId);
     bool updatePatientStudyId(const QString &newPlainId, const QString &oldPlainId);
-    bool updatePatientVaUncorrected(const QString &od, const QString &os, const QString &bino,
-                                    const QString &plainStudyId);
     bool updatePdfCounter(int patientId, const QString &serialNumber, int resetIndex, const QString &datetime,
                           const QString &eye, const QString &measureMode, const QString &softwareVersion);
 

@@ -52,34 +52,10 @@ public:
         calls << QStringLiteral("unassignResult(%1,%2,%3,%4)").arg(date).arg(patientId).arg(serial).arg(resetIndex);
         return ok;
     }
-    bool updatePatientField(QString field, QString value, QString id) override
+    bool updatePatientField(QString key, QVariant value, QString id) override
     {
-        calls << QStringLiteral("updatePatientField(%1,%2,%3)").arg(field, value, id);
-        return ok;
-    }
-    bool updatePatientAddress(QVariantMap, QString id) override
-    {
-        calls << QStringLiteral("updatePatientAddress(%1)").arg(id);
-        return ok;
-    }
-    bool updatePatientVaUncorrected(QString, QString, QString, QString id) override
-    {
-        calls << QStringLiteral("updatePatientVaUncorrected(%1)").arg(id);
-        return ok;
-    }
-    bool updatePatientPrescription(QVariantList, QString id) override
-    {
-        calls << QStringLiteral("updatePatientPrescription(%1)").arg(id);
-        return ok;
-    }
-    bool updatePatientGlasses(QVariantList, QString id) override
-    {
-        calls << QStringLiteral("updatePatientGlasses(%1)").arg(id);
-        return ok;
-    }
-    bool updatePatientEyeConditions(QVariantList, QString id) override
-    {
-        calls << QStringLiteral("updatePatientEyeConditions(%1)").arg(id);
+        calls << QStringLiteral("updatePatientField(%1,%2,%3)")
+                     .arg(key, QString::fromLatin1(value.metaType().name()), id);
         return ok;
     }
     QVariantMap table;
@@ -461,14 +437,21 @@ void TestPatientResultsController::refusedWritesAreSaidOnce_data()
     QTest::newRow("unassign") << Write([](auto &c) { return c.unassignResult("d", 1, "K7", 2); }) << unassign << true;
     QTest::newRow("field") << Write([](auto &c) { return c.updatePatientField("patient_name", "A", "P"); }) << edit
                            << true;
-    QTest::newRow("address") << Write([](auto &c) { return c.updatePatientAddress({}, "P"); }) << edit << true;
-    QTest::newRow("acuity") << Write([](auto &c) { return c.updatePatientVaUncorrected("1", "", "", "P"); }) << edit
-                            << true;
-    QTest::newRow("prescription") << Write([](auto &c) { return c.updatePatientPrescription({}, "P"); }) << edit
-                                  << true;
-    QTest::newRow("glasses") << Write([](auto &c) { return c.updatePatientGlasses({}, "P"); }) << edit << true;
-    QTest::newRow("eye conditions") << Write([](auto &c) { return c.updatePatientEyeConditions({}, "P"); }) << edit
-                                    << true;
+    QTest::newRow("address") << Write([](auto &c) {
+        return c.updatePatientField("patientAddress", QVariantMap{}, "P");
+    }) << edit << true;
+    QTest::newRow("acuity") << Write([](auto &c) {
+        return c.updatePatientField("uncorrectedVa", QVariantMap{{"OD", "1"}}, "P");
+    }) << edit << true;
+    QTest::newRow("prescription") << Write([](auto &c) {
+        return c.updatePatientField("subjectiveRefraction", QVariantList{}, "P");
+    }) << edit << true;
+    QTest::newRow("glasses") << Write([](auto &c) {
+        return c.updatePatientField("currentGlasses", QVariantList{}, "P");
+    }) << edit << true;
+    QTest::newRow("eye conditions") << Write([](auto &c) {
+        return c.updatePatientField("eyeHealthConditions", QVariantList{}, "P");
+    }) << edit << true;
 }
 
 void TestPatientResultsController::refusedWritesAreSaidOnce()

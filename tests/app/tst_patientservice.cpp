@@ -1,8 +1,10 @@
 #include "CsvExport.h"
 #include "DbConnection.h"
+#include "DbController.h"
 #include "FileMode.h"
 #include "FileSizeLimit.h"
 #include "MainController.h"
+#include "PatientFields.h"
 #include "PatientFixture.h"
 #include "TestDataHome.h"
 #include "patients/PatientService.h"
@@ -10,7 +12,10 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QUrl>
+#include <QVariant>
 #include <QtTest>
+
+#include <functional>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -90,6 +95,108 @@ private slots:
         QVERIFY(csv.contains("ZeroWidth"));
         QVERIFY(!csv.contains("\xE2\x80\x8B"));
         QVERIFY(!csv.contains("\xEF\xBB\xBF"));
+    }
+
+    // Each field by its key and in the form the pages hold it is stored as its own write stored
+    // it before: every column of the patient the same, byte for byte, and the same answer. A
+    // value of another form, or a key of no text field, stores nothing and answers false.
+    void fieldsWrittenByKey()
+    {
+        TestDataHome home;
+        MainController c;
+        PatientFixture fx(home.appDataDir());
+        QVERIFY(fx.build());
+        const QString dir = c.getPatientsDir();
+        using Write = std::function<bool(const QString &id)>;
+        const auto text = [&](const char *key, const QString &value) {
+            return Write([=](const QString &id) { return DbController::updatePatientField(dir, key, value, id); });
+        };
+        QVariantList prescription;
+        for (int i = 0; i < 8; ++i)
+            prescription << QVariantMap{{"OD", i == 0 ? "-1.25" : ""}, {"OS", i == 2 ? "90" : "-"}, {"Bino", ""}};
+        const QVariantMap address{{"AddressLine1", "Main St 1"},
+                                  {"AddressLine2", QVariant::fromValue(nullptr)},
+                                  {"PostalCode", "0150"},
+                                  {"City", "Oslo"},
+                                  {"Country", "Norway"}};
+        const QVariantList conditions{QVariantMap{{"key", "DryEye"}, {"checked", true}},
+                                      QVariantMap{{"key", "Glaucoma"}, {"checked", false}}};
+        const struct
+        {
+            const char *key;
+            QVariant value;
+            Write before;
+        } rows[] = {
+            {"patientName", "Ana Lee", text("patientName", "Ana Lee")},
+            {"patientBirthday", "07/11/2001", text("patientBirthday", "07/11/2001")},
+            {"patientGender", "Female", text("patientGender", "Female")},
+            {"patientEthnicity", "e", text("patientEthnicity", "e")},
+            {"patientOccupation", "Teacher", text("patientOccupation", "Teacher")},
+            {"patientStudentCurrentGrade", "5", text("patientStudentCurrentGrade", "5")},
+            {"patientAcademicQualification", "MSc", text("patientAcademicQualification", "MSc")},
+            {"patientPhone", "+3461", text("patientPhone", "+3461")},
+            {"patientEmail", "a@b.c", text("patientEmail", "a@b.c")},
+            {"organizationName", "Org", text("organizationName", "Org")},
+            {"organizationSite", "Site", text("organizationSite", "Site")},
+            {"otherEyeHealthConditions", "Amblyopia", text("otherEyeHealthConditions", "Amblyopia")},
+            {"additionalComments", "two\nlines", text("additionalComments", "two\nlines")},
+            {"correctionGiven", "1", text("correctionGiven", "1")},
+            {"patient_occupation", "Nurse", text("patient_occupation", "Nurse")},
+            {"patientAddress", address,
+             [&](const QString &id) {
+                 return DbController::updatePatientAddress(dir, address, id);
+             }},
+            {"uncorrectedVa", QVariantMap{{"OD", "0.3000"}, {"OS", ""}},
+             [&](const QString &id) {
+                 return DbController::updatePatientVaUncorrected(dir, "0.3000", "", "", id);
+             }},
+            {"eyeHealthConditions", conditions,
+             [&](const QString &id) {
+                 return DbController::updatePatientEyeConditions(dir, conditions, id);
+             }},
+            {"subjectiveRefraction", prescription,
+             [&](const QString &id) {
+                 return DbController::updatePatientPrescription(dir, prescription, id);
+             }},
+            {"currentGlasses", prescription,
+             [&](const QString &id) {
+                 return DbController::updatePatientGlasses(dir, prescription, id);
+             }},
+            // Refused either way.
+            {"studyID", "P-9", text("studyID", "P-9")},
+            {"noSuchField", "x", text("noSuchField", "x")},
+        };
+        QStringList columns = PatientFields::columns();
+        columns.removeAll(QStringLiteral("study_ID"));
+        const auto stored = [&](const QString &id) {
+            QVariantList values;
+            for (const QString &column : std::as_const(columns))
+                values << fx.patientValue(column, id);
+            return values;
+        };
+        for (const auto &row : rows) {
+            const QString byKey = QStringLiteral("K-") + row.key, before = QStringLiteral("B-") + row.key;
+            QCOMPARE(c.createPatient(byKey), byKey);
+            QCOMPARE(c.createPatient(before), before);
+            QCOMPARE(c.updatePatientField(row.key, row.value, byKey), row.before(before));
+            QVERIFY2(stored(byKey) == stored(before), row.key);
+        }
+        QVERIFY(fx.patientValue("patient_name", "K-patientName").toString() != "Ana Lee"); // enciphered
+        QCOMPARE(c.getPatient("K-uncorrectedVa").value("uncorrectedVa").toMap().value("OD").toString(),
+                 QStringLiteral("0.3000"));
+
+        // A value of another form than its field's.
+        const QString id = QStringLiteral("K-refused");
+        QCOMPARE(c.createPatient(id), id);
+        const QVariantList untouched = stored(id);
+        QVERIFY(!c.updatePatientField("patientAddress", "Main St 1", id));
+        QVERIFY(!c.updatePatientField("uncorrectedVa", QVariantList{"0.3000"}, id));
+        QVERIFY(!c.updatePatientField("currentGlasses", address, id));
+        QVERIFY(!c.updatePatientField("eyeHealthConditions", "DryEye", id));
+        QVERIFY(!c.updatePatientField("patientName", address, id));
+        QVERIFY(!c.updatePatientField("correctionGiven", true, id));
+        QVERIFY(!c.updatePatientField("patient_name", QVariant(), id));
+        QCOMPARE(stored(id), untouched);
     }
 
     void deletesAlwaysReportAnUpdate()

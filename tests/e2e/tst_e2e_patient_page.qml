@@ -105,10 +105,10 @@ TestCase {
         verify(MainController.studyIdExistsInPatients(studyId))
 
         // Edits stored at once.
-        panel(page).nameUpdated("Ana Ruiz")
-        panel(page).birthdayUpdated("15/03/2020")
-        panel(page).correctionGivenUpdated(true)
-        panel(page).commentsUpdated("first visit")
+        panel(page).edited("patientName", "Ana Ruiz")
+        panel(page).edited("patientBirthday", "15/03/2020")
+        panel(page).edited("correctionGiven", true)
+        panel(page).edited("additionalComments", "first visit")
         let stored = MainController.getPatient(studyId)
         compare([stored.patientName, stored.patientBirthday, stored.correctionGiven, stored.additionalComments],
                 ["Ana Ruiz", "15/03/2020", true, "first visit"])

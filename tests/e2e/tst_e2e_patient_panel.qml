@@ -227,7 +227,7 @@ TestCase {
         compare(find(again, "genderText").text, "Female")
         compare(find(again, "otherConditionsTextInput").text, "Amblyopia")
         verify(find(again, "correctionGivenCheckBox").checked)
-        const conditions = again.eyeHealthConditions
+        const conditions = again.record.eyeHealthConditions
         let dryEye = false
         for (let i = 0; i < conditions.count; ++i)
             dryEye = dryEye || (conditions.get(i).key === "DryEye" && conditions.get(i).checked)

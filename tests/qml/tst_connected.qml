@@ -491,14 +491,14 @@ Item {
             const page = createPage()
             compare(page.__patientName, "Ana")
             const panel = () => Utils.deepFind(page, "patientInfoLoader").item
-            panel().nameUpdated("Ana Ruiz")
+            panel().edited("patientName", "Ana Ruiz")
             compare(MainController.storedPatient("P-1").patient_name, "Ana Ruiz")
             compare(page.__patientName, "Ana Ruiz")
 
             const glasses = list(MainController.getPatient("P-1").currentGlasses)
             glasses.setProperty(0, "OD", "-1.25")
             glasses.setProperty(7, "Bino", "0.8")
-            panel().glassesUpdated(glasses)
+            panel().edited("currentGlasses", glasses)
             compare(page.__currentGlasses.get(0).OD, "-1.25")
             compare(page.__currentGlasses.get(7).Bino, "0.8")
             compare(page.__currentGlasses.get(7).OS, "-")
@@ -506,20 +506,20 @@ Item {
             const conditions = list(MainController.getPatient("P-1").eyeHealthConditions)
             conditions.setProperty(3, "checked", true) // DryEye
             conditions.setProperty(4, "checked", true) // Glaucoma
-            panel().eyeConditionsUpdated(conditions)
+            panel().edited("eyeHealthConditions", conditions)
             compare(MainController.storedPatient("P-1").eye_health_conditions, "DryEye;Glaucoma")
             compare(Rules.conditionArray(page.__eyeHealthConditions).filter(r => r.checked).map(r => r.key),
                     ["DryEye", "Glaucoma"])
 
-            panel().addressUpdated({ "AddressLine1": "Main St 1", "AddressLine2": "", "PostalCode": "1234",
-                                     "City": "Oslo", "Country": "Norway" })
+            panel().edited("patientAddress", { "AddressLine1": "Main St 1", "AddressLine2": "", "PostalCode": "1234",
+                                               "City": "Oslo", "Country": "Norway" })
             compare(page.__patientAddress.City, "Oslo")
             compare(page.__patientAddress.Country, "Norway")
 
             MainController.updatesSucceed = false
-            panel().nameUpdated("Bob")
+            panel().edited("patientName", "Bob")
             compare(page.__patientName, "Ana Ruiz")
-            compare(panel().patientName, "Ana Ruiz")
+            compare(panel().record.patientName, "Ana Ruiz")
         }
 
         // A refused write of the patient or its results is said, with the one error message
@@ -528,19 +528,19 @@ Item {
             const address = { "AddressLine1": "Main St 1", "AddressLine2": "", "PostalCode": "1234", "City": "Oslo",
                               "Country": "Norway" }
             return [
-                { tag: "field", succeed: false, edit: panel => panel.nameUpdated("Bob") },
-                { tag: "field stored", succeed: true, edit: panel => panel.nameUpdated("Bob") },
-                { tag: "address", succeed: false, edit: panel => panel.addressUpdated(address) },
-                { tag: "acuity", succeed: false, edit: panel => panel.vaUncorrectedUpdated({ "OD": "1", "OS": "", "Bino": "" }) },
+                { tag: "field", succeed: false, edit: panel => panel.edited("patientName", "Bob") },
+                { tag: "field stored", succeed: true, edit: panel => panel.edited("patientName", "Bob") },
+                { tag: "address", succeed: false, edit: panel => panel.edited("patientAddress", address) },
+                { tag: "acuity", succeed: false, edit: panel => panel.edited("uncorrectedVa", { "OD": "1", "OS": "", "Bino": "" }) },
                 { tag: "prescription", succeed: false,
-                  edit: panel => panel.subRefractionUpdated(list(MainController.getPatient("P-1").subjectiveRefraction)) },
+                  edit: panel => panel.edited("subjectiveRefraction", list(MainController.getPatient("P-1").subjectiveRefraction)) },
                 { tag: "glasses", succeed: false,
-                  edit: panel => panel.glassesUpdated(list(MainController.getPatient("P-1").currentGlasses)) },
+                  edit: panel => panel.edited("currentGlasses", list(MainController.getPatient("P-1").currentGlasses)) },
                 { tag: "conditions", succeed: false,
                   edit: panel => {
                       const conditions = list(MainController.getPatient("P-1").eyeHealthConditions)
                       conditions.setProperty(3, "checked", true) // DryEye
-                      panel.eyeConditionsUpdated(conditions)
+                      panel.edited("eyeHealthConditions", conditions)
                   } }
             ]
         }

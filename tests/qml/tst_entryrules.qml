@@ -67,6 +67,7 @@ Item {
         id: infoRowComponent
         InfoRow {
             width: 300
+            fieldKey: "patientOccupation"
             rowName: "occupation"
             labelTextId: "Occupation"
             value: "-"

@@ -358,13 +358,14 @@ Item {
         // stored edit says nothing.
         function test_refusedWritesAreSaid_data() {
             return [
-                { tag: "field", succeed: false, text: "PatientEditFailedMsg", write: page => panel(page).nameUpdated("Bob") },
-                { tag: "field stored", succeed: true, write: page => panel(page).nameUpdated("Bob") },
+                { tag: "field", succeed: false, text: "PatientEditFailedMsg", write: page => panel(page).edited("patientName", "Bob") },
+                { tag: "field stored", succeed: true, write: page => panel(page).edited("patientName", "Bob") },
                 { tag: "acuity", succeed: false, text: "PatientEditFailedMsg",
-                  write: page => panel(page).vaUncorrectedUpdated({ "OD": "1", "OS": "", "Bino": "" }) },
+                  write: page => panel(page).edited("uncorrectedVa", { "OD": "1", "OS": "", "Bino": "" }) },
                 { tag: "address", succeed: false, text: "PatientEditFailedMsg",
-                  write: page => panel(page).addressUpdated({ "AddressLine1": "Main St 1", "AddressLine2": "",
-                                                              "PostalCode": "1234", "City": "Oslo", "Country": "Norway" }) }
+                  write: page => panel(page).edited("patientAddress", { "AddressLine1": "Main St 1", "AddressLine2": "",
+                                                                        "PostalCode": "1234", "City": "Oslo",
+                                                                        "Country": "Norway" }) }
             ]
         }
 
@@ -422,7 +423,7 @@ Item {
             compare(page.__pendingReload, false)
             verify(panel(page) === first)
             compare(page.__orderedResults[0].rightResults.get(0).s, -3)
-            compare(first.patientOccupation, "Teacher")
+            compare(first.record.patientOccupation, "Teacher")
             tryCompare(Utils.deepFind(first, "occupationTextInput"), "text", "Teacher")
             compare(name.text, "Anax")
             verify(name.activeFocus)
@@ -438,7 +439,7 @@ Item {
             compare(MainController.storedPatient("P-2").patient_name, "Eva")
             tryCompare(page, "__pendingReload", false)
             verify(panel(page) !== first)
-            compare(panel(page).patientName, "Eva")
+            compare(panel(page).record.patientName, "Eva")
             // A load that changes nothing leaves the panel (and its cards) in place.
             const second = panel(page)
             const groups = page.__orderedResults
@@ -530,21 +531,21 @@ Item {
         // Each panel field reaches its column; the correction flag as "1" and "0".
         function test_fieldColumns_data() {
             return [
-                { tag: "birthday", signal: "birthdayUpdated", value: "15/03/2020", column: "patient_birthday" },
-                { tag: "gender", signal: "genderUpdated", value: "F", column: "patient_gender" },
-                { tag: "name", signal: "nameUpdated", value: "Ana Ruiz", column: "patient_name" },
-                { tag: "ethnicity", signal: "ethnicityUpdated", value: "E", column: "patient_ethnicity" },
-                { tag: "occupation", signal: "occupationUpdated", value: "O", column: "patient_occupation" },
-                { tag: "grade", signal: "studentCurrentGradeUpdated", value: "4", column: "patient_student_current_grade" },
-                { tag: "qualification", signal: "academicQualificationUpdated", value: "Q", column: "patient_academic_qualification" },
-                { tag: "phone", signal: "phoneUpdated", value: "555", column: "patient_phone" },
-                { tag: "email", signal: "emailUpdated", value: "a@b.c", column: "patient_email" },
-                { tag: "organisation", signal: "organizationNameUpdated", value: "Org", column: "organization_name" },
-                { tag: "site", signal: "organizationSiteUpdated", value: "Site", column: "organization_site" },
-                { tag: "other conditions", signal: "otherEyeConditionsUpdated", value: "x", column: "other_eye_health_conditions" },
-                { tag: "comments", signal: "commentsUpdated", value: "hello", column: "additional_comments" },
-                { tag: "correction on", signal: "correctionGivenUpdated", value: true, column: "correction_given", stored: "1" },
-                { tag: "correction off", signal: "correctionGivenUpdated", value: false, column: "correction_given", stored: "0" },
+                { tag: "birthday", key: "patientBirthday", value: "15/03/2020", column: "patient_birthday" },
+                { tag: "gender", key: "patientGender", value: "F", column: "patient_gender" },
+                { tag: "name", key: "patientName", value: "Ana Ruiz", column: "patient_name" },
+                { tag: "ethnicity", key: "patientEthnicity", value: "E", column: "patient_ethnicity" },
+                { tag: "occupation", key: "patientOccupation", value: "O", column: "patient_occupation" },
+                { tag: "grade", key: "patientStudentCurrentGrade", value: "4", column: "patient_student_current_grade" },
+                { tag: "qualification", key: "patientAcademicQualification", value: "Q", column: "patient_academic_qualification" },
+                { tag: "phone", key: "patientPhone", value: "555", column: "patient_phone" },
+                { tag: "email", key: "patientEmail", value: "a@b.c", column: "patient_email" },
+                { tag: "organisation", key: "organizationName", value: "Org", column: "organization_name" },
+                { tag: "site", key: "organizationSite", value: "Site", column: "organization_site" },
+                { tag: "other conditions", key: "otherEyeHealthConditions", value: "x", column: "other_eye_health_conditions" },
+                { tag: "comments", key: "additionalComments", value: "hello", column: "additional_comments" },
+                { tag: "correction on", key: "correctionGiven", value: true, column: "correction_given", stored: "1" },
+                { tag: "correction off", key: "correctionGiven", value: false, column: "correction_given", stored: "0" },
             ]
         }
 
@@ -553,7 +554,7 @@ Item {
             MainController.tieSeries("P-1", 3, "N100", 1)
             const page = createPage()
             const before = loads()
-            panel(page)[data.signal](data.value)
+            panel(page).edited(data.key, data.value)
             const stored = data.stored !== undefined ? data.stored : data.value
             compare(MainController.storedPatient("P-1")[data.column], stored)
             compare(loads(), before + 1)

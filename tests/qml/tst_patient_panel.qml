@@ -27,6 +27,11 @@ Item {
         SignalSpy {}
     }
 
+    Component {
+        id: editSpyComponent
+        FieldEditSpy {}
+    }
+
     function list(rows) {
         const model = listComponent.createObject(root)
         for (const row of rows || [])
@@ -218,6 +223,11 @@ Item {
             return list(conditionKeys.map(k => ({ "key": k, "checked": (checkedKeys || []).indexOf(k) >= 0 })))
         }
 
+        // The inputs of the panel that are no field of its record.
+        readonly property var ownInputs: ["eyeNotation", "vaNotation", "cylinderNotation", "folded", "filteredPatients",
+                                          "headerSelected", "width"]
+
+        // A panel on a record of these fields (and its own inputs among them).
         function makePanel(props) {
             const p = Object.assign({
                 "studyID": "P-1", "patientBirthday": "", "patientGender": "", "patientName": "",
@@ -231,7 +241,16 @@ Item {
                 "subjectiveRefraction": prescription(), "currentGlasses": prescription(),
                 "folded": false, "filteredPatients": list([]), "headerSelected": "Results"
             }, props || {})
-            const panel = createTemporaryObject(panelComponent, root, p)
+            // Outlives the panel, as the page's record does.
+            const record = recordComponent.createObject(root)
+            const inputs = { "record": record }
+            for (const key in p) {
+                if (ownInputs.indexOf(key) >= 0)
+                    inputs[key] = p[key]
+                else
+                    record[key] = p[key]
+            }
+            const panel = createTemporaryObject(panelComponent, root, inputs)
             verify(panel !== null)
             return panel
         }
@@ -251,6 +270,15 @@ Item {
 
         function spy(target, signalName) {
             return createTemporaryObject(spyComponent, panelCase, { "target": target, "signalName": signalName })
+        }
+
+        function fieldEdits(target, key) {
+            return createTemporaryObject(editSpyComponent, panelCase, { "target": target, "key": key })
+        }
+
+        // The study ID leaves by its own signal, every other field through `edited` by its key.
+        function reportSpy(target, name) {
+            return name === "idUpdated" ? spy(target, name) : fieldEdits(target, name)
         }
 
         function args(s, i) {
@@ -320,46 +348,50 @@ Item {
             panel.cylinderNotation = 1 - data.notation
             const typed = data.glasses.concat(data.refraction).some(v => parseFloat(v) !== 0 && !isNaN(parseFloat(v)))
             compare(note.visible, typed && !data.shown)
-            panel.currentGlasses.set(1, { "OD": "-2.00" })
-            panel.subjectiveRefraction.set(1, { "OD": "2.00" })
+            panel.record.currentGlasses.set(1, { "OD": "-2.00" })
+            panel.record.subjectiveRefraction.set(1, { "OD": "2.00" })
             verify(note.visible)
         }
 
-        // Every form edit leaves the panel under its own name with the same arguments.
+        // Every form's edit leaves the panel under the same key with the same value, the study ID
+        // by its own signal.
         function test_relayTable() {
             const panel = makePanel()
             const va = { "OD": "0.1000", "OS": "", "Bino": "" }
             const address = { "AddressLine1": "Main St 1" }
             const model = list([{ "OD": "1" }])
             const table = [
-                ["basicInfo", "genderUpdated", ["Female"]],
-                ["basicInfo", "birthdayUpdated", ["07/11/2001"]],
-                ["basicInfo", "idUpdated", ["P-2", 3]],
-                ["basicInfo", "nameUpdated", ["Ana"]],
-                ["subjectiveRefractionForm", "subRefractionUpdated", [model]],
-                ["currentGlassesForm", "glassesUpdated", [model]],
-                ["additionalInfoForm", "ethnicityUpdated", ["e"]],
-                ["additionalInfoForm", "occupationUpdated", ["o"]],
-                ["additionalInfoForm", "studentCurrentGradeUpdated", ["g"]],
-                ["additionalInfoForm", "academicQualificationUpdated", ["q"]],
-                ["additionalInfoForm", "phoneUpdated", ["+34"]],
-                ["additionalInfoForm", "emailUpdated", ["a@b.c"]],
-                ["addressInfoForm", "addressUpdated", [address]],
-                ["addressInfoForm", "organizationNameUpdated", ["Org"]],
-                ["addressInfoForm", "organizationSiteUpdated", ["Site"]],
-                ["eyesHealthForm", "vaUncorrectedUpdated", [va]],
-                ["eyesHealthForm", "eyeConditionsUpdated", [panel.eyeHealthConditions]],
-                ["eyesHealthForm", "otherEyeConditionsUpdated", ["other"]],
-                ["eyesHealthForm", "correctionGivenUpdated", [true]],
-                ["commentsForm", "commentsUpdated", ["note"]]
+                ["basicInfo", "patientGender", "Female"],
+                ["basicInfo", "patientBirthday", "07/11/2001"],
+                ["basicInfo", "patientName", "Ana"],
+                ["subjectiveRefractionForm", "subjectiveRefraction", model],
+                ["currentGlassesForm", "currentGlasses", model],
+                ["additionalInfoForm", "patientEthnicity", "e"],
+                ["additionalInfoForm", "patientOccupation", "o"],
+                ["additionalInfoForm", "patientStudentCurrentGrade", "g"],
+                ["additionalInfoForm", "patientAcademicQualification", "q"],
+                ["additionalInfoForm", "patientPhone", "+34"],
+                ["additionalInfoForm", "patientEmail", "a@b.c"],
+                ["addressInfoForm", "patientAddress", address],
+                ["addressInfoForm", "organizationName", "Org"],
+                ["addressInfoForm", "organizationSite", "Site"],
+                ["eyesHealthForm", "uncorrectedVa", va],
+                ["eyesHealthForm", "eyeHealthConditions", panel.record.eyeHealthConditions],
+                ["eyesHealthForm", "otherEyeHealthConditions", "other"],
+                ["eyesHealthForm", "correctionGiven", true],
+                ["commentsForm", "additionalComments", "note"]
             ]
-            for (const [form, signalName, values] of table) {
-                const s = spy(panel, signalName)
-                const source = find(panel, form)
-                source[signalName](...values)
-                compare(s.count, 1, signalName)
-                compare(args(s), values, signalName)
+            const edited = spy(panel, "edited")
+            for (const [form, key, value] of table) {
+                const before = edited.count
+                find(panel, form).edited(key, value)
+                compare(edited.count, before + 1, key)
+                compare(args(edited, before), [key, value], key)
             }
+            const ids = spy(panel, "idUpdated")
+            find(panel, "basicInfo").idUpdated("P-2", 3)
+            compare(args(ids), ["P-2", 3])
+            compare(edited.count, table.length)
             // The basic form's blocked click is answered by the warning, not relayed.
             find(panel, "basicInfo").emptyStudyId()
             verify(find(panel, "patientInfoBlockedMsg").opened)
@@ -385,7 +417,7 @@ Item {
                 compare(overlay.visible, data.blocked)
             const eyes = find(panel, "eyesHealthForm")
             const other = find(eyes, "otherConditionsTextInput")
-            const edits = spy(panel, "otherEyeConditionsUpdated")
+            const edits = fieldEdits(panel, "otherEyeHealthConditions")
             mouseClick(other)
             compare(msg.opened, data.blocked)
             compare(other.activeFocus, !data.blocked)
@@ -598,7 +630,7 @@ Item {
 
         function test_nameCommit(data) {
             const panel = makePanel({ "patientName": "Old" })
-            const names = spy(panel, "nameUpdated")
+            const names = fieldEdits(panel, "patientName")
             const name = find(panel, "nameTextInput")
             mouseClick(name)
             name.selectAll()
@@ -614,10 +646,10 @@ Item {
         // study ID took NUL and control characters. Typed or pasted, they are left out, with a word.
         function test_controlCharactersLeftOut_data() {
             return [
-                { tag: "name, override", field: "nameTextInput", hint: "nameLeftOut", signal: "nameUpdated",
+                { tag: "name, override", field: "nameTextInput", hint: "nameLeftOut", signal: "patientName",
                   pasted: "\u202Efdp.exe", out: "Ritafdp.exe" },
                 { tag: "name, isolates and marks", field: "nameTextInput", hint: "nameLeftOut",
-                  signal: "nameUpdated", pasted: "\u2066\u200F Lee\u2069", out: "Rita Lee" },
+                  signal: "patientName", pasted: "\u2066\u200F Lee\u2069", out: "Rita Lee" },
                 { tag: "ID, NUL and controls", field: "idTextInput", hint: "idLeftOut", signal: "idUpdated",
                   pasted: "\u0000-7\t\u001B", out: "Rita-7" }
             ]
@@ -625,7 +657,7 @@ Item {
 
         function test_controlCharactersLeftOut(data) {
             const panel = makePanel({ "studyID": "P-1", "patientName": "Old" })
-            const reports = spy(panel, data.signal)
+            const reports = reportSpy(panel, data.signal)
             const input = find(panel, data.field)
             const hint = find(panel, data.hint)
             mouseClick(input)
@@ -647,7 +679,7 @@ Item {
         function test_longNameCut() {
             const longName = "x".repeat(120)
             const panel = makePanel({ "patientName": longName })
-            const names = spy(panel, "nameUpdated")
+            const names = fieldEdits(panel, "patientName")
             const name = find(panel, "nameTextInput")
             mouseClick(name)
             compare(name.text.length, 100)
@@ -780,7 +812,7 @@ Item {
             if (data.skip)
                 skip("no later day this year")
             const panel = makePanel({ "patientBirthday": data.given })
-            const births = spy(panel, "birthdayUpdated")
+            const births = fieldEdits(panel, "patientBirthday")
             const menu = openBirthdayMenu(panel)
             verify(find(menu.dayInput, "dateTextInput").activeFocus, "the day box takes the keyboard")
             for (const key of data.keys) {
@@ -824,27 +856,27 @@ Item {
             return [
                 { tag: "patient's own ID to name", from: "idTextInput", signal: "idUpdated", typed: "", to: "nameTextInput",
                   args: ["P-1", -1] },
-                { tag: "name to birthday", from: "nameTextContainer", signal: "nameUpdated", typed: "Ana", to: "day" },
-                { tag: "ethnicity to occupation", from: "ethnicityTextInput", signal: "ethnicityUpdated", typed: "e",
+                { tag: "name to birthday", from: "nameTextContainer", signal: "patientName", typed: "Ana", to: "day" },
+                { tag: "ethnicity to occupation", from: "ethnicityTextInput", signal: "patientEthnicity", typed: "e",
                   to: "occupationTextInput" },
-                { tag: "e-mail to the address", from: "emailTextInput", signal: "emailUpdated", typed: "a@b.c",
+                { tag: "e-mail to the address", from: "emailTextInput", signal: "patientEmail", typed: "a@b.c",
                   to: "addressLine1TextInput" },
-                { tag: "postal code to city", from: "postalCodeTextInput", signal: "addressUpdated", typed: "123",
+                { tag: "postal code to city", from: "postalCodeTextInput", signal: "patientAddress", typed: "123",
                   to: "cityTextInput" },
                 { tag: "organisation site back to ethnicity", from: "organizationSiteTextInput",
-                  signal: "organizationSiteUpdated", typed: "S", to: "ethnicityTextInput" }
+                  signal: "organizationSite", typed: "S", to: "ethnicityTextInput" }
             ]
         }
 
         function test_tabToTheNextField(data) {
             const panel = makePanel()
-            const edits = spy(panel, data.signal)
+            const edits = reportSpy(panel, data.signal)
             mouseClick(find(panel, data.from))
             typeText(data.typed)
             keyClick(Qt.Key_Tab)
             keyClick("7")
             compare(edits.count, 1)
-            if (data.signal !== "addressUpdated")
+            if (data.signal !== "patientAddress")
                 compare(args(edits), data.args || [data.typed])
             if (data.to === "day") {
                 const menu = find(panel, "bdayFloatingMenu")
@@ -861,7 +893,7 @@ Item {
 
         function test_genderMenu() {
             const panel = makePanel({ "patientGender": "Female" })
-            const genders = spy(panel, "genderUpdated")
+            const genders = fieldEdits(panel, "patientGender")
             mouseClick(find(panel, "genderTextContainer"))
             const menu = find(panel, "genderFloatingMenu")
             tryCompare(menu, "opened", true)
@@ -891,13 +923,13 @@ Item {
             const va = { "OD": "-", "OS": "", "Bino": "0.1000" }
             const panel = makePanel()
             // Assigned as the page's binding does: the object itself, not a copy.
-            panel.uncorrectedVa = va
+            panel.record.uncorrectedVa = va
             const eyes = find(panel, "eyesHealthForm")
             compare(find(eyes, "vaOD").vaLogMAR, "")
             compare(find(eyes, "vaBino").vaLogMAR, "0.1000")
-            const edits = spy(panel, "vaUncorrectedUpdated")
+            const edits = fieldEdits(panel, "uncorrectedVa")
             let received = null
-            panel.vaUncorrectedUpdated.connect(v => received = v)
+            panel.edited.connect((key, v) => received = v)
             find(eyes, "vaOS").editingFinished("0.3000")
             compare(edits.count, 1)
             // Written into the page's own object, which is what goes out.
@@ -935,7 +967,7 @@ Item {
             const model = conditions([])
             const panel = makePanel({ "eyeHealthConditions": model })
             const eyes = find(panel, "eyesHealthForm")
-            const updates = spy(panel, "eyeConditionsUpdated")
+            const updates = fieldEdits(panel, "eyeHealthConditions")
             const button = find(eyes, "eyeConditionsButton")
             mouseClick(button)
             const popup = eyes.conditionsPopup
@@ -1026,7 +1058,7 @@ Item {
         function test_otherConditions(data) {
             const panel = makePanel({ "otherEyeHealthConditions": data.stored })
             const eyes = find(panel, "eyesHealthForm")
-            const updates = spy(panel, "otherEyeConditionsUpdated")
+            const updates = fieldEdits(panel, "otherEyeHealthConditions")
             const field = find(eyes, "otherConditionsTextInput")
             mouseClick(field)
             field.selectAll()
@@ -1040,7 +1072,7 @@ Item {
 
         function test_otherConditionsLongStored() {
             const panel = makePanel({ "otherEyeHealthConditions": "y".repeat(40) })
-            const updates = spy(panel, "otherEyeConditionsUpdated")
+            const updates = fieldEdits(panel, "otherEyeHealthConditions")
             const field = find(panel, "otherConditionsTextInput")
             mouseClick(field)
             compare(field.text.length, 30)
@@ -1052,7 +1084,7 @@ Item {
         function test_correctionGiven() {
             const panel = makePanel({ "uncorrectedVa": { "OD": "-", "OS": "-", "Bino": "-" } })
             const eyes = find(panel, "eyesHealthForm")
-            const updates = spy(panel, "correctionGivenUpdated")
+            const updates = fieldEdits(panel, "correctionGiven")
             const box = find(eyes, "correctionGivenCheckBox")
             verify(eyes.empty)
             mouseClick(box)
@@ -1061,7 +1093,7 @@ Item {
             verify(!eyes.empty)
             mouseClick(box)
             compare(updates.count, 1)
-            panel.correctionGiven = true
+            panel.record.correctionGiven = true
             compare(updates.count, 1)
         }
     }
@@ -1090,23 +1122,9 @@ Item {
             calls = calls.concat([call])
             return true
         }
+        // The value as a text: a text as it is, any other value as its JSON.
         function updatePatientField(field, value, key) {
-            return note(["updatePatientField", field, value, key])
-        }
-        function updatePatientAddress(address, key) {
-            return note(["updatePatientAddress", address.AddressLine1, key])
-        }
-        function updatePatientVaUncorrected(od, os, bino, key) {
-            return note(["updatePatientVaUncorrected", od, os, bino, key])
-        }
-        function updatePatientPrescription(rows, key) {
-            return note(["updatePatientPrescription", JSON.stringify(rows), key])
-        }
-        function updatePatientGlasses(rows, key) {
-            return note(["updatePatientGlasses", JSON.stringify(rows), key])
-        }
-        function updatePatientEyeConditions(rows, key) {
-            return note(["updatePatientEyeConditions", JSON.stringify(rows), key])
+            return note(["updatePatientField", field, typeof value === "string" ? value : JSON.stringify(value), key])
         }
     }
 
@@ -1116,7 +1134,8 @@ Item {
         when: windowShown
 
         function makeRecordPanel() {
-            const record = createTemporaryObject(recordComponent, root)
+            // Outlives the panel, as the page's record does.
+            const record = recordComponent.createObject(root)
             const rows = []
             for (let i = 0; i < 8; ++i)
                 rows.push({ "OD": "-", "OS": "-", "Bino": i >= 6 ? "-" : "" })
@@ -1134,6 +1153,12 @@ Item {
         function init() {
             HvLanguage.updateLanguage("EN")
             recordingStore.calls = []
+        }
+
+        function find(item, name) {
+            const found = Utils.deepFind(item, name)
+            verify(found !== null, "no " + name)
+            return found
         }
 
         // load() takes each field of the controller's patient under its own name, the lists of
@@ -1200,61 +1225,67 @@ Item {
             compare(Object.keys(fresh.fields()).sort(), Object.keys(p).sort())
         }
 
-        // The panel shows the record's values as they change in place.
+        // The forms show the record itself, its values as they change in place.
         function test_showsTheRecord() {
             const panel = makeRecordPanel()
-            for (const field of ["studyID", "patientName", "patientBirthday", "patientGender", "patientEthnicity",
-                                 "patientOccupation", "patientStudentCurrentGrade", "patientAcademicQualification",
-                                 "patientPhone", "patientEmail", "organizationName", "organizationSite",
-                                 "otherEyeHealthConditions", "additionalComments"]) {
-                panel.record[field] = "x-" + field
-                compare(panel[field], "x-" + field, field)
+            for (const form of ["basicInfo", "subjectiveRefractionForm", "currentGlassesForm", "additionalInfoForm",
+                                "addressInfoForm", "eyesHealthForm", "commentsForm"])
+                verify(find(panel, form).record === panel.record, form)
+            for (const [field, input] of [["studyID", "idTextInput"], ["patientName", "nameTextInput"],
+                                          ["patientOccupation", "occupationTextInput"],
+                                          ["organizationSite", "organizationSiteTextInput"],
+                                          ["otherEyeHealthConditions", "otherConditionsTextInput"],
+                                          ["additionalComments", "commentsTextInput"]]) {
+                panel.record[field] = "x" + field.length
+                tryCompare(find(panel, input), "text", "x" + field.length, 5000, field)
             }
             panel.record.correctionGiven = true
-            compare(panel.correctionGiven, true)
-            for (const field of ["patientAddress", "uncorrectedVa", "eyeHealthConditions", "subjectiveRefraction",
-                                 "currentGlasses"])
-                verify(panel[field] === panel.record[field], field)
+            verify(find(panel, "correctionGivenCheckBox").checked)
+            panel.record.patientAddress = { "AddressLine1": "", "AddressLine2": "", "PostalCode": "", "City": "Oslo",
+                                            "Country": "" }
+            tryCompare(find(panel, "cityTextInput"), "text", "Oslo")
+            verify(find(panel, "eyesHealthForm").eyeConditions === panel.record.eyeHealthConditions)
+            verify(find(panel, "currentGlassesForm").table === panel.record.currentGlasses)
         }
 
-        // Every edit reaches the store under its stored field name for the panel's patient, and
-        // each says it was stored once; a key changed after the panel was made is the one used.
+        // Every edit reaches the store's one write under its field's key, in the form the
+        // controller takes it, for the panel's patient, and each says it was stored once; a key
+        // changed after the panel was made is the one used.
         function test_editsReachTheStore() {
             const panel = makeRecordPanel()
             const model = list([{ "OD": "1", "OS": "2", "Bino": "" }])
             const conditions = list([{ "key": "DryEye", "checked": true }])
             const prescription = "[{\"OD\":\"1\",\"OS\":\"2\",\"Bino\":\"\"}]"
             const table = [
-                ["birthdayUpdated", ["07/11/2001"], ["updatePatientField", "patientBirthday", "07/11/2001"]],
-                ["genderUpdated", ["Female"], ["updatePatientField", "patientGender", "Female"]],
-                ["nameUpdated", ["Ana"], ["updatePatientField", "patientName", "Ana"]],
-                ["ethnicityUpdated", ["e"], ["updatePatientField", "patientEthnicity", "e"]],
-                ["occupationUpdated", ["o"], ["updatePatientField", "patientOccupation", "o"]],
-                ["studentCurrentGradeUpdated", ["g"], ["updatePatientField", "patientStudentCurrentGrade", "g"]],
-                ["academicQualificationUpdated", ["q"], ["updatePatientField", "patientAcademicQualification", "q"]],
-                ["phoneUpdated", ["+34"], ["updatePatientField", "patientPhone", "+34"]],
-                ["emailUpdated", ["a@b.c"], ["updatePatientField", "patientEmail", "a@b.c"]],
-                ["organizationNameUpdated", ["Org"], ["updatePatientField", "organizationName", "Org"]],
-                ["organizationSiteUpdated", ["Site"], ["updatePatientField", "organizationSite", "Site"]],
-                ["otherEyeConditionsUpdated", ["other"], ["updatePatientField", "otherEyeHealthConditions", "other"]],
-                ["commentsUpdated", ["note"], ["updatePatientField", "additionalComments", "note"]],
-                ["correctionGivenUpdated", [true], ["updatePatientField", "correctionGiven", "1"]],
-                ["correctionGivenUpdated", [false], ["updatePatientField", "correctionGiven", "0"]],
-                ["addressUpdated", [{ "AddressLine1": "Main St 1" }], ["updatePatientAddress", "Main St 1"]],
-                ["vaUncorrectedUpdated", [{ "OD": "0.1000" }], ["updatePatientVaUncorrected", "0.1000", "", ""]],
-                ["subRefractionUpdated", [model], ["updatePatientPrescription", prescription]],
-                ["glassesUpdated", [model], ["updatePatientGlasses", prescription]],
-                ["eyeConditionsUpdated", [conditions],
-                 ["updatePatientEyeConditions", "[{\"key\":\"DryEye\",\"checked\":true}]"]]
+                ["patientBirthday", "07/11/2001", "07/11/2001"],
+                ["patientGender", "Female", "Female"],
+                ["patientName", "Ana", "Ana"],
+                ["patientEthnicity", "e", "e"],
+                ["patientOccupation", "o", "o"],
+                ["patientStudentCurrentGrade", "g", "g"],
+                ["patientAcademicQualification", "q", "q"],
+                ["patientPhone", "+34", "+34"],
+                ["patientEmail", "a@b.c", "a@b.c"],
+                ["organizationName", "Org", "Org"],
+                ["organizationSite", "Site", "Site"],
+                ["otherEyeHealthConditions", "other", "other"],
+                ["additionalComments", "note", "note"],
+                ["correctionGiven", true, "1"],
+                ["correctionGiven", false, "0"],
+                ["patientAddress", { "AddressLine1": "Main St 1" }, "{\"AddressLine1\":\"Main St 1\"}"],
+                ["uncorrectedVa", { "OD": "0.1000" }, "{\"OD\":\"0.1000\"}"],
+                ["subjectiveRefraction", model, prescription],
+                ["currentGlasses", model, prescription],
+                ["eyeHealthConditions", conditions, "[{\"key\":\"DryEye\",\"checked\":true}]"]
             ]
             const stored = createTemporaryObject(spyComponent, recordPanelCase, { "target": panel, "signalName": "stored" })
             panel.panelKey = "P-7"
-            for (const [signalName, values, call] of table) {
+            for (const [key, value, written] of table) {
                 recordingStore.calls = []
                 const before = stored.count
-                panel[signalName](...values)
-                compare(recordingStore.calls, [call.concat(["P-7"])], signalName)
-                compare(stored.count, before + 1, signalName)
+                panel.edited(key, value)
+                compare(recordingStore.calls, [["updatePatientField", key, written, "P-7"]], key)
+                compare(stored.count, before + 1, key)
             }
         }
 

@@ -23,6 +23,11 @@ Item {
         SignalSpy {}
     }
 
+    Component {
+        id: editSpyComponent
+        FieldEditSpy {}
+    }
+
     function list(rows) {
         const model = listComponent.createObject(root)
         for (const row of rows || [])
@@ -261,6 +266,10 @@ Item {
             const found = Utils.deepFind(item, name)
             verify(found !== null, "no " + name)
             return found
+        }
+
+        function fieldEdits(target, key) {
+            return createTemporaryObject(editSpyComponent, formsCase, { "target": target, "key": key })
         }
 
         function spy(target, signalName) {
@@ -570,8 +579,8 @@ Item {
 
         function test_formWritesInPlace() {
             const table = prescription({ "6:Bino": "0.1000" })
-            const form = createTemporaryObject(glassesComponent, root, { "currentGlasses": table })
-            const updates = spy(form, "glassesUpdated")
+            const form = createTemporaryObject(glassesComponent, root, { "record": { "currentGlasses": table } })
+            const updates = fieldEdits(form, "currentGlasses")
             compare(find(form, "headerIcon").source, "qrc:/assets/images/GlassesLightGray.svg")
             const sOD = find(form, "sOD")
             mouseClick(sOD)
@@ -603,9 +612,9 @@ Item {
         }
 
         function test_formShowsSignedPowers(data) {
-            const properties = {}
-            properties[data.table] = prescription({ "0:OD": "1.00", "1:OD": "-0.50", "4:OS": "2.25" })
-            const form = createTemporaryObject(data.component, root, properties)
+            const record = {}
+            record[data.table] = prescription({ "0:OD": "1.00", "1:OD": "-0.50", "4:OS": "2.25" })
+            const form = createTemporaryObject(data.component, root, { "record": record })
             compare(find(find(form, "sOD"), "shownText").text, "+1.00")
             compare(find(find(form, "cOD"), "shownText").text, "-0.50")
             compare(find(find(form, "additionOS"), "shownText").text, "+2.25")
@@ -613,8 +622,8 @@ Item {
 
         function test_cylinderZeroClearsAxis() {
             const table = prescription({ "0:OD": "-1.00", "1:OD": "-0.50", "2:OD": "90" })
-            const form = createTemporaryObject(refractionComponent, root, { "subjectiveRefraction": table })
-            const updates = spy(form, "subRefractionUpdated")
+            const form = createTemporaryObject(refractionComponent, root, { "record": { "subjectiveRefraction": table } })
+            const updates = fieldEdits(form, "subjectiveRefraction")
             const cOD = find(form, "cOD")
             mouseClick(cOD)
             clearAndType(cOD.input, "0.1")
@@ -628,8 +637,8 @@ Item {
         // Fault: an axis refused for a missing cylinder left the stored axis in the table.
         function test_axisWithoutCylinder() {
             const table = prescription({ "2:OS": "45" })
-            const form = createTemporaryObject(glassesComponent, root, { "currentGlasses": table })
-            const updates = spy(form, "glassesUpdated")
+            const form = createTemporaryObject(glassesComponent, root, { "record": { "currentGlasses": table } })
+            const updates = fieldEdits(form, "currentGlasses")
             const aOS = find(form, "aOS")
             compare(aOS.input.text, "45")
             mouseClick(aOS)
@@ -652,8 +661,8 @@ Item {
         function test_clickAfterARefusedAxisLands() {
             HvLanguage.updateLanguage("DE")
             const table = prescription({ "1:OD": "-1.00", "2:OD": "45" })
-            const form = createTemporaryObject(glassesComponent, root, { "currentGlasses": table })
-            const updates = spy(form, "glassesUpdated")
+            const form = createTemporaryObject(glassesComponent, root, { "record": { "currentGlasses": table } })
+            const updates = fieldEdits(form, "currentGlasses")
             const aOD = find(form, "aOD"), additionOD = find(form, "additionOD")
             mouseClick(aOD)
             clearAndType(aOD.input, "90,5")
@@ -681,7 +690,7 @@ Item {
 
         function test_tabCycles() {
             const table = prescription({ "1:OD": "-1.00", "1:OS": "-1.00" })
-            const form = createTemporaryObject(glassesComponent, root, { "currentGlasses": table })
+            const form = createTemporaryObject(glassesComponent, root, { "record": { "currentGlasses": table } })
             const order = ["sOD", "cOD", "aOD", "additionOD", "prismOD", "sOD"]
             mouseClick(find(form, order[0]))
             for (let i = 1; i < order.length; ++i) {
@@ -702,11 +711,11 @@ Item {
 
         function test_vaCellAndLabels() {
             const table = prescription()
-            const form = createTemporaryObject(refractionComponent, root, { "subjectiveRefraction": table, "eyeNotation": 1 })
+            const form = createTemporaryObject(refractionComponent, root, { "record": { "subjectiveRefraction": table }, "eyeNotation": 1 })
             compare(["odHeader", "osHeader", "odHeader2", "osHeader2", "binoHeader"].map(n => find(form, n).text),
                     ["R", "L", "R", "L", "R+L"])
             compare(find(form, "vaNearHeader").textFormat, Text.RichText)
-            const updates = spy(form, "subRefractionUpdated")
+            const updates = fieldEdits(form, "subjectiveRefraction")
             mouseClick(find(form, "vaNearBino"))
             typeText("0.3")
             keyClick(Qt.Key_Return)
@@ -717,11 +726,11 @@ Item {
         // A table handed to a living form is the one its next edit writes.
         function test_newTable() {
             const first = prescription()
-            const form = createTemporaryObject(glassesComponent, root, { "currentGlasses": first })
+            const form = createTemporaryObject(glassesComponent, root, { "record": { "currentGlasses": first } })
             const second = prescription({ "0:OS": "2.00" })
-            form.currentGlasses = second
+            form.record = { "currentGlasses": second }
             compare(find(form, "sOS").input.text, "2.00")
-            const updates = spy(form, "glassesUpdated")
+            const updates = fieldEdits(form, "currentGlasses")
             mouseClick(find(form, "cOS"))
             typeText("-1")
             keyClick(Qt.Key_Return)
@@ -733,16 +742,17 @@ Item {
         // ---- Sections
 
         function test_additionalInfoRows() {
-            const section = createTemporaryObject(additionalComponent, root, {
-                "ethnicity": "", "occupation": "-", "studentCurrentGrade": "--", "academicQualification": "",
-                "phone": "", "email": "averyverylongaddress@example.org", "addressEmpty": true })
+            const section = createTemporaryObject(additionalComponent, root, { "record": {
+                "patientEthnicity": "", "patientOccupation": "-", "patientStudentCurrentGrade": "--",
+                "patientAcademicQualification": "", "patientPhone": "", "patientEmail": "averyverylongaddress@example.org" },
+                "addressEmpty": true })
             verify(!section.empty)
             const email = find(section, "emailTextInput")
             compare(email.text, "averyverylonga...")
             compare(find(section, "occupationTextInput").text, "--")
             const phone = find(section, "phoneTextInput")
             const order = []
-            section.phoneUpdated.connect(v => order.push("emit:" + v + ":" + section.empty))
+            section.edited.connect((key, v) => order.push("emit:" + v + ":" + section.empty))
             mouseClick(phone)
             typeText("+34a 6-1")
             compare(phone.text, "+3461")
@@ -750,7 +760,7 @@ Item {
             compare(order, ["emit:+3461:false"])
             tryCompare(phone, "text", "+3461")
 
-            const mail = spy(section, "emailUpdated")
+            const mail = fieldEdits(section, "patientEmail")
             mouseClick(email)
             email.selectAll()
             keyClick(Qt.Key_Delete)
@@ -760,9 +770,9 @@ Item {
         }
 
         function test_additionalInfoAddressEmpty() {
-            const section = createTemporaryObject(additionalComponent, root, {
-                "ethnicity": "", "occupation": "", "studentCurrentGrade": "", "academicQualification": "",
-                "phone": "", "email": "", "addressEmpty": true })
+            const section = createTemporaryObject(additionalComponent, root, { "record": {
+                "patientEthnicity": "", "patientOccupation": "", "patientStudentCurrentGrade": "",
+                "patientAcademicQualification": "", "patientPhone": "", "patientEmail": "" }, "addressEmpty": true })
             verify(section.empty)
             section.addressEmpty = false
             verify(!section.empty)
@@ -772,10 +782,10 @@ Item {
         // Fault: a stored value that the row's pattern refuses left the field dead on a press
         // elsewhere; it now shows the stored value again and reports nothing.
         function test_rowStoredValueRefused() {
-            const section = createTemporaryObject(additionalComponent, root, {
-                "ethnicity": "", "occupation": "", "studentCurrentGrade": "", "academicQualification": "",
-                "phone": "12 34", "email": "", "addressEmpty": true })
-            const updates = spy(section, "phoneUpdated")
+            const section = createTemporaryObject(additionalComponent, root, { "record": {
+                "patientEthnicity": "", "patientOccupation": "", "patientStudentCurrentGrade": "",
+                "patientAcademicQualification": "", "patientPhone": "12 34", "patientEmail": "" }, "addressEmpty": true })
+            const updates = fieldEdits(section, "patientPhone")
             const phone = find(section, "phoneTextInput")
             mouseClick(phone)
             keyClick(Qt.Key_Return)
@@ -788,14 +798,14 @@ Item {
 
         function test_addressRows() {
             const address = { "AddressLine1": "Main St 1", "AddressLine2": "", "PostalCode": "", "City": "", "Country": "" }
-            const section = createTemporaryObject(addressComponent, root, {
-                "address": address, "organizationName": "", "organizationSite": "" })
+            const record = { "patientAddress": address, "organizationName": "", "organizationSite": "" }
+            const section = createTemporaryObject(addressComponent, root, { "record": record })
             verify(!section.empty)
-            // Assigned as the panel's binding does: the page's object itself, not a copy.
-            section.address = address
-            const updates = spy(section, "addressUpdated")
+            // Assigned as the panel's binding does: the page's record itself, not a copy.
+            section.record = record
+            const updates = fieldEdits(section, "patientAddress")
             let emitted = null
-            section.addressUpdated.connect(a => emitted = a)
+            section.edited.connect((key, a) => emitted = a)
             const line2 = find(section, "addressLine2TextInput")
             mouseClick(line2)
             typeText("Flat 2; Block B")
@@ -823,11 +833,11 @@ Item {
         }
 
         function test_comments() {
-            const section = createTemporaryObject(commentsComponent, root, { "comments": "x".repeat(300) })
+            const section = createTemporaryObject(commentsComponent, root, { "record": { "additionalComments": "x".repeat(300) } })
             const edit = find(section, "commentsTextInput")
             compare(edit.length, 255)
             compare(find(section, "characterCounterText").text, "255/255")
-            const updates = spy(section, "commentsUpdated")
+            const updates = fieldEdits(section, "additionalComments")
             mouseClick(edit)
             verify(edit.activeFocus)
             compare(edit.cursorPosition, 255)
@@ -841,10 +851,10 @@ Item {
             compare(args(updates)[0].length, 255)
             verify(args(updates)[0].indexOf("\n") < 0)
 
-            const dash = createTemporaryObject(commentsComponent, root, { "comments": "-" })
+            const dash = createTemporaryObject(commentsComponent, root, { "record": { "additionalComments": "-" } })
             verify(!dash.empty)
             const shortEdit = find(dash, "commentsTextInput")
-            const shortUpdates = spy(dash, "commentsUpdated")
+            const shortUpdates = fieldEdits(dash, "additionalComments")
             mouseClick(shortEdit)
             keyClick(Qt.Key_Enter)
             typeText("b")
@@ -855,9 +865,9 @@ Item {
             compare(shortUpdates.count, 1)
 
             // Pasted control and direction characters are left out with a word; line feeds stay.
-            const pasted = createTemporaryObject(commentsComponent, root, { "comments": "" })
+            const pasted = createTemporaryObject(commentsComponent, root, { "record": { "additionalComments": "" } })
             const pastedEdit = find(pasted, "commentsTextInput")
-            const pastedUpdates = spy(pasted, "commentsUpdated")
+            const pastedUpdates = fieldEdits(pasted, "additionalComments")
             mouseClick(pastedEdit)
             pastedEdit.insert(0, "Rita\u202Efdp\nexe\u0007")
             compare(pastedEdit.text, "Ritafdp\nexe")
@@ -867,13 +877,13 @@ Item {
         }
 
         function test_sectionHeights() {
-            const info = createTemporaryObject(additionalComponent, root, {
-                "ethnicity": "", "occupation": "", "studentCurrentGrade": "", "academicQualification": "",
-                "phone": "", "email": "", "addressEmpty": true })
-            const address = createTemporaryObject(addressComponent, root, {
-                "address": {}, "organizationName": "", "organizationSite": "" })
-            const comments = createTemporaryObject(commentsComponent, root, { "comments": "" })
-            const form = createTemporaryObject(glassesComponent, root, { "currentGlasses": prescription() })
+            const info = createTemporaryObject(additionalComponent, root, { "record": {
+                "patientEthnicity": "", "patientOccupation": "", "patientStudentCurrentGrade": "",
+                "patientAcademicQualification": "", "patientPhone": "", "patientEmail": "" }, "addressEmpty": true })
+            const address = createTemporaryObject(addressComponent, root, { "record": {
+                "patientAddress": {}, "organizationName": "", "organizationSite": "" } })
+            const comments = createTemporaryObject(commentsComponent, root, { "record": { "additionalComments": "" } })
+            const form = createTemporaryObject(glassesComponent, root, { "record": { "currentGlasses": prescription() } })
             compare([info.height, address.height, comments.height, form.height], [245, 320, 150, 320])
             ViewportStore.screenType = Sizes.ScreenSize.Medium
             compare(comments.height, 250)

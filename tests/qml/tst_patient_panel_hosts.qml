@@ -109,17 +109,17 @@ Item {
                                   "value": "Amblyopia" },
             "diopter": { "click": p => find(find(p, "currentGlassesForm"), "sOD"),
                          "input": p => find(find(p, "currentGlassesForm"), "sOD").input,
-                         "typed": "-1.25", "writer": "updatePatientGlasses(",
+                         "typed": "-1.25", "writer": "updatePatientField(currentGlasses,",
                          "stored": page => Number(page.__currentGlasses.get(0).OD), "value": -1.25,
                          "next": p => find(find(p, "currentGlassesForm"), "cOD").input },
             "axis": { "click": p => find(find(p, "currentGlassesForm"), "aOD"),
                       "input": p => find(find(p, "currentGlassesForm"), "aOD").input,
-                      "typed": "45", "writer": "updatePatientGlasses(",
+                      "typed": "45", "writer": "updatePatientField(currentGlasses,",
                       "stored": page => Number(page.__currentGlasses.get(2).OD), "value": 45,
                       "next": p => find(find(p, "currentGlassesForm"), "additionOD").input },
             "visual acuity": { "click": p => find(find(p, "eyesHealthForm"), "vaOD"),
                                "input": p => find(find(p, "eyesHealthForm"), "vaOD").input,
-                               "typed": "0.5", "writer": "updatePatientVaUncorrected(",
+                               "typed": "0.5", "writer": "updatePatientField(uncorrectedVa,",
                                "stored": page => Number(Number(page.__uncorrectedVa.OD).toFixed(4)), "value": 0.301,
                                "next": p => find(find(p, "eyesHealthForm"), "vaOS").input }
         })
@@ -220,7 +220,7 @@ Item {
             typeText("-2")
             keyClick(Qt.Key_Escape)
             verify(!sphere.input.activeFocus)
-            compare(calls("updatePatientGlasses(").length, 0)
+            compare(calls("updatePatientField(currentGlasses,").length, 0)
             compare(sphere.input.text, "")
         }
 
@@ -261,6 +261,130 @@ Item {
             compare(MainController.storedPatient("P-1").patient_birthday, "07/11/2001")
             compare(calls("updatePatientField(patientName,").length, 1)
             verify(panel(page) === shown, "the panel is not re-created")
+        }
+
+        // The rows of the panel that name the field of `key` (and its `part`), in the visual tree.
+        function rowsOf(item, key, part, found) {
+            const all = found || []
+            if (!item)
+                return all
+            if (item.fieldKey === key && (part === undefined || item.part === part))
+                all.push(item)
+            const children = item.children || []
+            for (let i = 0; i < children.length; ++i)
+                rowsOf(children[i], key, part, all)
+            return all
+        }
+
+        function rowOf(shown, key, part) {
+            const rows = rowsOf(shown, key, part)
+            compare(rows.length, 1, "one row names " + key)
+            return rows[0]
+        }
+
+        function typeInto(input, text) {
+            mouseClick(input)
+            verify(input.activeFocus)
+            keyClick(Qt.Key_A, Qt.ControlModifier)
+            typeText(text)
+            keyClick(Qt.Key_Return)
+        }
+
+        function popupItem(popup, name) {
+            tryVerify(() => Utils.deepFindAll(popup.contentItem, name).length > 0, 2000, "no " + name)
+            return Utils.deepFindAll(popup.contentItem, name)[0]
+        }
+
+        // Each field the panel shows: its row found by the key it names, an edit made there, what
+        // the write carries (a text, or the JSON of a map or rows) and what the database holds.
+        readonly property var fieldEdits: [
+            { "key": "patientName", "edit": (shown, row) => typeInto(find(row, "nameTextInput"), "Maria"),
+              "written": "Maria", "stored": p => p.patient_name, "value": "Maria" },
+            { "key": "patientBirthday", "edit": (shown, row) => {
+                const menu = find(shown, "bdayFloatingMenu")
+                mouseClick(row)
+                tryCompare(menu, "opened", true)
+                for (const [box, text] of [[menu.dayInput, "7"], [menu.monthInput, "11"], [menu.yearInput, "2001"]]) {
+                    mouseClick(find(box, "dateBox"))
+                    typeText(text)
+                }
+                mouseClick(find(shown, "panelBackground"), 3, 3)
+                tryCompare(menu, "visible", false)
+              }, "written": "07/11/2001", "stored": p => p.patient_birthday, "value": "07/11/2001" },
+            { "key": "patientGender", "edit": (shown, row) => {
+                const menu = find(shown, "genderFloatingMenu")
+                mouseClick(row)
+                tryCompare(menu, "opened", true)
+                mouseClick(popupItem(menu, "genderOption_Male"))
+                tryCompare(menu, "visible", false)
+              }, "written": "Male", "stored": p => p.patient_gender, "value": "Male" },
+            { "key": "patientEthnicity", "edit": (shown, row) => typeInto(row.textInput, "E"), "written": "E",
+              "stored": p => p.patient_ethnicity, "value": "E" },
+            { "key": "patientOccupation", "edit": (shown, row) => typeInto(row.textInput, "Teacher"),
+              "written": "Teacher", "stored": p => p.patient_occupation, "value": "Teacher" },
+            { "key": "patientStudentCurrentGrade", "edit": (shown, row) => typeInto(row.textInput, "5"),
+              "written": "5", "stored": p => p.patient_student_current_grade, "value": "5" },
+            { "key": "patientAcademicQualification", "edit": (shown, row) => typeInto(row.textInput, "MSc"),
+              "written": "MSc", "stored": p => p.patient_academic_qualification, "value": "MSc" },
+            { "key": "patientPhone", "edit": (shown, row) => typeInto(row.textInput, "+3461"), "written": "+3461",
+              "stored": p => p.patient_phone, "value": "+3461" },
+            { "key": "patientEmail", "edit": (shown, row) => typeInto(row.textInput, "a@b.c"), "written": "a@b.c",
+              "stored": p => p.patient_email, "value": "a@b.c" },
+            { "key": "patientAddress", "part": "City", "edit": (shown, row) => typeInto(row.textInput, "Oslo"),
+              "written": "{", "stored": p => p.patient_address.split(";")[3], "value": "Oslo" },
+            { "key": "organizationName", "edit": (shown, row) => typeInto(row.textInput, "Org"), "written": "Org",
+              "stored": p => p.organization_name, "value": "Org" },
+            { "key": "organizationSite", "edit": (shown, row) => typeInto(row.textInput, "Site"), "written": "Site",
+              "stored": p => p.organization_site, "value": "Site" },
+            { "key": "currentGlasses", "edit": (shown, row) => typeInto(find(row, "sOD").input, "-1.25"),
+              "written": "[", "stored": p => p.glasses_sphere_right, "value": "-1.25" },
+            { "key": "subjectiveRefraction", "edit": (shown, row) => typeInto(find(row, "sOS").input, "2"),
+              "written": "[", "stored": p => p.subjective_sphere_left, "value": "2.00" },
+            { "key": "uncorrectedVa", "edit": (shown, row) => typeInto(find(row, "vaOD").input, "0.5"),
+              "written": "{", "stored": p => Number(p.uncorrected_va_right).toFixed(3), "value": "0.301" },
+            { "key": "eyeHealthConditions", "edit": (shown, row) => {
+                mouseClick(find(row, "eyeConditionsButton"))
+                const popup = find(shown, "eyeConditionsPopup")
+                tryCompare(popup, "opened", true)
+                mouseClick(popupItem(popup, "conditionBox_DryEye"))
+                keyClick(Qt.Key_Escape)
+                tryCompare(popup, "visible", false)
+              }, "written": "[", "stored": p => p.eye_health_conditions, "value": "DryEye" },
+            { "key": "otherEyeHealthConditions", "edit": (shown, row) => typeInto(find(row, "otherConditionsTextInput"),
+                                                                                  "Amblyopia"),
+              "written": "Amblyopia", "stored": p => p.other_eye_health_conditions, "value": "Amblyopia" },
+            { "key": "correctionGiven", "edit": (shown, row) => mouseClick(find(row, "correctionGivenCheckBox")),
+              "written": "1", "stored": p => p.correction_given, "value": "1" },
+            { "key": "additionalComments", "edit": (shown, row) => typeInto(find(row, "commentsTextInput"), "Seen"),
+              "written": "Seen", "stored": p => p.additional_comments, "value": "Seen" }
+        ]
+
+        function test_fieldWrittenByItsKey_data() {
+            const rows = []
+            for (const host of ["connected", "patient page"]) {
+                for (const field of fieldEdits)
+                    rows.push({ "tag": host + ": " + field.key, "host": host, "field": field })
+            }
+            return rows
+        }
+
+        // An edit in the row of each field reaches the one write under that field's key, in the
+        // form the controller takes, and is stored for the patient the panel shows; every field of
+        // the record but the page's study ID has its row.
+        function test_fieldWrittenByItsKey(data) {
+            const page = createHost(data.host)
+            const shown = panel(page)
+            const field = data.field
+            const row = rowOf(shown, field.key, field.part)
+            MainController.clearCalls()
+            field.edit(shown, row)
+            const writes = calls("updatePatientField(")
+            compare(writes.length, 1, writes.join(" "))
+            const prefix = "updatePatientField(" + field.key + "," + field.written
+            verify(writes[0].startsWith(prefix) && writes[0].endsWith(",P-1)"), writes[0])
+            compare(field.stored(MainController.storedPatient("P-1")), field.value)
+            const shownKeys = fieldEdits.map(f => f.key).concat(["studyID"])
+            compare(Object.keys(MainController.getPatient("P-1")).filter(k => shownKeys.indexOf(k) < 0), [])
         }
 
         // Backtab runs the chain backwards and stores the cell it leaves.

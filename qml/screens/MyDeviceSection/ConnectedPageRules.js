@@ -157,16 +157,32 @@ function findRow(list, identity) {
     return -1
 }
 
+// The fields of the record held as list models, each with the rows it is written as.
+const __rowFields = { "eyeHealthConditions": conditionArray, "subjectiveRefraction": prescriptionArray,
+                      "currentGlasses": prescriptionArray }
+
+// A field's value with a list model (or an array) as its plain rows; any other value as it is.
+function __plain(key, value) {
+    const convert = __rowFields[key]
+    return convert === undefined || Array.isArray(value) ? value : convert(value)
+}
+
+// A field's value as MainController.updatePatientField takes it under its key: the conditions
+// and the prescriptions as plain rows, the flag as "1" or "0", the texts and the maps as they are.
+function writtenValue(key, value) {
+    if (typeof value === "boolean")
+        return value ? "1" : "0"
+    return __plain(key, value)
+}
+
 // The patient record a report request carries: the page's patient fields (patientFields form)
 // by the same names, the conditions and the two prescriptions (list models or arrays) as plain rows.
 function reportPatient(fields) {
     const patient = {}
     for (const key in fields)
-        patient[key] = fields[key]
-    const rows = (value, convert) => Array.isArray(value) ? value : convert(value)
-    patient.eyeHealthConditions = rows(fields.eyeHealthConditions, conditionArray)
-    patient.subjectiveRefraction = rows(fields.subjectiveRefraction, prescriptionArray)
-    patient.currentGlasses = rows(fields.currentGlasses, prescriptionArray)
+        patient[key] = __plain(key, fields[key])
+    for (const key in __rowFields)
+        patient[key] = __plain(key, fields[key])
     return patient
 }
 

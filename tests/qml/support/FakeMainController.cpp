@@ -6,6 +6,7 @@
 #include "DatabaseInitializer.h"
 #include "DbConnection.h"
 #include "DbController.h"
+#include "patients/PatientService.h"
 #include "settings/AppSettings.h"
 
 #include <QDateTime>
@@ -555,40 +556,13 @@ QString FakeMainController::createPatient(QString plainStudyId)
     return DbController::createPatient(patientsDir(), plainStudyId);
 }
 
-bool FakeMainController::updatePatientField(QString field, QString value, QString plainStudyId)
+// Written as the controller writes it, by the patient service's own dispatch.
+bool FakeMainController::updatePatientField(QString key, QVariant value, QString plainStudyId)
 {
-    log(QStringLiteral("updatePatientField(%1,%2,%3)").arg(field, value, plainStudyId));
-    return m_updatesSucceed && DbController::updatePatientField(patientsDir(), field, value, plainStudyId);
-}
-
-bool FakeMainController::updatePatientGlasses(QVariantList data, QString plainStudyId)
-{
-    log(QStringLiteral("updatePatientGlasses(%1,%2)").arg(json(data), plainStudyId));
-    return m_updatesSucceed && DbController::updatePatientGlasses(patientsDir(), data, plainStudyId);
-}
-
-bool FakeMainController::updatePatientPrescription(QVariantList data, QString plainStudyId)
-{
-    log(QStringLiteral("updatePatientPrescription(%1,%2)").arg(json(data), plainStudyId));
-    return m_updatesSucceed && DbController::updatePatientPrescription(patientsDir(), data, plainStudyId);
-}
-
-bool FakeMainController::updatePatientAddress(QVariantMap address, QString plainStudyId)
-{
-    log(QStringLiteral("updatePatientAddress(%1,%2)").arg(json(address), plainStudyId));
-    return m_updatesSucceed && DbController::updatePatientAddress(patientsDir(), address, plainStudyId);
-}
-
-bool FakeMainController::updatePatientVaUncorrected(QString od, QString os, QString bino, QString plainStudyId)
-{
-    log(QStringLiteral("updatePatientVaUncorrected(%1,%2,%3,%4)").arg(od, os, bino, plainStudyId));
-    return m_updatesSucceed && DbController::updatePatientVaUncorrected(patientsDir(), od, os, bino, plainStudyId);
-}
-
-bool FakeMainController::updatePatientEyeConditions(QVariantList conditions, QString plainStudyId)
-{
-    log(QStringLiteral("updatePatientEyeConditions(%1,%2)").arg(json(conditions), plainStudyId));
-    return m_updatesSucceed && DbController::updatePatientEyeConditions(patientsDir(), conditions, plainStudyId);
+    const QVariant taken = PatientService::fieldValue(value);
+    const QString shown = taken.typeId() == QMetaType::QString ? taken.toString() : json(taken);
+    log(QStringLiteral("updatePatientField(%1,%2,%3)").arg(key, shown, plainStudyId));
+    return m_updatesSucceed && PatientService::storeField(patientsDir(), key, value, plainStudyId);
 }
 
 bool FakeMainController::assignResultToPatient(QString plainStudyId, int patientId, QString serialNumber,

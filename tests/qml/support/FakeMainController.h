@@ -248,12 +248,7 @@ public:
     Q_INVOKABLE QVariantList getAllPatients();
     Q_INVOKABLE bool studyIdExistsInPatients(QString plainStudyId);
     Q_INVOKABLE QString createPatient(QString plainStudyId) override;
-    Q_INVOKABLE bool updatePatientField(QString field, QString value, QString plainStudyId) override;
-    Q_INVOKABLE bool updatePatientGlasses(QVariantList data, QString plainStudyId) override;
-    Q_INVOKABLE bool updatePatientPrescription(QVariantList data, QString plainStudyId) override;
-    Q_INVOKABLE bool updatePatientAddress(QVariantMap address, QString plainStudyId) override;
-    Q_INVOKABLE bool updatePatientVaUncorrected(QString od, QString os, QString bino, QString plainStudyId) override;
-    Q_INVOKABLE bool updatePatientEyeConditions(QVariantList conditions, QString plainStudyId) override;
+    Q_INVOKABLE bool updatePatientField(QString key, QVariant value, QString plainStudyId) override;
     Q_INVOKABLE bool assignResultToPatient(QString plainStudyId, int patientId, QString serialNumber,
                                            int resetIndex) override;
     Q_INVOKABLE bool unassignResult(QString date, int patientId, QString serialNumber, int resetIndex) override;

@@ -8,7 +8,7 @@ PatientPanelScene {
     readonly property int sceneHeight: panelHeight + 40
 
     function start() {
-        const conditions = scene.panel.eyeHealthConditions
+        const conditions = scene.panel.record.eyeHealthConditions
         conditions.setProperty(0, "checked", true)
         conditions.setProperty(4, "checked", true)
         Utils.find(scene.panel, "eyesHealthForm").conditionsPopup.open()

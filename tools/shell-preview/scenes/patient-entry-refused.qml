@@ -24,7 +24,7 @@ Rectangle {
         x: 20
         y: 20
         width: 300
-        subjectiveRefraction: scene.table
+        record: ({ "subjectiveRefraction": scene.table })
         eyeNotation: 0
         vaNotation: 0
     }

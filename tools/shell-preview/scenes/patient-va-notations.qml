@@ -34,7 +34,7 @@ Rectangle {
             SubjectiveRefraction {
                 required property int index
                 width: 260
-                subjectiveRefraction: scene.table
+                record: ({ "subjectiveRefraction": scene.table })
                 eyeNotation: 0
                 vaNotation: index
             }

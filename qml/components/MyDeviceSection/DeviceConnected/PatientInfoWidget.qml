@@ -12,62 +12,29 @@ import "PatientInfoSubcomponents/PatientFormRules.js" as Rules
 import "PatientInfoSubcomponents/PrescriptionRules.js" as Prescription
 
 // The foldable "Patient Info" panel: the patient's forms in three rows, one line per row on
-// Large screens and one column otherwise. It keeps no data: values come in as properties and
-// every edit of a form is relayed unchanged. The pages keep one panel while they show one
-// patient, so new values reach the open panel in place; a field being edited keeps its text.
+// Large screens and one column otherwise. It keeps no data: it shows the patient `record`
+// (PatientRecord, its properties keyed as database/PatientFields) and every edit of a form
+// leaves through `edited` with the key of its field. The pages keep one panel while they show
+// one patient, so new values reach the open panel in place; a field being edited keeps its text.
 // Without a study ID every form but the study-ID row is covered, and a click explains why.
 Rectangle {
     id: root
 
-    required property string studyID
-    required property string patientBirthday
-    required property string patientGender
-    required property string patientName
-    required property string patientEthnicity
-    required property string patientOccupation
-    required property string patientStudentCurrentGrade
-    required property string patientAcademicQualification
-    required property string patientPhone
-    required property string patientEmail
-    required property var patientAddress
-    required property string organizationName
-    required property string organizationSite
-    required property var uncorrectedVa
-    required property ListModel eyeHealthConditions
-    required property string otherEyeHealthConditions
-    required property bool correctionGiven
-    required property string additionalComments
+    required property var record
     required property int eyeNotation
     required property int vaNotation
-    required property ListModel subjectiveRefraction
-    required property ListModel currentGlasses
     required property bool folded
     // The notation the results beside the panel follow (0 minus, 1 plus cylinder).
     property int cylinderNotation: 0
     required property ListModel filteredPatients
     required property string headerSelected
 
-    signal genderUpdated(string newGender)
-    signal birthdayUpdated(string newBirth)
+    // A form's edit of the field of that key, in the form the record holds it (the tables are
+    // the record's own list models, edited in place).
+    signal edited(string key, var value)
+    // The study ID and the fold are the page's.
     signal idUpdated(string newId, int index)
-    signal subRefractionUpdated(ListModel newPrescription)
-    signal glassesUpdated(ListModel newGlasses)
-    signal nameUpdated(string newName)
     signal foldWidget(bool newFoldedState)
-    signal ethnicityUpdated(string ethnicity)
-    signal occupationUpdated(string occupation)
-    signal studentCurrentGradeUpdated(string studentCurrentGrade)
-    signal academicQualificationUpdated(string academicQualification)
-    signal phoneUpdated(string phone)
-    signal emailUpdated(string email)
-    signal addressUpdated(var address)
-    signal organizationNameUpdated(string organizationName)
-    signal organizationSiteUpdated(string organizationSite)
-    signal vaUncorrectedUpdated(var vaUncorrected)
-    signal eyeConditionsUpdated(ListModel eyeConditions)
-    signal otherEyeConditionsUpdated(string otherEyeConditions)
-    signal correctionGivenUpdated(bool correctionGiven)
-    signal commentsUpdated(string comments)
 
     readonly property alias idTextInput: basicInfoComponent.idTextInput
     // True while a field of the panel, or one of its menus, holds the keyboard: the pages hold
@@ -104,23 +71,23 @@ Rectangle {
     property int __prescriptionRevision: 0
     readonly property bool __notationsDiffer: (__prescriptionRevision,
                                                Prescription.cylinderNotationDiffers(cylinderNotation,
-                                                                                    [root.subjectiveRefraction, root.currentGlasses]))
+                                                                                    [root.record.subjectiveRefraction, root.record.currentGlasses]))
 
     Connections {
-        target: root.subjectiveRefraction
+        target: root.record.subjectiveRefraction
         function onDataChanged() { root.__prescriptionRevision++ }
         function onRowsInserted() { root.__prescriptionRevision++ }
         function onRowsRemoved() { root.__prescriptionRevision++ }
         function onModelReset() { root.__prescriptionRevision++ }
     }
     Connections {
-        target: root.currentGlasses
+        target: root.record.currentGlasses
         function onDataChanged() { root.__prescriptionRevision++ }
         function onRowsInserted() { root.__prescriptionRevision++ }
         function onRowsRemoved() { root.__prescriptionRevision++ }
         function onModelReset() { root.__prescriptionRevision++ }
     }
-    readonly property bool __noId: Rules.isEmptyMarker(studyID)
+    readonly property bool __noId: Rules.isEmptyMarker(record.studyID)
     readonly property int __contentHeight: __large ? (folded ? __gridHeightDesktopTop
                                                              : __gridHeightDesktopTop + __gridHeightDesktopMiddle + __gridHeightDesktopBottom)
                                                    : (folded ? __gridHeightMobileFolded
@@ -257,20 +224,13 @@ Rectangle {
                     Layout.maximumWidth: root.__maxGridWidth
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignHCenter | Qt.AlignTop
-                    studyID: root.studyID
-                    patientBirthday: root.patientBirthday
-                    patientGender: root.patientGender
-                    patientName: root.patientName
-                    subjectiveRefraction: root.subjectiveRefraction
-                    currentGlasses: root.currentGlasses
+                    record: root.record
                     separatorWidth: spacerHor1.width
                     folded: root.folded
                     filteredPatients: root.filteredPatients
                     headerSelected: root.headerSelected
-                    onGenderUpdated: newGender => root.genderUpdated(newGender)
-                    onBirthdayUpdated: newBirthday => root.birthdayUpdated(newBirthday)
+                    onEdited: (key, value) => root.edited(key, value)
                     onIdUpdated: (newId, index) => root.idUpdated(newId, index)
-                    onNameUpdated: newName => root.nameUpdated(newName)
                     onEmptyStudyId: msg.open()
                     onUnfoldRequested: root.foldWidget(false)
                 }
@@ -292,10 +252,10 @@ Rectangle {
                     Layout.maximumWidth: root.__maxGridWidth
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignHCenter | Qt.AlignTop
-                    subjectiveRefraction: root.subjectiveRefraction
+                    record: root.record
                     eyeNotation: root.eyeNotation
                     vaNotation: root.vaNotation
-                    onSubRefractionUpdated: newPrescription => root.subRefractionUpdated(newPrescription)
+                    onEdited: (key, value) => root.edited(key, value)
                     BlockingOverlay {}
                 }
 
@@ -317,10 +277,10 @@ Rectangle {
                     Layout.maximumWidth: root.__maxGridWidth
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignHCenter | Qt.AlignTop
-                    currentGlasses: root.currentGlasses
+                    record: root.record
                     eyeNotation: root.eyeNotation
                     vaNotation: root.vaNotation
-                    onGlassesUpdated: newGlasses => root.glassesUpdated(newGlasses)
+                    onEdited: (key, value) => root.edited(key, value)
                     BlockingOverlay {}
                 }
             }
@@ -349,20 +309,10 @@ Rectangle {
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignHCenter | Qt.AlignTop
                     folded: root.folded
-                    ethnicity: root.patientEthnicity
-                    occupation: root.patientOccupation
-                    studentCurrentGrade: root.patientStudentCurrentGrade
-                    academicQualification: root.patientAcademicQualification
-                    phone: root.patientPhone
-                    email: root.patientEmail
+                    record: root.record
                     addressEmpty: patientAddressInfo.empty
                     nextRow: patientAddressInfo.firstRow
-                    onEthnicityUpdated: ethnicity => root.ethnicityUpdated(ethnicity)
-                    onOccupationUpdated: occupation => root.occupationUpdated(occupation)
-                    onStudentCurrentGradeUpdated: grade => root.studentCurrentGradeUpdated(grade)
-                    onAcademicQualificationUpdated: qualification => root.academicQualificationUpdated(qualification)
-                    onPhoneUpdated: phone => root.phoneUpdated(phone)
-                    onEmailUpdated: email => root.emailUpdated(email)
+                    onEdited: (key, value) => root.edited(key, value)
                     BlockingOverlay {}
                 }
 
@@ -380,13 +330,9 @@ Rectangle {
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignHCenter | Qt.AlignTop
                     folded: root.folded
-                    address: root.patientAddress
-                    organizationName: root.organizationName
-                    organizationSite: root.organizationSite
+                    record: root.record
                     nextRow: patientAdditionalInfo.firstRow
-                    onAddressUpdated: address => root.addressUpdated(address)
-                    onOrganizationNameUpdated: name => root.organizationNameUpdated(name)
-                    onOrganizationSiteUpdated: site => root.organizationSiteUpdated(site)
+                    onEdited: (key, value) => root.edited(key, value)
                     BlockingOverlay {}
                 }
 
@@ -409,14 +355,8 @@ Rectangle {
                     folded: root.folded
                     vaNotation: root.vaNotation
                     eyeNotation: root.eyeNotation
-                    vaUncorrected: root.uncorrectedVa
-                    eyeConditions: root.eyeHealthConditions
-                    otherEyeConditions: root.otherEyeHealthConditions
-                    correctionGiven: root.correctionGiven
-                    onVaUncorrectedUpdated: va => root.vaUncorrectedUpdated(va)
-                    onEyeConditionsUpdated: conditions => root.eyeConditionsUpdated(conditions)
-                    onOtherEyeConditionsUpdated: other => root.otherEyeConditionsUpdated(other)
-                    onCorrectionGivenUpdated: given => root.correctionGivenUpdated(given)
+                    record: root.record
+                    onEdited: (key, value) => root.edited(key, value)
                     BlockingOverlay {}
                 }
             }
@@ -450,8 +390,8 @@ Rectangle {
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignHCenter | Qt.AlignTop
                     folded: root.folded
-                    comments: root.additionalComments
-                    onCommentsUpdated: comments => root.commentsUpdated(comments)
+                    record: root.record
+                    onEdited: (key, value) => root.edited(key, value)
                     BlockingOverlay {}
                 }
 

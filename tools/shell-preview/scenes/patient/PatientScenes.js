@@ -34,11 +34,15 @@ function patients(newList, rows) {
     return model
 }
 
-// Every required input of PatientInfoWidget; `fields` overrides some, its
-// `checkedConditions` lists the ticked condition keys and its `glassesValues` and
-// `refractionValues` fill the two prescriptions.
+// The inputs of PatientInfoWidget that are no patient field.
+const panelOwnInputs = ["eyeNotation", "vaNotation", "cylinderNotation", "folded", "filteredPatients",
+                        "headerSelected"]
+
+// Every required input of PatientInfoWidget, the patient's fields in its `record`; `fields`
+// overrides some, its `checkedConditions` lists the ticked condition keys and its
+// `glassesValues` and `refractionValues` fill the two prescriptions.
 function panelInputs(newList, fields) {
-    const inputs = {
+    const record = {
         "studyID": "00012", "patientName": "Ana Ruiz", "patientBirthday": "07/11/2001", "patientGender": "Female",
         "patientEthnicity": "", "patientOccupation": "", "patientStudentCurrentGrade": "",
         "patientAcademicQualification": "", "patientPhone": "", "patientEmail": "",
@@ -46,19 +50,21 @@ function panelInputs(newList, fields) {
         "organizationName": "", "organizationSite": "",
         "uncorrectedVa": { "OD": "", "OS": "", "Bino": "" },
         "eyeHealthConditions": conditions(newList, []), "otherEyeHealthConditions": "", "correctionGiven": false,
-        "additionalComments": "", "eyeNotation": 0, "vaNotation": 1,
-        "subjectiveRefraction": prescription(newList), "currentGlasses": prescription(newList),
-        "folded": false, "filteredPatients": patients(newList, []), "headerSelected": "Results"
+        "additionalComments": "", "subjectiveRefraction": prescription(newList), "currentGlasses": prescription(newList)
     }
+    const inputs = { "record": record, "eyeNotation": 0, "vaNotation": 1, "folded": false,
+                     "filteredPatients": patients(newList, []), "headerSelected": "Results" }
     for (const key in fields || {}) {
         if (key === "checkedConditions")
-            inputs.eyeHealthConditions = conditions(newList, fields[key])
+            record.eyeHealthConditions = conditions(newList, fields[key])
         else if (key === "glassesValues")
-            inputs.currentGlasses = prescription(newList, fields[key])
+            record.currentGlasses = prescription(newList, fields[key])
         else if (key === "refractionValues")
-            inputs.subjectiveRefraction = prescription(newList, fields[key])
-        else
+            record.subjectiveRefraction = prescription(newList, fields[key])
+        else if (panelOwnInputs.indexOf(key) >= 0)
             inputs[key] = fields[key]
+        else
+            record[key] = fields[key]
     }
     return inputs
 }

@@ -7,20 +7,31 @@ import "../../../../global/EntryRules.js" as Entry
 
 // One labelled value of the additional-information and address sections: cut to 14
 // characters at rest, edited in place on a click, committed by Return, Enter or leaving it,
-// cancelled by Escape. The section reports the committed value; the row commits once per edit.
-// A stored value that changes while the row is open waits until it closes.
+// cancelled by Escape. The row shows the field `fieldKey` (database/PatientFields) of `record`,
+// or its entry `part` (the address), and commits once per edit: `edited` carries the field as
+// the record holds it. A stored value that changes while the row is open waits until it closes.
 Rectangle {
     id: row
 
+    required property string fieldKey
+    property string part: ""
+    property var record: null
+    // Its items are found by this name.
     required property string rowName
     required property string labelTextId
-    required property var value
+    property var value: {
+        const field = record ? record[fieldKey] : undefined
+        return part === "" ? field : (field ? field[part] : undefined)
+    }
     property int maximumLength: 30
     // The pattern every text of the row must match; null for none.
     property var pattern: null
 
     // The committed text, null for an empty marker.
     signal committed(var newValue)
+    // The same edit under the field's key: its text ("" for an empty marker), or the record's
+    // own map of parts with the part written into it.
+    signal edited(string key, var value)
 
     readonly property alias textInput: input
     // The row that Tab opens next (the sections chain their rows into one cycle).
@@ -71,7 +82,14 @@ Rectangle {
         input.cursorPosition = 0
         close()
         __committing = false
-        committed(Rules.isEmptyMarker(input.fullText) ? null : input.fullText)
+        const typed = Rules.isEmptyMarker(input.fullText) ? null : input.fullText
+        committed(typed)
+        if (part === "") {
+            edited(fieldKey, typed === null ? "" : typed)
+        } else if (record && record[fieldKey]) {
+            record[fieldKey][part] = typed
+            edited(fieldKey, record[fieldKey])
+        }
     }
 
     Text {

@@ -4,15 +4,17 @@ import "../../../../store"
 import "../../../UI"
 import "../../../../global/EntryRules.js" as Entry
 
-// The comments on a patient: up to 255 characters in a tinted box with a live counter. A
-// click opens the box; Return or leaving it commits (keypad Enter starts a new line), Escape
-// cancels. Stored comments that change while the box is open wait until it closes.
+// The comments on the patient of `record`: up to 255 characters in a tinted box with a live
+// counter. A click opens the box; Return or leaving it commits (keypad Enter starts a new line),
+// Escape cancels. Stored comments that change while the box is open wait until it closes.
 InfoSectionFrame {
     id: root
 
-    required property string comments
+    required property var record
+    readonly property string fieldKey: "additionalComments"
+    readonly property string comments: record[fieldKey]
 
-    signal commentsUpdated(string comments)
+    signal edited(string key, var value)
 
     property bool __committing: false
 
@@ -35,7 +37,7 @@ InfoSectionFrame {
         commentsTextInput.cursorPosition = 0
         enableTextInput(false, commentsTextInput)
         __committing = false
-        commentsUpdated(typed)
+        edited(fieldKey, typed)
     }
 
     function __cancel() {

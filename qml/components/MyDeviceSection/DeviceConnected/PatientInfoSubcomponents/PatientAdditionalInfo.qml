@@ -3,28 +3,19 @@ import QtQuick.Layouts
 import "../../../../global"
 import "PatientFormRules.js" as Rules
 
-// Ethnicity, occupation, student grade, academic qualification, phone and e-mail. Its header
-// also stands for the address section beside it (`addressEmpty`).
+// Ethnicity, occupation, student grade, academic qualification, phone and e-mail of the patient
+// `record`, each row naming its field's key. Its header also stands for the address section
+// beside it (`addressEmpty`).
 InfoSectionFrame {
     id: root
 
-    required property string ethnicity
-    required property string occupation
-    required property string studentCurrentGrade
-    required property string academicQualification
-    required property string phone
-    required property string email
+    required property var record
     required property bool addressEmpty
     // Tab runs through the rows and on to `nextRow` (the section beside).
     property Item nextRow: null
     readonly property Item firstRow: ethnicityContainer
 
-    signal ethnicityUpdated(string ethnicity)
-    signal occupationUpdated(string occupation)
-    signal studentCurrentGradeUpdated(string studentCurrentGrade)
-    signal academicQualificationUpdated(string academicQualification)
-    signal phoneUpdated(string phone)
-    signal emailUpdated(string email)
+    signal edited(string key, var value)
 
     function isEmptyField(myText) {
         return Rules.isEmptyField(myText)
@@ -47,11 +38,6 @@ InfoSectionFrame {
                 phoneContainer, emailContainer].every(r => isEmptyField(r.textInput.fullText)) && addressEmpty
     }
 
-    // The values stay bound to the panel's: a committed text is only reported.
-    function __committed(name, value) {
-        root[name + "Updated"](value === null ? "" : value)
-    }
-
     emptyIcon: "qrc:/assets/images/InfoLightGray.svg"
     filledIcon: "qrc:/assets/images/InfoDarkGray.svg"
     title: HvLanguage.translatedText.PatientRecord.AdditionalInfo
@@ -71,57 +57,63 @@ InfoSectionFrame {
         InfoRow {
             id: ethnicityContainer
             nextRow: occupationContainer
+            fieldKey: "patientEthnicity"
+            record: root.record
             rowName: "ethnicity"
             labelTextId: "Ethnicity"
-            value: root.ethnicity
             maximumLength: 30
-            onCommitted: v => root.__committed("ethnicity", v)
+            onEdited: (key, value) => root.edited(key, value)
         }
         InfoRow {
             id: occupationContainer
             nextRow: studentCurrentGradeContainer
+            fieldKey: "patientOccupation"
+            record: root.record
             rowName: "occupation"
             labelTextId: "Occupation"
-            value: root.occupation
             maximumLength: 30
-            onCommitted: v => root.__committed("occupation", v)
+            onEdited: (key, value) => root.edited(key, value)
         }
         InfoRow {
             id: studentCurrentGradeContainer
             nextRow: academicQualificationContainer
+            fieldKey: "patientStudentCurrentGrade"
+            record: root.record
             rowName: "studentCurrentGrade"
             labelTextId: "StudentCurrentGrade"
-            value: root.studentCurrentGrade
             maximumLength: 15
-            onCommitted: v => root.__committed("studentCurrentGrade", v)
+            onEdited: (key, value) => root.edited(key, value)
         }
         InfoRow {
             id: academicQualificationContainer
             nextRow: phoneContainer
+            fieldKey: "patientAcademicQualification"
+            record: root.record
             rowName: "academicQualification"
             labelTextId: "AcademicQualification"
-            value: root.academicQualification
             maximumLength: 20
-            onCommitted: v => root.__committed("academicQualification", v)
+            onEdited: (key, value) => root.edited(key, value)
         }
         InfoRow {
             id: phoneContainer
             nextRow: emailContainer
+            fieldKey: "patientPhone"
+            record: root.record
             rowName: "phone"
             labelTextId: "PhoneNumber"
-            value: root.phone
             maximumLength: 15
             pattern: /^[+]?[0-9]*$/
-            onCommitted: v => root.__committed("phone", v)
+            onEdited: (key, value) => root.edited(key, value)
         }
         InfoRow {
             id: emailContainer
             nextRow: root.nextRow
+            fieldKey: "patientEmail"
+            record: root.record
             rowName: "email"
             labelTextId: "Email"
-            value: root.email
             maximumLength: 35
-            onCommitted: v => root.__committed("email", v)
+            onEdited: (key, value) => root.edited(key, value)
         }
     }
 }

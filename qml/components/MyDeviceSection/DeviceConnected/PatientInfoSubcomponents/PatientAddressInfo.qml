@@ -3,22 +3,18 @@ import QtQuick.Layouts
 import "../../../../global"
 import "PatientFormRules.js" as Rules
 
-// The postal address and the organisation. Address rows write into the page's own address
-// object and report that object; the header strip is blank (the section beside it stands for
-// both).
+// The postal address and the organisation of the patient `record`, each row naming its field's
+// key. Address rows write their entry into the record's own address map and report that map; the
+// header strip is blank (the section beside it stands for both).
 InfoSectionFrame {
     id: root
 
-    required property var address
-    required property string organizationName
-    required property string organizationSite
+    required property var record
     // Tab runs through the rows and on to `nextRow` (the section beside).
     property Item nextRow: null
     readonly property Item firstRow: addressLine1Container
 
-    signal addressUpdated(var address)
-    signal organizationNameUpdated(string organizationName)
-    signal organizationSiteUpdated(string organizationSite)
+    signal edited(string key, var value)
 
     // ";" separates the parts of the stored address text, so the address rows refuse it.
     readonly property var __addressPattern: /^[^;]*$/
@@ -54,15 +50,6 @@ InfoSectionFrame {
         return true
     }
 
-    function __addressCommitted(key, value) {
-        address[key] = value
-        root.addressUpdated(address)
-    }
-
-    function __field(key) {
-        return address && address[key] !== undefined && address[key] !== null ? address[key] : ""
-    }
-
     titleStrip: false
     bodyTopMargin: 20
     bodyHeight: 240
@@ -79,70 +66,82 @@ InfoSectionFrame {
         InfoRow {
             id: addressLine1Container
             nextRow: addressLine2Container
+            fieldKey: "patientAddress"
+            part: "AddressLine1"
+            record: root.record
             rowName: "addressLine1"
             labelTextId: "AddressLine1"
-            value: root.__field("AddressLine1")
             maximumLength: 35
             pattern: root.__addressPattern
-            onCommitted: v => root.__addressCommitted("AddressLine1", v)
+            onEdited: (key, value) => root.edited(key, value)
         }
         InfoRow {
             id: addressLine2Container
             nextRow: postalCodeContainer
+            fieldKey: "patientAddress"
+            part: "AddressLine2"
+            record: root.record
             rowName: "addressLine2"
             labelTextId: "AddressLine2"
-            value: root.__field("AddressLine2")
             maximumLength: 35
             pattern: root.__addressPattern
-            onCommitted: v => root.__addressCommitted("AddressLine2", v)
+            onEdited: (key, value) => root.edited(key, value)
         }
         InfoRow {
             id: postalCodeContainer
             nextRow: cityContainer
+            fieldKey: "patientAddress"
+            part: "PostalCode"
+            record: root.record
             rowName: "postalCode"
             labelTextId: "PostalCode"
-            value: root.__field("PostalCode")
             maximumLength: 15
             pattern: /^[0-9]*$/
-            onCommitted: v => root.__addressCommitted("PostalCode", v)
+            onEdited: (key, value) => root.edited(key, value)
         }
         InfoRow {
             id: cityContainer
             nextRow: countryContainer
+            fieldKey: "patientAddress"
+            part: "City"
+            record: root.record
             rowName: "city"
             labelTextId: "City"
-            value: root.__field("City")
             maximumLength: 20
             pattern: root.__addressPattern
-            onCommitted: v => root.__addressCommitted("City", v)
+            onEdited: (key, value) => root.edited(key, value)
         }
         InfoRow {
             id: countryContainer
             nextRow: organizationNameContainer
+            fieldKey: "patientAddress"
+            part: "Country"
+            record: root.record
             rowName: "country"
             labelTextId: "Country"
-            value: root.__field("Country")
             maximumLength: 15
             pattern: root.__addressPattern
-            onCommitted: v => root.__addressCommitted("Country", v)
+            onEdited: (key, value) => root.edited(key, value)
         }
         InfoRow {
             id: organizationNameContainer
             nextRow: organizationSiteContainer
+            fieldKey: "organizationName"
+            record: root.record
             rowName: "organizationName"
             labelTextId: "OrganizationName"
-            value: root.organizationName
             maximumLength: 15
-            onCommitted: v => root.organizationNameUpdated(v === null ? "" : v)
+            onEdited: (key, value) => root.edited(key, value)
         }
         InfoRow {
             id: organizationSiteContainer
             nextRow: root.nextRow
+            fieldKey: "organizationSite"
+            record: root.record
             rowName: "organizationSite"
             labelTextId: "OrganizationSite"
-            value: root.organizationSite
             maximumLength: 15
-            onCommitted: v => root.organizationSiteUpdated(v === null ? "" : v)
+            onEdited: (key, value) => root.edited(key, value)
         }
     }
 }

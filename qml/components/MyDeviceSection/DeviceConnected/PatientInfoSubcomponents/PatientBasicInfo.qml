@@ -9,26 +9,20 @@ import "PatientFormRules.js" as Rules
 import "../../../../global/EntryRules.js" as Entry
 
 // The first block of the patient panel: study ID (with the suggestion list), name, birthday
-// with the age, and gender. Values come in as properties, every edit leaves as a signal.
+// with the age, and gender, read from the patient `record`; each row names the key of its field,
+// and its edit leaves by `edited` under that key (the study ID by `idUpdated`, the page's).
 // Without a study ID the name, birthday and gender rows only report emptyStudyId().
 Item {
     id: root
 
-    required property string studyID
-    required property string patientBirthday
-    required property string patientGender
-    required property string patientName
-    required property ListModel subjectiveRefraction
-    required property ListModel currentGlasses
+    required property var record
     required property int separatorWidth
     required property bool folded
     required property ListModel filteredPatients
     required property string headerSelected
 
-    signal genderUpdated(string newGender)
-    signal birthdayUpdated(string newBirthday)
+    signal edited(string key, var value)
     signal idUpdated(string newId, int index)
-    signal nameUpdated(string newName)
     signal emptyStudyId
     // A click on the ID of the folded panel: the panel is to unfold for the edit.
     signal unfoldRequested
@@ -45,11 +39,11 @@ Item {
     readonly property bool __large: ViewportStore.screenType === Sizes.ScreenSize.Large
     readonly property int __verticalMargin: __large ? 30 : 0
     property bool __enableSignal: true
-    readonly property bool __blocked: Rules.isEmptyMarker(studyID)
+    readonly property bool __blocked: Rules.isEmptyMarker(record.studyID)
     readonly property bool __rowsVisible: __large || !folded
-    readonly property var __birthdayParts: Rules.birthdayParts(patientBirthday)
-    readonly property bool __noBirthday: patientBirthday === ""
-    readonly property bool __noGender: patientGender === ""
+    readonly property var __birthdayParts: Rules.birthdayParts(record.patientBirthday)
+    readonly property bool __noBirthday: record.patientBirthday === ""
+    readonly property bool __noGender: record.patientGender === ""
     // A finished edit is handled once: closing the input ends its editing a second time.
     property bool __committing: false
 
@@ -147,7 +141,7 @@ Item {
         anchors.left: parent.left
         anchors.top: root.__large ? idIconContainer.bottom : spacerHor0.bottom
         anchors.topMargin: root.__verticalMargin
-        source: Rules.isEmptyMarker(root.patientName) ? "qrc:/assets/images/NameLightGray.svg"
+        source: Rules.isEmptyMarker(root.record.patientName) ? "qrc:/assets/images/NameLightGray.svg"
                                                       : "qrc:/assets/images/NameDarkGray.svg"
         onIconClicked: nameTextContainer.enableNameTextInput(true)
         Guard {}
@@ -156,6 +150,7 @@ Item {
     Rectangle {
         id: nameTextContainer
         objectName: "nameTextContainer"
+        readonly property string fieldKey: "patientName"
         color: "transparent"
         visible: root.__rowsVisible
         width: root.width - nameIconContainer.width
@@ -183,7 +178,7 @@ Item {
         TextInput {
             id: nameTextInput
             objectName: "nameTextInput"
-            readonly property string storedText: Rules.isEmptyMarker(root.patientName) ? "" : root.patientName
+            readonly property string storedText: Rules.isEmptyMarker(root.record.patientName) ? "" : root.record.patientName
             // The stored name, or the one committed until the store answers; a stored name that
             // changes while the field is open waits until it closes.
             property string __committedText: ""
@@ -252,7 +247,7 @@ Item {
                 cursorPosition = 0
                 nameTextContainer.enableNameTextInput(false)
                 root.__committing = false
-                root.nameUpdated(Rules.isEmptyMarker(fullText) ? "-" : fullText)
+                root.edited(nameTextContainer.fieldKey, Rules.isEmptyMarker(fullText) ? "-" : fullText)
             }
 
             onEditingFinished: commit()
@@ -278,7 +273,7 @@ Item {
 
         // Made while it can show: the panel is made anew for each patient.
         Loader {
-            active: hover.hovered && !Rules.isEmptyMarker(root.patientName)
+            active: hover.hovered && !Rules.isEmptyMarker(root.record.patientName)
             sourceComponent: ToolTip {
                 parent: nameTextContainer
                 delay: 400
@@ -286,7 +281,7 @@ Item {
                 visible: true
                 contentItem: Text {
                     id: copyToolTipText
-                    text: root.patientName
+                    text: root.record.patientName
                     textFormat: Text.PlainText
                     font.pixelSize: Sizes.b3FontSize
                 }
@@ -328,6 +323,7 @@ Item {
     Rectangle {
         id: bdayTextContainer
         objectName: "bdayTextContainer"
+        readonly property string fieldKey: "patientBirthday"
         color: "transparent"
         visible: root.__rowsVisible
         // As wide as the date and the age it shows: the sum of the columns, which a mirrored
@@ -379,7 +375,7 @@ Item {
             id: ageTextContainer
             anchors.left: sepContainer3.right
             valueName: "ageText"
-            value: Rules.ageText(root.patientBirthday, new Date())
+            value: Rules.ageText(root.record.patientBirthday, new Date())
         }
 
         MouseArea {
@@ -411,6 +407,7 @@ Item {
     Rectangle {
         id: genderTextContainer
         objectName: "genderTextContainer"
+        readonly property string fieldKey: "patientGender"
         color: "transparent"
         visible: root.__rowsVisible
         width: root.width - genderIconContainer.width
@@ -425,7 +422,7 @@ Item {
             height: parent.height
             anchors.top: parent.top
             anchors.left: parent.left
-            text: Rules.genderText(root.patientGender, HvLanguage.translatedText.PatientRecord,
+            text: Rules.genderText(root.record.patientGender, HvLanguage.translatedText.PatientRecord,
                                    HvLanguage.translatedText.PatientRecord.SelectGender)
             textFormat: Text.PlainText
             font.pixelSize: Sizes.b2FontSize
@@ -445,8 +442,8 @@ Item {
     GenderFloatingMenu {
         id: genderFloatingMenu
         objectName: "genderFloatingMenu"
-        patientGender: root.patientGender
-        onOptionClicked: opt => root.genderUpdated(opt)
+        patientGender: root.record.patientGender
+        onOptionClicked: opt => root.edited(genderTextContainer.fieldKey, opt)
     }
 
     BirthdayFloatingMenu {
@@ -455,7 +452,8 @@ Item {
         day: root.__birthdayParts[0]
         month: root.__birthdayParts[1]
         year: root.__birthdayParts[2]
-        onDateChanged: (newDay, newMonth, newYear) => root.birthdayUpdated(Rules.joinBirthday(newDay, newMonth, newYear))
+        onDateChanged: (newDay, newMonth, newYear) => root.edited(bdayTextContainer.fieldKey,
+                                                                   Rules.joinBirthday(newDay, newMonth, newYear))
     }
 
     // Study-ID row, last so that its suggestion list lies over the rows below.
@@ -477,6 +475,7 @@ Item {
 
         Rectangle {
             id: idItem
+            readonly property string fieldKey: "studyID"
             color: "transparent"
             width: parent.width
             height: root.__devIconHeight
@@ -519,7 +518,7 @@ Item {
                 TextInput {
                     id: idTextInput
                     objectName: "idTextInput"
-                    readonly property string storedText: Rules.isEmptyMarker(root.studyID) ? "" : root.studyID
+                    readonly property string storedText: Rules.isEmptyMarker(root.record.studyID) ? "" : root.record.studyID
                     property string __committedText: ""
                     property bool __showCommitted: false
                     readonly property string fullText: __showCommitted ? __committedText : storedText
@@ -602,7 +601,7 @@ Item {
                     // edit as Return does, for the page to decide what it means.
                     Keys.onTabPressed: event => {
                         event.accepted = true
-                        if (!root.__blocked && text === root.studyID)
+                        if (!root.__blocked && text === root.record.studyID)
                             nameTextContainer.enableNameTextInput(true)
                         else
                             idItem.enableIdTextInput(false)
@@ -619,7 +618,7 @@ Item {
                         visible: true
                         contentItem: Text {
                             id: copyToolTipText2
-                            text: root.studyID
+                            text: root.record.studyID
                             textFormat: Text.PlainText
                             font.pixelSize: Sizes.b3FontSize
                         }

@@ -8,16 +8,18 @@ import "../../../UI"
 import "PatientFormRules.js" as Rules
 import "../../../../global/EntryRules.js" as Entry
 
-// The ocular health form: uncorrected visual acuity per eye and both eyes, ocular conditions
-// ticked in a list, other conditions typed, and whether a correction was given. Edits are
-// written into the objects the panel handed in and reported by the four signals.
+// The ocular health form of the patient `record`: uncorrected visual acuity per eye and both
+// eyes, ocular conditions ticked in a list, other conditions typed, and whether a correction was
+// given, each row naming its field's key. Edits are written into the record's own map and list
+// and leave through `edited` under the field's key.
 Item {
     id: root
 
-    required property var vaUncorrected
-    required property ListModel eyeConditions
-    required property string otherEyeConditions
-    required property bool correctionGiven
+    required property var record
+    readonly property var vaUncorrected: record[vaUncorrectedContainer.fieldKey]
+    readonly property ListModel eyeConditions: record[eyeConditionsContainer.fieldKey]
+    readonly property string otherEyeConditions: record[otherConditionsContainer.fieldKey]
+    readonly property bool correctionGiven: record[correctionGivenContainer.fieldKey]
     required property bool folded
     required property int vaNotation
     required property int eyeNotation
@@ -32,10 +34,7 @@ Item {
     // A field of the form, or its conditions list, holds the keyboard.
     readonly property bool hasInputFocus: otherConditionsTextInput.activeFocus || eyeConditionsPopup.opened
 
-    signal vaUncorrectedUpdated(var vaUncorrected)
-    signal eyeConditionsUpdated(ListModel eyeConditions)
-    signal otherEyeConditionsUpdated(string otherEyeConditions)
-    signal correctionGivenUpdated(bool correctionGiven)
+    signal edited(string key, var value)
 
     property bool __committing: false
 
@@ -70,7 +69,7 @@ Item {
     function __vaEdited(key, newValue) {
         vaUncorrected[key] = newValue
         empty = isEmpty()
-        vaUncorrectedUpdated(vaUncorrected)
+        edited(vaUncorrectedContainer.fieldKey, vaUncorrected)
     }
 
     function __vaShown(value) {
@@ -205,6 +204,7 @@ Item {
 
         SectionContainer {
             id: vaUncorrectedContainer
+            readonly property string fieldKey: "uncorrectedVa"
 
             SectionHeader {
                 id: vaUncorrectedHeader
@@ -333,6 +333,7 @@ Item {
 
         SectionContainer {
             id: eyeConditionsContainer
+            readonly property string fieldKey: "eyeHealthConditions"
 
             SectionHeader {
                 id: eyeConditionsHeader
@@ -414,7 +415,7 @@ Item {
 
                     onClosed: {
                         root.empty = root.isEmpty()
-                        root.eyeConditionsUpdated(root.eyeConditions)
+                        root.edited(eyeConditionsContainer.fieldKey, root.eyeConditions)
                     }
 
                     contentItem: ListView {
@@ -481,6 +482,7 @@ Item {
 
         SectionContainer {
             id: otherConditionsContainer
+            readonly property string fieldKey: "otherEyeHealthConditions"
 
             SectionHeader {
                 id: otherConditionsHeader
@@ -561,7 +563,7 @@ Item {
                     cursorPosition = 0
                     root.enableTextInput(false, otherConditionsTextInput)
                     root.__committing = false
-                    root.otherEyeConditionsUpdated(Rules.isEmptyMarker(fullText) ? "" : fullText)
+                    root.edited(otherConditionsContainer.fieldKey, Rules.isEmptyMarker(fullText) ? "" : fullText)
                 }
 
                 Keys.onEscapePressed: event => {
@@ -583,6 +585,7 @@ Item {
 
         SectionContainer {
             id: correctionGivenContainer
+            readonly property string fieldKey: "correctionGiven"
 
             SectionHeader {
                 id: correctionGivenHeader
@@ -609,7 +612,7 @@ Item {
                     if (checked === root.correctionGiven)
                         return
                     root.empty = Rules.isEmptyEyeHealth(root.vaUncorrected, root.eyeConditions, root.otherEyeConditions, checked)
-                    root.correctionGivenUpdated(checked)
+                    root.edited(correctionGivenContainer.fieldKey, checked)
                 }
             }
         }

@@ -6,11 +6,15 @@ import "PrescriptionRules.js" as Rules
 
 // One prescription: sphere, cylinder, axis, equivalent, addition and prism per eye, near and
 // far visual acuity per eye and both eyes. Every accepted edit is written in place into the
-// table given (one role of one row) and the table is handed on once through `tableUpdated`.
-// CurrentGlasses and SubjectiveRefraction give it their table, names and icons.
+// record's table of `fieldKey` (one role of one row, the record's own list model, never a copy)
+// and the table leaves once through `edited` under that key. CurrentGlasses and
+// SubjectiveRefraction give it their key, names and icons.
 Item {
     id: root
 
+    required property var record
+    required property string fieldKey
+    // The record's table of `fieldKey`, bound by the form that names the key.
     required property ListModel table
     required property int eyeNotation
     required property int vaNotation
@@ -19,7 +23,7 @@ Item {
     property string title: ""
     property string idPrefix: ""
 
-    signal tableUpdated
+    signal edited(string key, var value)
 
     readonly property int __devIconHeight: Sizes.devIconHeight
     readonly property int __rowHeaderWidth: Sizes.rowHeaderWidth
@@ -41,7 +45,7 @@ Item {
     }
 
     function updatePrescription() {
-        tableUpdated()
+        edited(fieldKey, table)
     }
 
     function computeSE() {
