@@ -1,6 +1,7 @@
 // screening.json as read at start (ZvScreening::load). The input is the file. A file that does not
-// parse, or whose known categories have the wrong shape, is kept byte for byte as
-// screening.json.bak before the default replaces it; a readable one is used and left as it is.
+// parse is kept byte for byte as screening.json.bak before the default replaces it; one whose known
+// categories have the wrong shape is kept so too, and its guidelines that validate stay in use (the
+// default when none does); a readable one is used and left as it is.
 #include "ScreeningConfigValidator.h"
 #include "ScreeningFuzz.h"
 
@@ -28,10 +29,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fuzz::require(after == input, "a readable screening.json is not rewritten at start");
         fuzz::require(screening.config() == read, "a readable screening.json is the configuration in use");
         fuzz::require(!fuzz::exists(file + QStringLiteral(".bak")), "no backup of a readable file");
+    } else if (status == ScreeningConfigFile::ReadStatus::Read && !read.isEmpty()) {
+        // A parsed file of which some guidelines validate keeps those; one of which none does
+        // gives the default.
+        const QVariantMap kept = ScreeningConfigValidator::salvage(read, ScreeningDefaults::builtInConfig());
+        fuzz::require(screening.config() == kept, "a partly readable file gives the guidelines that validate");
+        fuzz::require(ScreeningConfigValidator::validate(screening.config()).isEmpty(),
+                      "what is in use after a partly readable file validates");
+        QVariantMap written;
+        fuzz::require(ScreeningConfigFile::read(file, &written, &error) == ScreeningConfigFile::ReadStatus::Read &&
+                          written == screening.config(),
+                      "a partly readable file is replaced by what is in use");
+        fuzz::require(fuzz::readFile(file + QStringLiteral(".bak")) == input,
+                      "a damaged screening.json is kept as screening.json.bak");
     } else {
         fuzz::require(screening.config() == ScreeningDefaults::builtInConfig(), "an unusable file gives the default");
         fuzz::require(after == fuzz::defaultConfigBytes(), "an unusable file is replaced by the default");
-        if (status == ScreeningConfigFile::ReadStatus::ParseError || (!read.isEmpty() && !valid))
+        if (status == ScreeningConfigFile::ReadStatus::ParseError)
             fuzz::require(fuzz::readFile(file + QStringLiteral(".bak")) == input,
                           "a damaged screening.json is kept as screening.json.bak");
     }
